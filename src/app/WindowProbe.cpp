@@ -716,7 +716,7 @@ private:
         // Each series' drawn periods with their values, its button and
         // value filters; the switches; the last menu's enabled items.
         out << "switches sidebyside=" << static_cast<int>(graph.GraphData.SideBySide)
-            << " unit=" << graph.GraphData.PeriodUnit << "\n";
+            << " unit=" << graph.GraphData.PeriodUnit << " cumulative=" << graph.GraphData.CumulativeMode << "\n";
         for (const CGraph::TipRect& t : graph.TipRects) {
             const CPeriodList& values = graph.GraphData.Fields[static_cast<size_t>(t.Field)]->Values;
             const double v = t.Period < values.GetSize() ? values[t.Period].ShownValue() : 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -36,6 +37,7 @@ struct MenuItem {
 
 struct GraphState {
     bool shown = false, sideBySide = false;
+    int cumulative = 0;
     std::vector<int> fields;
     Rect palette, fieldsButton;
     std::vector<Period> periods;
@@ -73,6 +75,8 @@ GraphState AskGraph(Program& lumora, int part) {
             in >> g.fieldsButton.x >> g.fieldsButton.y >> g.fieldsButton.w >> g.fieldsButton.h;
         } else if (word == "switches") {
             g.sideBySide = line.find("sidebyside=1") != std::string::npos;
+            const size_t at = line.find("cumulative=");
+            if (at != std::string::npos) g.cumulative = std::atoi(line.c_str() + at + 11);
         } else if (word == "period") {
             Period p;
             in >> p.field >> p.x >> p.y >> p.w >> p.h >> p.value >> p.start;
@@ -276,6 +280,39 @@ TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButt
     graph = AskGraph(lumora, taskPart);
     EXPECT_FALSE(graph.sideBySide);
     lumora.Screenshot("graph-commands-6-undone");
+
+    // The View ribbon's running sums act on the graph last pressed: the
+    // first series then climbs to the whole of the tasks' hours.
+    lumora.Click({part.chart.x + part.chart.w / 2, y});
+    lumora.Click(lumora.RibbonTab(LoadResText(594)).rect.Centre());
+    lumora.Sync();
+    auto sums = [&]() -> std::optional<RibbonElement> {
+        for (const RibbonElement& e : lumora.Ribbon())
+            if (e.kind == "button" && e.id == 7100) return e;
+        return std::nullopt;
+    };
+    std::optional<RibbonElement> button = sums();
+    ASSERT_TRUE(button) << "the ribbon's running sums";
+    EXPECT_TRUE(button->enabled);
+    EXPECT_FALSE(button->checked);
+    lumora.Click(button->rect.Centre());
+    lumora.Sync();
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_EQ(graph.cumulative, 1);
+    button = sums();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->checked);
+    std::map<int64_t, double> running;
+    for (const Period& p : graph.periods)
+        if (p.field == 0) running[p.start] = p.value;
+    ASSERT_GT(running.size(), 2u);
+    double last = 0;
+    for (const auto& [start, v] : running) {
+        EXPECT_GE(v, last - 1e-6) << "running sums never fall";
+        last = v;
+    }
+    EXPECT_NEAR(last, total, 0.01 * total);
+    lumora.Screenshot("graph-commands-7-running-sums");
     EXPECT_TRUE(lumora.Save());
 }
 

@@ -1570,7 +1570,7 @@ void CMainFrame::InstallRibbonControlAccess() {
         [this](wxWindow* window) { m_viewControlWindow = window; }});
 }
 
-bool CMainFrame::IsViewControl(int id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004; }
+bool CMainFrame::IsViewControl(int id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004 || id == 7100; }
 
 CTimeScale* CMainFrame::ViewControlWindow() {
     // The view that last took the focus, while it lives; else the active

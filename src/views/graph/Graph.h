@@ -184,6 +184,13 @@ public:
     void ChangeSettings(const std::function<void()>& change);
     void DeleteCurrentField();
     void MoveCurrentField(int step);
+    // The style dialogs of the graph (the time scale's style question
+    // answers in tests): a copy is edited, and OK brings it back as one
+    // step; false for Cancel, a read-only document or no current field.
+    bool EditFieldFill();
+    bool EditFieldText();
+    template <class S>
+    bool EditGraphStyle(S& style);
     // The current field when its index is valid; else null.
     CGraphField* CurrentGraphField();
     // What the value-list items of the last popup toggle, by command id.

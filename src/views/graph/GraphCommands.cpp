@@ -125,6 +125,25 @@ void CGraph::DeleteCurrentField() {
     if (doc) doc->RefreshProperties();
 }
 
+template <class S>
+bool CGraph::EditGraphStyle(S& style) {
+    if (!IsDocumentEditable()) return false;
+    S copy(style);
+    if (!AskStyle(copy)) return false;
+    ChangeSettings([&] { style = copy; });
+    return true;
+}
+
+bool CGraph::EditFieldFill() {
+    CGraphField* f = CurrentGraphField();
+    return f && EditGraphStyle(f->Fill);
+}
+
+bool CGraph::EditFieldText() {
+    CGraphField* f = CurrentGraphField();
+    return f && EditGraphStyle(f->Text);
+}
+
 void CGraph::MoveCurrentField(int step) {
     const int n = GraphData.FieldCount();
     if (CurrentField < 0 || CurrentField >= n) return;
@@ -296,6 +315,13 @@ void CGraph::BuildChartCommands(CCommandTable& t) {
             if (CGraphField* f = CurrentGraphField()) ui.Checked = f->Kind == k;
         });
     }
+    // The styles, each through its dialog.
+    t.On(33143, [this] { EditFieldFill(); }, editable);
+    t.On(33375, [this] { EditFieldText(); }, editable);
+    for (int id : {33118, 33042}) t.On(id, [this] { EditGraphStyle(GraphData.GraphFill); }, editable);
+    t.On(33132, [this] { EditGraphStyle(BackgroundFill); }, editable);
+    t.On(33367, [this] { EditGraphStyle(GraphData.GraphLine); }, editable);
+    t.On(33368, [this] { EditGraphStyle(GraphData.GraphText); }, editable);
     // The application's defaults, both ways.
     t.On(33308, [this] {
         ChangeSettings([&] {

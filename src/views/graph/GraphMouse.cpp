@@ -73,10 +73,12 @@ bool CGraph::HandleViewMouse(wxMouseEvent& event) {
     const bool header = static_cast<float>(p.y) < H - 3;
     const float s = GetScreenScaleFactor();
     const bool band = p.y > GetClientSize().y - static_cast<int>(20 * s);
+    // The ribbon's view controls act on the chart last pressed.
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) NoteRibbonViewFocus(this);
 
     if (type == wxEVT_LEFT_DCLICK) {
         if (band) {
-            // The fill dialog of the series is not built: nothing opens.
+            EditFieldFill();
         } else if (header) {
             GraphData.ValueMin = 0;
             GraphData.ValueMax = 100;

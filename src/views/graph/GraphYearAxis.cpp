@@ -7,9 +7,11 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -93,7 +95,17 @@ bool ScaleDialog(GraphScaleTexts& texts) {
     wxTextCtrl* max = add(1014, L"Maximum", texts.Max);
     wxTextCtrl* min = add(1004, L"Minimum", texts.Min);
     wxTextCtrl* step = add(1015, L"Step", texts.Step);
-    wxTextCtrl* decimals = add(1016, L"Decimals", texts.Decimals);
+    // The decimals' arrows step within 0 to 10; a typed number is checked on OK.
+    grid->Add(new wxStaticText(&dialog, wxID_ANY, L"Decimals"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* decimals = new wxTextCtrl(&dialog, 1016, wxString(texts.Decimals.c_str()));
+    auto* spin = new wxSpinButton(&dialog, 1056, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    spin->SetRange(0, 10);
+    spin->SetValue(std::clamp(std::stoi(L"0" + texts.Decimals), 0, 10));
+    spin->Bind(wxEVT_SPIN, [decimals](wxSpinEvent& e) { decimals->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+    auto* buddy = new wxBoxSizer(wxHORIZONTAL);
+    buddy->Add(decimals, 1, wxEXPAND);
+    buddy->Add(spin, 0, wxEXPAND);
+    grid->Add(buddy, 1, wxEXPAND);
     auto* fixed = new wxCheckBox(&dialog, 1043, L"Fixed scale");
     fixed->SetValue(texts.Fixed);
     auto* column = new wxBoxSizer(wxVERTICAL);

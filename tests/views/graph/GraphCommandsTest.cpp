@@ -654,3 +654,69 @@ TEST_F(GraphTest, TheLegendBandNamesTheSeriesOnlyInPrint) {
     EXPECT_TRUE(swatchIsGreen(paint()));
     view.PrintMode = 0;
 }
+
+TEST_F(GraphTest, EachStyleCommandIsOneStepOnOkAndNoneOnCancel) {
+    Add(88);
+    Add(57);
+    CCommandTable& t = graph->ChartCommands();
+    // The dialog's answer: a new colour on OK; Cancel leaves the copy.
+    bool ok = true;
+    const Argb chosen = 0xFF123456u;
+    CTimeScale::SetStyleQuestion([&](CDrawing& style) {
+        if (!ok) {
+            if (auto* f = dynamic_cast<CFill*>(&style)) f->Color1 = 0xFF00FF00u;
+            return false;
+        }
+        if (auto* f = dynamic_cast<CFill*>(&style)) f->Color1 = chosen;
+        else if (auto* l = dynamic_cast<CLine*>(&style)) l->Color = chosen;
+        else if (auto* x = dynamic_cast<CText*>(&style)) x->Color = chosen;
+        return true;
+    });
+    struct Case {
+        int Id;
+        std::function<Argb()> Colour;
+    };
+    const Case cases[] = {
+        {33143, [&] { return graph->GraphData.Fields[1]->Fill.Color1; }},
+        {33375, [&] { return graph->GraphData.Fields[1]->Text.Color; }},
+        {33118, [&] { return graph->GraphData.GraphFill.Color1; }},
+        {33042, [&] { return graph->GraphData.GraphFill.Color1; }},
+        {33132, [&] { return graph->BackgroundFill.Color1; }},
+        {33367, [&] { return graph->GraphData.GraphLine.Color; }},
+        {33368, [&] { return graph->GraphData.GraphText.Color; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        graph->CurrentField = 1;
+        const Argb before = c.Colour();
+        const int steps = doc.UndoPosition;
+        ok = false;
+        EXPECT_TRUE(t.OnCommand(c.Id));
+        EXPECT_EQ(c.Colour(), before);
+        EXPECT_EQ(doc.UndoPosition, steps);
+        ok = true;
+        graph->CurrentField = 1;
+        EXPECT_TRUE(t.OnCommand(c.Id));
+        EXPECT_EQ(c.Colour(), chosen);
+        EXPECT_EQ(doc.UndoPosition, steps + 1);
+    }
+    // Without a current field the series' styles stay; a read-only
+    // document takes no style.
+    graph->CurrentField = -1;
+    const int steps = doc.UndoPosition;
+    t.OnCommand(33143);
+    EXPECT_EQ(doc.UndoPosition, steps);
+    graph->GraphData.GraphLine.Color = ArgbBlack;
+    doc.ReadOnly = true;
+    t.OnCommand(33367);
+    EXPECT_EQ(graph->GraphData.GraphLine.Color, ArgbBlack);
+    doc.ReadOnly = false;
+    // A double click in the field band opens the current series' fill.
+    graph->CurrentField = 0;
+    ASSERT_NE(graph->GraphData.Fields[0]->Fill.Color1, chosen);
+    wxMouseEvent e(wxEVT_LEFT_DCLICK);
+    e.SetPosition(wxPoint(5, Height - 5));
+    graph->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(graph->GraphData.Fields[0]->Fill.Color1, chosen);
+    CTimeScale::SetStyleQuestion(nullptr);
+}
