@@ -75,6 +75,7 @@ void CPlaceDiag::BeginChange(CObject* what, int captionId, bool object) {
     CVexoDoc* doc = GetDocument();
     if (!doc || !what) return;
     m_dragCommit = std::make_unique<CEditCommit>(doc);
+    doc->SetDragFlag(1);
     m_dragCaption = captionId >= 0 ? LoadResString(static_cast<unsigned>(captionId)) : std::wstring();
     if (object) m_dragCommit->Object(static_cast<CBaseData*>(what));
     else m_dragCommit->Collection(what);
@@ -83,6 +84,7 @@ void CPlaceDiag::BeginChange(CObject* what, int captionId, bool object) {
 void CPlaceDiag::EndChange(bool recalculate) {
     if (!m_dragCommit) return;
     std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
+    if (CVexoDoc* doc = GetDocument()) doc->SetDragFlag(0);
     commit->Push(m_dragCaption, recalculate ? 0 : Refresh::NoRecalc);
 }
 
@@ -781,6 +783,7 @@ bool CPlaceDiag::CancelDrag() {
         std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
         commit->Revert();
     }
+    if (CVexoDoc* doc = GetDocument()) doc->SetDragFlag(0);
     UndoRecorded = false;
     ClearXorFeedback();
     ResetDrag();

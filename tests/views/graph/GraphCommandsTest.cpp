@@ -720,3 +720,24 @@ TEST_F(GraphTest, EachStyleCommandIsOneStepOnOkAndNoneOnCancel) {
     EXPECT_EQ(graph->GraphData.Fields[0]->Fill.Color1, chosen);
     CTimeScale::SetStyleQuestion(nullptr);
 }
+
+TEST_F(GraphTest, ATooltipNamesTheFirstFiftyOfAPeriodsElementsAndTheLastSeriesHitWins) {
+    for (int k = 0; k < 80; ++k) table.Objects.push_back(AddTask({{9, 1}}));
+    Add(88);
+    Add(88);
+    Paint();
+    const std::vector<CGraphArea> day = AreasOfDay(9);
+    ASSERT_EQ(day.size(), 2u);
+    const CGraphArea& bar = day[0];
+    ASSERT_TRUE(graph->FindTipAt(wxPoint(static_cast<int>(bar.Rect.X + 2), static_cast<int>(bar.Rect.Y + 2))));
+    // Both series cover the point: the second wins.
+    EXPECT_EQ(graph->CurrentField, 1);
+    EXPECT_GE(graph->TipItem, 0);
+    size_t lines = 0;
+    for (size_t at = graph->TipText.find(L"\n\r"); at != std::wstring::npos; at = graph->TipText.find(L"\n\r", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 50u);
+    std::wstring first;
+    table.Objects[0]->GetLabel(first, 12);
+    EXPECT_EQ(graph->TipText.rfind(first + L"\n\r", 0), 0u);
+}

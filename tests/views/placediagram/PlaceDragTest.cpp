@@ -85,6 +85,23 @@ TEST_F(PlaceDragTest, TheFirstStepsOfAPressChangeNothing) {
     EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1);
 }
 
+TEST_F(PlaceDragTest, TheDocumentKnowsADragWhileALineMovesAndAfterARightPressCancelsIt) {
+    CTask* t = Named(L"Formwork A2");
+    const PointF p = On(t, 0.8f);
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        EXPECT_FALSE(doc.DragInProgress);
+        chart->MouseMove(p.X, p.Y, false);
+        chart->MouseDown(p.X, p.Y);
+        for (float d : {0.0f, 0.0f, 2.0f, 2.0f}) chart->MouseMove(p.X + d * Day(), p.Y, true);
+        EXPECT_TRUE(doc.DragInProgress) << "while the line moves";
+        if (cancel) EXPECT_TRUE(chart->CancelDrag());
+        else chart->MouseUp(p.X + 2 * Day(), p.Y);
+        EXPECT_FALSE(doc.DragInProgress);
+        Settle();
+    }
+}
+
 // Cases the place drags must get right.
 TEST_F(PlaceDragTest, TableOfDragCases) {
     struct Case {
