@@ -13,6 +13,8 @@
 #include "model/records/BaseArray.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"

@@ -35,6 +35,8 @@ namespace lumora {
 
 class CBaseArray;
 class CMatrix;
+class CRes;
+class CTask;
 class CProject;
 class CVexoViewPart;
 
@@ -328,6 +330,53 @@ public:
     void TakeDefaultStyles();
     void ReleasePropertiesField();
 
+    // --- Selection, creation and header drags by the mouse ---
+    // What a plain click takes: the elements of a cell, or of every cell
+    // of a header cell's columns.
+    struct CellSelection {
+        std::vector<CBaseData*> Elements;  // not owned
+        bool Header = false;
+        bool Hit = false;  // the click met a cell or a header column
+        int FirstColumn = -1, LastColumn = -1;
+    };
+    CellSelection SelectionAt(wxPoint point);
+    // Shows the selection in the part that follows this one and its sums
+    // (or its one element) in the properties pane; `withPlaces` lists the
+    // columns' places first in a place part below.
+    void ShowSelection(const CellSelection& s, bool withPlaces);
+    // The elements the part below lists for a selection, a null entry
+    // first: a task gives its assignments to an assignment part, an
+    // assignment brings its task.
+    std::vector<CBaseData*> DependentList(const CellSelection& s, int dependentType, bool withPlaces);
+    // The sums of the selected tasks, or of the assignments once one is
+    // met; the properties pane shows them as one element.
+    CBaseData* Accumulate(const std::vector<CBaseData*>& elements);
+    // The table row under a client y; -1 none (the line below the rows
+    // gives the row count when `below`).
+    int RowAtY(int y, bool below = false);
+    // A task made for a cell that holds none (or the line below the rows),
+    // carrying the column's keys or element; null when the part makes
+    // none. The caller's commit holds the project.
+    CTask* NewTaskForCell(int row, int column);
+    // One step that makes the cell's task and writes the typed text (null:
+    // none) into the cursor's field; false, with no step, when no task is
+    // made or the field refuses the text.
+    bool CreateInCell(int row, int column, const std::wstring* text);
+    // The header level boundary within 3 pixels of a client y; 0 none.
+    int LevelBoundaryAt(float y) const;
+    // The message bar's text of a header column: its keys down to the
+    // level, or its element's label.
+    std::wstring ColumnText(int column, int level);
+    void OnMatrixMotion(wxMouseEvent& event);
+    std::unique_ptr<CTask> ScratchTask;
+    std::unique_ptr<CRes> ScratchRes;
+    int32_t DragLevel = 0;
+    bool RightDragShown = false;
+    // The element the properties pane was last given.
+    CBaseData* PaneElement = nullptr;  // not owned
+    // The last cell or header column selected (header, column, row).
+    std::array<int, 3> LastSelection{-1, -1, -1};
+
     // --- Cell cursor and in-place editing ---
     // The cursor's row and shown-field index; false without a cursor.
     bool CurrentCell(int& row, int& k) const;
@@ -344,8 +393,12 @@ public:
     // the value field's collection, one step; false (no step) when nothing
     // changed, with a message when an element refused the text.
     bool CommitText(const std::wstring& text);
-    // Enter: an open editor commits and the cursor moves right.
+    // Enter and the arrows: an open editor commits, then the cursor moves
+    // (Enter to the right).
     void EditKey(int key);
+    // The clipboard's text into the current sub-cell; `thenRight` moves
+    // the cursor on afterwards.
+    bool PasteIntoCell(bool thenRight);
     // The keys of the closed editor; false for keys the matrix leaves.
     bool OnMatrixKey(wxKeyEvent& event);
     wxTextCtrl* CellEdit = nullptr;

@@ -10,7 +10,9 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/MenuModel.h"
 #include "views/matrix/Matrix.h"
 
@@ -160,12 +162,48 @@ bool CMatrix::ApplyClickProgress(const std::vector<CBaseData*>& elements, int pe
 
 bool CMatrix::OnCtrlClick(wxPoint point) {
     const int t = PartType();
-    if (t != 1 && t != 10 && t != 3 && t != 7 && t != 16) return false;
-    CMatrixValue* cell = GetCellAt(point);
-    if (!cell) return false;
-    if (cell->Count < 1) return false;
+    if (!Table || (t != 1 && t != 10 && t != 3 && t != 7 && t != 16)) return false;
+    // In a task part the line below the rows makes a new task.
+    const int row = RowAtY(point.y, t == 1 || t == 10);
+    const int column = ColumnAtX(point.x);
+    if (row < 0 || column < 0 || column >= static_cast<int>(Columns.size())) return false;
+    const bool below = row >= Table->GetRowCount();
+    if (!below && !Table->IsDataRow(row)) return false;
+    CMatrixValue* cell = below ? nullptr : ValueAt(row, column);
+    if (!cell || cell->Count < 1) return CreateInCell(row, column, nullptr);
     const std::vector<CBaseData*> elements = cell->Elements;
     return ApplyClickProgress(elements, ClickPercent, t == 7 || t == 16);
+}
+
+bool CMatrix::CreateInCell(int row, int column, const std::wstring* text) {
+    CVexoDoc* doc = Doc();
+    CProject* project = doc ? doc->GetProject(-1) : nullptr;
+    if (!project) return false;
+    CEditCommit step(doc);
+    step.Object(project);
+    CTask* task = NewTaskForCell(row, column);
+    if (!task) {
+        step.Revert();
+        return false;
+    }
+    if (text && EditField >= 0) {
+        std::wstring value = *text;
+        const std::wstring before = task->FieldText(EditField);
+        const bool taken = task->SetFieldText(EditField, value);
+        const std::wstring after = task->FieldText(EditField);
+        if (!taken || (after == before && after != *text)) {
+            // A text the field refuses makes no task either.
+            step.Revert();
+            ShowMessage(Format(LoadResString(IdBadValue), *text), Msg::Ok | Msg::IconWarning);
+            return false;
+        }
+    }
+    step.Push(544);
+    ++m_changeCount;
+    if (ViewPart) ViewPart->RefreshGrid();
+    if (Table && row < Table->GetRowCount()) Table->MakeRowCurrent(row);
+    if (GetHandle()) Redraw();
+    return true;
 }
 
 bool CMatrix::OnSetProgress(int id) {
@@ -218,23 +256,54 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
     if (type == wxEVT_RIGHT_DOWN && header) {
         m_menuPoint = at;
         MenuColumn = DragFirstColumn = DragLastColumn = ColumnAtX(at.x);
+        RightDragShown = false;
         return true;
     }
     // A click makes the matrix the focused view: the ribbon shows its
     // settings.
     if ((type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) && GetHandle() && !EditorOpen && FindFocus() != this)
         SetFocus();
-    if (type == wxEVT_LEFT_DOWN && !header && event.ControlDown()) {
-        OnCtrlClick(at);
-        return true;
+    if (type == wxEVT_MOTION) {
+        OnMatrixMotion(event);
+        // Moves over the cells and the header are the matrix's; the
+        // base keeps its own drags of the header's edge.
+        return DragLevel > 0 || (event.RightIsDown() && DragFirstColumn >= 0) ||
+               (event.LeftIsDown() && TimeDragMode == TimeDragOwned);
     }
-    if (type == wxEVT_LEFT_DOWN && !header) {
+    if (type == wxEVT_LEFT_UP) {
+        DragLevel = 0;
+        return false;
+    }
+    if (type == wxEVT_LEFT_DOWN) {
+        if (Doc()) MakeDocumentCurrent();
         // A click elsewhere commits the open editor first.
         if (EditorOpen) EditKey(WXK_RETURN);
+        if (header) {
+            // A level boundary is dragged; else the header cell's columns
+            // are selected.
+            DragLevel = LevelBoundaryAt(static_cast<float>(at.y));
+            if (DragLevel > 0) return true;
+            if (event.ControlDown()) return false;
+            const CellSelection s = SelectionAt(at);
+            LastSelection = {1, s.FirstColumn, -1};
+            ShowSelection(s, true);
+            return s.Hit;
+        }
         SetCursorAt(at);
+        if (event.ControlDown()) {
+            OnCtrlClick(at);
+            return true;
+        }
+        const CellSelection s = SelectionAt(at);
+        if (!s.Hit) return true;
+        LastSelection = {0, s.FirstColumn, RowAtY(at.y)};
+        ShowSelection(s, true);
         return true;
     }
-    if (type == wxEVT_RIGHT_UP) return OnMatrixRightUp(at);
+    if (type == wxEVT_RIGHT_UP) {
+        RightDragShown = false;
+        return OnMatrixRightUp(at);
+    }
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/grid/GridClipboard.h"
 #include "views/matrix/Matrix.h"
 
 namespace lumora {
@@ -27,6 +28,7 @@ void CMatrix::CreateCellEditor() {
         const int key = e.GetKeyCode();
         if (key == WXK_ESCAPE) CloseCellEditor();
         else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) EditKey(WXK_RETURN);
+        else if (key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT) EditKey(key);
         else e.Skip();
     });
 }
@@ -70,21 +72,56 @@ void CMatrix::MoveCursor(int dx, int dy) {
     const int columns = static_cast<int>(Columns.size());
     const int rows = Table ? Table->GetRowCount() : 0;
     if (n < 1 || columns < 1 || EditSubRow < 0) return;
-    if (dx != 0) {
-        EditColumn += dx;
-        if (EditColumn >= columns) {
-            EditColumn = 0;
-            EditSubRow = std::min(EditSubRow + 1, rows * n - 1);
-        } else if (EditColumn < 0) {
-            if (EditSubRow == 0) {
+    // The sub-cells of a cell run row by row, c to a sub-row; the last
+    // sub-row may hold fewer.
+    GetSubCellRect(n, 0, RectF{0, 0, 1, 1});
+    const int c = std::clamp(static_cast<int>(SubCellColumns), 1, n);
+    const int r = (n + c - 1) / c;
+    auto width = [&](int sr) { return sr == r - 1 ? n - (r - 1) * c : c; };
+    int row = EditSubRow / n, s = EditSubRow % n;
+    int sr = s / c, sc = s % c;
+    // Sub-rows counted over the whole table.
+    int line = row * r + sr;
+    auto setLine = [&](int l) {
+        line = std::max(0, l);
+        row = line / r;
+        sr = line % r;
+    };
+    EditColumn = std::clamp(static_cast<int>(EditColumn), 0, columns - 1);
+    if (dx > 0) {
+        if (sc + 1 < width(sr)) {
+            ++sc;
+        } else {
+            sc = 0;
+            if (++EditColumn >= columns) {
                 EditColumn = 0;
-            } else {
-                EditColumn = columns - 1;
-                --EditSubRow;
+                setLine(line + 1);
             }
         }
+    } else if (dx < 0) {
+        if (sc > 0) {
+            --sc;
+        } else if (EditColumn > 0) {
+            --EditColumn;
+            sc = width(sr) - 1;
+        } else if (line > 0) {
+            EditColumn = columns - 1;
+            setLine(line - 1);
+            sc = width(sr) - 1;
+        }
     }
-    if (dy != 0) EditSubRow = std::clamp(EditSubRow + dy, 0, std::max(0, rows * n - 1));
+    if (dy != 0) {
+        // Keep the sub-column: a sub-row too short for it is passed over.
+        int l = line;
+        do l += dy > 0 ? 1 : -1;
+        while (l >= 0 && sc >= width(l % r));
+        if (l >= 0) setLine(l);
+        // Up stays in the table; down may reach the line below it.
+        if (dy < 0 && rows > 0 && row >= rows) setLine((rows - 1) * r + sr);
+    }
+    sc = std::min(sc, width(sr) - 1);
+    EditSubRow = row * n + sr * c + sc;
+    if (dy < 0 && Table && row < rows) Table->MakeRowCurrent(row);
     const int field = GetShownField(EditSubRow % n);
     EditField = field >= 0 ? GraphData.Fields[static_cast<size_t>(field)]->FieldNo : -1;
     if (GetHandle()) RefreshOverlay();
@@ -92,18 +129,35 @@ void CMatrix::MoveCursor(int dx, int dy) {
 
 RectF CMatrix::CursorRect() {
     int row = 0, k = 0;
-    if (!CurrentCell(row, k) || !Table || row >= Table->GetRowCount()) return {};
-    float y = 0, h = 0;
-    Table->GetRowRect(row, y, h);
+    if (!CurrentCell(row, k) || !Table) return {};
+    const int rows = Table->GetRowCount();
+    float y = HeaderBandHeight(), h = Table->GetLayoutRowHeight() * Table->GetPartZoom();
+    if (row < rows) {
+        Table->GetRowRect(row, y, h);
+    } else if (rows > 0) {
+        // The line below the rows.
+        Table->GetRowRect(rows - 1, y, h);
+        y += h * static_cast<float>(row - rows + 1);
+    }
     int left = 0, right = 0;
-    GetColumnSpan(EditColumn, left, right);
+    GetColumnSpan(std::clamp(static_cast<int>(EditColumn), 0, static_cast<int>(Columns.size()) - 1), left, right);
     const int n = CountShownFields();
-    return RectF{static_cast<float>(left), y + static_cast<float>(k) * h / static_cast<float>(n),
-                 static_cast<float>(right - left), h / static_cast<float>(n)};
+    const RectF cell{static_cast<float>(left), y, static_cast<float>(right - left), h};
+    return n < 2 ? cell : GetSubCellRect(n, k, cell);
 }
 
 void CMatrix::DrawOverlay(BaseGraphics& g) {
     CGANTT::DrawOverlay(g);
+    // The range of a right drag over the header.
+    const int columns = static_cast<int>(Columns.size());
+    if (RightDragShown && DragFirstColumn >= 0 && DragLastColumn >= 0 && columns > 0) {
+        int l1 = 0, r1 = 0, l2 = 0, r2 = 0;
+        GetColumnSpan(std::min(DragFirstColumn, DragLastColumn), l1, r1);
+        GetColumnSpan(std::min(std::max(DragFirstColumn, DragLastColumn), columns - 1), l2, r2);
+        CFill mark;
+        mark.SetColor(0x603070C0u);
+        mark.FillRectF(g, RectF{static_cast<float>(l1), 0, static_cast<float>(r2 - l1), HeaderBandHeight()});
+    }
     const RectF r = CursorRect();
     if (r.Width <= 0 || r.Height <= 0) return;
     CLine frame;
@@ -134,10 +188,20 @@ void CMatrix::CloseCellEditor() {
 
 bool CMatrix::CommitText(const std::wstring& text) {
     int row = 0, k = 0;
-    if (EditField < 0 || !CurrentCell(row, k)) return false;
-    CMatrixValue* cell = ValueAt(row, EditColumn);
+    if (EditField < 0 || !CurrentCell(row, k) || !Table) return false;
+    const int t = PartType();
+    if (t != 1 && t != 3 && t != 4 && t != 7 && t != 10) return false;
     CVexoDoc* doc = Doc();
-    if (!cell || !doc || cell->Count < 1) return false;
+    if (!doc) return false;
+    // The line below the rows, and an empty cell of a row, take a new task.
+    const bool below = row >= Table->GetRowCount();
+    if (!below && !Table->IsDataRow(row)) return false;
+    CMatrixValue* cell = below ? nullptr : ValueAt(row, EditColumn);
+    if (!cell || cell->Count < 1) {
+        // An empty text makes nothing.
+        if (text.empty()) return false;
+        return CreateInCell(row, EditColumn, &text);
+    }
     // Only the elements of the collection the value field is a field of.
     CBaseArray* fields = GetElementArray(nullptr, DataSet);
     const int type = fields ? fields->GetTypeCode() : 0;
@@ -159,8 +223,12 @@ bool CMatrix::CommitText(const std::wstring& text) {
     bool changed = false;
     for (size_t i = 0; i < targets.size(); ++i) changed = changed || targets[i]->FieldText(EditField) != before[i];
     if (!changed) {
+        // A text that left every element as it was and that none of them
+        // shows was not taken: told.
+        bool shown = false;
+        for (CBaseData* e : targets) shown = shown || e->FieldText(EditField) == text;
         step.Revert();
-        if (refused) ShowMessage(Format(LoadResString(IdBadValue), text), Msg::Ok | Msg::IconWarning);
+        if (refused || (!text.empty() && !shown)) ShowMessage(Format(LoadResString(IdBadValue), text), Msg::Ok | Msg::IconWarning);
         return false;
     }
     step.Push(712);
@@ -170,24 +238,55 @@ bool CMatrix::CommitText(const std::wstring& text) {
 }
 
 void CMatrix::EditKey(int key) {
-    if (key == WXK_RETURN) {
-        // Only an open editor commits.
-        if (!EditorOpen || !CellEdit) return;
+    if (key != WXK_RETURN && key != WXK_UP && key != WXK_DOWN && key != WXK_LEFT && key != WXK_RIGHT) return;
+    // Only an open editor commits.
+    if (EditorOpen && CellEdit) {
         const std::wstring text = CellEdit->GetValue().ToStdWstring();
         CloseCellEditor();
         CommitText(text);
-        MoveCursor(1, 0);
     }
+    switch (key) {
+        case WXK_RETURN:
+        case WXK_RIGHT: MoveCursor(1, 0); break;
+        case WXK_LEFT: MoveCursor(-1, 0); break;
+        case WXK_UP: MoveCursor(0, -1); break;
+        case WXK_DOWN: MoveCursor(0, 1); break;
+        default: break;
+    }
+}
+
+bool CMatrix::PasteIntoCell(bool thenRight) {
+    int row = 0, k = 0;
+    if (EditorOpen || !CurrentCell(row, k) || !Table || row >= Table->GetRowCount() || !Table->IsDataRow(row))
+        return false;
+    IGridClipboard* clipboard = GetGridClipboard();
+    if (!clipboard || !clipboard->Open()) return false;
+    std::wstring text;
+    const bool got = clipboard->GetText(text);
+    clipboard->Close();
+    if (!got) return false;
+    // One value: the first cell of the first line.
+    const auto lines = SplitClipboardText(text);
+    text = lines.empty() || lines.front().empty() ? std::wstring() : lines.front().front();
+    const bool changed = CommitText(text);
+    if (thenRight) MoveCursor(1, 0);
+    return changed;
 }
 
 bool CMatrix::OnMatrixKey(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (EditorOpen) return false;
+    if (key == 'V' && event.ControlDown()) {
+        PasteIntoCell(false);
+        return true;
+    }
     switch (key) {
-        case WXK_RIGHT: MoveCursor(1, 0); return true;
-        case WXK_LEFT: MoveCursor(-1, 0); return true;
-        case WXK_DOWN: MoveCursor(0, 1); return true;
-        case WXK_UP: MoveCursor(0, -1); return true;
+        case WXK_RIGHT:
+        case WXK_LEFT:
+        case WXK_DOWN:
+        case WXK_UP:
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER: EditKey(key == WXK_NUMPAD_ENTER ? WXK_RETURN : key); return true;
         case WXK_F2: {
             std::wstring zero;
             CNumber(0.0).Format(zero, 0);

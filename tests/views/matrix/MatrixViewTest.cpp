@@ -13,6 +13,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "views/matrix/MatrixFixture.h"
 
@@ -662,11 +663,12 @@ TEST_F(MatrixTest, TypedValuesGoIntoTheCellsTasksOnlyWhileTheEditorIsOpen) {
     EXPECT_DOUBLE_EQ(a->Plan.Amount, 40);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     EXPECT_EQ(matrix->EditColumn, 2) << "Enter moves right";
-    // Enter with the editor closed changes nothing.
+    // Enter with the editor closed changes nothing; it only moves on.
     matrix->EditColumn = 1;
     matrix->EditKey(WXK_RETURN);
     EXPECT_DOUBLE_EQ(task->Plan.Amount, 120);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(matrix->EditColumn, 2);
     // Delete below the last row: nothing.
     matrix->EditSubRow = 3;
     wxKeyEvent del = KeyOf(WXK_DELETE);
@@ -675,6 +677,7 @@ TEST_F(MatrixTest, TypedValuesGoIntoTheCellsTasksOnlyWhileTheEditorIsOpen) {
     // Texts the task refuses: it decides, no step when nothing changed, and
     // then a message.
     matrix->EditSubRow = 0;
+    matrix->EditColumn = 1;
     for (const wchar_t* bad : {L"abc", L"123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"}) {
         messages.shown.clear();
         const double kept = task->Plan.Amount;
@@ -703,6 +706,182 @@ TEST_F(MatrixTest, TheCursorStepsThroughTheColumnsAndWrapsToTheNextSubRow) {
     }
     EXPECT_EQ(visited.back(), (std::pair<int, int>{1, 1})) << "past the last column: the next sub-row";
     EXPECT_EQ(matrix->EditField, 88);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor over sub-cells side by side and in a grid of two columns.
+TEST_F(MatrixTest, TheCursorKeepsToTheSubCellLayout) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    matrix->AddValueField(88);
+    matrix->SubCells = 1;  // side by side
+    Paint();
+    matrix->EditColumn = 0;
+    matrix->EditSubRow = 0;
+    std::vector<std::pair<int, int>> visited{{0, 0}};
+    for (int k = 0; k < 3; ++k) {
+        wxKeyEvent right = KeyOf(WXK_RIGHT);
+        matrix->OnMatrixKey(right);
+        visited.emplace_back(matrix->EditColumn, matrix->EditSubRow);
+    }
+    EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}))
+        << "four sub-cells in two cells";
+    // Past the last column: the next row's first sub-cell; back again.
+    matrix->EditColumn = 5;
+    matrix->EditSubRow = 1;
+    wxKeyEvent right = KeyOf(WXK_RIGHT);
+    matrix->OnMatrixKey(right);
+    EXPECT_EQ(std::make_pair(matrix->EditColumn, matrix->EditSubRow), std::make_pair(0, 2));
+    wxKeyEvent left = KeyOf(WXK_LEFT);
+    matrix->OnMatrixKey(left);
+    EXPECT_EQ(std::make_pair(matrix->EditColumn, matrix->EditSubRow), std::make_pair(5, 1));
+    // Left at the very first sub-cell stays.
+    matrix->EditColumn = 0;
+    matrix->EditSubRow = 0;
+    matrix->OnMatrixKey(left);
+    EXPECT_EQ(std::make_pair(matrix->EditColumn, matrix->EditSubRow), std::make_pair(0, 0));
+
+    // Three fields in two sub-columns: down from the upper right sub-cell
+    // passes the lower sub-row of one sub-cell.
+    matrix->AddValueField(58);
+    matrix->SubCells = 2;
+    matrix->SubCols = 2;
+    Paint();
+    matrix->EditSubRow = 1;
+    wxKeyEvent down = KeyOf(WXK_DOWN);
+    matrix->OnMatrixKey(down);
+    EXPECT_EQ(matrix->EditSubRow, 4) << "the upper right sub-cell of the next row";
+    EXPECT_EQ(matrix->EditField, 88);
+    wxKeyEvent up = KeyOf(WXK_UP);
+    matrix->OnMatrixKey(up);
+    EXPECT_EQ(matrix->EditSubRow, 1);
+    // The cursor's frame is its sub-cell.
+    const RectF frame = matrix->CursorRect();
+    int l = 0, r = 0;
+    matrix->GetColumnSpan(0, l, r);
+    EXPECT_NEAR(frame.X, l + (r - l) / 2.0f, 1.0f);
+}
+
+// A typed value in an empty cell makes a task of the row's pool on the
+// column's place; in the line below a task part's rows, a top-level task;
+// a refused text makes none.
+TEST_F(MatrixTest, TypingIntoAnEmptyCellMakesATaskOfTheRowAndTheColumn) {
+    CountingMessages messages;
+    SetMessageHost(&messages);
+    BuildSite();
+    CPlace* extra = AddPlace(L"F4", Floors[0]->ParentPlace());
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    Paint();
+    int column = -1;
+    for (size_t c = 0; c < matrix->Columns.size(); ++c)
+        if (matrix->Columns[c].Element == extra) column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+    ASSERT_EQ(matrix->ValueAt(1, column)->Count, 0);
+    const int before = project->Tasks.GetSize();
+    const size_t steps = doc.UndoStack.size();
+    matrix->EditColumn = column;
+    matrix->EditSubRow = 1;  // Rebar
+    matrix->EditField = 53;
+    ASSERT_FALSE(matrix->CommitText(L"abc"));
+    EXPECT_EQ(project->Tasks.GetSize(), before);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    EXPECT_EQ(messages.shown.size(), 1u) << (messages.shown.empty() ? L"" : messages.shown.back());
+    EXPECT_FALSE(matrix->CommitText(L"")) << "an empty text makes nothing";
+    ASSERT_TRUE(matrix->CommitText(L"75"));
+    ASSERT_EQ(project->Tasks.GetSize(), before + 1);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    CTask* made = nullptr;
+    for (CBaseData* d : project->Tasks)
+        if (static_cast<CTask*>(d)->GetPlace() == extra) made = static_cast<CTask*>(d);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->TaskPool, Pools[1]);
+    EXPECT_DOUBLE_EQ(made->Plan.Amount, 75);
+    Paint();
+    EXPECT_EQ(matrix->ValueAt(1, column)->Count, 1);
+    doc.Undo();
+    EXPECT_EQ(project->Tasks.GetSize(), before);
+
+    // A task part: the line below the rows.
+    part.DataType = 1;
+    table.Objects.assign(project->Tasks.begin(), project->Tasks.begin() + 2);
+    Paint();
+    matrix->EditColumn = 0;
+    matrix->EditSubRow = 2;
+    ASSERT_TRUE(matrix->CommitText(L"5"));
+    EXPECT_EQ(project->Tasks.GetSize(), before + 1);
+    auto* last = static_cast<CTask*>(project->Tasks.GetAt(project->Tasks.GetSize() - 1));
+    EXPECT_EQ(last->Parent, nullptr);
+    EXPECT_DOUBLE_EQ(last->Plan.Amount, 5);
+    EXPECT_EQ(last->GetPlace(), matrix->Columns[0].Element);
+    SetMessageHost(nullptr);
+}
+
+// A Ctrl+click on an empty cell makes its task; a plain click selects the
+// cell's element, a header cell every element under it, summed.
+TEST_F(MatrixTest, ClicksSelectCellsAndHeaderGroupsAndCtrlMakesATask) {
+    BuildSite();
+    CPlace* extra = AddPlace(L"F4", Floors[0]->ParentPlace());
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    Paint();
+    auto centre = [](const RectF& r) { return wxPoint(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2)); };
+    const auto cells = Cells(0);
+    ASSERT_GE(cells.size(), 2u);
+    CMatrix::CellSelection one = matrix->SelectionAt(centre(cells[1]->Rect));
+    ASSERT_TRUE(one.Hit);
+    EXPECT_FALSE(one.Header);
+    ASSERT_EQ(one.Elements.size(), 1u);
+    EXPECT_EQ(static_cast<CTask*>(one.Elements[0])->GetPlace(), matrix->Columns[1].Element);
+    // The first building's header cell: its four floors over three pools.
+    const auto buildings = Headers(0);
+    ASSERT_FALSE(buildings.empty());
+    CMatrix::CellSelection group = matrix->SelectionAt(centre(buildings[0]->Rect));
+    project->Tasks.SetMasterFieldSetting(TaskField::PlanAmount, 1);
+    EXPECT_TRUE(group.Header);
+    EXPECT_EQ(group.LastColumn - group.FirstColumn, 3);
+    EXPECT_EQ(group.Elements.size(), 9u);
+    auto* sums = dynamic_cast<CTask*>(matrix->Accumulate(group.Elements));
+    ASSERT_NE(sums, nullptr);
+    EXPECT_DOUBLE_EQ(sums->Plan.Amount, 900);
+    // With an assignment among them the pane shows the assignments' sums.
+    auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+    a->Id = 1;
+    project->Assignments.Add(a);
+    static_cast<CTask*>(group.Elements[0])->AttachAssignment(a);
+    a->Plan.Amount = 40;
+    auto* res = dynamic_cast<CRes*>(matrix->Accumulate({group.Elements[0], a}));
+    ASSERT_NE(res, nullptr);
+    EXPECT_DOUBLE_EQ(res->Plan.Amount, 40);
+    // A part below listing assignments gets a task's assignments, an
+    // assignment brings its task; a null entry leads.
+    const auto list = matrix->DependentList(CMatrix::CellSelection{{group.Elements[0]}, false, true, 0, 0}, 2, true);
+    EXPECT_EQ(list, (std::vector<CBaseData*>{nullptr, a}));
+    const auto withTask = matrix->DependentList(CMatrix::CellSelection{{a}, false, true, 0, 0}, 1, true);
+    EXPECT_EQ(withTask, (std::vector<CBaseData*>{nullptr, a, group.Elements[0]}));
+
+    // Ctrl+click into the empty cell of the new floor.
+    int column = -1;
+    for (size_t c = 0; c < matrix->Columns.size(); ++c)
+        if (matrix->Columns[c].Element == extra) column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+    int left = 0, right = 0;
+    matrix->GetColumnSpan(column, left, right);
+    float y = 0, h = 0;
+    table.GetRowRect(2, y, h);
+    const RectF cell{static_cast<float>(left), y, static_cast<float>(right - left), h};
+    const int before = project->Tasks.GetSize();
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(matrix->OnCtrlClick(centre(cell)));
+    EXPECT_EQ(project->Tasks.GetSize(), before + 1);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    auto* made = static_cast<CTask*>(project->Tasks.GetAt(project->Tasks.GetSize() - 1));
+    EXPECT_EQ(made->TaskPool, Pools[2]);
+    EXPECT_EQ(made->GetPlace(), extra);
 }
 
 }  // namespace
