@@ -12,6 +12,9 @@
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/schedule/resources/Res.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -135,7 +138,7 @@ struct Opened {
 };
 
 void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o,
-                       const std::function<void(CVexoDoc&)>& prepare = nullptr) {
+                       const std::function<void(CVexoDoc&)>& prepare = nullptr, bool poolsAbove = false) {
     o.file = lumora.CopyOfSample();
     const fs::path& file = o.file;
     auto doc = ReadDocument(file);
@@ -153,8 +156,17 @@ void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o
         planned[t->TaskPool->Name][path] += t->Plan.Amount;
     }
     if (prepare) prepare(*doc);
-    // A Gantt part of the tasks over a part of the task pools.
-    ASSERT_TRUE(StackTwoParts(*doc, 1, 3));
+    // A Gantt part of the tasks over a part of the task pools, or the
+    // pools over a part of the tasks that follows them.
+    if (poolsAbove) {
+        ASSERT_TRUE(StackTwoParts(*doc, 3, 1));
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        view->GetViewPart(1)->Linked = true;
+        view->GetViewPart(1)->MasterPart = view->GetViewPart(0);
+    } else {
+        ASSERT_TRUE(StackTwoParts(*doc, 1, 3));
+    }
     ASSERT_TRUE(SaveDocument(*doc, file));
     ASSERT_TRUE(lumora.Start(file));
     int poolPart = -1;
@@ -292,6 +304,134 @@ TEST(MatrixWindow, ACtrlClickRecordsTheChosenPercentageAndCtrlZTakesItBack) {
     ASSERT_TRUE(lumora.Save());
     EXPECT_NEAR(progressOfCell(), 0.0, 0.01);
     lumora.Screenshot("matrix-click-3-undone");
+}
+
+// The task of Formwork on floor 2 of building A and its first assignment
+// in a saved file; null when the file does not read.
+struct CellTask {
+    std::unique_ptr<CVexoDoc> doc;
+    CTask* task = nullptr;
+    CRes* assignment = nullptr;
+};
+
+CellTask FormworkA2(const fs::path& file) {
+    CellTask c;
+    c.doc = ReadDocument(file);
+    if (!c.doc) return c;
+    for (CBaseData* d : c.doc->GetProject(0)->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        std::wstring path;
+        if (CPlace* place = t->GetPlace()) place->GetFullText(path, 1);
+        if (t->TaskPool && t->TaskPool->Name == L"Formwork" && path == L"Building A>Floor 2") c.task = t;
+    }
+    if (c.task) c.assignment = c.task->GetFirstRes();
+    return c;
+}
+
+// A click on a cell shows its task in the part that follows the pools; a
+// Ctrl+click records half of the task and of its assignment, which the
+// part's bar shows, and one Ctrl+Z takes both back.
+TEST(MatrixWindow, AClickShowsTheCellsTaskBelowAndACtrlClickRecordsItsProgress) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-select");
+    Opened o;
+    // The cell's task has an assignment of its own.
+    auto withAssignment = [](CVexoDoc& doc) {
+        CProject* project = doc.GetProject(0);
+        for (CBaseData* d : project->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            std::wstring path;
+            if (CPlace* place = t->GetPlace()) place->GetFullText(path, 1);
+            if (!(t->TaskPool && t->TaskPool->Name == L"Formwork" && path == L"Building A>Floor 2") || t->GetFirstRes())
+                continue;
+            auto* r = static_cast<CRes*>(project->Assignments.NewElement());
+            r->Code = L"Carpenter";
+            r->Plan.Amount = t->Plan.Amount;
+            r->Plan.Hour = 40;
+            t->AddAssignment(r, false);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-select", o, withAssignment, true));
+    {
+        CellTask before = FormworkA2(o.file);
+        ASSERT_NE(before.task, nullptr);
+        ASSERT_NE(before.assignment, nullptr);
+    }
+    int taskPart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 1) taskPart = p.index;
+    ASSERT_GE(taskPart, 0);
+    EXPECT_GT(lumora.Part(taskPart).rows.size(), 1u) << "the pools' tasks below before the click";
+    // The pools' rows: the one of Formwork.
+    const PartInfo pools = lumora.Part(o.part);
+    int row = -1;
+    for (size_t r = 0; r < pools.rows.size(); ++r)
+        if (pools.rows[r].name.find(L"Formwork") != std::wstring::npos) row = static_cast<int>(r);
+    ASSERT_GE(row, 0);
+    const MatrixText* cell = nullptr;
+    for (const MatrixText& c : o.matrix.cells)
+        if (c.row == row && c.column == 1) cell = &c;
+    ASSERT_NE(cell, nullptr) << "Formwork on floor 2 of building A";
+    const Point at = cell->rect.Centre();
+    lumora.Click(at);
+    lumora.Sync();
+    const PartInfo shown = lumora.Part(taskPart);
+    ASSERT_EQ(shown.rows.size(), 1u) << "the cell's one task below";
+    ASSERT_EQ(shown.bars.size(), 1u);
+    const Bar bar = shown.bars[0];
+    const Image plain = lumora.Screenshot("matrix-select-2-clicked");
+
+    // What a Ctrl+click records (50 %) and the progress switch, from the
+    // body's menu, as the Ctrl+click test chooses them.
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Return"}) lumora.Key(key);
+    lumora.Sync();
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (const char* key : {"Down", "Down", "Right"}) lumora.Key(key);
+    for (int k = 0; k < 11; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    lumora.ClickWith("Control_L", at);
+    lumora.Sync();
+    const Image recorded = lumora.Screenshot("matrix-select-3-recorded");
+    ASSERT_TRUE(lumora.Save());
+    {
+        CellTask after = FormworkA2(o.file);
+        ASSERT_NE(after.task, nullptr);
+        ASSERT_NE(after.assignment, nullptr);
+        EXPECT_NEAR(after.task->GetProgressFraction(0, 1), 0.5, 0.01);
+        // The assignment records its actuals as well.
+        EXPECT_GT(after.assignment->Act.Amount, 0) << "the task's assignment too";
+    }
+    // The bar below shows its progress: the left half of it changed. The
+    // edit's refresh lists the pool's tasks below again.
+    const PartInfo now = lumora.Part(taskPart);
+    std::optional<Bar> again;
+    for (const Bar& b : now.bars)
+        for (const Row& r : now.rows)
+            if (r.index == b.row && r.name.find(L"Formwork A2") != std::wstring::npos) again = b;
+    ASSERT_TRUE(again) << "the cell's task's bar";
+    EXPECT_NEAR(again->x0, bar.x0, 1);
+    int changed = 0, pixels = 0;
+    for (int x = static_cast<int>(bar.x0) + 2; x < static_cast<int>((bar.x0 + bar.x1) / 2) - 1; ++x, ++pixels) {
+        const Rgb a = plain.At(x, bar.MidY()), b = recorded.At(x, again->MidY());
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+    }
+    EXPECT_GT(pixels, 0);
+    EXPECT_GT(changed, pixels / 2) << "the progress drawn on the bar";
+
+    // One step back for the task and its assignment.
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    CellTask undone = FormworkA2(o.file);
+    ASSERT_NE(undone.task, nullptr);
+    ASSERT_NE(undone.assignment, nullptr);
+    EXPECT_NEAR(undone.task->GetProgressFraction(0, 1), 0.0, 0.01);
+    EXPECT_DOUBLE_EQ(undone.assignment->Act.Amount, 0);
+    lumora.Screenshot("matrix-select-4-undone");
 }
 
 
