@@ -90,6 +90,7 @@ public:
     void SerializeSettings(CVexoArchive& ar) override;
     void GetChartRect(RectF& rect) override;
     bool RepaintForRowChange(int) override { return true; }
+    int GetScrollFlags() override { return GraphData.LayoutMode != 0 || GraphData.OnEachRow ? 0x20000 : 0; }
     void InvalidateContent() override;
     void PositionToolButtons() override;
     void ClearHoverMark() override;

@@ -430,6 +430,9 @@ CMenuNode CGraph::BuildGeneralMenu() {
         gantt.Text = LoadResString(720);
         menu.Append(std::move(gantt));
     }
+    // The models' graphs of this data type, as the palette lists them.
+    if (IsUserLevelShown(L"ShowGraphModelsPopup"))
+        if (CMenuNode models = BuildModelMenu(); models.Count() > 0) menu.Append(std::move(models));
     if (IsUserLevelShown(L"ShowGraphDefineScale")) menu.Append(CMenuNode::Item(34740, LoadResString(34740)));
     if (IsUserLevelShown(L"ShowGraphOnEachRow")) {
         CMenuNode item = CMenuNode::Item(599, LoadResString(599));

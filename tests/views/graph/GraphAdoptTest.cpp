@@ -112,6 +112,14 @@ TEST_F(GraphAdoptTest, ThePalettesModelPopupTakesAModelsGraphAsOneStep) {
     EXPECT_TRUE(graph->OnGraphCommand(17001));
     EXPECT_EQ(Series(*graph), (std::vector<std::pair<int, int>>{{57, 0}, {96, 1}}));
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    // The chart's general menu offers the same list.
+    const CMenuNode general = graph->BuildGeneralMenu();
+    const CMenuNode* listed = nullptr;
+    for (const CMenuNode& n : general.Items)
+        if (n.Text == LoadResString(39987)) listed = &n;
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ(listed->Items.size(), 2u);
+    EXPECT_EQ(listed->Items[0].Id, 17000);
     // A model view that is not there changes nothing and records nothing.
     EXPECT_TRUE(graph->OnGraphCommand(17002));
     EXPECT_EQ(Series(*graph), (std::vector<std::pair<int, int>>{{57, 0}, {96, 1}}));
