@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
@@ -223,13 +224,16 @@ void CGraph::PositionToolButtons() {
     const bool allowed = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
     if (PaletteButton) PaletteButton->Show(allowed && IsUserLevelShown(L"ShowGANTTPaletteButton"));
     const int y = GetClientSize().y - static_cast<int>(20 * s);
-    const std::pair<wxBitmapButton*, int> buttons[] = {
-        {SelectionButton, 22}, {TimeUnitButton, 44}, {CumulativeButton, 66}};
-    for (const auto& [b, x] : buttons) {
+    // Each button stays hidden while the user level hides its key, on every
+    // layout, not only after a resize.
+    const std::tuple<wxBitmapButton*, int, const wchar_t*> buttons[] = {
+        {SelectionButton, 22, L"ShowGraphSelection"},
+        {TimeUnitButton, 44, L"ShowGraphTimeUnitPopup"},
+        {CumulativeButton, 66, L"ShowGraphCumulative"}};
+    for (const auto& [b, x, key] : buttons) {
         if (!b) continue;
         b->SetSize(static_cast<int>(x * s), y, static_cast<int>(21 * s), static_cast<int>(20 * s));
-        const bool shown = b != CumulativeButton || IsUserLevelShown(L"ShowGraphCumulative");
-        b->Show(allowed && shown);
+        b->Show(allowed && IsUserLevelShown(key));
     }
     for (wxBitmapButton* b : FilterButtons)
         if (b) b->Hide();

@@ -1,6 +1,7 @@
 // The graph's commands and popups, the year axis, the resource bars, the
 // scale dialog's texts and graph files.
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 
 #include <cmath>
@@ -571,7 +572,15 @@ TEST_F(GraphTest, TheMenusByZoneAndTheUnhandledIds) {
     EXPECT_FALSE(sideBySide);
     EXPECT_FALSE(scale);
     EXPECT_FALSE(values);
+    // A hidden key keeps its tool button hidden on every layout.
+    SetUserLevelQuery([](const std::wstring& key) { return key != L"ShowGraphSelection"; });
+    graph->PositionToolButtons();
+    EXPECT_FALSE(graph->SelectionButton->IsShown());
+    EXPECT_TRUE(graph->TimeUnitButton->IsShown());
+    EXPECT_TRUE(graph->CumulativeButton->IsShown());
     SetUserLevelQuery(nullptr);
+    graph->PositionToolButtons();
+    EXPECT_TRUE(graph->SelectionButton->IsShown());
     // Field number 0 is no command of the graph.
     EXPECT_FALSE(graph->OnGraphCommand(10000));
     EXPECT_FALSE(graph->OnGraphCommand(10600));
