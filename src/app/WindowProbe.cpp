@@ -839,6 +839,18 @@ private:
         for (CTimeTableFieldBtn* b : table.FieldButtons)
             if (b->IsShown()) out << "fieldbutton " << b->Index << " " << RectOf(b) << "\n";
         if (table.FieldsButton && table.FieldsButton->IsShown()) out << "fields " << RectOf(table.FieldsButton) << "\n";
+        // The first field button's menu as the program builds it: one line
+        // per entry with its depth, so that a test finds its keys.
+        if (table.Settings.FieldCount() > 0) {
+            const std::function<void(const CMenuNode&, int)> walk = [&](const CMenuNode& node, int depth) {
+                for (const CMenuNode& item : node.Items) {
+                    out << "fieldmenu " << depth << " " << item.Id << " " << (item.Submenu ? 1 : 0) << " "
+                        << (item.Separator ? 1 : 0) << " " << (item.Enabled ? 1 : 0) << "\n";
+                    if (item.Submenu) walk(item, depth + 1);
+                }
+            };
+            walk(table.BuildFieldMenu(0), 0);
+        }
         for (const CTimeTable::DrawnCell& c : table.Cells)
             out << "cell " << c.Row << " " << c.Band << " " << c.FieldNo << " " << c.Start << " " << c.Finish << " "
                 << at.x + c.Rect.X << " " << at.y + c.Rect.Y << " " << c.Rect.Width << " " << c.Rect.Height << " "

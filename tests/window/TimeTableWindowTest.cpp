@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -16,6 +18,8 @@
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "views/docview/VexoView.h"
@@ -34,6 +38,8 @@ struct Cell {
 
 struct TableState {
     bool shown = false;
+    // The first field button's menu as the program builds it.
+    CMenuNode fieldMenu;
     std::vector<int> fields;
     std::map<int, Rect> buttons;
     Rect fieldsButton;
@@ -59,6 +65,16 @@ TableState AskTable(Program& lumora, int part) {
             t.buttons[index] = r;
         } else if (word == "fields") {
             in >> t.fieldsButton.x >> t.fieldsButton.y >> t.fieldsButton.w >> t.fieldsButton.h;
+        } else if (word == "fieldmenu") {
+            int depth = 0, sub = 0, separator = 0, enabled = 1;
+            CMenuNode item;
+            in >> depth >> item.Id >> sub >> separator >> enabled;
+            item.Submenu = sub != 0;
+            item.Separator = separator != 0;
+            item.Enabled = enabled != 0;
+            CMenuNode* parent = &t.fieldMenu;
+            for (int d = 0; d < depth && !parent->Items.empty(); ++d) parent = &parent->Items.back();
+            parent->Items.push_back(item);
         } else if (word == "cell") {
             Cell c;
             int group = 0;
@@ -69,12 +85,27 @@ TableState AskTable(Program& lumora, int part) {
     return t;
 }
 
+// The part's Time table tab, then its fields button: the default field.
+TableState OpenWithDefaultField(Program& lumora, int part) {
+    const PartInfo info = lumora.Part(part);
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    EXPECT_TRUE(tab) << "the Time table tab";
+    if (!tab) return {};
+    lumora.Click(tab->rect.Centre());
+    TableState table = AskTable(lumora, part);
+    lumora.Click(table.fieldsButton.Centre());
+    return AskTable(lumora, part);
+}
+
 // The keys that reach an item of a menu from its top: Down to each entry,
 // Right into each submenu; empty when the menu does not hold the id.
 bool KeysTo(const CMenuNode& menu, int id, std::vector<std::string>& keys) {
     int position = 0;
     for (const CMenuNode& item : menu.Items) {
-        if (item.Separator) continue;
+        // The keys pass over lines and greyed entries.
+        if (item.Separator || !item.Enabled) continue;
         ++position;
         std::vector<std::string> here(static_cast<size_t>(position - 1), "Down");
         if (item.Submenu) {
@@ -137,14 +168,7 @@ TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
     ASSERT_TRUE(lumora.Start(file));
     const int part = 0;
     const PartInfo info = lumora.Part(part);
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
-        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
-    });
-    ASSERT_TRUE(tab);
-    lumora.Click(tab->rect.Centre());
-    TableState table = AskTable(lumora, part);
-    lumora.Click(table.fieldsButton.Centre());
-    table = AskTable(lumora, part);
+    TableState table = OpenWithDefaultField(lumora, part);
     ASSERT_EQ(table.buttons.count(0), 1u);
     // Field 92, the actual amount, from the change list.
     auto doc = ReadDocument(file);
@@ -236,6 +260,106 @@ TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
         ASSERT_NE(TaskNamed(*saved, L"Formwork A1"), nullptr) << "Delete took the value, not the task";
         EXPECT_TRUE(ActualsIn(*saved, L"Formwork A1", 92).empty());
     }
+    lumora.Kill();
+}
+
+// The carpenters' available pieces by week, their own unit: the resource
+// part's Time table tab, its fields button, available pieces from that
+// field's change list, a double click on a week, 3, Enter; the saved file
+// holds that week's record and the carpenters' availability as before;
+// Ctrl+Z takes the record away.
+TEST(TimeTableWindow, ThreeCarpentersTypedIntoAWeekAreThatWeeksRecord) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-resource");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    std::wstring name;
+    double availability = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CResourcePool* carpenters = doc->ResourcePools().FindByCode(L"CAR");
+        ASSERT_NE(carpenters, nullptr);
+        carpenters->AvailPeriod = 6;
+        carpenters->GetLabel(name, 10);
+        availability = carpenters->Availability.GetValue();
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        view->GetViewPart(0)->DataType = 4;
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    ASSERT_EQ(info.type, 4);
+    TableState table = OpenWithDefaultField(lumora, part);
+    ASSERT_EQ(table.buttons.count(0), 1u);
+    ASSERT_EQ(table.fields.size(), 1u);
+    std::vector<std::string> keys;
+    ASSERT_TRUE(KeysTo(table.fieldMenu, CTimeTable::IdChangeFieldBase + 162, keys)) << "available pieces in the change list";
+    lumora.Click(table.buttons[0].Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    // A submenu opens a moment after Right: the keys wait for it.
+    for (const std::string& k : keys) {
+        lumora.Key(k);
+        if (k == "Right") std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    lumora.Key("Return");
+    lumora.Sync();
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.fields, std::vector<int>{162});
+
+    const Row row = lumora.RowOf(name, part);
+    const Cell* week = nullptr;
+    for (const Cell& c : table.cells)
+        if (c.row == row.index && c.x > info.chart.x + 10 && c.x + c.w < info.chart.x + info.chart.w - 10) {
+            week = &c;
+            break;
+        }
+    ASSERT_NE(week, nullptr) << "a whole week of the carpenters on the screen";
+    const Cell target = *week;
+    const int undoBefore = lumora.State().undo;
+    lumora.DoubleClick({static_cast<int>(target.x + target.w / 2), static_cast<int>(target.y + target.h / 2)});
+    lumora.Key("ctrl+a");
+    lumora.Type("3");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1) << "one step";
+    lumora.Screenshot("timetable-resource-1-recorded");
+    auto records = [&](CVexoDoc& saved) {
+        std::vector<CActuals*> out;
+        for (CBaseData* d : saved.GetProject(0)->Actuals)
+            if (auto* a = static_cast<CActuals*>(d); a->ResourcePool && a->ResourcePool->Code == L"CAR" && a->Field == 162)
+                out.push_back(a);
+        return out;
+    };
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        const auto r = records(*saved);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]->ActStartDate, target.start);
+        EXPECT_EQ(r[0]->ActFinishDate, target.finish);
+        EXPECT_DOUBLE_EQ(r[0]->Value.GetValue(), 3);
+        EXPECT_DOUBLE_EQ(saved->ResourcePools().FindByCode(L"CAR")->Availability.GetValue(), availability);
+    }
+    table = AskTable(lumora, part);
+    for (const Cell& c : table.cells) {
+        if (c.row != row.index || c.start != target.start) continue;
+        EXPECT_NEAR(c.value, 3, 1e-9) << "the week shows its record";
+    }
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(records(*saved).empty());
+    }
+    lumora.Screenshot("timetable-resource-2-undone");
     lumora.Kill();
 }
 

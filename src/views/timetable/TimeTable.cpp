@@ -205,6 +205,12 @@ bool CTimeTable::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 }
 
 CBaseArray* CTimeTable::FieldArray() {
+    // Resources and task pools name their values by their own catalogues,
+    // not by the assignments' or tasks' that describe their tables.
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    if (type == DataType::Resource || type == DataType::TaskPool)
+        if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument())
+            if (CBaseArray* own = doc->GetDataArray(type, -1)) return own;
     CBaseArray* fields = ViewPart ? ViewPart->GetFieldArray() : nullptr;
     if (!fields)
         if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument())
@@ -638,9 +644,18 @@ bool CTimeTable::HandleViewMouse(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_LEFT_DCLICK && OpenCellEditor(x, y)) return true;
     if (event.GetEventType() == wxEVT_LEFT_DOWN && SelectCellAt(x, y)) return true;
     if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown()) {
-        const std::wstring tip = CellTooltip(x, y);
+        bool periodText = false;
+        const std::wstring tip = CellTooltip(x, y, &periodText);
         if (!tip.empty()) {
-            if (wxWindow::GetToolTipText().ToStdWstring() != tip) SetToolTip(wxString(tip.c_str()));
+            if (wxWindow::GetToolTipText().ToStdWstring() != tip) {
+                SetToolTip(wxString(tip.c_str()));
+                // The element and the period on one line in the message bar.
+                if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument(); doc && periodText) {
+                    std::wstring line = tip;
+                    std::replace(line.begin(), line.end(), L'\n', L' ');
+                    doc->ShowMessageBar(line);
+                }
+            }
             return true;
         }
         if (GetToolTip()) UnsetToolTip();

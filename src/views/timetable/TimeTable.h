@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/gantt/Gantt.h"
@@ -25,6 +26,8 @@ namespace lumora {
 class CActuals;
 class CBaseArray;
 class CProject;
+class CWorkWeek;
+class CResourcePool;
 class CWeekTask;
 class CFieldDef;
 class CTimeTable;
@@ -159,10 +162,13 @@ public:
     bool ShowMenuAt(wxPoint point);
 
     // --- Values typed into cells ---
-    // Whether a cell of the element's field takes typed values: of tasks
-    // the amounts, costs and incomes of plan and actual and the user
-    // numbers.
-    bool CanEditPeriodValue(CBaseData& element, int field);
+    // Whether a cell of the element's field and unit takes typed values:
+    // of tasks the amounts, costs and incomes of plan and actual and the
+    // user numbers; of a resource without children its available pieces
+    // in its own unit.
+    bool CanEditPeriodValue(CBaseData& element, int field, int unit);
+    // The unit of the first field of that number; else the view's.
+    int UnitOfFieldNo(int field) const;
     // A typed number (blanks allowed, "*" multiplies, "+" adds), or an
     // empty text; false with the reason for any other.
     static bool CheckPeriodText(const std::wstring& text, std::wstring& error);
@@ -191,6 +197,11 @@ public:
     // The text a double click or Space commits into a week task's switch
     // field (17, 18, 102): the next state of the cycle.
     std::wstring WeekTaskSwitchText(CWeekTask& weekTask, int field, TimeValue start, TimeValue finish, bool& isSwitch);
+    // The resource branch: the typed pieces are the record of exactly that
+    // period of the resource's unit, in the project its run hands them out
+    // of.
+    bool RecordResourceValue(CResourcePool& resource, int field, TimeValue start, TimeValue finish,
+                             const std::wstring& text);
     std::wstring CsvText();
     // The bands as text: the CSV's (csv) or the clipboard's, a date line
     // per unit and a line per row and band, on tabs, without the row names
@@ -218,7 +229,16 @@ public:
     bool SelectCellAt(float x, float y);
     // The period before or after (Shift: the span grows to the right; every
     // other move selects one cell again), the band above or below.
-    void MovePeriod(int direction, bool shift);
+    // On a week task's row the day unit steps through the week task's own
+    // working intervals (Ctrl: whole days); a move past the visible range
+    // scrolls it.
+    void MovePeriod(int direction, bool shift, bool ctrl = false);
+    // The week task's own working intervals (seconds of the day) of t's
+    // weekday on a week-task row; empty on any other row.
+    std::vector<std::pair<int32_t, int32_t>> RowDayIntervals(int row, TimeValue t);
+    // The week task's own work week on a week-task row; null otherwise.
+    const CWorkWeek* WeekOfRow(int row);
+    void ScrollRangeBy(int64_t seconds);
     void MoveBand(int step);
     // The keys of the selection and the typed characters; true when used.
     bool HandleTableKey(int key, bool ctrl, bool shift);
@@ -249,7 +269,9 @@ public:
     void DrawOverlay(BaseGraphics& g) override;
     // The tooltip of a task's cell: its actual's text, else the task and
     // the period.
-    std::wstring CellTooltip(float x, float y);
+    // `periodText` tells when the text names the element and the period
+    // (no record's text), which the message bar shows too.
+    std::wstring CellTooltip(float x, float y, bool* periodText = nullptr);
     TimeValue SelectedTime = -1;
     int SelectedBand = -1;
     int EditUnit = 0;
@@ -303,6 +325,7 @@ private:
     void AfterSettingsRestored();
     bool ButtonStripShown() const;
     bool IsWorkTime(TimeValue t, int unit);
+    void MoveWithinDays(int direction, bool ctrl, const std::vector<std::pair<int32_t, int32_t>>& intervals);
     // Takes a recorded actual out of the project and the element's list; the
     // element's field becomes 0 until the actuals are distributed again.
     void RemoveRecord(CProject& project, std::vector<CActuals*>& own, CActuals*& record, CBaseData& element, int field);

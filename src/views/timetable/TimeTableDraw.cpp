@@ -121,7 +121,8 @@ void CTimeTable::DrawBand(BaseGraphics& g, int row, int band, float top, float h
     const bool cumulative = Settings.CumulativeMode != 0;
     CText text = BandText(f, Settings, height);
     auto* weekTask = type == DataType::WeekTask ? dynamic_cast<CWeekTask*>(&element) : nullptr;
-    const CWorkWeek* week = nullptr;
+    // A week task's days are its own working intervals.
+    const CWorkWeek* week = weekTask ? WeekOfRow(row) : nullptr;
     CPeriodList periods;
     BuildTimeValues(periods, UnitOfField(f), GetRangeStart(), GetRangeEnd(), 0, week);
     const int n = periods.GetSize();

@@ -19,6 +19,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/AppFolders.h"
@@ -47,12 +48,17 @@ std::wstring Compact(const std::wstring& text) {
 
 }  // namespace
 
-bool CTimeTable::CanEditPeriodValue(CBaseData& element, int field) {
+bool CTimeTable::CanEditPeriodValue(CBaseData& element, int field, int unit) {
     const int type = ViewPart ? ViewPart->GetDataType() : 0;
     if (field <= 0) return false;
     // Of assignments and week tasks every field.
     if (type == DataType::Assignment) return dynamic_cast<CRes*>(&element) != nullptr;
     if (type == DataType::WeekTask) return dynamic_cast<CWeekTask*>(&element) != nullptr;
+    // Of a resource only the available pieces, in periods of its own unit.
+    if (type == DataType::Resource) {
+        auto* resource = dynamic_cast<CResourcePool*>(&element);
+        return resource && resource->IsPeriodEditable(field, unit < 2 ? Settings.PeriodUnit : unit);
+    }
     if (type != DataType::Task || !dynamic_cast<CTask*>(&element)) return false;
     switch (field) {
         case 53: case 58: case 72: case 92: case 97: case 111: return true;
@@ -103,7 +109,9 @@ bool CTimeTable::OpenCellEditor(float x, float y) {
     const DrawnCell* cell = CellAt(x, y);
     if (!cell || !Table || !IsDocumentEditable()) return false;
     CBaseData* element = Table->IsDataRow(cell->Row) ? Table->GetRowObject(cell->Row) : nullptr;
-    if (!element || (ViewPart && !ViewPart->CanEdit(element)) || !CanEditPeriodValue(*element, cell->FieldNo))
+    const CGraphField* band = GetFieldOfBand(cell->Band);
+    if (!element || (ViewPart && !ViewPart->CanEdit(element)) ||
+        !CanEditPeriodValue(*element, cell->FieldNo, band ? UnitOfField(*band) : Settings.PeriodUnit))
         return false;
     // The double click selects the cell it opens.
     if (const int n = ShownFieldCount(); n > 0) {
@@ -204,19 +212,19 @@ bool CTimeTable::RecordPeriodValue(int row, int field, TimeValue start, TimeValu
     auto* task = dynamic_cast<CTask*>(element);
     auto* res = dynamic_cast<CRes*>(element);
     if (auto* weekTask = dynamic_cast<CWeekTask*>(element)) {
-        if (!CanEditPeriodValue(*element, field) || !CheckPeriodText(text, error)) return false;
+        if (!CanEditPeriodValue(*element, field, UnitOfFieldNo(field)) || !CheckPeriodText(text, error)) return false;
         return RecordWeekTaskValue(*weekTask, field, start, finish, text, wxGetKeyState(WXK_CONTROL));
     }
-    if ((!task && !res) || !CanEditPeriodValue(*element, field)) return false;
+    if (auto* resource = dynamic_cast<CResourcePool*>(element)) {
+        if (!CanEditPeriodValue(*element, field, resource->AvailPeriod) || !CheckPeriodText(text, error)) return false;
+        return RecordResourceValue(*resource, field, start, finish, text);
+    }
+    const int unit = UnitOfFieldNo(field);
+    if ((!task && !res) || !CanEditPeriodValue(*element, field, unit)) return false;
     if (!CheckPeriodText(text, error)) return false;
     CProject* project = ProjectOf(element);
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     if (!project || !doc) return false;
-    const int unit = [&] {
-        for (const auto& f : Settings.Fields)
-            if (f->FieldNo == field) return UnitOfField(*f);
-        return Settings.PeriodUnit;
-    }();
     // What differs between tasks and assignments: the look-up, the seeding,
     // the element's own list, the redistribution and the sum.
     std::vector<CActuals*>& own = task ? task->ActualsList : res->CActualsList;
@@ -278,11 +286,7 @@ bool CTimeTable::RecordWeekTaskValue(CWeekTask& weekTask, int field, TimeValue s
     if (weekTask.GetFieldValue(12) == 1) return false;
     if (weekTask.DayPeriodSet.Week.Days[0].WorkSeconds > 0 && weekTask.DayPeriodSet.Week.GetWorkTime(start, finish) <= 0)
         return false;
-    const int unit = [&] {
-        for (const auto& f : Settings.Fields)
-            if (f->FieldNo == field) return UnitOfField(*f);
-        return Settings.PeriodUnit;
-    }();
+    const int unit = UnitOfFieldNo(field);
     CEditCommit step(doc);
     step.Object(&weekTask);
     step.Collection(&project->Actuals);
@@ -326,6 +330,48 @@ bool CTimeTable::RecordWeekTaskValue(CWeekTask& weekTask, int field, TimeValue s
         }
     }
     weekTask.SetFieldValue(field, weekTask.CalcPeriodValue(field, 0, 0));
+    step.Push(kActualsCaption);
+    return true;
+}
+
+int CTimeTable::UnitOfFieldNo(int field) const {
+    for (const auto& f : Settings.Fields)
+        if (f->FieldNo == field) return UnitOfField(*f);
+    return Settings.PeriodUnit;
+}
+
+bool CTimeTable::RecordResourceValue(CResourcePool& resource, int field, TimeValue start, TimeValue finish,
+                                     const std::wstring& text) {
+    // The resource's records live in the project whose run hands them out.
+    CProject* project = resource.Proj();
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    if (!project || !doc) return false;
+    // Only a whole period of the resource's own unit.
+    TimeValue periodStart = 0, periodEnd = 0;
+    if (!CActualsArray::PeriodOf(resource.AvailPeriod, start, periodStart, periodEnd) || periodStart != start ||
+        (periodEnd != finish && periodEnd != finish + 1))
+        return false;
+    CEditCommit step(doc);
+    step.Object(&resource);
+    step.Collection(&project->Actuals);
+    CActuals* record = project->Actuals.FindResourceActual(&resource, start, finish, field);
+    // The records are the period's pieces; the resource's own availability
+    // stays what every other period shows, so neither the sum nor a
+    // removal writes it.
+    if (Compact(text).empty()) {
+        if (!record) return false;
+        const int at = project->Actuals.IndexOf(record);
+        if (at >= 0) project->Actuals.RemoveAt(at);
+        std::erase(resource.ActualsList, record);
+        delete record;
+        SetCurrentObject(nullptr);
+    } else {
+        if (!record) record = project->Actuals.AddActual(&resource, CActuals::KindResource, field, start, finish, 0);
+        record->Field = field;
+        record->ActualOwnerKind = CActuals::KindResource;
+        record->Value.Parse(text);
+    }
+    project->DistributeActualsToResources();
     step.Push(kActualsCaption);
     return true;
 }

@@ -10,28 +10,50 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/core/Types.h"
+#include "model/calendars/WorkWeek.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/VexoGrid.h"
 #include "platform/Text.h"
+#include "views/ViewHosts.h"
 #include "views/timetable/TimeTable.h"
 
 namespace lumora {
 
-void CTimeTable::GetCellPeriod(TimeValue t, TimeValue& start, TimeValue& finish, int unit, int) {
+void CTimeTable::GetCellPeriod(TimeValue t, TimeValue& start, TimeValue& finish, int unit, int row) {
     if (unit < 2) unit = Settings.PeriodUnit;
     EditUnit = unit;
     switch (unit) {
         case 2: case 3: case 4: case 6: case 14: case 15: case 16:
             CActualsArray::PeriodOf(unit, t, start, finish);
             break;
-        case 7:
+        case 7: {
             start = TIME::DayStart(t);
             finish = start + 86399;
+            // A week task's day is cut into its own working intervals; a
+            // time outside them takes the nearest one after it, else the
+            // last.
+            const auto intervals = RowDayIntervals(row, t);
+            if (!intervals.empty()) {
+                const TimeValue day = start;
+                const TimeValue offset = t - day;
+                auto chosen = intervals.back();
+                for (const auto& iv : intervals)
+                    if (offset < iv.second) {
+                        chosen = iv;
+                        break;
+                    }
+                start = day + chosen.first;
+                finish = day + chosen.second;
+            }
             break;
+        }
         case 8:
             start = t - ((t % 3600) + 3600) % 3600;
             finish = start + 3599;
@@ -58,6 +80,31 @@ void CTimeTable::GetCellPeriod(TimeValue t, TimeValue& start, TimeValue& finish,
     if (SelectionAnchor > 0 && SelectionAnchor < start) start = SelectionAnchor;
 }
 
+std::vector<std::pair<int32_t, int32_t>> CTimeTable::RowDayIntervals(int row, TimeValue t) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    if (!ViewPart || ViewPart->GetDataType() != DataType::WeekTask || !Table || row < 0 || row >= Table->GetRowCount() ||
+        !Table->IsDataRow(row))
+        return out;
+    const CWorkWeek* week = WeekOfRow(row);
+    if (!week) return out;
+    const CWorkDay& day = week->GetDay(t);
+    for (int k = 0; k < 4; ++k) {
+        if (day.IsUnused(k)) continue;
+        const int32_t from = std::max(0, day.Start[k]), to = day.EffectiveEnd(k);
+        if (to > from) out.emplace_back(from, to);
+    }
+    return out;
+}
+
+const CWorkWeek* CTimeTable::WeekOfRow(int row) {
+    if (!ViewPart || ViewPart->GetDataType() != DataType::WeekTask || !Table || row < 0 ||
+        row >= Table->GetRowCount() || !Table->IsDataRow(row))
+        return nullptr;
+    auto* weekTask = dynamic_cast<CWeekTask*>(Table->GetRowObject(row));
+    if (!weekTask || weekTask->DayPeriodSet.Week.Days[0].WorkSeconds <= 0) return nullptr;
+    return &weekTask->DayPeriodSet.Week;
+}
+
 bool CTimeTable::SetupSelectedCell() {
     const int n = ShownFieldCount();
     if (n == 0 || SelectedBand < 0 || !Table) return false;
@@ -73,7 +120,7 @@ bool CTimeTable::SetupSelectedCell() {
 bool CTimeTable::IsSelectedCellEditable() {
     if (!SetupSelectedCell() || EditField < 0 || !Table->IsDataRow(EditRow) || !IsDocumentEditable()) return false;
     CBaseData* element = Table->GetRowObject(EditRow);
-    return element && (!ViewPart || ViewPart->CanEdit(element)) && CanEditPeriodValue(*element, EditField);
+    return element && (!ViewPart || ViewPart->CanEdit(element)) && CanEditPeriodValue(*element, EditField, EditUnit);
 }
 
 bool CTimeTable::SelectCellAt(float x, float y) {
@@ -85,7 +132,13 @@ bool CTimeTable::SelectCellAt(float x, float y) {
     SelectedBand = cell->Row * n + cell->Band;
     SetupSelectedCell();
     Table->MakeRowCurrent(cell->Row);
-    if (CBaseData* element = Table->GetRowObject(cell->Row)) SetCurrentObject(FindCellActual(*element));
+    if (CBaseData* element = Table->GetRowObject(cell->Row)) {
+        CActuals* record = FindCellActual(*element);
+        SetCurrentObject(record);
+        // The record behind the cell in the properties pane.
+        if (IGridFrame* frame = GetGridFrame(); frame && record)
+            frame->FillPropertyList(record, dynamic_cast<CGridTable*>(Table), true, 0);
+    }
     if (GetHandle()) SetFocus();
     RefreshOverlay();
     return true;
@@ -96,6 +149,9 @@ CActuals* CTimeTable::FindCellActual(CBaseData& element) {
     if (auto* res = dynamic_cast<CRes*>(&element))
         if (CProject* project = ProjectOf(res)) return project->Actuals.FindAssignmentActual(res, EditStart, EditFinish, EditField);
     if (auto* weekTask = dynamic_cast<CWeekTask*>(&element)) return weekTask->FindPeriod(EditStart, EditFinish, EditField, false);
+    if (auto* resource = dynamic_cast<CResourcePool*>(&element))
+        if (CProject* project = resource->Proj())
+            return project->Actuals.FindResourceActual(resource, EditStart, EditFinish, EditField);
     return nullptr;
 }
 
@@ -149,11 +205,14 @@ void CTimeTable::DrawOverlay(BaseGraphics& g) {
     DrawCellMark(g);
 }
 
-void CTimeTable::MovePeriod(int direction, bool shift) {
+void CTimeTable::MovePeriod(int direction, bool shift, bool ctrl) {
     if (CellEditOpen) CommitCellEdit();
     if (!SetupSelectedCell()) return;
-    const TimeValue oldStart = EditStart;
-    if (direction > 0) {
+    const TimeValue oldStart = EditStart, oldTime = SelectedTime;
+    const auto intervals = EditUnit == 7 ? RowDayIntervals(EditRow, SelectedTime) : decltype(RowDayIntervals(0, 0)){};
+    if (!intervals.empty()) {
+        MoveWithinDays(direction, ctrl, intervals);
+    } else if (direction > 0) {
         SelectedTime = EditFinish + 1;
         if (EditUnit == 8) SelectedTime -= SelectedTime % 3600;
         else if (EditUnit == 7) SelectedTime = TIME::DayStart(SelectedTime);
@@ -161,12 +220,9 @@ void CTimeTable::MovePeriod(int direction, bool shift) {
             for (int guard = 0; guard < 400 && !IsWorkTime(SelectedTime, EditUnit); ++guard)
                 SelectedTime += EditUnit == 8 ? 3600 : 86400;
         SelectedTime += 1;
-        // Shift keeps the start of the cells passed over.
-        SelectionAnchor = shift ? (SelectionAnchor > 0 ? SelectionAnchor : oldStart) : 0;
     } else {
-        // Every move recomputes the span: Left selects one cell again.
-        SelectionAnchor = 0;
         TimeValue start = 0, finish = 0;
+        SelectionAnchor = 0;
         GetCellPeriod(SelectedTime, start, finish, EditUnit, EditRow);
         SelectedTime = start - 1;
         if (EditUnit == 7 || EditUnit == 8) {
@@ -177,8 +233,65 @@ void CTimeTable::MovePeriod(int direction, bool shift) {
         GetCellPeriod(SelectedTime, start, finish, EditUnit, EditRow);
         SelectedTime = start + 1;
     }
+    // Shift+Right keeps the start of the cells passed over; every other
+    // move selects one cell again.
+    SelectionAnchor = direction > 0 && shift ? (SelectionAnchor > 0 ? SelectionAnchor : oldStart) : 0;
     SetupSelectedCell();
+    // A selection that leaves the visible range takes the range with it.
+    const TimeValue rangeStart = GetRangeStart(), rangeEnd = GetRangeEnd();
+    if (direction < 0 && EditStart < rangeStart)
+        ScrollRangeBy(std::min(SelectedTime - oldTime, EditStart - rangeStart));
+    else if (direction > 0 && EditFinish > rangeEnd)
+        ScrollRangeBy(std::max(SelectedTime - oldTime + 86400, EditFinish + 1 - rangeEnd));
     RefreshOverlay();
+}
+
+void CTimeTable::MoveWithinDays(int direction, bool ctrl, const std::vector<std::pair<int32_t, int32_t>>& intervals) {
+    // Ctrl steps whole days at the same time of day.
+    if (ctrl) {
+        SelectedTime += direction > 0 ? 86400 : -86400;
+        return;
+    }
+    const TimeValue day = TIME::DayStart(SelectedTime);
+    const TimeValue offset = SelectedTime - day;
+    // The interval the time lies in, or the first one after it.
+    size_t at = intervals.size() - 1;
+    for (size_t k = 0; k < intervals.size(); ++k)
+        if (offset < intervals[k].second) {
+            at = k;
+            break;
+        }
+    const bool inside = offset >= intervals[at].first && offset < intervals[at].second;
+    if (direction > 0 && at + 1 < intervals.size() && inside) {
+        SelectedTime = day + intervals[at + 1].first + 1;
+        return;
+    }
+    if (direction > 0 && !inside && offset < intervals[at].first) {
+        SelectedTime = day + intervals[at].first + 1;
+        return;
+    }
+    if (direction < 0 && at > 0) {
+        SelectedTime = day + intervals[at - 1].first + 1;
+        return;
+    }
+    // Over to the next or the previous day with working time, into its
+    // first or its last interval.
+    TimeValue next = day + (direction > 0 ? 86400 : -86400);
+    for (int guard = 0; guard < 400 && !IsWorkTime(next, 7); ++guard) next += direction > 0 ? 86400 : -86400;
+    const auto there = RowDayIntervals(EditRow, next);
+    if (there.empty()) SelectedTime = next + 1;
+    else SelectedTime = next + (direction > 0 ? there.front().first : there.back().first) + 1;
+}
+
+void CTimeTable::ScrollRangeBy(int64_t seconds) {
+    IViewHost* view = GetView();
+    if (!view || seconds == 0) return;
+    const TimeValue start = view->GetViewStart(), end = view->GetViewEnd();
+    if (start + seconds <= 0) return;
+    view->SetViewStart(start + seconds);
+    view->SetViewEnd(end + seconds);
+    view->UpdateTimeSlider();
+    Redraw();
 }
 
 bool CTimeTable::IsWorkTime(TimeValue t, int unit) {
@@ -269,8 +382,8 @@ bool CTimeTable::PasteFromClipboard() {
 
 bool CTimeTable::HandleTableKey(int key, bool ctrl, bool shift) {
     switch (key) {
-        case WXK_LEFT: MovePeriod(-1, shift); return true;
-        case WXK_RIGHT: MovePeriod(1, shift); return true;
+        case WXK_LEFT: MovePeriod(-1, shift, ctrl); return true;
+        case WXK_RIGHT: MovePeriod(1, shift, ctrl); return true;
         case WXK_UP:
         case WXK_DOWN:
             if (ctrl) return false;
@@ -337,19 +450,26 @@ bool CTimeTable::HandleTableChar(wchar_t c) {
     return CellEditOpen;
 }
 
-std::wstring CTimeTable::CellTooltip(float x, float y) {
+std::wstring CTimeTable::CellTooltip(float x, float y, bool* periodText) {
+    if (periodText) *periodText = false;
     const DrawnCell* cell = CellAt(x, y);
     if (!cell || !Table || !Table->IsDataRow(cell->Row)) return std::wstring();
-    auto* task = dynamic_cast<CTask*>(Table->GetRowObject(cell->Row));
-    if (!task) return std::wstring();
+    // Tasks and week tasks tell their cells' records; other rows nothing.
+    CBaseData* element = Table->GetRowObject(cell->Row);
+    auto* task = dynamic_cast<CTask*>(element);
+    auto* weekTask = dynamic_cast<CWeekTask*>(element);
+    if (!task && !weekTask) return std::wstring();
+    CActuals* record = task ? task->FindActualRecord(cell->Start, cell->Finish, cell->FieldNo)
+                            : weekTask->FindPeriod(cell->Start, cell->Finish, cell->FieldNo, false);
     std::wstring text;
-    if (CActuals* record = task->FindActualRecord(cell->Start, cell->Finish, cell->FieldNo)) {
+    if (record) {
         record->GetFieldText(15, text);
         if (!text.empty()) return text;
     }
     std::wstring label;
-    task->GetLabel(label, 19);
-    if (label.empty()) label = task->Name;
+    element->GetLabel(label, 19);
+    if (label.empty() && task) label = task->Name;
+    if (periodText) *periodText = true;
     const std::wstring format = L"%d.%m.%Y";
     return label + L"\n" + TIME::Format(cell->Start, format) + L"-" + TIME::Format(cell->Finish, format);
 }

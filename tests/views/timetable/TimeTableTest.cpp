@@ -18,6 +18,7 @@
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
@@ -599,6 +600,19 @@ protected:
         t->Plan.Dur = doc.DocCalendar.GetWorkTime(t->Plan.Start, t->Plan.Finish);
         return t;
     }
+    // A week task of the task, shown in the part's rows by week-task fields.
+    CWeekTask* AddWeekTask(CTask* t) {
+        auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+        w->Id = ++nextId;
+        project->WeekTasks.Add(w);
+        w->Task = t;
+        w->Start[0] = t->Plan.Start;
+        if (project->WeekTasks.FieldFlags.empty()) project->WeekTasks.InitFieldDefs();
+        part.DataType = DataType::WeekTask;
+        part.Fields = &project->WeekTasks;
+        rows.Objects = {w};
+        return w;
+    }
     std::vector<CActuals*> ActualsOf(CTask* t, int field) {
         std::vector<CActuals*> out;
         for (CBaseData* d : project->Actuals)
@@ -937,8 +951,6 @@ TEST_F(TimeTableEditTest, AnAssignmentsTypedValueIsItsOwnActual) {
 }  // namespace
 }  // namespace lumora::test
 
-#include "model/schedule/pools/WeekTask.h"
-
 namespace lumora::test {
 namespace {
 
@@ -949,15 +961,7 @@ namespace {
 // record again.
 TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
     CTask* t = AddPlainTask();
-    auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
-    w->Id = ++nextId;
-    project->WeekTasks.Add(w);
-    w->Task = t;
-    w->Start[0] = t->Plan.Start;
-    if (project->WeekTasks.FieldFlags.empty()) project->WeekTasks.InitFieldDefs();
-    part.DataType = DataType::WeekTask;
-    part.Fields = &project->WeekTasks;
-    rows.Objects = {w};
+    CWeekTask* w = AddWeekTask(t);
     const TimeValue week = Day(1, 15), end = Day(1, 21) + 86399, next = week + 7 * 86400;
     auto records = [&](int field) {
         std::vector<CActuals*> out;
@@ -984,7 +988,9 @@ TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
         doubleClick();
         const auto r = records(102);
         ASSERT_EQ(r.size(), expected.size());
-        if (!r.empty()) EXPECT_DOUBLE_EQ(r[0]->Value.GetValue(), expected[0]);
+        if (!r.empty()) {
+            EXPECT_DOUBLE_EQ(r[0]->Value.GetValue(), expected[0]);
+        }
     }
     // Space steps the same cycle on the selected cell and moves on a week.
     Paint();
@@ -1040,6 +1046,203 @@ TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
     EXPECT_TRUE(table_->SelectedCellText().empty());
     part.DataType = DataType::Task;
     part.Fields = &fields;
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+
+namespace lumora::test {
+namespace {
+
+// A resource's available pieces in a period of its own unit are the record
+// of that period; the resource's own availability stays what the other
+// periods show, and any other unit or field takes nothing.
+TEST_F(TimeTableEditTest, AResourcesPiecesInAWeekOfItsOwnUnitAreThatWeeksRecord) {
+    CVexoDoc sample;
+    BuildSampleProject(sample);
+    CResourcePool* carpenters = sample.ResourcePools().FindByCode(L"CAR");
+    ASSERT_NE(carpenters, nullptr);
+    ASSERT_FALSE(carpenters->HasChildren());
+    carpenters->AvailPeriod = 6;
+    carpenters->Availability.SetValue(2);
+    sample.RecalcAll();
+    view.Doc = &sample;
+    part.Doc = &sample;
+    part.DataType = DataType::Resource;
+    part.Fields = &sample.ResourcePools();
+    rows.Objects = {carpenters};
+    CProject* p = sample.GetProject(0);
+    TimeValue first = 0;
+    for (CBaseData* d : p->Tasks)
+        if (auto* t = dynamic_cast<CTask*>(d); t && (first == 0 || t->GetStart() < first)) first = t->GetStart();
+    view.Start = TIME::StartOfWeek(first);
+    view.End = view.Start + 56 * 86400;
+    const TimeValue week = view.Start + 14 * 86400, end = week + 7 * 86400 - 1;
+    auto records = [&] {
+        std::vector<CActuals*> out;
+        for (CBaseData* d : p->Actuals)
+            if (auto* a = static_cast<CActuals*>(d); a->ResourcePool == carpenters && a->Field == 162) out.push_back(a);
+        return out;
+    };
+    Add(162, 4);
+    Add(162, 6);
+    Paint();
+    // The month band refuses, the week band takes the value.
+    EXPECT_FALSE(table_->CanEditPeriodValue(*carpenters, 162, 4));
+    EXPECT_FALSE(table_->CanEditPeriodValue(*carpenters, 161, 6));
+    EXPECT_TRUE(table_->CanEditPeriodValue(*carpenters, 162, 6));
+    std::wstring error;
+    EXPECT_FALSE(table_->RecordPeriodValue(0, 162, TIME::StartOfMonth(week), TIME::EndOfMonth(week), L"3", error));
+    const int steps = sample.UndoPosition;
+    const CTimeTable::DrawnCell* cell = nullptr;
+    for (const auto& c : table_->Cells)
+        if (c.Start == week && c.Band == 0) cell = &c;
+    ASSERT_NE(cell, nullptr) << "the week band is the top band";
+    ASSERT_TRUE(table_->SelectCellAt(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+    EXPECT_TRUE(table_->IsSelectedCellEditable());
+    ASSERT_TRUE(table_->HandleTableChar(L'3'));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_RETURN, false, false));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0]->ActualOwnerKind, CActuals::KindResource);
+    EXPECT_EQ(records()[0]->ActStartDate, week);
+    EXPECT_EQ(records()[0]->ActFinishDate, end);
+    EXPECT_DOUBLE_EQ(records()[0]->Value.GetValue(), 3);
+    EXPECT_EQ(sample.UndoPosition, steps + 1);
+    EXPECT_DOUBLE_EQ(carpenters->Availability.GetValue(), 2) << "the other weeks keep the resource's availability";
+    Paint();
+    int checked = 0;
+    for (const auto& c : CellsOf(0, 0)) {
+        if (c.Start != week && c.Start != week + 7 * 86400) continue;
+        EXPECT_NEAR(c.Value, c.Start == week ? 3 : 2, 1e-9) << c.Start;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+    // Resource rows copy nothing; an empty text takes the record away.
+    ASSERT_TRUE(table_->HandleTableKey(WXK_LEFT, false, false));
+    EXPECT_EQ(table_->EditStart, week);
+    EXPECT_TRUE(table_->SelectedCellText().empty());
+    ASSERT_TRUE(table_->HandleTableKey(WXK_DELETE, false, false));
+    EXPECT_TRUE(records().empty());
+    EXPECT_DOUBLE_EQ(carpenters->Availability.GetValue(), 2);
+    // Undo brings the record back, and once more takes it away.
+    sample.Undo(1);
+    EXPECT_EQ(records().size(), 1u);
+    sample.Undo(1);
+    EXPECT_TRUE(records().empty());
+    view.Doc = &doc;
+    part.Doc = &doc;
+    part.DataType = DataType::Task;
+    part.Fields = &fields;
+}
+
+// A week task's day cells are its own working intervals: the keys step from
+// interval to interval and over the days without work, Ctrl by whole days,
+// and a typed value is the record of exactly that interval. The tooltip
+// names the week task and the interval, or tells the record's comment.
+TEST_F(TimeTableEditTest, AWeekTasksDaysAreItsOwnIntervals) {
+    for (int d = 6; d <= 7; ++d) doc.DocCalendar.WorkWeek.Days[d].Clear();
+    doc.DocCalendar.WorkWeek.CalcWorkTimes();
+    doc.DocCalendar.RecalcWorkTimes();
+    CTask* t = AddPlainTask();
+    CWeekTask* w = AddWeekTask(t);
+    CWorkWeek& own = w->DayPeriodSet.Week;
+    for (int d = 1; d <= 7; ++d) {
+        own.Days[d].Clear();
+        if (d > 5) continue;
+        own.Days[d].Start[0] = 8 * 3600, own.Days[d].End[0] = 12 * 3600;
+        own.Days[d].Start[1] = 13 * 3600, own.Days[d].End[1] = 16 * 3600;
+        own.Days[d].CalcWorkTime();
+    }
+    own.CalcWorkTimes();
+    view.Start = Day(1, 15);
+    view.End = Day(1, 27);
+    Add(15, 7);
+    Paint();
+    Paint();
+    const TimeValue friday = Day(1, 19), monday = Day(1, 22);
+    const CTimeTable::DrawnCell* cell = nullptr;
+    int fridayCells = 0;
+    for (const auto& c : table_->Cells)
+        if (c.Start >= friday && c.Start < friday + 86400) {
+            ++fridayCells;
+            if (c.Start == friday + 8 * 3600) cell = &c;
+        }
+    EXPECT_EQ(fridayCells, 2) << "a cell per interval";
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(table_->SelectCellAt(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+    EXPECT_EQ(table_->EditStart, friday + 8 * 3600);
+    EXPECT_EQ(table_->EditFinish, friday + 12 * 3600);
+    // The tooltip of a cell without a record: the week task and the period.
+    bool periodText = false;
+    const std::wstring tip = table_->CellTooltip(cell->Rect.X + 2, cell->Rect.Y + 2, &periodText);
+    EXPECT_TRUE(periodText);
+    EXPECT_NE(tip.find(L"\n19.01.2024-19.01.2024"), std::wstring::npos) << tip;
+    struct Step {
+        int key;
+        bool ctrl;
+        TimeValue start, finish;
+    } steps[] = {
+        {WXK_RIGHT, false, friday + 13 * 3600, friday + 16 * 3600},
+        {WXK_RIGHT, false, monday + 8 * 3600, monday + 12 * 3600},
+        {WXK_LEFT, false, friday + 13 * 3600, friday + 16 * 3600},
+        {WXK_LEFT, false, friday + 8 * 3600, friday + 12 * 3600},
+        {WXK_LEFT, true, friday - 86400 + 8 * 3600, friday - 86400 + 12 * 3600},
+        {WXK_RIGHT, true, friday + 8 * 3600, friday + 12 * 3600},
+        {WXK_RIGHT, false, friday + 13 * 3600, friday + 16 * 3600},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(table_->HandleTableKey(s.key, s.ctrl, false));
+        EXPECT_EQ(table_->EditStart, s.start) << s.key << " " << s.ctrl;
+        EXPECT_EQ(table_->EditFinish, s.finish) << s.key << " " << s.ctrl;
+    }
+    ASSERT_TRUE(table_->HandleTableChar(L'5'));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_RETURN, false, false));
+    CActuals* record = w->FindPeriod(friday + 13 * 3600, friday + 16 * 3600, 15, true);
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(record->Value.GetValue(), 5);
+    EXPECT_EQ(table_->EditStart, monday + 8 * 3600) << "Enter moves on over the weekend";
+    // A record's comment is the tooltip.
+    record->ActMemo = L"crane late";
+    Paint();
+    int told = 0;
+    for (const auto& c : table_->Cells)
+        if (c.Start == friday + 13 * 3600) {
+            EXPECT_EQ(table_->CellTooltip(c.Rect.X + c.Rect.Width / 2, c.Rect.Y + 2, &periodText), L"crane late");
+            EXPECT_FALSE(periodText);
+            ++told;
+        }
+    EXPECT_EQ(told, 1);
+    part.DataType = DataType::Task;
+    part.Fields = &fields;
+}
+
+// A move past either end of the visible range takes the range with it.
+TEST_F(TimeTableEditTest, TheSelectionScrollsTheRangeAtItsEnds) {
+    CTask* t = AddPlainTask();
+    rows.Objects = {t};
+    Add(92, 6);
+    view.Start = Day(1, 8);
+    view.End = Day(1, 29);
+    Paint();
+    const CTimeTable::DrawnCell* last = nullptr;
+    for (const auto& c : table_->Cells)
+        if (c.Finish <= view.End && (!last || c.Start > last->Start)) last = &c;
+    ASSERT_NE(last, nullptr);
+    const TimeValue lastStart = last->Start;
+    ASSERT_TRUE(table_->SelectCellAt(last->Rect.X + last->Rect.Width / 2, last->Rect.Y + last->Rect.Height / 2));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_RIGHT, false, false));
+    EXPECT_EQ(table_->EditStart, lastStart + 7 * 86400);
+    EXPECT_GE(view.End, table_->EditFinish) << "the new week is visible";
+    EXPECT_GT(view.Start, Day(1, 8));
+    // Back to the first visible week and one more: the range follows back.
+    const TimeValue firstShown = view.Start;
+    ASSERT_TRUE(table_->HandleTableKey(WXK_HOME, false, false));
+    ASSERT_TRUE(table_->HandleTableKey(WXK_LEFT, false, false));
+    EXPECT_LT(table_->EditStart, firstShown);
+    EXPECT_LE(view.Start, table_->EditStart) << "the earlier week is visible";
 }
 
 }  // namespace
