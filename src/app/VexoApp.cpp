@@ -498,7 +498,9 @@ bool CVexoApp::InitInstance() {
         if (!step.run()) return false;
         if (StepDone) StepDone(*this, step.number);
     }
-    m_initDone = true;
+    // Done once what start-up posted (the first view's tab among it) has
+    // run too: the window's layout changes until then.
+    CallAfter([this] { m_initDone = !m_exited; });
     if (AfterStart) AfterStart(*this);
     return true;
 }

@@ -288,7 +288,10 @@ private:
         std::string what;
         in >> what;
         if (what == "sync") {
-            out << (m_app.InitDone() ? "ok\n" : "starting\n");
+            // Not done while the first size's refresh waits: it lays the
+            // panes out once more.
+            CMainFrame* frame = Frame();
+            out << (m_app.InitDone() && !(frame && frame->SettlingSize()) ? "ok\n" : "starting\n");
         } else if (what == "menus") {
             out << "menus " << m_menus.Open << "\n";
         } else if (what == "windows") {

@@ -58,7 +58,12 @@ TEST(OutlineEditorWindow, TheTreeReshapesTheTaskOutlineInOneStep) {
     ASSERT_TRUE(tree) << "the hierarchy editor";
     lumora.Screenshot("outline-editor-open");
     // The root, then Reinforcement A2 and Concrete A2 under Formwork A2.
-    lumora.Click({tree->rect.x + 60, tree->rect.y + 10});
+    // The tree takes the focus by a click under its items and the root by
+    // Home: a click on the item already selected starts the tree's slow
+    // rename, whose timer, late on a loaded machine, would edit whatever
+    // item is current when it fires.
+    lumora.Click({tree->rect.x + 60, tree->rect.Bottom() - 10});
+    lumora.Key("Home");
     for (int k = 0; k < 5; ++k) lumora.Key("Down");
     lumora.Key("ctrl+Right");
     lumora.Key("Down");
@@ -70,7 +75,7 @@ TEST(OutlineEditorWindow, TheTreeReshapesTheTaskOutlineInOneStep) {
     lumora.Key("Up");
     lumora.Key("Delete");
     // Formwork A1 renamed; Enter ends the edit, not the dialog.
-    lumora.Click({tree->rect.x + 60, tree->rect.y + 10});
+    lumora.Key("Home");
     lumora.Key("Down");
     lumora.Key("F2");
     lumora.Key("ctrl+a");

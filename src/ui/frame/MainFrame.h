@@ -115,6 +115,9 @@ public:
     void LayoutTabRow() override;
     void SetUserLevelText(const std::wstring& text) override;
     void ShowFrame() override;
+    // A resize whose refresh has not run yet: the panes and the views may
+    // still change their places.
+    bool SettlingSize() const { return m_resizeTimer.IsRunning(); }
     bool CloseFrame() override;
 
     // --- IGridFrame: the status bar's statistics of the active table ---
