@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {
 namespace {
@@ -347,6 +348,55 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     EXPECT_FALSE(fs::exists(locked / "pages.pdf"));
     EXPECT_FALSE(fs::exists(locked / "pages.pdf.tmp"));
     if (locked != "/proc") ::chmod(locked.c_str(), 0700);
+    lumora.Kill();
+}
+
+// A page break from the table's menu: the row starts a page of its own in
+// the preview, whose page count box is greyed; the break is kept with the
+// document.
+TEST_F(PreviewWindow, APageBreakFromTheTableMenuStartsAPage) {
+    program = std::make_unique<Program>(screen, "preview-breaks");
+    file = program->Root() / "Site.vxd";
+    ASSERT_TRUE(WriteSite(file, 4, 5));
+    Program& lumora = *program;
+    ASSERT_TRUE(lumora.Start(file));
+    const Row row = lumora.RowOf(L"Concrete A2");
+    const Rect grid = lumora.Part(0).grid;
+    const Point at{grid.x + grid.w / 3, row.MidY()};
+    lumora.Click(at);
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("r");
+    lumora.Screenshot("preview-breaks-menu");
+    lumora.Key("p");
+    lumora.Sync();
+    // The table marks the row with a dashed blue line over it.
+    const Image marked = lumora.Screenshot("preview-breaks-marked");
+    int blue = 0;
+    for (int x = grid.x + 4; x < grid.Right() - 4; ++x)
+        for (int y = row.y - 2; y <= row.y + 2; ++y) blue += marked.Has(x, y) && IsPosterBlue(marked.At(x, y));
+    EXPECT_GT(blue, grid.w / 4) << "the break's line over the row";
+
+    ChooseFromMenu(lumora, L"Print", L"Print Preview");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, 20s)) << "the preview comes";
+    lumora.Screenshot("preview-breaks-preview");
+    const JobPages job = AskPages(lumora);
+    ASSERT_GE(job.count, 2);
+    bool starts = false;
+    for (const auto& [first, last] : job.rows) starts = starts || first == row.index;
+    EXPECT_TRUE(starts) << "a page starts at the marked row " << row.index;
+    auto pages = BarControl(lumora, "wxTextCtrl", 1089);
+    ASSERT_TRUE(pages);
+    EXPECT_FALSE(pages->enabled) << "the page count box takes no count while rows force their pages";
+    lumora.Key("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return !AskPreview(lumora).shown; }, 10s));
+    ASSERT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->Views.empty());
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetViewPart(0)->MarkedKeys.size(), 1u) << "the break is kept with the view";
     lumora.Kill();
 }
 

@@ -154,7 +154,7 @@ void CVexoPreviewView::BuildBar() {
     row->Add(m_pagesBox, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     m_pagesBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
         long n = 0;
-        if (m_pagesBox->GetValue().ToLong(&n)) FitToPages(static_cast<int>(n));
+        if (NoForcedPageBreaks && m_pagesBox->GetValue().ToLong(&n)) FitToPages(static_cast<int>(n));
         UpdateControls();
     });
     button(IdFitPagesMenu, Text(1080, L"Fit to pages"));
@@ -256,6 +256,7 @@ bool CVexoPreviewView::ControlEnabled(int id) const {
         case IdNextPage: return CurrentPage + ShownPages() - 1 < m_total;
         case IdPosterAcross:
         case IdPosterDown: return m_view->PosterMode;
+        case IdPagesBox: return NoForcedPageBreaks;
         default: return true;
     }
 }
@@ -270,7 +271,18 @@ bool CVexoPreviewView::ControlChecked(int id) const {
     }
 }
 
+bool CVexoPreviewView::FindNoForcedPageBreaks() {
+    CVexoViewPart* part = m_view->GetViewPart(m_view->GetFocusedViewPartIndex());
+    CVexoGrid* grid = part ? part->Grid : nullptr;
+    NoForcedPageBreaks = true;
+    if (!grid || part->MarkedKeys.empty()) return true;
+    for (int row = 0, n = grid->GetRowCount(); row < n && NoForcedPageBreaks; ++row)
+        if (CBaseData* o = grid->GetRowObject(row); o && part->IsMarkedElement(o)) NoForcedPageBreaks = false;
+    return NoForcedPageBreaks;
+}
+
 void CVexoPreviewView::UpdateControls() {
+    FindNoForcedPageBreaks();
     m_total = PageTotal();
     if (m_zoomBox) m_zoomBox->ChangeValue(wxString::Format("%d %%", static_cast<int>(m_view->PrintZoom)));
     if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", m_total));
@@ -283,6 +295,7 @@ void CVexoPreviewView::UpdateButtonStates() {
     m_total = PageTotal();
     if (m_across) m_across->Enable(ControlEnabled(IdPosterAcross));
     if (m_down) m_down->Enable(ControlEnabled(IdPosterDown));
+    if (m_pagesBox) m_pagesBox->Enable(ControlEnabled(IdPagesBox));
     for (auto& [id, b] : m_buttons) {
         b->Enable(ControlEnabled(id));
         if (auto* t = dynamic_cast<wxToggleButton*>(b)) t->SetValue(ControlChecked(id));

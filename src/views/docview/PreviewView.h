@@ -73,6 +73,10 @@ public:
     int PagesAcross = 1, PagesDown = 1;
     int CurrentPage = 1;
     bool ShowLayoutLines = true;
+    // No row of the focused part's table starts a page of its own: the page
+    // count box can fit the rows into a number of pages.
+    bool NoForcedPageBreaks = true;
+    bool FindNoForcedPageBreaks();
     void SetZoomState(int state);
     void ZoomIn() { SetZoomState(ZoomState + 1); }
     void ZoomOut() { SetZoomState(ZoomState - 1); }

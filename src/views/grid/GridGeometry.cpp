@@ -359,6 +359,13 @@ std::vector<uint32_t> CGridTable::BuildPageTable(float printableHeight) {
     in.RowCount = n;
     in.RowTop = [&](int i) { return tops[static_cast<size_t>(i)]; };
     in.RowHeight = [&](int i) { return tops[static_cast<size_t>(i) + 1] - tops[static_cast<size_t>(i)]; };
+    // A row whose element the part marks starts a page of its own (its
+    // forced page break).
+    if (Part)
+        in.BreakBefore = [this](int i) {
+            CBaseData* o = GetRowObject(i);
+            return o && Part->IsMarkedElement(o);
+        };
     in.Scale = zp;
     in.Available = printableHeight - m_layout->HeaderHeight * s * zp - band;
     const float standard = m_layout->CurrentRowHeight() * s * zp;

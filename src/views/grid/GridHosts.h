@@ -196,7 +196,8 @@ public:
     virtual void NoteCollapsed(CBaseData* /*element*/, bool /*collapsed*/) {}
     virtual bool ShowElementsOnMap() { return false; }
     virtual bool GeocodeCurrentCell() { return false; }
-    // The object is in the part's marked-element list.
+    // The object is in the part's marked-element list: a printed page
+    // starts at its row.
     virtual bool IsMarkedElement(CBaseData* /*object*/) { return false; }
     // A filter of the part reads the column's field.
     virtual bool HasColumnFilter(int /*field*/, int /*column*/) { return false; }

@@ -187,6 +187,36 @@ TEST_F(PreviewWindow, PagesShownAtOnceAndEmptyFramesPastTheLastPage) {
     EXPECT_GT(dark(first), 50);
 }
 
+TEST_F(PreviewWindow, AMarkedRowStartsAPageAndGreysThePageCountBox) {
+    using P = CVexoPreviewView;
+    CVexoViewPart* part = view->GetViewPart(view->GetFocusedViewPartIndex());
+    ASSERT_TRUE(part && part->Grid);
+    CVexoGrid& grid = *part->Grid;
+    ASSERT_TRUE(preview->FitToPages(1));
+    ASSERT_EQ(preview->PageTotal(), 1);
+    EXPECT_TRUE(preview->ControlEnabled(P::IdPagesBox));
+    // Breaks before rows 3 and 4 (adjacent: a page of one row between
+    // them); a group row without an element would carry none.
+    const int n = grid.GetRowCount();
+    ASSERT_GE(n, 6);
+    for (int row : {3, 4}) {
+        ASSERT_NE(grid.GetRowObject(row), nullptr);
+        part->MarkedKeys.push_back(static_cast<int>(part->MarkKey(grid.GetRowObject(row))));
+    }
+    view->PageCount = -1;
+    preview->UpdateControls();
+    EXPECT_EQ(preview->PageTotal(), 3);
+    EXPECT_EQ(view->LastJobRows, (std::vector<std::pair<int, int>>{{0, 2}, {3, 3}, {4, n - 1}}));
+    EXPECT_FALSE(preview->ControlEnabled(P::IdPagesBox)) << "forced pages: no fitting to a count";
+    EXPECT_FALSE(preview->NoForcedPageBreaks);
+    // Without the marks the pages are fitted again.
+    part->MarkedKeys.clear();
+    view->PageCount = -1;
+    preview->UpdateControls();
+    EXPECT_EQ(preview->PageTotal(), 1);
+    EXPECT_TRUE(preview->ControlEnabled(P::IdPagesBox));
+}
+
 TEST_F(PreviewWindow, ZoomStepsStopAtTheirEndsAndBadBoxesLeaveTheZoom) {
     preview->ZoomOut();
     EXPECT_EQ(preview->ZoomState, 0);
