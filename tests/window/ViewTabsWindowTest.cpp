@@ -210,6 +210,32 @@ TEST(ViewTabsWindow, EveryTabChangeIsOneStepThatCtrlZTakesBack) {
 
 // A document saved with three views opens on three tabs, each showing its
 // own view's parts; saved by the program, the three come back as they were.
+// The tab row's menu puts the view as the screen shows it on the
+// clipboard: a PNG of the view's size that other programs read.
+TEST(ViewTabsWindow, TheTabMenuCopiesTheViewAsAPicture) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "view-tabs-picture");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    lumora.Click(Tabs(lumora)[0].rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("view-tabs-picture-menu");
+    lumora.Key("p");
+    lumora.Sync();
+    const std::string png = ReadClipboard(screen.DisplayName(), "image/png");
+    ASSERT_GT(png.size(), 24u);
+    ASSERT_EQ(png.compare(1, 3, "PNG"), 0);
+    auto be = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    // The view's client area holds the part.
+    EXPECT_GE(be(16), static_cast<unsigned>(part.rect.w));
+    EXPECT_GE(be(20), static_cast<unsigned>(part.rect.h));
+    EXPECT_LT(be(16), static_cast<unsigned>(screen.Width()));
+    lumora.Kill();
+}
+
 TEST(ViewTabsWindow, ASavedDocumentOfThreeViewsReopensWithThreeTabsEachWithItsOwnParts) {
     Screen screen(1600, 1000);
     Program lumora(screen, "view-tabs-three");

@@ -42,6 +42,7 @@ constexpr int kRemoveLastElement = 33105;
 constexpr int kEqualHeights = 33172;
 constexpr int kCopyView = 1278;
 constexpr int kPasteView = 1276;
+constexpr int kCopyViewPicture = 32825, kSaveViewPicture = 34478;
 constexpr int kRecentViewsFirst = 7000;
 constexpr int kBaseViewsFirst = 17000;
 // The tab row's context menu (its first submenu).
@@ -580,6 +581,9 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ViewTabMenu() {
     menu.push_back(MenuEntry{});
     menu.push_back(MenuEntry{kCopyView, LoadResText(kCopyView), CommandState(kCopyView).Enabled, {}});
     menu.push_back(MenuEntry{kPasteView, LoadResText(kPasteView), CommandState(kPasteView).Enabled, {}});
+    // The view as the screen shows it: on the clipboard or into a file.
+    for (int id : {kCopyViewPicture, kSaveViewPicture})
+        menu.push_back(MenuEntry{id, LoadResText(id), CommandState(id).Enabled, {}});
     // The view's user level: for everyone, or for the users of a level and
     // those below it.
     const CSortStringArray levels(Options().UserLevelNames);

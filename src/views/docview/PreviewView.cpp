@@ -283,6 +283,15 @@ bool CVexoPreviewView::FindNoForcedPageBreaks() {
 
 void CVexoPreviewView::UpdateControls() {
     FindNoForcedPageBreaks();
+    // A calendar part that keeps its days as its own range: the pages show
+    // the visible range.
+    if (CVexoViewPart* part = m_view->GetViewPart(m_view->GetFocusedViewPartIndex()); part && part->RangeFlag()) {
+        if (m_view->PrintStart != m_view->ViewStart || m_view->PrintEnd != m_view->ViewEnd) {
+            m_view->PrintStart = m_view->ViewStart;
+            m_view->PrintEnd = m_view->ViewEnd;
+            m_pictures.clear();
+        }
+    }
     m_total = PageTotal();
     if (m_zoomBox) m_zoomBox->ChangeValue(wxString::Format("%d %%", static_cast<int>(m_view->PrintZoom)));
     if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", m_total));

@@ -214,6 +214,8 @@ CCalendarPart* CVexoViewPart::GetCalendarView() {
     return m_calendar;
 }
 
+bool CVexoViewPart::RangeFlag() const { return m_calendar && m_calendar->OwnRange; }
+
 CVexoWeb* CVexoViewPart::GetWebView() {
     if (!m_web) {
         m_web = new CVexoWeb;

@@ -101,6 +101,10 @@ public:
     // The calendar view of kind 9 (calendars only), made on first use.
     CCalendarPart* GetCalendarView();
     CCalendarPart* CalendarViewIfMade() const { return m_calendar; }
+    // The range flag: the part's calendar view keeps the days it showed in
+    // the views as a range of its own (34381). While the focused part has
+    // it, the preview's print period follows the visible range.
+    bool RangeFlag() const;
     // The map view of kind 6, made on first use.
     CVexoWeb* GetWebView();
     CVexoWeb* WebViewIfMade() const { return m_web; }

@@ -249,7 +249,7 @@ TEST_F(ViewTabsTest, TheContextMenuFollowsTheUserLevelAndListsLocalRecentFiles) 
 
     std::vector<CMainFrame::MenuEntry> menu = frame->ViewTabMenu();
     std::vector<int> all = ids(menu);
-    for (int id : {32826, 33691, 32838, 32827, 33168, 33169, 33104, 33105, 33172, 1278, 1276})
+    for (int id : {32826, 33691, 32838, 32827, 33168, 33169, 33104, 33105, 33172, 1278, 1276, 32825, 34478})
         EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
     const CMainFrame::MenuEntry* load = popup(menu, LoadResText(33742));
     ASSERT_NE(load, nullptr);

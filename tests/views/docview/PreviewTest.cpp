@@ -18,6 +18,7 @@
 #include "../../document/SampleProject.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
+#include "views/calendar/CalendarPart.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/PrintSetup.h"
 #include "views/docview/PreviewLayout.h"
@@ -215,6 +216,26 @@ TEST_F(PreviewWindow, AMarkedRowStartsAPageAndGreysThePageCountBox) {
     preview->UpdateControls();
     EXPECT_EQ(preview->PageTotal(), 1);
     EXPECT_TRUE(preview->ControlEnabled(P::IdPagesBox));
+}
+
+TEST_F(PreviewWindow, ThePrintPeriodFollowsTheVisibleRangeWhileTheCalendarKeepsItsDays) {
+    CVexoViewPart* part = view->GetViewPart(view->GetFocusedViewPartIndex());
+    ASSERT_NE(part, nullptr);
+    const TimeValue start = view->PrintStart, end = view->PrintEnd;
+    ASSERT_LT(start, end);
+    // Without the flag the print period stays when the view's range moves.
+    view->ViewStart = start + 7 * 86400;
+    view->ViewEnd = end + 14 * 86400;
+    preview->UpdateControls();
+    EXPECT_EQ(view->PrintStart, start);
+    EXPECT_EQ(view->PrintEnd, end);
+    // The calendar view keeps its days (34381): the pages follow the range.
+    part->GetCalendarView()->OwnRange = true;
+    EXPECT_TRUE(part->RangeFlag());
+    preview->UpdateControls();
+    EXPECT_EQ(view->PrintStart, start + 7 * 86400);
+    EXPECT_EQ(view->PrintEnd, end + 14 * 86400);
+    part->GetCalendarView()->OwnRange = false;
 }
 
 TEST_F(PreviewWindow, ZoomStepsStopAtTheirEndsAndBadBoxesLeaveTheZoom) {
