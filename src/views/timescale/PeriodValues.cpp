@@ -47,6 +47,13 @@ bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
 
 bool Meets(TimeValue s, TimeValue f, const CPeriodItem& p) { return s <= p.Finish && f >= p.Start; }
 
+// Starts and finishes both in order, as the period builder makes them.
+bool PeriodsAscending(CPeriodList& list, int last) {
+    for (int k = 1; k <= last; ++k)
+        if (list[k].Start < list[k - 1].Start || list[k].Finish < list[k - 1].Finish) return false;
+    return true;
+}
+
 void Widen(double v, double& minimum, double& maximum) {
     minimum = std::min(minimum, v);
     maximum = std::max(maximum, v);
@@ -265,6 +272,41 @@ void CTimeScale::CalcRowPeriodValues(CPeriodList& list, int row, CTimeTableData&
     int n = list.GetSize();
     int first = period >= 0 ? period : 0, last = period >= 0 ? period : list.LastFilledPeriod();
     CViewPartQuery* q = ViewPart ? ViewPart->GetQuery() : nullptr;
+    // A group row of tasks over all periods: a task answers 0 for every
+    // period outside its dates before anything else, so each task is asked
+    // only for the periods its dates meet.
+    if (children && period < 0 && type == DataType::Task && !f.Ratio() && last >= 0 && last < n &&
+        PeriodsAscending(list, last)) {
+        std::vector<double> sums(static_cast<size_t>(last) + 1, 0.0);
+        for (CBaseData* c : *children) {
+            auto* t = dynamic_cast<CTask*>(c);
+            if (!t) continue;
+            const TimeValue start = t->GetStart(false), finish = t->GetFinish();
+            int lo = 0, hi = last + 1;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (list[mid].Finish < start) lo = mid + 1;
+                else hi = mid;
+            }
+            for (int k = lo; k <= last && list[k].Start <= finish; ++k) {
+                double out = 0;
+                sums[static_cast<size_t>(k)] += t->CalcPeriodValue(f.Field, out, list[k].Start, list[k].Finish, nullptr,
+                                                                   nullptr, -1);
+            }
+        }
+        for (int k = 0; k <= last; ++k) {
+            CPeriodItem& p = list[k];
+            p.Owner = series;
+            p.Value += sums[static_cast<size_t>(k)];
+            Widen(p.ShownValue(), minimum, maximum);
+        }
+        if (cumulative)
+            for (int k = 0; k + 1 < n; ++k) {
+                list[k + 1].Value += list[k].ShownValue();
+                Widen(list[k + 1].ShownValue(), minimum, maximum);
+            }
+        return;
+    }
     for (int k = first; k <= last; ++k) {
         CPeriodItem& p = list[k];
         p.Owner = series;

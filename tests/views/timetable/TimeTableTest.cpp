@@ -1247,3 +1247,58 @@ TEST_F(TimeTableEditTest, TheSelectionScrollsTheRangeAtItsEnds) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A group row asks each task only for the periods its dates meet: its
+// cells, plain and running, are still the sums of what every task answers
+// for every period.
+TEST_F(TimeTableEditTest, AGroupRowOfTasksSumsWhatEachTaskAnswersForEachWeek) {
+    struct Span {
+        TimeValue start, finish;
+        double amount;
+    } spans[] = {{Day(1, 8) + 8 * 3600, Day(1, 26) + 16 * 3600, 100},
+                 {Day(2, 5) + 8 * 3600, Day(2, 9) + 16 * 3600, 40},
+                 {Day(3, 11) + 8 * 3600, Day(3, 22) + 16 * 3600, 60}};
+    std::vector<CBaseData*> tasks;
+    for (const Span& s : spans) {
+        CTask* t = AddPlainTask();
+        t->Plan.Start = s.start;
+        t->Plan.Finish = s.finish;
+        t->Plan.Dur = doc.DocCalendar.GetWorkTime(s.start, s.finish);
+        t->SetFieldValue(53, s.amount);
+        tasks.push_back(t);
+    }
+    rows.Objects = {nullptr};
+    rows.Children = {tasks};
+    Add(53, 6);
+    for (int mode : {0, 1}) {
+        table_->SetCumulativeMode(mode);
+        Paint();
+        CPeriodList periods;
+        table_->BuildTimeValues(periods, 6, table_->GetRangeStart(), table_->GetRangeEnd());
+        double running = 0;
+        int compared = 0, valued = 0;
+        for (int k = 0; k + 1 < periods.GetSize(); ++k) {
+            double sum = 0;
+            for (CBaseData* d : tasks) {
+                double out = 0;
+                sum += static_cast<CTask*>(d)->CalcPeriodValue(53, out, periods[k].Start, periods[k].Finish, nullptr,
+                                                               nullptr, -1);
+            }
+            running = mode ? running + sum : sum;
+            for (const auto& c : CellsOf(0, 0)) {
+                if (c.Start != periods[k].Start) continue;
+                EXPECT_NEAR(c.Value, running, 1e-9) << "mode " << mode << " week " << k;
+                ++compared;
+            }
+            if (sum != 0) ++valued;
+        }
+        EXPECT_GE(valued, 5) << "weeks of all three tasks carry values";
+        EXPECT_GE(compared, valued);
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
