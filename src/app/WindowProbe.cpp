@@ -735,6 +735,12 @@ private:
                 out << "filter " << i << " " << filter.Kind << " " << filter.TextIndex << " " << Quoted(filter.Text)
                     << "\n";
         }
+        // The tooltip of the period under the pointer: its series, its
+        // period and the elements' labels, one "|" after each.
+        std::wstring tip;
+        for (wchar_t c : graph.TipText)
+            if (c != L'\r') tip += c == L'\n' ? L'|' : c;
+        out << "tip " << graph.CurrentField << " " << graph.TipItem << " label=" << Quoted(tip) << "\n";
         for (const CGraph::MenuLine& m : graph.LastMenuItems)
             out << "menu " << m.Path << " " << m.Id << " label=" << Quoted(m.Text) << "\n";
     }

@@ -5,9 +5,13 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -16,6 +20,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -44,6 +49,8 @@ struct GraphState {
     std::vector<std::pair<Rect, std::string>> buttons;
     std::vector<std::string> filters;  // "field kind list text"
     std::vector<MenuItem> menu;
+    int tipField = -1, tipItem = -1;
+    std::string tip;  // the tooltip's labels, each followed by "|"
 };
 
 std::string LabelOf(const std::string& line) {
@@ -90,6 +97,9 @@ GraphState AskGraph(Program& lumora, int part) {
             std::string rest;
             std::getline(in, rest);
             g.filters.push_back(rest);
+        } else if (word == "tip") {
+            in >> g.tipField >> g.tipItem;
+            g.tip = LabelOf(line);
         } else if (word == "menu") {
             MenuItem m;
             in >> m.path >> m.id;
@@ -124,6 +134,27 @@ const MenuItem* FindItem(const GraphState& g, int id, const std::string& label =
 
 // The planned amount of a task.
 constexpr int kField = 53;
+
+// The Graph tab of a part.
+void ClickGraphTab(Program& lumora, const PartInfo& part) {
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
+        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    lumora.Click(tab->rect.Centre());
+}
+
+// The palette's preset of the planned amounts as bars; the graph after it.
+void ChoosePlannedAmounts(Program& lumora, int part, GraphState& graph) {
+    ASSERT_GT(graph.palette.w, 0);
+    lumora.Click(graph.palette.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    graph = AskGraph(lumora, part);
+    const MenuItem* preset = FindItem(graph, 14208);
+    ASSERT_NE(preset, nullptr) << "the planned amounts' preset";
+    ChooseMenuPath(lumora, preset->path);
+    graph = AskGraph(lumora, part);
+}
 
 bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
 
@@ -166,25 +197,14 @@ TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButt
 
     // The Graph tab, then bars of the planned hours from the palette's first
     // preset and a second bar series from the fields button.
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
-        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
-    });
-    ASSERT_TRUE(tab) << "the Graph tab";
-    lumora.Click(tab->rect.Centre());
+    ASSERT_NO_FATAL_FAILURE(ClickGraphTab(lumora, part));
     GraphState graph = AskGraph(lumora, taskPart);
     ASSERT_TRUE(graph.shown);
     // The graph keeps the chart's range: the shared axis.
     const Program::Range shownRange = lumora.ViewRange();
     EXPECT_EQ(shownRange.start, range.start);
     EXPECT_EQ(shownRange.end, range.end);
-    ASSERT_GT(graph.palette.w, 0);
-    lumora.Click(graph.palette.Centre());
-    ASSERT_TRUE(lumora.WaitForMenu());
-    graph = AskGraph(lumora, taskPart);
-    const MenuItem* preset = FindItem(graph, 14208);
-    ASSERT_NE(preset, nullptr) << "the planned amounts' preset";
-    ChooseMenuPath(lumora, preset->path);
-    graph = AskGraph(lumora, taskPart);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
     ASSERT_EQ(graph.fields, std::vector<int>{kField});
     // The first button's popup adds the field a second time.
     ASSERT_EQ(graph.buttons.size(), 1u);
@@ -314,6 +334,77 @@ TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButt
     EXPECT_NEAR(last, total, 0.01 * total);
     lumora.Screenshot("graph-commands-7-running-sums");
     EXPECT_TRUE(lumora.Save());
+}
+
+
+// The mouse over the sample's task graph: the pointer resting on a bar
+// names the bar's tasks in its tooltip, and a drag in the header band from a
+// later to an earlier time makes the visible range run between the two.
+TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-mouse");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    int taskPart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 1 && taskPart < 0) taskPart = p.index;
+    ASSERT_GE(taskPart, 0);
+    const PartInfo part = lumora.Part(taskPart);
+    ASSERT_NO_FATAL_FAILURE(ClickGraphTab(lumora, part));
+    GraphState graph = AskGraph(lumora, taskPart);
+    ASSERT_TRUE(graph.shown);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
+    ASSERT_EQ(graph.fields, std::vector<int>{kField});
+
+    // The tallest shown bar: the pointer rests on it.
+    const Period* bar = nullptr;
+    for (const Period& p : graph.periods) {
+        const float x = p.x + p.w / 2;
+        if (p.value > 0 && p.w >= 6 && p.h >= 10 && x > part.chart.x && x < part.chart.Right() &&
+            (!bar || p.h > bar->h))
+            bar = &p;
+    }
+    ASSERT_NE(bar, nullptr) << "a bar on the screen";
+    const Point on{static_cast<int>(bar->x + bar->w / 2), static_cast<int>(bar->y + bar->h / 2)};
+    lumora.MoveTo({on.x - 3, on.y - 3});
+    lumora.MoveTo(on);
+    lumora.Sync();
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_EQ(graph.tipField, 0);
+    EXPECT_GE(graph.tipItem, 0);
+    ASSERT_FALSE(graph.tip.empty()) << "the tooltip names the period's tasks";
+    // Each name is one of the sample's tasks.
+    auto doc = ReadDocument(lumora.Root() / "Sample.vxd");
+    ASSERT_TRUE(doc);
+    std::vector<std::string> names;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) {
+        std::wstring label;
+        d->GetLabel(label, 12);
+        names.push_back(ToUtf8(label));
+    }
+    std::istringstream tips(graph.tip);
+    int named = 0;
+    std::set<std::string> listed;
+    for (std::string name; std::getline(tips, name, '|');) {
+        if (name.empty()) continue;
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_TRUE(listed.insert(name).second) << name << " named once";
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    lumora.Screenshot("graph-mouse-1-tooltip");
+
+    // From a later to an earlier time in the header band.
+    const int headerY = part.chart.y + 6;
+    const int later = part.chart.x + part.chart.w * 3 / 4, earlier = part.chart.x + part.chart.w / 4;
+    const int64_t from = lumora.TimeAt(taskPart, earlier), to = lumora.TimeAt(taskPart, later);
+    ASSERT_LT(from, to);
+    lumora.Drag({later, headerY}, {earlier, headerY}, 6);
+    lumora.Sync();
+    const Program::Range range = lumora.ViewRange();
+    EXPECT_NEAR(static_cast<double>(range.start), static_cast<double>(from), 2 * 3600.0);
+    EXPECT_NEAR(static_cast<double>(range.end), static_cast<double>(to), 2 * 3600.0);
+    lumora.Screenshot("graph-mouse-2-header-drag");
 }
 
 }  // namespace

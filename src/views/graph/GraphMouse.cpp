@@ -45,9 +45,13 @@ bool CGraph::FindTipAt(wxPoint point) {
     const CPeriodList& values = GraphData.Fields[static_cast<size_t>(field)]->Values;
     if (period < 0 || period >= values.GetSize()) return false;
     const CPeriodItem& p = values[period];
-    for (int k = 0; k < std::min(p.GetSize(), kTipElements); ++k) {
+    // An element that gave the period several parts of its value is named
+    // once.
+    std::vector<const CBaseData*> named;
+    for (int k = 0; k < p.GetSize() && static_cast<int>(named.size()) < kTipElements; ++k) {
         CBaseData* e = p.GetAt(k);
-        if (!e) continue;
+        if (!e || std::find(named.begin(), named.end(), e) != named.end()) continue;
+        named.push_back(e);
         std::wstring label;
         e->GetLabel(label, 12);
         TipText += label + L"\n\r";
@@ -126,7 +130,12 @@ bool CGraph::HandleViewMouse(wxMouseEvent& event) {
         FindTipAt(p);
         if (GetHandle() && TipText != before) {
             if (TipText.empty()) UnsetToolTip();
-            else SetToolTip(wxString(TipText.c_str()));
+            else {
+                // The desktop breaks the line at the carriage return too.
+                std::wstring shown = TipText;
+                std::erase(shown, L'\r');
+                SetToolTip(wxString(shown.c_str()));
+            }
         }
     }
     // The Gantt's element editing is not the graph's unless its bars lie

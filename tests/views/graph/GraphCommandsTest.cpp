@@ -739,8 +739,12 @@ TEST_F(GraphTest, ATooltipNamesTheFirstFiftyOfAPeriodsElementsAndTheLastSeriesHi
     ASSERT_EQ(day.size(), 2u);
     const CGraphArea& bar = day[0];
     ASSERT_TRUE(graph->FindTipAt(wxPoint(static_cast<int>(bar.Rect.X + 2), static_cast<int>(bar.Rect.Y + 2))));
-    // Both series cover the point: the second wins.
+    // Both series cover the point: the second wins. An element listed twice
+    // in the period is named once.
     EXPECT_EQ(graph->CurrentField, 1);
+    graph->GraphData.Fields[1]->Values[graph->TipItem].Append(table.Objects[0]);
+    graph->GraphData.Fields[1]->Values[graph->TipItem].Append(table.Objects[0]);
+    ASSERT_TRUE(graph->FindTipAt(wxPoint(static_cast<int>(bar.Rect.X + 2), static_cast<int>(bar.Rect.Y + 2))));
     EXPECT_GE(graph->TipItem, 0);
     size_t lines = 0;
     for (size_t at = graph->TipText.find(L"\n\r"); at != std::wstring::npos; at = graph->TipText.find(L"\n\r", at + 2))
