@@ -3,6 +3,7 @@
 #include "model/registers/Registers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -377,6 +378,37 @@ void AddEach(double* __restrict to, const double* __restrict from) {
     for (size_t i = 0; i < N; ++i) to[i] += from[i];
 }
 
+// The terms of a run of sums that are not zero, with their places. Most
+// of an element's costs, incomes and numbers are zero, and x + 0 == x for
+// every sum x but -0, which a sum never becomes unless it starts there: so
+// adding only these leaves every sum as adding them all.
+template <size_t N>
+struct NonZeroTerms {
+    static_assert(N <= 256);
+    int Count = 0;
+    uint8_t At[N];
+    double Value[N];
+
+    void Read(const double* v) {
+        Count = 0;
+        for (size_t i = 0; i < N; ++i) {
+            At[Count] = static_cast<uint8_t>(i);
+            Value[Count] = v[i];
+            Count += v[i] != 0;
+        }
+    }
+    void AddTo(double* to) const {
+        for (int j = 0; j < Count; ++j) to[At[j]] += Value[j];
+    }
+};
+
+// Whether any of the sums is -0, where adding a zero still changes a bit.
+bool AnyNegativeZero(const double* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (v[i] == 0 && std::signbit(v[i])) return true;
+    return false;
+}
+
 // The row dates of a group row: the span first, then the late and the
 // constraint dates.
 constexpr int kRowDates = 5;
@@ -388,16 +420,18 @@ constexpr TimeValue CTask::*kLaterDates[kRowDates] = {&CTask::OverallFinish, &CT
 // What a task adds into a group row, or a group row's raw sums: blocks
 // Plan, Act, Rem and Tgt, the user numbers and the row dates.
 struct TaskSums {
-    double Money[4 * kMoney] = {};
+    // What every addition reads and writes comes first, so that it shares
+    // few cache lines; the costs and numbers, mostly zeros, come after.
     double Amount[4] = {};
     int64_t Dur[4] = {};
     TimeValue Start[4] = {}, Finish[4] = {};
-    CNumber Number[kTaskUserFields];
-    CNumber Number2[kTaskUserFields];
     double CommCost = 0;
     TimeValue ActMoment = 0;
     // The row dates that take the earliest set value, and the latest.
     TimeValue Earlier[kRowDates] = {}, Later[kRowDates] = {};
+    double Money[4 * kMoney] = {};
+    CNumber Number[kTaskUserFields];
+    CNumber Number2[kTaskUserFields];
 
     // The blocks, the numbers and the row dates of a task as they are.
     void ReadBlocks(CTask& t) {
@@ -445,9 +479,19 @@ struct TaskTerms : TaskSums {
         // A task's span is its start and finish.
         Earlier[0] = o.GetStart(false);
         Later[0] = o.GetFinish();
+        MoneyTerms.Read(Money);
+        // A number adds as no value counting as 0.
+        double numbers[2 * kTaskUserFields];
+        for (size_t k = 0; k < kTaskUserFields; ++k) {
+            numbers[k] = V0(Number[k].Value);
+            numbers[kTaskUserFields + k] = V0(Number2[k].Value);
+        }
+        NumberTerms.Read(numbers);
     }
     const CTask* Source = nullptr;
     bool Leaf = true;
+    NonZeroTerms<4 * kMoney> MoneyTerms;
+    NonZeroTerms<2 * kTaskUserFields> NumberTerms;
 };
 
 // A group row's sums while a pass runs, written back at the end.
@@ -460,13 +504,16 @@ struct TaskRowSums : TaskSums {
         }
         CommCost = row.CommCost.Value;
         ActMoment = row.ActMoment;
+        EveryMoneyTerm = AnyNegativeZero(Money, 4 * kMoney);
     }
 
     // AddValuesBy for a group row, less the values derived from the sums.
     void Add(const TaskTerms& o, const SumRules& rules) {
+        if (!Added) SettleNumbers(rules.Summed);
         Added = true;
         CommCost = V0(CommCost) + o.CommCost;
-        AddEach<4 * kMoney>(Money, o.Money);
+        if (EveryMoneyTerm) AddEach<4 * kMoney>(Money, o.Money);
+        else o.MoneyTerms.AddTo(Money);
         for (int b = 0; b < 4; ++b) {
             Capacity[b].Step(Amount[b], Dur[b]);
             if (o.Start[b] > 0 && (Start[b] == 0 || Start[b] > o.Start[b])) Start[b] = o.Start[b];
@@ -474,7 +521,12 @@ struct TaskRowSums : TaskSums {
             Dur[b] = CapSeconds(CapSeconds(Dur[b]) + o.Dur[b]);
         }
         ActMoment = std::max(ActMoment, o.ActMoment);
-        rules.Summed.AddNumbers(Number, Number2, o.Number, o.Number2);
+        for (int j = 0; j < o.NumberTerms.Count; ++j) {
+            const int i = o.NumberTerms.At[j];
+            if (!rules.Summed.Contains(i)) continue;
+            double& to = (i < kTaskUserFields ? Number[i] : Number2[i - kTaskUserFields]).Value;
+            to = V0(to) + o.NumberTerms.Value[j];
+        }
         for (int d = 0; d < kRowDates; ++d) {
             Earlier[d] = EarlierSet(Earlier[d], o.Earlier[d]);
             Later[d] = std::max(Later[d], o.Later[d]);
@@ -485,10 +537,14 @@ struct TaskRowSums : TaskSums {
         }
         Amount[2] += o.Amount[2];
         Amount[3] += o.Amount[3];
-        // The unit hours are taken here, before the assignments' hours.
-        ActHour = Money[kMoney + kHour];
-        TgtHour = Money[3 * kMoney + kHour];
-        if (!o.Leaf) AddSummedAssignmentHours(Money[kHour], Money[kMoney + kHour], Money[3 * kMoney + kHour], *o.Source);
+        // The unit hours are taken here, before the assignments' hours:
+        // after a leaf they are the sums themselves.
+        LastLeaf = o.Leaf;
+        if (!o.Leaf) {
+            ActHour = Money[kMoney + kHour];
+            TgtHour = Money[3 * kMoney + kHour];
+            AddSummedAssignmentHours(Money[kHour], Money[kMoney + kHour], Money[3 * kMoney + kHour], *o.Source);
+        }
     }
 
     void WriteBack() {
@@ -515,6 +571,10 @@ struct TaskRowSums : TaskSums {
         row.CommCost.Value = CommCost;
         row.ActMoment = ActMoment;
         // The unit hours as the last addition left them.
+        if (Added && LastLeaf) {
+            ActHour = Money[kMoney + kHour];
+            TgtHour = Money[3 * kMoney + kHour];
+        }
         if (Added) {
             auto unitHour = [](double hour, double amount) { return amount != 0 ? V0(hour / amount) : 0.0; };
             row.Act.UnitHour = unitHour(ActHour, row.Act.Amount);
@@ -524,10 +584,23 @@ struct TaskRowSums : TaskSums {
         }
     }
 
+    // What the first addition of every number leaves of a summed one: no
+    // value counts as 0 and -0 becomes 0; the additions of zeros after it
+    // change nothing, so only the other terms are added.
+    void SettleNumbers(const UserNumberSet& summed) {
+        for (int i = 0; i < 2 * kTaskUserFields; ++i) {
+            if (!summed.Contains(i)) continue;
+            double& to = (i < kTaskUserFields ? Number[i] : Number2[i - kTaskUserFields]).Value;
+            to = V0(to) + 0.0;
+        }
+    }
+
     CTask* Row;
     CapacityTrack Capacity[4];
     double ActHour = 0, TgtHour = 0;
     bool Added = false;
+    bool LastLeaf = false;
+    bool EveryMoneyTerm = false;
 };
 
 struct TaskPass {
@@ -648,13 +721,14 @@ constexpr int kResPlain = 5;
 
 // What an assignment adds into a register row, or a row's raw sums.
 struct ResSums {
-    double Plain[4 * kResPlain] = {};
     double Amount[4] = {};
     int64_t Dur[4] = {};
     TimeValue Start[4] = {}, Finish[4] = {};
-    double Number[CRes::kUserFields] = {};
     TimeValue ActMoment = 0;
     TimeValue RegisterStart = 0, RegisterFinish = 0;
+    // Mostly zeros: added by their non-zero terms.
+    double Plain[4 * kResPlain] = {};
+    double Number[CRes::kUserFields] = {};
 
     void ReadBlocks(CRes& a) {
         for (int b = 0; b < 4; ++b) {
@@ -679,15 +753,12 @@ struct ResTerms : ResSums {
         ActMoment = o.ActMoment;
         RegisterStart = o.GetStart();
         RegisterFinish = o.GetFinish();
+        PlainTerms.Read(Plain);
+        NumberTerms.Read(Number);
     }
+    NonZeroTerms<4 * kResPlain> PlainTerms;
+    NonZeroTerms<CRes::kUserFields> NumberTerms;
 };
-
-// to[i] := to[i] (no value counting as 0) + from[i].
-template <size_t N>
-void AddEachSet(double* __restrict to, const double* __restrict from) {
-#pragma GCC unroll 8
-    for (size_t i = 0; i < N; ++i) to[i] = ValueOrZero(to[i]) + from[i];
-}
 
 // A register row's sums while a pass runs: CRes::AddFrom less the unit
 // hours and percentages, which follow once from the last sums.
@@ -698,11 +769,13 @@ struct ResRowSums : ResSums {
         ActMoment = row.ActMoment;
         RegisterStart = row.RegisterStart;
         RegisterFinish = row.RegisterFinish;
+        EveryPlainTerm = AnyNegativeZero(Plain, 4 * kResPlain);
     }
 
     void Add(const ResTerms& o) {
         // BASECALC_RES::Add of each block.
-        AddEach<4 * kResPlain>(Plain, o.Plain);
+        if (EveryPlainTerm) AddEach<4 * kResPlain>(Plain, o.Plain);
+        else o.PlainTerms.AddTo(Plain);
         for (int b = 0; b < 4; ++b) {
             Dur[b] = CapSeconds(Dur[b] + o.Dur[b]);
             if (Start[b] == 0 || (o.Start[b] >= 1 && o.Start[b] < Start[b])) Start[b] = o.Start[b];
@@ -710,7 +783,16 @@ struct ResRowSums : ResSums {
             if (!keepFinish) Finish[b] = o.Finish[b];
         }
         if (o.ActMoment >= 1 && o.ActMoment > ActMoment) ActMoment = o.ActMoment;
-        AddEachSet<CRes::kUserFields>(Number, o.Number);
+        // The first addition settles every number as adding zeros would;
+        // later zeros change nothing.
+        if (!NumbersSettled) {
+            for (double& n : Number) n = ValueOrZero(n) + 0.0;
+            NumbersSettled = true;
+        }
+        for (int j = 0; j < o.NumberTerms.Count; ++j) {
+            double& to = Number[o.NumberTerms.At[j]];
+            to = ValueOrZero(to) + o.NumberTerms.Value[j];
+        }
         if (!Register) return;
         Added = true;
         if (RegisterStart == 0 || RegisterStart > o.RegisterStart) RegisterStart = o.RegisterStart;
@@ -749,6 +831,8 @@ struct ResRowSums : ResSums {
     bool Register;
     bool Locked;
     bool Added = false;
+    bool EveryPlainTerm = false;
+    bool NumbersSettled = false;
     bool HasUnitHour[4] = {};
     double UnitHourFrom[4][2] = {};
 };

@@ -16,8 +16,12 @@ public:
     void Add(CTask& owner, const CTask& other) const;
     // The same on number arrays laid out as a task's Number and Number2.
     void AddNumbers(CNumber* number, CNumber* number2, const CNumber* from, const CNumber* from2) const;
+    // Whether number i is in the set: 0 to 29 stand for Number, 30 to 59
+    // for Number2.
+    bool Contains(int i) const { return (m_mask >> i) & 1u; }
 
 private:
+    uint64_t m_mask = 0;
     uint8_t m_first[kTaskUserFields] = {};
     uint8_t m_second[kTaskUserFields] = {};
     int m_firstCount = 0;

@@ -229,8 +229,14 @@ UserNumberSet::UserNumberSet(CTask& owner, bool summed) {
                (*switches)[static_cast<size_t>(field)] != 0;
     };
     for (int i = 0; i < kTaskUserFields; ++i) {
-        if (setting(TaskField::Number1 + i) == summed) m_first[m_firstCount++] = static_cast<uint8_t>(i);
-        if (setting(TaskField::Number31 + i) == summed) m_second[m_secondCount++] = static_cast<uint8_t>(i);
+        if (setting(TaskField::Number1 + i) == summed) {
+            m_first[m_firstCount++] = static_cast<uint8_t>(i);
+            m_mask |= uint64_t{1} << i;
+        }
+        if (setting(TaskField::Number31 + i) == summed) {
+            m_second[m_secondCount++] = static_cast<uint8_t>(i);
+            m_mask |= uint64_t{1} << (kTaskUserFields + i);
+        }
     }
 }
 
