@@ -883,7 +883,8 @@ private:
         for (const CAlmanacArea& a : almanac.Areas)
             if (a.Element)
                 out << "area " << a.Element->Id << " " << at.x + a.Rect.X << " " << at.y + a.Rect.Y << " " << a.Rect.Width
-                    << " " << a.Rect.Height << " " << TIME::DayStart(almanac.XToTime(a.Rect.X + 1)) << "\n";
+                    << " " << a.Rect.Height << " " << TIME::DayStart(almanac.XToTime(a.Rect.X + 1)) << " "
+                    << a.Element->GetTypeCode() << "\n";
         if (almanac.ResourceCombo && almanac.ResourceCombo->IsShown())
             out << "resources " << almanac.ResourceCombo->GetSelection() << " " << RectOf(almanac.ResourceCombo) << "\n";
     }

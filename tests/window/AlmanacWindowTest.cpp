@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -26,6 +27,8 @@ struct Area {
     int id = 0;
     float x = 0, y = 0, w = 0, h = 0;
     int64_t day = 0;
+    // The element's type code: 1 a task, 2 an assignment.
+    int type = 0;
 };
 
 struct AlmanacState {
@@ -83,7 +86,7 @@ AlmanacState AskAlmanac(Program& lumora, int part) {
             in >> s.firstDay >> s.days >> weekRows >> s.sheetX >> s.sheetY >> s.column >> s.hour;
         } else if (word == "area") {
             Area a;
-            in >> a.id >> a.x >> a.y >> a.w >> a.h >> a.day;
+            in >> a.id >> a.x >> a.y >> a.w >> a.h >> a.day >> a.type;
             s.areas.push_back(a);
         } else if (word == "resources") {
             s.hasResources = true;
@@ -178,6 +181,58 @@ TEST(AlmanacWindow, AStoredKind9OnTasksShowsTheAlmanacAndAFinishEdgeDragIsOneSte
         ASSERT_TRUE(saved);
         EXPECT_EQ(TaskNamed(*saved, L"Formwork A1")->GetFinish(), finish);
     }
+    lumora.Kill();
+}
+
+// A stored kind 9 on resources: each resource's band shows the tasks it
+// works on; "Assignments" from the chart's menu shows its assignments
+// instead, at their own hours, and "Tasks" brings the tasks back.
+TEST(AlmanacWindow, ResourceBandsShowTheirAssignmentsFromTheChartsMenu) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "almanac-resources");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file, 4);
+    if (HasFatalFailure()) return;
+    {
+        // The sample's assignments carry no hours, so no duration of their
+        // own: two days' worth each.
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (CBaseData* d : doc->GetProject(0)->Assignments) d->SetFieldValue(24, 16);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    AlmanacState almanac = AskAlmanac(lumora, 0);
+    ASSERT_TRUE(almanac.shown);
+    ASSERT_EQ(almanac.layout, 0) << "bands";
+    auto kinds = [](const AlmanacState& a) {
+        std::set<int> out;
+        for (const Area& area : a.areas) out.insert(area.type);
+        return out;
+    };
+    ASSERT_FALSE(almanac.areas.empty());
+    EXPECT_EQ(kinds(almanac), std::set<int>{1}) << "tasks at first";
+    lumora.Screenshot("almanac-resources-1-tasks");
+    // The chart's menu: its second popup, the second entry.
+    auto choose = [&](const std::vector<const char*>& keys) {
+        lumora.Click({almanac.rect.x + almanac.rect.w / 2, static_cast<int>(almanac.bodyY + 40)}, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        for (const char* k : keys) lumora.Key(k);
+        lumora.Sync();
+    };
+    choose({"Down", "Down", "Right", "Down", "Return"});
+    almanac = AskAlmanac(lumora, 0);
+    ASSERT_FALSE(almanac.areas.empty());
+    EXPECT_EQ(kinds(almanac), std::set<int>{2}) << "assignments only";
+    lumora.Screenshot("almanac-resources-2-assignments");
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    std::set<int> ids;
+    for (CBaseData* d : doc->GetProject(0)->Assignments) ids.insert(d->Id);
+    for (const Area& a : almanac.areas) EXPECT_EQ(ids.count(a.id), 1u) << a.id;
+    choose({"Down", "Down", "Right", "Return"});
+    almanac = AskAlmanac(lumora, 0);
+    EXPECT_EQ(kinds(almanac), std::set<int>{1}) << "tasks again";
     lumora.Kill();
 }
 

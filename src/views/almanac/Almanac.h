@@ -26,6 +26,7 @@ class wxTextCtrl;
 namespace lumora {
 
 class CActuals;
+class CRes;
 class CTask;
 
 // One drawn block: its rectangle and its element (not owned).
@@ -88,6 +89,9 @@ public:
     void GetBand(int row, float& top, float& height);
     void DrawTimeRuler(BaseGraphics& g, float top, float height);
     void DrawTaskBlocks(BaseGraphics& g, CTask& task, float top, float height);
+    // An assignment's blocks in a band: its own dates and calendar, its
+    // bar style.
+    void DrawAssignmentBandBlocks(BaseGraphics& g, CRes& assignment, float top, float height);
     void DrawWeekTaskBlocks(BaseGraphics& g, CBaseData& weekTask, float top, float height);
     void DrawCalendarSheet(BaseGraphics& g);
     // The hour grid's blocks of an element's assignments (only the chosen
@@ -172,6 +176,14 @@ private:
     // The tasks of each place of the current project, built once a paint.
     std::unordered_map<const CBaseData*, std::vector<CTask*>> m_tasksByPlace;
     void IndexTasksByPlace();
+    // What the blocks of one element are cut from: the days of [From, To],
+    // each working period held to [StartLimit, FinishLimit].
+    struct WorkSpan {
+        TimeValue From = 0, To = 0, StartLimit = 0, FinishLimit = 0;
+        const CCalendar* Calendar = nullptr;
+        CFill Fill;
+    };
+    void DrawWorkBlocks(BaseGraphics& g, CBaseData& element, WorkSpan& span, float top, float height);
     bool m_dragging = false;
     SettingsState* m_state = nullptr;
 };

@@ -105,23 +105,42 @@ void CAlmanac::DrawTimeRuler(BaseGraphics& g, float top, float height) {
 }
 
 void CAlmanac::DrawTaskBlocks(BaseGraphics& g, CTask& task, float top, float height) {
+    const TimeValue mustStart = task.GetMustStart(), mustFinish = task.GetMustFinish();
+    WorkSpan span;
+    span.From = task.GetStartConstraintTime();
+    span.To = task.GetFinishConstraintTime();
+    span.StartLimit = mustStart > 0 ? mustStart : task.GetStart();
+    span.FinishLimit = mustFinish > 0 ? mustFinish : task.GetFinish();
+    span.Calendar = task.GetCalendar();
+    GetTaskBarStyle(task, span.Fill);
+    DrawWorkBlocks(g, task, span, top, height);
+}
+
+void CAlmanac::DrawAssignmentBandBlocks(BaseGraphics& g, CRes& assignment, float top, float height) {
+    // The assignment's own dates bound its days and its blocks.
+    WorkSpan span;
+    span.From = span.StartLimit = assignment.GetStart();
+    span.To = span.FinishLimit = assignment.GetFinish();
+    span.Calendar = assignment.GetCalendar();
+    GetAssignmentBarStyle(assignment, span.Fill);
+    DrawWorkBlocks(g, assignment, span, top, height);
+}
+
+void CAlmanac::DrawWorkBlocks(BaseGraphics& g, CBaseData& element, WorkSpan& work, float top, float height) {
     const int span = RangeEnd - RangeStart;
     if (span <= 0 || height <= 0) return;
-    const TimeValue lo = task.GetStartConstraintTime(), hi = task.GetFinishConstraintTime();
+    const TimeValue lo = work.From, hi = work.To;
     // Only what meets the window is laid out.
     const TimeValue visibleFrom = GetRangeStart() - 31 * 86400, visibleTo = GetRangeEnd() + 31 * 86400;
     if (hi < visibleFrom || lo > visibleTo || hi < lo) return;
-    const CCalendar* cal = task.GetCalendar();
+    const CCalendar* cal = work.Calendar;
     if (!cal)
         if (CVexoDoc* doc = Doc()) cal = &doc->DocCalendar;
     if (!cal) return;
-    const TimeValue mustStart = task.GetMustStart(), mustFinish = task.GetMustFinish();
-    const TimeValue startLimit = mustStart > 0 ? mustStart : task.GetStart();
-    const TimeValue finishLimit = mustFinish > 0 ? mustFinish : task.GetFinish();
+    const TimeValue startLimit = work.StartLimit, finishLimit = work.FinishLimit;
     std::wstring label;
-    task.GetLabel(label, 19);
-    CFill fill;
-    GetTaskBarStyle(task, fill);
+    element.GetLabel(label, 19);
+    CFill& fill = work.Fill;
     fill.DeleteBrush();
     CText text = Data.BarTextStyle;
     text.SetSize(text.Size * (Table ? Table->GetPartZoom() : 1.0f));
@@ -174,7 +193,7 @@ void CAlmanac::DrawTaskBlocks(BaseGraphics& g, CTask& task, float top, float hei
                     r.Width -= 10;
                     break;
                 }
-            Areas.push_back(CAlmanacArea{r, &task});
+            Areas.push_back(CAlmanacArea{r, &element});
             DrawnRects.push_back(r);
             fill.FillRectF(g, r);
             fill.Outline.DrawRectF(g, r);
@@ -475,6 +494,10 @@ void CAlmanac::Draw(BaseGraphics& g) {
                     if (auto* task = dynamic_cast<CTask*>(element); task && !task->HasChildren())
                         DrawTaskBlocks(g, *task, top, height);
                     break;
+                case 2:
+                    if (auto* assignment = dynamic_cast<CRes*>(element))
+                        DrawAssignmentBandBlocks(g, *assignment, top, height);
+                    break;
                 case 7: {
                     auto it = m_tasksByPlace.find(element);
                     if (it == m_tasksByPlace.end()) break;
@@ -482,8 +505,20 @@ void CAlmanac::Draw(BaseGraphics& g) {
                         if (PassesViewFilter(task)) DrawTaskBlocks(g, *task, top, height);
                     break;
                 }
-                case 3:
                 case 4:
+                    // With the item switch on, a resource's row shows its
+                    // assignments in the project's list order.
+                    if (ItemSwitch == 1) {
+                        if (!project) break;
+                        for (CBaseData* d : project->Assignments) {
+                            auto* assignment = dynamic_cast<CRes*>(d);
+                            if (assignment && assignment->IsRelatedTo(type, element, 0, 0) && PassesViewFilter(assignment))
+                                DrawAssignmentBandBlocks(g, *assignment, top, height);
+                        }
+                        break;
+                    }
+                    [[fallthrough]];
+                case 3:
                 case 10:
                     if (!project) break;
                     for (CBaseData* d : project->Tasks) {

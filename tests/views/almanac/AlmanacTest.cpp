@@ -589,3 +589,71 @@ TEST_F(AlmanacTest, SettingsRoundTripAndABadRecordChangesNothing) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A resource's band shows the tasks it works on; with the item switch on
+// assignments (34012) it shows its own assignments at their own hours, and
+// back with 34011. An assignment row shows its assignment's hours.
+TEST_F(AlmanacTest, ResourceRowsShowTasksOrAssignmentsByTheItemSwitch) {
+    almanac->Settings.PeriodUnit = 7;
+    CResourcePoolArray& resources = doc.ResourcePools();
+    auto* crew = static_cast<CResourcePool*>(resources.NewElement());
+    crew->Id = 1;
+    crew->Code = crew->Name = L"Crew";
+    resources.Add(crew);
+    // A whole Wednesday of the task; the crew works only 09:00 to 12:00 of
+    // it, the other assignment belongs to nobody on the rows.
+    CTask* task = AddTask(At(3, 4, 8), At(3, 4, 16));
+    auto* mine = static_cast<CRes*>(project->Assignments.NewElement());
+    project->Assignments.Add(mine);
+    task->AttachAssignment(mine);
+    mine->SetResourceLink(crew);
+    mine->Plan.Start = At(3, 4, 9);
+    mine->Plan.Finish = At(3, 4, 12);
+    auto* other = static_cast<CRes*>(project->Assignments.NewElement());
+    project->Assignments.Add(other);
+    task->AttachAssignment(other);
+    other->Plan.Start = At(3, 4, 8);
+    other->Plan.Finish = At(3, 4, 16);
+    ASSERT_TRUE(task->IsRelatedTo(DataType::Resource, crew, 0, 0));
+    part.DataType = DataType::Resource;
+    rows.Objects = {crew};
+    float top = 0, height = 0;
+    almanac->GetRowPosition(0, top, height);
+    const int span = almanac->RangeEnd - almanac->RangeStart;
+    auto yOf = [&](int hour) { return top + static_cast<float>(hour * 3600 - almanac->RangeStart) * height / span; };
+
+    Paint();
+    ASSERT_EQ(AreasOf(task).size(), 1u) << "tasks by default";
+    EXPECT_TRUE(AreasOf(mine).empty());
+    ASSERT_TRUE(almanac->RunChartCommand(34012));
+    EXPECT_EQ(almanac->ItemSwitch, 1);
+    Paint("almanac-resource-assignments");
+    EXPECT_TRUE(AreasOf(task).empty()) << "no task blocks while the switch shows assignments";
+    EXPECT_TRUE(AreasOf(other).empty()) << "another resource's assignment";
+    ASSERT_EQ(AreasOf(mine).size(), 1u);
+    almanac->GetRowPosition(0, top, height);
+    EXPECT_NEAR(AreasOf(mine)[0].Rect.Y, yOf(9), 0.5);
+    EXPECT_NEAR(AreasOf(mine)[0].Rect.Y + AreasOf(mine)[0].Rect.Height, yOf(12), 0.5);
+    EXPECT_NEAR(AreasOf(mine)[0].Rect.X, almanac->TimeToX(At(3, 4)), 0.5);
+    ASSERT_TRUE(almanac->RunChartCommand(34011));
+    Paint();
+    EXPECT_EQ(AreasOf(task).size(), 1u);
+    EXPECT_TRUE(AreasOf(mine).empty());
+
+    // An assignment part: each row its own assignment over the whole chart.
+    part.DataType = DataType::Assignment;
+    rows.Objects = {mine, other};
+    Paint();
+    ASSERT_EQ(AreasOf(mine).size(), 1u);
+    ASSERT_EQ(AreasOf(other).size(), 1u);
+    const RectF body = almanac->BodyRect();
+    const float bodySpan = static_cast<float>(span);
+    EXPECT_NEAR(AreasOf(mine)[0].Rect.Y, body.Y + (9 * 3600 - almanac->RangeStart) * body.Height / bodySpan, 0.5);
+    EXPECT_NEAR(AreasOf(other)[0].Rect.Y, body.Y + (8 * 3600 - almanac->RangeStart) * body.Height / bodySpan, 0.5);
+}
+
+}  // namespace
+}  // namespace lumora::test
