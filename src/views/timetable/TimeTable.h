@@ -28,6 +28,7 @@ class CBaseArray;
 class CProject;
 class CWorkWeek;
 class CResourcePool;
+enum class GridKey;
 class CWeekTask;
 class CFieldDef;
 class CTimeTable;
@@ -242,6 +243,8 @@ public:
     void MoveBand(int step);
     // The keys of the selection and the typed characters; true when used.
     bool HandleTableKey(int key, bool ctrl, bool shift);
+    // Page Up, Page Down and Ctrl+Up/Down go to the part's table.
+    bool PassKeyToTable(GridKey key, bool ctrl, bool shift);
     bool HandleTableChar(wchar_t c);
     // The editor over the selection with the typed text, or (valueText)
     // with the cell's value all selected.

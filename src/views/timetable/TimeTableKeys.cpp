@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "platform/Text.h"
 #include "views/ViewHosts.h"
 #include "views/timetable/TimeTable.h"
@@ -386,9 +387,17 @@ bool CTimeTable::HandleTableKey(int key, bool ctrl, bool shift) {
         case WXK_RIGHT: MovePeriod(1, shift, ctrl); return true;
         case WXK_UP:
         case WXK_DOWN:
-            if (ctrl) return false;
+            if (ctrl) return PassKeyToTable(key == WXK_UP ? GridKey::Up : GridKey::Down, ctrl, shift);
             MoveBand(key == WXK_UP ? -1 : 1);
             return true;
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN: return PassKeyToTable(key == WXK_PAGEUP ? GridKey::PageUp : GridKey::PageDown, ctrl, shift);
+        case WXK_F9:
+            if (auto* part = dynamic_cast<CVexoViewPart*>(ViewPart)) {
+                part->CyclePaneMode();
+                return true;
+            }
+            return false;
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER:
             // A closed editor commits nothing: Enter only moves on.
@@ -422,6 +431,18 @@ bool CTimeTable::HandleTableKey(int key, bool ctrl, bool shift) {
     if (ctrl && (key == 'C' || key == 'c')) return CopySelectedCell(), true;
     if (ctrl && (key == 'V' || key == 'v')) return PasteFromClipboard(), true;
     return false;
+}
+
+bool CTimeTable::PassKeyToTable(GridKey key, bool ctrl, bool shift) {
+    // The table scrolls its rows; the cells follow its rows.
+    auto* grid = dynamic_cast<CGridTable*>(Table);
+    if (!grid) return false;
+    GridMods mods;
+    mods.ctrl = ctrl;
+    mods.shift = shift;
+    grid->OnKeyDown(key, mods);
+    Redraw();
+    return true;
 }
 
 bool CTimeTable::ToggleSelectedCell() {
