@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -337,22 +338,30 @@ TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButt
 }
 
 
+// The program on a copy of the sample, its task part's graph showing the
+// planned amounts as bars.
+void StartOnPlannedAmounts(Program& lumora, int& taskPart, PartInfo& part, GraphState& graph) {
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 1 && taskPart < 0) taskPart = p.index;
+    ASSERT_GE(taskPart, 0);
+    part = lumora.Part(taskPart);
+    ASSERT_NO_FATAL_FAILURE(ClickGraphTab(lumora, part));
+    graph = AskGraph(lumora, taskPart);
+    ASSERT_TRUE(graph.shown);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
+}
+
 // The mouse over the sample's task graph: the pointer resting on a bar
 // names the bar's tasks in its tooltip, and a drag in the header band from a
 // later to an earlier time makes the visible range run between the two.
 TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
     Screen screen(1600, 1000);
     Program lumora(screen, "graph-mouse");
-    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
     int taskPart = -1;
-    for (const PartInfo& p : lumora.Parts())
-        if (p.type == 1 && taskPart < 0) taskPart = p.index;
-    ASSERT_GE(taskPart, 0);
-    const PartInfo part = lumora.Part(taskPart);
-    ASSERT_NO_FATAL_FAILURE(ClickGraphTab(lumora, part));
-    GraphState graph = AskGraph(lumora, taskPart);
-    ASSERT_TRUE(graph.shown);
-    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
+    PartInfo part;
+    GraphState graph;
+    ASSERT_NO_FATAL_FAILURE(StartOnPlannedAmounts(lumora, taskPart, part, graph));
     ASSERT_EQ(graph.fields, std::vector<int>{kField});
 
     // The tallest shown bar: the pointer rests on it.
@@ -405,6 +414,75 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
     EXPECT_NEAR(static_cast<double>(range.start), static_cast<double>(from), 2 * 3600.0);
     EXPECT_NEAR(static_cast<double>(range.end), static_cast<double>(to), 2 * 3600.0);
     lumora.Screenshot("graph-mouse-2-header-drag");
+}
+
+
+// A graph file through the chart's menu and the file dialogs: the graph of
+// two series is saved, the graph changed, and the file opened again gives
+// the two series back in one step, which Ctrl+Z takes back.
+TEST(GraphCommandsWindow, AGraphSavedToAFileOpensAgainAsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-file");
+    int taskPart = -1;
+    PartInfo part;
+    GraphState graph;
+    ASSERT_NO_FATAL_FAILURE(StartOnPlannedAmounts(lumora, taskPart, part, graph));
+    // The fields button adds the default series.
+    ASSERT_GT(graph.fieldsButton.w, 0);
+    lumora.Click(graph.fieldsButton.Centre());
+    lumora.Sync();
+    graph = AskGraph(lumora, taskPart);
+    const std::vector<int> saved = graph.fields;
+    ASSERT_EQ(saved.size(), 2u);
+
+    // The chart's menu: an item of menu 191 by its command, then the file.
+    const Point chart{part.chart.x + part.chart.w / 2, part.chart.y + part.chart.h / 2};
+    auto choose = [&](int command, const fs::path& path, bool saving) {
+        lumora.Click(chart, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        graph = AskGraph(lumora, taskPart);
+        const MenuItem* item = FindItem(graph, command);
+        ASSERT_NE(item, nullptr) << command;
+        ChooseMenuPath(lumora, item->path);
+        ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
+        // The dialog takes keys once it has settled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        lumora.Key(saving ? "ctrl+a" : "ctrl+l");
+        lumora.Type(path.string());
+        lumora.Sync();
+        // The location's completion settles before Return opens the file.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        lumora.Screenshot(saving ? "graph-file-1-save" : "graph-file-3-open");
+        lumora.Key("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        lumora.Screenshot(saving ? "graph-file-1b-saved" : "graph-file-3b-opened");
+        ASSERT_FALSE(lumora.FindWindow("MessageDialog")) << "no message";
+        ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
+        lumora.Sync();
+    };
+    const fs::path file = lumora.Root() / "two-series.grf";
+    ASSERT_NO_FATAL_FAILURE(choose(33145, file, true));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); }, std::chrono::seconds(10)));
+    EXPECT_GT(fs::file_size(file), 100u);
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".part"))) << "written aside, then renamed";
+
+    // Another preset replaces the series; the file gives them back.
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
+    ASSERT_EQ(graph.fields, std::vector<int>{kField});
+    lumora.Screenshot("graph-file-2-changed");
+    const int undoBefore = lumora.State().undo;
+    ASSERT_NO_FATAL_FAILURE(choose(33146, file, false));
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_EQ(graph.fields, saved);
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1) << "one step";
+    lumora.Screenshot("graph-file-4-opened");
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    graph = AskGraph(lumora, taskPart);
+    EXPECT_EQ(graph.fields, std::vector<int>{kField});
+    lumora.Screenshot("graph-file-5-undone");
+    // The changed view is not kept.
+    lumora.Kill();
 }
 
 }  // namespace
