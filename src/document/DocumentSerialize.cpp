@@ -874,6 +874,17 @@ void CVexoDoc::WithholdProtectedData() {
         ProtectedDataWithheld = true;
     }
     if (CProject* first = GetProject(0)) WithholdTaskData(*first, flags);
+    // Tasks hold plain pointers to their pools and places: every project's
+    // let go of those that go first (assignments let go of their resources
+    // as the collection empties).
+    for (CBaseData* d : *m_projects) {
+        CProject& project = *static_cast<CProject*>(d);
+        for (int i = 0; i < project.Tasks.GetSize(); ++i) {
+            CTask* task = project.Tasks.GetTask(i);
+            if (flags & 0x400) task->SetTaskPool(nullptr);
+            if (flags & 0x1000) task->ClearPlace();
+        }
+    }
     struct Drop {
         uint32_t bit;
         int code;

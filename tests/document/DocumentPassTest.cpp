@@ -210,6 +210,67 @@ TEST_F(DocumentPassTest, AWrongPasswordWithholdsTheDocument) {
     EXPECT_TRUE(doc.IsWriteProtected());
 }
 
+// Pools and resources withheld for want of the password leave no task or
+// assignment pointing at them.
+TEST_F(DocumentPassTest, WithheldPoolsAndResourcesAreLetGoOf) {
+    CVexoDoc source;
+    Fill(source);
+    CProject* p = source.GetProject(0);
+    auto* pool = static_cast<CTaskPool*>(source.TaskPools().NewElement());
+    pool->Code = pool->Name = L"EW";
+    pool->OutlineNumber = L"1";
+    source.TaskPools().Add(pool);
+    auto* crane = static_cast<CResourcePool*>(source.ResourcePools().NewElement());
+    crane->Code = crane->Name = L"CR";
+    source.ResourcePools().Add(crane);
+    auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+    t->Name = L"Dig";
+    t->Code = L"EW";
+    t->Plan.Start = 1700000000;
+    t->Plan.Finish = 1700086400;
+    p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+    auto* a = static_cast<CRes*>(p->Assignments.NewElement());
+    a->Code = a->Name = L"CR";
+    p->Assignments.Add(a);
+    t->AttachAssignment(a);
+    source.SetPassword(L"Secret");
+    std::vector<uint8_t> plain;
+    test::SaveImage(source, plain);
+    for (const int32_t flags : {0x400, 0x800, 0x400 | 0x800}) {
+        SCOPED_TRACE(flags);
+        {
+            // Unprotected, the links are made on loading.
+            CVexoDoc open;
+            Answer(true, L"Secret");
+            source.PasswordFlags = flags;
+            open.LoadFromMemory(Saved(source));
+            ASSERT_TRUE(open.LoadAccepted);
+            EXPECT_NE(open.GetProject(0)->Tasks.GetTask(0)->TaskPool, nullptr);
+            EXPECT_NE(static_cast<CRes*>(open.GetProject(0)->Assignments.GetAt(0))->Resource, nullptr);
+        }
+        Answer(true, L"wrong");
+        host.shown.clear();
+        CVexoDoc doc;
+        doc.LoadFromMemory(Saved(source));
+        ASSERT_TRUE(doc.LoadAccepted);
+        ASSERT_TRUE(doc.ProtectedDataWithheld);
+        CProject* q = doc.GetProject(0);
+        ASSERT_EQ(q->Tasks.GetSize(), 1);
+        ASSERT_EQ(q->Assignments.GetSize(), 1);
+        EXPECT_EQ(doc.TaskPools().IsEmpty(), (flags & 0x400) != 0);
+        EXPECT_EQ(doc.ResourcePools().IsEmpty(), (flags & 0x800) != 0);
+        const CTask* task = q->Tasks.GetTask(0);
+        const auto* assignment = static_cast<CRes*>(q->Assignments.GetAt(0));
+        if (flags & 0x400) EXPECT_EQ(task->TaskPool, nullptr);
+        if (flags & 0x800) EXPECT_EQ(assignment->Resource, nullptr);
+        // The document runs and saves without them.
+        doc.RecalcAll();
+        std::vector<uint8_t> again;
+        test::SaveImage(doc, again);
+        EXPECT_FALSE(again.empty());
+    }
+}
+
 // Opened from its file, a document refused for its password says only
 // that: no second message calls the file damaged.
 TEST_F(DocumentPassTest, ARefusedPasswordIsNoDamagedFile) {
