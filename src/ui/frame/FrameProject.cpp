@@ -27,6 +27,7 @@
 #include "ui/frame/MainFrame.h"
 #include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
+#include "ui/ribbon/RibbonLayout.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/CommandIds.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -420,11 +421,18 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ProtectionMenu() {
     CVexoDoc* doc = GetActiveDocument();
     const uint32_t flags = doc ? static_cast<uint32_t>(doc->PasswordFlags) : 0;
     std::vector<MenuEntry> out;
-    out.push_back(Entry(kPasswordItem, LoadResString(34627) + L"..."));
+    // The language tables' texts of the password, the switches' menu and
+    // the first and the read-only switches name other things (the service
+    // login, its user name): these take texts of their own.
+    out.push_back(Entry(kPasswordItem, RibbonText(34627, L"Password") + L"..."));
     out.push_back({});
-    MenuEntry sub = Entry(0, LoadResString(34628));
+    MenuEntry sub = Entry(0, RibbonText(34628, L"Protection"));
     for (const ProtectionItem& p : kProtectionItems) {
-        MenuEntry e = Entry(p.item, LoadResString(p.caption));
+        const std::wstring caption = p.caption == 34703   ? RibbonText(34703, L"Password to open")
+                                     : p.caption == 34704 ? RibbonText(34704, L"Protected data withheld")
+                                     : p.caption == 486   ? RibbonText(486, L"Read-only without the password")
+                                                          : LoadResString(p.caption);
+        MenuEntry e = Entry(p.item, caption);
         e.Checkable = true;
         e.Checked = (flags & p.bit) != 0;
         sub.Items.push_back(std::move(e));
@@ -432,7 +440,7 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ProtectionMenu() {
     }
     // Clearing the values the switches name is not offered yet: it deletes
     // whole collections, which wants the deletes of their own commands.
-    MenuEntry clear = Entry(kClearItem, LoadResString(34705));
+    MenuEntry clear = Entry(kClearItem, RibbonText(34705, L"Clear protected data"));
     clear.Enabled = false;
     sub.Items.push_back(std::move(clear));
     out.push_back(std::move(sub));

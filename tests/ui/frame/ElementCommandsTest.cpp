@@ -245,6 +245,17 @@ TEST_F(ElementCommands, TheProtectionMenuSwitchesFlagsAndAsksANewPasswordFromEmp
         for (const CMainFrame::MenuEntry& i : e.Items)
             if (i.Id == 3) checked = i.Checked;
     EXPECT_TRUE(checked);
+    // Every item says what it switches: none is empty, none names the
+    // service login whose texts share the ids.
+    const std::vector<CMainFrame::MenuEntry> menu = frame->ProtectionMenu();
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0].Text, L"Password...");
+    EXPECT_EQ(menu[2].Text, L"Protection");
+    for (const CMainFrame::MenuEntry& i : menu[2].Items) {
+        if (i.IsSeparator()) continue;
+        EXPECT_FALSE(i.Text.empty()) << i.Id;
+        EXPECT_EQ(i.Text.find(L"Mirvo"), std::wstring::npos) << i.Id;
+    }
     frame->OnProtectionItem(3);
     EXPECT_EQ(doc->PasswordFlags & 0x4, 0);
     frame->PasswordQuestion = nullptr;
