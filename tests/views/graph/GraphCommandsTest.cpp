@@ -445,6 +445,17 @@ TEST_F(GraphTest, AGraphFileHoldsTheSettingsArchiveAndOpensIntoAnotherGraph) {
     }
     EXPECT_EQ(other.GraphData.SideBySide, 1);
     EXPECT_EQ(other.GraphData.ChartMode, 2);
+
+    // A save that cannot be written leaves the file that was there whole.
+    const std::wstring kept = folder.File("kept.grf");
+    { std::ofstream(folder.path / "kept.grf", std::ios::binary) << "old graph"; }
+    std::filesystem::create_directory(folder.path / "kept.grf.part");
+    { std::ofstream(folder.path / "kept.grf.part" / "blocker") << "x"; }
+    error.clear();
+    EXPECT_FALSE(graph->WriteGraphFile(kept, error));
+    EXPECT_FALSE(error.empty());
+    std::ifstream old(folder.path / "kept.grf", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()), "old graph");
 }
 
 TEST_F(GraphTest, ABadGraphFileIsAMessageAndChangesNothing) {
