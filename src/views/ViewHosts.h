@@ -136,6 +136,9 @@ public:
     // Every row with sub-rows collapsed, but those from first to last,
     // which are expanded.
     virtual void ExpandOnlyRows(int /*first*/, int /*last*/) {}
+    // The rows of these elements open (their child rows shown), the rows
+    // rebuilt once; false when none was folded.
+    virtual bool ExpandElements(const std::vector<CBaseData*>& /*elements*/) { return false; }
     // The current project of a master part that lists projects; null when
     // the part has no such master.
     virtual CProject* GetMasterProject() { return nullptr; }

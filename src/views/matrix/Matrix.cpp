@@ -135,6 +135,7 @@ CMatrix::CMatrix() {
 }
 
 CMatrix::~CMatrix() {
+    CloseCellGraph();
     ReleasePropertiesField();
     for (auto& f : GraphData.Fields) f->Button = nullptr;
 }

@@ -29,11 +29,13 @@
 #include "views/timescale/TimeTableData.h"
 
 class wxButton;
+class wxFrame;
 class wxTextCtrl;
 
 namespace lumora {
 
 class CBaseArray;
+class CGraph;
 class CMatrix;
 class CRes;
 class CTask;
@@ -248,6 +250,19 @@ public:
     void OnCopy();
     // Values for every row (the text out), not only the visible ones.
     bool AllRows = false;
+    // Every row's values for the length of a scope; the next paint builds
+    // the visible rows' again.
+    struct AllRowsScope {
+        CMatrix& m;
+        explicit AllRowsScope(CMatrix& matrix) : m(matrix) {
+            m.AllRows = true;
+            m.BuildValues();
+        }
+        ~AllRowsScope() {
+            m.AllRows = false;
+            m.GraphData.Rebuild = 1;
+        }
+    };
 
     // --- Cell and column commands ---
     // The record of the cell under a client point; null outside the cells
@@ -368,6 +383,13 @@ public:
     // level, or its element's label.
     std::wstring ColumnText(int column, int level);
     void OnMatrixMotion(wxMouseEvent& event);
+    // Alt+click: the floating graph of the cell under the point; false
+    // when there is none (no shown value field, no cell).
+    bool ShowCellGraph(wxPoint point);
+    void CloseCellGraph();
+    wxFrame* CellGraphFrame = nullptr;
+    CGraph* CellGraph = nullptr;  // a child of the frame
+    wxSize CellGraphSize{0, 0};
     std::unique_ptr<CTask> ScratchTask;
     std::unique_ptr<CRes> ScratchRes;
     int32_t DragLevel = 0;

@@ -276,6 +276,8 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_LEFT_DOWN) {
         if (Doc()) MakeDocumentCurrent();
+        // A floating cell graph left open goes.
+        CloseCellGraph();
         // A click elsewhere commits the open editor first.
         if (EditorOpen) EditKey(WXK_RETURN);
         if (header) {
@@ -290,6 +292,10 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
             return s.Hit;
         }
         SetCursorAt(at);
+        if (event.AltDown()) {
+            ShowCellGraph(at);
+            return true;
+        }
         if (event.ControlDown()) {
             OnCtrlClick(at);
             return true;

@@ -22,20 +22,6 @@ namespace lumora {
 
 namespace {
 
-// Every row's values for the length of a text out; the next paint builds
-// the visible rows' again.
-struct AllRowsScope {
-    CMatrix& m;
-    explicit AllRowsScope(CMatrix& matrix) : m(matrix) {
-        m.AllRows = true;
-        m.BuildValues();
-    }
-    ~AllRowsScope() {
-        m.AllRows = false;
-        m.GraphData.Rebuild = 1;
-    }
-};
-
 std::wstring JoinFields(const std::vector<std::wstring>& fields, wchar_t separator, bool csv) {
     std::wstring line;
     for (size_t i = 0; i < fields.size(); ++i) {

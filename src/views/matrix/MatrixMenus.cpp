@@ -463,27 +463,31 @@ void CMatrix::OnFieldColour() {
 }
 
 void CMatrix::OnExpandColumnRows() {
-    // The rows that have entries in the selected columns open up in the
-    // table: every row whose cell in one of those columns holds elements.
+    // The rows with entries in the header cell's columns open: its column
+    // and every column of the same keys down to its level. Opened rows
+    // bring rows that may qualify in turn.
     const int n = static_cast<int>(Columns.size());
-    auto valid = [n](int c) { return c >= 0 && c < n; };
-    int a = -1, b = -1;
-    if (valid(DragFirstColumn) && valid(DragLastColumn)) {
-        a = std::min(DragFirstColumn, DragLastColumn);
-        b = std::max(DragFirstColumn, DragLastColumn);
-    } else if (valid(MenuColumn)) {
-        a = b = MenuColumn;
+    if (MenuColumn < 0 || MenuColumn >= n || MenuLevel >= LevelCount || !Table || !ViewPart) return;
+    const CMatrixXScaleValue& clicked = Columns[static_cast<size_t>(MenuColumn)];
+    std::vector<int> columns;
+    for (int c = 0; c < n; ++c)
+        if (c == MenuColumn || MenuLevel < 0 || clicked.KeysEqualUpTo(Columns[static_cast<size_t>(c)], MenuLevel))
+            columns.push_back(c);
+    // The values of every row, the ones the expansions add included.
+    AllRowsScope all(*this);
+    for (int pass = 0; pass < 64; ++pass) {
+        if (pass > 0) BuildValues();
+        std::vector<CBaseData*> open;
+        for (int r = 0; r < Table->GetRowCount(); ++r) {
+            if (!Table->IsDataRow(r)) continue;
+            for (int c : columns)
+                if (const CMatrixValue* v = ValueAt(r, c); v && v->Count != 0) {
+                    open.push_back(Table->GetRowObject(r));
+                    break;
+                }
+        }
+        if (!ViewPart->ExpandElements(open)) break;
     }
-    MenuColumn = MenuLevel = DragFirstColumn = DragLastColumn = -1;
-    if (a < 0 || !Table || !ViewPart) return;
-    int first = -1, last = -1;
-    for (int r = 0; r < Table->GetRowCount(); ++r)
-        for (int c = a; c <= b; ++c)
-            if (const CMatrixValue* v = ValueAt(r, c); v && v->Count != 0) {
-                if (first < 0) first = r;
-                last = r;
-            }
-    if (first >= 0) ViewPart->ExpandOnlyRows(first, last);
     if (GetHandle()) Redraw();
 }
 

@@ -765,6 +765,22 @@ void CVexoViewPart::ExpandOnlyRows(int first, int last) {
     if (changed) RefreshGrid();
 }
 
+bool CVexoViewPart::ExpandElements(const std::vector<CBaseData*>& elements) {
+    bool changed = false;
+    for (CBaseData* e : elements) {
+        auto* h = dynamic_cast<CBaseHier*>(e);
+        if (!h || !h->HasChildren() || !h->IsCollapsed) continue;
+        h->IsCollapsed = false;
+        RemoveCollapsed(h);
+        changed = true;
+    }
+    if (changed) {
+        RefreshGrid();
+        Redraw();
+    }
+    return changed;
+}
+
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
     UpdateTypeIcon();

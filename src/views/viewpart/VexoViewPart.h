@@ -194,6 +194,7 @@ public:
     void RefreshPartRows() override { RefreshGrid(); }
     std::vector<CBaseData*> GetSelectedElements() override;
     void ExpandOnlyRows(int first, int last) override;
+    bool ExpandElements(const std::vector<CBaseData*>& elements) override;
     // Set while a refresh that repaints the parts at its end rebuilds the
     // rows: the rebuild only marks table and chart for painting, so that
     // they paint once.

@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <functional>
+
 #include "GuiTestEnvironment.h"
 #include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
@@ -32,6 +34,13 @@ public:
             case 44: return &Doc->Milestones();
             default: return nullptr;
         }
+    }
+    // What the matrix asked to open, call by call.
+    std::vector<std::vector<CBaseData*>> Expanded;
+    std::function<bool(const std::vector<CBaseData*>&)> OnExpand;
+    bool ExpandElements(const std::vector<CBaseData*>& elements) override {
+        Expanded.push_back(elements);
+        return OnExpand && OnExpand(elements);
     }
 };
 

@@ -14,6 +14,8 @@
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "views/graph/Graph.h"
+#include <wx/frame.h>
 #include "platform/Messages.h"
 #include "views/matrix/MatrixFixture.h"
 
@@ -882,6 +884,88 @@ TEST_F(MatrixTest, ClicksSelectCellsAndHeaderGroupsAndCtrlMakesATask) {
     auto* made = static_cast<CTask*>(project->Tasks.GetAt(project->Tasks.GetSize() - 1));
     EXPECT_EQ(made->TaskPool, Pools[2]);
     EXPECT_EQ(made->GetPlace(), extra);
+}
+
+}  // namespace
+
+namespace {
+
+// 34285 on the first building's header cell opens the rows with entries
+// in its floors' columns; rows the opening adds are asked in turn.
+TEST_F(MatrixTest, ExpandingTheRowsOfAHeaderCellsColumnsOpensEveryRowWithEntriesThere) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    // A pool without tasks in building 1.
+    CTaskPool* other = AddPool(L"Paint");
+    AddTask(other, Floors[4], 10);
+    table.Objects.push_back(other);
+    Paint();
+    const auto buildings = Headers(0);
+    ASSERT_EQ(buildings.size(), 2u);
+    matrix->MenuColumn = buildings[0]->Column;
+    matrix->MenuLevel = 0;
+    // The first call adds a row, as an opened row would.
+    CTaskPool* added = AddPool(L"Added");
+    AddTask(added, Floors[1], 5);
+    part.OnExpand = [&](const std::vector<CBaseData*>&) {
+        if (part.Expanded.size() > 1) return false;
+        table.Objects.push_back(added);
+        return true;
+    };
+    matrix->OnExpandColumnRows();
+    ASSERT_EQ(part.Expanded.size(), 2u);
+    EXPECT_EQ(part.Expanded[0], (std::vector<CBaseData*>{Pools[0], Pools[1], Pools[2]}));
+    EXPECT_EQ(part.Expanded[1], (std::vector<CBaseData*>{Pools[0], Pools[1], Pools[2], added}))
+        << "the added row has entries there too; Paint has none";
+    EXPECT_EQ(matrix->MenuColumn, buildings[0]->Column) << "the expansion leaves the header cell";
+    // A level below the levels in use: nothing.
+    part.Expanded.clear();
+    matrix->MenuLevel = 5;
+    matrix->OnExpandColumnRows();
+    EXPECT_TRUE(part.Expanded.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Alt+click's floating graph: the cell's elements after the row they
+// stand for, over their span widened by a fifth each side, with the
+// sub-cell's field; the next click closes it.
+TEST_F(MatrixTest, TheCellGraphDrawsTheCellsElementsOverTheirOwnSpan) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    EXPECT_FALSE(matrix->ShowCellGraph(wxPoint(100, 100))) << "no value field, no graph";
+    matrix->AddValueField(53);
+    Paint();
+    const auto* cell = Cells(1)[2];
+    const wxPoint at(static_cast<int>(cell->Rect.X + cell->Rect.Width / 2), static_cast<int>(cell->Rect.Y + cell->Rect.Height / 2));
+    ASSERT_TRUE(matrix->ShowCellGraph(at));
+    ASSERT_NE(matrix->CellGraph, nullptr);
+    ASSERT_NE(matrix->CellGraphFrame, nullptr);
+    const CMatrixValue* v = matrix->ValueAt(1, cell->Column);
+    ASSERT_EQ(v->Count, 1);
+    auto* task = static_cast<CTask*>(v->Elements[0]);
+    EXPECT_TRUE(matrix->CellGraph->ElementSubsetInUse);
+    EXPECT_EQ(matrix->CellGraph->ElementSubset, (std::vector<CBaseData*>{Pools[1], task}));
+    const TimeValue span = task->GetFinish() - task->GetStart();
+    IViewHost* range = matrix->CellGraph->GetView();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->GetViewStart(), task->GetStart() - span / 5);
+    EXPECT_EQ(range->GetViewEnd(), task->GetFinish() + span / 5);
+    ASSERT_EQ(matrix->CellGraph->GraphData.Fields.size(), 1u);
+    EXPECT_EQ(matrix->CellGraph->GraphData.Fields[0]->FieldNo, 53);
+    EXPECT_EQ(matrix->CellGraphFrame->GetTitle().ToStdWstring(), matrix->FieldName(53));
+    // The graph paints the cell's series.
+    matrix->CellGraph->SetSize(600, 300);
+    matrix->CellGraph->Snapshot();
+    EXPECT_GT(matrix->CellGraph->SeriesBuilds, 0);
+    // A click in the matrix closes it.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(at);
+    matrix->HandleViewMouse(click);
+    EXPECT_EQ(matrix->CellGraphFrame, nullptr);
 }
 
 }  // namespace
