@@ -421,6 +421,8 @@ public:
     // The clipboard's text into the current sub-cell; `thenRight` moves
     // the cursor on afterwards.
     bool PasteIntoCell(bool thenRight);
+    // F2 and 33982: the editor over the cursor's sub-cell.
+    void OnEditCell();
     // The keys of the closed editor; false for keys the matrix leaves.
     bool OnMatrixKey(wxKeyEvent& event);
     wxTextCtrl* CellEdit = nullptr;

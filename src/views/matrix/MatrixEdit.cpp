@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "views/grid/GridClipboard.h"
 #include "views/matrix/Matrix.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -273,6 +274,13 @@ bool CMatrix::PasteIntoCell(bool thenRight) {
     return changed;
 }
 
+void CMatrix::OnEditCell() {
+    // A formatted zero, all of it selected, so that typing replaces it.
+    std::wstring zero;
+    CNumber(0.0).Format(zero, 0);
+    OpenCellEditor(zero, true);
+}
+
 bool CMatrix::OnMatrixKey(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (EditorOpen) return false;
@@ -287,12 +295,11 @@ bool CMatrix::OnMatrixKey(wxKeyEvent& event) {
         case WXK_UP:
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER: EditKey(key == WXK_NUMPAD_ENTER ? WXK_RETURN : key); return true;
-        case WXK_F2: {
-            std::wstring zero;
-            CNumber(0.0).Format(zero, 0);
-            OpenCellEditor(zero, true);
+        case WXK_F2: OnEditCell(); return true;
+        case WXK_F9:
+            // The part's panes in turn, unless the matrix stands alone.
+            if (auto* part = dynamic_cast<CVexoViewPart*>(ViewPart); part && !part->Standalone) part->CyclePaneMode();
             return true;
-        }
         case WXK_DELETE:
         case WXK_BACK: {
             int row = 0, k = 0;

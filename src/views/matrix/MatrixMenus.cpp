@@ -421,6 +421,12 @@ void CMatrix::BuildChartCommands(CCommandTable& t) {
         }, enabled);
     on(IdExportCsv, [this] { OnExportCsv(); }, enabled);
     on(IdCopy, [this] { OnCopy(); }, enabled);
+    on(33982, [this] { OnEditCell(); }, enabled);
+    // A switch of the time table's that the matrix only keeps.
+    on(34331, [this] {
+        GraphData.DisplayMode ^= 0x2;
+        if (GetHandle()) Redraw();
+    }, [this](CCmdUI& ui) { ui.Checked = (GraphData.DisplayMode & 0x2) != 0; });
     // Ids the matrix's own dispatch carries out: here only their states, so
     // that the menus show them.
     auto none = [](int) {};

@@ -969,3 +969,34 @@ TEST_F(MatrixTest, TheCellGraphDrawsTheCellsElementsOverTheirOwnSpan) {
 }
 
 }  // namespace
+
+namespace {
+
+// 33982 opens the editor with a formatted zero selected; 34331 toggles
+// the time table's switch the matrix keeps, with its check.
+TEST_F(MatrixTest, TheEditCellAndTableSwitchCommands) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->AddValueField(53);
+    Paint();
+    matrix->EditColumn = 0;
+    matrix->EditSubRow = 0;
+    matrix->EditField = 53;
+    ASSERT_TRUE(matrix->ChartCommands().OnCommand(33982));
+    ASSERT_TRUE(matrix->EditorOpen);
+    std::wstring zero;
+    CNumber(0.0).Format(zero, 0);
+    EXPECT_EQ(matrix->CellEdit->GetValue().ToStdWstring(), zero);
+    long from = 0, to = 0;
+    matrix->CellEdit->GetSelection(&from, &to);
+    EXPECT_EQ(to - from, static_cast<long>(zero.size())) << "all of it selected";
+    matrix->CloseCellEditor();
+    const int32_t before = matrix->GraphData.DisplayMode;
+    ASSERT_TRUE(matrix->ChartCommands().OnCommand(34331));
+    EXPECT_EQ(matrix->GraphData.DisplayMode, before ^ 0x2);
+    CCmdUI ui;
+    ASSERT_TRUE(matrix->ChartCommands().OnUpdateCommand(34331, ui));
+    EXPECT_EQ(ui.Checked, (matrix->GraphData.DisplayMode & 0x2) != 0);
+}
+
+}  // namespace
