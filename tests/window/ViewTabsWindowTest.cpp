@@ -294,7 +294,9 @@ TEST(ViewTabsWindow, ASavedDocumentOfThreeViewsReopensWithThreeTabsEachWithItsOw
             }
             lumora.Screenshot("view-tabs-three-" + std::to_string(run) + "-tab-" + std::to_string(tab));
         }
-        if (run == 0) ASSERT_TRUE(lumora.Save());
+        if (run == 0) {
+            ASSERT_TRUE(lumora.Save());
+        }
         lumora.Kill();
         EXPECT_EQ(SavedViews(file), names);
     }

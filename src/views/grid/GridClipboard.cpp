@@ -31,39 +31,6 @@ namespace lumora {
 
 namespace {
 
-// A record read into a scratch task hangs its assignments, efforts and
-// supplies on the project; they go with the scratch task, or the run would
-// reach the freed task through them.
-void DropScratchItems(CBaseData* scratch) {
-    auto* task = dynamic_cast<CTask*>(scratch);
-    CTaskArray* list = task ? task->TaskList() : nullptr;
-    CProject* project = list ? list->Project : nullptr;
-    if (!project) return;
-    std::vector<CRes*> chain;
-    task->ForEachAssignment([&](CRes* r) { chain.push_back(r); });
-    for (CRes* r : chain) {
-        task->DetachAssignment(r);
-        project->Assignments.Remove(r);
-        delete r;
-    }
-    project->Efforts.RemoveWhere([&](CBaseData* d) {
-        auto* e = static_cast<CEffort*>(d);
-        if (e->Task != task) return false;
-        delete e;
-        return true;
-    });
-    project->Supplies.RemoveWhere([&](CBaseData* d) {
-        auto* x = static_cast<CSupply*>(d);
-        if (x->Task != task) return false;
-        delete x;
-        return true;
-    });
-    project->Efforts.IdsChanged();
-    project->Supplies.IdsChanged();
-    task->Efforts.clear();
-    task->Supplies.clear();
-}
-
 constexpr int kCaptionPaste = 1276;
 constexpr int kCaptionClear = 484;
 // "The elements on the clipboard cannot be read ...".
@@ -446,7 +413,10 @@ PrivatePaste PastePrivateBlock(CGridTable& t, const std::vector<uint8_t>& block)
                 rec.copiedId = into->Id;
                 kept.Restore();
                 into->SerializeState(ar);
-                if (scratch) DropScratchItems(scratch.get());
+                // A record read into a scratch task hangs its assignments, efforts and
+                // supplies on the project; they go with the scratch task, or the run
+                // would reach the freed task through them.
+                if (auto* task = dynamic_cast<CTask*>(scratch.get())) task->DropItems(false);
                 if (element) rec.element = element;
                 if (batch.empty()) t.CurrentRow = t.CurrentRow + 1;
             }

@@ -730,7 +730,7 @@ void CPlaceDiag::ResetDrag() {
     PressRow = -1;
 }
 
-void CPlaceDiag::MouseUp(float x, float y) {
+void CPlaceDiag::MouseUp(float /*x*/, float y) {
     if (!ButtonPressed) return;
     ButtonPressed = false;
     CBaseData* remembered = GetCurrentObject();

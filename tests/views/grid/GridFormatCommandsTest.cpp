@@ -144,7 +144,9 @@ TEST(GridDateFormat, ChoicesAreLayoutStepsAndATypedPatternKeepsItsText) {
     const wchar_t* codes[] = {L"%d", L"%b", L"%m", L"%Y", L"%y", L"%W", L"%H", L"%M", L"%S"};
     for (const wchar_t* a : codes)
         for (const wchar_t* b : codes)
-            if (a != b) EXPECT_EQ(CGridTable::PatternToNames(a).find(CGridTable::PatternToNames(b)), std::wstring::npos);
+            if (a != b) {
+                EXPECT_EQ(CGridTable::PatternToNames(a).find(CGridTable::PatternToNames(b)), std::wstring::npos);
+            }
     // A pattern longer than the formatter takes shows empty dates.
     if (column > 0) {
         typed.answer = [](const std::wstring&) { return std::wstring(130, L'x') + L"%d"; };

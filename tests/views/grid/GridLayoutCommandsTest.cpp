@@ -253,7 +253,7 @@ TEST(GridColumns, MovesFitsFreezeAndTheFlag) {
 // A table whose cells measure as the test says.
 class MeasuredTable : public CGridTable {
 public:
-    float MeasureCellWidth(int column, int row, bool noHeaders) override {
+    float MeasureCellWidth(int /*column*/, int row, bool noHeaders) override {
         if (row == 0 && noHeaders) return std::max(5.0f, width);
         return row == 0 ? std::max(40.0f, width) : width;
     }

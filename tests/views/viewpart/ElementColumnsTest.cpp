@@ -76,7 +76,9 @@ TEST(ElementColumns, OldDocumentsAreConverted) {
         sample.table.ConvertOldColumns();
         EXPECT_EQ(ColumnsOf(sample.table), c.expected) << "version " << c.version << " mode " << c.mode;
         for (int k = 0; k < set.GetSize(); ++k)
-            if (set.GetAt(k).FieldId < 0 && c.version < 364) EXPECT_EQ(set.GetAt(k).Width, 80);
+            if (set.GetAt(k).FieldId < 0 && c.version < 364) {
+                EXPECT_EQ(set.GetAt(k).Width, 80);
+            }
     }
 }
 

@@ -176,6 +176,12 @@ public:
     // Unlinks the assignment from the chain and clears its task and next
     // links; the assignment itself stays.
     void DetachAssignment(CRes* res);
+    // Takes the task's assignments, efforts and supplies out of the project
+    // and frees them. With `unboundById`, items not yet bound to a task
+    // object go too when they name the task's id (a state read before the
+    // bind); a task of its own, such as a scratch copy, matches only by
+    // object, since its id may be another task's.
+    void DropItems(bool unboundById);
     CRes* FindAssignment(const std::wstring& name) const;
     // Lowers the amount of the named assignment by one, or removes it.
     void RemoveAssignmentByName(const std::wstring& name, bool decrement);

@@ -76,30 +76,7 @@ void CTask::SerializeState(CVexoArchive& ar) {
 
     // The image replaces what hangs on the task now: reading it on top
     // would duplicate every item.
-    for (CRes* r : AssignmentChain(*this)) {
-        DetachAssignment(r);
-        project->Assignments.Remove(r);
-        delete r;
-    }
-    FirstRes = nullptr;
-    const int32_t id = Id;
-    auto mine = [this, id](CTask* task, int32_t taskId) { return task == this || (task == nullptr && taskId == id); };
-    project->Efforts.RemoveWhere([&](CBaseData* d) {
-        auto* e = static_cast<CEffort*>(d);
-        if (!mine(e->Task, e->TaskId)) return false;
-        delete e;
-        return true;
-    });
-    project->Supplies.RemoveWhere([&](CBaseData* d) {
-        auto* s = static_cast<CSupply*>(d);
-        if (!mine(s->Task, s->TaskId)) return false;
-        delete s;
-        return true;
-    });
-    project->Efforts.IdsChanged();
-    project->Supplies.IdsChanged();
-    Efforts.clear();
-    Supplies.clear();
+    DropItems(true);
 
     ReadItems<CRes>(ar, project->Assignments, [this, project](CRes* r) {
         project->Assignments.Add(r);
@@ -117,6 +94,37 @@ void CTask::SerializeState(CVexoArchive& ar) {
         s->Task = this;
         Supplies.push_back(s);
     });
+}
+
+void CTask::DropItems(bool unboundById) {
+    CProject* project = ProjectOf(*this);
+    if (!project) return;
+    for (CRes* r : AssignmentChain(*this)) {
+        DetachAssignment(r);
+        project->Assignments.Remove(r);
+        delete r;
+    }
+    FirstRes = nullptr;
+    const int32_t id = Id;
+    auto mine = [this, id, unboundById](CTask* task, int32_t taskId) {
+        return task == this || (unboundById && task == nullptr && taskId == id);
+    };
+    project->Efforts.RemoveWhere([&](CBaseData* d) {
+        auto* e = static_cast<CEffort*>(d);
+        if (!mine(e->Task, e->TaskId)) return false;
+        delete e;
+        return true;
+    });
+    project->Supplies.RemoveWhere([&](CBaseData* d) {
+        auto* s = static_cast<CSupply*>(d);
+        if (!mine(s->Task, s->TaskId)) return false;
+        delete s;
+        return true;
+    });
+    project->Efforts.IdsChanged();
+    project->Supplies.IdsChanged();
+    Efforts.clear();
+    Supplies.clear();
 }
 
 void CTask::SerializeWith(CVexoArchive& ar, bool flag) {
