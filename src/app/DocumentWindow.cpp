@@ -11,6 +11,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/ribbon/VexoRibbon.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
@@ -22,13 +23,23 @@ namespace lumora {
 namespace {
 // The document window as the frame's refresh sees a view, and the first
 // target of the frame's command routing: the active part's switches.
-class CFrameDocumentView : public CVexoView, public IFrameView, public ICommandTarget {
+class CFrameDocumentView : public CVexoView, public IFrameView, public ICommandTarget, public IPreviewControls {
 public:
-    explicit CFrameDocumentView(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameDocumentView(CMainFrame& frame) : m_frame(frame) { PreviewControls = this; }
+    // The preview's controls are the ribbon's category of its own.
+    void ShowPreviewControls(bool shown) override { m_frame.ShowPrintPreviewCategory(shown); }
+    std::wstring PreviewBoxText(int id) override {
+        CVexoRibbon* ribbon = m_frame.Ribbon();
+        return ribbon ? ribbon->BoxText(id) : std::wstring();
+    }
+    void SetPreviewBoxText(int id, const std::wstring& text) override {
+        if (CVexoRibbon* ribbon = m_frame.Ribbon()) ribbon->SetBoxText(id, text);
+    }
     bool OnCommand(int id) override {
         if (CMainFrame::IsFrameRangeCommand(id)) return false;
-        // The preview takes the time commands while it shows.
-        if (Preview && Preview->RouteCommand(id)) return true;
+        // The preview takes the time commands and its category's while it
+        // shows.
+        if (Preview && (Preview->RouteCommand(id) || Preview->RunBarCommand(id))) return true;
         if (RunViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->RunPartCommand(id);
@@ -39,13 +50,18 @@ public:
             ui.Enabled = true;
             return true;
         }
+        if (Preview && CVexoPreviewView::IsBarCommand(id)) {
+            ui.Enabled = Preview->ControlEnabled(id);
+            ui.Checked = Preview->ControlChecked(id);
+            return true;
+        }
         if (UpdateViewCommand(id, ui.Enabled)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }
     bool HasCommand(int id) override {
         if (CMainFrame::IsFrameRangeCommand(id)) return false;
-        if (Preview && CVexoPreviewView::IsRoutedCommand(id)) return true;
+        if (Preview && (CVexoPreviewView::IsRoutedCommand(id) || CVexoPreviewView::IsBarCommand(id))) return true;
         if (IsViewCommand(id)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         bool enabled = true, checked = false;

@@ -113,13 +113,13 @@ int BlueLines(const Image& img, const Rect& r, bool vertical) {
     return lines;
 }
 
-// A button of the preview's bar by its label.
-Point BarButton(Program& lumora, const std::wstring& label) {
-    // The switches are toggle buttons.
-    auto b = lumora.FindWindow("wxToggleButton", label);
-    if (!b) b = lumora.WaitForWindow("wxButton", label);
-    EXPECT_TRUE(b) << ToUtf8(label);
-    return b ? b->rect.Centre() : Point{};
+// A button of the preview's ribbon category by its command.
+Point BarButton(Program& lumora, int command) { return lumora.RibbonButton(command).rect.Centre(); }
+
+// An edit box of the category by its command.
+std::optional<WindowInfo> EditBox(Program& lumora, int command) {
+    const std::wstring name = L"ribbonedit " + std::to_wstring(command);
+    return lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) { return w.name == name; });
 }
 
 std::optional<WindowInfo> BarControl(Program& lumora, const std::string& cls, int id) {
@@ -158,13 +158,21 @@ protected:
         program->Screenshot("preview-opened");
         TypeInto(*program, *pages, "3");
         ASSERT_EQ(AskPreview(*program).total, 3) << "the page count box fits the rows into three pages";
-        program->Click(BarButton(*program, L"Pages"));
+        program->Click(BarButton(*program, 58113));
         ASSERT_TRUE(program->WaitForMenu(5s));
         program->Key("Down");
         program->Key("Down");
         program->Key("Down");
         program->Key("Return");
         ASSERT_TRUE(WaitUntil([&] { return AskPreview(*program).shownPages == 3; }, 10s)) << "three pages shown";
+    }
+
+    // The program on a site of 60 tasks, no preview yet.
+    void StartOnSite(const std::string& name) {
+        program = std::make_unique<Program>(screen, name);
+        file = program->Root() / "Site.vxd";
+        ASSERT_TRUE(WriteSite(file, 4, 5));
+        ASSERT_TRUE(program->Start(file));
     }
 
     Screen screen{1400, 900};
@@ -237,19 +245,16 @@ TEST_F(PreviewWindow, ThreePagesMarginAndSplitDragsPosterLinesAndUndo) {
 
     // Poster of 2 x 3 sheets with the layout lines: 3 vertical and 4
     // horizontal dashed blue lines over the one page shown.
-    auto spins = lumora.Windows();
-    std::vector<WindowInfo> boxes;
-    for (const WindowInfo& w : spins)
-        if (w.cls.size() >= 10 && w.cls.compare(w.cls.size() - 10, 10, "wxSpinCtrl") == 0) boxes.push_back(w);
-    ASSERT_EQ(boxes.size(), 2u);
-    std::sort(boxes.begin(), boxes.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
+    auto across = EditBox(lumora, 33976), down = EditBox(lumora, 33977);
+    ASSERT_TRUE(across && down);
     // The sheet counts take input only in poster mode.
-    EXPECT_FALSE(boxes[1].enabled);
-    lumora.Click(BarButton(lumora, L"Poster"));
+    EXPECT_FALSE(down->enabled);
+    lumora.Click(BarButton(lumora, 33975));
     const bool posterOn = WaitUntil([&] { return AskPreview(lumora).poster; }, 10s);
     lumora.Screenshot("preview-poster-click");
     ASSERT_TRUE(posterOn);
-    lumora.Click(boxes[1].rect.Centre());
+    TypeInto(lumora, *across, "2");
+    lumora.Click(down->rect.Centre());
     lumora.Key("ctrl+a");
     lumora.Type("3");
     lumora.Key("Tab");
@@ -315,14 +320,14 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
         lumora.Wheel(at, -2);
         EXPECT_LT(AskPreview(lumora).sheets[0].y, zoomed.sheets[0].y) << "the page moved up";
         lumora.Screenshot("preview-zoomed");
-        lumora.Click(BarButton(lumora, L"Zoom out"));
+        lumora.Click(BarButton(lumora, 58118));
         EXPECT_EQ(AskPreview(lumora).zoom, 0);
     }
 
     // The page set-up: a left margin of 20 mm is 20 / 0.254 page units,
     // one step.
     const int steps = lumora.State().undo;
-    lumora.Click(BarButton(lumora, L"Page setup..."));
+    lumora.Click(BarButton(lumora, 33885));
     ASSERT_TRUE(lumora.WaitForWindow("wxGenericPageSetupDialog")) << "the page set-up dialog";
     auto left = lumora.FindControl("wxGenericPageSetupDialog", 30);
     ASSERT_TRUE(left);
@@ -340,7 +345,7 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
     const fs::path locked = ::geteuid() == 0 ? fs::path("/proc") : lumora.Root() / "locked";
     fs::create_directories(locked);
     if (locked != "/proc") ::chmod(locked.c_str(), 0500);
-    lumora.Click(BarButton(lumora, L"PDF..."));
+    lumora.Click(BarButton(lumora, 33959));
     ChooseFile(lumora, locked / "pages.pdf", true, "preview-locked-dialog", false);
     EXPECT_TRUE(lumora.WaitForWindow("MessageDialog", {}, 30s)) << "the message that the file cannot be written";
     lumora.Screenshot("preview-locked-message");
@@ -355,11 +360,8 @@ TEST_F(PreviewWindow, BadZoomAndPageCountsLeaveTheZoom) {
 // the preview, whose page count box is greyed; the break is kept with the
 // document.
 TEST_F(PreviewWindow, APageBreakFromTheTableMenuStartsAPage) {
-    program = std::make_unique<Program>(screen, "preview-breaks");
-    file = program->Root() / "Site.vxd";
-    ASSERT_TRUE(WriteSite(file, 4, 5));
+    ASSERT_NO_FATAL_FAILURE(StartOnSite("preview-breaks"));
     Program& lumora = *program;
-    ASSERT_TRUE(lumora.Start(file));
     const Row row = lumora.RowOf(L"Concrete A2");
     const Rect grid = lumora.Part(0).grid;
     const Point at{grid.x + grid.w / 3, row.MidY()};
@@ -397,6 +399,51 @@ TEST_F(PreviewWindow, APageBreakFromTheTableMenuStartsAPage) {
     auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetViewPart(0)->MarkedKeys.size(), 1u) << "the break is kept with the view";
+    lumora.Kill();
+}
+
+// The ribbon shows the preview's category alone while the preview is
+// open: its buttons act, its page count box keeps its last good number,
+// and its close button brings the view and the other tabs back.
+TEST_F(PreviewWindow, TheRibbonShowsThePreviewsCategoryAloneUntilItCloses) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSite("preview-ribbon"));
+    Program& lumora = *program;
+    auto tabs = [&] {
+        std::vector<std::wstring> out;
+        for (const RibbonElement& e : lumora.Ribbon())
+            if (e.kind == "tab") out.push_back(e.label);
+        return out;
+    };
+    const std::vector<std::wstring> before = tabs();
+    ASSERT_GE(before.size(), 5u);
+    ChooseFromMenu(lumora, L"Print", L"Print Preview");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, 20s)) << "the preview comes";
+    EXPECT_EQ(tabs(), std::vector<std::wstring>{L"Print Preview"});
+    EXPECT_EQ(lumora.RibbonButton(1072).label, L"PDF & EMAIL");
+    EXPECT_FALSE(lumora.FindWindow("wxButton", L"Zoom in")) << "no bar of the preview's own";
+    // The category's buttons reach the preview.
+    lumora.Click(BarButton(lumora, 58117));
+    EXPECT_EQ(AskPreview(lumora).zoom, 1);
+    lumora.Click(BarButton(lumora, 58118));
+    EXPECT_EQ(AskPreview(lumora).zoom, 0);
+    auto pages = BarControl(lumora, "wxTextCtrl", 1089);
+    ASSERT_TRUE(pages);
+    TypeInto(lumora, *pages, "2");
+    ASSERT_EQ(AskPreview(lumora).total, 2);
+    const float zoom = AskPreview(lumora).printZoom;
+    for (const char* bad : {"0", "5000", "abc"}) {
+        TypeInto(lumora, *pages, bad);
+        auto box = BarControl(lumora, "wxTextCtrl", 1089);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->value, L"2") << bad;
+        EXPECT_EQ(AskPreview(lumora).printZoom, zoom) << bad;
+    }
+    lumora.Screenshot("preview-ribbon-category");
+    lumora.Click(BarButton(lumora, 58112));
+    ASSERT_TRUE(WaitUntil([&] { return !AskPreview(lumora).shown; }, 10s)) << "closed";
+    EXPECT_EQ(tabs(), before) << "the other tabs come back";
+    EXPECT_GT(lumora.Part(0).rows.size(), 5u) << "the view's rows are shown again";
+    lumora.Screenshot("preview-ribbon-closed");
     lumora.Kill();
 }
 
@@ -450,7 +497,7 @@ TEST_F(PreviewWindow, PdfExportMailAndTheClipboardHoldThePrintedPages) {
 
     // The PDF button: the file dialog proposes the view's name made fit
     // for a file; Return takes it.
-    lumora.Click(BarButton(lumora, L"PDF..."));
+    lumora.Click(BarButton(lumora, 33959));
     ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
     lumora.Screenshot("preview-export-dialog");
     lumora.Key("Return");
@@ -506,7 +553,7 @@ TEST_F(PreviewWindow, PdfExportMailAndTheClipboardHoldThePrintedPages) {
 
     // Mail: the mail program gets a finished PDF in the private folder,
     // which is still there afterwards.
-    lumora.Click(BarButton(lumora, L"Mail"));
+    lumora.Click(BarButton(lumora, 1072));
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(args); }, 60s)) << "the mail program ran";
     lumora.Sync();
     std::ifstream in(args);

@@ -1489,6 +1489,13 @@ void CMainFrame::BuildRibbon(bool resetQuickAccess) {
     FitRibbon();
 }
 
+void CMainFrame::ShowPrintPreviewCategory(bool shown) {
+    PreviewShown = shown;
+    if (!m_ribbon) return;
+    m_ribbon->ShowPrintPreview(shown);
+    FitRibbon();
+}
+
 void CMainFrame::FitRibbon() {
     if (!m_ribbon) return;
     wxAuiPaneInfo& pane = m_aui.GetPane(m_ribbon);

@@ -211,6 +211,9 @@ public:
     void BuildRibbon(bool resetQuickAccess);
     void ResetRibbonElementPointers();
     CVexoRibbon* Ribbon() const { return m_ribbon; }
+    // The print preview shows: the ribbon shows its category alone and the
+    // frame's commands that need the document view are greyed.
+    void ShowPrintPreviewCategory(bool shown);
     // What the ribbon is built from: the user level, the folders' files, the
     // help list, the installed languages.
     RibbonInputs CollectRibbonInputs();

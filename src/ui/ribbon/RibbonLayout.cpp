@@ -113,6 +113,16 @@ RibbonItem PeriodButton(std::wstring label) {
     return item;
 }
 
+RibbonItem EditBox(int id, std::wstring label, int width) {
+    RibbonItem item = Button(id, std::move(label));
+    item.Type = Kind::Edit;
+    item.Width = width;
+    item.Text = L"1";
+    item.Min = 1;
+    item.Max = 1000;
+    return item;
+}
+
 // --- Application menu ---
 
 void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
@@ -554,6 +564,39 @@ RibbonCategory Project(const RibbonInputs& in) {
     return c;
 }
 
+RibbonCategory PreviewCategory() {
+    RibbonCategory c{L"Preview", S(1267, "Print Preview"), L"", {}, 12};
+    // The labels carry no "&".
+    auto label = [](int id, const wchar_t* english) { return NoAmpersand(RibbonText(id, english)); };
+    RibbonPanel print{L"", label(1266, L"Print"), L"", {}};
+    print.Items = {Button(58116, label(58116, L"Print"), 4, 0), Button(57605, label(57605, L"Print Setup"), 11, 11),
+                   Button(1072, L"PDF & EMAIL", 8, 8), Button(33959, L"PDF", 8, 8)};
+    RibbonPanel zoom{L"", label(17093, L"Zoom"), L"", {}};
+    std::vector<std::wstring> zooms;
+    for (int z : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 200, 300, 400})
+        zooms.push_back(std::to_wstring(z) + L" %");
+    RibbonItem zoomBox = Combo(1076, S(568, "Print zoom"), std::move(zooms));
+    zoomBox.Width = 60 + 30;
+    // The fit-to-pages menu of the preview's tool bar, which this build
+    // has no other place for.
+    zoom.Items = {Button(58117, label(58117, L"Zoom In"), 6, 1), Button(58118, label(58118, L"Zoom Out"), 7, 2),
+                  Button(58113, label(58113, L"Pages"), 1, 4), Sep(), std::move(zoomBox),
+                  EditBox(1089, S(908, "Number of pages"), 80), Button(1080, S(1080, "Fit to pages"), 9, 9)};
+    RibbonPanel pages{L"", label(1269, L"Preview"), L"", {}};
+    pages.Items = {Button(58114, label(58114, L"Next Page"), 2), Button(58115, label(58115, L"Previous Page"), 3), Sep(),
+                   Button(58112, label(58112, L"Close Print Preview"), 5, 3)};
+    RibbonPanel page{L"", S(40, "Page"), L"", {}};
+    page.Items = {Check(1001, S(592, "Layout lines")), Check(1000, S(557, "Landscape")), Button(1071, S(632, "Reset layout")),
+                  Sep(), Button(33259, S(545, "Double period"), 10), Button(33260, S(546, "Halve period"), 11),
+                  Button(1075, S(555, "Print period"), 1), Check(1077, S(593, "Page notes")),
+                  Button(33775, S(593, "Page notes") + L"...", 5), Button(33885, S(863, "Page setup"), 4, 4),
+                  Button(57634, S(1278, "Copy"), 1, 1), Button(506, S(34478, "Save as picture..."), 3, 3), Sep(),
+                  Check(33975, S(33975, "Poster")), EditBox(33976, S(33976, "Sheets across"), 50),
+                  EditBox(33977, S(33977, "Sheets down"), 50)};
+    c.Panels = {std::move(print), std::move(zoom), std::move(pages), std::move(page)};
+    return c;
+}
+
 #undef S
 
 void Collect(const std::vector<RibbonItem>& items, std::vector<int>& out) {
@@ -581,6 +624,8 @@ std::wstring RibbonText(int id, const wchar_t* english) {
     std::wstring text = LoadResString(id);
     return text.empty() ? std::wstring(english) : text;
 }
+
+RibbonCategory PrintPreviewCategory() { return PreviewCategory(); }
 
 bool RibbonCategory::HasVisibleElement() const {
     for (const RibbonPanel& p : Panels)

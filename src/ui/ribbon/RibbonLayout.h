@@ -15,7 +15,7 @@ namespace lumora {
 
 // One element of a panel, a drop-down menu or the application menu.
 struct RibbonItem {
-    enum class Kind { Button, Check, Combo, Label, Separator, Header, Gallery };
+    enum class Kind { Button, Check, Combo, Label, Separator, Header, Gallery, Edit };
     Kind Type = Kind::Button;
     int Id = -1;
     std::wstring Label;
@@ -42,6 +42,12 @@ struct RibbonItem {
     // typed text on Enter.
     std::vector<std::wstring> Choices;
     int Selected = -1;
+    // Edit boxes with spin buttons (and combo boxes): their width in
+    // pixels (0: the default), the first text and the whole numbers they
+    // take.
+    int Width = 0;
+    std::wstring Text;
+    int Min = 0, Max = 0;
 };
 
 struct RibbonPanel {
@@ -96,6 +102,11 @@ struct RibbonLayout {
 
 // The layout for the inputs, with the empty categories removed.
 RibbonLayout BuildRibbonLayout(const RibbonInputs& in);
+
+// The category the ribbon shows in place of the others while the page
+// preview is open: print, zoom, pages, the page's switches, PDF and mail,
+// the pictures and the poster's sheets.
+RibbonCategory PrintPreviewCategory();
 
 // The application menu's help list from the lines of "Help.txt": two parts
 // give a button 9800 + line, one part a header, others a separator.

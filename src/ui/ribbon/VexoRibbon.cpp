@@ -29,6 +29,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "ui/ribbon/RibbonEdit.h"
 
 namespace lumora {
 
@@ -214,7 +215,9 @@ std::vector<RibbonItem> LookMenuItems() {
 }
 
 // The editable boxes whose typed text counts on Enter.
-bool TakesEnter(int id) { return id == 34961 || id == 548 || id == 33879 || id == 33809 || id == 34048; }
+bool TakesEnter(int id) { return id == 34961 || id == 548 || id == 33879 || id == 33809 || id == 34048 || id == 1076; }
+
+constexpr wchar_t kPreviewCategory[] = L"Preview";
 
 wxBitmap BitmapOf(int index, int size) { return wxBitmap(CVexoRibbon::DrawStripImage(index, size)); }
 
@@ -338,7 +341,14 @@ wxImage CVexoRibbon::DrawStripImage(int index, int size) {
 void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quickAccess) {
     ShowKeyTips(false);
     const bool shown = ArePanelsShown();
+    // The preview's category is built again when it is asked for.
+    const bool preview = m_previewShown;
+    const int before = m_previewShown ? m_pageBeforePreview : -1;
+    m_previewShown = false;
+    m_previewPage = -1;
+    m_edits.clear();
     m_layout = layout;
+    std::erase_if(m_layout.Categories, [](const RibbonCategory& c) { return c.Name == kPreviewCategory; });
     m_quick = quickAccess;
     m_bars.clear();
     m_toolbars.clear();
@@ -358,6 +368,47 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     UpdateMinimizeLabel();
     PlaceMarginWindows();
     StartFontList();
+    if (preview) {
+        ShowPrintPreview(true);
+        m_pageBeforePreview = std::max(0, before);
+    }
+}
+
+int CVexoRibbon::AddPrintPreviewCategory() {
+    if (m_previewPage >= 0) return m_previewPage;
+    m_layout.Categories.push_back(PrintPreviewCategory());
+    BuildPage(m_layout.Categories.back());
+    m_previewPage = static_cast<int>(GetPageCount()) - 1;
+    ShowPage(static_cast<size_t>(m_previewPage), false);
+    Realize();
+    return m_previewPage;
+}
+
+void CVexoRibbon::ShowPrintPreview(bool shown) {
+    if (shown == m_previewShown) return;
+    ShowKeyTips(false);
+    const int preview = AddPrintPreviewCategory();
+    if (shown) m_pageBeforePreview = std::max(0, GetActivePage());
+    m_previewShown = shown;
+    for (size_t i = 0; i < GetPageCount(); ++i) ShowPage(i, shown == (static_cast<int>(i) == preview));
+    SetActivePage(static_cast<size_t>(shown ? preview : std::min(m_pageBeforePreview, preview - 1)));
+    Realize();
+    PlaceMarginWindows();
+    Refresh();
+}
+
+std::wstring CVexoRibbon::BoxText(int id) const {
+    for (CVexoRibbonEdit* e : m_edits)
+        if (e->CommandId() == id) return e->Text();
+    if (wxComboBox* combo = FindCombo(id)) return combo->GetValue().ToStdWstring();
+    return {};
+}
+
+void CVexoRibbon::SetBoxText(int id, const std::wstring& text) {
+    for (CVexoRibbonEdit* e : m_edits)
+        if (e->CommandId() == id) e->SetText(text);
+    if (wxComboBox* combo = FindCombo(id); combo && combo->GetValue().ToStdWstring() != text)
+        combo->ChangeValue(wxString(text.c_str()));
 }
 
 void CVexoRibbon::BuildPage(const RibbonCategory& category) {
@@ -397,11 +448,31 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
                 }
                 case Kind::Label:
                 case Kind::Header: continue;
+                case Kind::Edit: {
+                    auto* box = new wxBoxSizer(wxVERTICAL);
+                    auto* edit = new CVexoRibbonEdit(panel, item.Id, item.Width, item.Min, item.Max, item.Text);
+                    edit->Command = [this](int id) {
+                        if (Command) Command(id);
+                    };
+                    if (ShowTooltips) edit->Box()->SetToolTip(Wx(TooltipOf(item)));
+                    const int id = item.Id;
+                    edit->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+                        if (State) e.Enable(State(id).Enabled);
+                    });
+                    if (!item.Label.empty()) box->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0);
+                    box->Add(edit, 0);
+                    sizer->Add(box, 0, wxALL, 2);
+                    m_edits.push_back(edit);
+                    bar = nullptr;
+                    continue;
+                }
                 case Kind::Combo: {
                     auto* box = new wxBoxSizer(wxVERTICAL);
                     wxArrayString choices;
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
-                    auto* combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(item.Id == 33800 ? 120 : 80, -1),
+                    // A box of a width of its own carries its command as its window id.
+                    const int width = item.Width > 0 ? item.Width : item.Id == 33800 ? 120 : 80;
+                    auto* combo = new wxComboBox(panel, item.Width > 0 && item.Id < 32767 ? item.Id : wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
                                                  choices, item.Id == 34050 || item.Id == 34051 || (item.Id >= 7000 && item.Id <= 7003) ? wxCB_READONLY
                                                           : TakesEnter(item.Id)         ? wxTE_PROCESS_ENTER
                                                                                         : 0);
@@ -718,6 +789,9 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
     std::vector<ElementInfo> out;
     const wxPoint origin = GetScreenPosition();
     for (size_t i = 0; i < m_pages.size(); ++i) {
+        // A hidden tab (the preview's, or the others while it shows) is
+        // not there to click.
+        if (!m_pages[i].shown) continue;
         wxRect r = m_pages[i].rect;
         r.Offset(origin);
         out.push_back({"tab", static_cast<int>(i), m_pages[i].page->GetLabel().ToStdWstring(),

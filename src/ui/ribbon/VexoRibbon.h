@@ -32,6 +32,7 @@ class wxWindow;
 namespace lumora {
 
 class CMainFrame;
+class CVexoRibbonEdit;
 
 class CVexoRibbon : public wxRibbonBar {
 public:
@@ -131,6 +132,19 @@ public:
     // of their own; a rebuild before the list arrives drops it.
     void StartFontList();
 
+    // --- The print preview's category ---
+    // Builds the category once, as the last page with its tab hidden, and
+    // answers its page; a second call answers the page built.
+    int AddPrintPreviewCategory();
+    // While the preview shows, its category stands alone in the ribbon; the
+    // other pages come back when it closes.
+    void ShowPrintPreview(bool shown);
+    bool PrintPreviewShown() const { return m_previewShown; }
+    // The text of an edit or combo box of a command (empty when none), and
+    // a text for it.
+    std::wstring BoxText(int id) const;
+    void SetBoxText(int id, const std::wstring& text);
+
     // The minimize button's label: "v" while only the tabs show.
     void UpdateMinimizeLabel();
 
@@ -167,6 +181,10 @@ private:
     std::vector<std::unique_ptr<CStyleGalleryModel>> m_models;
     std::map<int, wxColour> m_colours;
     std::vector<std::pair<int, wxComboBox*>> m_combos;
+    std::vector<CVexoRibbonEdit*> m_edits;
+    int m_previewPage = -1;
+    int m_pageBeforePreview = 0;
+    bool m_previewShown = false;
     std::vector<wxWindow*> m_marginWindows;
     wxWindow* m_appButton = nullptr;
     std::vector<wxWindow*> m_quickButtons;

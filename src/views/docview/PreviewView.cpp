@@ -70,12 +70,17 @@ void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
 }  // namespace
 
 CVexoPreviewView::CVexoPreviewView(CVexoView* view)
-    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()), m_view(view), m_paper(PagePaper()), m_landscape(IsPrinterLandscape()) {
-    BuildBar();
+    : wxPanel(view, wxID_ANY, wxPoint(0, 0), view->GetClientSize()),
+      m_view(view),
+      m_controls(view->PreviewControls),
+      m_paper(PagePaper()),
+      m_landscape(IsPrinterLandscape()) {
+    // The window shows its controls once the view knows its preview.
+    if (!m_controls) BuildBar();
     m_canvas = new wxWindow(this, IdCanvas, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_bar, 0, wxEXPAND);
+    if (m_bar) sizer->Add(m_bar, 0, wxEXPAND);
     sizer->Add(m_canvas, 1, wxEXPAND);
     SetSizer(sizer);
     m_canvas->Bind(wxEVT_PAINT, &CVexoPreviewView::OnPaintCanvas, this);
@@ -166,7 +171,7 @@ void CVexoPreviewView::BuildBar() {
     row->Add(m_across, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     row->Add(m_down, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     auto posterCounts = [this](wxSpinEvent&) {
-        if (m_view->PosterMode) SetPoster(true, m_across->GetValue(), m_down->GetValue());
+        if (m_view->PosterMode) SetPoster(true, PosterCount(IdPosterAcross), PosterCount(IdPosterDown));
     };
     m_across->Bind(wxEVT_SPINCTRL, posterCounts);
     m_down->Bind(wxEVT_SPINCTRL, posterCounts);
@@ -186,7 +191,8 @@ void CVexoPreviewView::BuildBar() {
 
 bool CVexoPreviewView::RunCommand(int id) {
     switch (id) {
-        case IdClose: Close(); return true;
+        case IdClose:
+        case IdClosePreview: Close(); return true;
         case IdPrint: Print(); return true;
         case IdNextPage: SetCurrentPage(CurrentPage + 1); return true;
         case IdPrevPage: SetCurrentPage(CurrentPage - 1); return true;
@@ -199,7 +205,21 @@ bool CVexoPreviewView::RunCommand(int id) {
             m_view->ShowLayoutLines = ShowLayoutLines;
             Invalidate();
             return true;
-        case IdPoster: SetPoster(!m_view->PosterMode, m_across->GetValue(), m_down->GetValue()); return true;
+        case IdPoster:
+            SetPoster(!m_view->PosterMode, PosterCount(IdPosterAcross), PosterCount(IdPosterDown));
+            return true;
+        case IdPosterAcross:
+        case IdPosterDown:
+            if (m_view->PosterMode) SetPoster(true, PosterCount(IdPosterAcross), PosterCount(IdPosterDown));
+            return true;
+        case IdZoomBox: ApplyZoomText(BoxText(IdZoomBox)); return true;
+        case IdPagesBox: {
+            const std::wstring text = BoxText(IdPagesBox);
+            wchar_t* end = nullptr;
+            const long n = std::wcstol(text.c_str(), &end, 10);
+            if (NoForcedPageBreaks && end != text.c_str()) FitToPages(static_cast<int>(n));
+            return true;
+        }
         case IdResetLayout: ResetPageLayout(); return true;
         case IdHeaders: EditHeaders(); return true;
         case IdPageSetup:
@@ -214,6 +234,54 @@ bool CVexoPreviewView::RunCommand(int id) {
         case IdMail: SendMail(); return true;
         default: return false;
     }
+}
+
+bool CVexoPreviewView::IsBarCommand(int id) {
+    switch (id) {
+        case IdClose: case IdClosePreview: case IdPrint: case IdNextPage: case IdPrevPage: case IdZoomIn:
+        case IdZoomOut: case IdPagesMenu: case 58113: case IdLandscape: case IdLayoutLines: case IdResetLayout:
+        case IdMail: case IdPeriodMenu: case IdZoomBox: case IdPagesBox: case IdHeaders: case IdExportPdf:
+        case IdExportMenu: case IdPoster: case IdPosterAcross: case IdPosterDown: case IdPageNotes:
+        case IdFitPagesMenu:
+            return true;
+        default: return false;
+    }
+}
+
+bool CVexoPreviewView::RunBarCommand(int id) {
+    if (!IsBarCommand(id)) return false;
+    // The ribbon's one-or-two-pages button opens the arrangements.
+    RunCommand(id == 58113 ? IdPagesMenu : id);
+    UpdateControls();
+    return true;
+}
+
+std::wstring CVexoPreviewView::BoxText(int id) const {
+    if (m_controls) return m_controls->PreviewBoxText(id);
+    switch (id) {
+        case IdZoomBox: return m_zoomBox ? m_zoomBox->GetValue().ToStdWstring() : std::wstring();
+        case IdPagesBox: return m_pagesBox ? m_pagesBox->GetValue().ToStdWstring() : std::wstring();
+        case IdPosterAcross: return m_across ? std::to_wstring(m_across->GetValue()) : std::wstring();
+        case IdPosterDown: return m_down ? std::to_wstring(m_down->GetValue()) : std::wstring();
+        default: return {};
+    }
+}
+
+void CVexoPreviewView::SetBoxText(int id, const std::wstring& text) {
+    if (m_controls) {
+        m_controls->SetPreviewBoxText(id, text);
+        return;
+    }
+    const wxString t(text.c_str());
+    wxTextEntry* entry = id == IdZoomBox ? static_cast<wxTextEntry*>(m_zoomBox) : id == IdPagesBox ? m_pagesBox : nullptr;
+    wxSpinCtrl* spin = id == IdPosterAcross ? m_across : id == IdPosterDown ? m_down : nullptr;
+    if (entry) entry->ChangeValue(t);
+    if (spin) spin->SetValue(t);
+}
+
+int CVexoPreviewView::PosterCount(int id) const {
+    const long n = std::wcstol(BoxText(id).c_str(), nullptr, 10);
+    return n >= 1 ? static_cast<int>(std::min(n, 1000L)) : 1;
 }
 
 void CVexoPreviewView::OnKey(wxKeyEvent& event) {
@@ -293,10 +361,10 @@ void CVexoPreviewView::UpdateControls() {
         }
     }
     m_total = PageTotal();
-    if (m_zoomBox) m_zoomBox->ChangeValue(wxString::Format("%d %%", static_cast<int>(m_view->PrintZoom)));
-    if (m_pagesBox) m_pagesBox->ChangeValue(wxString::Format("%d", m_total));
-    if (m_across) m_across->SetValue(std::max(1, m_view->PosterPagesAcross));
-    if (m_down) m_down->SetValue(std::max(1, m_view->PosterPagesDown));
+    SetBoxText(IdZoomBox, std::to_wstring(static_cast<int>(m_view->PrintZoom)) + L" %");
+    SetBoxText(IdPagesBox, std::to_wstring(m_total));
+    SetBoxText(IdPosterAcross, std::to_wstring(std::max(1, m_view->PosterPagesAcross)));
+    SetBoxText(IdPosterDown, std::to_wstring(std::max(1, m_view->PosterPagesDown)));
     UpdateButtonStates();
 }
 
@@ -1036,6 +1104,10 @@ CVexoPreviewView* CVexoView::BeginPrintPreview() {
     for (CNoteEdit* note : Notes)
         if (note) note->Hide();
     Preview = new CVexoPreviewView(this);
+    // The window's controls may take another height: the view is sized
+    // again, and lays out no part while its preview shows.
+    if (PreviewControls) PreviewControls->ShowPreviewControls(true);
+    Preview->UpdateControls();
     Preview->SetSize(GetClientSize());
     Preview->Show();
     Preview->Canvas()->SetFocus();
@@ -1046,6 +1118,7 @@ void CVexoView::EndPrintPreview() {
     if (!Preview) return;
     Preview->Destroy();
     Preview = nullptr;
+    if (PreviewControls) PreviewControls->ShowPreviewControls(false);
     PageCount = -1;
     LayoutDirty = true;
     RecalcLayout(1.0f);

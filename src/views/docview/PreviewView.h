@@ -29,11 +29,24 @@ namespace lumora {
 class CEditCommit;
 class CVexoView;
 
+// Where the window shows the preview's controls (the ribbon's category of
+// its own): the preview then builds no bar. Its buttons send the bar's
+// commands through the window's routing, which hands them to the preview.
+class IPreviewControls {
+public:
+    virtual ~IPreviewControls() = default;
+    virtual void ShowPreviewControls(bool shown) = 0;
+    // The text of a box of the controls (1076, 1089, 33976, 33977).
+    virtual std::wstring PreviewBoxText(int id) = 0;
+    virtual void SetPreviewBoxText(int id, const std::wstring& text) = 0;
+};
+
 class CVexoPreviewView : public wxPanel {
 public:
     // Ids of the bar's controls: the commands they stand for.
     enum : int {
         IdClose = 58120,
+        IdClosePreview = 58112,
         IdPrint = 58116,
         IdNextPage = 58114,
         IdPrevPage = 58115,
@@ -181,6 +194,12 @@ public:
     void Close();
     // A command of the bar; false for others.
     bool RunCommand(int id);
+    // The bar's commands as the window's routing hands them over: run, and
+    // the controls shown again; false for others.
+    static bool IsBarCommand(int id);
+    bool RunBarCommand(int id);
+    // The controls stand in the window's ribbon (no bar of the preview's).
+    bool ControlsElsewhere() const { return m_controls != nullptr; }
     // The bar's controls show the view's values: the switches their state,
     // the zoom, page and poster controls whether they can act.
     void UpdateControls();
@@ -194,6 +213,10 @@ private:
 
     void UpdateButtonStates();
     void BuildBar();
+    // The text of a box of the bar or of the window's controls.
+    std::wstring BoxText(int id) const;
+    void SetBoxText(int id, const std::wstring& text);
+    int PosterCount(int id) const;
     // The page count is asked again and the pages drawn again.
     void PagesChanged();
     void OnPaintCanvas(wxPaintEvent& event);
@@ -204,6 +227,7 @@ private:
     void ExportDone(bool ok, const std::wstring& error, const std::wstring& path);
 
     CVexoView* m_view;
+    IPreviewControls* m_controls = nullptr;
     wxWindow* m_bar = nullptr;
     wxWindow* m_canvas = nullptr;
     wxComboBox* m_zoomBox = nullptr;

@@ -34,6 +34,7 @@ class CEditCommit;
 class CNoteEdit;
 class CVexoArchive;
 class CVexoPreviewView;
+class IPreviewControls;
 class CVexoGrid;
 class CVexoViewPart;
 class CVexoWnd;
@@ -297,6 +298,9 @@ public:
     CVexoPreviewView* BeginPrintPreview();
     void EndPrintPreview();
     CVexoPreviewView* Preview = nullptr;
+    // The window's place for the preview's controls; null: the preview's
+    // own bar.
+    IPreviewControls* PreviewControls = nullptr;
     // The first preview takes the visible range as its print period.
     bool PrintPeriodUnset = true;
 

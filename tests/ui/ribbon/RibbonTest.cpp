@@ -192,6 +192,73 @@ TEST_F(RibbonFrame, CategoriesWriteTheirImageFilesOnlyWhenTheyStand) {
     EXPECT_EQ(small.GetWidth(), 16 * frame->Ribbon()->Layout().Categories[0].ImageCount);
 }
 
+TEST(RibbonLayoutTest, ThePrintPreviewCategoryHoldsItsPanelsInOrder) {
+    const RibbonCategory c = PrintPreviewCategory();
+    ASSERT_EQ(c.Panels.size(), 4u);
+    std::vector<int> ids;
+    const RibbonItem* zoom = nullptr;
+    const RibbonItem* mail = nullptr;
+    for (const RibbonPanel& p : c.Panels)
+        for (const RibbonItem& i : p.Items) {
+            ids.push_back(i.Id);
+            if (i.Id == 1076) zoom = &i;
+            if (i.Id == 1072) mail = &i;
+            if (i.Type == RibbonItem::Kind::Edit) {
+                EXPECT_EQ(i.Text, L"1") << i.Id;
+                EXPECT_EQ(i.Min, 1) << i.Id;
+                EXPECT_EQ(i.Max, 1000) << i.Id;
+            }
+            EXPECT_EQ(i.Label.find(L'&') != std::wstring::npos, i.Id == 1072) << i.Id << " carries no ampersand";
+        }
+    const std::vector<int> expected{58116, 57605, 1072, 33959, 58117, 58118, 58113, -1, 1076, 1089, 1080, 58114,
+                                    58115, -1, 58112, 1001, 1000, 1071, -1, 33259, 33260, 1075, 1077, 33775, 33885,
+                                    57634, 506, -1, 33975, 33976, 33977};
+    EXPECT_EQ(ids, expected);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EQ(zoom->Choices.size(), 18u);
+    EXPECT_EQ(zoom->Choices.front(), L"10 %");
+    EXPECT_EQ(zoom->Choices[14], L"150 %");
+    EXPECT_EQ(zoom->Choices[15], L"200 %");
+    EXPECT_EQ(zoom->Choices.back(), L"400 %");
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->Label, L"PDF & EMAIL");
+}
+
+TEST_F(RibbonFrame, ThePreviewCategoryIsBuiltOnceAndStandsAloneWhileShown) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    const size_t pages = ribbon.GetPageCount();
+    ASSERT_GE(pages, 2u);
+    const int preview = ribbon.AddPrintPreviewCategory();
+    EXPECT_EQ(preview, static_cast<int>(pages));
+    EXPECT_EQ(ribbon.AddPrintPreviewCategory(), preview) << "a second call answers the category built";
+    EXPECT_EQ(ribbon.GetPageCount(), pages + 1);
+    EXPECT_FALSE(ribbon.IsPageShown(static_cast<size_t>(preview)));
+    ribbon.SetActivePage(1);
+    frame->ShowPrintPreviewCategory(true);
+    EXPECT_TRUE(frame->PreviewShown);
+    for (size_t i = 0; i < ribbon.GetPageCount(); ++i)
+        EXPECT_EQ(ribbon.IsPageShown(i), static_cast<int>(i) == preview) << i;
+    EXPECT_EQ(ribbon.GetActivePage(), preview);
+    EXPECT_EQ(ribbon.BoxText(1089), L"1");
+    // The boxes take whole numbers of 1 to 1000; others keep the last.
+    ribbon.SetBoxText(1089, L"12");
+    EXPECT_EQ(ribbon.BoxText(1089), L"12");
+    for (const wchar_t* bad : {L"0", L"5000", L"abc", L""}) {
+        ribbon.SetBoxText(1089, bad);
+        EXPECT_EQ(ribbon.BoxText(1089), L"12") << bad;
+    }
+    // A rebuild while the preview shows keeps it shown.
+    frame->BuildRibbon(false);
+    EXPECT_TRUE(ribbon.PrintPreviewShown());
+    EXPECT_EQ(ribbon.GetPageCount(), pages + 1);
+    frame->ShowPrintPreviewCategory(false);
+    EXPECT_FALSE(frame->PreviewShown);
+    for (size_t i = 0; i < ribbon.GetPageCount(); ++i)
+        EXPECT_EQ(ribbon.IsPageShown(i), static_cast<int>(i) != preview) << i;
+    EXPECT_EQ(ribbon.GetActivePage(), 1) << "the page shown before the preview";
+}
+
 TEST_F(RibbonFrame, ARebuildKeepsAUserAddedQuickAccessCommandAndTheFirstBuildResets) {
     frame = new CMainFrame(host, NewDocument());
     EXPECT_EQ(frame->Ribbon()->QuickAccess(), (std::vector<int>{57603, 57609, 57643}));
