@@ -112,6 +112,7 @@ std::string CMatrix::PictureKey() {
     for (bool v : Verticals) add(v);
     for (float t : LevelTops) add(static_cast<int64_t>(std::lround(t * 64)));
     add(GraphData.DisplayMode);
+    key += DateFormat.Pattern + L"|";
     add(GraphData.MatrixOption1);
     add(GraphData.MatrixOption2);
     for (const auto& f : GraphData.Fields) {
@@ -312,7 +313,9 @@ std::wstring CMatrix::ValueText(int row, int column, int field, CBaseData* eleme
             CNumber(v).Format(text, p);
             return text;
         }
-        if (v > 0) return TIME::Format(static_cast<TimeValue>(v), c ? c->DateFormat : std::wstring());
+        // Dates in the view's format, the collection's while the view has none.
+        if (v > 0) return TIME::Format(static_cast<TimeValue>(v), !DateFormat.Pattern.empty() ? DateFormat.Pattern
+                                                                   : c ? c->DateFormat : std::wstring());
         return {};
     }
     std::wstring text;

@@ -114,6 +114,17 @@ protected:
             for (CPlace* floor : Floors) AddTask(pool, floor, 100);
         table.Objects.assign(Pools.begin(), Pools.end());
     }
+    // A task part of one task in one cell of one column; the cell's
+    // record is the test's to fill.
+    CTask* OneTaskCell() {
+        part.DataType = 1;
+        CTask* t = AddTask(nullptr, nullptr, 1);
+        table.Objects = {t};
+        matrix->Columns.resize(1);
+        matrix->Values.assign(1, CMatrixValue{});
+        matrix->EmptyColumns.assign(1, 1);
+        return t;
+    }
     wxImage Paint(const char* screenshot = nullptr) {
         wxImage img = matrix->Snapshot().ConvertToImage();
         if (screenshot) KeepScreenshot(img, screenshot);

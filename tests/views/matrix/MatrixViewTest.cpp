@@ -286,12 +286,7 @@ TEST_F(MatrixTest, HeaderCellsMergeIgnoringCaseOnlyUnderTheSameUpperKeys) {
 
 TEST_F(MatrixTest, CellTextsOfPercentNumberAndDateFields) {
     // One cell with a task; its record's sums as the cases give them.
-    part.DataType = 1;
-    CTask* t = AddTask(nullptr, nullptr, 1);
-    table.Objects = {t};
-    matrix->Columns.resize(1);
-    matrix->Values.assign(1, CMatrixValue{});
-    matrix->EmptyColumns.assign(1, 1);
+    CTask* t = OneTaskCell();
     struct Case {
         int field;  // 45 cost done (percent), 53 planned amount, 3 start (a date)
         double sum, weighted, weight;
@@ -997,6 +992,24 @@ TEST_F(MatrixTest, TheEditCellAndTableSwitchCommands) {
     CCmdUI ui;
     ASSERT_TRUE(matrix->ChartCommands().OnUpdateCommand(34331, ui));
     EXPECT_EQ(ui.Checked, (matrix->GraphData.DisplayMode & 0x2) != 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool menu's date formats give the cells' dates the view's format.
+TEST_F(MatrixTest, DateCellsFollowTheViewsDateFormat) {
+    CTask* t = OneTaskCell();
+    matrix->AddValueField(TaskField::EarlyStart);
+    CMatrixValue& v = matrix->Values[0];
+    v.Reset(1);
+    v.Count = 1;
+    v.Sums[0] = static_cast<double>(TIME::MakeTime(2026, 3, 31, 8));
+    ASSERT_TRUE(matrix->ChartCommands().OnCommand(33513));  // the year alone
+    EXPECT_EQ(matrix->ValueText(0, 0, 0, t, &project->Tasks), L"2026");
+    ASSERT_TRUE(matrix->ChartCommands().OnCommand(33517));  // the day alone
+    EXPECT_EQ(matrix->ValueText(0, 0, 0, t, &project->Tasks), L"31");
 }
 
 }  // namespace
