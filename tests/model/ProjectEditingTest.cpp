@@ -386,7 +386,7 @@ TEST_F(SpreadTest, SplitByPoolsNamesTheSubTasksAfterThePools) {
         doc.TaskPools().Insert(p, nullptr, nullptr, false);
         pools.push_back(p);
     }
-    project->SplitTaskByPools(task, List({pools[0], pools[1]}));
+    project->SplitTaskByTaskPools(task, List({pools[0], pools[1]}));
 
     const std::vector<CTask*> subs = Children(task);
     ASSERT_EQ(subs.size(), 2u);

@@ -263,6 +263,11 @@ bool AddUniqueUInt(CVexoUIntArray& array, uint32_t value) {
     return true;
 }
 
+int FindInUIntArray(const std::vector<uint32_t>& array, uint32_t value) {
+    const auto at = std::find(array.begin(), array.end(), value);
+    return at == array.end() ? -1 : static_cast<int>(at - array.begin());
+}
+
 // --- Paths ---
 
 namespace {

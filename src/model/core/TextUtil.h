@@ -90,6 +90,8 @@ public:
 
 // Appends the value when it is not in the array; answers whether it was.
 bool AddUniqueUInt(CVexoUIntArray& array, uint32_t value);
+// The index of the first element equal to the value; -1 when none is.
+int FindInUIntArray(const std::vector<uint32_t>& array, uint32_t value);
 
 // --- Paths ---
 

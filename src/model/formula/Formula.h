@@ -114,7 +114,15 @@ bool ExtractReferenceText(const std::wstring& text, std::wstring& reference);
 // circular chain. False with "caption:error" in the message (empty while
 // HideErrors is on) when a formula is malformed, names no field or names
 // itself. Each field is visited once.
-bool EvaluateFormulaTree(CBaseArray* collection, std::wstring& message);
+// The failing field and its error code go to the pointers given.
+bool EvaluateFormulaTree(CBaseArray* collection, std::wstring& message, int* failedField = nullptr,
+                         int* errorCode = nullptr);
+// Whether every non-empty formula of the collection evaluates without an
+// error (on its first elements; the text alone when it has none). On the
+// first failing field false, and unless HideErrors is on the text becomes
+// "caption:error"; the field and the error code go to the pointers given.
+bool CheckCollectionFormulas(CBaseArray* collection, std::wstring& text, int* failedField = nullptr,
+                             int* errorCode = nullptr);
 // The check from one field: true when a circular chain is reachable from it
 // (its fields are marked). Raises CFormulaException for a malformed formula.
 bool CheckFormulaCycle(CBaseArray* collection, int root, int field);

@@ -71,6 +71,10 @@ public:
     // Set while a gesture's commit is open (its inner operations record no
     // steps of their own) and while an undo step is applied.
     bool UndoSuppressed = false;
+    // The same switch for a piece of work that records no steps of its own
+    // (a bool, not a counter: one resume ends any number of suspends).
+    void SuspendUndo() { UndoSuppressed = true; }
+    void ResumeUndo() { UndoSuppressed = false; }
 
     // --- The edit commit (EditCommit.h): the document keeps the open
     // gesture, a commit is its handle ---

@@ -14,6 +14,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/panel/CommonPanel.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
@@ -244,9 +245,17 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                          ui.Enabled = ChartEditable(t.EditChart) && dynamic_cast<CGANTT*>(t.EditChart) &&
                                       TypeIn(t.EditPart, {1, 7});
                      }});
-        r.push_back({33902, 33902, Fwd::Edit, nullptr, nullptr});
-        r.push_back({34160, 34160, Fwd::Edit, nullptr, nullptr});
-        r.push_back({34515, 34515, Fwd::Edit, nullptr, nullptr});
+        // The place and task-pool choices of the common edit panel for the
+        // current task's project; the Split menu button shares their rule.
+        auto splitState = [](F&, const Targets& t, int, CCmdUI& ui) {
+            if (!t.Edit) return;
+            ui.Enabled = t.EditPart && t.EditPart->GetViewKind() != 8 && t.EditPart->CanEdit(nullptr) &&
+                         dynamic_cast<CTask*>(t.Edit->GetCurrentObject()) != nullptr;
+        };
+        auto splitPanel = [](F& f, const Targets& t, int id) { f.OpenSplitPanel(t.Edit, id == 34160); };
+        r.push_back({33902, 33902, Fwd::Edit, splitPanel, splitState});
+        r.push_back({34160, 34160, Fwd::Edit, splitPanel, splitState});
+        r.push_back({34515, 34515, Fwd::Edit, [](F&, const Targets&, int) {}, splitState});
         // --- Row heights ---
         auto rowHeight = [](F& f, const Targets& t, int, CCmdUI& ui) {
             if (!t.Edit) return;
@@ -323,6 +332,20 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         return r;
     }();
     return rows;
+}
+
+void CMainFrame::OpenSplitPanel(CVexoGrid* table, bool pools) {
+    if (!m_commonPanel || !table) return;
+    if (HasCapture()) ReleaseMouse();
+    auto* task = dynamic_cast<CTask*>(table->GetCurrentObject());
+    CProject* project = task && task->pArray ? task->Proj() : nullptr;
+    if (!project) return;
+    // 500 x 400 about the middle of the table's window.
+    wxWindow* around = table->GetParent() ? table->GetParent() : static_cast<wxWindow*>(table);
+    const wxPoint centre = around->GetScreenRect().GetPosition() + around->GetSize() / 2;
+    m_commonPanel->PanelRect = wxRect(centre.x - 250, centre.y - 200, 500, 400);
+    if (pools) m_commonPanel->ShowTaskPoolChooser(project, table, true, true);
+    else m_commonPanel->ShowPlaceChooser(project, table, false, true, true);
 }
 
 std::vector<int> CMainFrame::UnbuiltForwardIds() {

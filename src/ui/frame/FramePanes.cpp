@@ -14,6 +14,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/panel/CommonPanel.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/VexoRibbon.h"
@@ -244,6 +245,48 @@ bool CMainFrame::FloatPaneCentred(Pane which) {
     return true;
 }
 
+// --- The common edit panel ---
+
+void CMainFrame::FloatCommonPanel(const wxRect& rect, bool raise) {
+    if (!m_commonPanel) return;
+    wxRect target = rect;
+    if (target.IsEmpty()) {
+        const wxRect frame = GetScreenRect();
+        target = wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+    }
+    wxAuiPaneInfo& info = m_aui.GetPane(m_commonPanel);
+    if (!info.IsOk()) return;
+    info.Float().FloatingPosition(target.GetPosition()).FloatingSize(target.GetSize()).Show();
+    m_aui.Update();
+    if (info.frame) {
+        info.frame->SetSize(wxRect(target).Inflate(3));
+        if (raise) info.frame->Raise();
+    }
+}
+
+void CMainFrame::HideCommonPanel() {
+    if (!m_commonPanel) return;
+    wxAuiPaneInfo& info = m_aui.GetPane(m_commonPanel);
+    if (!info.IsOk() || !info.IsShown()) return;
+    info.Hide();
+    m_aui.Update();
+}
+
+bool CMainFrame::IsCommonPanelShown() {
+    if (!m_commonPanel) return false;
+    wxAuiPaneInfo& info = m_aui.GetPane(m_commonPanel);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::SetCommonPanelCaption(const std::wstring& text) {
+    if (!m_commonPanel) return;
+    wxAuiPaneInfo& info = m_aui.GetPane(m_commonPanel);
+    if (!info.IsOk()) return;
+    info.Caption(wxString(text.c_str()));
+    if (info.frame) info.frame->SetTitle(wxString(text.c_str()));
+    if (info.IsShown()) m_aui.Update();
+}
+
 void CMainFrame::ApplyUiFont() {
     const CText& style = Options().PanelFont;
     wxFontInfo info(static_cast<double>(style.Size > 0 ? style.Size : 11.0f));
@@ -261,6 +304,7 @@ void CMainFrame::ApplyUiFont() {
     // that another replaces.
     for (wxWindow* w : windows)
         if (w) w->SetFont(wxFont(font));
+    if (m_commonPanel) m_commonPanel->UpdateFonts();
     if (m_tabRow) m_tabRow->Refresh();
     LayoutTabRow();
 }

@@ -28,6 +28,7 @@
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/panel/CommonPanel.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/panes/ProgressView.h"
 #include "views/CalendarDialogs.h"
@@ -618,6 +619,8 @@ void CMainFrame::RemoveObjectFromViews(CBaseData* element) {
             if (CVexoViewPart* part = view->GetViewPart(k)) part->ForgetElements(doomed);
     }
     if (m_pickedTask && doomed.count(m_pickedTask)) m_pickedTask = nullptr;
+    if (m_commonPanel)
+        for (const CBaseData* d : doomed) m_commonPanel->ForgetElement(d);
 }
 
 }  // namespace lumora

@@ -62,6 +62,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/panel/CommonPanel.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/VexoRibbon.h"
@@ -892,6 +893,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
 
 void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     if (!document) return;
+    if (m_commonPanel) m_commonPanel->Forget();
     // The views of the old document go before it does.
     m_views.clear();
     m_storedTabs.clear();
@@ -1063,6 +1065,8 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         return;
     }
     if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
+    // An undo or redo puts back elements the edit panel may hold.
+    if ((notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) && m_commonPanel) m_commonPanel->Forget();
     if (m_host.IsClosing() || UndoInProgress) return;
     ShowChange(doc, notice);
 }
@@ -1143,6 +1147,16 @@ void CMainFrame::CreateDockingPanes() {
                                     .CloseButton(false)
                                     .BestSize(wxSize(static_cast<int>(300 * ScaleFactor()), -1))
                                     .MinSize(wxSize(160, 100)));
+    // The common edit panel floats, hidden until a view opens it.
+    m_commonPanel = new CCommonPanel(this, this);
+    m_aui.AddPane(m_commonPanel, wxAuiPaneInfo()
+                                     .Name("commonpanel")
+                                     .Caption(wxString())
+                                     .Float()
+                                     .Hide()
+                                     .DestroyOnClose(false)
+                                     .FloatingSize(wxSize(500, 400))
+                                     .MinSize(wxSize(200, 120)));
     // Desktop's Properties shows or hides the pane; its list chooses what the
     // pane shows.
     m_frameCommands.On(
@@ -1259,6 +1273,8 @@ void CMainFrame::FillPropertyList(CBaseData* element, CGridTable* table, bool re
 
 void CMainFrame::ResetPropertyList() {
     if (m_properties) m_properties->ResetPropertyList(false);
+    // What the edit panel holds may be gone too.
+    if (m_commonPanel) m_commonPanel->Forget();
 }
 
 void CMainFrame::ResetSelection() {
@@ -1269,6 +1285,7 @@ void CMainFrame::ResetSelection() {
 }
 
 void CMainFrame::TableDestroyed(void* table) {
+    if (m_commonPanel) m_commonPanel->ForgetTable(table);
     if (m_properties) m_properties->TableDestroyed(static_cast<CGridTable*>(table));
 }
 

@@ -31,6 +31,7 @@ namespace lumora {
 
 class CProject;
 class CPropertiesWnd;
+class CCommonPanel;
 class COutputWnd;
 class CMessageBar;
 class CVexoGrid;
@@ -130,6 +131,19 @@ public:
     // The docking panes: the properties pane.
     void CreateDockingPanes();
     CPropertiesWnd* PropertiesPane() const { return m_properties; }
+    // The common edit panel (a floating pane, hidden until a view opens
+    // it): floated at a rectangle of the screen (empty: the middle half of
+    // the frame), hidden, and captioned.
+    CCommonPanel* CommonPanel() const { return m_commonPanel; }
+    void FloatCommonPanel(const wxRect& rect, bool raise);
+    void HideCommonPanel();
+    bool IsCommonPanelShown();
+    void SetCommonPanelCaption(const std::wstring& text);
+    // 33902 and 34160: the places, or the task pools, by which the table's
+    // current task is split, chosen in the panel.
+    void OpenSplitPanel(CVexoGrid* table, bool pools);
+    // The form pane.
+    wxWindow* GetFormPanel() const { return PaneWindow(Pane::Form); }
     // The target of help line i opened (9800 + i); a refused target says
     // why.
     void OnHelpLink(int index);
@@ -775,6 +789,7 @@ private:
     CVexoStatusBar* m_statusBar = nullptr;
     CVexoRibbon* m_ribbon = nullptr;
     CPropertiesWnd* m_properties = nullptr;
+    CCommonPanel* m_commonPanel = nullptr;
     COutputWnd* m_news = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();

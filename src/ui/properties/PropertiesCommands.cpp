@@ -43,6 +43,9 @@
 #include "views/StyleDialogs.h"
 #include "views/paint/StylePaint.h"
 #include "views/grid/GridColumn.h"
+#include "model/records/FormControl.h"
+#include "ui/panel/CommonPanel.h"
+#include "views/timescale/TimeTableData.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/VexoGrid.h"
@@ -467,6 +470,24 @@ void CPropertiesWnd::OnClickButton(int field) {
         auto flagsAt = m_flags.find(field);
         if (!element || !doc || flagsAt == m_flags.end()) return;
         const uint64_t flags = flagsAt->second;
+        CBaseArray* formulaCollection = nullptr;
+        int formulaField = field;
+        if (const PanelEditor editor = PanelEditorOf(element, field, &formulaCollection, &formulaField);
+            editor != PanelEditor::None && m_pFrame && m_pFrame->CommonPanel() && DocumentEditable()) {
+            m_bFillLock = fillLock.before;
+            CCommonPanel* panel = m_pFrame->CommonPanel();
+            // The middle half of the main window.
+            const wxRect frame = m_pFrame->GetScreenRect();
+            panel->PanelRect = wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+            if (editor == PanelEditor::Formula) {
+                panel->ShowFormulaEditor(nullptr, formulaCollection, formulaField);
+            } else {
+                std::wstring text;
+                element->GetFieldText(field, text);
+                panel->ShowTextEditor(element, field, text);
+            }
+            return;
+        }
         if (IsStyle(flags)) {
             m_bFillLock = fillLock.before;
             EditElementStyle(field);
@@ -494,6 +515,32 @@ void CPropertiesWnd::OnClickButton(int field) {
     } catch (const std::exception& e) {
         if (m_pFrame) m_pFrame->ShowMessageBar(FromUtf8(e.what()));
     }
+}
+
+CPropertiesWnd::PanelEditor CPropertiesWnd::PanelEditorOf(CBaseData* element, int field, CBaseArray** collection,
+                                                          int* formulaField) {
+    if (!element) return PanelEditor::None;
+    auto answer = [&](CBaseArray* c, int f) {
+        if (!c || f < 0 || static_cast<size_t>(f) >= c->Formulas.size()) return PanelEditor::None;
+        if (collection) *collection = c;
+        if (formulaField) *formulaField = f;
+        return PanelEditor::Formula;
+    };
+    if (lumora::Options().Option56) {
+        if (auto* column = dynamic_cast<CGridColumn*>(element); column && field == 17) {
+            int f = -1;
+            CBaseArray* c = column->FieldCollection(f);
+            return answer(c, f);
+        }
+        if (auto* control = dynamic_cast<CVexoFormControl*>(element); control && field == 17)
+            return answer(control->BoundCollection, control->Field);
+        CBaseArray* own = element->GetFieldArray();
+        if (own && own->HasFieldText(field)) return answer(own, field);
+    }
+    if ((dynamic_cast<CGridColumn*>(element) && (field == 23 || field == 25)) ||
+        (dynamic_cast<CGraphField*>(element) && field == 17))
+        return PanelEditor::Text;
+    return PanelEditor::None;
 }
 
 TimeValue CPropertiesWnd::WallClockNow() {

@@ -447,6 +447,9 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
             } else if ((flags & FieldBit::Date) && editable && (flags & FieldBit::Editable)) {
                 // A date's button opens the date picker.
                 row = NewButtonRow(f, Wx(caption), name, Wx(value));
+            } else if (editable && PanelEditorOf(element, f) != PanelEditor::None) {
+                // A formula or a long text is edited in the common edit panel.
+                row = NewButtonRow(f, Wx(caption), name, Wx(value));
             } else {
                 row = new wxStringProperty(Wx(caption), name, Wx(value));
             }

@@ -133,6 +133,12 @@ public:
     // The button of a row (the pickers): folders, the default document,
     // dates and styles.
     void OnClickButton(int field);
+    // Which editor of the common edit panel a field of the element opens
+    // (none, the formula editor, the text editor), and for the formula the
+    // collection and field whose formula it is.
+    enum class PanelEditor { None, Formula, Text };
+    static PanelEditor PanelEditorOf(CBaseData* element, int field, CBaseArray** collection = nullptr,
+                                     int* formulaField = nullptr);
     // The folder picker; tests and the window side may replace it. Answers
     // false for Cancel.
     std::function<bool(const std::wstring& current, std::wstring& chosen)> AskFolder;

@@ -476,9 +476,14 @@ RibbonCategory Edit(const RibbonInputs& in) {
         c.Panels.push_back(
             {L"ShowTaskPanelInRibbonEdit", S(106, "Task"), L"",
              {Button(Cmd::TaskDialog, S(106, "Task") + L"...", 22),
-              WithMenu(Button(34515, S(882, "Split"), 14, 32),
-                       {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
-                        Button(Cmd::RowOption, S(34582, "Split by Step"))}),
+              // The Split button is its menu: a click anywhere on it opens it.
+              [] {
+                  RibbonItem split = WithMenu(Button(34515, S(882, "Split"), 14, 32),
+                                              {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
+                                               Button(Cmd::RowOption, S(34582, "Split by Step"))});
+                  split.DropDownOnly = true;
+                  return split;
+              }(),
               Button(34516, S(34209, "Merge"), 31),
               WithMenu(Button(34517, S(34210, "Task Type"), 32),
                        {Button(33561, S(479, "Normal")), Button(33564, S(480, "Milestone")),

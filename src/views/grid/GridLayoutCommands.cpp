@@ -347,8 +347,14 @@ bool CGridTable::IsCurrentColumnSortKey() {
     return false;
 }
 
+void CGridTable::SetMenuColumnToCurrent() {
+    const int count = GetColumnCount();
+    if (CurrentColumn <= 0 || CurrentColumn >= count) CurrentColumn = count - 1;
+    MenuColumn = CurrentColumn;
+}
+
 void CGridTable::RunCurrentColumnSort(int id) {
-    MenuColumn = GetCurrentColumn();
+    SetMenuColumnToCurrent();
     if (id == 32900 && IsCurrentColumnSortKey()) {
         ClearSortKeys();
         RebuildRowsFromKeys();

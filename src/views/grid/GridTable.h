@@ -448,6 +448,9 @@ public:
     bool IsCurrentColumnFlagSet();
     bool IsCurrentColumnSortKey();
     // The frame's sort command on the current column (32897, 32898, 32900).
+    // The current column (the last one when it is none) becomes the column
+    // of the header menu's operations; both are -1 without columns.
+    void SetMenuColumnToCurrent();
     void RunCurrentColumnSort(int id);
     // The current column's settings in the frame's properties pane (32785,
     // 32852); nothing without a frame.

@@ -5,6 +5,7 @@
 // (a term read from a date field) plus or minus a number moves it, in
 // working time of the object's calendar when a cal_ function asked for it,
 // and a date minus a date is a count of seconds.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,9 @@ namespace {
 // collections with an evaluation in progress.
 thread_local std::vector<EvalFrame> t_frames;
 thread_local std::vector<const CBaseArray*> t_evaluating;
+// The error code of the last formula evaluated on this thread (0: none),
+// for the check of a collection's formulas.
+thread_local int t_lastError = 0;
 
 // Loops over related objects stop here even if their links were damaged.
 constexpr int kMaxChain = 1 << 24;
@@ -609,6 +613,7 @@ bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& resu
     const FrameGuard frame(collection, object, formulaText ? -1 : field);
     // A circular chain shows whatever HideErrors says.
     auto circular = [&]() {
+        t_lastError = FormulaError::Circular;
         result = 0;
         if (isText) *isText = false;
         if (isDate) *isDate = false;
@@ -633,6 +638,7 @@ bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& resu
         if (frame.Failure() != 0) throw CFormulaException(frame.Failure());
     } catch (const CFormulaException& e) {
         if (e.Code == FormulaError::Circular && frame.Failure() == FormulaError::Circular) return circular();
+        t_lastError = e.Code;
         result = 0;
         if (isText) *isText = false;
         if (isDate) *isDate = false;
@@ -648,6 +654,49 @@ bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& resu
 // through the evaluator handed down here. The model's interface target asks
 // the linker for this symbol (src/model/CMakeLists.txt), so that every
 // program of the model holds the evaluator even where nothing names it.
+bool CheckCollectionFormulas(CBaseArray* collection, std::wstring& text, int* failedField, int* errorCode) {
+    if (!collection) return true;
+    std::wstring message;
+    if (!EvaluateFormulaTree(collection, message, failedField, errorCode)) {
+        if (!HideErrors()) text = message;
+        return false;
+    }
+    auto fail = [&](int field, int code) {
+        if (!HideErrors()) text = collection->FieldName(field) + L":" + FormulaErrorText(code);
+        if (failedField) *failedField = field;
+        if (errorCode) *errorCode = code;
+        return false;
+    };
+    const size_t count = collection->Formulas.size();
+    for (size_t f = 0; f < count && f < collection->FormulaMarks.size(); ++f)
+        if (!collection->Formulas[f].empty() && collection->FormulaMarks[f]) return fail(static_cast<int>(f), FormulaError::Circular);
+    // Evaluated on the first elements: an error of the text fails at once;
+    // a division by zero only when no element evaluates without one, since
+    // a divisor read from a field may be 0 on some elements and not others.
+    constexpr int kSampleElements = 64;
+    const int samples = std::min(collection->GetSize(), kSampleElements);
+    for (size_t f = 0; f < count; ++f) {
+        if (collection->Formulas[f].empty()) continue;
+        const int field = static_cast<int>(f);
+        int zeroDivisions = 0;
+        for (int i = 0; i < samples; ++i) {
+            CBaseData* element = collection->GetAt(i);
+            if (!element) continue;
+            double value = 0;
+            std::wstring result;
+            t_lastError = 0;
+            Evaluate(collection, element, field, value, result, 6, nullptr, 0, 0, nullptr, true, nullptr);
+            const int code = t_lastError;
+            t_lastError = 0;
+            if (code == FormulaError::DivideByZero) ++zeroDivisions;
+            else if (code != 0) return fail(field, code);
+            else break;
+        }
+        if (zeroDivisions > 0 && zeroDivisions == samples) return fail(field, FormulaError::DivideByZero);
+    }
+    return true;
+}
+
 extern "C" const bool lumora_formula_evaluator = (SetFormulaEvaluator(&Evaluate), true);
 
 bool ParseConditionFormula(CBaseArray* collection, CBaseData* object, int field, double& result,

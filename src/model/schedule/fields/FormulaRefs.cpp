@@ -269,7 +269,7 @@ bool CheckFormulaCycle(CBaseArray* collection, int /*root*/, int field) {
     return MarkCycles(collection, {field});
 }
 
-bool EvaluateFormulaTree(CBaseArray* collection, std::wstring& message) {
+bool EvaluateFormulaTree(CBaseArray* collection, std::wstring& message, int* failedField, int* errorCode) {
     message.clear();
     if (!collection) return true;
     std::fill(collection->FormulaMarks.begin(), collection->FormulaMarks.end(), false);
@@ -282,6 +282,8 @@ bool EvaluateFormulaTree(CBaseArray* collection, std::wstring& message) {
             FormulaDependencies(collection, field, scratch);
         } catch (const CFormulaException& e) {
             if (!Options().HideErrors) message = collection->FieldName(field) + L":" + FormulaErrorText(e.Code);
+            if (failedField) *failedField = field;
+            if (errorCode) *errorCode = e.Code;
             return false;
         }
         roots.push_back(field);

@@ -73,6 +73,8 @@ public:
     CEffortPoolArray& EffortPoolArray() { return *m_effortPools; }
     // The document-wide kinds of work of the weekly plan.
     CWeekTaskPoolArray& WeekTaskPools() { return *m_weekTaskPools; }
+    // The live collection itself, as the serializer takes it.
+    CWeekTaskPoolArray& GetWeekTaskPoolArray() { return *m_weekTaskPools; }
 
     // Deletes the notes attached to an object from every project's notes.
     virtual void RemoveNotesOf(CBaseData* owner);

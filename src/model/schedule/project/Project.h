@@ -576,7 +576,7 @@ public:
     void CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& places, bool weighted, bool link,
                                    bool asPlaceTasks, bool unused, bool downward);
     // One linked sub-task per task pool, named after it.
-    void SplitTaskByPools(CTask* task, const CBaseDataList& pools);
+    void SplitTaskByTaskPools(CTask* task, const CBaseDataList& pools);
 
     // --- Review of a run's result (ProjectScheduleReview.cpp) ---
     // Offers, one question at a time, to fix tasks that the run dated from

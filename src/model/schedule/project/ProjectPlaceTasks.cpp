@@ -218,7 +218,7 @@ void CProject::CreateTasksFromPlaceTasks(CTask* task, const CBaseDataList& place
     commit.Push(LoadResString(kSplitCaption));
 }
 
-void CProject::SplitTaskByPools(CTask* task, const CBaseDataList& pools) {
+void CProject::SplitTaskByTaskPools(CTask* task, const CBaseDataList& pools) {
     if (!task || pools.IsEmpty()) return;
     CVexoDocBase* doc = GetDoc();
     CEditCommit commit(doc);

@@ -45,4 +45,22 @@ private:
     bool m_outer = false;
 };
 
+// Work that records no steps of its own while it runs: undo is suspended
+// for the guard's lifetime and resumed on every way out. A guard taken
+// while recording was already off leaves it off.
+class CUndoSuspension {
+public:
+    explicit CUndoSuspension(CVexoDocBase* doc) : m_doc(doc && !doc->UndoSuppressed ? doc : nullptr) {
+        if (m_doc) m_doc->SuspendUndo();
+    }
+    ~CUndoSuspension() {
+        if (m_doc) m_doc->ResumeUndo();
+    }
+    CUndoSuspension(const CUndoSuspension&) = delete;
+    CUndoSuspension& operator=(const CUndoSuspension&) = delete;
+
+private:
+    CVexoDocBase* m_doc;
+};
+
 }  // namespace lumora
