@@ -22,6 +22,8 @@ constexpr int Help = 57670;
 // The help list of the ribbon's help button.
 constexpr int HelpFirst = 9800;
 constexpr int HelpLast = 9899;
+// F1: the help of the window under the pointer, else the help list.
+constexpr int HelpKey = 9900;
 
 // --- Edit ---
 constexpr int EditUndo = 57643;

@@ -51,6 +51,17 @@ TimeValue SplitTime(CTask& task, double fraction) {
     return cal ? cal->AddWorkTime(start, work) : start + work;
 }
 
+bool AddFinishStartLink(CProject& project, CTask& pred, CTask& succ) {
+    auto* link = static_cast<CLink*>(project.Links.NewElement());
+    link->SetLine(Options().DefaultLinkLine);
+    link->Pred = &pred;
+    link->Succ = &succ;
+    link->PredId = pred.Id;
+    link->SuccId = succ.Id;
+    link->Type = LinkType::FinishStart;
+    return project.AddLink(link, false, true, true, false, true);
+}
+
 CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
     auto* list = dynamic_cast<CTaskArray*>(task.pArray);
     CProject* project = list ? list->Project : nullptr;
@@ -113,14 +124,7 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** firstOut) {
         second->MustStart = second->MustFinish = 0;
         second->StartNoEarlier = second->StartNoLater = 0;
         second->FinishNoEarlier = second->FinishNoLater = 0;
-        auto* link = static_cast<CLink*>(project->Links.NewElement());
-        link->SetLine(Options().DefaultLinkLine);
-        link->Pred = first;
-        link->Succ = second;
-        link->PredId = first->Id;
-        link->SuccId = second->Id;
-        link->Type = LinkType::FinishStart;
-        project->AddLink(link, false, true, true, false, true);
+        AddFinishStartLink(*project, *first, *second);
     }
     second->ListMark = 0;
     list->RenumberOutline();

@@ -12,6 +12,7 @@
 
 namespace lumora {
 
+class CProject;
 class CTask;
 
 // How a task is split.
@@ -42,6 +43,9 @@ struct CTaskSplit {
 // shared by the fraction; a piece without amount takes its share of the
 // duration in working time. Answers the second piece; the first is `first`.
 CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** first = nullptr);
+// A finish-to-start link in the options' line style, added after its
+// checks; false when refused.
+bool AddFinishStartLink(CProject& project, CTask& pred, CTask& succ);
 
 // The split time of a fraction: the working time of the share from the
 // task's start.

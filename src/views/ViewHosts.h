@@ -131,6 +131,9 @@ public:
     virtual CBaseArray* GetFieldArray() { return nullptr; }
     // The master part the part is linked to, or null.
     virtual IViewPartHost* GetMasterPart() { return nullptr; }
+    // A new element of the part's type made at a table row (an empty row
+    // or past the last element), inside any open gesture; null when none.
+    virtual CBaseData* InsertElementAtRow(int /*row*/) { return nullptr; }
     // The elements of the part's selected data rows, in row order.
     virtual std::vector<CBaseData*> GetSelectedElements() { return {}; }
     // Every row with sub-rows collapsed, but those from first to last,

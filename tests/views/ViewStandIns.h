@@ -2,6 +2,8 @@
 // that the view windows ask for their range, document and rows.
 #pragma once
 
+#include <functional>
+
 #include <algorithm>
 #include <vector>
 
@@ -51,6 +53,11 @@ public:
     CProject* GetMasterProject() override { return MasterProject; }
     IViewPartHost* Master = nullptr;
     IViewPartHost* GetMasterPart() override { return Master; }
+    std::vector<CBaseData*> Selection;
+    std::vector<CBaseData*> GetSelectedElements() override { return Selection; }
+    // What the part's insertion at a row makes; null: nothing.
+    std::function<CBaseData*(int)> Insert;
+    CBaseData* InsertElementAtRow(int row) override { return Insert ? Insert(row) : nullptr; }
 };
 
 // Rows of equal height below a header, each showing one object.

@@ -391,5 +391,29 @@ TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMe
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The palette button at the chart's left edge opens the palette menu; its
+// date format, chosen by keys, is one step of the chart that Ctrl+Z takes
+// back.
+TEST(GanttMouseWindow, ThePaletteButtonOpensThePaletteMenu) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-palette");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.kind, 1);
+    // The button fills the chart's left margin from the chart's top down.
+    lumora.Click({part.chart.x + 8, part.chart.y + part.chart.h / 2});
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the palette menu opens";
+    lumora.Screenshot("gantt-palette-menu");
+    // Date format, its second entry.
+    for (const char* k : {"Down", "Right", "Down", "Return"}) lumora.Key(k);
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the date format is one step";
+    lumora.Screenshot("gantt-palette-format");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 0));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -2,6 +2,7 @@
 // document: the element display switches, full screen, the pages of the
 // properties pane, the help list and its links, the workspace layouts with
 // the ribbon's size, and the document's progress and lock options.
+#include <wx/utils.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/menu.h>
@@ -258,6 +259,17 @@ void CMainFrame::SetupOptionCommands() {
     });
     // The help list and its links.
     t.On(Cmd::Help, [this] { OnHelpMenu(); });
+    t.On(Cmd::HelpKey, [this] {
+        // The window under the pointer (a chart opens the topic of its data
+        // type) answers first; what no window takes opens the help list.
+        const wxPoint at = wxGetMousePosition();
+        if (wxWindow* under = wxFindWindowAtPoint(at)) {
+            wxHelpEvent help(wxEVT_HELP, under->GetId(), at, wxHelpEvent::Origin_Keyboard);
+            help.SetEventObject(under);
+            if (under->GetEventHandler()->ProcessEvent(help)) return;
+        }
+        OnHelpMenu();
+    });
     for (int id = Cmd::HelpFirst; id <= Cmd::HelpLast; ++id)
         t.On(id, [this, id] { OnHelpLink(id - Cmd::HelpFirst); });
     // The workspace layouts (Ctrl with the last one: the form pane too)

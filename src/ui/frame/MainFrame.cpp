@@ -1445,7 +1445,7 @@ const std::vector<CMainFrame::KeyCommand>& CMainFrame::KeyCommands() {
         {wxACCEL_CTRL, 'S', Cmd::FileSave},         {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', Cmd::FileSaveAs},
         {wxACCEL_CTRL, 'W', Cmd::FileClose},        {wxACCEL_CTRL, 'Z', Cmd::EditUndo},
         {wxACCEL_CTRL, 'Y', Cmd::EditRedo},         {wxACCEL_CTRL, 'P', Cmd::FilePrint},
-        {wxACCEL_NORMAL, WXK_F1, Cmd::Help}};
+        {wxACCEL_NORMAL, WXK_F1, Cmd::HelpKey}};
     return keys;
 }
 

@@ -44,6 +44,7 @@ class CRes;
 class CTask;
 class CTaskPool;
 class CEditCommit;
+class CVexoViewPart;
 
 // The part of an element under a point.
 enum GanttHitPart : int {
@@ -427,6 +428,30 @@ public:
     static bool LoadNotePicture(CNote& note, const std::wstring& path, std::wstring& error);
     // The pool and resource choices of the menus (15000 .., 16000 ..).
     void BuildPopupCommands(CCommandTable& table);
+    // --- The palette menu and the run-time entries (GanttPalette.cpp) ---
+    // The base document's view parts of this chart's data type, in the
+    // order of its views (at most five parts each), with their labels.
+    struct BaseChart {
+        std::wstring Label;
+        CVexoViewPart* Part = nullptr;
+    };
+    std::vector<BaseChart> BaseDocumentCharts();
+    // The window style and chart settings of the index-th of them; false
+    // (nothing changed) when there is none.
+    bool ApplyBaseDocumentSettings(size_t index = 0);
+    CMenuNode BuildPaletteMenu();
+    void ShowPaletteMenu();
+    // The places a task of a chart of another data type moves to
+    // (16500 ..), its own ticked.
+    CMenuNode PlaceMenu(CTask& task);
+    // The current project's notes by index; null where a note is hidden,
+    // free or hangs on an element of another type than the chart's.
+    std::vector<CNote*> MenuNotes();
+    // The chart menu's notes (25000 ..), under the note caption.
+    void AppendNoteEntries(CMenuNode& menu);
+    bool MoveTaskToPlace(int index);
+    bool ShowNoteProperties(int index);
+    void BuildPaletteCommands(CCommandTable& table);
     // The chart's menu in task-pool and resource rows offers the task pools
     // (15000 ..), whose command makes a task of the pool there.
     void AdjustContextMenu(CMenuNode& menu) override;
@@ -541,6 +566,18 @@ protected:
     // goes on as a move of the new piece or a drag of its finish. False when
     // the press creates nothing here.
     bool CreateByCtrlClick(float x, float y);
+    // The creation branches of other rows: a task for the selected
+    // resources, a chain of tasks on the master part's selected places, a
+    // project's start pinned, a new element in an empty row. Each opens the
+    // press's one step; the drag that follows sets the new element's finish.
+    bool CreateForResources(int row, float x);
+    bool CreateOnMasterPlaces(int row, float x);
+    bool PinProjectByCtrlClick(int row, float x);
+    bool InsertByCtrlClick(int row, float x);
+    // Opens the press's commit, which the caller declares on, and ends a
+    // creation: the new element current, its finish dragged next.
+    CEditCommit* BeginCreation(int captionId);
+    void EndCreation(CBaseData* made);
     // A Ctrl-press in a calendar row: an exception day at the mouse, whose
     // finish the drag then sets, all one step.
     bool CreateExceptionByCtrlClick(float x, float y);
@@ -593,6 +630,9 @@ protected:
     CBaseData* m_hoverElement = nullptr;
     // The press created tasks by Ctrl.
     bool m_created = false;
+    // The tasks one Ctrl-press made on several places: the drag gives them
+    // all the dragged duration.
+    std::vector<CTask*> m_newTasks;
     // The painted link under the mouse that a press drags the lag of.
     CLink* m_hoverLink = nullptr;
     // A right press cancelled a drag: the next right release opens no menu.

@@ -90,6 +90,10 @@ void CGANTT::CreateToolButtons() {
     for (int i = 0; i < 3; ++i)
         FilterButtons[i] = make(GanttFilterBitmap(i, false), GanttFilterBitmap(i, true), kFilterTips[i]);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        if (e.GetEventObject() == PaletteButton) {
+            ShowPaletteMenu();
+            return;
+        }
         const int ids[3] = {IdNotStartedButton, IdStartedButton, IdFinishedButton};
         for (int i = 0; i < 3; ++i)
             if (e.GetEventObject() == FilterButtons[i]) {
@@ -140,8 +144,9 @@ void CGANTT::PositionToolButtons() {
 
 void CGANTT::OnHelp(wxHelpEvent& event) {
     const int topic = GanttHelpTopic(ViewPart ? ViewPart->GetDataType() : 0);
+    // A data type without a topic leaves the key to the frame's help.
     if (topic > 0) ShowHelpTopic(topic);
-    (void)event;
+    else event.Skip();
 }
 
 bool CGANTT::GetCurrentRowMarker(float& top, float& bottom) {

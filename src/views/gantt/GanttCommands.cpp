@@ -319,6 +319,7 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     CTimeScale::BuildChartCommands(t);
     t.On(33955, [this] { OnBarsDontCrash(); });
     BuildPopupCommands(t);
+    BuildPaletteCommands(t);
     auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
     auto taskShown = [this] { return !ViewPart || ViewPart->GetDataType() == DataType::Task; };
     auto assignmentShown = [this] { return !ViewPart || ViewPart->GetDataType() == DataType::Assignment; };

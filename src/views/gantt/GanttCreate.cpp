@@ -11,6 +11,13 @@
 #include "platform/gui/KeyboardState.h"
 #include "views/TaskCommands.h"
 #include "views/gantt/Gantt.h"
+#include "views/grid/GridHosts.h"
+#include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Link.h"
 
 namespace lumora {
 
@@ -30,12 +37,164 @@ CTask* LastChild(CTask& summary) {
     return last;
 }
 
+// A task of its own at the end of the project's list, made from the
+// project's default task.
+CTask* AppendDefaultTask(CProject& project) {
+    auto* task = static_cast<CTask*>(project.Tasks.NewElement());
+    project.Tasks.AppendRoot(task);
+    task->Copy(project.DefaultTask);
+    task->Parent = nullptr;
+    task->Modified = true;
+    return task;
+}
+
 }  // namespace
 
+CEditCommit* CGANTT::BeginCreation(int captionId) {
+    if (DragStarted) return m_dragCommit.get();
+    DragStarted = true;
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return nullptr;
+    m_dragCommit = std::make_unique<CEditCommit>(doc);
+    doc->SetDragFlag(1);
+    m_dragCaption = captionId;
+    return m_dragCommit.get();
+}
+
+void CGANTT::EndCreation(CBaseData* made) {
+    m_created = true;
+    if (ViewPart) ViewPart->RefreshGrid();
+    if (made)
+        if (CProject* p = made->GetTopProject()) p->Recalculate();
+    HitId = 0;
+    CurrentObject = made;
+    DragTask = dynamic_cast<CTask*>(made);
+    DragRes = dynamic_cast<CRes*>(made);
+    DragMode = made ? DragFinish : DragNone;
+    if (GetHandle()) Redraw();
+}
+
+bool CGANTT::CreateForResources(int row, float x) {
+    CProject* project = GetCurrentProject();
+    if (!project) return false;
+    // The selected rows' resources, else the clicked row's.
+    std::vector<int> rows = Table->GetSelectedRows();
+    if (rows.empty()) rows.push_back(row);
+    std::vector<std::wstring> names;
+    for (int r : rows) {
+        CBaseData* resource = r >= 0 && r < Table->GetRowCount() && Table->IsDataRow(r) ? Table->GetRowObject(r) : nullptr;
+        std::wstring name;
+        if (resource) resource->GetFieldText(10, name);
+        if (!name.empty()) names.push_back(name);
+    }
+    if (CEditCommit* c = BeginCreation(kCaptionSplit)) c->Collection(&project->Tasks);
+    CTask* task = AppendDefaultTask(*project);
+    task->SetDuration(CPeriod(0), true, true);
+    task->SetMustStart(XToTime(x), false);
+    project->Tasks.RenumberOutline();
+    for (const std::wstring& name : names) task->AssignResourceFromText(name, false);
+    if (task->GetFirstRes()) task->RollUpValues();
+    m_newTasks.assign(1, task);
+    EndCreation(task);
+    return true;
+}
+
+bool CGANTT::CreateOnMasterPlaces(int row, float x) {
+    IViewPartHost* master = ViewPart ? ViewPart->GetMasterPart() : nullptr;
+    CProject* project = GetCurrentProject();
+    CBaseData* pool = Table->GetRowObject(row);
+    if (!master || master->GetDataType() != DataType::Place || !project || !pool) return false;
+    std::vector<CPlace*> places;
+    for (CBaseData* e : master->GetSelectedElements())
+        if (auto* place = dynamic_cast<CPlace*>(e)) places.push_back(place);
+    if (places.empty()) return false;
+    std::wstring code;
+    pool->GetFieldText(14, code);
+    if (CEditCommit* c = BeginCreation(kCaptionSplit)) c->Collection(&project->Tasks);
+    m_newTasks.clear();
+    // From the last place to the first, each new task after the one made
+    // before it.
+    CTask* previous = nullptr;
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+        CTask* task = AppendDefaultTask(*project);
+        project->Tasks.RenumberOutline();
+        task->SetPlace(*it, false);
+        if (!code.empty()) task->SetFieldText(13, code);
+        if (!previous) {
+            task->SetMustStart(XToTime(x), false);
+        } else {
+            task->ClearMustStart();
+            AddFinishStartLink(*project, *previous, *task);
+        }
+        m_newTasks.push_back(task);
+        previous = task;
+    }
+    CurrentObject = pool;
+    EndCreation(previous);
+    return true;
+}
+
+bool CGANTT::PinProjectByCtrlClick(int row, float x) {
+    auto* project = dynamic_cast<CProject*>(Table->GetRowObject(row));
+    CTask* summary = project ? project->GetSummaryTask() : nullptr;
+    if (!summary || !CanDrag(summary)) return false;
+    // The project with its summary task.
+    if (CEditCommit* c = BeginCreation(kCaptionSplit)) c->Object(project);
+    summary->SetMustStart(SnapTime(XToTime(x), CalendarOf(summary), false), false);
+    EndCreation(nullptr);
+    // The project is current; its bar follows the rows, nothing is dragged.
+    CurrentObject = project;
+    return true;
+}
+
+bool CGANTT::InsertByCtrlClick(int row, float x) {
+    if (!ViewPart) return false;
+    const TimeValue t = XToTime(x);
+    // One step for the new element and the drag that follows: the
+    // insertion's own declarations stand for it.
+    BeginCreation(544);
+    CBaseData* made = ViewPart->InsertElementAtRow(row);
+    if (!made) {
+        if (m_dragCommit) m_dragCommit->Revert();
+        m_dragCommit.reset();
+        if (CVexoDoc* doc = GetDocument()) doc->SetDragFlag(0);
+        DragStarted = false;
+        DragMode = DragNone;
+        return true;
+    }
+    if (auto* task = dynamic_cast<CTask*>(made)) {
+        task->SetDuration(CPeriod(28800), true, true);
+        task->SetMustStart(t, false);
+        task->UpdateDates(true);
+    } else if (auto* res = dynamic_cast<CRes*>(made)) {
+        res->SetTypedStart(t);
+    } else if (auto* project = dynamic_cast<CProject*>(made)) {
+        if (CTask* summary = project->GetSummaryTask()) summary->SetMustStart(t, false);
+    }
+    m_newTasks.clear();
+    EndCreation(made);
+    return true;
+}
+
 bool CGANTT::CreateByCtrlClick(float x, float y) {
-    (void)y;
-    if (!IsDocumentEditable() || (ViewPart && ViewPart->GetDataType() != DataType::Task)) return false;
-    if (!Table || HitRow < 0 || HitRow >= Table->GetRowCount() || !Table->IsDataRow(HitRow)) return false;
+    if (!IsDocumentEditable() || !Table) return false;
+    RectF chart;
+    GetChartRect(chart);
+    if (y <= GetHeaderHeight() || y > chart.Y + chart.Height) return false;
+    const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    IGridViewPart* part = ViewPart ? ViewPart->GetGridPart() : nullptr;
+    if (part && !part->CanInsertElement()) return false;
+    const int at = HitTestRowAt(y);
+    if (at < 0 || at >= Table->GetRowCount()) return false;
+    if (!Table->IsDataRow(at)) return InsertByCtrlClick(at, x);
+    switch (type) {
+        case DataType::Task: break;
+        case DataType::Resource: return CreateForResources(at, x);
+        case DataType::TaskPool: return CreateOnMasterPlaces(at, x);
+        case DataType::Project: return PinProjectByCtrlClick(at, x);
+        default: return false;
+    }
+    HitRow = at;
     auto* row = dynamic_cast<CTask*>(Table->GetRowObject(HitRow));
     auto* list = row ? dynamic_cast<CTaskArray*>(row->pArray) : nullptr;
     if (!list || !list->Project || !CanDrag(row)) return false;

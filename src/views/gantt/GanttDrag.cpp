@@ -224,6 +224,7 @@ void CGANTT::MouseDown(float x, float y) {
     MovesSuspended = false;
     m_menuCancelled = false;
     m_created = false;
+    m_newTasks.clear();
     delete NewLink;
     NewLink = nullptr;
     // A press whose release never came ends its drag here.
@@ -473,6 +474,9 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
             if (mustFinish) t.SetMustFinish(time, false);
             t.Plan.Finish = time;
             t.SetDuration(CPeriod(cal->GetWorkTime(t.GetStart(), time)), true, true);
+            // The other tasks of the same Ctrl-press take the same duration.
+            for (CTask* other : m_newTasks)
+                if (other != &t && IsLeaf(*other)) other->SetDuration(t.GetDuration(), true, true);
             LiveUpdate(t);
             return;
         }
@@ -1090,6 +1094,7 @@ void CGANTT::MouseUp(float x, float y) {
               mode == DragProgress || mode == DragVertical || mode == DragLinkLag);
     // What a Ctrl-press created goes with an undo of its step: it is not
     // left current or marked.
+    m_newTasks.clear();
     if (m_created) {
         m_created = false;
         CurrentObject = nullptr;

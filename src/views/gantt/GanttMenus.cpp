@@ -326,6 +326,11 @@ CMenuNode CGANTT::BuildElementMenu(CBaseData& element) {
             if (IsUserLevelShown(L"ShowTaskGANTTSelectResourcePopup") && resources.Count() > 0)
                 menu.InsertAt(1, std::move(resources));
         }
+        // In a chart of places or pools a task moves to another place.
+        if (type != DataType::Task) {
+            CMenuNode places = PlaceMenu(*task);
+            if (places.Count() > 0) menu.Append(std::move(places));
+        }
         if (IsUserLevelShown(L"ShowTaskGANTTTaskForm")) menu.Append(CMenuNode::Item(32803, LoadResString(106) + L"..."));
         if (task && task->TaskPool) menu.Append(CMenuNode::Item(108, LoadResString(108) + L"..."));
         return menu;
@@ -426,6 +431,7 @@ void CGANTT::BuildPopupCommands(CCommandTable& t) {
 }
 
 void CGANTT::AdjustContextMenu(CMenuNode& menu) {
+    AppendNoteEntries(menu);
     CVexoDoc* doc = GetDocument();
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     if (!doc || (type != DataType::TaskPool && type != DataType::Resource) || doc->TaskPools().GetSize() == 0) return;

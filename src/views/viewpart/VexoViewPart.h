@@ -92,6 +92,9 @@ public:
     // read for it; a part that holds only defaults leaves `into` as it
     // is): the graph definition that another part's graph adopts.
     void ReadGraphSettings(CGraph& into);
+    // The look of the part's Gantt chart: its window's, else what was read
+    // for it, else a new chart's.
+    void ReadGanttSettings(CGANTTData& data, CFill& windowFill);
     // The part's graph takes the settings of `from`: its window when made,
     // else the settings kept for it until it is.
     void KeepGraphSettings(CGraph& from);
@@ -221,6 +224,8 @@ public:
     CBaseArray* GetFieldArray() override { return CViewPartCore::GetFieldArray(nullptr); }
     CProject* GetMasterProject() override { return CViewPartCore::GetMasterProject(); }
     bool CanEdit(CBaseData* object) override { return CViewPartCore::CanEdit(object); }
+    IViewPartHost* GetMasterPart() override { return dynamic_cast<IViewPartHost*>(MasterPart); }
+    CBaseData* InsertElementAtRow(int row) override { return InsertElement(row, true, true, true); }
     bool RunTableCommand(int command) override;
     int MoveRow(int from, int to) override { return CanMoveElements(nullptr) ? MoveElement(from, to, true) : -1; }
     // The part's rows and lists, and its charts' marks.

@@ -126,6 +126,19 @@ void CVexoViewPart::ReadGraphSettings(CGraph& into) {
     if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(into, m_keptSettings[k], GetDocument());
 }
 
+void CVexoViewPart::ReadGanttSettings(CGANTTData& data, CFill& windowFill) {
+    if (m_gantt) {
+        data = m_gantt->Data;
+        windowFill = m_gantt->BackgroundFill;
+        return;
+    }
+    CGANTT scratch;
+    const auto k = static_cast<size_t>(SlotGantt);
+    if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(scratch, m_keptSettings[k], GetDocument());
+    data = scratch.Data;
+    windowFill = scratch.BackgroundFill;
+}
+
 void CVexoViewPart::KeepGraphSettings(CGraph& from) {
     if (m_graph) {
         ReadImage(*m_graph, ImageOf(from, GetDocument()), GetDocument());

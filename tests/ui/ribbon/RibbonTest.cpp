@@ -314,7 +314,8 @@ TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) 
 TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
     std::set<int> commands;
     for (const CMainFrame::KeyCommand& k : CMainFrame::KeyCommands()) commands.insert(k.Command);
-    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57607, 57643, 57644, 57670}));
+    // F1 asks the window under the pointer first (9900), then opens the help list.
+    EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57607, 57643, 57644, 9900}));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(GanttButtonsTest, HelpOpensTheTopicOfTheDataType) {
         opened = -1;
         wxHelpEvent help(wxEVT_HELP, chart->GetId());
         help.SetEventObject(chart);
-        chart->GetEventHandler()->ProcessEvent(help);
+        // A type without a topic leaves the key to the frame (its help list).
+        EXPECT_EQ(chart->GetEventHandler()->ProcessEvent(help), k.topic > 0);
         EXPECT_EQ(opened, k.topic);
     }
 }

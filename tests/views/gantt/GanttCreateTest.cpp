@@ -5,6 +5,11 @@
 #include <cstdlib>
 
 #include "GanttDragFixture.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Resources.h"
 
@@ -34,6 +39,20 @@ protected:
         chart->MouseMove(x, y, false);
         chart->MouseDown(x, y);
         keys.Control = keys.Alt = false;
+    }
+    // The table's new rows painted, with an empty undo list.
+    void ShowNewRows() {
+        table.Version++;
+        Paint();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+    }
+    // The drag a press goes on as: two days to the right, then let go.
+    void DragTwoDaysOn(float x, float y) {
+        chart->MouseMove(x, y, true);
+        chart->MouseMove(x + Day(), y, true);
+        chart->MouseMove(x + 2 * Day(), y, true);
+        chart->MouseUp(x + 2 * Day(), y);
     }
     float Day() { return chart->TimeToX(view.Start + 86400) - chart->TimeToX(view.Start); }
     size_t Row(CTask* t) { return static_cast<size_t>(std::find(tasks.begin(), tasks.end(), t) - tasks.begin()); }
@@ -114,10 +133,7 @@ TEST_F(GanttCreateTest, ACtrlPressSplitsATaskOrAddsASubTaskInOneStep) {
         }
         // The drag that the press goes on as, two days to the right.
         const TimeValue secondStart = second->MustStart, secondFinish = second->GetFinishConstraintTime();
-        chart->MouseMove(x, y, true);
-        chart->MouseMove(x + Day(), y, true);
-        chart->MouseMove(x + 2 * Day(), y, true);
-        chart->MouseUp(x + 2 * Day(), y);
+        DragTwoDaysOn(x, y);
         Settle();
         if (c.mode == DragMove) {
             EXPECT_GT(second->MustStart, secondStart) << "the second piece follows the mouse";
@@ -188,10 +204,7 @@ TEST_F(GanttCreateTest, ACtrlPressInACalendarRowMakesAnExceptionDayTheDragStretc
     ASSERT_NE(cal, nullptr);
     part.DataType = DataType::Calendar;
     table.Objects = {cal};
-    table.Version++;
-    Paint();
-    doc.ClearUndoStack();
-    undoBefore = 0;
+    ShowNewRows();
     const std::vector<uint8_t> image = SettledImage();
     const std::vector<TimeValue> before = Schedule();
     const int count = cal->GetExceptionCount();
@@ -208,10 +221,7 @@ TEST_F(GanttCreateTest, ACtrlPressInACalendarRowMakesAnExceptionDayTheDragStretc
     EXPECT_EQ(cal->GetException(made).FinishDate, day + 86399);
     EXPECT_EQ(chart->CurrentObject, &cal->GetException(made)) << "the new day is current, found by its start";
     // Two days on: the finish follows.
-    chart->MouseMove(x, Mid(0), true);
-    chart->MouseMove(x + Day(), Mid(0), true);
-    chart->MouseMove(x + 2 * Day(), Mid(0), true);
-    chart->MouseUp(x + 2 * Day(), Mid(0));
+    DragTwoDaysOn(x, Mid(0));
     const int stretched = cal->FindException(day + 43200);
     ASSERT_GE(stretched, 0);
     EXPECT_EQ(cal->GetException(stretched).StartDate, day);
@@ -237,6 +247,152 @@ TEST_F(GanttCreateTest, NothingIsCreatedWithoutRights) {
     EXPECT_EQ(e->GetFirstChildTask(), nullptr);
     EXPECT_EQ(doc.UndoStack.size(), undoBefore);
     EXPECT_TRUE(ModelImage(doc) == image);
+}
+
+// The creation branches of the other rows, each one step with the drag
+// that follows, and undone whole: a task for the selected resources; a
+// chain of tasks on the places selected in the master part; a project's
+// start pinned at the click; a new element in an empty row.
+TEST_F(GanttCreateTest, CtrlPressesInResourcePlaceProjectAndEmptyRowsAreOneStepEach) {
+    FakeViewPart master;
+    master.Doc = &doc;
+    master.DataType = DataType::Place;
+    CPlaceArray& places = doc.GetPlaceArray();
+    std::vector<CBaseData*> floors;
+    for (int i = 0; i < places.GetSize() && floors.size() < 3; ++i)
+        if (static_cast<CPlace*>(places.GetAt(i))->Parent) floors.push_back(places.GetAt(i));
+    ASSERT_EQ(floors.size(), 3u);
+    CBaseData* none = nullptr;
+    struct Case {
+        const char* name;
+        int type;
+        int row;  // the pressed row
+    } cases[] = {{"resources", DataType::Resource, 0},
+                 {"places", DataType::TaskPool, 1},
+                 {"project", DataType::Project, 0},
+                 {"empty row", DataType::Task, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        part.DataType = c.type;
+        part.Master = nullptr;
+        part.Insert = nullptr;
+        table.Selected.clear();
+        if (c.type == DataType::Resource) {
+            table.Objects = {doc.ResourcePools().GetAt(0), doc.ResourcePools().GetAt(1), doc.ResourcePools().GetAt(2)};
+            // The first and the last selected, the pressed one among them.
+            table.Selected = {true, false, true};
+        } else if (c.type == DataType::TaskPool) {
+            table.Objects = {doc.TaskPools().GetAt(0), doc.TaskPools().GetAt(1)};
+            part.Master = &master;
+            master.Selection = floors;
+        } else if (c.type == DataType::Project) {
+            table.Objects = {sample};
+        } else {
+            table.Objects = {tasks[0], none, tasks[1]};
+            // The part's insertion: a task at the end, in its own commit that
+            // joins the press's.
+            part.Insert = [&](int) -> CBaseData* {
+                CEditCommit commit(&doc);
+                commit.Object(sample);
+                auto* t = static_cast<CTask*>(sample->Tasks.NewElement());
+                sample->Tasks.AppendRoot(t);
+                sample->Tasks.RenumberOutline();
+                commit.Push(544);
+                return t;
+            };
+        }
+        ShowNewRows();
+        const std::vector<uint8_t> image = SettledImage();
+        const std::vector<TimeValue> before = Schedule();
+        const int tasksBefore = sample->Tasks.GetSize();
+        const int linksBefore = sample->Links.GetSize();
+        const TimeValue summaryStart = sample->GetSummaryTask()->MustStart;
+        const float y = Mid(c.row);
+        const float x = chart->TimeToX(TIME::MakeTime(2026, 11, 10, 12));
+        CtrlPress(x, y, false);
+        auto* made = dynamic_cast<CTask*>(chart->CurrentObject);
+        switch (c.type) {
+            case DataType::Resource: {
+                ASSERT_EQ(sample->Tasks.GetSize(), tasksBefore + 1);
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(made->MustStart, chart->XToTime(x)) << "the task starts at the unsnapped click";
+                EXPECT_EQ(made->CountAssignments(), 2) << "one assignment per selected resource";
+                std::vector<std::wstring> codes;
+                made->ForEachAssignment([&](CRes* r) {
+                    std::wstring code;
+                    r->GetFieldText(11, code);
+                    codes.push_back(code);
+                });
+                EXPECT_EQ(codes, (std::vector<std::wstring>{L"CAR", L"CRN"}));
+                EXPECT_EQ(chart->DragMode, DragFinish);
+                break;
+            }
+            case DataType::TaskPool: {
+                ASSERT_EQ(sample->Tasks.GetSize(), tasksBefore + 3) << "a task on every selected place";
+                ASSERT_EQ(sample->Links.GetSize(), linksBefore + 2) << "chained finish to start";
+                std::vector<CTask*> chain;
+                for (int i = tasksBefore; i < sample->Tasks.GetSize(); ++i)
+                    chain.push_back(static_cast<CTask*>(sample->Tasks.GetAt(i)));
+                EXPECT_EQ(made, chain.back());
+                EXPECT_EQ(chain[0]->GetPlace(), floors[2]) << "from the last place to the first";
+                EXPECT_EQ(chain[2]->GetPlace(), floors[0]);
+                EXPECT_EQ(chain[0]->MustStart, chart->XToTime(x));
+                for (size_t i = 0; i < chain.size(); ++i) {
+                    std::wstring code;
+                    chain[i]->GetFieldText(13, code);
+                    EXPECT_EQ(code, L"RE") << "the clicked pool";
+                    if (i > 0) {
+                        EXPECT_EQ(chain[i]->MustStart, 0);
+                        EXPECT_NE(LinkOf(chain[i - 1], chain[i]), nullptr);
+                    }
+                }
+                break;
+            }
+            case DataType::Project:
+                EXPECT_EQ(sample->Tasks.GetSize(), tasksBefore);
+                EXPECT_EQ(sample->GetSummaryTask()->MustStart,
+                          chart->SnapTime(chart->XToTime(x), chart->CalendarOf(sample->GetSummaryTask()), false));
+                EXPECT_NE(sample->GetSummaryTask()->MustStart, summaryStart);
+                EXPECT_EQ(chart->CurrentObject, sample);
+                break;
+            default:
+                ASSERT_EQ(sample->Tasks.GetSize(), tasksBefore + 1);
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(made->GetDuration().Seconds, 28800) << "eight working hours";
+                EXPECT_EQ(made->MustStart, chart->XToTime(x));
+                EXPECT_EQ(chart->DragMode, DragFinish);
+                break;
+        }
+        // The drag goes on two days to the right.
+        DragTwoDaysOn(x, y);
+        Settle();
+        if (c.type == DataType::TaskPool) {
+            // The drag gives every new task the dragged duration.
+            const int64_t d = static_cast<CTask*>(sample->Tasks.GetAt(tasksBefore + 2))->GetDuration().Seconds;
+            EXPECT_GT(d, 0);
+            for (int i = tasksBefore; i < tasksBefore + 2; ++i)
+                EXPECT_EQ(static_cast<CTask*>(sample->Tasks.GetAt(i))->GetDuration().Seconds, d);
+        }
+        if (c.type == DataType::Resource || c.type == DataType::Task) {
+            auto* t = static_cast<CTask*>(sample->Tasks.GetAt(sample->Tasks.GetSize() - 1));
+            EXPECT_GT(t->GetFinishConstraintTime(), t->GetStartConstraintTime()) << "the drag set its finish";
+        }
+        EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1) << "the press and its drag are one step";
+        ExpectOneStepRestoring(before, image);
+        EXPECT_EQ(sample->Tasks.GetSize(), tasksBefore);
+        EXPECT_EQ(sample->Links.GetSize(), linksBefore);
+    }
+    // An insertion that makes nothing leaves nothing either.
+    part.DataType = DataType::Task;
+    part.Insert = [](int) -> CBaseData* { return nullptr; };
+    table.Objects = {tasks[0], none};
+    table.Version++;
+    Paint();
+    const size_t steps = doc.UndoStack.size();
+    CtrlPress(chart->TimeToX(TIME::MakeTime(2026, 11, 10, 12)), Mid(1), false);
+    chart->MouseUp(chart->TimeToX(TIME::MakeTime(2026, 11, 10, 12)), Mid(1));
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    EXPECT_EQ(chart->DragMode, DragNone);
 }
 
 }  // namespace
