@@ -1,5 +1,6 @@
 // The content that a document takes from other document files: the
 // companion files that the options name for it, and appended projects.
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 
@@ -11,7 +12,7 @@
 
 namespace lumora {
 
-bool CVexoDoc::OpenViewsOfFile(const std::wstring& path, bool keepViews) {
+bool CVexoDoc::OpenViewsOfFile(const std::wstring& path, bool keepViews, CDocView* shown) {
     CVexoDoc scratch;
     // Read-only, internal and without companions of its own: no lock, no
     // recent-file entry, no questions about its content.
@@ -30,7 +31,18 @@ bool CVexoDoc::OpenViewsOfFile(const std::wstring& path, bool keepViews) {
         Views = std::move(before);
         return false;
     }
-    if (keepViews) Views.insert(Views.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+    if (keepViews) {
+        Views.insert(Views.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+        return true;
+    }
+    // The shown view stays on screen with the file's first view in it.
+    if (shown && std::any_of(before.begin(), before.end(), [shown](const auto& v) { return v.get() == shown; })) {
+        std::vector<std::unique_ptr<CDocView>> read = std::move(Views);
+        Views = std::move(before);
+        std::vector<CDocView*> states;
+        for (auto& view : read) states.push_back(view.get());
+        if (!RestoreViews(shown, states)) Views = std::move(read);
+    }
     return true;
 }
 

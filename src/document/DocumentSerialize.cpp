@@ -4,6 +4,7 @@
 // milestones, the document calendar, the views, the forms, the settings
 // record, the key text and the embedded items, each member in the archive of
 // the revision that introduced it.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -109,20 +110,31 @@ void CopyViewState(CDocView& source, CDocView& target) {
 }
 
 bool CVexoDoc::CopyViewsFrom(CVexoDoc& base) {
-    if (&base == this || base.Views.empty() || !ViewFactory()) return false;
-    std::vector<std::unique_ptr<CDocView>> copies;
+    if (&base == this) return false;
+    std::vector<CDocView*> states;
+    for (auto& view : base.Views) states.push_back(view.get());
+    return RestoreViews(nullptr, states);
+}
+
+bool CVexoDoc::RestoreViews(CDocView* keep, const std::vector<CDocView*>& states) {
+    if (states.empty() || !ViewFactory()) return false;
+    const auto kept = std::find_if(Views.begin(), Views.end(), [keep](const auto& v) { return keep && v.get() == keep; });
+    // Every state is read into a view of its own first: one that cannot be
+    // handed on leaves the document as it was.
+    std::vector<std::unique_ptr<CDocView>> made;
     try {
-        for (auto& source : base.Views) {
-            std::unique_ptr<CDocView> view = CreateView();
+        for (CDocView* state : states) {
+            std::unique_ptr<CDocView> view = state ? CreateView() : nullptr;
             if (!view) return false;
-            CopyViewState(*source, *view);
-            copies.push_back(std::move(view));
+            CopyViewState(*state, *view);
+            made.push_back(std::move(view));
         }
+        if (kept != Views.end()) CopyViewState(*made.front(), **kept);
     } catch (const std::exception&) {
-        // A view the base cannot hand on leaves the document as it was.
         return false;
     }
-    Views = std::move(copies);
+    if (kept != Views.end()) made.front() = std::move(*kept);
+    Views = std::move(made);
     return true;
 }
 

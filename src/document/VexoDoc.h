@@ -216,6 +216,12 @@ public:
     // The document's views become copies of the base's stored views; false
     // (and nothing changed) when the base has none or no view can be made.
     bool CopyViewsFrom(CVexoDoc& base);
+    // Rebuilds the view list from stored view states: the kept view (an
+    // entry of the list, or null) takes state 0 and stays first, each later
+    // state becomes a new view after it in order, and the other views go.
+    // False, and nothing changed, without states or when a view cannot be
+    // made or read.
+    bool RestoreViews(CDocView* keep, const std::vector<CDocView*>& states);
     // Rebuilds the field definitions of every collection of the document.
     void InitFieldDefs();
     void DeleteViews() { Views.clear(); }
@@ -270,8 +276,10 @@ public:
     // Takes the views of another document file into this one: the file is
     // read into a scratch document without a lock whose views land here,
     // after this document's views when `keepViews` is set, else in their
-    // place. False, after telling the user, when the file cannot be read.
-    bool OpenViewsOfFile(const std::wstring& path, bool keepViews);
+    // place, where the view `shown` (when one of the list) stays first and
+    // takes the file's first view. False, after telling the user, when the
+    // file cannot be read.
+    bool OpenViewsOfFile(const std::wstring& path, bool keepViews, CDocView* shown = nullptr);
     // Appends the first project of another document file to this
     // document's first project as one undo step. False, the document
     // unchanged, when this is a multi-project document or the file cannot

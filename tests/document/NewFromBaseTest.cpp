@@ -105,5 +105,34 @@ TEST(NewFromBase, TheBasesViewsAreCopiedInOrderOrNothingChanges) {
     EXPECT_EQ(doc.Views.size(), 3u);
 }
 
+TEST(NewFromBase, RestoringStatesKeepsTheKeptViewFirstAndMakesTheRest) {
+    CVexoDoc::SetViewFactory([](CVexoDoc&) { return std::make_unique<NumberView>(); });
+    NumberView a(1), b(2), c(3);
+    CVexoDoc doc;
+    doc.Views.push_back(std::make_unique<NumberView>(7));
+    doc.Views.push_back(std::make_unique<NumberView>(8));
+    CDocView* keep = doc.Views[1].get();
+    ASSERT_TRUE(doc.RestoreViews(keep, {&a, &b, &c}));
+    ASSERT_EQ(doc.Views.size(), 3u);
+    EXPECT_EQ(doc.Views[0].get(), keep);
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(static_cast<NumberView*>(doc.Views[k].get())->value, static_cast<int32_t>(k + 1));
+    EXPECT_NE(doc.Views[1].get(), &b);
+    // A view not in the list is no kept view: every state is a new view.
+    NumberView stranger(9);
+    ASSERT_TRUE(doc.RestoreViews(&stranger, {&c}));
+    ASSERT_EQ(doc.Views.size(), 1u);
+    EXPECT_NE(doc.Views[0].get(), &stranger);
+    EXPECT_EQ(stranger.value, 9);
+    // No states, a missing state or no maker of views: nothing changes.
+    CDocView* only = doc.Views[0].get();
+    EXPECT_FALSE(doc.RestoreViews(only, {}));
+    EXPECT_FALSE(doc.RestoreViews(only, {&a, nullptr}));
+    CVexoDoc::SetViewFactory(nullptr);
+    EXPECT_FALSE(doc.RestoreViews(only, {&a}));
+    ASSERT_EQ(doc.Views.size(), 1u);
+    EXPECT_EQ(doc.Views[0].get(), only);
+    EXPECT_EQ(static_cast<NumberView*>(only)->value, 3);
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -1,13 +1,20 @@
 // A planner opens a second window from the application menu's New list: a
-// fresh document in a frame of its own, while the first window keeps its
-// document; closing the new window leaves the first one working.
+// fresh document in a frame of its own that shows the base document's views
+// as its tabs, while the first window keeps its document and its views to
+// the byte; closing either window leaves the other one working.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/records/archive/VexoArchive.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -19,6 +26,55 @@ std::vector<WindowInfo> ShownFrames(Program& lumora) {
     return out;
 }
 
+// The view tabs of the active frame, "+" left out: label and place.
+std::vector<std::pair<std::wstring, Rect>> ViewTabs(Program& lumora) {
+    std::vector<std::pair<std::wstring, Rect>> tabs;
+    for (const std::string& line : lumora.Ask("tabs")) {
+        std::istringstream in(line);
+        std::string word;
+        int index = 0, shown = 0, active = 0;
+        Rect r;
+        in >> word;
+        if (word != "tab") continue;
+        in >> index >> shown >> active >> r.x >> r.y >> r.w >> r.h;
+        const size_t at = line.find("label=\"");
+        std::string label = at == std::string::npos ? std::string() : line.substr(at + 7);
+        if (!label.empty() && label.back() == '"') label.pop_back();
+        if (label != "+") tabs.emplace_back(FromUtf8(label), r);
+    }
+    return tabs;
+}
+
+// The base's views are the new window's tabs: the tasks, and the place
+// diagram over the places one click away.
+void ExpectBaseViewTabs(Program& lumora, const std::string& shot) {
+    const auto tabs = ViewTabs(lumora);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[1].first, L"Place diagram");
+    EXPECT_EQ(lumora.Part(0).type, 1) << "the first tab shows the tasks";
+    lumora.Click(tabs[1].second.Centre());
+    ASSERT_TRUE(WaitUntil([&] {
+        lumora.Sync();
+        const PartInfo part = lumora.Part(0);
+        return part.kind == 8 && part.type == 7;
+    })) << "the place diagram over the places";
+    lumora.Screenshot(shot);
+}
+
+// Each stored view of the saved document as the bytes it is stored in.
+std::vector<std::vector<uint8_t>> SavedViewBytes(const fs::path& file) {
+    std::vector<std::vector<uint8_t>> out;
+    auto doc = ReadDocument(file);
+    if (!doc) return out;
+    for (auto& view : doc->Views) {
+        CVexoArchive ar;
+        ar.LinkAllToSelf();
+        view->SerializeView(ar);
+        out.push_back(ar.TakeBytes());
+    }
+    return out;
+}
+
 TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     Screen screen(1600, 1000);
     Program lumora(screen, "newwindow");
@@ -26,6 +82,9 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     ASSERT_TRUE(lumora.Start(file));
     const ProgramState before = lumora.State();
     ASSERT_EQ(ShownFrames(lumora).size(), 1u);
+    ASSERT_TRUE(lumora.Save());
+    const auto viewsBefore = SavedViewBytes(file);
+    ASSERT_FALSE(viewsBefore.empty());
 
     ChooseFromMenu(lumora, L"New", L"New Window");
     ASSERT_TRUE(WaitUntil([&] {
@@ -39,6 +98,7 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     EXPECT_NE(fresh.title, before.title);
     EXPECT_FALSE(fresh.modified);
     EXPECT_EQ(fresh.undo, 0);
+    ExpectBaseViewTabs(lumora, "new-window-place-diagram");
 
     // Closing it leaves the first window with its document.
     ASSERT_EQ(lumora.CloseFrame(fresh.title), 1);
@@ -49,6 +109,32 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     const ProgramState after = lumora.State();
     EXPECT_EQ(after.title, before.title);
     EXPECT_EQ(after.undo, before.undo);
+    // The base's layout went to the new window's view only.
+    ASSERT_TRUE(lumora.Save());
+    const auto viewsAfter = SavedViewBytes(file);
+    ASSERT_EQ(viewsAfter.size(), viewsBefore.size());
+    for (size_t v = 0; v < viewsAfter.size(); ++v) {
+        const auto& a = viewsBefore[v];
+        const auto& b = viewsAfter[v];
+        size_t k = 0;
+        while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+        EXPECT_EQ(a, b) << "view " << v << " differs from byte " << k;
+    }
+
+    // The other way round: the first window closes, the new one works on.
+    ChooseFromMenu(lumora, L"New", L"New Window");
+    ASSERT_TRUE(WaitUntil([&] {
+        lumora.Sync();
+        return ShownFrames(lumora).size() == 2;
+    })) << "a second frame again";
+    const std::wstring second = lumora.State().title;
+    ASSERT_EQ(lumora.CloseFrame(before.title), 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        lumora.Sync();
+        return ShownFrames(lumora).size() == 1;
+    })) << "the first frame closes";
+    EXPECT_EQ(lumora.State().title, second);
+    ExpectBaseViewTabs(lumora, "new-window-left-alone");
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -9,8 +9,28 @@
 
 #include "app/Languages.h"
 #include "document/BaseDocument.h"
+#include "document/VexoDoc.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
+
+namespace {
+// A new document opens on two views: the tasks with their Gantt chart, and
+// the places with the place diagram.
+void AddBaseViews(lumora::CVexoDoc& doc) {
+    using namespace lumora;
+    auto tasks = std::make_unique<CVexoView>();
+    doc.Views.push_back(std::move(tasks));
+    auto places = std::make_unique<CVexoView>();
+    places->ViewName = L"Place diagram";
+    CVexoViewPart* part = places->GetViewPart(0);
+    part->DataType = 7;
+    part->ViewKind = 8;
+    part->TasksByLocation = true;
+    doc.Views.push_back(std::move(places));
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace lumora;
@@ -34,7 +54,7 @@ int main(int argc, char** argv) {
             }
         for (const CLanguageRow& row : Languages())
             WriteBaseDocument(TextOf(folder / ToUtf8(row.BaseDoc)), argc == 3 ? &forms : nullptr,
-                              argc == 3 ? &pages : nullptr);
+                              argc == 3 ? &pages : nullptr, AddBaseViews);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "base documents: %s\n", e.what());
         return 1;

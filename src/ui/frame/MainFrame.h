@@ -39,6 +39,7 @@ class CVexoView;
 class CVexoViewPart;
 class CTimeScale;
 class CTask;
+class CDrawing;
 struct CStyleRecord;
 class CStyleGalleryModel;
 enum class GalleryKind;
@@ -624,6 +625,7 @@ public:
     // shown (its window made when it has none). Windows whose view left the
     // list go.
     void FillViewTabs(CVexoDoc* doc, int activeTab);
+    void ViewsRestored(CVexoDoc& doc, CDocView* keep);
     // Shows the view of a tab (the "+" tab adds one); false when there is
     // no document or view.
     bool ActivateView(int tab);
@@ -678,6 +680,21 @@ public:
     // its own views when the question's answer is Yes, in their place for
     // No (and without asking). False when cancelled or unreadable.
     bool LoadViewsOfFile(const std::wstring& path, bool ask);
+    // The document's views rebuilt from stored states (CVexoDoc::RestoreViews)
+    // and shown: the kept view's window stays, reads state 0 and is tab 0,
+    // each later state is a tab of its own.
+    bool RestoreViews(CVexoDoc& doc, CDocView* keep, const std::vector<CDocView*>& states);
+    // The options' default style that a default-style command edits (null
+    // for another command or a record not installed).
+    static CDrawing* DefaultStyleOf(int command);
+    // A style of the options in its own dialog (a test's answer when one
+    // is set); false on Cancel.
+    bool EditOptionsStyle(CDrawing& style);
+    // Every view of the document takes the options again and repaints.
+    void RelayoutViews();
+    // One chart's time-scale settings into every chart of every view of the
+    // document, as one view step, then the central refresh.
+    void ApplyTimeScaleToAllViews(const CBaseData& source);
     // Whether the user level shows a view tab command (its update entry
     // removes it from a menu otherwise).
     bool ViewTabCommandShown(int id);
@@ -757,6 +774,7 @@ private:
     void SetupViewTabCommands();
     // --- Option, pane, help and workspace commands ---
     void SetupOptionCommands();
+    void SetupDefaultStyleCommands();
     // The help list: the options' topics, else the lines of "Help.txt".
     std::vector<std::wstring> HelpEntries() const;
     void OnHelpMenu();

@@ -400,6 +400,23 @@ bool CMainFrame::RenameViewTo(int tab, const std::wstring& text) {
     return true;
 }
 
+bool CMainFrame::RestoreViews(CVexoDoc& doc, CDocView* keep, const std::vector<CDocView*>& states) {
+    if (!doc.RestoreViews(keep, states)) return false;
+    ViewsRestored(doc, keep);
+    return true;
+}
+
+void CMainFrame::ViewsRestored(CVexoDoc& doc, CDocView* keep) {
+    // The kept window has read the first state: its parts follow it.
+    const bool first = !doc.Views.empty() && doc.Views.front().get() == keep;
+    if (auto* window = first ? dynamic_cast<CVexoView*>(WindowOf(keep)) : nullptr) {
+        window->InitViewParts();
+        window->ApplySettingsToViewParts();
+        window->RefreshViewParts(nullptr);
+    }
+    FillViewTabs(&doc, 0);
+}
+
 void CMainFrame::RenameView() {
     CVexoDoc* doc = GetActiveDocument();
     const int active = m_tabRow->GetActiveTab();
@@ -418,15 +435,17 @@ bool CMainFrame::LoadViewsOfFile(const std::wstring& path, bool ask) {
     if (ask) answer = ShowMessageBox(LoadResText(kKeepViewsQuestion), Msg::YesNoCancel | Msg::IconQuestion);
     if (answer == Msg::IdCancel) return false;
     const int active = m_tabRow->GetActiveTab();
+    CDocView* shown = active >= 0 && static_cast<size_t>(active) < doc->Views.size() ? doc->Views[static_cast<size_t>(active)].get() : nullptr;
     CEditCommit step(doc);
     step.Views();
-    if (!doc->OpenViewsOfFile(path, answer == Msg::IdYes)) {
+    if (!doc->OpenViewsOfFile(path, answer == Msg::IdYes, shown)) {
         step.Revert();
         FillViewTabs(doc, active);
         return false;
     }
     step.Push(kViewCaption, kTabStepFlags);
-    FillViewTabs(doc, answer == Msg::IdYes ? active : 0);
+    if (answer != Msg::IdYes) ViewsRestored(*doc, shown);
+    else FillViewTabs(doc, active);
     RefreshViewPartTrees();
     return true;
 }

@@ -281,6 +281,10 @@ void CAlmanac::SerializeSettings(CVexoArchive& ar) {
     scratch.CGANTT::SerializeSettings(ar);
     scratch.Settings.Serialize(ar);
     Data = scratch.Data;
+    // The record's stamps too: a window never made is stored again from
+    // what was read, and must write the same bytes.
+    Data.Created = scratch.Data.Created;
+    Data.Changed = scratch.Data.Changed;
     SnapStep = scratch.SnapStep;
     Settings = scratch.Settings;
     Settings.PendingRefresh = 1;

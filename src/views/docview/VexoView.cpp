@@ -1080,7 +1080,14 @@ const CDocView* CVexoView::DocEntry() const { return m_entry; }
 
 void CVexoView::LoadViewData(CVexoView* source) {
     if (!source || source == this) return;
+    const TimeValue start = ViewStart, end = ViewEnd;
     CopyViewState(*source, *this);
+    // A layout that was never on screen (a base document's) carries no
+    // time range: the window keeps the one it shows.
+    if (ViewEnd <= ViewStart && end > start) {
+        ViewStart = start;
+        ViewEnd = end;
+    }
 }
 
 void CVexoView::DeclareViewStep(CEditCommit& step) { step.Views(); }

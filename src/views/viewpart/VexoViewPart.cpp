@@ -105,6 +105,9 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     Table = Grid;
     Grid->Create(this, partIndex + IdGrid);
     TakeKeptSettings<CGridTable>(SlotTable, *Grid);
+    // A record stored without sheets (a view never on screen) takes the
+    // default sheets, as a new table does.
+    if (GetSheetCount() == 0) Grid->LoadDefaultLayout();
     // The strip's two buttons; their ids are the commands they send.
     const int button = static_cast<int>(kStripWidth * GetScreenScaleFactor());
     DataTypeButton = new wxBitmapButton(this, wxID_ANY, DataTypeImage(DataTypeImageId(DataType), button - 8),

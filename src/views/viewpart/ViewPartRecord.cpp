@@ -242,7 +242,12 @@ void CVexoViewPart::SerializeTail(CVexoArchive& ar) {
     }
     if (!store) {
         if (Grid) Grid->GetLayout().CurrentSheet = 0;
-        if (GetHandle()) SelectTableLayout(m_storedSheet);
+        if (GetHandle()) {
+            // A layout stored without sheets (a view that was never on
+            // screen) reads with the default sheets: the read is no step.
+            if (Grid && GetSheetCount() == 0) Grid->LoadDefaultLayout();
+            SelectTableLayout(m_storedSheet);
+        }
         else if (Grid) Grid->GetLayout().CurrentSheet = m_storedSheet;
     }
     if (DataType >= 0 && DataType < static_cast<int>(TypeSeen.size())) TypeSeen[static_cast<size_t>(DataType)] = true;

@@ -319,6 +319,54 @@ TEST_F(ViewTabsTest, TheViewsOfARecentFileComeInAsOneStepAddedOrInPlace) {
     doc->Modified = false;
 }
 
+TEST_F(ViewTabsTest, ThreeStatesAndAKeptViewGiveThreeTabsTheKeptWindowFirst) {
+    // Three stored states of one, two and three parts.
+    std::vector<std::unique_ptr<CVexoView>> stored;
+    std::vector<CDocView*> states;
+    for (int k = 0; k < 3; ++k) {
+        auto state = std::make_unique<CVexoView>();
+        state->ViewName = L"State " + std::to_wstring(k);
+        state->ViewPartCount = k + 1;
+        states.push_back(state.get());
+        stored.push_back(std::move(state));
+    }
+    frame->AddView(-1, nullptr, false, doc);
+    ASSERT_EQ(doc->Views.size(), 2u);
+    auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(shown, nullptr);
+    CDocView* keep = doc->Views[0].get();
+    ASSERT_EQ(shown->DocEntry(), keep);
+    const CDocView* dropped = doc->Views[1].get();
+
+    ASSERT_TRUE(frame->RestoreViews(*doc, keep, states));
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"State 0", L"State 1", L"State 2"}));
+    ASSERT_EQ(doc->Views.size(), 3u);
+    // The kept view is state 0 in its own window, still shown.
+    EXPECT_EQ(doc->Views[0].get(), keep);
+    EXPECT_EQ(frame->ClientView(), shown);
+    EXPECT_EQ(shown->ViewPartCount, 1);
+    EXPECT_EQ(Active(), 0);
+    // Tabs 1 and 2 are new views holding their states; the other view went.
+    for (size_t k = 1; k < 3; ++k) {
+        EXPECT_NE(doc->Views[k].get(), dropped);
+        EXPECT_NE(doc->Views[k].get(), states[k]);
+    }
+    Choose(2);
+    auto* third = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, shown);
+    EXPECT_EQ(third->ViewPartCount, 3);
+    EXPECT_EQ(third->DocEntry(), doc->Views[2].get());
+
+    // Without a kept view every state is a new view; without states nothing
+    // changes.
+    ASSERT_TRUE(frame->RestoreViews(*doc, nullptr, {states[2], states[0]}));
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"State 2", L"State 0"}));
+    EXPECT_FALSE(frame->RestoreViews(*doc, doc->Views[0].get(), {}));
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"State 2", L"State 0"}));
+    doc->Modified = false;
+}
+
 TEST_F(ViewTabsTest, AViewOfTheBaseModelReplacesTheShownViewAsOneStep) {
     auto base = std::make_unique<CVexoView>();
     base->ViewName = L"Base & plan";
