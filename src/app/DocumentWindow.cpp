@@ -100,6 +100,8 @@ public:
         OnTimeSliderMoved(position, maximum);
         m_sliderBusy = false;
     }
+    // A chart's time scale goes to every view of the document.
+    void ApplyTimeScaleToAll(const CBaseData& source) override { m_frame.ApplyTimeScaleToAllViews(source); }
     void StoreCellValue(const std::wstring& text) override {
         CVexoGrid* grid = GetCommandTarget();
         if (!grid || !grid->IsRowDataRow(grid->CurrentRow) || !grid->GetRowObject(grid->CurrentRow)) return;

@@ -28,6 +28,7 @@
 #include "ui/ribbon/RibbonLayout.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 
@@ -281,6 +282,10 @@ void CMainFrame::SetupOptionCommands() {
     t.On(Cmd::MinimizeRibbon, [this] { ToggleRibbonMinimised(); });
     // Desktop's Layouts button only opens its list of the layouts.
     t.On(34529, [] {}, [this](CCmdUI& ui) { ui.Enabled = !PreviewShown; });
+    // The page setup of the view shown (the preview takes it while shown).
+    t.On(33885, [this] {
+        if (auto* view = dynamic_cast<CVexoView*>(m_client)) CVexoPreviewView::AskViewPageSetup(this, *view);
+    });
     // The project dialog of the Project category.
     t.On(34088, [this] { OnProjectDialog(); });
     // The document's progress and lock options.

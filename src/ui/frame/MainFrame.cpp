@@ -205,6 +205,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetupRouting();
     SetupViewTabCommands();
     SetupOptionCommands();
+    SetupDefaultStyleCommands();
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Hooks.ShowPanels = [this](bool forceLayout) { ShowPanels(forceLayout); };
     Hooks.MirvoSync = [](CVexoDoc& doc) { erp::MirvoSync(doc, erp::SyncMode::Automatic); };

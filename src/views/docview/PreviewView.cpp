@@ -551,27 +551,28 @@ int CVexoPreviewView::MarginMm(float units) { return static_cast<int>(std::lroun
 float CVexoPreviewView::MarginUnits(int mm) { return static_cast<float>(mm) / 0.254f; }
 
 bool CVexoPreviewView::ApplyPageSetup(int paper, bool landscape, const std::array<int, 4>& marginsMm) {
-    CVexoView& v = *m_view;
+    const bool changed = ApplyViewPageSetup(*m_view, paper, landscape, marginsMm);
+    if (changed) {
+        m_view->PageRows = -1;
+        PagesChanged();
+    }
+    return changed;
+}
+
+bool CVexoPreviewView::ApplyViewPageSetup(CVexoView& v, int paper, bool landscape, const std::array<int, 4>& marginsMm) {
     std::array<float, 4> margins = v.PageMargins;
     for (size_t k = 0; k < margins.size(); ++k)
         if (marginsMm[k] != MarginMm(margins[k])) margins[k] = MarginUnits(std::max(0, marginsMm[k]));
     const int paperBefore = PagePaper();
     SetPagePaper(paper);
     const bool paperChanged = PagePaper() != paperBefore;
-    if (margins == v.PageMargins && landscape == v.PrintLandscape) {
-        if (paperChanged) {
-            v.PageRows = -1;
-            PagesChanged();
-        }
-        return paperChanged;
-    }
+    if (margins == v.PageMargins && landscape == v.PrintLandscape) return paperChanged;
     CEditCommit step(v.GetViewDocument());
     v.DeclareViewStep(step);
     v.PageMargins = margins;
     v.PrintLandscape = landscape;
     v.PageRows = -1;
     v.PushViewStep(step);
-    PagesChanged();
     return true;
 }
 
@@ -583,6 +584,10 @@ void CVexoPreviewView::PagesChanged() {
 }
 
 void CVexoPreviewView::PageSetup() {
+    if (AskViewPageSetup(this, *m_view)) PagesChanged();
+}
+
+bool CVexoPreviewView::AskViewPageSetup(wxWindow* parent, CVexoView& view) {
     // The program's own dialog: the desktop's has no margins, and asking it
     // starts the printer backends.
     wxPageSetupDialogData data;
@@ -590,18 +595,18 @@ void CVexoPreviewView::PageSetup() {
     data.EnablePaper(true);
     data.EnableOrientation(true);
     data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
-    data.GetPrintData().SetOrientation(m_view->PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
-    const std::array<float, 4>& m = m_view->PageMargins;
+    data.GetPrintData().SetOrientation(view.PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
+    const std::array<float, 4>& m = view.PageMargins;
     data.SetMarginTopLeft(wxPoint(MarginMm(m[0]), MarginMm(m[1])));
     data.SetMarginBottomRight(wxPoint(MarginMm(m[2]), MarginMm(m[3])));
     data.SetMinMarginTopLeft(wxPoint(0, 0));
     data.SetMinMarginBottomRight(wxPoint(0, 0));
-    wxGenericPageSetupDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
+    wxGenericPageSetupDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
     const wxPageSetupDialogData& out = dialog.GetPageSetupDialogData();
     const wxPoint tl = out.GetMarginTopLeft(), br = out.GetMarginBottomRight();
-    ApplyPageSetup(out.GetPrintData().GetPaperId(), out.GetPrintData().GetOrientation() == wxLANDSCAPE,
-                   {tl.x, tl.y, br.x, br.y});
+    return ApplyViewPageSetup(view, out.GetPrintData().GetPaperId(), out.GetPrintData().GetOrientation() == wxLANDSCAPE,
+                              {tl.x, tl.y, br.x, br.y});
 }
 
 bool CVexoPreviewView::CopyPages() {

@@ -124,6 +124,12 @@ public:
     // margin left at the millimetres shown keeps its exact value; a change
     // is one view step.
     bool ApplyPageSetup(int paper, bool landscape, const std::array<int, 4>& marginsMm);
+    // The same on a view without its preview (the frame's page setup): one
+    // view step when margins or orientation change.
+    static bool ApplyViewPageSetup(CVexoView& view, int paper, bool landscape, const std::array<int, 4>& marginsMm);
+    // The page setup dialog on a view's paper, orientation and margins;
+    // false on Cancel or when nothing changed.
+    static bool AskViewPageSetup(wxWindow* parent, CVexoView& view);
     // A margin in page units (hundredths of an inch) in whole millimetres,
     // and back.
     static int MarginMm(float units);

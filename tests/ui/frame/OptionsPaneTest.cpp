@@ -18,12 +18,20 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 #include "ui/frame/HelpLinks.h"
+#include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "views/CommandIds.h"
+#include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
+#include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/timescale/TimeTableData.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
 namespace {
@@ -393,6 +401,138 @@ TEST_F(OptionsPaneTest, AStyleOptionsButtonEditsThatStyleOfTheOptionsAndCancelKe
         EXPECT_NE(pane.RowOf(c.field), nullptr);
     }
     EXPECT_EQ(answer.calls, 10);
+}
+
+// The option records the program installs at start-up, for one test.
+struct OptionRecords {
+    OptionRecords() {
+        CVexoData& o = Options();
+        o.DefaultGridLayout.Record = std::make_unique<CGridLayout>();
+        o.ChartTimeScale.Record = std::make_unique<CTimeScaleData>();
+        o.FormTimeScale.Record = std::make_unique<CTimeScaleData>();
+        o.GraphData.Record = std::make_unique<CGraphData>();
+        o.TimeTableData.Record = std::make_unique<CTimeTableData>();
+        o.BudgetTableData.Record = std::make_unique<CTimeTableData>();
+        o.MatrixTableData.Record = std::make_unique<CTimeTableData>();
+    }
+    ~OptionRecords() {
+        CVexoData& o = Options();
+        for (CVexoData::RecordSlot* slot : {&o.DefaultGridLayout, &o.ChartTimeScale, &o.FormTimeScale, &o.GraphData,
+                                            &o.TimeTableData, &o.BudgetTableData, &o.MatrixTableData})
+            slot->Record.reset();
+    }
+};
+
+TEST_F(OptionsPaneTest, EachDefaultStyleCommandEditsItsStyleOfTheOptionsAndCancelKeepsIt) {
+    OptionsKeeper keep;
+    OptionRecords records;
+    CVexoData& o = Options();
+    auto* layout = dynamic_cast<CGridLayout*>(o.DefaultGridLayout.Record.get());
+    auto* chart = dynamic_cast<CTimeScaleData*>(o.ChartTimeScale.Record.get());
+    auto* form = dynamic_cast<CTimeScaleData*>(o.FormTimeScale.Record.get());
+    auto* graph = dynamic_cast<CTimeTableData*>(o.GraphData.Record.get());
+    auto* table = dynamic_cast<CTimeTableData*>(o.TimeTableData.Record.get());
+    auto* budget = dynamic_cast<CTimeTableData*>(o.BudgetTableData.Record.get());
+    auto* matrix = dynamic_cast<CTimeTableData*>(o.MatrixTableData.Record.get());
+    // Each command, the style it must reach and the dialog that edits it.
+    enum Kind { Text, Line, Fill };
+    struct Case {
+        int command;
+        CDrawing* style;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {33298, layout->GetSettingStyle(10), Text}, {33299, layout->GetSettingStyle(11), Fill},
+        {33300, layout->GetSettingStyle(12), Line}, {33301, &o.DefaultFill11, Fill},
+        {33304, &chart->AxisText, Text},            {33305, &chart->AxisFrameLine, Line},
+        {33306, &chart->AxisBackground, Fill},      {33307, &o.ChartFill, Fill},
+        {33367, &graph->Line, Line},                {33368, &graph->Line, Line},
+        {33363, &table->Line, Line},                {33364, &table->Text, Text},
+        {33409, &o.FormFill, Fill},                 {33410, &form->LegendBackground, Fill},
+        {33479, &o.MatrixScaleText, Text},          {33480, &o.MatrixScaleLine, Line},
+        {33481, &o.MatrixScaleFill, Fill},          {33482, &matrix->Line, Line},
+        {33483, &matrix->Text, Text},               {33484, &o.MatrixFill, Fill},
+        {33485, &o.MatrixScaleFill2, Fill},         {33549, &o.BudgetScaleText, Text},
+        {33550, &o.BudgetScaleLine, Line},          {33552, &budget->Line, Line},
+        {33553, &budget->Text, Text},               {33554, &o.PeriodBandFill, Fill},
+        {33278, &o.ElementNameFill, Fill},          {33856, &o.ElementNameFont, Text},
+    };
+    StyleAnswer answer;
+    const size_t steps = doc->UndoCaptions().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NE(c.style, nullptr);
+        auto isKind = [&](CDrawing& d) {
+            if (c.kind == Text) return dynamic_cast<CText*>(&d) != nullptr;
+            if (c.kind == Line) return dynamic_cast<CLine*>(&d) != nullptr;
+            return dynamic_cast<CFill*>(&d) != nullptr;
+        };
+        auto mark = [&](CDrawing& d) {
+            if (auto* text = dynamic_cast<CText*>(&d)) text->SetSize(31.0f);
+            else if (auto* line = dynamic_cast<CLine*>(&d)) line->Width = 7.0f;
+            else if (auto* fill = dynamic_cast<CFill*>(&d)) fill->Color1 = 0xFF102030u;
+        };
+        auto marked = [&] {
+            if (auto* text = dynamic_cast<CText*>(c.style)) return text->Size == 31.0f;
+            if (auto* line = dynamic_cast<CLine*>(c.style)) return line->Width == 7.0f;
+            auto* fill = dynamic_cast<CFill*>(c.style);
+            return fill && fill->Color1 == 0xFF102030u;
+        };
+        // Cancel: the dialog of the style's kind opens and gives it back.
+        bool rightKind = false;
+        const bool before = marked();  // 33368 edits the line 33367 did
+        answer.ok = false;
+        answer.change = [&](CDrawing& d) { rightKind = isKind(d); };
+        const int calls = answer.calls;
+        EXPECT_TRUE(frame->OnCommand(c.command));
+        EXPECT_EQ(answer.calls, calls + 1) << "the style's dialog opens";
+        EXPECT_TRUE(rightKind);
+        EXPECT_EQ(marked(), before);
+        answer.ok = true;
+        answer.change = [&](CDrawing& d) { mark(d); };
+        EXPECT_TRUE(frame->OnCommand(c.command));
+        EXPECT_TRUE(marked());
+    }
+    EXPECT_EQ(doc->UndoCaptions().size(), steps) << "the options are no step of the document";
+    // Without its record a command opens nothing.
+    o.ChartTimeScale.Record.reset();
+    const int calls = answer.calls;
+    frame->OnCommand(33304);
+    EXPECT_EQ(answer.calls, calls);
+}
+
+TEST_F(OptionsPaneTest, AChartsTimeScaleGoesToEveryViewOfTheDocumentAsOneStep) {
+    frame->AddView(-1, nullptr, false, doc);
+    ASSERT_EQ(doc->Views.size(), 2u);
+    auto* shown = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(shown, nullptr);
+    CGANTT* source = shown->GetViewPart(0)->GetGantt();
+    ASSERT_NE(source, nullptr);
+    CTimeScaleData& data = *source->GetTimeScaleData();
+    const CTimeScaleData before(data);
+    data.Rows[0] = TimeScaleRow(7, 2, 0);
+    data.AxisText.SetSize(23.0f);
+    const size_t steps = doc->UndoCaptions().size();
+    frame->ApplyTimeScaleToAllViews(data);
+    EXPECT_EQ(doc->UndoCaptions().size(), steps + 1);
+    // The view not yet shown has its window now, its chart with the rows.
+    frame->TabRow()->TabSelected(1);
+    auto* other = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, shown);
+    ASSERT_NE(other->GetViewPart(0)->GetGantt(), nullptr);
+    const CTimeScaleData& copied = *other->GetViewPart(0)->GetGantt()->GetTimeScaleData();
+    EXPECT_TRUE(copied.Rows[0] == TimeScaleRow(7, 2, 0));
+    EXPECT_EQ(copied.AxisText.Size, 23.0f);
+    // One Ctrl+Z: both views as they were.
+    frame->OnCommand(Cmd::EditUndo, 0);
+    wxTheApp->ProcessIdle();
+    frame->TabRow()->TabSelected(1);
+    auto* back = dynamic_cast<CVexoView*>(frame->ClientView());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetViewPart(0)->GetGantt(), nullptr);
+    EXPECT_TRUE(back->GetViewPart(0)->GetGantt()->GetTimeScaleData()->Rows[0] == before.Rows[0]);
+    doc->Modified = false;
 }
 
 TEST_F(PaneStylesTest, AnElementsStyleButtonStylesEverySelectedRowAsOneStep) {
