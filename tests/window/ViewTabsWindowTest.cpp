@@ -5,6 +5,8 @@
 // gives the tabs, the shown view and the saved views back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -233,6 +235,67 @@ TEST(ViewTabsWindow, TheTabMenuCopiesTheViewAsAPicture) {
     EXPECT_GE(be(16), static_cast<unsigned>(part.rect.w));
     EXPECT_GE(be(20), static_cast<unsigned>(part.rect.h));
     EXPECT_LT(be(16), static_cast<unsigned>(screen.Width()));
+    lumora.Kill();
+}
+
+// The tab row's menu copies the view's layout and pastes it back: a view
+// of three parts copied, one part removed, the copy pasted gives the three
+// parts back in one step, and a copy made then holds the same bytes.
+TEST(ViewTabsWindow, TheTabMenuCopiesAndPastesTheViewsLayoutInOneStep) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "view-tabs-layout");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const std::string format = "'Orsella View format 1.0.279.0'";
+    lumora.Click(lumora.RibbonTab(LoadResText(594)).rect.Centre());
+    for (int k = 0; k < 2; ++k) lumora.Click(lumora.RibbonButton(33104).rect.Centre());
+    ASSERT_EQ(lumora.Parts().size(), 3u);
+    const auto threeParts = Shown(lumora);
+    // The menu's last items: Copy View, Paste View (offered once a view was
+    // copied in this run), the picture's two; the keys walk up to them.
+    auto choose = [&](int up, const std::string& shot) {
+        lumora.Click(Tabs(lumora)[0].rect.Centre(), 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        for (int k = 0; k < up; ++k) lumora.Key("Up");
+        lumora.Screenshot(shot);
+        lumora.Key("Return");
+        lumora.Sync();
+    };
+    choose(3, "view-tabs-layout-1-copy");
+    const std::string copied = ReadClipboard(screen.DisplayName(), format);
+    ASSERT_GT(copied.size(), 16u) << "the view's block on the clipboard";
+
+    const int steps = lumora.State().undo;
+    lumora.Click(lumora.RibbonButton(33105).rect.Centre());
+    ASSERT_EQ(lumora.Parts().size(), 2u);
+    const auto twoParts = Shown(lumora);
+    const int changed = lumora.State().undo;
+    choose(3, "view-tabs-layout-2-paste");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.Parts().size() == 3u; })) << "the three parts back";
+    EXPECT_EQ(Shown(lumora), threeParts);
+    EXPECT_EQ(lumora.State().undo, changed + 1) << "one step";
+    lumora.Screenshot("view-tabs-layout-3-pasted");
+    choose(4, "view-tabs-layout-4-copy-again");
+    // A chart's settings carry the second their window made them: those
+    // stamps (times of today, as 64-bit values) are left out.
+    auto unstamped = [](std::string block) {
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        for (size_t at = 0; at + 8 <= block.size(); ++at) {
+            int64_t v = 0;
+            std::memcpy(&v, block.data() + at, 8);
+            if (v > now - 2 * 86400 && v < now + 2 * 86400) std::memset(block.data() + at, 0, 8);
+        }
+        return block;
+    };
+    const std::string again = ReadClipboard(screen.DisplayName(), format);
+    EXPECT_EQ(again.size(), copied.size());
+    EXPECT_TRUE(unstamped(again) == unstamped(copied)) << "the pasted view holds what was copied";
+
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.Parts().size() == 2u; }));
+    EXPECT_EQ(Shown(lumora), twoParts);
+    EXPECT_EQ(lumora.State().undo, changed);
+    EXPECT_EQ(changed, steps + 1) << "removing the part was one step";
+    lumora.Screenshot("view-tabs-layout-5-undone");
     lumora.Kill();
 }
 

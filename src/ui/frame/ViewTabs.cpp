@@ -598,8 +598,13 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ViewTabMenu() {
         menu.push_back(popup);
     }
     menu.push_back(MenuEntry{});
-    menu.push_back(MenuEntry{kCopyView, LoadResText(kCopyView), CommandState(kCopyView).Enabled, {}});
-    menu.push_back(MenuEntry{kPasteView, LoadResText(kPasteView), CommandState(kPasteView).Enabled, {}});
+    // The view's layout: the frame's own commands, not those of the part
+    // that has the focus (its elements' copy and paste take the same ids).
+    for (int id : {kCopyView, kPasteView}) {
+        CCmdUI ui;
+        m_frameCommands.OnUpdateCommand(id, ui);
+        menu.push_back(MenuEntry{id, LoadResText(id), ui.Enabled, {}});
+    }
     // The view as the screen shows it: on the clipboard or into a file.
     for (int id : {kCopyViewPicture, kSaveViewPicture})
         menu.push_back(MenuEntry{id, LoadResText(id), CommandState(id).Enabled, {}});
@@ -649,7 +654,8 @@ void CMainFrame::ShowViewTabMenu(const wxPoint& at) {
     wxMenu menu;
     FillMenu(menu, ViewTabMenu());
     const int chosen = m_tabRow->GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE) OnCommand(chosen, 0);
+    if (chosen == kCopyView || chosen == kPasteView) m_frameCommands.OnCommand(chosen);
+    else if (chosen != wxID_NONE) OnCommand(chosen, 0);
 }
 
 }  // namespace lumora
