@@ -135,7 +135,9 @@ TEST(CommonPanelLayout, PlacesTheControlsOfEachModeAtTheScale) {
         const PanelSlot* slot = SlotOf(slots, c.id);
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->Shown, c.shown);
-        if (c.shown) EXPECT_EQ(slot->Rect, c.rect);
+        if (c.shown) {
+            EXPECT_EQ(slot->Rect, c.rect);
+        }
     }
     // A mode code the panel does not use places nothing.
     EXPECT_TRUE(PanelLayout(5, PanelShowFlags{}, 1, 400, 300).empty());
