@@ -261,8 +261,12 @@ TEST_F(DocumentPassTest, WithheldPoolsAndResourcesAreLetGoOf) {
         EXPECT_EQ(doc.ResourcePools().IsEmpty(), (flags & 0x800) != 0);
         const CTask* task = q->Tasks.GetTask(0);
         const auto* assignment = static_cast<CRes*>(q->Assignments.GetAt(0));
-        if (flags & 0x400) EXPECT_EQ(task->TaskPool, nullptr);
-        if (flags & 0x800) EXPECT_EQ(assignment->Resource, nullptr);
+        if (flags & 0x400) {
+            EXPECT_EQ(task->TaskPool, nullptr);
+        }
+        if (flags & 0x800) {
+            EXPECT_EQ(assignment->Resource, nullptr);
+        }
         // The document runs and saves without them.
         doc.RecalcAll();
         std::vector<uint8_t> again;

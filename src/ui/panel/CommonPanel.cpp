@@ -49,7 +49,6 @@ constexpr ButtonLook kButtons[9] = {
 int ItemId(const wxListBox* list, unsigned i) {
     return static_cast<int>(reinterpret_cast<intptr_t>(list->GetClientData(i)));
 }
-void* AsData(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 
 bool IsChoiceMode(int mode) {
     return mode == CCommonPanel::Places || mode == CCommonPanel::TaskPools || mode == CCommonPanel::TaskPlaces ||

@@ -51,7 +51,9 @@ TEST(ButtonFrame, BevelPixelsAndTheShrunkRectangle) {
             EXPECT_EQ(image.GetBlue(p.x, p.y), p.grey) << p.x << "," << p.y;
         }
         EXPECT_EQ(rect, wxRect(7, 6, 26, 16)) << "4 narrower and 4 lower";
-        if (c.pressed) EXPECT_EQ(image.GetRed(20, 22), image.GetRed(20, 12)) << "no bottom edge: the face";
+        if (c.pressed) {
+            EXPECT_EQ(image.GetRed(20, 22), image.GetRed(20, 12)) << "no bottom edge: the face";
+        }
     }
     // With the focus a black frame stands on the rectangle's edge.
     wxRect focused(5, 4, 30, 20);
