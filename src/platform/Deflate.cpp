@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Memory.h"
 #include "platform/Parallel.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
@@ -563,6 +564,52 @@ void CZlibStreamReader::Finish(uint64_t readTo) {
     m_hasData.wait(hold, [this] { return m_status != running; });
     m_readerWaits = false;
     if (m_status == damaged) RaiseDamage();
+}
+
+bool InflateWhole(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out, std::wstring& error) {
+    out.clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        error = L"The stream cannot be inflated.";
+        return false;
+    }
+    constexpr size_t kPiece = 1 << 20;
+    size_t fed = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (z.avail_in == 0 && fed < size) {
+            const size_t n = std::min<size_t>(size - fed, 1u << 30);
+            z.next_in = const_cast<Bytef*>(data + fed);
+            z.avail_in = static_cast<uInt>(n);
+            fed += n;
+        }
+        if (out.size() >= limit + 1) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        // One byte past the limit tells a stream that ends exactly there
+        // from one that goes on.
+        const size_t room = std::min(kPiece, limit + 1 - out.size());
+        const size_t before = out.size();
+        out.resize(before + room);
+        z.next_out = out.data() + before;
+        z.avail_out = static_cast<uInt>(room);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(before + room - z.avail_out);
+        // Without input left and without progress the stream was cut short.
+        if (rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0 && fed == size && z.avail_out > 0)) rc = Z_BUF_ERROR;
+    }
+    inflateEnd(&z);
+    if (rc == Z_STREAM_END && out.size() <= limit) return true;
+    if (out.size() > limit || rc == Z_MEM_ERROR)
+        error = Format(L"The stream inflates to more than %llu bytes.", static_cast<unsigned long long>(limit));
+    else if (rc == Z_BUF_ERROR)
+        error = L"The stream ends before its end mark.";
+    else
+        error = L"The stream is damaged.";
+    out.clear();
+    out.shrink_to_fit();
+    return false;
 }
 
 }  // namespace lumora

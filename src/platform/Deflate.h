@@ -173,4 +173,11 @@ private:
     std::thread m_worker;
 };
 
+// Inflates one whole zlib stream (as compress writes it) piece by piece
+// into `out`. Refused, with the reason and `out` emptied: a damaged stream,
+// one that stops before its end mark, and one whose output would pass
+// `limit` bytes (the output grows with the stream, never sized from a guess).
+// Bytes after the end mark are not read.
+bool InflateWhole(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out, std::wstring& error);
+
 }  // namespace lumora

@@ -123,6 +123,28 @@ TEST_F(TaskWorkItemsTest, CreateCountsTheTasksAndSharesUnitHours) {
     EXPECT_DOUBLE_EQ(t->GetFirstRes()->Plan.UnitHour, 1.5);
 }
 
+TEST_F(TaskWorkItemsTest, AChainOfCheckedItemsNestsAsDeepAsTheLibrary) {
+    // Deeper than a thread's stack would take one call per level.
+    constexpr int kDepth = 30000;
+    CRATU* root = Item(L"0", nullptr, true);
+    CRATU* at = root;
+    for (int k = 1; k < kDepth; ++k) at = Item(std::to_wstring(k), at, true);
+    CTask* t = AddTask(L"");
+    EXPECT_EQ(t->CreateFromWorkItem(*root), kDepth);
+    EXPECT_FALSE(root->HasCheckedInSubtree());
+    int depth = 0;
+    for (CTask* c = t; c->GetFirstChildTask(); c = c->GetFirstChildTask()) ++depth;
+    EXPECT_EQ(depth, kDepth - 1);
+
+    // Filling walks the same way: every item has a checked one below.
+    for (auto& item : items) item->Checked = true;
+    CTask* u = AddTask(L"");
+    u->FillFromWorkItem(*root);
+    depth = 0;
+    for (CTask* c = u; c->GetFirstChildTask(); c = c->GetFirstChildTask()) ++depth;
+    EXPECT_EQ(depth, kDepth - 1);
+}
+
 TEST_F(TaskWorkItemsTest, MergeHelpers) {
     CTask* t = AddTask(L"Wall");
     t->Code = L"W1";

@@ -16,23 +16,6 @@
 
 namespace lumora {
 
-LUMORA_IMPLEMENT_DYNCREATE(CRATU, CBaseHier)
-
-bool CRATU::HasCheckedInSubtree() const {
-    if (Checked) return true;
-    // Depth-first without recursion; a damaged outline ends the walk.
-    std::vector<const CRATU*> stack;
-    ForEachChild([&](CRATU* c) { stack.push_back(c); });
-    size_t steps = 0;
-    while (!stack.empty() && ++steps < (size_t(1) << 22)) {
-        const CRATU* item = stack.back();
-        stack.pop_back();
-        if (item->Checked) return true;
-        item->ForEachChild([&](CRATU* c) { stack.push_back(c); });
-    }
-    return false;
-}
-
 void CTask::FillFromWorkItemValues(CRATU& item) {
     ExtraForWrite().RATU = item.RATU;
     Code = Trim(item.RATUCode);
@@ -67,57 +50,55 @@ CTask* CTask::NewSubTaskForWorkItem(bool defaultStart) {
 
 void CTask::FillFromWorkItem(CRATU& item) {
     FillFromWorkItemValues(item);
-    std::vector<CRATU*> children;
-    item.ForEachChild([&](CRATU* c) { children.push_back(c); });
-    for (CRATU* c : children) {
-        if (!c->HasCheckedInSubtree()) continue;
-        if (CTask* t = NewSubTaskForWorkItem(true)) t->FillFromWorkItem(*c);
+    // Each item with a checked one below becomes a sub-task of its parent's.
+    WalkBelow(item, this, [](CRATU* c, CTask* parent) -> CTask* {
+        if (!parent || !c->HasCheckedInSubtree()) return nullptr;
+        CTask* t = parent->NewSubTaskForWorkItem(true);
+        if (t) t->FillFromWorkItemValues(*c);
         c->Checked = false;
-    }
+        return t;
+    });
 }
 
 int CTask::CreateFromWorkItem(CRATU& item) {
-    if (CProject* p = OwnerProject(this)) {
-        Copy(p->DefaultTask);
-        p->Tasks.OutlineChanged = true;
-    }
-    Options().PickRandomStyle(ExtraForWrite().Bar, ExtraForWrite().Line);
-    ExtraForWrite().Bar.DeleteBrush();
-    Extra().Line.Pen.Reset();
-    FillFromWorkItemValues(item);
-
-    // The item's unit hours shared by the crew of each assignment.
-    const double unitHour = ValueOrZero(item.UnitHour.Value);
-    const int sharing = CountAmountAssignments();
-    ForEachAssignment([&](CRes* r) {
-        double u = ValueOrZero(r->Plan.Crew()) * unitHour;
-        if (r->CalcDur == AmountMode::SharedTaskAmount) {
-            if (sharing >= 1) u = unitHour / sharing;
-        } else if (item.CrewSize > 0) {
-            u /= item.CrewSize;
+    // One task from one item: the project's default task, the item's
+    // values, and the item's unit hours shared by the crew of each
+    // assignment.
+    auto fillOne = [](CTask& task, CRATU& from) {
+        if (CProject* p = OwnerProject(&task)) {
+            task.Copy(p->DefaultTask);
+            p->Tasks.OutlineChanged = true;
         }
-        r->SetPlanUnitHours(u);
-    });
+        Options().PickRandomStyle(task.ExtraForWrite().Bar, task.ExtraForWrite().Line);
+        task.ExtraForWrite().Bar.DeleteBrush();
+        task.Extra().Line.Pen.Reset();
+        task.FillFromWorkItemValues(from);
+        const double unitHour = ValueOrZero(from.UnitHour.Value);
+        const int sharing = task.CountAmountAssignments();
+        task.ForEachAssignment([&](CRes* r) {
+            double u = ValueOrZero(r->Plan.Crew()) * unitHour;
+            if (r->CalcDur == AmountMode::SharedTaskAmount) {
+                if (sharing >= 1) u = unitHour / sharing;
+            } else if (from.CrewSize > 0) {
+                u /= from.CrewSize;
+            }
+            r->SetPlanUnitHours(u);
+        });
+    };
+    fillOne(*this, item);
 
     int count = 1;
-    // Every checked item below, depth first; each call clears the marks
-    // below its own item, so that no item makes two tasks.
-    std::vector<CRATU*> stack;
-    std::vector<CRATU*> children;
-    item.ForEachChild([&](CRATU* c) { children.push_back(c); });
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    size_t steps = 0;
-    while (!stack.empty() && ++steps < (size_t(1) << 22)) {
-        CRATU* c = stack.back();
-        stack.pop_back();
-        if (c->Checked) {
-            if (CTask* t = NewSubTaskForWorkItem(false)) count += t->CreateFromWorkItem(*c);
-            c->Checked = false;
-        }
-        children.clear();
-        c->ForEachChild([&](CRATU* g) { children.push_back(g); });
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
+    // Every checked item below, depth first, as a sub-task of the task of
+    // its nearest checked ancestor.
+    WalkBelow(item, this, [&](CRATU* c, CTask* parent) {
+        if (!c->Checked) return parent;
+        c->Checked = false;
+        CTask* t = parent->NewSubTaskForWorkItem(false);
+        if (!t) return parent;
+        fillOne(*t, *c);
+        ++count;
+        return t;
+    });
     item.Checked = false;
     return count;
 }
