@@ -6,6 +6,9 @@
 
 #include "TaskFixture.h"
 #include "model/schedule/pools/RATU.h"
+#include "model/schedule/project/WorkItemTasks.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -143,6 +146,85 @@ TEST_F(TaskWorkItemsTest, AChainOfCheckedItemsNestsAsDeepAsTheLibrary) {
     depth = 0;
     for (CTask* c = u; c->GetFirstChildTask(); c = c->GetFirstChildTask()) ++depth;
     EXPECT_EQ(depth, kDepth - 1);
+}
+
+TEST_F(TaskWorkItemsTest, PoolsMirrorTheCheckedItemsOrEveryItem) {
+    auto build = [&] {
+        items.clear();
+        CRATU* root = Item(L"5", nullptr, true);
+        root->RATURes = L"2 Mason";
+        root->DayCapac = CNumber(NoValue);
+        root->UnitHour = CNumber(0.25);
+        CRATU* between = Item(L"5.1", root);
+        Item(L"5.1.1", between, true);
+        Item(L"5.2", root);
+        return root;
+    };
+    struct Case {
+        bool all;
+        int made;
+        // The pool codes in outline order with their levels.
+        std::vector<std::pair<std::wstring, int>> outline;
+    };
+    const Case cases[] = {
+        {false, 2, {{L"5", 0}, {L"5.1.1", 1}}},
+        {true, 4, {{L"5", 0}, {L"5.1", 1}, {L"5.1.1", 2}, {L"5.2", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all ? "every item" : "checked items");
+        CTaskPoolArray& pools = doc.TaskPools();
+        pools.RemoveAll();
+        auto* pool = static_cast<CTaskPool*>(pools.NewElement());
+        pools.Insert(pool, nullptr, nullptr, false);
+        CRATU* root = build();
+        EXPECT_EQ(SetPoolFromRatu(*pool, *root, c.all), c.made);
+        EXPECT_FALSE(root->HasCheckedInSubtree());
+        EXPECT_EQ(pool->RATU, L"LIB-5");
+        EXPECT_EQ(pool->Code, L"5");
+        EXPECT_EQ(pool->Name, L"Work 5");
+        EXPECT_EQ(pool->Unit, L"m2");
+        EXPECT_EQ(pool->DefaultDayCapac.Value, 0.0);
+        EXPECT_EQ(pool->DefaultUnitHour.Value, 0.25);
+        ASSERT_EQ(pool->Resources.size(), 1u);
+        std::vector<std::pair<std::wstring, int>> outline;
+        pools.ForEachInOutline([&](CBaseHier* h) {
+            int level = 0;
+            for (CBaseHier* p = h->Parent; p; p = p->Parent) ++level;
+            outline.push_back({static_cast<CTaskPool*>(h)->Code, level});
+        });
+        EXPECT_EQ(outline, c.outline);
+    }
+}
+
+TEST_F(TaskWorkItemsTest, PlaceChainsOneTaskPerItemAndPlace) {
+    CPlace* a = AddPlace(11, L"A");
+    CPlace* b = AddPlace(12, L"B");
+    CPlace* c = AddPlace(13, L"C");
+    CRATU* wall = Item(L"7", nullptr, true);
+    CRATU* part = Item(L"7.1", wall, true);
+    const std::vector<CBaseData*> places{c, b, a};
+    EXPECT_EQ(CreateTasksFromWorkItems(*project, {wall, part}, places), 6);
+    EXPECT_FALSE(wall->HasCheckedInSubtree());
+    // Six top-level tasks: the wall on C, B, A, then its part; no sub-tasks.
+    std::vector<CTask*> roots;
+    for (CBaseHier* h = project->Tasks.FirstRoot; h; h = h->NextSibling()) roots.push_back(static_cast<CTask*>(h));
+    ASSERT_EQ(roots.size(), 6u);
+    const CPlace* expected[] = {c, b, a, c, b, a};
+    for (size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(roots[k]->GetPlace(), expected[k]) << k;
+        EXPECT_EQ(roots[k]->Code, k < 3 ? L"7" : L"7.1") << k;
+        EXPECT_FALSE(roots[k]->HasChildren()) << k;
+    }
+    // Each chain links place to place; nothing joins the two chains.
+    std::vector<std::pair<CTask*, CTask*>> links;
+    for (CBaseData* d : project->Links) {
+        auto* l = static_cast<CLink*>(d);
+        links.push_back({l->Pred, l->Succ});
+    }
+    const std::vector<std::pair<CTask*, CTask*>> chained{
+        {roots[0], roots[1]}, {roots[1], roots[2]}, {roots[3], roots[4]}, {roots[4], roots[5]}};
+    EXPECT_EQ(links, chained);
+    EXPECT_EQ(CreateTasksFromWorkItems(*project, {}, places), 0);
 }
 
 TEST_F(TaskWorkItemsTest, MergeHelpers) {

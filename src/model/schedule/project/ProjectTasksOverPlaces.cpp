@@ -12,6 +12,8 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/WorkItemTasks.h"
+#include "model/schedule/pools/RATU.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/options/VexoData.h"
@@ -194,6 +196,32 @@ void CProject::CreateTasksOnPlaces(const CBaseDataList& pools, const CBaseDataLi
     }
     if (chainPlaces) ChainOnPlaces(*this, work);
     Tasks.RenumberOutline();
+}
+
+int CreateTasksFromWorkItems(CProject& project, const std::vector<CRATU*>& items,
+                             const std::vector<CBaseData*>& places) {
+    if (CVexoDocBase* doc = project.GetDoc()) doc->SetRecalcFlag();
+    for (CRATU* item : items)
+        if (item) item->Checked = false;
+    int made = 0;
+    for (CRATU* item : items) {
+        if (!item) continue;
+        CTask* previous = nullptr;
+        for (CBaseData* e : places) {
+            auto* t = static_cast<CTask*>(project.Tasks.NewElement());
+            project.Tasks.AppendRoot(t);
+            t->CreateFromWorkItem(*item);
+            t->SetPlace(PlaceOf(e), true);
+            ++made;
+            if (previous && previous != t) {
+                t->ClearMustStart();
+                AddGeneratedLink(project, previous, t);
+            }
+            previous = t;
+        }
+    }
+    project.Tasks.RenumberOutline();
+    return made;
 }
 
 void CProject::LinkTasksInSequence(const CBaseDataList& tasks, bool link) {

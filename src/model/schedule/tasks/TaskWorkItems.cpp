@@ -5,6 +5,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/WorkItemTasks.h"
 #include "model/schedule/pools/RATU.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
@@ -100,6 +101,43 @@ int CTask::CreateFromWorkItem(CRATU& item) {
         return t;
     });
     item.Checked = false;
+    return count;
+}
+
+int SetPoolFromRatu(CTaskPool& pool, CRATU& item, bool allItems) {
+    CVexoDocBase* doc = pool.GetDoc();
+    auto fillOne = [doc](CTaskPool& p, CRATU& from) {
+        if (CProject* project = doc ? doc->GetProject(0) : nullptr)
+            if (CTask* summary = project->GetSummaryTask()) {
+                p.Resources.clear();
+                p.SetFromTask(*summary);
+            }
+        Options().PickRandomStyle(p.Bar, p.Line);
+        p.RATU = from.RATU;
+        std::wstring code = Trim(from.RATUCode);
+        p.SetFieldText(14, code);
+        p.Code = Trim(p.Code);
+        p.Name = from.Name;
+        p.Unit = from.Unit;
+        p.DefaultDayCapac.Value = ValueOrZero(from.DayCapac.Value);
+        p.DefaultUnitHour.Value = ValueOrZero(from.UnitHour.Value);
+        p.Plan.UnitHour = ValueOrZero(from.UnitHour.Value);
+        p.AddResourcesFromText(from.RATURes);
+        from.Checked = false;
+    };
+    fillOne(pool, item);
+    int count = 1;
+    auto* pools = dynamic_cast<CHierArray*>(pool.pArray);
+    WalkBelow(item, &pool, [&](CRATU* c, CTaskPool* parent) {
+        if (!allItems && !c->Checked) return parent;
+        if (!pools) return parent;
+        auto* sub = static_cast<CTaskPool*>(pools->NewElement());
+        sub->Parent = parent;
+        pools->Insert(sub, nullptr, nullptr, false);
+        fillOne(*sub, *c);
+        ++count;
+        return sub;
+    });
     return count;
 }
 
