@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/event.h>
+#include <wx/window.h>
 #include <wx/debug.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -51,6 +53,14 @@ private:
 };
 
 inline const bool kWxEnvironmentAdded = (::testing::AddGlobalTestEnvironment(new WxEnvironment), true);
+
+// Sends a control's command event to its handler, as a click does.
+inline void SendCommand(wxEventType type, int id, wxWindow* control, int value = 0) {
+    wxCommandEvent e(type, id);
+    e.SetEventObject(control);
+    e.SetInt(value);
+    control->GetEventHandler()->ProcessEvent(e);
+}
 
 // The folder of kept screenshots.
 inline std::filesystem::path ArtefactDir() {

@@ -3,15 +3,19 @@
 // .xlsx through the file dialog; in a new document (Ctrl+N) Import workbook
 // reads it as one step, and the new table written out again holds the same
 // names, dates with their times, amounts and outline numbers; one Ctrl+Z
-// empties the table again.
+// empties the table again. A workbook of two sheets shows the worksheet
+// picker, and a double click on the second sheet imports its rows.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "platform/Workbook.h"
@@ -147,6 +151,92 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
     // The new document was never saved: the program goes without its
     // question.
     lumora.Kill();
+}
+
+std::optional<WindowInfo> WaitForNamed(Program& lumora, const std::wstring& name) {
+    std::optional<WindowInfo> found;
+    WaitUntil([&] {
+        lumora.Sync();
+        found = lumora.FindWindow("", {}, [&](const WindowInfo& i) { return i.name == name; });
+        return found.has_value();
+    }, std::chrono::seconds(10));
+    return found;
+}
+
+TEST(TableWorkbookWindow, AWorkbookOfTwoSheetsShowsThePickerAndADoubleClickImportsTheSecond) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-sheets");
+    const fs::path sample = lumora.CopyOfSample();
+    const fs::path xlsx = lumora.Root() / "sheets.xlsx";
+    {
+        CWorkbookWriter w;
+        ASSERT_TRUE(w.Create(TextOf(xlsx)));
+        ASSERT_TRUE(w.AddSheet(L"Data"));
+        w.WriteString(0, 0, L"Name");
+        w.WriteString(1, 0, L"From the data sheet");
+        ASSERT_TRUE(w.AddSheet(L"Notes"));
+        w.WriteString(0, 0, L"Name");
+        w.WriteString(1, 0, L"First note");
+        w.WriteString(2, 0, L"Second note");
+        std::wstring error;
+        ASSERT_TRUE(w.Save(error)) << ToUtf8(error);
+    }
+    ASSERT_TRUE(lumora.Start(sample));
+    const int rows = lumora.Part(0).rowCount;
+    const int steps = lumora.State().undo;
+
+    ChooseTableEntry(lumora, "k", "table-sheets-menu");
+    ChooseFile(lumora, xlsx, false, "table-sheets-open");
+    auto list = WaitForNamed(lumora, L"SheetList");
+    if (!list) {
+        // The file dialog's completion list may take the first Return.
+        lumora.Key("Return");
+        list = WaitForNamed(lumora, L"SheetList");
+    }
+    ASSERT_TRUE(list) << "the worksheet picker";
+    EXPECT_EQ(lumora.State().undo, steps) << "nothing imported before the choice";
+    auto selected = [&] {
+        auto now = WaitForNamed(lumora, L"SheetList");
+        return now ? now->value : std::wstring();
+    };
+    // The second row: the first point below the first row that selects it.
+    const int x = list->rect.x + 30;
+    lumora.Click({x, list->rect.y + 8});
+    ASSERT_TRUE(WaitUntil([&] { return selected() == L"Data"; }, std::chrono::seconds(5)))
+        << "the sheets in the workbook's order";
+    int second = -1;
+    for (int y = list->rect.y + 16; y < list->rect.y + 80 && second < 0; y += 4) {
+        // Apart by more than the double-click time, so that no pair is one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        lumora.Click({x, y});
+        lumora.Sync();
+        if (selected() == L"Notes") second = y;
+    }
+    ASSERT_GE(second, 0) << "a row for the second sheet";
+    lumora.Screenshot("table-sheets-picker");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    lumora.DoubleClick({x, second + 6});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == rows + 2; })) << "the two rows of the second sheet";
+    lumora.Sync();
+    lumora.Screenshot("table-sheets-imported");
+    EXPECT_EQ(lumora.RowOf(L"First note").name, L"First note");
+    EXPECT_EQ(lumora.RowOf(L"Second note").name, L"Second note");
+
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(sample);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(TaskNamed(*saved, L"Second note"));
+        EXPECT_FALSE(TaskNamed(*saved, L"From the data sheet")) << "only the chosen sheet";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(lumora.Save());
+    auto undone = ReadDocument(sample);
+    ASSERT_TRUE(undone);
+    EXPECT_FALSE(TaskNamed(*undone, L"First note"));
+    lumora.Close();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The desktop's dialogs for a table's files: the file dialogs of the
-// window library, a single-choice list for the sheet, the desktop's handler
-// for a written file.
+// window library, the worksheet picker, the desktop's handler for a
+// written file.
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include "platform/Opener.h"
+#include "views/grid/ExcelTables.h"
 #include "views/grid/TableExchange.h"
 
 namespace lumora {
@@ -37,12 +37,11 @@ public:
         return true;
     }
     int ChooseSheet(const std::vector<std::wstring>& choices) override {
-        wxArrayString items;
-        for (const std::wstring& c : choices) items.Add(wxString(c.c_str()));
-        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        wxSingleChoiceDialog dialog(parent, _("Choose the sheet or range to import:"), _("Import workbook"), items);
+        CExcelTables dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        dialog.SheetNames = choices;
+        // OK with nothing selected imports nothing, as Cancel does.
         if (dialog.ShowModal() != wxID_OK) return -1;
-        return dialog.GetSelection();
+        return dialog.ChosenIndex;
     }
     void OpenFile(const std::wstring& path) override { OpenTarget(path); }
 };

@@ -12,14 +12,6 @@
 namespace lumora::test {
 namespace {
 
-// Sends a command event of a control to the dialog, as a click does.
-void Send(wxEventType type, int id, wxWindow* control, int value = 0) {
-    wxCommandEvent e(type, id);
-    e.SetEventObject(control);
-    e.SetInt(value);
-    control->GetEventHandler()->ProcessEvent(e);
-}
-
 TEST(MirvoLoginDlg, OpensWithThePasswordSelectedAndShowsItOnlyWhenAsked) {
     CMirvoLoginDlg dialog(nullptr, L"", L"planner", L"stored pass");
     EXPECT_EQ(dialog.GetTitle(), "Log in to Mirvo");
@@ -33,14 +25,14 @@ TEST(MirvoLoginDlg, OpensWithThePasswordSelectedAndShowsItOnlyWhenAsked) {
     EXPECT_EQ(to, static_cast<long>(std::wstring(L"stored pass").size()));
 
     dialog.ShowBox->SetValue(true);
-    Send(wxEVT_CHECKBOX, CMirvoLoginDlg::IdShowPassword, dialog.ShowBox, 1);
+    SendCommand(wxEVT_CHECKBOX, CMirvoLoginDlg::IdShowPassword, dialog.ShowBox, 1);
     EXPECT_TRUE(dialog.PasswordShown());
     EXPECT_EQ(dialog.PlainBox->GetValue(), "stored pass");
     EXPECT_FALSE(dialog.PlainBox->HasFlag(wxTE_PASSWORD));
     // Typed in plain text, masked again: the same text.
     dialog.PlainBox->ChangeValue("new pass");
     dialog.ShowBox->SetValue(false);
-    Send(wxEVT_CHECKBOX, CMirvoLoginDlg::IdShowPassword, dialog.ShowBox, 0);
+    SendCommand(wxEVT_CHECKBOX, CMirvoLoginDlg::IdShowPassword, dialog.ShowBox, 0);
     EXPECT_FALSE(dialog.PasswordShown());
     EXPECT_EQ(dialog.PasswordBox->GetValue(), "new pass");
     EXPECT_EQ(dialog.Password(), L"new pass");
@@ -89,7 +81,7 @@ TEST(MirvoProjectsDlg, KeepsTheCallersOrderAndAnswersTheChosenRow) {
     {
         CMirvoProjectsDlg dialog(nullptr, L"", names);
         EXPECT_EQ(dialog.GetTitle(), "Choose a project");
-        dialog.CallAfter([&] { Send(wxEVT_BUTTON, wxID_OK, dialog.FindWindow(wxID_OK)); });
+        dialog.CallAfter([&] { SendCommand(wxEVT_BUTTON, wxID_OK, dialog.FindWindow(wxID_OK)); });
         EXPECT_EQ(dialog.ShowModal(), wxID_OK);
         EXPECT_EQ(dialog.Selection(), -1);
     }
@@ -98,7 +90,7 @@ TEST(MirvoProjectsDlg, KeepsTheCallersOrderAndAnswersTheChosenRow) {
         CMirvoProjectsDlg dialog(nullptr, L"", names);
         dialog.CallAfter([&] {
             dialog.List->SetSelection(1);
-            Send(wxEVT_LISTBOX_DCLICK, CMirvoProjectsDlg::IdList, dialog.List, 1);
+            SendCommand(wxEVT_LISTBOX_DCLICK, CMirvoProjectsDlg::IdList, dialog.List, 1);
         });
         EXPECT_EQ(dialog.ShowModal(), wxID_OK);
         EXPECT_EQ(dialog.Selection(), 1);
@@ -107,7 +99,7 @@ TEST(MirvoProjectsDlg, KeepsTheCallersOrderAndAnswersTheChosenRow) {
     {
         CMirvoProjectsDlg dialog(nullptr, L"", {});
         dialog.CallAfter([&] {
-            Send(wxEVT_LISTBOX_DCLICK, CMirvoProjectsDlg::IdList, dialog.List, -1);
+            SendCommand(wxEVT_LISTBOX_DCLICK, CMirvoProjectsDlg::IdList, dialog.List, -1);
             EXPECT_TRUE(dialog.IsModal());
             dialog.EndModal(wxID_CANCEL);
         });
@@ -121,7 +113,7 @@ TEST(MirvoProjectsDlg, KeepsTheCallersOrderAndAnswersTheChosenRow) {
             auto* d = dynamic_cast<CMirvoProjectsDlg*>(w);
             if (!d || !d->IsModal()) continue;
             d->List->SetSelection(2);
-            Send(wxEVT_BUTTON, wxID_OK, d->FindWindow(wxID_OK));
+            SendCommand(wxEVT_BUTTON, wxID_OK, d->FindWindow(wxID_OK));
         }
     });
     EXPECT_EQ(dialogs.ChooseRow(L"", names, {L"1", L"2", L"3"}), 2);
