@@ -204,6 +204,7 @@ TEST_F(ProjectDbImportTest, ThePickerListsTheProjectsAndTheChoiceGivesTheProject
     EXPECT_EQ(p.SourceProjectNo, 4);
     EXPECT_EQ(p.SummaryTask.MustStart, TIME::MakeTime(2025, 3, 3, 8, 0, 0));
     EXPECT_EQ(p.StatusTime, TIME::MakeTime(2025, 4, 1, 12, 0, 0));
+    EXPECT_EQ(p.ProjectStart, TIME::MakeTime(2025, 3, 3, 8, 0, 0));
     EXPECT_EQ(CalendarsNamed(doc, L"Base"), 1);
     // Tasks of the chosen project only, sorted by their outline numbers.
     std::vector<std::wstring> names;
@@ -239,6 +240,8 @@ TEST_F(ProjectDbImportTest, TheRowsBecomeTasksResourcesAssignmentsAndLinksAsTheT
         double actual, expected;
     };
     const Case cases[] = {
+        {"the project's finish before a run", static_cast<double>(p.ProjectFinish),
+         static_cast<double>(TIME::MakeTime(2025, 6, 30, 16, 0, 0))},
         {"link lag 4800 tenths of minutes", static_cast<double>(ss->Lag.Seconds), 28800},
         {"link type 3 is start-start", static_cast<double>(ss->Type), LinkType::StartStart},
         {"link type 7 keeps the default", static_cast<double>(other->Type), static_cast<double>(CLink().Type)},
