@@ -1074,7 +1074,12 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
                 SetDocumentMemo(*this, memo);
             }
             break;
-        case UndoKind::Forms: SerializeForms(ar); break;
+        case UndoKind::Forms:
+            // A form set that was empty comes back empty: the document's
+            // read keeps its controls when it finds none.
+            FormControls.clear();
+            SerializeForms(ar);
+            break;
         default: break;
     }
     if (ar.Remaining() != 0) throw CArchiveException(CArchiveException::badSchema, "the step holds more than it read");

@@ -221,6 +221,27 @@ TEST_F(EditCommitTest, RevertPutsBackWhatTheCommitDeclared) {
     EXPECT_TRUE(doc.UndoStack.empty());
 }
 
+TEST_F(EditCommitTest, AFormStepFromNoControlsUndoesToNone) {
+    doc.FormControls.clear();
+    doc.FormTabNames[1] = {L"Main"};
+    {
+        CEditCommit commit(&doc);
+        commit.Forms();
+        auto c = std::make_unique<CVexoFormControl>(0, 11);
+        c->DataType = 1;
+        doc.FormControls.push_back(std::move(c));
+        doc.FormTabNames[1].push_back(L"Second");
+        commit.Push(464);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    doc.Undo(1);
+    EXPECT_TRUE(doc.FormControls.empty());
+    EXPECT_EQ(doc.FormTabNames[1], (std::vector<std::wstring>{L"Main"}));
+    doc.Redo(1);
+    EXPECT_EQ(doc.FormControls.size(), 1u);
+    EXPECT_EQ(doc.FormTabNames[1].size(), 2u);
+}
+
 TEST_F(EditCommitTest, CommitsInsideAGestureJoinIt) {
     CTaskArray& tasks = project().Tasks;
     {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -316,37 +317,73 @@ std::vector<uint8_t> FormsFileBytes(const FormControlList& controls, const FormP
     return ar.TakeBytes();
 }
 
+void ReadFormControlRecords(CVexoArchive& ar, const std::function<void(std::unique_ptr<CVexoFormControl>)>& take) {
+    uint32_t n = 0;
+    ar >> n;
+    // A count that the bytes left cannot hold is damage: nothing is made
+    // for it.
+    ar.CheckCount(static_cast<int64_t>(n), kMinRecordBytes);
+    for (uint32_t i = 0; i < n; ++i) {
+        auto c = std::make_unique<CVexoFormControl>();
+        c->Serialize(ar);
+        take(std::move(c));
+    }
+}
+
+namespace {
+// The version record, the control records and the 22 page lists of a
+// forms file, each control to `take` and each list to `list`.
+void ReadFormsParts(CVexoArchive& ar, const std::function<void(std::unique_ptr<CVexoFormControl>)>& take,
+                    const std::function<void(int, std::vector<std::wstring>&&)>& list) {
+    CVexoVersion version;
+    version.Serialize(ar);
+    ar.SetRevision(version.Revision);
+    ReadFormControlRecords(ar, take);
+    for (int t = 0; t < kFormsFilePageLists; ++t) {
+        std::vector<std::wstring> names;
+        SerializeStringList(ar, names);
+        list(t, std::move(names));
+    }
+}
+
+bool Holds(const FormControlList& list, const CVexoFormControl& c) {
+    for (const auto& held : list)
+        if (*held == c) return true;
+    return false;
+}
+}  // namespace
+
 size_t ReadFormsInto(CVexoArchive& ar, FormControlList& controls, std::vector<std::wstring>& pages, int dataType) {
     size_t added = 0;
     try {
-        CVexoVersion version;
-        version.Serialize(ar);
-        ar.SetRevision(version.Revision);
-        uint32_t n = 0;
-        ar >> n;
-        // A count that the bytes left cannot hold is damage: nothing is made
-        // for it.
-        ar.CheckCount(static_cast<int64_t>(n), kMinRecordBytes);
-        for (uint32_t i = 0; i < n; ++i) {
-            auto c = std::make_unique<CVexoFormControl>();
-            c->Serialize(ar);
-            if (c->DataType != dataType) continue;
-            bool known = false;
-            for (const auto& held : controls)
-                if (*held == *c) known = true;
-            if (known) continue;
-            controls.push_back(std::move(c));
-            ++added;
-        }
-        for (int t = 0; t < kFormsFilePageLists; ++t) {
-            std::vector<std::wstring> list;
-            SerializeStringList(ar, list);
-            if (t == dataType) pages = std::move(list);
-        }
+        ReadFormsParts(
+            ar,
+            [&](std::unique_ptr<CVexoFormControl> c) {
+                if (c->DataType != dataType || Holds(controls, *c)) return;
+                controls.push_back(std::move(c));
+                ++added;
+            },
+            [&](int t, std::vector<std::wstring>&& names) {
+                if (t == dataType) pages = std::move(names);
+            });
     } catch (const CException&) {
         // What was read before the fault stays.
     }
     return added;
+}
+
+bool ReadFormsFile(CVexoArchive& ar, FormControlList& controls, FormPageLists& pages) {
+    try {
+        ReadFormsParts(
+            ar,
+            [&](std::unique_ptr<CVexoFormControl> c) {
+                if (!Holds(controls, *c)) controls.push_back(std::move(c));
+            },
+            [&](int t, std::vector<std::wstring>&& names) { pages[static_cast<size_t>(t)] = std::move(names); });
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
 }
 
 size_t LoadFormsFile(const std::wstring& path, FormControlList& controls, std::vector<std::wstring>& pages,

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ constexpr int kFormsFilePageLists = 22;
 // count is checked against the bytes left before anything is read.
 void SerializeStringList(CVexoArchive& ar, std::vector<std::wstring>& list);
 
+// A u32 count and that many control records, each handed to `take`; the
+// count is checked against the bytes left first.
+void ReadFormControlRecords(CVexoArchive& ar, const std::function<void(std::unique_ptr<CVexoFormControl>)>& take);
+
 // Writes a forms file: the version record (revision 406), every control of
 // the list and the page lists of data types 0 to 21.
 void WriteFormsFile(CVexoArchive& ar, const FormControlList& controls, const FormPageLists& pages);
@@ -109,6 +114,9 @@ std::vector<uint8_t> FormsFileBytes(const FormControlList& controls, const FormP
 // came before its fault; the count is checked against the bytes left first.
 // Answers how many controls were appended.
 size_t ReadFormsInto(CVexoArchive& ar, FormControlList& controls, std::vector<std::wstring>& pages, int dataType);
+// Reads a whole forms file: every control (duplicates dropped) and the
+// page lists of data types 0 to 21. False for a damaged or short file.
+bool ReadFormsFile(CVexoArchive& ar, FormControlList& controls, FormPageLists& pages);
 // The same from a file; a file that cannot be opened raises CFileException
 // (fileNotFound when it is not there).
 size_t LoadFormsFile(const std::wstring& path, FormControlList& controls, std::vector<std::wstring>& pages,
