@@ -100,6 +100,16 @@ bool EditDrawingStyle(wxWindow* parent, CDrawing& style, bool effects) {
     return false;
 }
 
+bool AskColour(wxWindow* parent, Argb& colour) {
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(ToColour(colour));
+    wxColourDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    colour = ToArgb(dialog.GetColourData().GetColour());
+    return true;
+}
+
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style) {
     if (auto* text = dynamic_cast<CText*>(&style)) return AskTextStyle(parent, *text);
     if (auto* line = dynamic_cast<CLine*>(&style)) return EditLineStyle(parent, *line);
@@ -302,12 +312,16 @@ wxCheckBox* AddPaletteRow(wxDialog& dialog, wxSizer* sizer, wxWindow* palette) {
     return add;
 }
 
-void AddButtons(wxDialog& dialog, wxSizer* sizer, std::function<void()> restore) {
+}  // namespace
+
+void AddStyleDialogButtons(wxDialog& dialog, wxSizer* sizer, std::function<void()> restore) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* reset = new wxButton(&dialog, 3, wxString("Restore"));
-    reset->SetName("3");
-    reset->Bind(wxEVT_BUTTON, [restore](wxCommandEvent&) { restore(); });
-    row->Add(reset, 0, wxRIGHT, 20);
+    if (restore) {
+        auto* reset = new wxButton(&dialog, 3, wxString("Restore"));
+        reset->SetName("3");
+        reset->Bind(wxEVT_BUTTON, [restore](wxCommandEvent&) { restore(); });
+        row->Add(reset, 0, wxRIGHT, 20);
+    }
     row->AddStretchSpacer();
     auto* ok = new wxButton(&dialog, wxID_OK);
     ok->SetName("1");
@@ -315,8 +329,6 @@ void AddButtons(wxDialog& dialog, wxSizer* sizer, std::function<void()> restore)
     row->Add(new wxButton(&dialog, wxID_CANCEL), 0);
     sizer->Add(row, 0, wxEXPAND | wxALL, 6);
 }
-
-}  // namespace
 
 bool EditLineStyle(wxWindow* parent, CLine& original) {
     CLine line(original);
@@ -354,7 +366,7 @@ bool EditLineStyle(wxWindow* parent, CLine& original) {
         controls.WidthTouched = true;
         changed();
     });
-    AddButtons(dialog, sizer, [&] {
+    AddStyleDialogButtons(dialog, sizer, [&] {
         line = CLine();
         controls.Update(line);
         controls.WidthTouched = true;
@@ -511,7 +523,7 @@ bool EditAreaStyle(wxWindow* parent, CFill& original) {
         fill.DrawOutlineF(g, r);
     });
     sizer->Add(preview, 0, wxEXPAND | wxALL, 6);
-    AddButtons(dialog, sizer, [&] {
+    AddStyleDialogButtons(dialog, sizer, [&] {
         static_cast<CFill&>(fill) = CFill();
         update();
     });

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/records/Styles.h"
 
 class wxDC;
+class wxDialog;
+class wxSizer;
 class wxRect;
 class wxWindow;
 
@@ -37,6 +40,8 @@ Argb ColourAfterFontDialog(Argb old, Argb chosenRgb);
 // A colour sample: a GDI-like solid rectangle of the colour (a COLORREF),
 // white with a white border for 0xFFFFFF.
 void FillColorSample(wxDC& dc, const wxRect& rect, uint32_t colorref);
+// The colour dialog on a colour; a chosen colour is opaque.
+bool AskColour(wxWindow* parent, Argb& colour);
 // A text style in the font dialog, any other style in the colour dialog.
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style);
 
@@ -58,6 +63,10 @@ float OpacityOfTransparency(int transparency);
 // rounding 0 .. 50, opacity 0 .. 1.
 void ClampFillForDialog(CFill& fill);
 void ClampLineForDialog(CLine& line);
+
+// OK and Cancel at the foot of a style dialog, with Restore before them when
+// it is given.
+void AddStyleDialogButtons(wxDialog& dialog, wxSizer* sizer, std::function<void()> restore);
 
 // The line style dialog and the area style dialog (ids as the dialog
 // templates name them); false for Cancel, which leaves the style as it came.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/core/Values.h"
+#include "views/BarStyleDialogs.h"
 #include "views/MenuModel.h"
 #include "views/gantt/GanttData.h"
 #include "views/gantt/GanttRowLayout.h"
@@ -232,6 +233,13 @@ public:
         std::wstring Label;
         int Kind = Plain;
         bool On = false;
+        // What a right click on the entry picks: a bar position of the
+        // settings, the program's style or colour the entry shows, a
+        // project level (legend mode 1); -1 or null none.
+        int Position = -1;
+        CBar* Fill = nullptr;
+        Argb* Colour = nullptr;
+        int Level = -1;
     };
     // The entries the legend shows under the colour mode, in order.
     std::vector<LegendEntry> ColourLegendEntries();
@@ -512,10 +520,50 @@ public:
     bool AskSnapStep();
     // The document's user bar of the legend pick; null when none.
     CUserDefBar* PickedUserBarRecord();
+
+    // --- Style dialogs and defaults (GanttStyleCommands.cpp) ---
+    void BuildGanttStyleCommands(CCommandTable& table);
+    // The chart's window style in the area dialog, one view step on OK.
+    bool EditWindowStyle();
+    // The program's bar styles in their dialog (one view step on OK; the
+    // styles belong to the options, which every chart paints from).
+    bool EditProgramBarStyles();
+    // The bar texts: style, the three fields, the repeat, one step on OK.
+    bool EditBarTextSettings();
+    // The options' default time-scale settings and window style into the
+    // chart, or the chart's into the options.
+    bool TakeDefaultLook();
+    bool MakeDefaultLook();
+    // The properties pane on the current task, else on the chart's settings.
+    bool ShowChartProperties();
+    // The project level style of the legend's picked user bar: 33294 its
+    // fill, 33295 its text, 33296 its second fill; one step of the project.
+    bool EditPickedLevelStyle(int id);
+    CProject* LevelStyleProject();
+    // The current project's bar and symbol styles from the base document's
+    // first project, one step.
+    bool CopyProjectStylesFromBase();
+    // Decimals of link fields 13 and 14 of the current project.
+    bool SetLinkDecimals(int decimals);
+    int LinkDecimals();
+    // The dialogs answer here in tests.
+    static std::function<bool(ProgramBars&)>& ProgramBarsQuestion();
+    static std::function<bool(BarTextChoice&)>& BarTextQuestion();
     // The legend entry a right click picked: a bar position of the settings
     // or a user bar of the document (-1 none).
     CBarPos* PickedBarPos = nullptr;
     int PickedUserBar = -1;
+    CBar* PickedFill = nullptr;
+    Argb* PickedColour = nullptr;
+    // The legend entry under x picks its bar position, style, colour or
+    // level; false when the cell holds none.
+    bool PickLegendEntry(float x);
+    // The right release in the legend band: the menu of the entry there.
+    bool ShowLegendMenu(wxPoint point);
+    // The picked style in its dialog, or the picked colour in the colour
+    // dialog, in a chart step; the pick is used once.
+    bool EditPickedLegendStyle();
+    static std::function<bool(Argb&)>& ColourQuestion();
 
     // --- Members ---
     int FilterButtonX;

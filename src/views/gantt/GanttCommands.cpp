@@ -316,6 +316,7 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     // The chart's own display rows come before the time scale's: the first
     // row naming an id runs it.
     BuildGanttDisplayCommands(t);
+    BuildGanttStyleCommands(t);
     CTimeScale::BuildChartCommands(t);
     t.On(33955, [this] { OnBarsDontCrash(); });
     BuildPopupCommands(t);

@@ -14,6 +14,8 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/CommandTable.h"
+#include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
@@ -26,6 +28,8 @@ bool IsTaskField(int type) {
     return type == DataType::Task || type == DataType::TaskPool || type == DataType::Place ||
            type == DataType::Project || type == DataType::TaskRegister;
 }
+
+constexpr int kLegendMenu = 446, kLevelLegendMenu = 434;
 
 bool IsAssignmentField(int type) {
     return type == DataType::Assignment || type == DataType::Resource || type == DataType::ResourceRegister;
@@ -64,12 +68,18 @@ std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
                 out.push_back({r->Bar, listLabel(r->Code, r->Name), LegendEntry::List, false});
         return out;
     }
-    const CGanttOptions& o = GanttOptions();
+    CGanttOptions& o = GanttOptions();
     CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+    auto entry = [](const CBar& style, std::wstring label, int kind, bool on, int position, CBar* fill) {
+        LegendEntry e{style, std::move(label), kind, on};
+        e.Position = position;
+        e.Fill = fill;
+        return e;
+    };
     switch (mode) {
         case 0:
-            out.push_back({first ? first->DefaultTask.Extra().Bar : o.PlannedBar, LoadResString(702),
-                           LegendEntry::Underlined, Data.MainBarsShown()});
+            out.push_back(entry(first ? first->DefaultTask.Extra().Bar : o.PlannedBar, LoadResString(702),
+                                LegendEntry::Underlined, Data.MainBarsShown(), BarLayer::Main, nullptr));
             break;
         case 1: {
             CProject* top = doc && doc->MasterProject ? doc->MasterProject : first;
@@ -81,41 +91,53 @@ std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
                     if (CTask* t = p->Tasks.GetTask(k)) deepest = std::max(deepest, t->Level);
             }
             deepest = std::min(deepest, CProject::kBarPositions - 1);
-            for (int i = 0; top && i <= deepest; ++i)
-                out.push_back({top->Bars[static_cast<size_t>(i)], Format(LoadResString(104), i + 1), LegendEntry::Plain,
-                               false});
+            for (int i = 0; top && i <= deepest; ++i) {
+                LegendEntry e{top->Bars[static_cast<size_t>(i)], Format(LoadResString(104), i + 1), LegendEntry::Plain,
+                              false};
+                e.Level = i;
+                out.push_back(std::move(e));
+            }
             break;
         }
         case 2: {
             CBar swatch;
             swatch.Kind = 3;
-            for (auto [colour, label] : {std::pair{o.ChartColor1, 105}, std::pair{o.ChartColor2, 129},
-                                         std::pair{o.ChartColor3, 130}}) {
-                swatch.SetColor(colour);
-                out.push_back({swatch, LoadResString(label), LegendEntry::Plain, false});
+            for (auto [colour, label] : {std::pair{&o.ChartColor1, 105}, std::pair{&o.ChartColor2, 129},
+                                         std::pair{&o.ChartColor3, 130}}) {
+                swatch.SetColor(*colour);
+                LegendEntry e = entry(swatch, LoadResString(label), LegendEntry::Plain, false, BarLayer::Main, nullptr);
+                e.Colour = colour;
+                out.push_back(std::move(e));
             }
-            out.push_back({o.DefaultBar1, LoadResString(708), LegendEntry::Plain, false});
+            out.push_back(entry(o.DefaultBar1, LoadResString(708), LegendEntry::Plain, false, BarLayer::Main,
+                                &o.DefaultBar1));
             break;
         }
         case 3:
-            out.push_back({o.CriticalBar, LoadResString(709), LegendEntry::Plain, false});
-            out.push_back({o.NonCriticalBar, LoadResString(710), LegendEntry::Plain, false});
+            out.push_back(entry(o.CriticalBar, LoadResString(709), LegendEntry::Plain, false, BarLayer::Main,
+                                &o.CriticalBar));
+            out.push_back(entry(o.NonCriticalBar, LoadResString(710), LegendEntry::Plain, false, BarLayer::Main,
+                                &o.NonCriticalBar));
             break;
         default: break;
     }
     // The table's 711, 712 and 111 name field groups; the legend takes the
     // captions of the target, actual and remaining blocks.
-    out.push_back({o.TargetBar, LoadResString(114), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Target)});
-    out.push_back({o.ActualBar, LoadResString(112), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Progress)});
-    out.push_back(
-        {o.RemainingBar, LoadResString(113), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Remaining)});
-    out.push_back({o.FloatBar, LoadResString(Data.ToggleOption ? 166 : 165), LegendEntry::Underlined,
-                   Data.IsLayerShown(BarLayer::Float)});
+    out.push_back(entry(o.TargetBar, LoadResString(114), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Target),
+                        BarLayer::Target, &o.TargetBar));
+    out.push_back(entry(o.ActualBar, LoadResString(112), LegendEntry::Underlined,
+                        Data.IsLayerShown(BarLayer::Progress), BarLayer::Progress, &o.ActualBar));
+    out.push_back(entry(o.RemainingBar, LoadResString(113), LegendEntry::Underlined,
+                        Data.IsLayerShown(BarLayer::Remaining), BarLayer::Remaining, &o.RemainingBar));
+    out.push_back(entry(o.FloatBar, LoadResString(Data.ToggleOption ? 166 : 165), LegendEntry::Underlined,
+                        Data.IsLayerShown(BarLayer::Float), BarLayer::Float, &o.FloatBar));
     if (type == DataType::Task || type == DataType::TaskPool || type == DataType::Project)
-        out.push_back({o.AlarmBar, LoadResString(455), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Alarm)});
+        out.push_back(entry(o.AlarmBar, LoadResString(455), LegendEntry::Underlined, Data.IsLayerShown(BarLayer::Alarm),
+                            BarLayer::Alarm, &o.AlarmBar));
     if (type == DataType::Task || type == DataType::Assignment || type == DataType::PeriodValue || type == 40)
-        out.push_back({o.PeriodValueBar, LoadResString(34327), LegendEntry::Underlined,
-                       BarSize(Data.BarPos[BarLayer::PeriodValues]) / 100 > 0});
+        out.push_back(entry(o.PeriodValueBar, LoadResString(34327), LegendEntry::Underlined,
+                            BarSize(Data.BarPos[BarLayer::PeriodValues]) / 100 > 0, BarLayer::PeriodValues,
+                            &o.PeriodValueBar));
     return out;
 }
 
@@ -161,6 +183,47 @@ void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries) 
         }
         labelX += step;
     }
+}
+
+bool CGANTT::PickLegendEntry(float x) {
+    PickedBarPos = nullptr;
+    PickedFill = nullptr;
+    PickedColour = nullptr;
+    PickedUserBar = -1;
+    const std::vector<LegendEntry> list = ColourLegendEntries();
+    if (list.empty() || list.front().Kind == LegendEntry::List) return false;
+    // The cells as the legend paints them: 100 pixels a cell from 50 past
+    // the indent.
+    const float s = GetScreenScaleFactor();
+    const float from = static_cast<float>(LegendIndent) + 50 * s;
+    if (x < from) return false;
+    const auto cell = static_cast<size_t>((x - from) / (100 * s));
+    if (cell >= list.size()) return false;
+    const LegendEntry& e = list[cell];
+    if (e.Level >= 0) {
+        PickedUserBar = e.Level;
+        return true;
+    }
+    if (e.Position >= 0) PickedBarPos = &Data.BarPos[static_cast<size_t>(e.Position)];
+    PickedFill = e.Fill;
+    PickedColour = e.Colour;
+    return PickedBarPos || PickedFill || PickedColour;
+}
+
+bool CGANTT::ShowLegendMenu(wxPoint point) {
+    if (!ElementInfoBandShown() || !GetHandle()) return false;
+    const float band = 20 * GetScreenScaleFactor();
+    const auto height = static_cast<float>(GetClientSize().y);
+    if (static_cast<float>(point.y) < height - band) return false;
+    if (!PickLegendEntry(static_cast<float>(point.x))) return false;
+    CMenuNode menu = LoadResMenu(PickedUserBar >= 0 ? kLevelLegendMenu : kLegendMenu, "0");
+    if (PickedFill == &GanttOptions().FloatBar)
+        for (int id : {165, 166}) menu.Append(CMenuNode::Item(id, LoadResString(id)));
+    UpdateMenuStates(menu);
+    ContextPoint = point;
+    const int chosen = TrackPopup(menu, point);
+    if (chosen > 0) RunChartCommand(chosen);
+    return true;
 }
 
 }  // namespace lumora

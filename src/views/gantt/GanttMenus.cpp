@@ -363,6 +363,7 @@ bool CGANTT::ShowElementMenu(wxPoint point) {
     RectF chart;
     GetChartRect(chart);
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    if (type != DataType::Milestone && y > chart.Y + chart.Height && ShowLegendMenu(point)) return true;
     if (y > chart.Y + chart.Height || y <= GetHeaderHeight() || type == DataType::Milestone) return false;
     DragMode = DragNone;
     // A note lies over the bars: it is asked first, the last painted first.

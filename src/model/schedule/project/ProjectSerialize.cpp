@@ -512,6 +512,12 @@ void CProject::SerializeWith(CVexoArchive& ar, bool flag) {
             SecondSymbols[i].SerializeStyle(*a);
         }
     }
+    // The level styles: the legend and the base document's copy edit them.
+    for (auto& b : Bars) b.SerializeStyle(ar);
+    for (auto& t : BarTexts) t.SerializeStyle(ar);
+    for (auto& pos : BarPositions) ar.Io(pos.Top).Io(pos.Height);
+    for (auto& f : BarFills) f.SerializeStyle(ar);
+    for (auto& c : BarColors) ar.Io(c);
 }
 
 // --- Copies ---

@@ -1,0 +1,188 @@
+#include "views/BarStyleDialogs.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <vector>
+
+#include "model/records/BaseArray.h"
+#include "platform/Resources.h"
+#include "platform/gui/BaseGraphics.h"
+#include "views/PopupMenus.h"
+#include "views/StyleDialogs.h"
+
+namespace lumora {
+
+namespace {
+
+wxString Caption(int id, const wchar_t* english) {
+    const std::wstring t = LoadResString(id);
+    return t.empty() ? wxString(english) : wxString(t);
+}
+
+// A push button painted by a sample of the style it stands for.
+class CSampleButton : public wxButton {
+public:
+    CSampleButton(wxWindow* parent, int id, wxSize size, std::function<void(BaseGraphics&, const RectF&)> paint)
+        : wxButton(parent, id, wxEmptyString, wxDefaultPosition, size), m_paint(std::move(paint)) {
+        SetName(wxString::Format("%d", id));
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            BaseGraphics g(dc);
+            const wxSize s = GetClientSize();
+            m_paint(g, RectF{4, 4, static_cast<float>(s.x - 8), static_cast<float>(s.y - 8)});
+            if (HasFocus()) {
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+                dc.DrawRectangle(1, 1, s.x - 2, s.y - 2);
+            }
+        });
+    }
+
+private:
+    std::function<void(BaseGraphics&, const RectF&)> m_paint;
+};
+
+}  // namespace
+
+bool EditProgramBars(wxWindow* parent, ProgramBars& given) {
+    ProgramBars bars = given;
+    wxDialog dialog(parent, wxID_ANY, wxString("Bar Styles"));
+    dialog.SetName("CBarLinkStyleDlg");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    // The buttons' ids and the captions of the bars they stand for.
+    static const int ids[kProgramBarCount] = {1069, 1070, 1071, 1072, 1073, 1074, 34366};
+    static const int captions[kProgramBarCount] = {114, 112, 709, 710, 165, 455, 34327};
+    static const wchar_t* english[kProgramBarCount] = {L"Target", L"Actual", L"Critical", L"Non-critical",
+                                                       L"Float", L"Alarm", L"Period values"};
+    std::vector<wxWindow*> buttons;
+    for (int i = 0; i < kProgramBarCount; ++i) {
+        CBar& bar = bars[static_cast<size_t>(i)];
+        auto* button = new CSampleButton(&dialog, ids[i], wxSize(120, 26), [&bar](BaseGraphics& g, const RectF& r) {
+            CFill sample = bar;
+            sample.DeleteBrush();
+            sample.CreateBrush(&r);
+            sample.FillRectF(g, r);
+            sample.DrawOutlineF(g, r);
+        });
+        button->Bind(wxEVT_BUTTON, [&dialog, &bar, &buttons](wxCommandEvent&) {
+            CFill work = bar;
+            if (!EditAreaStyle(&dialog, work)) return;
+            // The fill part only: the bar's end symbols stay.
+            static_cast<CFill&>(bar) = work;
+            bar.DeleteBrush();
+            for (wxWindow* b : buttons) b->Refresh();
+        });
+        buttons.push_back(button);
+        grid->Add(new wxStaticText(&dialog, wxID_ANY, Caption(captions[i], english[i])), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(button, 0);
+    }
+    sizer->Add(grid, 0, wxALL, 8);
+    AddStyleDialogButtons(dialog, sizer, nullptr);
+    dialog.SetSizerAndFit(sizer);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        static_cast<CFill&>(given[i]) = bars[i];
+        given[i].DeleteBrush();
+    }
+    return true;
+}
+
+bool ApplyBarTextField(BarTextChoice& choice, int position, int command) {
+    if (position < 0 || position > 2 || command < kBarTextFieldCommand || command > kBarTextLastField) return false;
+    int32_t& field = choice.Fields[static_cast<size_t>(position)];
+    const int32_t value = command - kBarTextFieldCommand;
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+namespace {
+
+std::wstring FieldCaption(CBaseArray* catalogue, int32_t field) {
+    if (!catalogue || field <= 0) return std::wstring();
+    std::wstring name;
+    catalogue->GetFieldName(field, name);
+    return name;
+}
+
+// The catalogue's fields by group under the no-field item.
+CMenuNode FieldMenuOf(CBaseArray* catalogue) {
+    CMenuNode root = CMenuNode::Popup(L"");
+    root.Append(CMenuNode::Item(kBarTextFieldCommand, LoadResString(120)));
+    if (!catalogue) return root;
+    const int groups = std::max(0, catalogue->GetGroupCount());
+    std::vector<FieldMenu> menus(static_cast<size_t>(groups));
+    catalogue->AppendFieldMenus(menus, kBarTextFieldCommand);
+    for (int g = 0; g < groups; ++g) {
+        const FieldMenu& items = menus[static_cast<size_t>(g)];
+        if (items.empty()) continue;
+        std::wstring caption;
+        catalogue->GetGroupCaption(g, caption);
+        CMenuNode sub = CMenuNode::Popup(caption);
+        for (const FieldMenuItem& item : items) sub.Append(CMenuNode::Item(static_cast<int>(item.Command), item.Text));
+        root.Append(std::move(sub));
+    }
+    return root;
+}
+
+}  // namespace
+
+bool EditBarTexts(wxWindow* parent, BarTextChoice& given) {
+    BarTextChoice choice = given;
+    wxDialog dialog(parent, wxID_ANY, Caption(564, L"Bar text"));
+    dialog.SetName("CBarTextDlg");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxWindow* fontButton = new CSampleButton(&dialog, 1013, wxSize(220, 30), [&choice](BaseGraphics& g, const RectF& r) {
+        choice.Style.DrawSample(g, r);
+    });
+    fontButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        if (AskTextStyle(&dialog, choice.Style, true)) fontButton->Refresh();
+    });
+    sizer->Add(fontButton, 0, wxALL, 6);
+    static const int fieldIds[3] = {1007, 1008, 1049};
+    auto* fields = new wxFlexGridSizer(2, 4, 8);
+    for (int p = 0; p < 3; ++p) {
+        auto* button = new wxButton(&dialog, fieldIds[p], wxString(FieldCaption(choice.Catalogue, choice.Fields[static_cast<size_t>(p)])),
+                                    wxDefaultPosition, wxSize(220, -1));
+        button->SetName(wxString::Format("%d", fieldIds[p]));
+        button->Bind(wxEVT_BUTTON, [&choice, &dialog, button, p](wxCommandEvent&) {
+            const wxRect r = button->GetRect();
+            const int chosen = ShowPopupMenu(dialog, FieldMenuOf(choice.Catalogue), wxPoint(r.GetLeft(), r.GetBottom()));
+            if (ApplyBarTextField(choice, p, chosen))
+                button->SetLabel(wxString(FieldCaption(choice.Catalogue, choice.Fields[static_cast<size_t>(p)])));
+        });
+        fields->Add(new wxStaticText(&dialog, wxID_ANY, wxString::Format("%d.", p + 1)), 0, wxALIGN_CENTER_VERTICAL);
+        fields->Add(button, 0);
+    }
+    sizer->Add(fields, 0, wxALL, 6);
+    auto* repeat = new wxChoice(&dialog, 1004);
+    repeat->SetName("1004");
+    static const int repeats[8] = {51, 629, 577, 578, 579, 580, 36, 581};
+    static const wchar_t* repeatNames[8] = {L"Once", L"Whole span", L"Year", L"Quarter", L"Month", L"Two weeks", L"Week", L"Day"};
+    for (int k = 0; k < 8; ++k) repeat->Append(Caption(repeats[k], repeatNames[k]));
+    repeat->SetSelection(std::clamp(choice.Repeat, 0, 7));
+    sizer->Add(repeat, 0, wxALL, 6);
+    auto* hierarchical = new wxCheckBox(&dialog, 1045, wxString("Texts by the outline"));
+    hierarchical->SetName("1045");
+    hierarchical->SetValue(choice.Hierarchical);
+    sizer->Add(hierarchical, 0, wxALL, 6);
+    AddStyleDialogButtons(dialog, sizer, nullptr);
+    dialog.SetSizerAndFit(sizer);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    choice.Repeat = repeat->GetSelection() < 0 ? choice.Repeat : repeat->GetSelection();
+    choice.Hierarchical = hierarchical->GetValue();
+    given = choice;
+    return true;
+}
+
+}  // namespace lumora
