@@ -434,7 +434,7 @@ TEST_F(ProjectDbImportTest, TheOtherProductsTablesReadThroughAnAttachedDatabase)
                  " (13, 8, 'B');"
                  "INSERT INTO BRT_RESOURCES VALUES (12, 1, 4.9, 'CR', 'Crane', 3, '2025-03-03 08:00:00',"
                  " '2025-03-03 16:00:00', NULL), (12, 2, 7.0, 'X', 'Skipped', -1, NULL, NULL, 5),"
-                 " (12, 3, 99, 'Y', 'No task', 1, NULL, NULL, 5);"
+                 " (12, 3, 99, 'Y', 'No task', 1, NULL, NULL, 5), (12, NULL, 7.5, 'NI', 'No id', 2, NULL, NULL, 1);"
                  "INSERT INTO BRT_LINKS VALUES (12, 1, '2', 10, 4, 7), (12, 2, '1', 1e12, 4, 5), (13, 3, '1', 0, 4, 7);");
     auto database = db::OpenOdbc(db::OdbcProperty(L"Driver", driver) + L";" + db::OdbcProperty(L"Database", main), false);
     database->Execute(L"ATTACH DATABASE '" + other + L"' AS BRINTA");
@@ -455,8 +455,12 @@ TEST_F(ProjectDbImportTest, TheOtherProductsTablesReadThroughAnAttachedDatabase)
     ASSERT_TRUE(seven && four);
     EXPECT_EQ(seven->Name, L"");
     // The assignment of task 4.9 on task 4; RES_UID -1 and a missing task
-    // make none.
-    ASSERT_EQ(p.Assignments.GetSize(), 1);
+    // make none; a row without ASSN_UID gets a free id.
+    ASSERT_EQ(p.Assignments.GetSize(), 2);
+    ASSERT_TRUE(seven->GetFirstRes());
+    EXPECT_EQ(seven->GetFirstRes()->Code, L"NI");
+    EXPECT_GE(seven->GetFirstRes()->Id, 0);
+    EXPECT_NE(seven->GetFirstRes()->Id, 1) << "not the id of the other assignment";
     CRes* crane = four->GetFirstRes();
     ASSERT_TRUE(crane);
     EXPECT_EQ(crane->Code, L"CR");

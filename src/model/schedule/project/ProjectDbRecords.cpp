@@ -187,7 +187,9 @@ public:
         }
     }
     int32_t Take(int32_t wanted) {
-        if (m_taken.insert(wanted).second) {
+        // A row without an id (NULL, negative) gets a free one too: -1 is
+        // "none" to the chains and tables.
+        if (wanted >= 0 && m_taken.insert(wanted).second) {
             m_highest = std::max(m_highest, wanted);
             return wanted;
         }
