@@ -199,16 +199,18 @@ void CollectTreeCtrls(wxWindow* w, std::vector<wxTreeCtrl*>& out) {
     for (wxWindow* child : w->GetChildren()) CollectTreeCtrls(child, out);
 }
 
-// The shown items of a tree control, in order, as the "trees" lines.
-void ListTreeCtrl(wxTreeCtrl* tree, const wxTreeItemId& parent, int depth, std::ostream& out) {
+// The shown items of a tree control, in order, as the "trees" lines; with
+// `bold`, the mark column tells bold items.
+void ListTreeCtrl(wxTreeCtrl* tree, const wxTreeItemId& parent, int depth, std::ostream& out, bool bold = false) {
     const wxPoint origin = tree->GetScreenPosition();
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie)) {
         wxRect r;
         if (tree->GetBoundingRect(item, r, true)) r.Offset(origin);
-        out << "item " << depth << " 0 " << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " "
-            << r.width << " " << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
-        if (tree->IsExpanded(item)) ListTreeCtrl(tree, item, depth + 1, out);
+        out << "item " << depth << " " << (bold && tree->IsBold(item) ? 1 : 0) << " "
+            << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " " << r.height
+            << " text=" << Quoted(tree->GetItemText(item).ToStdWstring()) << "\n";
+        if (tree->IsExpanded(item)) ListTreeCtrl(tree, item, depth + 1, out, bold);
     }
 }
 
@@ -418,8 +420,10 @@ private:
                 out << "tree " << RectOf(tree) << "\n";
                 ListCheckTree(tree, out);
             }
-        } else if (what == "treectrls") {
-            // The tree controls by name (the hidden root left out).
+        } else if (what == "treectrls" || what == "boldtree") {
+            // The tree controls by name (the hidden root left out); the bold
+            // tree's marks are its bold items.
+            const bool bold = what == "boldtree";
             std::string name;
             in >> name;
             std::vector<wxTreeCtrl*> trees;
@@ -427,7 +431,7 @@ private:
             for (wxTreeCtrl* tree : trees) {
                 if (!name.empty() && tree->GetName() != name) continue;
                 out << "tree " << RectOf(tree) << "\n";
-                if (tree->GetRootItem().IsOk()) ListTreeCtrl(tree, tree->GetRootItem(), 0, out);
+                if (tree->GetRootItem().IsOk()) ListTreeCtrl(tree, tree->GetRootItem(), 0, out, bold);
             }
         } else if (what == "settingstree") {
             // The floating settings tree of a time view: its shown items

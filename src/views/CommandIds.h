@@ -94,6 +94,9 @@ constexpr int InsertElement = 33806;
 constexpr int DeleteElements = 33812;
 // The header menu's column commands.
 constexpr int InsertField = 32783;
+constexpr int InsertFieldDialog = 34504;
+constexpr int InsertResources = 32801;
+constexpr int InsertTasks = 33731;
 constexpr int HideColumns = 32784;
 constexpr int ColumnProperties = 32785;
 constexpr int ColumnPropertiesToo = 32852;

@@ -10,8 +10,8 @@
 
 namespace lumora {
 
-CVexoDlg::CVexoDlg(wxWindow* parent, int templateId, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+CVexoDlg::CVexoDlg(wxWindow* parent, int templateId, const wxString& title, long style)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style),
       m_templateId(templateId) {}
 
 wxColour CVexoDlg::ColourOf(uint32_t c) {

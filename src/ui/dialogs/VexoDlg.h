@@ -19,7 +19,8 @@ public:
     // The form-based dialogs' template.
     static constexpr int kFormTemplate = 360;
 
-    CVexoDlg(wxWindow* parent, int templateId, const wxString& title = wxString());
+    CVexoDlg(wxWindow* parent, int templateId, const wxString& title = wxString(),
+             long style = wxDEFAULT_DIALOG_STYLE);
 
     int GetTemplateId() const { return m_templateId; }
     // 0: the colour is not applied again when the background is repainted.

@@ -126,7 +126,10 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         r.push_back({33291, 33291, Fwd::Edit, table, tableState});  // the layout's level styles
         r.push_back({34684, 34684, Fwd::Edit, table, tableState});  // the hierarchy editor
         r.push_back({34932, 34932, Fwd::Edit, table, tableState});  // the highlight dialog
-        r.push_back({34504, 34504, Fwd::Edit, nullptr, nullptr});   // the insert-field dialog
+        // The insert-field palette, from the frame and the ribbon's column
+        // panel; the update rules are the router's.
+        r.push_back({34504, 34504, Fwd::Edit, table, nullptr});
+        r.push_back({32783, 32783, Fwd::Edit, table, nullptr});
         r.push_back({33097, 33098, Fwd::Edit, table, tableState});  // the fields' decimals
         // Sorting by the current column: it becomes the header column.
         r.push_back({32897, 32898, Fwd::Edit, [](F&, const Targets& t, int id) { t.Edit->RunCurrentColumnSort(id); },

@@ -135,7 +135,10 @@ void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
         auto* grid = dynamic_cast<CVexoGrid*>(w);
         if (!grid) continue;
         CVexoDoc* doc = grid->GetDocument();
-        if (!doc || !doc->Loading) m_focusedGrid = grid;
+        if (!doc || !doc->Loading) {
+            m_focusedGrid = grid;
+            if (!grid->Standalone) PalettesFollowTable(grid);
+        }
         return;
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/frame/MainFrame.h"
+#include "ui/dialogs/InsertPalettes.h"
 
 #include <wx/combobox.h>
 
@@ -1066,6 +1067,9 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         return;
     }
     if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
+    // The palette's marks follow the columns an undo put back.
+    if (m_fieldPalette && m_fieldPalette->IsShown() && m_fieldPalette->Target())
+        m_fieldPalette->UpdateFieldStates(m_fieldPalette->Target());
     // An undo or redo puts back elements the edit panel may hold.
     if ((notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) && m_commonPanel) m_commonPanel->Forget();
     if (m_host.IsClosing() || UndoInProgress) return;
@@ -1285,7 +1289,34 @@ void CMainFrame::ResetSelection() {
     m_aui.Update();
 }
 
+void CMainFrame::ToggleInsertPalette(Palette which, CGridTable* table) {
+    if (!table || m_host.IsClosing()) return;
+    auto place = [this](wxWindow* palette) {
+        // First shown at the frame's right edge, below the ribbon.
+        const wxRect frame = GetScreenRect();
+        palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40, frame.y + 180));
+    };
+    if (which == Palette::Fields) {
+        if (!m_fieldPalette) {
+            m_fieldPalette = new CInsertFieldDlg(this);
+            place(m_fieldPalette);
+        }
+        if (m_fieldPalette->IsShown()) {
+            m_fieldPalette->Hide();
+            return;
+        }
+        m_fieldPalette->Show();
+        m_fieldPalette->FillFieldTree(table, true);
+    }
+}
+
+void CMainFrame::PalettesFollowTable(CGridTable* table) {
+    if (!table || m_host.IsClosing()) return;
+    if (m_fieldPalette && m_fieldPalette->IsShown()) m_fieldPalette->FillFieldTree(table, false);
+}
+
 void CMainFrame::TableDestroyed(void* table) {
+    if (m_fieldPalette) m_fieldPalette->ForgetTable(table);
     if (m_commonPanel) m_commonPanel->ForgetTable(table);
     if (m_properties) m_properties->TableDestroyed(static_cast<CGridTable*>(table));
 }

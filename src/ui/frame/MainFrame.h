@@ -35,6 +35,7 @@ class CCommonPanel;
 class COutputWnd;
 class CMessageBar;
 class CVexoGrid;
+class CInsertFieldDlg;
 class CVexoView;
 class CVexoViewPart;
 class CTimeScale;
@@ -129,6 +130,11 @@ public:
     void ResetPropertyList() override;
     void ResetSelection() override;
     void TableDestroyed(void* table) override;
+    // The floating insert palettes: made on first use, then only shown and
+    // hidden; the shown ones follow the focused table.
+    void ToggleInsertPalette(Palette which, CGridTable* table) override;
+    void PalettesFollowTable(CGridTable* table) override;
+    CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }
     // The docking panes: the properties pane.
     void CreateDockingPanes();
     CPropertiesWnd* PropertiesPane() const { return m_properties; }
@@ -808,6 +814,7 @@ private:
     CVexoRibbon* m_ribbon = nullptr;
     CPropertiesWnd* m_properties = nullptr;
     CCommonPanel* m_commonPanel = nullptr;
+    CInsertFieldDlg* m_fieldPalette = nullptr;
     COutputWnd* m_news = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();

@@ -102,6 +102,16 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         ui.Enabled = ui.Enabled && GetColumnCount() > 2;
     });
     t.On(Cmd::RenameField, [this] { RenameColumnField(); }, columnState);
+    // The frame's floating palettes for this table: its fields (the header
+    // menu's entry and the frame's command), its resources and task pools.
+    for (int id : {Cmd::InsertField, Cmd::InsertFieldDialog})
+        t.On(id, [this] { ToggleInsertFieldDialog(); }, columnState);
+    auto paletteState = [this, editable](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = editable() && !(Standalone && doc && doc->MultiProject);
+    };
+    t.On(Cmd::InsertResources, [this] { TogglePalette(IGridFrame::Palette::Resources); }, paletteState);
+    t.On(Cmd::InsertTasks, [this] { TogglePalette(IGridFrame::Palette::Tasks); }, paletteState);
     // The cell menu's task form is the part's task dialog.
     t.On(kTaskForm, [this] {
         if (Part) Part->RunPartCommandId(Cmd::TaskDialog);
@@ -289,6 +299,12 @@ bool CGridTable::InsertFieldColumn(int field, bool replace) {
     RepaintNow();
     return true;
 }
+
+void CGridTable::TogglePalette(IGridFrame::Palette which) {
+    if (IGridFrame* frame = GetGridFrame(); frame && GetDocument()) frame->ToggleInsertPalette(which, this);
+}
+
+void CGridTable::ToggleInsertFieldDialog() { TogglePalette(IGridFrame::Palette::Fields); }
 
 bool CGridTable::RenameColumnField() {
     CBaseArray* collection = GetDataArray();

@@ -586,6 +586,7 @@ void CGridTable::UpdateSelectionSummary(bool noDependentRefresh) {
     if (IGridFrame* frame = GetGridFrame()) {
         frame->SelectionChanged();
         if (GetDocument() && !Standalone) frame->FillPropertyList(GetCurrentObject(), this, false, 0);
+        if (GetDocument()) frame->PalettesFollowTable(this);
     }
 }
 

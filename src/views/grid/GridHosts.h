@@ -148,6 +148,9 @@ public:
                                   int /*dataType*/ = 0, CBaseArray* /*collection*/ = nullptr) {
         return false;
     }
+    // The list of allowed values of a field of the part's collection; null
+    // when the field takes none.
+    virtual std::vector<std::wstring>* GetFieldValueList(int /*field*/) { return nullptr; }
     // The part edits the field in a tree with check boxes (a field that
     // takes several elements of an outline).
     virtual bool HasCheckTree(int /*field*/) { return false; }
@@ -287,6 +290,13 @@ public:
     // The table that element commands act on (the one that last had the
     // focus, else the active part's); null when none.
     virtual CGridTable* GetActiveEditTable() { return nullptr; }
+    // The frame's floating insert palettes: shown and bound to the table,
+    // or hidden when shown.
+    enum class Palette { Fields, Resources, Tasks };
+    virtual void ToggleInsertPalette(Palette /*which*/, CGridTable* /*table*/) {}
+    // The table got the focus, or its current cell moved: the shown
+    // palettes follow it.
+    virtual void PalettesFollowTable(CGridTable* /*table*/) {}
 };
 
 // The frame of the running program; null without one.

@@ -362,6 +362,17 @@ CMenuNode BuildCellMenu(CGridTable& t, float y) {
     }
     CMenuNode popup = Template(menu);
     if (popup.Items.empty()) return {};
+    // The palettes' entries go from the menu where they may not be used.
+    auto addPalette = [&](int id, const wchar_t* key) {
+        CCmdUI ui;
+        if (Visible(key) && t.OnUpdateTableCommand(id, ui) && ui.Enabled) popup.Append(CMenuNode::Item(id, Str(id)));
+    };
+    if (type == kTasks) {
+        addPalette(Cmd::InsertResources, L"ShowResourcesInTaskTablePopup");
+        addPalette(Cmd::InsertTasks, L"ShowTasksInTaskTablePopup");
+    } else if (type == kTaskPools) {
+        addPalette(Cmd::InsertResources, L"ShowResourcesInTaskTablePopup");
+    }
     switch (type) {
         case kTasks: AddTaskItems(t, popup); break;
         case kResources: {

@@ -852,6 +852,12 @@ private:
     void BuildStyleCommands(CCommandTable& t);
     void BuildValueCommands(CCommandTable& t);
     bool InsertFieldColumn(int field, bool replace);
+public:
+    // The frame's palette of this table's fields, resources or task pools
+    // shown (bound to this table) or hidden.
+    void TogglePalette(IGridFrame::Palette which);
+    void ToggleInsertFieldDialog();
+private:
     bool HideSelectedColumns();
     // Asks for a new name of the current column's field and gives it to
     // the field in the collection, one step; false when nothing changed.

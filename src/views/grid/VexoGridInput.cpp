@@ -469,6 +469,12 @@ bool CVexoGrid::OpenElementDialogAt(int column, int row) {
     const bool resources = GetColumnFieldId(column) == TaskField::Resources;
     const bool task = type == DataType::Task && !resources;
     const bool pool = type == kPoolType && !resources;
+    // A task's or a pool's resources: the resource palette for the row.
+    if (resources && (type == DataType::Task || type == kPoolType) && GetGridFrame()) {
+        if (HasCapture()) ReleaseMouse();
+        if (!doc->IsWriteProtected()) TogglePalette(IGridFrame::Palette::Resources);
+        return true;
+    }
     if (type != DataType::Link && !task && !pool && type != kProjectType && type != kProgressType) return false;
     // A write-protected document opens nothing.
     if (doc->IsWriteProtected()) return true;

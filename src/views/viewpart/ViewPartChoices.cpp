@@ -239,6 +239,24 @@ void SelectCurrent(IChoiceCombo& combo, const std::wstring& current) {
 
 }  // namespace
 
+std::vector<std::wstring>* CViewPartCore::GetFieldValueList(int field) {
+    const Rule* rule = RuleFor(DataType, field);
+    if (!rule || rule->src != Src::ValueList) return nullptr;
+    CVexoDoc* doc = GetDocument();
+    CBaseArray* owner = nullptr;
+    switch (rule->of) {
+        case Of::TaskPools: owner = doc ? &doc->TaskPools() : nullptr; break;
+        case Of::Projects: owner = doc ? &doc->Projects() : nullptr; break;
+        case Of::WeekTasks: {
+            CProject* p = ResolveProject();
+            owner = p ? &p->WeekTasks : nullptr;
+            break;
+        }
+        default: owner = GetDataArray(); break;
+    }
+    return owner ? owner->GetValueList(field - rule->arg) : nullptr;
+}
+
 bool CViewPartCore::FillFieldChoices(int field, const std::wstring& current, IChoiceCombo* combo, int dataType,
                                      CBaseArray* collection) {
     if (!combo && Table) combo = Table->GetInPlaceCombo();

@@ -484,6 +484,7 @@ public:
     int Refusals = 0;
 
     // --- Choice lists and choice trees of table cells, forms and dialogs ---
+    std::vector<std::wstring>* GetFieldValueList(int field) override;
     bool FillFieldChoices(int field, const std::wstring& current, IChoiceCombo* combo, int dataType = 0,
                           CBaseArray* collection = nullptr) override;
     bool HasCheckTree(int field) override;

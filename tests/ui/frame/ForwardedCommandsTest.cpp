@@ -264,7 +264,7 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {34504, 33635, 33026}) {
+    for (int id : {33635, 33026}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);

@@ -1,0 +1,409 @@
+#include "ui/dialogs/InsertPalettes.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "document/VexoDoc.h"
+#include "model/records/BaseArray.h"
+#include "model/records/EditCommit.h"
+#include "model/records/FieldDef.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/ValueQuestions.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kInsertCaption = 39;
+constexpr int kRemoveCaption = 463;
+constexpr int kRenameCaption = 32849;
+constexpr int kDecimalsCaption = 538;
+
+wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+// A field item carries its number; group items carry 0.
+class FieldData : public wxTreeItemData {
+public:
+    explicit FieldData(int field) : Field(field) {}
+    int Field;
+};
+
+int FieldOfItem(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+    if (!item.IsOk()) return 0;
+    auto* data = static_cast<FieldData*>(tree->GetItemData(item));
+    return data ? data->Field : 0;
+}
+
+template <typename F>
+void ForEachChild(const wxTreeCtrl* tree, const wxTreeItemId& parent, F&& f) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie))
+        f(item);
+}
+
+}  // namespace
+
+CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate, "Fields", kPaletteStyle) {
+    SetName("InsertFieldPalette");
+    Tree = new wxTreeCtrl(this, IdTree, wxDefaultPosition, wxSize(FromDIP(240), FromDIP(360)),
+                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_EDIT_LABELS);
+    Tree->SetName("InsertFieldTree");
+    InsertButton = new wxButton(this, IdInsert, Wx(LoadResText(544)));
+    RemoveButton = new wxButton(this, IdRemove, Wx(LoadResText(484)));
+    RenameButton = new wxButton(this, IdRename, Wx(LoadResText(kRenameCaption)));
+    ValuesButton = new wxButton(this, IdValues, "Values...");
+    Decimals = new wxTextCtrl(this, IdDecimals, wxString(), wxDefaultPosition, wxSize(FromDIP(48), -1), wxTE_PROCESS_ENTER);
+    Spin = new wxSpinButton(this, IdSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    Spin->SetRange(0, kMostDecimals);
+    auto* decimals = new wxBoxSizer(wxHORIZONTAL);
+    decimals->Add(Decimals, 1, wxALIGN_CENTER_VERTICAL);
+    decimals->Add(Spin, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    for (wxButton* b : {InsertButton, RemoveButton, RenameButton, ValuesButton}) buttons->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
+    buttons->Add(decimals, 0, wxEXPAND | wxTOP, 4);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(Tree, 1, wxEXPAND | wxALL, 6);
+    body->Add(buttons, 0, wxTOP | wxRIGHT, 6);
+    SetSizerAndFit(body);
+    ApplyBackground();
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInsert(); }, IdInsert);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, IdRemove);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRename(); }, IdRename);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnValues(); }, IdValues);
+    Decimals->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { SetDecimalsText(Decimals->GetValue().ToStdWstring()); });
+    Decimals->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        if (Decimals->IsModified()) SetDecimalsText(Decimals->GetValue().ToStdWstring());
+    });
+    Spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { SetDecimalsText(std::to_wstring(e.GetPosition())); });
+    Tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });
+    Tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& e) {
+        // A group's double click opens or closes it.
+        if (FieldOfItem(Tree, e.GetItem()) <= 0) {
+            e.Skip();
+            return;
+        }
+        Tree->SelectItem(e.GetItem());
+        OnToggleField();
+    });
+    Tree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& e) {
+        if (e.GetKeyCode() == WXK_F2 && !m_editing) OnRename();
+        else e.Skip();
+    });
+    Tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& e) {
+        const int field = FieldOfItem(Tree, e.GetItem());
+        CBaseArray* a = Collection();
+        if (field <= 0 || !a || !m_table || m_table->IsDocumentReadOnly()) {
+            e.Veto();
+            return;
+        }
+        // The edit starts from the field's name alone.
+        m_editing = true;
+        Tree->SetItemText(e.GetItem(), Wx(a->FieldName(field)));
+    });
+    Tree->Bind(wxEVT_TREE_END_LABEL_EDIT, [this](wxTreeEvent& e) {
+        m_editing = false;
+        const int field = FieldOfItem(Tree, e.GetItem());
+        // The palette writes the item's text itself.
+        e.Veto();
+        if (!e.IsEditCancelled() && field > 0 && SelectField(field)) RenameSelected(e.GetLabel().ToStdWstring());
+        if (wxTreeItemId item = ItemOf(field); item.IsOk()) Tree->SetItemText(item, Wx(ItemText(field)));
+    });
+    // Closing only hides the palette.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+    OnSelectionChanged();
+}
+
+CBaseArray* CInsertFieldDlg::Collection() const { return m_table ? m_table->GetDataArray() : nullptr; }
+
+bool CInsertFieldDlg::HasColumn(int field) const { return m_table && m_table->FindColumnByField(field) >= 1; }
+
+std::wstring CInsertFieldDlg::ItemText(int field) const {
+    CBaseArray* a = Collection();
+    if (!a) return {};
+    CFieldDef def;
+    a->GetFieldDef(field, &def);
+    const std::wstring display = def.GetCaption();
+    const std::wstring name = a->FieldName(field);
+    if (display.empty() || display == name) return name;
+    return name + L" (" + display + L")";
+}
+
+void CInsertFieldDlg::FillFieldTree(CGridTable* table, bool force) {
+    if (table == m_table && !force) {
+        UpdateFieldStates(table);
+        return;
+    }
+    m_table = table;
+    Tree->DeleteAllItems();
+    const wxTreeItemId root = Tree->AddRoot(wxString());
+    CBaseArray* a = Collection();
+    if (a) {
+        std::vector<wxTreeItemId> groups;
+        const int groupCount = a->GetGroupCount();
+        for (int g = 0; g < groupCount; ++g) {
+            std::wstring caption;
+            a->GetGroupCaption(g, caption);
+            groups.push_back(Tree->AppendItem(root, Wx(caption), -1, -1, new FieldData(0)));
+        }
+        const int count = a->GetFieldCount();
+        // Field 0 is never listed, nor a field the collection hides.
+        for (int f = 1; f < count; ++f) {
+            CFieldDef def;
+            a->GetFieldDef(f, &def);
+            if (!(def.Flags & FieldBit::Shown) || def.Group < 0 || def.Group >= groupCount) continue;
+            const wxTreeItemId group = groups[static_cast<size_t>(def.Group)];
+            const wxString text = Wx(ItemText(f));
+            wxTreeItemId item;
+            if (def.Position == 1) {
+                item = Tree->PrependItem(group, text, -1, -1, new FieldData(f));
+            } else if (def.Position > 1 && static_cast<int>(Tree->GetChildrenCount(group, false)) >= def.Position - 1) {
+                // After the group's (p - 1)th child.
+                wxTreeItemId after;
+                int k = 0;
+                ForEachChild(Tree, group, [&](const wxTreeItemId& c) {
+                    if (++k == def.Position - 1) after = c;
+                });
+                item = Tree->InsertItem(group, after, text, -1, -1, new FieldData(f));
+            } else {
+                item = Tree->AppendItem(group, text, -1, -1, new FieldData(f));
+            }
+        }
+    }
+    UpdateFieldStates(table);
+}
+
+void CInsertFieldDlg::UpdateFieldStates(CGridTable* table) {
+    m_table = table;
+    const wxTreeItemId root = Tree->GetRootItem();
+    if (!root.IsOk()) return;
+    int current = 0;
+    if (table && table->GetColumnCount() > 1) current = table->GetColumnFieldId(table->GetCurrentColumn());
+    std::vector<wxTreeItemId> empty;
+    wxTreeItemId select;
+    ForEachChild(Tree, root, [&](const wxTreeItemId& group) {
+        if (!Tree->ItemHasChildren(group)) {
+            empty.push_back(group);
+            return;
+        }
+        ForEachChild(Tree, group, [&](const wxTreeItemId& item) {
+            const int field = FieldOfItem(Tree, item);
+            Tree->SetItemBold(item, HasColumn(field));
+            if (field == current && current > 0) select = item;
+        });
+    });
+    for (const wxTreeItemId& g : empty) Tree->Delete(g);
+    if (select.IsOk() && Tree->GetSelection() != select) {
+        Tree->SelectItem(select);
+        Tree->EnsureVisible(select);
+    }
+    OnSelectionChanged();
+}
+
+void CInsertFieldDlg::ForgetTable(const void* table) {
+    if (table != static_cast<const void*>(m_table)) return;
+    m_table = nullptr;
+    Tree->DeleteAllItems();
+    OnSelectionChanged();
+}
+
+wxTreeItemId CInsertFieldDlg::ItemOf(int field) const {
+    wxTreeItemId found;
+    const wxTreeItemId root = Tree->GetRootItem();
+    if (!root.IsOk() || field <= 0) return found;
+    ForEachChild(Tree, root, [&](const wxTreeItemId& group) {
+        ForEachChild(Tree, group, [&](const wxTreeItemId& item) {
+            if (FieldOfItem(Tree, item) == field) found = item;
+        });
+    });
+    return found;
+}
+
+bool CInsertFieldDlg::SelectField(int field) {
+    const wxTreeItemId item = ItemOf(field);
+    if (!item.IsOk()) return false;
+    Tree->SelectItem(item);
+    OnSelectionChanged();
+    return true;
+}
+
+int CInsertFieldDlg::SelectedField() const { return FieldOfItem(Tree, Tree->GetSelection()); }
+
+bool CInsertFieldDlg::IsFieldBold(int field) const {
+    const wxTreeItemId item = ItemOf(field);
+    return item.IsOk() && Tree->IsBold(item);
+}
+
+std::vector<int> CInsertFieldDlg::ListedFields() const {
+    std::vector<int> out;
+    const wxTreeItemId root = Tree->GetRootItem();
+    if (!root.IsOk()) return out;
+    ForEachChild(Tree, root, [&](const wxTreeItemId& group) {
+        ForEachChild(Tree, group, [&](const wxTreeItemId& item) { out.push_back(FieldOfItem(Tree, item)); });
+    });
+    return out;
+}
+
+std::wstring CInsertFieldDlg::FieldText(int field) const {
+    const wxTreeItemId item = ItemOf(field);
+    return item.IsOk() ? Tree->GetItemText(item).ToStdWstring() : std::wstring();
+}
+
+int CInsertFieldDlg::GroupCount() const {
+    const wxTreeItemId root = Tree->GetRootItem();
+    return root.IsOk() ? static_cast<int>(Tree->GetChildrenCount(root, false)) : 0;
+}
+
+std::vector<std::wstring>* CInsertFieldDlg::ValueListOf(int field) const {
+    return m_table && m_table->Part && field > 0 ? m_table->Part->GetFieldValueList(field) : nullptr;
+}
+
+void CInsertFieldDlg::ShowDecimals() {
+    CBaseArray* a = Collection();
+    const int field = SelectedField();
+    const int decimals = a && field > 0 ? std::clamp(a->GetFieldDecimals(field), 0, kMostDecimals) : 0;
+    Decimals->ChangeValue(std::to_string(decimals));
+    Decimals->DiscardEdits();
+    Spin->SetValue(decimals);
+}
+
+void CInsertFieldDlg::OnSelectionChanged() {
+    const int field = SelectedField();
+    const bool editable = m_table && Collection() && !m_table->IsDocumentReadOnly() && field > 0;
+    InsertButton->Enable(editable && !HasColumn(field));
+    RemoveButton->Enable(editable && HasColumn(field) && m_table->GetColumnCount() > 2);
+    RenameButton->Enable(editable);
+    Decimals->Enable(editable);
+    Spin->Enable(editable);
+    ValuesButton->Enable(editable && ValueListOf(field) != nullptr);
+    ShowDecimals();
+}
+
+void CInsertFieldDlg::ColumnsChanged() {
+    m_table->UpdateColumnPositions();
+    m_table->InvalidateColumnSums();
+    if (m_table->Part) m_table->Part->SetGridScrollRange(m_table->GetColumnCount());
+    m_table->RepaintNow();
+    UpdateFieldStates(m_table);
+}
+
+bool CInsertFieldDlg::OnInsert() {
+    CBaseArray* a = Collection();
+    const int field = SelectedField();
+    if (!a || !m_table->GetDocument() || m_table->IsDocumentReadOnly() || field <= 0 || field >= a->GetFieldCount() ||
+        HasColumn(field))
+        return false;
+    if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+    CGridColumnArray& set = m_table->GetColumns();
+    // At the current column, which moves one to the right.
+    const int at = std::clamp(m_table->GetCurrentColumn(), 1, std::max(set.GetSize(), 1));
+    m_table->ChangeLayout(kInsertCaption, [&] { set.InsertColumn(a, at, field); });
+    m_table->CurrentColumn = std::min(at + 1, m_table->GetColumnCount() - 1);
+    ColumnsChanged();
+    return true;
+}
+
+bool CInsertFieldDlg::OnRemove() {
+    const int field = SelectedField();
+    if (!m_table || !m_table->GetDocument() || m_table->IsDocumentReadOnly() || field <= 0) return false;
+    const int column = m_table->FindColumnByField(field);
+    // The row header and one field column always stay.
+    if (column < 1 || m_table->GetColumnCount() <= 2) return false;
+    CGridColumnArray& set = m_table->GetColumns();
+    m_table->ChangeLayout(kRemoveCaption, [&] { set.RemoveAt(column); });
+    const int count = m_table->GetColumnCount();
+    if (m_table->CurrentColumn >= count || m_table->CurrentColumn < 1) m_table->CurrentColumn = count - 1;
+    m_table->Selection = {m_table->CurrentColumn, m_table->CurrentRow, m_table->CurrentColumn, m_table->CurrentRow};
+    ColumnsChanged();
+    return true;
+}
+
+bool CInsertFieldDlg::OnToggleField() { return HasColumn(SelectedField()) ? OnRemove() : OnInsert(); }
+
+void CInsertFieldDlg::OnRename() {
+    const wxTreeItemId item = Tree->GetSelection();
+    if (FieldOfItem(Tree, item) > 0) Tree->EditLabel(item);
+}
+
+bool CInsertFieldDlg::RenameSelected(const std::wstring& typed) {
+    CBaseArray* a = Collection();
+    const int field = SelectedField();
+    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
+    if (!a || !doc || m_table->IsDocumentReadOnly() || field <= 0 || field >= a->GetFieldCount()) return false;
+    const std::wstring name = Trim(typed);
+    if (name.size() > kLongestName) {
+        ShowMessageBox(Format(L"A field name may have at most %d characters.", static_cast<int>(kLongestName)),
+                       Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    // The collection makes the name unique, or refuses one it cannot take.
+    CEditCommit step(doc, !m_table->NoUndo);
+    step.FieldSettings(a);
+    a->RenameField(field, name);
+    doc->RegisterRebuildPending = true;
+    step.Push(kRenameCaption, Refresh::NoRecalc);
+    if (IGridFrame* frame = GetGridFrame()) {
+        frame->ResetPropertyList();
+        frame->FillPropertyList(m_table->GetCurrentObject(), m_table, true, 0);
+    }
+    if (wxTreeItemId item = ItemOf(field); item.IsOk()) Tree->SetItemText(item, Wx(ItemText(field)));
+    m_table->RepaintNow();
+    UpdateFieldStates(m_table);
+    return true;
+}
+
+bool CInsertFieldDlg::SetDecimalsText(const std::wstring& text) {
+    CBaseArray* a = Collection();
+    const int field = SelectedField();
+    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
+    const std::wstring t = Trim(text);
+    const bool digits = !t.empty() && t.size() <= 6 && std::all_of(t.begin(), t.end(), [](wchar_t c) {
+        return c >= L'0' && c <= L'9';
+    });
+    if (!a || !doc || m_table->IsDocumentReadOnly() || field <= 0 || !digits) {
+        // What is not a count shows the field's count again.
+        ShowDecimals();
+        return false;
+    }
+    const int decimals = std::min(std::stoi(t), kMostDecimals);
+    if (decimals != a->GetFieldDecimals(field)) {
+        CEditCommit step(doc, !m_table->NoUndo);
+        step.FieldSettings(a);
+        a->SetFieldDecimals(field, decimals);
+        step.Push(kDecimalsCaption, Refresh::NoRecalc);
+        m_table->InvalidateColumnSums();
+        m_table->RepaintNow();
+    }
+    ShowDecimals();
+    return true;
+}
+
+bool CInsertFieldDlg::OnValues() {
+    CBaseArray* a = Collection();
+    const int field = SelectedField();
+    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
+    std::vector<std::wstring>* list = ValueListOf(field);
+    if (!a || !doc || !list || m_table->IsDocumentReadOnly()) return false;
+    std::vector<std::wstring> values = *list;
+    if (!ValueDialogs() || !ValueDialogs()->EditValues(this, &values, nullptr)) return false;
+    // A list of one empty entry is no list.
+    if (values.size() == 1 && values[0].empty()) values.clear();
+    if (values == *list) return false;
+    CEditCommit step(doc, !m_table->NoUndo);
+    step.Model();
+    *list = std::move(values);
+    doc->SettingsChanged = true;
+    step.Push(std::wstring(L"Values"), Refresh::NoRecalc);
+    m_table->RepaintNow();
+    return true;
+}
+
+}  // namespace lumora
