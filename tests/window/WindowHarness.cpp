@@ -214,6 +214,13 @@ fs::path ArtefactDir() {
 
 // --- Screen ---
 
+namespace {
+// A press of the button focuses and raises the window under it.
+std::string FocusOnPress(const std::string& button) {
+    return "<mousebind button=\"" + button + "\" action=\"Press\"><action name=\"Focus\"/><action name=\"Raise\"/></mousebind>";
+}
+}  // namespace
+
 Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     // The server picks a free display and writes its number to the pipe.
     int fds[2];
@@ -247,14 +254,28 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     if (!XTestQueryExtension(X(m_display), &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTest");
     // The window manager, with the default look but no key bindings of its
-    // own that could take the program's keys.
+    // own that could take the program's keys, and the default mouse
+    // bindings without those on Alt (which would take the program's
+    // Alt+click and Alt drags to move and size windows).
     const fs::path config = fs::temp_directory_path() / ("lumora-wm-" + std::to_string(getpid()) + m_name.substr(1) + ".xml");
     {
         std::ofstream rc(config);
         rc << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
               "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>\n"
               "<placement><policy>Smart</policy></placement>\n<desktops><number>1</number></desktops>\n"
-              "<keyboard></keyboard>\n</openbox_config>\n";
+              "<keyboard></keyboard>\n"
+              "<mouse><dragThreshold>3</dragThreshold><doubleClickTime>500</doubleClickTime>\n"
+              "<context name=\"Client\">" << FocusOnPress("Left") << FocusOnPress("Middle") << FocusOnPress("Right")
+           << "</context>\n"
+              "<context name=\"Desktop\">" << FocusOnPress("Left") << FocusOnPress("Right") << "</context>\n"
+              "<context name=\"Titlebar\">" << FocusOnPress("Left")
+           << "<mousebind button=\"Left\" action=\"Drag\"><action name=\"Move\"/></mousebind>"
+              "<mousebind button=\"Left\" action=\"DoubleClick\"><action name=\"ToggleMaximize\"/></mousebind>"
+              "</context>\n"
+              "<context name=\"Close\"><mousebind button=\"Left\" action=\"Click\"><action name=\"Close\"/></mousebind></context>\n"
+              "<context name=\"Maximize\"><mousebind button=\"Left\" action=\"Click\"><action name=\"ToggleMaximize\"/></mousebind></context>\n"
+              "<context name=\"Iconify\"><mousebind button=\"Left\" action=\"Click\"><action name=\"Iconify\"/></mousebind></context>\n"
+              "</mouse>\n</openbox_config>\n";
     }
     m_manager = Spawn({"openbox", "--config-file", config.string(), "--sm-disable"},
                       EnvironmentWith({{"DISPLAY", m_name}}), "/dev/null");

@@ -650,21 +650,11 @@ void CVexoView::HalveSpan() {
 }
 
 bool CVexoView::RangeOfRows(TimeValue& start, TimeValue& end) {
+    CVexoGrid* grid = m_parts[0]->Grid;
+    if (grid && grid->GetRowsTimeRange(start, end)) return true;
     start = kOpenEnd;
     end = 0;
-    CVexoViewPart* part = m_parts[0];
-    CVexoGrid* grid = part->Grid;
-    if (grid) {
-        const int n = grid->CGridTable::GetRowCount();
-        for (int r = 0; r < n; ++r) {
-            CBaseData* o = grid->CGridTable::GetRowObject(r);
-            if (!o || !grid->IsRowDataRow(r)) continue;
-            const TimeValue s = o->GetStart(), f = o->GetFinish();
-            if (s != 0) start = std::min(start, s);
-            end = std::max(end, f);
-        }
-    }
-    return end != 0 && start != kOpenEnd;
+    return false;
 }
 
 void CVexoView::GetRowsTimeRange(TimeValue& start, TimeValue& end) {

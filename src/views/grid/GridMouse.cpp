@@ -259,4 +259,23 @@ std::wstring CGridTable::GetCellTip(int column, int row) {
     return text;
 }
 
+std::wstring CGridTable::GetHeaderTip(int column) {
+    if (column <= 0 || column >= GetColumnCount()) return std::wstring();
+    const int field = GetColumnFieldId(column);
+    CBaseArray* a = GetDataArray();
+    if (!a || field <= 0 || field >= a->GetFieldCount()) return std::wstring();
+    const size_t f = static_cast<size_t>(field);
+    return f < a->Descriptions.size() ? a->Descriptions[f] : std::wstring();
+}
+
+bool CGridTable::IsClickableCell(int column, int row) {
+    if (column <= 0 || column >= GetColumnCount() || !IsRowDataRow(row)) return false;
+    CBaseArray* a = GetDataArray();
+    const int field = GetColumnFieldId(column);
+    if (!a || field < 0) return false;
+    CFieldDef def;
+    a->GetFieldDef(field, &def);
+    return (def.Flags & 0x4000) != 0;
+}
+
 }  // namespace lumora

@@ -188,6 +188,9 @@ public:
     // The objects of the selected rows: the selection rectangle's rows, the
     // marked rows and the current row, each once, in row order.
     void GetSelectedObjects(std::vector<CBaseData*>& out);
+    // The data rows' span: the earliest start and the latest finish; false
+    // when no row has dates.
+    bool GetRowsTimeRange(TimeValue& start, TimeValue& finish) const;
     // The row that shows the object; -1 when none does.
     int FindRowOfObject(const CBaseData* object) const;
     // Deletes every row.
@@ -684,6 +687,11 @@ public:
     // The tooltip of a cell: its comment with references and placeholders
     // expanded; empty without one.
     std::wstring GetCellTip(int column, int row);
+    // A column header's tip: the collection's description of its field.
+    std::wstring GetHeaderTip(int column);
+    // Whether the cell shows a clickable field (definition flag 0x4000)
+    // on a data row.
+    bool IsClickableCell(int column, int row);
 
     // --- Hyperlinks ---
     // A release at the press point more than 0.7 s after the press opens

@@ -214,6 +214,7 @@ CVexoGrid::CVexoGrid() {
 
 CVexoGrid::~CVexoGrid() {
     ForgetFindDialog(this);
+    DropQuickGraph();
     if (IGridFrame* frame = GetGridFrame()) frame->TableDestroyed(static_cast<CGridTable*>(this));
     DeleteRows();
 }

@@ -28,6 +28,7 @@ namespace lumora {
 class CGridStyleCombo;
 class CTimeScale;
 class CVexoGrid;
+class CFloatingGraphFrame;
 
 // The drop-down month calendar: a pop-up with a calendar of week numbers
 // whose free days are bold; a picked day goes to the table.
@@ -100,6 +101,13 @@ public:
     // Opens the cell's choice list, tree or month calendar; false when the
     // cell has none (a click then goes on as usual).
     bool OpenCellDropDown(int column, int row);
+    // Alt+click on a number cell: the main window's floating graph of the
+    // column's field; false when the cell takes none.
+    bool ShowQuickGraph(int column, int row);
+    CFloatingGraphFrame* GetQuickGraph() const;
+    // The cell of a clickable field under the pointer; -1, -1 when none.
+    int HotColumn() const { return m_hotColumn; }
+    int HotRow() const { return m_hotRow; }
     // The cell that the open list or tree edits.
     int DropColumn() const { return m_dropColumn; }
     int DropRow() const { return m_dropRow; }
@@ -288,6 +296,12 @@ private:
     GridPoint m_panLast;
 
     CTimeScale* m_chart = nullptr;
+    int m_hotColumn = -1, m_hotRow = -1;
+    // The tip shown last, echoed in the message bar once per change.
+    wxString m_echoedTip;
+    // The quick graph this table filled goes with the table.
+    void DropQuickGraph();
+    void EchoTip(const wxString& tip);
     ChartAdapter m_chartAdapter{*this};
     // The header column the header buttons stand over; -1 none.
     int m_headerButtonColumn = -1;

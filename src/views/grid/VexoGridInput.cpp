@@ -251,6 +251,12 @@ void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
     }
     const GridPoint p{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
     const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
+    if (event.AltDown() && p.y >= header) {
+        // Alt+click on a number cell opens the quick graph and selects nothing.
+        int column = 0, row = 0;
+        HitTestRow(p, &column, &row, nullptr);
+        if (row >= 0 && ShowQuickGraph(column, row)) return;
+    }
     if (p.y < header) {
         const int edge = ColumnEdgeAt(event.GetX());
         if (edge >= 0) {
@@ -365,17 +371,41 @@ void CVexoGrid::OnMotion(wxMouseEvent& event) {
                                  : (zone == GridMouseZone::HeaderBorder || zone == GridMouseZone::RowBorder) ? wxCURSOR_SIZENS
                                                                                                               : wxCURSOR_ARROW;
     SetCursor(wxCursor(cursor));
-    // A memo mark shows its memo as the tooltip, a cell its comment.
+    // A memo mark shows its memo as the tooltip, a header its field's
+    // description, a cell its comment.
     const CMemoArea* memo = MemoAreaAt(at);
     wxString tip = memo ? wxString(memo->Text.c_str()) : wxString();
+    m_hotColumn = m_hotRow = -1;
     if (!memo) {
         int column = -1, row = -1;
         HitTestRow(at, &column, &row, nullptr);
         const float header = GetLayout().HeaderHeight * WindowScale * GetZoom();
-        if (at.y > header && row >= 0) tip = wxString(GetCellTip(column, row).c_str());
+        if (at.y <= header) {
+            if (zone == GridMouseZone::ColumnHeader && !event.ButtonIsDown(wxMOUSE_BTN_ANY))
+                tip = wxString(GetHeaderTip(column).c_str());
+        } else if (row >= 0) {
+            if (IsClickableCell(column, row)) {
+                m_hotColumn = column;
+                m_hotRow = row;
+            }
+            tip = wxString(GetCellTip(column, row).c_str());
+        }
     }
     if (GetToolTipText() != tip) SetToolTip(tip);
+    EchoTip(tip);
     event.Skip();
+}
+
+void CVexoGrid::EchoTip(const wxString& tip) {
+    // The message bar repeats a tip on one line, once per new tip.
+    if (tip == m_echoedTip) return;
+    m_echoedTip = tip;
+    if (tip.empty()) return;
+    wxString line = tip;
+    line.Replace("\r\n", " ");
+    line.Replace("\n", " ");
+    line.Replace("\r", " ");
+    if (CVexoDoc* doc = GetDocument()) doc->ShowMessageBar(line.ToStdWstring());
 }
 
 void CVexoGrid::OnLeftUp(wxMouseEvent& event) {

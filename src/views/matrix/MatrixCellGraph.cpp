@@ -3,32 +3,16 @@
 // fifth on each side, with the value field of the cursor's sub-cell. The
 // next left click in the matrix closes it.
 #include <wx/frame.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "views/graph/FloatingGraph.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
 
 namespace lumora {
-
-// The floating window, which is also the time range of its graph: its
-// own, not the view's.
-class CCellGraphFrame : public wxFrame, public IViewHost {
-public:
-    CCellGraphFrame(wxWindow* parent, const std::wstring& title, wxPoint at, wxSize size)
-        : wxFrame(parent, wxID_ANY, wxString(title.c_str()), at, size,
-                  wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW) {}
-    CVexoDoc* Doc = nullptr;
-    TimeValue Start = 0, End = 0;
-    TimeValue GetViewStart() override { return Start; }
-    TimeValue GetViewEnd() override { return End; }
-    void SetViewStart(TimeValue start) override { Start = start; }
-    void SetViewEnd(TimeValue end) override { End = end; }
-    CVexoDoc* GetViewDocument() override { return Doc; }
-};
 
 void CMatrix::CloseCellGraph() {
     if (!CellGraphFrame) return;
@@ -92,7 +76,7 @@ bool CMatrix::ShowCellGraph(wxPoint point) {
         if (at.y + size.y > frame.GetBottom()) at.y = frame.GetBottom() - size.y + hcell;
     }
     const std::wstring title = EditField >= 0 ? FieldName(EditField) : std::wstring();
-    auto* frame = new CCellGraphFrame(main, title, at, size);
+    auto* frame = new CFloatingGraphFrame(main, title, at, size);
     frame->Doc = Doc();
     frame->Start = start - margin;
     frame->End = finish + margin;
@@ -104,18 +88,11 @@ bool CMatrix::ShowCellGraph(wxPoint point) {
         CellGraph = nullptr;
         e.Skip();
     });
-    CellGraph = new CGraph;
-    CellGraph->ViewPart = ViewPart;
-    CellGraph->View = frame;
-    CellGraph->Table = Table;
-    if (!CellGraph->Create(CellGraphFrame, wxID_ANY, wxPoint(0, 0), CellGraphFrame->GetClientSize())) {
+    if (!frame->CreateGraph(ViewPart, Table)) {
         CloseCellGraph();
         return false;
     }
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(CellGraph, 1, wxEXPAND);
-    CellGraphFrame->SetSizer(sizer);
-    // The cell's elements, led by the row they stand for.
+    CellGraph = frame->Graph;
     CellGraph->ElementSubset.assign(1, Table->GetRowObject(row));
     CellGraph->ElementSubset.insert(CellGraph->ElementSubset.end(), cell->Elements.begin(), cell->Elements.end());
     CellGraph->ElementSubsetInUse = true;

@@ -18,6 +18,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/calendar/CalendarPart.h"
+#include "views/graph/FloatingGraph.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
 #include "views/map/VexoWeb.h"
@@ -997,6 +998,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_budget) m_budget->ForgetElements(doomed);
     if (m_almanac) m_almanac->ForgetElements(doomed);
     if (m_form) m_form->ForgetElements(doomed);
+    ForgetInFloatingGraphs(wxGetTopLevelParent(this), doomed);
     // The tree's items of the elements go, and the entries are collected
     // again from what stays checked.
     if (ItemTree) {

@@ -199,3 +199,183 @@ TEST(VexoGrid, TheSelectedRowsAreTheRectanglesRowsAndTheMarkedOnesButNotTheCurre
 
 }  // namespace
 }  // namespace lumora::test
+
+#include "views/ViewStandIns.h"
+#include "views/graph/FloatingGraph.h"
+#include "views/graph/Graph.h"
+
+namespace lumora::test {
+namespace {
+
+class MessageBar : public IDocumentListener {
+public:
+    std::vector<std::wstring> Lines;
+    void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+        if (notice.Kind == ChangeKind::Message) Lines.push_back(notice.Text);
+    }
+};
+
+int QuickGraphCount(wxWindow* main) {
+    int n = 0;
+    for (wxWindow* w : main->GetChildren())
+        if (dynamic_cast<CFloatingGraphFrame*>(w)) ++n;
+    return n;
+}
+
+// Alt+click on a number cell: one floating graph for the main window, of
+// the column's field, the clicked row first among the selected, over the
+// rows' span widened by a fifth; inside the main window from the edge too.
+TEST(VexoGrid, AltClickOnANumberCellOpensTheOneQuickGraph) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    FakeView view;
+    view.Doc = &doc;
+    FakeViewPart host;
+    host.Doc = &doc;
+    host.View = &view;
+    host.DataType = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(0, 0), wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    grid->ViewPart = &host;
+    grid->View = &view;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    frame->Show();
+    wxYield();
+    CProject* p = doc.GetProject(0);
+    p->Tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    CGridColumnArray& set = grid->GetColumns();
+    set.AddColumn(&p->Tasks, TaskField::PlanDur, 80);
+    const int duration = set.GetSize() - 1;
+    const int name = set.FindField(14);
+    ASSERT_GE(grid->CGridTable::GetRowCount(), 6);
+
+    // The rows' span.
+    TimeValue first = 0, last = 0;
+    for (int r = 0; r < grid->CGridTable::GetRowCount(); ++r) {
+        CBaseData* o = grid->CGridTable::GetRowObject(r);
+        if (o->GetStart() != 0 && (first == 0 || o->GetStart() < first)) first = o->GetStart();
+        last = std::max(last, o->GetFinish());
+    }
+    ASSERT_LT(first, last);
+
+    EXPECT_FALSE(grid->ShowQuickGraph(name, 1)) << "a text column takes no graph";
+    EXPECT_EQ(QuickGraphCount(frame), 0);
+
+    grid->GoToCell(duration, 2);
+    grid->Selection = {-2, 2, -2, 4};
+    ASSERT_TRUE(grid->ShowQuickGraph(duration, 3));
+    wxYield();
+    CFloatingGraphFrame* quick = grid->GetQuickGraph();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_NE(quick->Graph, nullptr);
+    EXPECT_TRUE(quick->IsShown());
+    const CGraph& graph = *quick->Graph;
+    ASSERT_TRUE(graph.ElementSubsetInUse);
+    ASSERT_EQ(graph.ElementSubset.size(), 3u);
+    EXPECT_EQ(graph.ElementSubset[0], grid->CGridTable::GetRowObject(3)) << "the clicked row first";
+    EXPECT_EQ(graph.ElementSubset[1], grid->CGridTable::GetRowObject(2));
+    EXPECT_EQ(graph.ElementSubset[2], grid->CGridTable::GetRowObject(4));
+    ASSERT_EQ(graph.GraphData.Fields.size(), 1u);
+    EXPECT_EQ(graph.GraphData.Fields[0]->FieldNo, TaskField::PlanDur);
+    EXPECT_GE(graph.GraphData.PeriodUnit, 2);
+    EXPECT_LE(graph.GraphData.PeriodUnit, 18);
+    const TimeValue fifth = (last - first) / 5;
+    EXPECT_EQ(quick->GetViewStart(), first - fifth);
+    EXPECT_EQ(quick->GetViewEnd(), last + fifth);
+    const wxRect main = frame->GetScreenRect();
+    EXPECT_TRUE(main.Contains(quick->GetScreenRect())) << "placed inside the main window";
+
+    // A second one from the last row reuses the window, keeps the size the
+    // user gave it, and still stays inside.
+    quick->SetSize(wxSize(420, 300));
+    wxYield();
+    const int bottom = grid->CGridTable::GetRowCount() - 1;
+    grid->GoToCell(duration, bottom);
+    grid->Selection = {duration, bottom, duration, bottom};
+    ASSERT_TRUE(grid->ShowQuickGraph(duration, bottom));
+    wxYield();
+    EXPECT_EQ(QuickGraphCount(frame), 1) << "one quick graph per main window";
+    ASSERT_EQ(grid->GetQuickGraph(), quick);
+    EXPECT_EQ(quick->GetSize(), wxSize(420, 300));
+    EXPECT_TRUE(main.Contains(quick->GetScreenRect()));
+    ASSERT_EQ(quick->Graph->ElementSubset.size(), 1u);
+
+    // Deleted elements leave it, and the table that filled it takes it
+    // along when it goes.
+    std::unordered_set<const CBaseData*> doomed{quick->Graph->ElementSubset[0]};
+    ForgetInFloatingGraphs(frame, doomed);
+    EXPECT_TRUE(quick->Graph->ElementSubset.empty());
+    grid->Destroy();
+    wxYield();
+    EXPECT_EQ(quick->Graph, nullptr);
+    EXPECT_FALSE(quick->IsShown());
+    frame->Destroy();
+    wxYield();
+}
+
+// A column header's tip is its field's description; the message bar
+// repeats every new tip on one line. A clickable field's cell under the
+// pointer is the hot cell.
+TEST(VexoGrid, AHeadersTipIsItsFieldsDescriptionEchoedOnOneLine) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    MessageBar bar;
+    CDocumentSubscription subscription(doc, bar);
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(0, 0), wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    frame->Show();
+    wxYield();
+    CProject* p = doc.GetProject(0);
+    p->Tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    const int name = grid->GetColumns().FindField(14);
+    ASSERT_GT(name, 0);
+    p->Tasks.GetDescriptionRef(14) = L"What the task is called\nshown in bars";
+    EXPECT_EQ(grid->GetHeaderTip(name), L"What the task is called\nshown in bars");
+    EXPECT_EQ(grid->GetHeaderTip(0), L"") << "the row-number column has no field";
+
+    // The pointer resting in the middle of the name column's header.
+    float x = 0, y = 0, w = 0, h = 0;
+    grid->GetCellRect(x, y, w, h, name, 0);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = static_cast<int>(x + w / 2);
+    move.m_y = 10;
+    move.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(grid->GetToolTipText(), wxString("What the task is called\nshown in bars"));
+    ASSERT_EQ(bar.Lines.size(), 1u);
+    EXPECT_EQ(bar.Lines[0], L"What the task is called shown in bars");
+    // The same tip again says nothing new.
+    grid->GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(bar.Lines.size(), 1u);
+
+    // Over the outline column (a clickable field) a row's cell is the hot
+    // cell; elsewhere there is none.
+    grid->GetColumns().AddColumn(&p->Tasks, 10, 40);
+    const int outline = grid->GetColumns().GetSize() - 1;
+    EXPECT_EQ(grid->HotColumn(), -1);
+    grid->GetCellRect(x, y, w, h, outline, 2);
+    move.m_x = static_cast<int>(x + w / 2);
+    move.m_y = static_cast<int>(y + h / 2);
+    grid->GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(grid->HotColumn(), outline);
+    EXPECT_EQ(grid->HotRow(), 2);
+    grid->GetCellRect(x, y, w, h, name, 2);
+    move.m_x = static_cast<int>(x + w / 2);
+    grid->GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(grid->HotColumn(), -1);
+    EXPECT_EQ(grid->HotRow(), -1);
+    frame->Destroy();
+    wxYield();
+}
+
+}  // namespace
+}  // namespace lumora::test
