@@ -917,7 +917,8 @@ private:
         out << "form shown=" << (form.IsShown() ? 1 : 0) << " page=" << form.ActivePage << " zoom=" << form.Zoom
             << " multi=" << (form.MultiEdit ? 1 : 0) << " current=" << form.CurrentIndex
             << " editing=" << (form.IsEditing() ? 1 : 0) << " edited=" << form.EditedIndex
-            << " element=" << Quoted(name) << " " << RectOf(&form) << "\n";
+            << " element=" << Quoted(name) << " " << RectOf(&form) << " design=" << (form.DesignMode ? 1 : 0)
+            << " snap=" << (form.Snap ? 1 : 0) << " step=" << form.GridStep << "\n";
         if (FormControlList* list = form.GetControls())
             for (size_t i = 0; i < list->size(); ++i) {
                 const CVexoFormControl& c = *(*list)[i];
@@ -925,7 +926,7 @@ private:
                 const RectF r = form.ControlWindowRect(c);
                 out << "control " << i << " " << c.ControlKind << " " << c.Field << " " << at.x + r.X << " "
                     << at.y + r.Y << " " << r.Width << " " << r.Height << " editable=" << c.Editable
-                    << " value=" << Quoted(c.ValueText) << "\n";
+                    << " value=" << Quoted(c.ValueText) << " selected=" << static_cast<int>(c.Selected) << "\n";
             }
         for (size_t k = 0; k < form.PageTabs.size(); ++k)
             out << "tab " << k << " " << (form.PageTabs[k]->GetValue() ? 1 : 0) << " " << RectOf(form.PageTabs[k])
@@ -934,6 +935,13 @@ private:
                            CVexoForm::IdLastRecord};
         for (size_t k = 0; k < form.RecordButtons.size() && k < 4; ++k)
             if (form.RecordButtons[k]->IsShown()) out << "button " << ids[k] << " " << RectOf(form.RecordButtons[k]) << "\n";
+        if (form.DesignButton && form.DesignButton->IsShown())
+            out << "button " << CVexoForm::IdDesignMode << " " << RectOf(form.DesignButton) << "\n";
+        const int designIds[] = {CVexoForm::IdInsertFieldButton, CVexoForm::IdInsertText, CVexoForm::IdInsertBox,
+                                 CVexoForm::IdSnap};
+        for (size_t k = 0; k < form.DesignButtons.size() && k < 4; ++k)
+            if (form.DesignButtons[k]->IsShown())
+                out << "button " << designIds[k] << " " << RectOf(form.DesignButtons[k]) << "\n";
         if (form.MultiEditButton && form.MultiEditButton->IsShown())
             out << "button " << CVexoForm::IdMultiEdit << " " << RectOf(form.MultiEditButton) << "\n";
         wxWindow* editor = form.EditBox && form.EditBox->IsShown() ? static_cast<wxWindow*>(form.EditBox)

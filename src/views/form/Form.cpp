@@ -6,6 +6,8 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -23,6 +25,8 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/MenuModel.h"
+#include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
@@ -78,6 +82,26 @@ wxBitmap ToolPicture(int id, bool pressed, int size) {
             dc.DrawRectangle(size - q - 2, m - q, 2, 2 * q + 1);
             arrow(size - q - 3, false);
             break;
+        case CVexoForm::IdDesignMode:
+            // A control with its handles.
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(q, q, m, m);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            for (int hx : {q - 1, q + m - 2})
+                for (int hy : {q - 1, q + m - 2}) dc.DrawRectangle(hx, hy, 3, 3);
+            break;
+        case CVexoForm::IdInsertText:
+            dc.DrawLine(q, q, size - q, q);
+            dc.DrawLine(m, q, m, size - q);
+            break;
+        case CVexoForm::IdInsertBox:
+            dc.SetBrush(wxBrush(wxColour(173, 216, 230)));
+            dc.DrawRectangle(q - 1, q, m + 2, m);
+            break;
+        case CVexoForm::IdSnap:
+            for (int gx = q; gx <= size - q; gx += q)
+                for (int gy = q; gy <= size - q; gy += q) dc.DrawRectangle(gx, gy, 2, 2);
+            break;
         case CVexoForm::IdMultiEdit:
             dc.SetBrush(*wxWHITE_BRUSH);
             for (int k = 2; k >= 0; --k) dc.DrawRectangle(q + k * 2 - 1, q + k * 2 - 1, m, m);
@@ -120,6 +144,12 @@ bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     CreateTools();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         LayoutToolStrip();
+        e.Skip();
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnDesignKey(e); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent& e) {
+        // Another window took the mouse: the drag ends where it is.
+        if (m_pressed) EndDrag(false);
         e.Skip();
     });
     RebuildPageTabs();
@@ -248,17 +278,26 @@ void CVexoForm::Draw(BaseGraphics& g) {
     if (!list) return;
     CBaseData* target = TargetElement();
     CBaseArray* a = GetDataArray();
-    for (const auto& c : *list) {
+    const bool ctrl = wxGetKeyState(WXK_CONTROL);
+    for (size_t i = 0; i < list->size(); ++i) {
+        const auto& c = (*list)[i];
+        // The copy a drag leaves behind shows only while Ctrl keeps it.
+        if (static_cast<int>(i) == DragCopyIndex && !ctrl) continue;
         if (!IsOnPage(*c)) continue;
         if (c->ControlKind == CVexoFormControl::FieldControl && a && c->Field >= 0 && c->Field < a->GetFieldCount() &&
             target)
             c->Editable = target->IsFieldEditable(c->Field) ? 1 : 0;
         if (c->ControlKind == CVexoFormControl::BoxControl) DrawBox(g, *c);
         else DrawControl(g, *c);
-        if (c->Selected) {
+        if (c->Selected && (DragMode == 0 || DragMode == 7 || !m_pressed)) {
             const RectF r = ControlWindowRect(*c);
             g.DrawRectangle(PenSpec{kBlack, 1.0f, {}, CapFlat}, RectF{r.X - 3, r.Y - 3, r.Width + 6, r.Height + 6});
         }
+    }
+    if (DesignMode && m_pressed && DragMode == 7 && GetPrintModeOf() == 0) {
+        const float l = static_cast<float>(std::min(BandFrom.x, BandTo.x)), t = static_cast<float>(std::min(BandFrom.y, BandTo.y));
+        const float w = static_cast<float>(std::abs(BandTo.x - BandFrom.x)), h = static_cast<float>(std::abs(BandTo.y - BandFrom.y));
+        g.DrawRectangle(PenSpec{kBlack, 1.0f, {2.0f, 2.0f}, CapFlat}, RectF{l, t, w, h});
     }
     // The info band along the bottom, above the tool strip.
     if (InfoBand && IsElementInfoShown() && !(Table && Table->HidesElementInfoBand()) && GetPrintModeOf() == 0) {
@@ -343,6 +382,23 @@ CBaseData* CVexoForm::TargetElement() {
 
 void CVexoForm::FillControls(CBaseData* element, bool redraw) {
     FormControlList* list = GetControls();
+    // An undone step may have taken the controls the form pointed at.
+    if (PaneControl && (!list || std::none_of(list->begin(), list->end(),
+                                              [this](const auto& c) { return c.get() == PaneControl; }))) {
+        PaneControl = nullptr;
+        if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+    }
+    if (list && CurrentIndex >= static_cast<int>(list->size())) CurrentIndex = -1;
+    if (std::vector<std::wstring>* pages = GetPages(); pages && GetHandle()) {
+        const size_t tabs = pages->size() + (Options().Option55 ? 1 : 0);
+        bool same = PageTabs.size() == tabs;
+        for (size_t k = 0; same && k < pages->size(); ++k)
+            same = PageTabs[k]->GetLabel().ToStdWstring() == (*pages)[k];
+        if (!same && !m_pageGuard) {
+            if (ActivePage >= static_cast<int>(pages->size())) ActivePage = std::max(0, static_cast<int>(pages->size()) - 1);
+            RebuildPageTabs();
+        }
+    }
     const std::vector<CBaseData*>* group = nullptr;
     int row = Table ? Table->GetCurrentRowIndex() : -1;
     if (!element && Table && row >= 0 && row < Table->GetRowCount()) {
@@ -638,7 +694,13 @@ bool CVexoForm::TabToNext(bool backward) {
 
 bool CVexoForm::HandleViewMouse(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_MOUSEWHEEL) return false;
-    if (event.LeftDown() && !DesignMode) {
+    if (event.GetEventType() == wxEVT_RIGHT_UP) {
+        if (m_editing) HandleEditKeyEnd();
+        ShowContextMenu(event.GetPosition());
+        return true;
+    }
+    if (DesignMode) return DesignMouse(event);
+    if (event.LeftDown()) {
         bool onLabel = false;
         const int hit = HitTestControl(event.GetPosition(), &onLabel, true);
         if (hit >= 0) {
@@ -661,23 +723,11 @@ bool CVexoForm::HandleViewMouse(wxMouseEvent& event) {
 
 // --- Commands ---
 
-bool CVexoForm::OnFormCommand(int id) {
-    switch (id) {
-        case IdFirstRecord:
-        case IdPreviousRecord:
-        case IdNextRecord:
-        case IdLastRecord: GoToRecord(id); return true;
-        case IdMultiEdit:
-            MultiEdit = !MultiEdit;
-            if (MultiEditButton) {
-                const int size = std::max(8, static_cast<int>(16 * GetScreenScaleFactor()));
-                MultiEditButton->SetBitmap(ToolPicture(IdMultiEdit, MultiEdit, size));
-            }
-            return true;
-        case IdZoom100:
-            SetZoom(1.0f);
-            return true;
-        default: return false;
+void CVexoForm::ToggleMultiEdit() {
+    MultiEdit = !MultiEdit;
+    if (MultiEditButton) {
+        const int size = std::max(8, static_cast<int>(16 * GetScreenScaleFactor()));
+        MultiEditButton->SetBitmap(ToolPicture(IdMultiEdit, MultiEdit, size));
     }
 }
 
@@ -739,6 +789,20 @@ void CVexoForm::RebuildPageTabs() {
         tab->SetValue(k == ActivePage);
         tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) { CallAfter([this, k] { OnPageChanged(k); }); });
         if (k < n) tab->Bind(wxEVT_LEFT_DCLICK, [this, k](wxMouseEvent&) { CallAfter([this, k] { BeginTabRename(k); }); });
+        if (k < n)
+            tab->Bind(wxEVT_RIGHT_UP, [this, k, tab](wxMouseEvent& e) {
+                if (!Options().Option55) return;
+                const wxPoint at = ScreenToClient(tab->ClientToScreen(e.GetPosition()));
+                CallAfter([this, k, at] {
+                    if (k != ActivePage) OnPageChanged(k);
+                    CMenuNode menu = LoadResMenu(355);
+                    for (CMenuNode& item : menu.Items) {
+                        bool enabled = true, checked = false;
+                        if (item.Id > 0 && OnUpdateFormCommand(item.Id, enabled, checked)) item.Enabled = enabled;
+                    }
+                    if (const int chosen = ShowPopupMenu(*this, menu, at)) OnFormCommand(chosen);
+                });
+            });
         PageTabs.push_back(tab);
     }
     m_pageGuard = false;
@@ -825,6 +889,23 @@ void CVexoForm::CreateTools() {
     MultiEditButton = new wxBitmapButton(this, wxID_ANY, ToolPicture(IdMultiEdit, false, size));
     MultiEditButton->SetToolTip(Wx(Text(458, L"Write to every selected row")));
     MultiEditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdMultiEdit); });
+    auto tool = [&](int id, int tip, const wchar_t* fallback) {
+        auto* b = new wxBitmapButton(this, wxID_ANY, ToolPicture(id, false, size));
+        b->SetToolTip(Wx(Text(tip, fallback)));
+        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
+        return b;
+    };
+    DesignButton = tool(IdDesignMode, 486, L"Design mode");
+    DesignButtons = {tool(IdInsertFieldButton, 456, L"Insert field"), tool(IdInsertText, 112, L"Insert text"),
+                     tool(IdInsertBox, 37, L"Insert box"), tool(IdSnap, 34129, L"Snap to grid")};
+    GridStepText = new wxStaticText(this, wxID_ANY, L"5", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    GridStepSpin = new wxSpinButton(this, IdGridStep, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    GridStepSpin->SetRange(1, 50);
+    GridStepSpin->SetValue(GridStep);
+    GridStepSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
+        GridStep = std::clamp(e.GetPosition(), 1, 50);
+        if (GridStepText) GridStepText->SetLabel(std::to_wstring(GridStep));
+    });
     ZoomButton = new wxButton(this, wxID_ANY, L"100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     ZoomButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdZoom100); });
     ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
@@ -842,6 +923,28 @@ void CVexoForm::LayoutToolStrip() {
     const int h = static_cast<int>(kStripHeight * s), w = static_cast<int>(21 * s);
     const int top = client.y - h;
     const bool shown = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
+    const bool design = DesignMode && Options().Option55;
+    if (DesignButton) {
+        DesignButton->SetSize(static_cast<int>(22 * s), top, w, h);
+        const int size = std::max(8, static_cast<int>(16 * s));
+        DesignButton->SetBitmap(ToolPicture(IdDesignMode, DesignMode, size));
+        DesignButton->Show(shown && Options().Option55);
+    }
+    for (size_t k = 0; k < DesignButtons.size(); ++k) {
+        DesignButtons[k]->SetSize(static_cast<int>((44 + 22 * static_cast<int>(k)) * s), top, w, h);
+        if (k == 3) DesignButtons[k]->SetBitmap(ToolPicture(IdSnap, Snap, std::max(8, static_cast<int>(16 * s))));
+        DesignButtons[k]->Show(shown && design);
+    }
+    if (GridStepText) {
+        GridStepText->SetLabel(std::to_wstring(GridStep));
+        GridStepText->SetSize(static_cast<int>(132 * s), top + static_cast<int>(3 * s), static_cast<int>(28 * s), h);
+        GridStepText->Show(shown && design);
+    }
+    if (GridStepSpin) {
+        GridStepSpin->SetValue(GridStep);
+        GridStepSpin->SetSize(static_cast<int>(162 * s), top, std::max(GridStepSpin->GetBestSize().x, w), h);
+        GridStepSpin->Show(shown && design);
+    }
     for (size_t k = 0; k < RecordButtons.size(); ++k) {
         RecordButtons[k]->SetSize(static_cast<int>((44 + 22 * static_cast<int>(k)) * s), top, w, h);
         RecordButtons[k]->Show(shown && !DesignMode);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class wxBitmapButton;
 class wxButton;
 class wxComboBox;
 class wxSlider;
+class wxSpinButton;
+class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
 
@@ -32,6 +35,7 @@ namespace lumora {
 
 class CBaseArray;
 class CBaseData;
+class CEditCommit;
 
 class CVexoForm : public CTimeScale {
 public:
@@ -136,13 +140,117 @@ public:
     CBaseData* EditedElement = nullptr;
 
     // --- Commands ---
-    // 33388 to 33394 (the record buttons), 183, 34332; false for others.
+    // The record buttons, multi-edit, zoom, the design commands and the
+    // control, page, clipboard and file commands; false for others.
     bool OnFormCommand(int id);
+    // The state of a command the form answers; false for others.
+    bool OnUpdateFormCommand(int id, bool& enabled, bool& checked);
+    // Commands whose ids the table's sheets share: the form takes them
+    // while it is shown.
+    static bool IsFormCommand(int id);
     void GoToRecord(int id);
+    void ToggleMultiEdit();
     void SetZoom(float zoom);
     float Zoom = 1.0f;
     bool MultiEdit = false;
     bool DesignMode = false;
+
+    // --- Design mode ---
+    enum : int {
+        IdDesignMode = 32856,
+        IdFormFromTable = 32855,
+        IdInsertText = 33382,
+        IdInsertTextMenu = 33396,
+        IdInsertBox = 33384,
+        IdInsertBoxMenu = 33397,
+        IdInsertFieldMenu = 33386,
+        IdInsertFieldButton = 9999,
+        IdSnap = 184,
+        IdGridStep = 210,
+        IdEditCaption = 32849,
+        IdDeleteControls = 33398,
+        IdBringToFront = 33399,
+        IdSendToBack = 33400,
+        IdLabelAbove = 33402,
+        IdLabelLeft = 33403,
+        IdLabelRight = 33414,
+        IdLabelInside = 33404,
+        IdControlStyle = 33405,
+        IdControlStyle2 = 33407,
+        IdFormBackground = 33409,
+        IdFormAreaStyle = 33410,
+        IdTakeDefaultStyle = 33542,
+        IdSaveDefaultStyle = 33543,
+        IdInsertPage = 33111,
+        IdDeletePage = 33112,
+        IdDuplicatePage = 33113,
+        IdMovePageLeft = 33114,
+        IdMovePageRight = 33115,
+        IdRenamePage = 33116,
+        IdCopy = 57634,
+        IdCut = 57635,
+        IdPaste = 57637,
+        IdLoadFormsFile = 34107,
+        IdSaveFormsFile = 34108,
+        IdFormsFromDocument = 33808,
+        IdExportText = 34449,
+        IdImportText = 34299,
+        IdInsertFieldFirst = 10001,
+        IdInsertFieldLast = 10598,
+        IdBindFieldFirst = 10601,
+        IdBindFieldLast = 11198,
+    };
+    void SetDesignMode(bool on);
+    // The window point in whole form units.
+    wxPoint ToFormUnits(wxPoint window) const;
+    // Whether a control takes part in what design mode does: on the active
+    // page and of the shown type.
+    bool IsDesigned(int index);
+    int DragMode = 0;
+    // Form units: where the last hover or drag step was; 0,0 none.
+    wxPoint DragPoint{0, 0};
+    wxPoint GrabOffset{0, 0};
+    wxPoint MouseDownPoint{0, 0};
+    // Window pixels: the rubber band's two corners.
+    wxPoint BandFrom{0, 0}, BandTo{0, 0};
+    int DragCopyIndex = -1;
+    wxPoint NextFreePosition{100, 100};
+    // The control the properties pane shows; null when none.
+    CVexoFormControl* PaneControl = nullptr;
+
+    // --- Control commands ---
+    void InsertText();
+    void InsertBox();
+    void InsertField(int field);
+    void BindField(int field);
+    void FormFromTable();
+    void ShowFieldMenu(bool bind, wxPoint at);
+    void DeleteControls();
+    void SetLabelPosition(int position);
+    void EditControlStyle();
+    void EditCaption();
+    void EditFormBackground(bool area);
+    // Pages: each a step of the forms.
+    void InsertPage();
+    void DeletePage();
+    void DuplicatePage();
+    void RenamePageAsked();
+    void MovePage(int step);
+    // The clipboard: the selected controls with a picture of the form.
+    void CopyControls();
+    void CutControls();
+    void PasteControls();
+    // A picture of the form at half size.
+    wxBitmap FormPicture();
+    // Files: the forms file, the forms of another document, the text.
+    bool SaveFormsFile(const std::wstring& path);
+    bool LoadFormsFile(const std::wstring& path);
+    bool TakeFormsFromDocument(const std::wstring& path);
+    bool ExportText(const std::wstring& path);
+    bool ImportText(const std::wstring& path, bool removeAll, bool readAll);
+    // The forms and pages of the document (or its base) that the form
+    // edits; null without a document.
+    FormPageLists* GetPageLists();
 
     // --- Pages ---
     int ActivePage = 0;
@@ -160,6 +268,10 @@ public:
     wxBitmapButton* ToolMenuButton = nullptr;
     std::vector<wxBitmapButton*> RecordButtons;
     wxBitmapButton* MultiEditButton = nullptr;
+    wxBitmapButton* DesignButton = nullptr;
+    std::vector<wxBitmapButton*> DesignButtons;  // field menu, text, box, snap
+    wxStaticText* GridStepText = nullptr;
+    wxSpinButton* GridStepSpin = nullptr;
     wxButton* ZoomButton = nullptr;
     wxSlider* ZoomSlider = nullptr;
     void LayoutToolStrip();
@@ -182,6 +294,21 @@ private:
     void BeginTabRename(int page);
     void EndTabRename(bool keep);
     void OnEditKey(wxKeyEvent& event);
+    // Design mode's mouse: hover handles, press, drag, release, double
+    // click; the context menus in both modes.
+    bool DesignMouse(wxMouseEvent& event);
+    void HoverHandles(wxPoint window);
+    void DragStep(wxPoint window, bool shift);
+    void EndDrag(bool ctrl);
+    void ShowContextMenu(wxPoint window);
+    void OnDesignKey(wxKeyEvent& event);
+    // A step of the forms around `change`; the form follows.
+    void FormStep(const std::function<void()>& change);
+    void AfterFormChange();
+    wxPoint TakeInsertPoint();
+    void ShowInPane(CVexoFormControl* control);
+    std::unique_ptr<CEditCommit> m_dragStep;
+    bool m_pressed = false;
     // The editor ends as Escape ends it, without opening again.
     void HandleEditKeyEnd();
     int GetPrintModeOf() const;

@@ -283,6 +283,21 @@ void CVexoViewPart::ShowBudget() {
     budget->Redraw();
 }
 
+namespace {
+bool FormTakes(CVexoForm* form, int viewKind, int id) {
+    if (!form || viewKind != 2 || !form->IsShown()) return false;
+    if (CVexoForm::IsFormCommand(id)) return true;
+    const bool edit = id == CVexoForm::IdCopy || id == CVexoForm::IdCut || id == CVexoForm::IdPaste;
+    return (edit && form->DesignMode) || id == CVexoForm::IdExportText || id == CVexoForm::IdImportText;
+}
+}  // namespace
+
+bool CVexoViewPart::RunWindowCommand(int id) { return FormTakes(m_form, ViewKind, id) && m_form->OnFormCommand(id); }
+
+bool CVexoViewPart::UpdateWindowCommand(int id, bool& enabled, bool& checked) {
+    return FormTakes(m_form, ViewKind, id) && m_form->OnUpdateFormCommand(id, enabled, checked);
+}
+
 CVexoForm* CVexoViewPart::GetForm() {
     if (!m_form) {
         m_form = new CVexoForm;

@@ -126,6 +126,10 @@ public:
     // The form of view kind 2, made on first use.
     CVexoForm* GetForm();
     CVexoForm* FormIfMade() const { return m_form; }
+    // The shown form takes its commands (the page commands share their ids
+    // with the table's sheets, the edit commands in design mode).
+    bool RunWindowCommand(int id) override;
+    bool UpdateWindowCommand(int id, bool& enabled, bool& checked) override;
     // The time-scale windows the part has made so far (none is made here).
     std::vector<CTimeScale*> TimeWindows() const;
     CVexoWnd* ActiveWindow = nullptr;

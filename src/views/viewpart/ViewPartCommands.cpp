@@ -28,6 +28,7 @@ bool CViewPartCore::UpdatePartCommandId(int id, bool& enabled, bool& checked) {
 // The part's own rows first, then its table's (the edit commands, the
 // column commands): the frame's commands reach the table this way.
 bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
+    if (UpdateWindowCommand(id, enabled, checked)) return true;
     if (UpdatePartCommandId(id, enabled, checked)) return true;
     CCmdUI ui{true, checked};
     if (!Table || !Table->OnUpdateTableCommand(id, ui)) return false;
@@ -37,6 +38,7 @@ bool CViewPartCore::UpdatePartCommand(int id, bool& enabled, bool& checked) {
 }
 
 bool CViewPartCore::RunPartCommand(int id) {
+    if (RunWindowCommand(id)) return true;
     if (m_commands.OnCommand(id)) return true;
     return Table && Table->OnTableCommand(id);
 }

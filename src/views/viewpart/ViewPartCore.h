@@ -195,6 +195,9 @@ public:
     // counts as handled); false for commands the part does not handle.
     bool RunPartCommand(int id);
     bool UpdatePartCommand(int id, bool& enabled, bool& checked);
+    // The shown window's own commands (the form's), asked first.
+    virtual bool RunWindowCommand(int /*id*/) { return false; }
+    virtual bool UpdateWindowCommand(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
     // The part's commands, one table: its switches and the data types.
     CCommandTable& PartCommands() { return m_commands; }
     // After the data type changed: a type shown for the first time takes

@@ -500,3 +500,118 @@ TEST_F(FormTest, APdfPageHoldsTheLabelsAndBoxesAtTheirPlaces) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A mouse event at a point of form units, sent as the window gets it.
+void SendMouse(CVexoForm& form, wxEventType type, float ux, float uy, bool left, bool ctrl = false) {
+    const float s = form.Scale();
+    const PointF o = form.Origin();
+    wxMouseEvent e(type);
+    e.SetEventObject(&form);
+    e.SetPosition(wxPoint(static_cast<int>(o.X + ux * s), static_cast<int>(o.Y + uy * s)));
+    e.SetControlDown(ctrl);
+    e.SetLeftDown(left);
+    form.GetEventHandler()->ProcessEvent(e);
+}
+
+TEST_F(FormTest, DesignDragsSnapAndKeepTheCopyOnlyWithCtrl) {
+    struct Case {
+        const char* name;
+        bool ctrl, snap;
+        float dx;
+        size_t controls;
+        float x;
+    };
+    const Case cases[] = {
+        {"a plain drag", false, false, 7, 1, 19},
+        {"snapped", false, true, 7, 1, 15},
+        {"with Ctrl a copy stays", true, false, 30, 2, 42},
+        {"a Ctrl click copies nothing", true, false, 0, 1, 12},
+        {"a corner", false, false, 20, 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FormControls.clear();
+        auto text = std::make_unique<CVexoFormControl>();
+        text->X = 12, text->Y = 40, text->Width = 48, text->Height = 24;
+        text->Text = L"Note";
+        form->AddControl(std::move(text));
+        form->SetDesignMode(true);
+        ASSERT_TRUE(form->DesignMode);
+        form->Snap = c.snap;
+        const int steps = doc.UndoPosition + 1;
+        // The body, or the lower-right corner (60, 64).
+        const bool corner = std::string(c.name) == "a corner";
+        const float px = corner ? 59 : 30, py = corner ? 63 : 50;
+        SendMouse(*form, wxEVT_MOTION, px, py, false);
+        SendMouse(*form, wxEVT_LEFT_DOWN, px, py, true, c.ctrl);
+        SendMouse(*form, wxEVT_MOTION, px + c.dx, py + (corner ? 10 : 0), true, c.ctrl);
+        SendMouse(*form, wxEVT_LEFT_UP, px + c.dx, py + (corner ? 10 : 0), false, c.ctrl);
+        ASSERT_EQ(doc.FormControls.size(), c.controls);
+        EXPECT_EQ(doc.FormControls[0]->X, c.x);
+        EXPECT_EQ(doc.FormControls[0]->Y, 40);
+        if (corner) {
+            EXPECT_EQ(doc.FormControls[0]->Width, 68);
+            EXPECT_EQ(doc.FormControls[0]->Height, 34);
+        }
+        if (c.controls == 2) {
+            EXPECT_EQ(doc.FormControls[1]->X, 12) << "the copy at the old place";
+        }
+        EXPECT_EQ(doc.UndoPosition + 1, steps + (c.dx != 0 ? 1 : 0)) << "one step a drag";
+        if (c.dx != 0) {
+            doc.Undo(1);
+            ASSERT_EQ(doc.FormControls.size(), 1u);
+            EXPECT_EQ(doc.FormControls[0]->X, 12);
+        }
+        form->SetDesignMode(false);
+    }
+}
+
+TEST_F(FormTest, PageCommandsAreOneStepEachWithTheirControls) {
+    struct Case {
+        const char* name;
+        int active, command;
+        std::vector<std::wstring> pages;
+        std::vector<int> controlPages;
+    };
+    const Case cases[] = {
+        {"page 2 moved left", 2, CVexoForm::IdMovePageLeft, {L"A", L"C", L"B"}, {0, 2, 1}},
+        {"page 1 moved right", 1, CVexoForm::IdMovePageRight, {L"A", L"C", L"B"}, {0, 2, 1}},
+        {"a page in front of page 1", 1, CVexoForm::IdInsertPage, {L"A", L"Sheet", L"B", L"C"}, {0, 2, 3}},
+        {"page 1 deleted", 1, CVexoForm::IdDeletePage, {L"A", L"C"}, {0, 1}},
+        {"page 0 duplicated", 0, CVexoForm::IdDuplicatePage, {L"A", L"A copy", L"B", L"C"}, {0, 2, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FormControls.clear();
+        doc.FormTabNames[1] = {L"A", L"B", L"C"};
+        for (int page = 0; page < 3; ++page) {
+            auto text = std::make_unique<CVexoFormControl>();
+            text->Page = page;
+            text->X = 10, text->Y = 10 + 30.0f * page, text->Width = 40, text->Height = 20;
+            form->AddControl(std::move(text));
+        }
+        form->RebuildPageTabs();
+        form->OnPageChanged(c.active);
+        const int steps = doc.UndoPosition + 1;
+        ASSERT_TRUE(form->OnFormCommand(c.command));
+        EXPECT_EQ(doc.FormTabNames[1], c.pages);
+        std::vector<int> pages;
+        for (const auto& control : doc.FormControls) pages.push_back(control->Page);
+        EXPECT_EQ(pages, c.controlPages);
+        EXPECT_EQ(doc.UndoPosition + 1, steps + 1);
+        doc.Undo(1);
+        EXPECT_EQ(doc.FormTabNames[1], (std::vector<std::wstring>{L"A", L"B", L"C"}));
+        EXPECT_EQ(doc.FormControls.size(), 3u);
+    }
+    // The moved page stays active.
+    doc.FormTabNames[1] = {L"A", L"B", L"C"};
+    form->OnPageChanged(2);
+    form->OnFormCommand(CVexoForm::IdMovePageLeft);
+    EXPECT_EQ(form->ActivePage, 1);
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -1,0 +1,290 @@
+// The form's design mode in the real program on the sample with the task
+// form: the design button; texts and a box put in from the form's menu at
+// the clicked point; a field dragged 40 units with snap 5, the box
+// stretched by its corner and Ctrl-dragged into a copy; two texts taken
+// by a rubber band and deleted with Delete, and one Ctrl+Z bringing them
+// back; a page inserted from the page tab's menu and undone. The two texts
+// copied go into another document's task form; the clipboard offers the
+// form format and a PNG picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "FormWindow.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/records/FormControl.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Resources.h"
+#include "views/form/Form.h"
+
+namespace lumora::test::window {
+namespace {
+
+// Where form units lie on the screen, from two controls of the task form.
+struct FormGeometry {
+    float x0 = 0, y0 = 0, s = 1;
+    Point At(float ux, float uy) const {
+        return {static_cast<int>(std::lround(x0 + ux * s)), static_cast<int>(std::lround(y0 + uy * s))};
+    }
+};
+
+FormGeometry GeometryOf(const FormState& form) {
+    const FormControlInfo* name = ControlOf(form, TaskField::Name);  // at 10, 22
+    const FormControlInfo* code = ControlOf(form, 22);                // at 130, 62
+    FormGeometry g;
+    if (!name || !code) return g;
+    g.s = static_cast<float>(code->rect.x - name->rect.x) / 120.0f;
+    g.x0 = static_cast<float>(name->rect.x) - 10 * g.s;
+    g.y0 = static_cast<float>(name->rect.y) - 22 * g.s;
+    return g;
+}
+
+std::vector<const CVexoFormControl*> TaskControls(CVexoDoc& doc) {
+    std::vector<const CVexoFormControl*> out;
+    for (const auto& c : doc.FormControls)
+        if (c->DataType == 1) out.push_back(c.get());
+    return out;
+}
+
+const CVexoFormControl* At(const std::vector<const CVexoFormControl*>& list, int kind, float x, float y) {
+    for (const CVexoFormControl* c : list)
+        if (c->ControlKind == kind && c->X == x && c->Y == y) return c;
+    return nullptr;
+}
+
+int CountKind(const std::vector<const CVexoFormControl*>& list, int kind) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [kind](auto* c) { return c->ControlKind == kind; }));
+}
+
+// Opens the Form tab of part 0.
+void ShowForm(Program& lumora) {
+    const PartInfo info = lumora.Part(0);
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Form tab";
+    lumora.Click(tab->rect.Centre());
+    lumora.Sync();
+    ASSERT_EQ(lumora.Part(0).kind, 2);
+}
+
+// A right click at a form point and an entry of the form's menu by its
+// position (in design mode: the field list, the field popup, then the
+// menu's own entries).
+void FormMenu(Program& lumora, Point at, int downs) {
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < downs; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+}
+
+void TurnDesignOn(Program& lumora) {
+    FormState form = AskForm(lumora, 0);
+    ASSERT_EQ(form.buttons.count(CVexoForm::IdDesignMode), 1u) << "the design button";
+    lumora.Click(form.buttons[CVexoForm::IdDesignMode].Centre());
+    lumora.Sync();
+    ASSERT_TRUE(AskForm(lumora, 0).design);
+}
+
+TEST(FormDesignWindow, ControlsAreLaidOutWithTheMouseAndEachChangeIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-design");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    ShowForm(lumora);
+    if (HasFatalFailure()) return;
+    TurnDesignOn(lumora);
+    if (HasFatalFailure()) return;
+    FormState form = AskForm(lumora, 0);
+    const FormGeometry g = GeometryOf(form);
+    ASSERT_GT(g.s, 0.5f);
+    ASSERT_EQ(form.buttons.count(CVexoForm::IdSnap), 1u);
+    lumora.Click(form.buttons[CVexoForm::IdSnap].Centre());
+    lumora.Sync();
+    ASSERT_TRUE(AskForm(lumora, 0).snap);
+    lumora.Screenshot("form-design-1-on");
+
+    // Two texts and a box where the form was clicked, right of the task
+    // form's fields.
+    // The document as the program saves it now.
+    auto saved = [&] {
+        EXPECT_TRUE(lumora.Save());
+        return ReadDocument(file);
+    };
+    const int undo0 = lumora.State().undo;
+    // The task form brings a box of its own on its second page.
+    int boxes = 0;
+    FormMenu(lumora, g.At(450, 60), 3);
+    FormMenu(lumora, g.At(450, 100), 3);
+    FormMenu(lumora, g.At(450, 150), 4);
+    EXPECT_EQ(lumora.State().undo, undo0 + 3) << "one step each";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const auto list = TaskControls(*doc);
+        EXPECT_NE(At(list, 0, 450, 60), nullptr);
+        EXPECT_NE(At(list, 0, 450, 100), nullptr);
+        const CVexoFormControl* box = At(list, 2, 450, 150);
+        ASSERT_NE(box, nullptr);
+        boxes = CountKind(list, 2);
+        EXPECT_EQ(box->Width, 48);
+        EXPECT_EQ(box->Height, 24);
+    }
+
+    // The name field's body dragged 40 units right, snapped to 5.
+    const int undo1 = lumora.State().undo;
+    lumora.MoveTo(g.At(190, 33));
+    lumora.Drag(g.At(190, 33), g.At(230, 33), 8);
+    EXPECT_EQ(lumora.State().undo, undo1 + 1);
+    // The box stretched by its lower-right corner by 30 and 20.
+    lumora.MoveTo(g.At(497, 173));
+    lumora.Drag(g.At(497, 173), g.At(527, 193), 6);
+    EXPECT_EQ(lumora.State().undo, undo1 + 2);
+    lumora.Screenshot("form-design-2-dragged");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const auto list = TaskControls(*doc);
+        const CVexoFormControl* name = nullptr;
+        for (auto* c : list)
+            if (c->Field == TaskField::Name) name = c;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(static_cast<int>(name->X) % 5, 0) << name->X;
+        EXPECT_NEAR(name->X, 50, 5);
+        EXPECT_EQ(name->Y, 20) << "the top snapped to the step as well";
+        const CVexoFormControl* box = At(list, 2, 450, 150);
+        ASSERT_NE(box, nullptr) << "a corner leaves the position";
+        EXPECT_NEAR(box->Width, 78, 5);
+        EXPECT_NEAR(box->Height, 44, 5);
+        EXPECT_EQ(CountKind(list, 2), boxes) << "a plain drag leaves no copy";
+    }
+
+    // A Ctrl drag of the box leaves a copy at the old place.
+    const int undo2 = lumora.State().undo;
+    lumora.MoveTo(g.At(470, 160));
+    screen.HoldKey("Control_L", true);
+    lumora.Drag(g.At(470, 160), g.At(470, 240), 8);
+    screen.HoldKey("Control_L", false);
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undo2 + 1);
+    lumora.Screenshot("form-design-3-ctrl-copy");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const auto list = TaskControls(*doc);
+        EXPECT_EQ(CountKind(list, 2), boxes + 1);
+        EXPECT_NE(At(list, 2, 450, 150), nullptr) << "the copy at the old place";
+    }
+
+    // A rubber band over both texts (their top-left corners), then Delete.
+    lumora.MoveTo(g.At(430, 45));
+    lumora.Drag(g.At(430, 45), g.At(520, 120), 6);
+    form = AskForm(lumora, 0);
+    int selected = 0;
+    for (const FormControlInfo& c : form.controls) selected += c.selected ? 1 : 0;
+    EXPECT_EQ(selected, 2);
+    lumora.Screenshot("form-design-4-band");
+    const int before = static_cast<int>(form.controls.size());
+    const int undo3 = lumora.State().undo;
+    lumora.Key("Delete");
+    lumora.Sync();
+    EXPECT_EQ(static_cast<int>(AskForm(lumora, 0).controls.size()), before - 2);
+    EXPECT_EQ(lumora.State().undo, undo3 + 1);
+    lumora.Screenshot("form-design-5-deleted");
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    EXPECT_EQ(static_cast<int>(AskForm(lumora, 0).controls.size()), before) << "one Undo brings both back";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const auto list = TaskControls(*doc);
+        EXPECT_NE(At(list, 0, 450, 60), nullptr);
+        EXPECT_NE(At(list, 0, 450, 100), nullptr);
+    }
+
+    // A page put in front of the active one from the page tab's menu, and
+    // taken back by one Undo.
+    form = AskForm(lumora, 0);
+    ASSERT_GE(form.tabs.size(), 2u);
+    const int undo4 = lumora.State().undo;
+    lumora.Click(form.tabs[0].Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undo4 + 1);
+    lumora.Screenshot("form-design-6-page");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->FormTabNames[1].size(), 3u);
+        EXPECT_EQ(doc->FormTabNames[1][1], L"Task");
+        for (auto* c : TaskControls(*doc)) EXPECT_GE(c->Page, 1) << "every control one page on";
+    }
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->FormTabNames[1], (std::vector<std::wstring>{L"Task", L"Constraints"}));
+        EXPECT_NE(At(TaskControls(*doc), 0, 450, 60), nullptr);
+    }
+
+    // Copy the two texts; another document's task form takes them.
+    form = AskForm(lumora, 0);
+    lumora.MoveTo(g.At(430, 45));
+    lumora.Drag(g.At(430, 45), g.At(520, 120), 6);
+    lumora.Key("ctrl+c");
+    lumora.Sync();
+    const std::string targets = ReadClipboard(screen.DisplayName(), "TARGETS");
+    EXPECT_NE(targets.find("Orsella form format 1.0.279.0"), std::string::npos) << targets;
+    EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
+
+    Program other(screen, "form-design-other");
+    const fs::path otherFile = other.CopyOfSample("Other.vxd");
+    {
+        Program first(screen, "form-design-other-first");
+        ASSERT_TRUE(first.Start(otherFile));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+        auto doc = ReadDocument(otherFile);
+        ASSERT_TRUE(doc);
+        auto* view = dynamic_cast<CVexoView*>(doc->Views.empty() ? nullptr : doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        view->GetViewPart(0)->DataType = 1;
+        view->GetViewPart(0)->ViewKind = 1;
+        doc->FormControls.clear();
+        doc->FormTabNames[1] = {L"Main"};
+        ASSERT_TRUE(SaveDocument(*doc, otherFile));
+    }
+    ASSERT_TRUE(other.Start(otherFile));
+    ShowForm(other);
+    if (HasFatalFailure()) return;
+    TurnDesignOn(other);
+    if (HasFatalFailure()) return;
+    other.Key("ctrl+v");
+    other.Sync();
+    FormState pasted = AskForm(other, 0);
+    EXPECT_EQ(pasted.controls.size(), 2u) << "two controls on the active page";
+    other.Screenshot("form-design-7-pasted");
+    ASSERT_TRUE(other.Save());
+    {
+        auto doc = ReadDocument(otherFile);
+        ASSERT_TRUE(doc);
+        const auto list = TaskControls(*doc);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_NE(At(list, 0, 450, 60), nullptr);
+        EXPECT_NE(At(list, 0, 450, 100), nullptr);
+        for (auto* c : list) EXPECT_EQ(c->Page, 0);
+    }
+    other.Kill();
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
