@@ -158,6 +158,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.ValueDialogs && ValueDialogs() == m_services.ValueDialogs) SetValueDialogs(nullptr);
     if (m_services.CalendarDialogs && CalendarDialogs() == m_services.CalendarDialogs) SetCalendarDialogs(nullptr);
     SetPasswordPrompt(nullptr);
+    SetSaveAsPrompt(nullptr);
     SetSaveCommentPrompt(nullptr);
     exchange::Brinta().Remember = nullptr;
     if (ServerProjectLink() == m_serverLink.get()) SetServerProjectLink(nullptr);
@@ -487,6 +488,9 @@ bool CVexoApp::InitInstance() {
     SetPasswordPrompt([this](const std::wstring& prompt, std::wstring& password) {
         return Ui().AskPassword(prompt, password);
     });
+    // Save As, and the first save of a new document, ask for the file in
+    // the desktop's file dialog.
+    SetSaveAsPrompt([this](CVexoDoc& document, std::wstring& path, bool) { return Ui().AskSavePath(document, path); });
     // A project that asks for a save comment shows it for editing.
     SetSaveCommentPrompt([](std::wstring& comment) { return EditLongText(nullptr, LoadResString(34844), comment); });
     SetApplicationName(m_strProductTitle);

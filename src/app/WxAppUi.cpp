@@ -125,8 +125,12 @@ public:
     }
 
     bool AskSavePath(CVexoDoc& document, std::wstring& path) override {
-        wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), wxString(), Wx(document.Title + L".vxd"),
-                            Wx(LoadResString(745)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        // The name proposed (the document's own file) opens the dialog in
+        // its folder; without one, the document's title.
+        const std::wstring name = path.empty() ? document.Title + L".vxd" : TextOf(PathOf(path).filename());
+        const std::wstring folder = path.empty() ? std::wstring() : TextOf(PathOf(path).parent_path());
+        wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), Wx(folder), Wx(name), Wx(LoadResString(745)),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().ToStdWstring();
         return true;

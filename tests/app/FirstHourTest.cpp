@@ -639,9 +639,14 @@ TEST_F(FirstHourDeathTest, AFileThatAnotherProgramHoldsOpensReadOnlyAndSaysSo) {
                             [](const Window& w) {
                                 Report(w.doc->ReadOnly ? "read-only" : "writable");
                                 Report(ToUtf8(w.frame->GetTitle().ToStdWstring()));
-                                // Typing is refused and saving writes nothing.
+                                // Typing is refused; saving asks for a new name (the
+                                // user cancels) and writes nothing.
                                 w.Type(w.Task(L"Formwork A1"), TaskField::PlanDur, L"9");
                                 Report(Days(w.Task(L"Formwork A1")) + " days");
+                                SetSaveAsPrompt([](CVexoDoc&, std::wstring&, bool) {
+                                    Report("save as asked");
+                                    return false;
+                                });
                                 w.Command(Cmd::FileSave);
                             }),
                 ::testing::ExitedWithCode(0), "");
@@ -652,6 +657,7 @@ TEST_F(FirstHourDeathTest, AFileThatAnotherProgramHoldsOpensReadOnlyAndSaysSo) {
     EXPECT_EQ(report[1], "read-only");
     EXPECT_NE(report[2].find("Sample"), std::string::npos);
     EXPECT_NE(std::find(report.begin(), report.end(), "3 days"), report.end());
+    EXPECT_NE(std::find(report.begin(), report.end(), "save as asked"), report.end());
     EXPECT_TRUE(FileBytes(copy) == before);
     EXPECT_TRUE(CVexoLockList::Instance().Holds(TextOf(copy))) << "the first holder keeps its lock";
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "WindowHarness.h"
+#include "WindowSteps.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -28,36 +29,12 @@ constexpr int kInsertTasks = 34671, kCreatePlacesButton = 96, kPools = 101, kPla
 constexpr int kOk = 5100;
 constexpr int kPrefix = 200, kNumbering = 210, kCount = 220;
 
-std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClass, int id) {
-    auto dialog = lumora.FindWindow(dialogClass, {}, [](const WindowInfo& w) { return w.depth == 0; });
-    if (!dialog) return std::nullopt;
-    return lumora.FindWindow("", {}, [&](const WindowInfo& w) {
-        return w.id == id && w.depth > 0 && w.rect.Inside(dialog->rect);
-    });
-}
-
-std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-}
-
 bool WaitForUndo(Program& lumora, int steps) {
     for (int i = 0; i < 100; ++i) {
         if (lumora.State().undo == steps) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
-}
-
-void TypeInto(Program& lumora, const std::string& dialog, int id, const std::string& text) {
-    auto box = Control(lumora, dialog, id);
-    ASSERT_TRUE(box) << id;
-    lumora.Click(box->rect.Centre());
-    lumora.Key("ctrl+a");
-    lumora.Type(text);
 }
 
 // The place path of a task ("F1>SA").
@@ -89,7 +66,7 @@ TEST(PlaceDialogsWindow, CreatePlacesAndTwoPoolsGiveTwoChainsOverTheLeafPlaces) 
     ASSERT_TRUE(button.enabled);
     lumora.Click(button.rect.Centre());
     ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg")) << "the ribbon opens the insert-tasks dialog";
-    auto create = Control(lumora, "CInsertTasksDlg", kCreatePlacesButton);
+    auto create = DialogControl(lumora, "CInsertTasksDlg", kCreatePlacesButton);
     ASSERT_TRUE(create);
     EXPECT_TRUE(create->enabled) << "no places yet";
     lumora.Click(create->rect.Centre());
@@ -100,30 +77,30 @@ TEST(PlaceDialogsWindow, CreatePlacesAndTwoPoolsGiveTwoChainsOverTheLeafPlaces) 
     TypeInto(lumora, "CCreatePlacesDlg", kPrefix + 1, "S");
     TypeInto(lumora, "CCreatePlacesDlg", kCount + 1, "2");
     // The second row's numbering: "A,B,C...", by keys.
-    auto numbering = Control(lumora, "CCreatePlacesDlg", kNumbering + 1);
+    auto numbering = DialogControl(lumora, "CCreatePlacesDlg", kNumbering + 1);
     ASSERT_TRUE(numbering);
     lumora.Click(numbering->rect.Centre());
     lumora.Key("Down");
     lumora.Key("Return");
     lumora.Screenshot("insert-tasks-create-places");
-    auto ok = Control(lumora, "CCreatePlacesDlg", kOk);
+    auto ok = DialogControl(lumora, "CCreatePlacesDlg", kOk);
     ASSERT_TRUE(ok);
     lumora.Click(ok->rect.Centre());
     ASSERT_TRUE(WaitForUndo(lumora, 1)) << "the places are a step of their own";
     ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg"));
-    create = Control(lumora, "CInsertTasksDlg", kCreatePlacesButton);
+    create = DialogControl(lumora, "CInsertTasksDlg", kCreatePlacesButton);
     ASSERT_TRUE(create);
     EXPECT_FALSE(create->enabled) << "create only without places";
 
     // Both pools checked by a click on each one's box (the rows are as high
     // as the places' list shows them).
-    auto pools = Control(lumora, "CInsertTasksDlg", kPools);
+    auto pools = DialogControl(lumora, "CInsertTasksDlg", kPools);
     ASSERT_TRUE(pools);
     const int rowHeight = 25;
     lumora.Click({pools->rect.x + 12, pools->rect.y + rowHeight / 2});
     lumora.Click({pools->rect.x + 12, pools->rect.y + rowHeight + rowHeight / 2});
     lumora.Screenshot("insert-tasks-checked");
-    auto insertOk = Control(lumora, "CInsertTasksDlg", kOk);
+    auto insertOk = DialogControl(lumora, "CInsertTasksDlg", kOk);
     ASSERT_TRUE(insertOk);
     lumora.Click(insertOk->rect.Centre());
     ASSERT_TRUE(WaitForUndo(lumora, 2)) << "OK is one step";

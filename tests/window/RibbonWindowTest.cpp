@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "WindowHarness.h"
+#include "WindowSteps.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -132,31 +133,6 @@ void ClickTask(Program& lumora, const std::wstring& task, const std::string& mod
     const Point at{x, lumora.RowOf(task).MidY()};
     if (modifier.empty()) lumora.Click(at);
     else lumora.ClickWith(modifier, at);
-}
-
-// The pane's row of a field, scrolled into the pane's sight by the wheel.
-PropertyRow ShownRow(Program& lumora, int field) {
-    for (int turn = 0; turn < 40; ++turn) {
-        Rect grid;
-        for (const PropertyRow& r : lumora.Properties(&grid)) {
-            if (r.field != field) continue;
-            if (r.rect.y >= grid.y && r.rect.Bottom() <= grid.Bottom()) return r;
-            lumora.Wheel(grid.Centre(), r.rect.y < grid.y ? 2 : -2);
-            break;
-        }
-    }
-    ADD_FAILURE() << "no row of field " << field << " in the properties pane";
-    return {};
-}
-
-// Types a text into a row of the pane: a click into its value, the text
-// in place of the old one, Enter.
-void TypeIntoPane(Program& lumora, int field, const std::string& text) {
-    const PropertyRow row = ShownRow(lumora, field);
-    lumora.Click(row.rect.Centre());
-    lumora.Key("ctrl+a");
-    lumora.Type(text);
-    lumora.Key("Return");
 }
 
 std::wstring PaneValue(Program& lumora, int field) {

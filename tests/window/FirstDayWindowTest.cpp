@@ -1,0 +1,465 @@
+// What a planner meets first in the window works: from File New a site of
+// three buildings of five floors, six kinds of work spread over the floors,
+// chained on each floor and from floor to floor, and the place diagram's
+// flowlines; each step by the ribbon, a key or a context menu, read back
+// from the saved file and from the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppMenuFiles.h"
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+#include "WindowSteps.h"
+#include "document/DaySite.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kOk = 5100;
+constexpr int kCreatePlacesButton = 96, kPrefix = 200, kCount = 220;
+constexpr int kLinkFinishToStart = 33174, kIndent = 32797;
+constexpr int kLagField = 13, kPoolName = 15;
+const std::vector<std::string> kKinds = {"Formwork", "Rebar", "Concrete", "Walls", "Pipes", "Paint"};
+
+// The part's table column of a field, by its middle; -1 when not shown.
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+// The view tab of that label, as the probe tells the tab row.
+std::optional<Rect> ViewTab(Program& lumora, const std::wstring& label) {
+    for (const std::string& line : lumora.Ask("tabs")) {
+        if (line.rfind("tab ", 0) != 0) continue;
+        std::istringstream in(line.substr(4));
+        int index = 0, shown = 0, active = 0;
+        Rect r;
+        in >> index >> shown >> active >> r.x >> r.y >> r.w >> r.h;
+        if (line.find("label=\"" + ToUtf8(label) + "\"") != std::string::npos) return r;
+    }
+    return std::nullopt;
+}
+
+bool WaitForType(Program& lumora, int part, int type) {
+    return WaitUntil([&] { return lumora.Part(part).type == type; });
+}
+
+// The data-type button of the part's left strip and the entry `downs`
+// steps down its menu (2 tasks, 4 task pools, 7 links, 9 places).
+void ShowDataType(Program& lumora, int downs, int type) {
+    const PartInfo part = lumora.Part(0);
+    if (part.type == type) return;
+    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
+    });
+    ASSERT_TRUE(button) << "the data-type button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < downs; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForType(lumora, 0, type)) << "the part shows data type " << type;
+}
+
+// Saves a document that has a name (Ctrl+S) or that has none yet (Ctrl+S
+// and the file dialog), and waits until the file is written and the
+// window no longer shows a change.
+bool SaveAs(Program& lumora, const fs::path& file, bool named) {
+    std::error_code ec;
+    const auto before = fs::exists(file) ? fs::last_write_time(file, ec) : fs::file_time_type{};
+    lumora.Key("ctrl+s");
+    if (!named) {
+        ChooseFile(lumora, file, true, "first-day-save-dialog");
+        if (::testing::Test::HasFatalFailure()) return false;
+    }
+    return WaitUntil([&] {
+        return fs::exists(file) && fs::last_write_time(file, ec) != before && !lumora.State().modified;
+    });
+}
+
+// The saved places in outline order, by their path text ("B1>F2").
+std::vector<std::wstring> PlacePaths(CVexoDoc& doc) {
+    std::vector<std::wstring> out;
+    doc.GetPlaceArray().ForEachInOutline([&](CBaseHier* h) { out.push_back(static_cast<CPlace*>(h)->FieldText(14)); });
+    return out;
+}
+
+std::wstring PlaceOf(CTask* t) {
+    CPlace* p = t->GetPlace();
+    return p ? p->FieldText(14) : std::wstring();
+}
+
+class FirstDay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { screen = new Screen(1600, 1000); }
+    static void TearDownTestSuite() {
+        delete screen;
+        screen = nullptr;
+    }
+    static Screen* screen;
+};
+Screen* FirstDay::screen = nullptr;
+
+// From File New: the kinds of work typed into the task-pool table, the
+// place tree made in the place dialogs reached from that table's menu,
+// the 90 tasks of the insert dialog, the kinds chained on each floor from
+// the place table and the ribbon, one lag typed into the link table, and
+// the place diagram with a rising flowline for each kind.
+TEST_F(FirstDay, FromFileNewASiteOfFifteenFloorsAndSixKindsOfWorkMakesNinetyChainedTasks) {
+    Program lumora(*screen, "first-day-build");
+    const fs::path file = lumora.Root() / "Site.vxd";
+    ASSERT_TRUE(lumora.Start());
+    int steps = lumora.State().undo;
+
+    // --- Six kinds of work typed into the task-pool table ---
+    ShowDataType(lumora, 4, 3);
+    ++steps;
+    for (const std::string& kind : kKinds) {
+        const PartInfo part = lumora.Part(0);
+        const int nameX = ColumnX(part, kPoolName);
+        ASSERT_GT(nameX, 0) << "the pool table shows names";
+        const int rowHeight = part.rows.empty() ? 18 : part.rows.back().h;
+        const int y = part.rows.empty() ? part.grid.y + 40 + rowHeight / 2 : part.rows.back().MidY() + rowHeight;
+        lumora.Click({nameX, y});
+        lumora.Type(kind);
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << kind << ": one step";
+    }
+    ASSERT_EQ(lumora.Part(0).rowCount, 6);
+    lumora.Screenshot("first-day-pools");
+
+    // --- The pools' menu: add tasks to places, the places made first ---
+    PartInfo pools = lumora.Part(0);
+    const int poolX = ColumnX(pools, kPoolName);
+    lumora.Click({poolX, pools.rows.front().MidY()});
+    lumora.Key("Escape");
+    lumora.ClickWith("Shift_L", {poolX, pools.rows.back().MidY()});
+    lumora.Click({poolX, pools.rows.back().MidY()}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("t");
+    lumora.Key("p");
+    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg")) << "the pool menu opens the insert-tasks dialog";
+    auto create = DialogControl(lumora, "CInsertTasksDlg", kCreatePlacesButton);
+    ASSERT_TRUE(create && create->enabled) << "no places yet";
+    lumora.Click(create->rect.Centre());
+    ASSERT_TRUE(WaitForDialog(lumora, "CCreatePlacesDlg"));
+    TypeInto(lumora, "CCreatePlacesDlg", kPrefix, "B");
+    TypeInto(lumora, "CCreatePlacesDlg", kCount, "3");
+    TypeInto(lumora, "CCreatePlacesDlg", kPrefix + 1, "F");
+    TypeInto(lumora, "CCreatePlacesDlg", kCount + 1, "5");
+    lumora.Screenshot("first-day-create-places");
+    auto ok = DialogControl(lumora, "CCreatePlacesDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the places are one step";
+    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg"));
+    lumora.Screenshot("first-day-insert-tasks");
+    ok = DialogControl(lumora, "CInsertTasksDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the tasks are one step";
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertTasksDlg"); }));
+
+    // --- The kinds chained on each floor: the floors' rows, Link FS ---
+    ShowDataType(lumora, 9, 7);
+    ++steps;
+    PartInfo places = lumora.Part(0);
+    ASSERT_EQ(places.rowCount, 18) << "three buildings and their floors";
+    const int placeX = ColumnX(places, 14) > 0 ? ColumnX(places, 14) : places.columns.back().x + 10;
+    bool first = true;
+    for (const Row& r : places.rows) {
+        if (r.name.find(L'F') == std::wstring::npos) continue;
+        if (first) {
+            lumora.Click({placeX, r.MidY()});
+            lumora.Key("Escape");
+            first = false;
+        } else {
+            lumora.ClickWith("Control_L", {placeX, r.MidY()});
+        }
+    }
+    lumora.Screenshot("first-day-floors-selected");
+    lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
+    const RibbonElement link = lumora.RibbonButton(kLinkFinishToStart);
+    ASSERT_TRUE(link.enabled);
+    lumora.Click(link.rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the floors' links are one step";
+
+    // --- One lag typed into the link table ---
+    ShowDataType(lumora, 7, 8);
+    ++steps;
+    const PartInfo links = lumora.Part(0);
+    ASSERT_FALSE(links.rows.empty());
+    // The link's row made current, its lag typed into the properties pane.
+    lumora.Click({links.columns.front().x + links.columns.front().w / 2, links.rows.front().MidY()});
+    TypeIntoPane(lumora, kLagField, "2");
+    lumora.Screenshot("first-day-lag");
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the lag is one step, not " << lumora.State().undo - steps + 1;
+    lumora.Screenshot("first-day-lag");
+    ASSERT_TRUE(SaveAs(lumora, file, false));
+
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    const std::vector<std::wstring> paths = PlacePaths(*saved);
+    ASSERT_EQ(paths.size(), 18u);
+    std::vector<std::wstring> floors;
+    for (const std::wstring& p : paths)
+        if (p.find(L'>') != std::wstring::npos) floors.push_back(p);
+    ASSERT_EQ(floors.size(), 15u);
+    CProject* project = saved->GetProject(0);
+    ASSERT_EQ(project->Tasks.GetSize(), 90);
+    // Kind k's task on floor f.
+    std::map<std::pair<std::wstring, std::wstring>, CTask*> at;
+    for (CBaseData* d : project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        ASSERT_TRUE(t->TaskPool) << ToUtf8(t->Name);
+        at[{t->TaskPool->Name, PlaceOf(t)}] = t;
+    }
+    ASSERT_EQ(at.size(), 90u) << "one task of each kind on each floor";
+    std::set<std::pair<CTask*, CTask*>> made;
+    int lagged = 0;
+    for (CBaseData* d : project->Links) {
+        auto* l = static_cast<CLink*>(d);
+        EXPECT_EQ(l->Type, 2) << "finish to start";
+        made.insert({l->Pred, l->Succ});
+        if (l->Lag.Seconds != 0) {
+            ++lagged;
+            EXPECT_GE(l->Succ->GetStart(), l->Pred->GetFinish() + l->Lag.Seconds) << "the lag keeps its time";
+        }
+    }
+    EXPECT_EQ(lagged, 1);
+    EXPECT_EQ(made.size(), 6u * 14 + 15u * 5) << "each kind floor to floor, the kinds on each floor";
+    for (size_t k = 0; k < kKinds.size(); ++k)
+        for (size_t f = 0; f < floors.size(); ++f) {
+            CTask* t = at[{FromUtf8(kKinds[k]), floors[f]}];
+            if (f + 1 < floors.size()) {
+                EXPECT_TRUE(made.count({t, at[{FromUtf8(kKinds[k]), floors[f + 1]}]})) << kKinds[k] << " from floor " << f;
+            }
+            if (k + 1 < kKinds.size()) {
+                EXPECT_TRUE(made.count({t, at[{FromUtf8(kKinds[k + 1]), floors[f]}]})) << kKinds[k] << " on floor " << f;
+            }
+        }
+
+    // --- The place diagram: six flowlines rising through fifteen bands ---
+    const std::optional<Rect> tab = ViewTab(lumora, L"Place diagram");
+    ASSERT_TRUE(tab) << "the new document's place diagram tab";
+    lumora.Click(tab->Centre());
+    int diagramPart = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const PartInfo& p : lumora.Parts())
+            if (p.kind == 8) diagramPart = p.index;
+        return diagramPart >= 0;
+    }));
+    const std::vector<FlowLine> lines = lumora.Lines(diagramPart);
+    const Image diagram = lumora.Screenshot("first-day-place-diagram");
+    ASSERT_EQ(lines.size(), 90u);
+    const PartInfo shown = lumora.Part(diagramPart);
+    // Each task's line by its name and start (the tasks of a kind share
+    // their name), and each floor's band by its row.
+    auto lineOf = [&](CTask* t) -> const FlowLine* {
+        for (const FlowLine& l : lines)
+            if (l.name == t->Name && l.start == t->GetStart()) return &l;
+        return nullptr;
+    };
+    // The diagram's rows are the floors, in the outline's order.
+    ASSERT_EQ(shown.rows.size(), floors.size());
+    std::map<std::wstring, Row> bands;
+    for (size_t k = 0; k < floors.size(); ++k) {
+        const Row& r = shown.rows[k];
+        EXPECT_EQ(floors[k].substr(floors[k].find(L'>') + 1), r.name);
+        bands[floors[k]] = r;
+    }
+    // Whether the diagram draws something other than its background at a
+    // point of a line: the pixels ten above and below are background.
+    auto drawn = [&](float x, float y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Rgb p = diagram.At(px + dx, py + dy);
+                if (p.DistanceTo(diagram.At(px + dx, py - 10)) > 60 && p.DistanceTo(diagram.At(px + dx, py + 10)) > 60)
+                    return true;
+            }
+        return false;
+    };
+    // The point of a line `inset` pixels in from one of its ends.
+    auto inside = [](const FlowLine& l, bool atStart, float inset) {
+        const float f = inset / std::max(1.0f, l.x2 - l.x1);
+        return atStart ? Point{static_cast<int>(l.x1 + inset), static_cast<int>(l.y1 + (l.y2 - l.y1) * f)}
+                       : Point{static_cast<int>(l.x2 - inset), static_cast<int>(l.y2 - (l.y2 - l.y1) * f)};
+    };
+    for (const std::string& kind : kKinds) {
+        SCOPED_TRACE(kind);
+        float previousStart = -1e9f;
+        for (const std::wstring& floor : floors) {
+            SCOPED_TRACE(ToUtf8(floor));
+            CTask* t = at[{FromUtf8(kind), floor}];
+            const FlowLine* l = lineOf(t);
+            ASSERT_TRUE(l) << "each task has its line";
+            ASSERT_TRUE(bands.count(floor)) << "each floor has its band";
+            const Row& band = bands[floor];
+            EXPECT_LT(l->y2, l->y1) << "the line rises";
+            EXPECT_GE(l->y2, band.y - 1);
+            EXPECT_LE(l->y1, band.y + band.h + 1) << "within its floor's band";
+            EXPECT_GT(l->x1, previousStart) << "each floor after the one before";
+            previousStart = l->x1;
+        }
+        // The kind's first and last line where TimeToX puts the first
+        // task's start and the last task's finish, and painted there.
+        CTask* firstTask = at[{FromUtf8(kind), floors.front()}];
+        CTask* lastTask = at[{FromUtf8(kind), floors.back()}];
+        const FlowLine& a = *lineOf(firstTask);
+        const FlowLine& b = *lineOf(lastTask);
+        EXPECT_NEAR(a.x1, lumora.XOf(diagramPart, firstTask->GetStart()), 2.0f);
+        EXPECT_NEAR(b.x2, lumora.XOf(diagramPart, lastTask->GetFinish()), 2.0f);
+        ASSERT_LT(b.x2, shown.chart.Right()) << "the last floor's line is in sight";
+        const Point p = inside(a, true, 2), q = inside(b, false, 2);
+        EXPECT_TRUE(drawn(static_cast<float>(p.x), static_cast<float>(p.y))) << "painted at the first start";
+        EXPECT_TRUE(drawn(static_cast<float>(q.x), static_cast<float>(q.y))) << "painted at the last finish";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The first day's site written as the window leaves it (tests/document/
+// DaySite.h), its first view a task table over the Gantt chart.
+fs::path WriteDaySite(Program& lumora, const std::string& name = "Day.vxd") {
+    const fs::path file = lumora.Root() / name;
+    CVexoDoc doc;
+    BuildDaySite(doc);
+    EXPECT_TRUE(SaveDocument(doc, file));
+    return file;
+}
+
+// The name cell of a task's row made current (a second click on the
+// current cell would open its editor: Escape closes it).
+void ClickName(Program& lumora, const std::wstring& task, const std::string& modifier = {}) {
+    const PartInfo part = lumora.Part(0);
+    const Point at{ColumnX(part, 14), lumora.RowOf(task).MidY()};
+    ASSERT_GT(at.x, 0);
+    if (modifier.empty()) {
+        lumora.Click(at);
+        lumora.Key("Escape");
+    } else {
+        lumora.ClickWith(modifier, at);
+    }
+}
+
+// A duration typed into the properties pane, a bar dragged 60 pixels in
+// ten moves, a task indented under a new summary and two rows cut and
+// pasted: each one step, and undoing them all saves the bytes saved
+// before them.
+TEST_F(FirstDay, TheFirstEditsAreOneStepEachAndUndoingThemAllGivesTheSavedBytes) {
+    Program lumora(*screen, "first-day-edits");
+    const fs::path file = WriteDaySite(lumora);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> before = Bytes(file);
+    ASSERT_FALSE(before.empty());
+    const int steps = lumora.State().undo;
+    const Bar dragged = lumora.BarOf(L"Formwork A3");
+    int made = 0;
+    struct Gesture {
+        const char* name;
+        int steps;
+        std::function<void()> run;
+    };
+    const std::vector<Gesture> gestures = {
+        {"a duration in the properties pane", 1,
+         [&] {
+             ClickName(lumora, L"Concrete A1");
+             TypeIntoPane(lumora, 56, "3");
+         }},
+        {"a bar dragged 60 pixels in ten moves", 1,
+         [&] {
+             const int mid = static_cast<int>((dragged.x0 + dragged.x1) / 2);
+             lumora.Drag({mid, dragged.MidY()}, {mid + 60, dragged.MidY()}, 10);
+         }},
+        // Two new rows named (the tasks of the site lie in place chains,
+        // which keep their level), the second indented under the first:
+        // two steps a row, the indent one.
+        {"a task indented under a new summary", 5,
+         [&] {
+             ClickName(lumora, L"Formwork A1");
+             lumora.Key("Insert");
+             lumora.Type("Frame");
+             lumora.Key("Return");
+             ClickName(lumora, L"Formwork A1");
+             lumora.Key("Insert");
+             lumora.Type("Fence");
+             lumora.Key("Return");
+             ClickName(lumora, L"Fence");
+             lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+             const RibbonElement indent = lumora.RibbonButton(kIndent);
+             ASSERT_TRUE(indent.enabled);
+             lumora.Click(indent.rect.Centre());
+         }},
+        // The cut and the paste, one step each.
+        {"two rows cut and pasted", 2,
+         [&] {
+             // Whole rows by their row headers.
+             const int header = lumora.Part(0).grid.x + 8;
+             lumora.Click({header, lumora.RowOf(L"Formwork B1").MidY()});
+             lumora.Key("shift+Down");
+             lumora.Key("ctrl+x");
+             ASSERT_TRUE(WaitForSteps(lumora, steps + made + 1)) << "the cut is one step";
+             lumora.Click({header, lumora.RowOf(L"Rebar A1").MidY()});
+             lumora.Key("ctrl+v");
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        g.run();
+        made += g.steps;
+        EXPECT_TRUE(WaitForSteps(lumora, steps + made)) << "steps: " << lumora.State().undo - steps << " of " << made;
+        lumora.Screenshot(std::string("first-day-edit-") + std::to_string(&g - gestures.data() + 1));
+    }
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CProject* project = saved->GetProject(0);
+        EXPECT_EQ(TaskNamed(*saved, L"Concrete A1")->Plan.Dur, 3 * 8 * 3600) << "the typed duration";
+        EXPECT_GT(TaskNamed(*saved, L"Formwork A3")->GetStart(), dragged.start) << "the dragged bar's task moved on";
+        CTask* frame = TaskNamed(*saved, L"Frame");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(TaskNamed(*saved, L"Fence")->Parent, frame) << "indented under the new row";
+        EXPECT_EQ(project->Tasks.GetSize(), 92);
+        // The cut rows stand again before the row they were pasted on.
+        std::vector<std::wstring> order;
+        project->Tasks.ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CTask*>(h)->Name); });
+        const auto rebar = std::find(order.begin(), order.end(), L"Rebar A1");
+        ASSERT_NE(rebar, order.end());
+        ASSERT_GE(rebar - order.begin(), 2);
+        EXPECT_EQ(*(rebar - 2), L"Formwork B1");
+        EXPECT_EQ(*(rebar - 1), L"Formwork B2");
+        EXPECT_EQ(std::count(order.begin(), order.end(), L"Formwork B1"), 1) << "pasted once";
+    }
+    for (int k = 0; k < made; ++k) lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps));
+    lumora.Screenshot("first-day-edits-undone");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == before) << "undoing them all gives the bytes saved before";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+
+}  // namespace
+}  // namespace lumora::test::window
