@@ -316,6 +316,7 @@ public:
     std::wstring UserLevelName() const override;
 
     IProfile& Profile() override { return *m_services.Profile; }
+    int32_t* PaletteOrder(bool tasks) override { return tasks ? &m_nTaskDlgField : &m_nResDlgField; }
     IAppUi& Ui() { return *m_services.Ui; }
     ISecretStore& Secrets() { return *m_services.Secrets; }
     const AppFolders& Folders() const { return m_services.Folders; }

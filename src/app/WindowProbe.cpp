@@ -428,6 +428,9 @@ private:
             in >> name;
             std::vector<wxTreeCtrl*> trees;
             for (wxWindow* top : wxTopLevelWindows) CollectTreeCtrls(top, trees);
+            // A floating window is a child of its frame and a top window too.
+            std::sort(trees.begin(), trees.end());
+            trees.erase(std::unique(trees.begin(), trees.end()), trees.end());
             for (wxTreeCtrl* tree : trees) {
                 if (!name.empty() && tree->GetName() != name) continue;
                 out << "tree " << RectOf(tree) << "\n";

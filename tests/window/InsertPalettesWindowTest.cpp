@@ -12,6 +12,11 @@
 #include <thread>
 
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test::window {
 namespace {
@@ -141,6 +146,166 @@ TEST(InsertPalettesWindow, FieldPaletteTogglesAColumnInOneStepEach) {
     EXPECT_TRUE(HasField(part, newField));
     again.Screenshot("field-palette-reopened");
     again.Kill();
+}
+
+// The units of a task's assignment of a resource code in a saved file; -1
+// when the task has none.
+double SavedUnits(const fs::path& file, const std::wstring& task, const std::wstring& code) {
+    auto doc = ReadDocument(file);
+    CTask* t = doc ? TaskNamed(*doc, task) : nullptr;
+    if (!t) return -2;
+    double units = -1;
+    t->ForEachAssignment([&](CRes* r) {
+        if (r->Code == code) units = r->Plan.Pcs;
+    });
+    return units;
+}
+
+// Opens a palette from a task row's menu by its key.
+void OpenFromCellMenu(Program& lumora, Point cell, const std::string& key) {
+    lumora.Click(cell, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key(key);
+}
+
+// The main window takes the keys again without a click into the table.
+void FocusFrame(Program& lumora) { lumora.Click(lumora.RibbonTab(L"Home").rect.Centre()); }
+
+TEST(InsertPalettesWindow, ResourcePaletteGivesThreeTasksAResourceInOneStepAndKeepsItsOrder) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "resource-palette");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GE(part.rows.size(), 3u);
+    std::vector<std::wstring> names;
+    std::vector<double> before;
+    for (int k = 0; k < 3; ++k) {
+        names.push_back(part.rows[static_cast<size_t>(k)].name);
+        before.push_back(SavedUnits(file, names.back(), L"STL"));
+    }
+    ASSERT_EQ(std::count(before.begin(), before.end(), -1.0), 2) << "one of the three has steel fixers";
+
+    OpenFromCellMenu(lumora, {x, part.rows[0].MidY()}, "u");
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertResourceDlg"));
+    auto items = lumora.TreeItems("boldtree InsertResourcePaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, L"CAR (Carpenters)");
+    EXPECT_TRUE(items[0].checked) << "the current task's resource is bold";
+    EXPECT_FALSE(items[1].checked);
+    lumora.Screenshot("resource-palette-open");
+
+    // Three tasks chosen, a double click on steel fixers.
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Down");
+    lumora.Key("shift+Down");
+    lumora.DoubleClick(items[1].rect.Centre());
+    EXPECT_EQ(WaitForSteps(lumora, steps + 1), steps + 1) << "one step for three tasks";
+    lumora.Screenshot("resource-palette-given");
+    FocusFrame(lumora);
+    ASSERT_TRUE(lumora.Save());
+    for (int k = 0; k < 3; ++k) {
+        const double units = SavedUnits(file, names[static_cast<size_t>(k)], L"STL");
+        if (before[static_cast<size_t>(k)] < 0) EXPECT_GE(units, 0) << names[static_cast<size_t>(k)];
+        else EXPECT_EQ(units, before[static_cast<size_t>(k)] + 1) << names[static_cast<size_t>(k)];
+    }
+
+    // Remove takes the unit back: each task as it was.
+    const auto remove = lumora.FindControl("CInsertResourceDlg", 1007);
+    ASSERT_TRUE(remove);
+    lumora.Click(remove->rect.Centre());
+    EXPECT_EQ(WaitForSteps(lumora, steps + 2), steps + 2);
+    FocusFrame(lumora);
+    ASSERT_TRUE(lumora.Save());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(SavedUnits(file, names[static_cast<size_t>(k)], L"STL"), before[static_cast<size_t>(k)]) << k;
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(WaitForSteps(lumora, steps + 1), steps + 1);
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(WaitForSteps(lumora, steps), steps) << "one undo step each";
+
+    // The tree's menu: name first.
+    items = lumora.TreeItems("boldtree InsertResourcePaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    lumora.Click(items[0].rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("resource-palette-order-menu");
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    items = lumora.TreeItems("boldtree InsertResourcePaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, L"Carpenters (CAR)");
+    lumora.Screenshot("resource-palette-by-name");
+    FocusFrame(lumora);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+
+    // The order comes back with the program.
+    ASSERT_TRUE(lumora.Start(file));
+    part = lumora.Part(0);
+    OpenFromCellMenu(lumora, {NameX(part), part.rows[0].MidY()}, "u");
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertResourceDlg"));
+    items = lumora.TreeItems("boldtree InsertResourcePaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, L"Carpenters (CAR)");
+    lumora.Screenshot("resource-palette-restarted");
+    lumora.Kill();
+}
+
+TEST(InsertPalettesWindow, TaskPaletteAddsATaskOfThePoolAndMovesTheRowDown) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "task-palette");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const int steps = lumora.State().undo;
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    const int tasks = doc->GetProject(0)->Tasks.GetSize();
+    auto pooled = [](CVexoDoc& d) {
+        int n = 0;
+        CTaskArray& list = d.GetProject(0)->Tasks;
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Code == L"CO") ++n;
+        return n;
+    };
+    const int concrete = pooled(*doc);
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GE(part.rows.size(), 3u);
+    const std::wstring third = part.rows[2].name;
+    lumora.Click({x, part.rows[2].MidY()});
+    lumora.Key("Escape");
+    OpenFromCellMenu(lumora, {x, part.rows[2].MidY()}, "k");
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertTaskDlg"));
+    auto items = lumora.TreeItems("boldtree InsertTaskPaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].text, L"CO (Concrete)");
+    const Image before = lumora.Screenshot("task-palette-open");
+
+    lumora.DoubleClick(items[2].rect.Centre());
+    EXPECT_EQ(WaitForSteps(lumora, steps + 1), steps + 1);
+    part = lumora.Part(0);
+    EXPECT_EQ(part.currentRow, 3) << "the current row moved one down";
+    ASSERT_GE(part.rows.size(), 4u);
+    EXPECT_EQ(part.rows[3].name, third) << "below the new task";
+    const Image after = lumora.Screenshot("task-palette-inserted");
+    EXPECT_GT(after.CountDifferent(before, part.grid), 200) << "the table painted the new row";
+    FocusFrame(lumora);
+    ASSERT_TRUE(lumora.Save());
+    doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    CTaskArray& saved = doc->GetProject(0)->Tasks;
+    ASSERT_EQ(saved.GetSize(), tasks + 1);
+    EXPECT_EQ(pooled(*doc), concrete + 1) << "a new task with the pool's code";
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(WaitForSteps(lumora, steps), steps);
+    EXPECT_EQ(lumora.Part(0).rowCount, part.rowCount - 1);
+    lumora.Kill();
 }
 
 }  // namespace

@@ -1,16 +1,27 @@
 #include "ui/dialogs/InsertPalettes.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -48,6 +59,15 @@ void ForEachChild(const wxTreeCtrl* tree, const wxTreeItemId& parent, F&& f) {
         f(item);
 }
 
+// The tree on the left, the buttons on the right.
+void LayOutPalette(CVexoDlg& palette, wxWindow* tree, wxSizer* buttons) {
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(tree, 1, wxEXPAND | wxALL, 6);
+    body->Add(buttons, 0, wxTOP | wxRIGHT, 6);
+    palette.SetSizerAndFit(body);
+    palette.ApplyBackground();
+}
+
 }  // namespace
 
 CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate, "Fields", kPaletteStyle) {
@@ -68,11 +88,7 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate,
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* b : {InsertButton, RemoveButton, RenameButton, ValuesButton}) buttons->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
     buttons->Add(decimals, 0, wxEXPAND | wxTOP, 4);
-    auto* body = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(Tree, 1, wxEXPAND | wxALL, 6);
-    body->Add(buttons, 0, wxTOP | wxRIGHT, 6);
-    SetSizerAndFit(body);
-    ApplyBackground();
+    LayOutPalette(*this, Tree, buttons);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInsert(); }, IdInsert);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, IdRemove);
@@ -403,6 +419,375 @@ bool CInsertFieldDlg::OnValues() {
     doc->SettingsChanged = true;
     step.Push(std::wstring(L"Values"), Refresh::NoRecalc);
     m_table->RepaintNow();
+    return true;
+}
+
+// --- The tree palettes ---
+
+namespace {
+
+constexpr int kCodeText = 66;
+constexpr int kNameText = 57645;
+constexpr int kResourceTitle = 68;
+constexpr int kTaskTitle = 106;
+constexpr int kAssignmentResourceField = 11;
+constexpr int kTaskPoolCodeField = 13;
+
+class CodeData : public wxTreeItemData {
+public:
+    explicit CodeData(std::wstring code) : Code(std::move(code)) {}
+    std::wstring Code;
+};
+
+std::wstring CodeOfItem(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+    if (!item.IsOk()) return {};
+    auto* data = static_cast<CodeData*>(tree->GetItemData(item));
+    return data ? data->Code : std::wstring();
+}
+
+}  // namespace
+
+CViewTreeDlg::CViewTreeDlg(wxWindow* parent, int id)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(parent->FromDIP(240), parent->FromDIP(360)),
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE) {
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent& e) {
+        if (!Owner) return;
+        wxMenu menu;
+        Owner->GetContextMenuItems(&menu);
+        if (menu.GetMenuItemCount() == 0) return;
+        PopupMenu(&menu, e.GetPoint());
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        if (!Owner) return;
+        wxMenu menu;
+        Owner->GetContextMenuItems(&menu);
+        if (menu.GetMenuItemCount() > 0) PopupMenu(&menu);
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnOrderCommand(e.GetId()); }, kOrderFirst, kOrderLast);
+}
+
+void CViewTreeDlg::OnOrderCommand(int id) {
+    if (id < kOrderFirst || id > kOrderLast) return;
+    OrderCommand = id;
+    if (Owner) Owner->OnOrderCommand(id);
+}
+
+CInsertTreePalette::CInsertTreePalette(wxWindow* parent, const wxString& title, const wxString& name)
+    : CVexoDlg(parent, CInsertFieldDlg::kTemplate, title, kPaletteStyle) {
+    SetName(name);
+    Tree = new CViewTreeDlg(this, IdTree);
+    Tree->SetName(name + "Tree");
+    Tree->Owner = this;
+    InsertButton = new wxButton(this, IdInsert, Wx(LoadResText(544)));
+    RemoveButton = new wxButton(this, IdRemove, Wx(LoadResText(484)));
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(InsertButton, 0, wxEXPAND | wxBOTTOM, 4);
+    buttons->Add(RemoveButton, 0, wxEXPAND);
+    LayOutPalette(*this, Tree, buttons);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInsert(); }, IdInsert);
+    Tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& e) {
+        Tree->SelectItem(e.GetItem());
+        OnInsert();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+}
+
+void CInsertTreePalette::SetOrder(int order, int32_t* shared) {
+    m_sharedOrder = shared;
+    Tree->OrderCommand = order >= CViewTreeDlg::kOrderFirst && order <= CViewTreeDlg::kOrderLast
+                             ? order
+                             : static_cast<int>(CViewTreeDlg::kDefaultOrder);
+}
+
+std::wstring CInsertTreePalette::Label(int order, const std::wstring& code, const std::wstring& name) {
+    switch (order) {
+        case 10000: return code;
+        case 10001: return name;
+        case 10003: return name + L" (" + code + L")";
+        default: return code + L" (" + name + L")";
+    }
+}
+
+void CInsertTreePalette::GetContextMenuItems(wxMenu* menu) {
+    const std::wstring code = LoadResText(kCodeText), name = LoadResText(kNameText);
+    menu->AppendRadioItem(10000, Wx(code));
+    menu->AppendRadioItem(10001, Wx(name));
+    menu->AppendRadioItem(10002, Wx(code + L" (" + name + L")"));
+    menu->AppendRadioItem(10003, Wx(name + L" (" + code + L")"));
+    const int shown = std::clamp(Tree->OrderCommand, 10000, 10003);
+    if (wxMenuItem* item = menu->FindItem(Tree->OrderCommand >= 10004 ? 10002 : shown)) item->Check();
+}
+
+void CInsertTreePalette::OnOrderCommand(int id) {
+    if (id < CViewTreeDlg::kOrderFirst || id > CViewTreeDlg::kOrderLast) return;
+    Tree->OrderCommand = id;
+    if (m_sharedOrder) *m_sharedOrder = id;
+    // Listed again for the target it had.
+    CGridTable* table = m_table;
+    m_listedType = -1;
+    if (table) FillTree(table);
+}
+
+CVexoDoc* CInsertTreePalette::Document() const { return m_table ? m_table->GetDocument() : nullptr; }
+
+void CInsertTreePalette::CodeAndName(CBaseHier* element, std::wstring& code, std::wstring& name) {
+    if (auto* pool = dynamic_cast<CTaskPool*>(element)) {
+        code = pool->Code;
+        name = pool->Name;
+    } else if (auto* resource = dynamic_cast<CResourcePool*>(element)) {
+        code = resource->Code;
+        name = resource->Name;
+    }
+}
+
+void CInsertTreePalette::FillTree(CGridTable* table) {
+    CVexoDoc* doc = table ? table->GetDocument() : nullptr;
+    const int type = table ? table->GetDataType() : -1;
+    // The same kind of table of the same document keeps the tree: a table
+    // of another document lists that document's elements.
+    const bool same = m_listedType >= 0 && type == m_listedType && doc == m_listedDoc;
+    m_table = table;
+    if (!same) {
+        m_listedDoc = doc;
+        m_listedType = type;
+        Relist();
+    }
+    UpdateStates(table);
+}
+
+void CInsertTreePalette::Relist() {
+    const std::wstring selected = SelectedCode();
+    Tree->DeleteAllItems();
+    const wxTreeItemId root = Tree->AddRoot(wxString());
+    CHierArray* list = m_listedDoc ? Listed(m_listedDoc) : nullptr;
+    if (list && list->GetSize() > 0) {
+        // Roots first in outline order, each element under its parent.
+        std::map<const CBaseHier*, wxTreeItemId> items;
+        list->ForEachInOutline([&](CBaseHier* h) {
+            std::wstring code, name;
+            CodeAndName(h, code, name);
+            auto parent = h->Parent ? items.find(h->Parent) : items.end();
+            const wxTreeItemId under = parent != items.end() ? parent->second : root;
+            items[h] = Tree->AppendItem(under, Wx(Label(Tree->OrderCommand, code, name)), 1, 1, new CodeData(code));
+        });
+        Tree->ExpandAll();
+    }
+    if (!selected.empty()) SelectCode(selected);
+}
+
+void CInsertTreePalette::ForgetTable(const void* table) {
+    if (table != static_cast<const void*>(m_table)) return;
+    m_table = nullptr;
+}
+
+template <typename F>
+void CInsertTreePalette::ForEachItem(F&& f) const {
+    const wxTreeItemId root = Tree->GetRootItem();
+    if (!root.IsOk()) return;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
+        ForEachChild(Tree, parent, [&](const wxTreeItemId& item) {
+            f(item);
+            walk(item);
+        });
+    };
+    walk(root);
+}
+
+wxTreeItemId CInsertTreePalette::ItemOf(const std::wstring& code) const {
+    wxTreeItemId found;
+    ForEachItem([&](const wxTreeItemId& item) {
+        if (!found.IsOk() && CodeOfItem(Tree, item) == code) found = item;
+    });
+    return found;
+}
+
+bool CInsertTreePalette::SelectCode(const std::wstring& code) {
+    const wxTreeItemId item = ItemOf(code);
+    if (!item.IsOk()) return false;
+    Tree->SelectItem(item);
+    return true;
+}
+
+std::wstring CInsertTreePalette::SelectedCode() const { return CodeOfItem(Tree, Tree->GetSelection()); }
+
+std::vector<std::wstring> CInsertTreePalette::ItemTexts() const {
+    std::vector<std::wstring> out;
+    ForEachItem([&](const wxTreeItemId& item) { out.push_back(Tree->GetItemText(item).ToStdWstring()); });
+    return out;
+}
+
+bool CInsertTreePalette::IsCodeBold(const std::wstring& code) const {
+    const wxTreeItemId item = ItemOf(code);
+    return item.IsOk() && Tree->IsBold(item);
+}
+
+// --- Resources ---
+
+CInsertResourceDlg::CInsertResourceDlg(wxWindow* parent)
+    : CInsertTreePalette(parent, Wx(LoadResText(kResourceTitle)), "InsertResourcePalette") {
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, IdRemove);
+}
+
+CHierArray* CInsertResourceDlg::Listed(CVexoDoc* doc) { return &doc->ResourcePools(); }
+
+namespace {
+CRes* AssignmentOf(const CTask* task, const std::wstring& code);
+}  // namespace
+
+void CInsertResourceDlg::UpdateStates(CGridTable* table) {
+    m_table = table;
+    if (!table) return;
+    const int type = table->GetDataType();
+    CBaseData* current = table->GetCurrentObject();
+    auto* task = type == DataType::Task ? dynamic_cast<CTask*>(current) : nullptr;
+    auto* pool = type == DataType::TaskPool ? dynamic_cast<CTaskPool*>(current) : nullptr;
+    ForEachItem([&](const wxTreeItemId& item) {
+        const std::wstring code = CodeOfItem(Tree, item);
+        const bool bold = (task && AssignmentOf(task, code)) || (pool && pool->HasResource(code));
+        Tree->SetItemBold(item, bold);
+        if (bold) Tree->EnsureVisible(item);
+    });
+}
+
+namespace {
+
+// The selected rows' elements of one kind.
+template <typename T>
+std::vector<T*> SelectedOf(CGridTable& table) {
+    std::vector<CBaseData*> rows;
+    table.GetSelectedObjects(rows);
+    std::vector<T*> out;
+    for (CBaseData* d : rows)
+        if (auto* t = dynamic_cast<T*>(d)) out.push_back(t);
+    return out;
+}
+
+// The task's assignment of a resource: a bound assignment carries the
+// resource's name, so the code decides.
+CRes* AssignmentOf(const CTask* task, const std::wstring& code) {
+    CRes* found = nullptr;
+    task->ForEachAssignment([&](CRes* r) {
+        if (!found && (EqualsNoCase(r->Code, code) || EqualsNoCase(r->Name, code))) found = r;
+    });
+    return found;
+}
+
+// Declares the task and assignment lists of the tasks' projects.
+void DeclareTaskLists(CEditCommit& step, const std::vector<CTask*>& tasks) {
+    std::set<CProject*> projects;
+    for (CTask* t : tasks)
+        if (CProject* p = t->Proj(); p && projects.insert(p).second) {
+            step.Collection(&p->Tasks);
+            step.Collection(&p->Assignments);
+        }
+}
+
+}  // namespace
+
+bool CInsertResourceDlg::OnInsert() {
+    const std::wstring code = SelectedCode();
+    CVexoDoc* doc = Document();
+    if (!doc || code.empty() || m_table->IsDocumentReadOnly()) return false;
+    const int type = m_table->GetDataType();
+    CEditCommit step(doc, !m_table->NoUndo);
+    if (type == DataType::Task) {
+        const std::vector<CTask*> tasks = SelectedOf<CTask>(*m_table);
+        if (tasks.empty()) return false;
+        DeclareTaskLists(step, tasks);
+        // A resource the task has gets one unit more.
+        for (CTask* t : tasks) {
+            if (CRes* r = AssignmentOf(t, code)) r->SetPlanPcs(ValueOrZero(r->Plan.Pcs) + 1.0, true);
+            else t->AssignResourceFromText(code, false);
+        }
+    } else if (type == DataType::Assignment) {
+        if (!m_table->Part) return false;
+        step.Collection(m_table->GetDataArray());
+        CBaseData* made = m_table->Part->MakeElementAtCurrentRow();
+        if (!made) return false;
+        std::wstring text = code;
+        made->SetFieldText(kAssignmentResourceField, text);
+    } else if (type == DataType::TaskPool) {
+        const std::vector<CTaskPool*> pools = SelectedOf<CTaskPool>(*m_table);
+        if (pools.empty()) return false;
+        step.Collection(&doc->TaskPools());
+        for (CTaskPool* p : pools) p->AddResource(code);
+    } else {
+        return false;
+    }
+    doc->SetModifiedFlag(true);
+    step.Push(544);
+    m_table->RowsChanged();
+    m_table->RepaintNow();
+    UpdateStates(m_table);
+    return true;
+}
+
+bool CInsertResourceDlg::OnRemove() {
+    const std::wstring code = SelectedCode();
+    CVexoDoc* doc = Document();
+    if (!doc || code.empty() || m_table->IsDocumentReadOnly()) return false;
+    const int type = m_table->GetDataType();
+    CEditCommit step(doc, !m_table->NoUndo);
+    bool changed = false;
+    if (type == DataType::Task) {
+        std::vector<CTask*> tasks = SelectedOf<CTask>(*m_table);
+        tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [&](CTask* t) { return !AssignmentOf(t, code); }),
+                    tasks.end());
+        DeclareTaskLists(step, tasks);
+        // One unit less, or the assignment goes with its last unit.
+        for (CTask* t : tasks) {
+            CRes* r = AssignmentOf(t, code);
+            if (r->Plan.Pcs > 1.0) r->SetPlanPcs(r->Plan.Pcs - 1.0, true);
+            else t->RemoveAssignment(r, true);
+        }
+        changed = !tasks.empty();
+    } else if (type == DataType::TaskPool) {
+        std::vector<CTaskPool*> pools = SelectedOf<CTaskPool>(*m_table);
+        pools.erase(std::remove_if(pools.begin(), pools.end(), [&](CTaskPool* p) { return !p->HasResource(code); }),
+                    pools.end());
+        if (!pools.empty()) step.Collection(&doc->TaskPools());
+        for (CTaskPool* p : pools) p->RemoveResource(code, false);
+        changed = !pools.empty();
+    }
+    if (!changed) return false;
+    doc->SetModifiedFlag(true);
+    step.Push(544);
+    m_table->RowsChanged();
+    m_table->RepaintNow();
+    UpdateStates(m_table);
+    return true;
+}
+
+// --- Task pools ---
+
+CInsertTaskDlg::CInsertTaskDlg(wxWindow* parent)
+    : CInsertTreePalette(parent, Wx(LoadResText(kTaskTitle)), "InsertTaskPalette") {
+    RemoveButton->Disable();
+    RemoveButton->Hide();
+    Layout();
+}
+
+CHierArray* CInsertTaskDlg::Listed(CVexoDoc* doc) { return &doc->TaskPools(); }
+
+bool CInsertTaskDlg::OnInsert() {
+    const std::wstring code = SelectedCode();
+    CVexoDoc* doc = Document();
+    // Tasks only: a pool's double click on another table does nothing.
+    if (!doc || code.empty() || m_table->IsDocumentReadOnly() || m_table->GetDataType() != DataType::Task ||
+        !m_table->Part)
+        return false;
+    // The insertion declares the step; the pool's code joins it.
+    CEditCommit step(doc, !m_table->NoUndo);
+    step.Collection(m_table->GetDataArray());
+    auto* task = dynamic_cast<CTask*>(m_table->Part->MakeElementAtCurrentRow());
+    if (!task) return false;
+    std::wstring text = code;
+    task->SetFieldText(kTaskPoolCodeField, text);
+    m_table->RowsChanged();
+    step.Push(544);
+    // The next insertion goes below this task.
+    const int row = m_table->FindRowOfObject(task);
+    if (row >= 0) m_table->SetCurrentCell(row + 1, true);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ class wxTextCtrl;
 namespace lumora {
 
 class CBaseArray;
+class CBaseHier;
 class CGridTable;
+class CHierArray;
 class CVexoDoc;
 
 // The palettes' window style: a small tool window over the main window.
@@ -99,6 +102,102 @@ private:
 
     CGridTable* m_table = nullptr;
     bool m_editing = false;
+};
+
+class CInsertTreePalette;
+
+// The item tree of the resource and task palettes: a right click offers the
+// label orders, and the chosen one goes to the owner palette.
+class CViewTreeDlg : public wxTreeCtrl {
+public:
+    enum : int { kOrderFirst = 10000, kOrderLast = 10005, kDefaultOrder = 10002 };
+    CViewTreeDlg(wxWindow* parent, int id);
+    CInsertTreePalette* Owner = nullptr;
+    int OrderCommand = kDefaultOrder;
+    // The menu's command: it becomes the order and goes to the owner.
+    void OnOrderCommand(int id);
+};
+
+// What the resource and the task palettes share: the tree of a document's
+// elements by outline, labelled in the chosen order, and the table they act
+// on.
+class CInsertTreePalette : public CVexoDlg {
+public:
+    enum : int { IdTree = 1079, IdInsert = 1003, IdRemove = 1007 };
+    CInsertTreePalette(wxWindow* parent, const wxString& title, const wxString& name);
+
+    // The label order, 10000 to 10005; `shared` is the application's value
+    // that a new palette starts from and each choice is written to.
+    void SetOrder(int order, int32_t* shared);
+    int Order() const { return Tree->OrderCommand; }
+    // The label of an element by the order.
+    static std::wstring Label(int order, const std::wstring& code, const std::wstring& name);
+    void GetContextMenuItems(wxMenu* menu) override;
+    // An order command from the tree: stored, and the tree listed again.
+    void OnOrderCommand(int id);
+
+    // The table becomes the target; the tree is listed again unless the
+    // previous target showed the same data type of the same document.
+    void FillTree(CGridTable* table);
+    // The tree is built again for the target (the elements changed).
+    void Relist();
+    // The table goes away: the palette forgets it.
+    void ForgetTable(const void* table);
+    CGridTable* Target() const { return m_table; }
+    // The marks of the target's current element (the resource palette's).
+    virtual void UpdateStates(CGridTable* /*table*/) {}
+    virtual bool OnInsert() = 0;
+
+    // --- The tree, as the tests read it ---
+    bool SelectCode(const std::wstring& code);
+    std::wstring SelectedCode() const;
+    std::vector<std::wstring> ItemTexts() const;
+    bool IsCodeBold(const std::wstring& code) const;
+
+    CViewTreeDlg* Tree = nullptr;
+    wxButton* InsertButton = nullptr;
+    wxButton* RemoveButton = nullptr;
+
+protected:
+    // The listed collection of a document.
+    virtual CHierArray* Listed(CVexoDoc* doc) = 0;
+    static void CodeAndName(CBaseHier* element, std::wstring& code, std::wstring& name);
+    wxTreeItemId ItemOf(const std::wstring& code) const;
+    template <typename F>
+    void ForEachItem(F&& f) const;
+    CVexoDoc* Document() const;
+
+    CGridTable* m_table = nullptr;
+    // What the tree lists: the document and the data type of its table.
+    CVexoDoc* m_listedDoc = nullptr;
+    int m_listedType = -1;
+    int32_t* m_sharedOrder = nullptr;
+};
+
+// The document's resources: a double click gives the selected tasks or
+// pools the resource, or adds an assignment of it; remove takes one unit
+// back.
+class CInsertResourceDlg : public CInsertTreePalette {
+public:
+    explicit CInsertResourceDlg(wxWindow* parent);
+    // Bold: the resources of the target's current task or pool.
+    void UpdateStates(CGridTable* table) override;
+    bool OnInsert() override;
+    bool OnRemove();
+
+protected:
+    CHierArray* Listed(CVexoDoc* doc) override;
+};
+
+// The document's task pools: a double click adds a task of the pool at the
+// task table's current row and moves the row down.
+class CInsertTaskDlg : public CInsertTreePalette {
+public:
+    explicit CInsertTaskDlg(wxWindow* parent);
+    bool OnInsert() override;
+
+protected:
+    CHierArray* Listed(CVexoDoc* doc) override;
 };
 
 }  // namespace lumora

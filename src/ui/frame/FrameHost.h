@@ -3,6 +3,7 @@
 // application fills it in; the frame never reaches the application's class.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // A new document in a window of its own, filled by `read`; nothing is
     // shown when `read` answers false (it has told the user why).
     virtual bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& /*read*/) { return false; }
+    // The label order that the resource (false) and the task (true)
+    // palettes remember, 10000 to 10005; null when the host keeps none.
+    virtual int32_t* PaletteOrder(bool /*tasks*/) { return nullptr; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
     // A main window that shows the file comes to the top; false when none

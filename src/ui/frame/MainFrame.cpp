@@ -1070,6 +1070,13 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
     // The palette's marks follow the columns an undo put back.
     if (m_fieldPalette && m_fieldPalette->IsShown() && m_fieldPalette->Target())
         m_fieldPalette->UpdateFieldStates(m_fieldPalette->Target());
+    // The tree palettes list the elements as they are now.
+    for (CInsertTreePalette* p : {static_cast<CInsertTreePalette*>(m_resourcePalette),
+                                  static_cast<CInsertTreePalette*>(m_taskPalette)})
+        if (p && p->IsShown() && p->Target()) {
+            p->Relist();
+            p->UpdateStates(p->Target());
+        }
     // An undo or redo puts back elements the edit panel may hold.
     if ((notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) && m_commonPanel) m_commonPanel->Forget();
     if (m_host.IsClosing() || UndoInProgress) return;
@@ -1307,16 +1314,40 @@ void CMainFrame::ToggleInsertPalette(Palette which, CGridTable* table) {
         }
         m_fieldPalette->Show();
         m_fieldPalette->FillFieldTree(table, true);
+        return;
     }
+    const bool tasks = which == Palette::Tasks;
+    CInsertTreePalette* palette = tasks ? static_cast<CInsertTreePalette*>(m_taskPalette) : m_resourcePalette;
+    if (!palette) {
+        if (tasks) palette = m_taskPalette = new CInsertTaskDlg(this);
+        else palette = m_resourcePalette = new CInsertResourceDlg(this);
+        int32_t* order = m_host.PaletteOrder(tasks);
+        if (!order) order = &m_paletteOrders[tasks ? 1 : 0];
+        palette->SetOrder(*order, order);
+        place(palette);
+    }
+    if (palette->IsShown()) {
+        palette->Hide();
+        return;
+    }
+    palette->Show();
+    // Shown again, the palette lists anew for the table that asked.
+    palette->ForgetTable(palette->Target());
+    palette->FillTree(table);
 }
 
 void CMainFrame::PalettesFollowTable(CGridTable* table) {
     if (!table || m_host.IsClosing()) return;
     if (m_fieldPalette && m_fieldPalette->IsShown()) m_fieldPalette->FillFieldTree(table, false);
+    for (CInsertTreePalette* p : {static_cast<CInsertTreePalette*>(m_resourcePalette),
+                                  static_cast<CInsertTreePalette*>(m_taskPalette)})
+        if (p && p->IsShown()) p->FillTree(table);
 }
 
 void CMainFrame::TableDestroyed(void* table) {
     if (m_fieldPalette) m_fieldPalette->ForgetTable(table);
+    if (m_resourcePalette) m_resourcePalette->ForgetTable(table);
+    if (m_taskPalette) m_taskPalette->ForgetTable(table);
     if (m_commonPanel) m_commonPanel->ForgetTable(table);
     if (m_properties) m_properties->TableDestroyed(static_cast<CGridTable*>(table));
 }

@@ -36,6 +36,8 @@ class COutputWnd;
 class CMessageBar;
 class CVexoGrid;
 class CInsertFieldDlg;
+class CInsertResourceDlg;
+class CInsertTaskDlg;
 class CVexoView;
 class CVexoViewPart;
 class CTimeScale;
@@ -135,6 +137,8 @@ public:
     void ToggleInsertPalette(Palette which, CGridTable* table) override;
     void PalettesFollowTable(CGridTable* table) override;
     CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }
+    CInsertResourceDlg* ResourcePalette() const { return m_resourcePalette; }
+    CInsertTaskDlg* TaskPalette() const { return m_taskPalette; }
     // The docking panes: the properties pane.
     void CreateDockingPanes();
     CPropertiesWnd* PropertiesPane() const { return m_properties; }
@@ -815,6 +819,10 @@ private:
     CPropertiesWnd* m_properties = nullptr;
     CCommonPanel* m_commonPanel = nullptr;
     CInsertFieldDlg* m_fieldPalette = nullptr;
+    CInsertResourceDlg* m_resourcePalette = nullptr;
+    CInsertTaskDlg* m_taskPalette = nullptr;
+    // The palettes' label orders where the host keeps none.
+    int32_t m_paletteOrders[2] = {10002, 10002};
     COutputWnd* m_news = nullptr;
     // The ribbon's pane height while it shows its panels and its tabs only.
     void FitRibbon();

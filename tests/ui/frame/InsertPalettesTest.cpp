@@ -12,12 +12,17 @@
 #include "GuiTestEnvironment.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/dialogs/InsertPalettes.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "views/CommandIds.h"
+#include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
@@ -29,7 +34,8 @@ namespace {
 
 constexpr int kName = 14;
 
-struct FieldPalette : FrameWithViews {
+// A frame on the sample with its task table.
+struct PaletteFrame : FrameWithViews {
     void SetUp() override {
         SetScreenScaleFactor(1.0f);
         FrameWithViews::SetUp();
@@ -44,6 +50,17 @@ struct FieldPalette : FrameWithViews {
         grid = part->Grid;
         ASSERT_NE(grid, nullptr);
         doc->ClearUndoStack();
+    }
+    size_t Steps() const { return doc->UndoCaptions().size(); }
+    void Undo() { frame->OnCommand(Cmd::EditUndo, 0); }
+    TableSettingsGuard settings;
+    CVexoViewPart* part = nullptr;
+    CVexoGrid* grid = nullptr;
+};
+
+struct FieldPalette : PaletteFrame {
+    void SetUp() override {
+        PaletteFrame::SetUp();
         grid->CurrentColumn = grid->FindColumnByField(kName);
         ASSERT_GT(grid->CurrentColumn, 0);
         frame->OnCommand(Cmd::InsertFieldDialog, 0);
@@ -63,11 +80,6 @@ struct FieldPalette : FrameWithViews {
             if (grid->FindColumnByField(f) < 1) return f;
         return 0;
     }
-    size_t Steps() const { return doc->UndoCaptions().size(); }
-    void Undo() { frame->OnCommand(Cmd::EditUndo, 0); }
-    TableSettingsGuard settings;
-    CVexoViewPart* part = nullptr;
-    CVexoGrid* grid = nullptr;
     CInsertFieldDlg* palette = nullptr;
 };
 
@@ -200,6 +212,185 @@ TEST_F(FieldPalette, TheCommandHidesAndShowsAgainAndATableThatGoesIsForgotten) {
     frame->TableDestroyed(static_cast<CGridTable*>(grid));
     EXPECT_EQ(palette->Target(), nullptr);
     EXPECT_TRUE(palette->ListedFields().empty());
+}
+
+TEST(TreePaletteLabels, FollowTheOrder) {
+    struct Case {
+        int order;
+        const wchar_t* label;
+    };
+    for (const Case& c : {Case{10000, L"CAR"}, Case{10001, L"Carpenters"}, Case{10002, L"CAR (Carpenters)"},
+                          Case{10003, L"Carpenters (CAR)"}, Case{10004, L"CAR (Carpenters)"},
+                          Case{10005, L"CAR (Carpenters)"}}) {
+        EXPECT_EQ(CInsertTreePalette::Label(c.order, L"CAR", L"Carpenters"), c.label) << c.order;
+    }
+}
+
+struct TreePalettes : PaletteFrame {
+    // A task's assignment of a resource by its code, and its units (0: none).
+    static CRes* Of(CTask* task, const std::wstring& code) {
+        CRes* found = nullptr;
+        task->ForEachAssignment([&](CRes* r) {
+            if (!found && r->Code == code) found = r;
+        });
+        return found;
+    }
+    double Units(CTask* task, const std::wstring& code) {
+        CRes* r = Of(task, code);
+        return r ? r->Plan.Pcs : 0.0;
+    }
+    std::vector<CTask*> ChooseThree() {
+        grid->SetCurrentRow(0);
+        grid->Selection = {1, 0, 1, 2};
+        std::vector<CTask*> out;
+        for (int r = 0; r < 3; ++r) out.push_back(dynamic_cast<CTask*>(grid->GetRowObject(r)));
+        return out;
+    }
+};
+
+TEST_F(TreePalettes, AResourceGoesToTheSelectedTasksInOneStepAndRemoveTakesAUnit) {
+    grid->SetCurrentRow(0);
+    grid->OnTableCommand(Cmd::InsertResources);
+    CInsertResourceDlg* palette = frame->ResourcePalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->IsShown());
+    EXPECT_EQ(palette->ItemTexts(),
+              (std::vector<std::wstring>{L"CAR (Carpenters)", L"STL (Steel fixers)", L"CRN (Tower crane)"}));
+    // The first task's resource is bold.
+    auto* first = dynamic_cast<CTask*>(grid->GetRowObject(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->FindAssignment(L"CAR"), nullptr);
+    EXPECT_TRUE(palette->IsCodeBold(L"CAR"));
+    EXPECT_FALSE(palette->IsCodeBold(L"STL"));
+
+    const std::vector<CTask*> tasks = ChooseThree();
+    std::vector<double> before;
+    std::vector<bool> had;
+    for (CTask* t : tasks) {
+        ASSERT_NE(t, nullptr);
+        before.push_back(Units(t, L"STL"));
+        had.push_back(Of(t, L"STL") != nullptr);
+    }
+    ASSERT_EQ(std::count(had.begin(), had.end(), true), 1) << "one of the three has the resource";
+    ASSERT_TRUE(palette->SelectCode(L"STL"));
+    ASSERT_TRUE(palette->OnInsert());
+    EXPECT_EQ(Steps(), 1u) << "one step for the three tasks";
+    for (size_t k = 0; k < tasks.size(); ++k) {
+        EXPECT_NE(Of(tasks[k], L"STL"), nullptr) << k;
+        if (had[k]) {
+            EXPECT_EQ(Units(tasks[k], L"STL"), before[k] + 1) << "one unit more " << k;
+        }
+        int count = 0;
+        tasks[k]->ForEachAssignment([&](CRes* r) { count += r->Code == L"STL"; });
+        EXPECT_EQ(count, 1) << "never a second assignment of it " << k;
+    }
+    EXPECT_TRUE(palette->IsCodeBold(L"STL")) << "the current task has it now";
+    Undo();
+    for (size_t k = 0; k < tasks.size(); ++k) {
+        EXPECT_EQ(Of(tasks[k], L"STL") != nullptr, had[k]) << "undone " << k;
+        EXPECT_EQ(Units(tasks[k], L"STL"), before[k]) << "undone " << k;
+    }
+
+    // Given, then one unit taken back: each task as it was.
+    ChooseThree();
+    ASSERT_TRUE(palette->OnInsert());
+    ChooseThree();
+    ASSERT_TRUE(palette->OnRemove());
+    EXPECT_EQ(Steps(), 2u);
+    for (size_t k = 0; k < tasks.size(); ++k) {
+        EXPECT_EQ(Of(tasks[k], L"STL") != nullptr, had[k]) << k;
+        EXPECT_EQ(Units(tasks[k], L"STL"), before[k]) << k;
+    }
+    Undo();
+    for (size_t k = 0; k < tasks.size(); ++k) EXPECT_NE(Of(tasks[k], L"STL"), nullptr) << k;
+
+    // A resource none of them has: remove changes nothing.
+    auto* extra = static_cast<CResourcePool*>(doc->ResourcePools().NewElement());
+    extra->Code = L"XYZ";
+    extra->Name = L"Nobody";
+    doc->ResourcePools().Add(extra);
+    palette->Relist();
+    ChooseThree();
+    ASSERT_TRUE(palette->SelectCode(L"XYZ"));
+    const size_t steps = Steps();
+    EXPECT_FALSE(palette->OnRemove());
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(TreePalettes, TheOrderRelabelsTheTreeAndIsKeptForTheNextPalette) {
+    grid->OnTableCommand(Cmd::InsertResources);
+    CInsertResourceDlg* palette = frame->ResourcePalette();
+    ASSERT_NE(palette, nullptr);
+    int32_t shared = 10002;
+    palette->SetOrder(shared, &shared);
+    palette->Tree->OnOrderCommand(10003);
+    EXPECT_EQ(shared, 10003);
+    EXPECT_EQ(palette->Order(), 10003);
+    EXPECT_EQ(palette->ItemTexts().front(), L"Carpenters (CAR)");
+    palette->Tree->OnOrderCommand(10000);
+    EXPECT_EQ(palette->ItemTexts().front(), L"CAR");
+    palette->Tree->OnOrderCommand(42);
+    EXPECT_EQ(shared, 10000) << "no order outside the menu's";
+    // The command hides the palette, and shows it again.
+    grid->OnTableCommand(Cmd::InsertResources);
+    EXPECT_FALSE(palette->IsShown());
+    grid->OnTableCommand(Cmd::InsertResources);
+    EXPECT_TRUE(palette->IsShown());
+    EXPECT_EQ(frame->ResourcePalette(), palette);
+}
+
+TEST_F(TreePalettes, ATaskOfThePoolComesAtTheCurrentRowAndTheRowMovesDown) {
+    grid->SetCurrentRow(2);
+    grid->OnTableCommand(Cmd::InsertTasks);
+    CInsertTaskDlg* palette = frame->TaskPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->SelectCode(L"CO"));
+    CTaskArray& tasks = doc->GetProject(0)->Tasks;
+    const int count = tasks.GetSize();
+    ASSERT_TRUE(palette->OnInsert());
+    EXPECT_EQ(Steps(), 1u);
+    ASSERT_EQ(tasks.GetSize(), count + 1);
+    auto* made = dynamic_cast<CTask*>(grid->GetRowObject(2));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Code, L"CO");
+    EXPECT_TRUE(made->IsOfTaskPool(static_cast<CTaskPool*>(doc->TaskPools().GetAt(2))));
+    EXPECT_EQ(grid->CurrentRow, 3) << "the next insertion goes below";
+    ASSERT_TRUE(palette->OnInsert());
+    EXPECT_EQ(dynamic_cast<CTask*>(grid->GetRowObject(3))->Code, L"CO");
+    EXPECT_EQ(grid->CurrentRow, 4);
+    Undo();
+    Undo();
+    EXPECT_EQ(tasks.GetSize(), count);
+}
+
+TEST_F(TreePalettes, ATableOfAnotherDocumentListsThatDocumentsPools) {
+    grid->OnTableCommand(Cmd::InsertTasks);
+    CInsertTaskDlg* palette = frame->TaskPalette();
+    ASSERT_NE(palette, nullptr);
+    const std::vector<std::wstring> own = palette->ItemTexts();
+    ASSERT_EQ(own.size(), 3u);
+
+    CVexoDoc other;
+    other.OnNewDocument();
+    other.CreateDefaultProject();
+    auto* pool = static_cast<CTaskPool*>(other.TaskPools().NewElement());
+    pool->Code = L"PA";
+    pool->Name = L"Painting";
+    other.TaskPools().Add(pool);
+    BoundTable table(other, 1);
+    palette->FillTree(&table.table);
+    EXPECT_EQ(palette->ItemTexts(), (std::vector<std::wstring>{L"PA (Painting)"}));
+    // Back on the first document's task table: its own pools again.
+    palette->FillTree(grid);
+    EXPECT_EQ(palette->ItemTexts(), own);
+    palette->ForgetTable(&table.table);
+
+    // A pool table takes no task.
+    BoundTable pools(*doc, 3);
+    palette->FillTree(&pools.table);
+    ASSERT_TRUE(palette->SelectCode(L"CO"));
+    EXPECT_FALSE(palette->OnInsert());
+    palette->ForgetTable(&pools.table);
 }
 
 }  // namespace
