@@ -17,6 +17,7 @@
 #include "model/records/FormControl.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/form/Form.h"
 
 namespace lumora::test::window {
@@ -283,6 +284,29 @@ TEST(FormDesignWindow, ControlsAreLaidOutWithTheMouseAndEachChangeIsOneStep) {
         for (auto* c : list) EXPECT_EQ(c->Page, 0);
     }
     other.Kill();
+
+    // A control clicked in design mode shows in the properties pane; its X
+    // typed there moves it, one step.
+    lumora.Click(g.At(470, 105));
+    lumora.Sync();
+    std::optional<PropertyRow> x;
+    for (const PropertyRow& r : lumora.Properties())
+        if (r.field == 11) x = r;
+    ASSERT_TRUE(x) << "the control's X in the pane";
+    EXPECT_EQ(ToUtf8(x->value), "450");
+    const int undo5 = lumora.State().undo;
+    lumora.Click({x->rect.x + 10, x->rect.y + x->rect.h / 2});
+    lumora.Key("ctrl+a");
+    lumora.Type("460");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undo5 + 1);
+    lumora.Screenshot("form-design-8-pane");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_NE(At(TaskControls(*doc), 0, 460, 100), nullptr);
+    }
     lumora.Kill();
 }
 

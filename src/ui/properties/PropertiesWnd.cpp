@@ -24,6 +24,7 @@
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/records/EditCommit.h"
+#include "model/records/FormControl.h"
 #include "model/schedule/project/BulkEdit.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
@@ -684,7 +685,11 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     // One undo step for the gesture, one row or many.
     CEditCommit step(doc);
     std::vector<int> ids;
-    if (targets.size() == 1) {
+    if (targets.size() == 1 && dynamic_cast<CVexoFormControl*>(targets[0])) {
+        // A form's control lives in the document's forms, not in a
+        // collection: the step holds the forms.
+        step.Forms();
+    } else if (targets.size() == 1) {
         step.Object(targets[0]);
     } else {
         ids.reserve(targets.size());

@@ -99,7 +99,8 @@ void CVexoForm::ShowInPane(CVexoFormControl* control) {
     if (!frame) return;
     if (control) {
         control->BoundCollection = GetDataArray();
-        frame->FillPropertyList(control, dynamic_cast<CGridTable*>(Table), true, 0);
+        // No table: the pane would take the control for a row that is gone.
+        frame->FillPropertyList(control, nullptr, true, 0);
     } else {
         frame->ResetPropertyList();
     }

@@ -7,10 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <unistd.h>
 
 #include "GuiTestEnvironment.h"
+#include "views/MessageRecorder.h"
+#include "TempFolder.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -611,6 +615,90 @@ TEST_F(FormTest, PageCommandsAreOneStepEachWithTheirControls) {
     form->OnPageChanged(2);
     form->OnFormCommand(CVexoForm::IdMovePageLeft);
     EXPECT_EQ(form->ActivePage, 1);
+}
+
+
+// The forms file and the text through the form: round trips keep every
+// control and page list, later types' pages stay; damaged files give a
+// message and change nothing.
+TEST_F(FormTest, FilesRoundTripAndDamagedFilesLeaveTheForms) {
+    TempFolder folder("lumora_forms");
+    for (int type : {1, 2, 8, 21}) {
+        auto c = std::make_unique<CVexoFormControl>(0, type == 1 ? TaskField::Name : 11);
+        c->DataType = type;
+        c->ControlKind = CVexoFormControl::FieldControl;
+        c->X = 10, c->Y = 20, c->Width = 100, c->Height = 22;
+        doc.FormControls.push_back(std::move(c));
+    }
+    auto note = std::make_unique<CVexoFormControl>();
+    note->DataType = 1;
+    note->Text = L"Note; see below";
+    note->X = 10, note->Y = 60, note->Width = 80, note->Height = 12;
+    doc.FormControls.push_back(std::move(note));
+    for (int t = 0; t < 47; ++t) doc.FormTabNames[static_cast<size_t>(t)] = {L"Page " + std::to_wstring(t)};
+    doc.FormTabNames[1] = {L"Main", L"More"};
+    FormControlList original;
+    for (const auto& c : doc.FormControls) original.push_back(std::make_unique<CVexoFormControl>(*c));
+    const auto originalPages = doc.FormTabNames;
+    // Each type's controls in their order (an import puts its type's last).
+    auto sameForms = [&] {
+        if (doc.FormControls.size() != original.size()) return false;
+        for (int type : {1, 2, 8, 21}) {
+            std::vector<const CVexoFormControl*> now, then;
+            for (const auto& c : doc.FormControls)
+                if (c->DataType == type) now.push_back(c.get());
+            for (const auto& c : original)
+                if (c->DataType == type) then.push_back(c.get());
+            if (now.size() != then.size()) return false;
+            for (size_t i = 0; i < now.size(); ++i)
+                if (!(*now[i] == *then[i]) || now[i]->Text != then[i]->Text) return false;
+        }
+        return doc.FormTabNames == originalPages;
+    };
+
+    const std::wstring forms = folder.File("Round.forms");
+    ASSERT_TRUE(form->SaveFormsFile(forms));
+    doc.FormControls.clear();
+    for (auto& list : doc.FormTabNames) list = {L"Other"};
+    const int steps = doc.UndoPosition + 1;
+    ASSERT_TRUE(form->LoadFormsFile(forms));
+    EXPECT_EQ(doc.UndoPosition + 1, steps + 1) << "one step";
+    ASSERT_EQ(doc.FormControls.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) EXPECT_EQ(*doc.FormControls[i], *original[i]) << i;
+    for (int t = 0; t < 22; ++t) EXPECT_EQ(doc.FormTabNames[static_cast<size_t>(t)], originalPages[static_cast<size_t>(t)]);
+    for (int t = 22; t < 47; ++t)
+        EXPECT_EQ(doc.FormTabNames[static_cast<size_t>(t)], (std::vector<std::wstring>{L"Other"})) << "pages 22 to 46 stay";
+    for (int t = 22; t < 47; ++t) doc.FormTabNames[static_cast<size_t>(t)] = originalPages[static_cast<size_t>(t)];
+    ASSERT_TRUE(sameForms());
+
+    // The text of the task form, out and in again.
+    const std::wstring text = folder.File("Task.txt");
+    ASSERT_TRUE(form->ExportText(text));
+    ASSERT_TRUE(form->ImportText(text, false, false));
+    EXPECT_TRUE(sameForms()) << "the same controls and texts";
+
+    // Damaged files: a message each, the forms as they were.
+    std::vector<uint8_t> good;
+    {
+        std::ifstream in(std::filesystem::path(forms), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(good.size(), 100u);
+    auto write = [&](const char* name, const std::string& bytes) {
+        const std::wstring path = folder.File(name);
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+        return path;
+    };
+    std::string shortFile(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    Messages messages;
+    const int before = doc.UndoPosition + 1;
+    EXPECT_FALSE(form->LoadFormsFile(write("short.forms", shortFile)));
+    EXPECT_FALSE(form->LoadFormsFile(write("empty.forms", std::string())));
+    EXPECT_FALSE(form->ImportText(write("tabs.txt", "1;Main\r\n" + std::string(10000, '\t') + "\r\n"), true, true));
+    EXPECT_FALSE(form->LoadFormsFile(folder.File("missing.forms")));
+    EXPECT_EQ(messages.Texts.size(), 4u);
+    EXPECT_EQ(doc.UndoPosition + 1, before) << "no step";
+    EXPECT_TRUE(sameForms());
 }
 
 }  // namespace
