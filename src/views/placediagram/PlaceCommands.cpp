@@ -408,6 +408,32 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     CTimeScale::BuildChartCommands(t);
 }
 
+void CPlaceDiag::FillSettingsTree() {
+    SettingsTreeItem root{40, 0, false, {}};
+    SettingsTreeItem links{585, 32971, Data.ShowLinks != 0, {}};
+    links.Children = {{709, 33238, (LinkFilter() & 4) != 0, {}},
+                      {34138, 33239, (LinkFilter() & 2) != 0, {}},
+                      {34388, 33237, (LinkFilter() & 1) != 0, {}}};
+    // The Gantt chart's symbols, kept so that the tree reads as there.
+    SettingsTreeItem symbols{491, 0, false, {}};
+    symbols.Children = {{106, 106, (Data.ResourceSymbolBits & 2) != 0, {}},
+                        {34277, 34277, Data.ShowDateMarks != 0, {}},
+                        {107, 33730, (Data.ResourceSymbolBits & 1) != 0, {}},
+                        {34551, 34551, (Data.SupplyBits & 1) != 0, {}},
+                        {34673, 34673, (Data.SupplyBits & 2) != 0, {}}};
+    root.Children = {links,
+                     symbols,
+                     {702, 33178, PlannedLinesShown(), {}},
+                     {712, 32972, ActualLinesShown(), {}},
+                     {711, 32973, TargetLinesShown(), {}},
+                     {34564, 34565, Data.ShowBar1Second != 0 && BarSize(Data.BarPos[1]) / 100 > 0, {}},
+                     {34631, 33117, BuffersShown(), {}},
+                     {34277, 34277, Data.ShowDateMarks != 0, {}},
+                     {34421, 34421, (Data.DisplayFlags & 0x80000) != 0, {}},
+                     {34629, 33920, NotesShown(), {}}};
+    SettingsItems.push_back(root);
+}
+
 CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (dynamic_cast<CLink*>(&element)) return LoadResMenu(497);
     auto* task = dynamic_cast<CTask*>(&element);

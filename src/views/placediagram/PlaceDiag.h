@@ -306,6 +306,16 @@ public:
     // The share a progress drag gives: the working time done over the
     // planned duration, 1 for a task planned with none.
     static double ProgressShare(int64_t done, int64_t planned);
+    // The place whose legend cell holds the point (null: none).
+    CPlace* PlaceLabelAt(float x, float y);
+    // The release on a place's legend cell: the place alone selected (with
+    // Shift added or taken away) and current; its cell shows inverted.
+    bool PickPlaceLabel(float x, float y);
+    // A press on a task pool's box of the bottom legend makes the pool
+    // current and shows it in the properties pane (null: no pool there).
+    CTaskPool* PickLegendPool(float x, float y);
+    void FillSettingsTree() override;
+
     // --- Notes by mouse and menu (PlaceNoteMouse.cpp) ---
     bool NotesShown() const;
     CProject* NoteProject(CNote& note);
@@ -458,6 +468,7 @@ protected:
     PointF m_bandFrom{0, 0}, m_bandTo{0, 0};
     bool m_bandShown = false;
     int64_t m_lagAtPress = 0;
+    bool m_labelPressed = false;
     // Where the last step of a note drag was.
     PointF m_noteLast{0, 0};
     // The snapped time under the press of a move drag.

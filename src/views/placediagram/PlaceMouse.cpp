@@ -23,8 +23,11 @@
 #include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -52,6 +55,33 @@ bool IsLiveTask(CBaseData* o) {
 bool IsSummary(CTask& t) { return t.GetFirstChildTask() != nullptr; }
 
 bool IsNoteDrag(int mode) { return mode >= CPlaceDiag::PlaceDragNoteMove && mode <= CPlaceDiag::PlaceDragNoteLast; }
+
+// While the pointer is captured a modal box would take the mouse from the
+// drag: what the model tells meanwhile gets its default answer and goes to
+// the message bar once the step is done.
+class CMessageBarHost : public IMessageHost {
+public:
+    explicit CMessageBarHost(CVexoDoc* doc) : m_doc(doc), m_outer(&MessageHost()) { SetMessageHost(this); }
+    ~CMessageBarHost() override {
+        SetMessageHost(m_outer);
+        if (m_doc && !m_text.empty()) m_doc->ShowMessageBar(m_text);
+    }
+    CMessageBarHost(const CMessageBarHost&) = delete;
+    CMessageBarHost& operator=(const CMessageBarHost&) = delete;
+    MessageReply Show(const MessageRequest& request) override {
+        m_text = request.text;
+        std::replace(m_text.begin(), m_text.end(), L'\n', L' ');
+        return {DefaultButton(request.type), request.hasCheckBox && request.checkBoxChecked, request.entryText};
+    }
+    bool IsShiftDown() override { return m_outer->IsShiftDown(); }
+    bool IsAltDown() override { return m_outer->IsAltDown(); }
+    bool IsCtrlDown() override { return m_outer->IsCtrlDown(); }
+
+private:
+    CVexoDoc* m_doc;
+    IMessageHost* m_outer;
+    std::wstring m_text;
+};
 
 }  // namespace
 
@@ -230,6 +260,16 @@ bool CPlaceDiag::MouseDown(float x, float y) {
     DragOrigin = PressSnapTime = 0;
     ClearXorFeedback();
     IKeyboardState& keys = KeyboardState();
+    // A place's legend cell is picked at the release.
+    m_labelPressed = PlaceLabelAt(x, y) != nullptr;
+    if (m_labelPressed) {
+        DragMode = PlaceDragNone;
+        return true;
+    }
+    if (PickLegendPool(x, y)) {
+        DragMode = PlaceDragNone;
+        return true;
+    }
     // The pending mode of this point, with the keys of this moment.
     MouseHover(x, y);
     const bool alt = keys.IsAltDown(), ctrl = keys.IsControlDown();
@@ -317,6 +357,7 @@ void CPlaceDiag::MouseMove(float x, float y, bool held) {
         return;
     }
     if (!ButtonPressed || SkipNextRightClick) return;
+    CMessageBarHost quiet(GetDocument());
     if (DragMode == PlaceDragRange) {
         const int row = HitTestRow(y);
         const TimeValue t = XToTime(x);
@@ -730,9 +771,63 @@ void CPlaceDiag::ResetDrag() {
     PressRow = -1;
 }
 
-void CPlaceDiag::MouseUp(float /*x*/, float y) {
+CPlace* CPlaceDiag::PlaceLabelAt(float x, float y) {
+    for (const CPlaceRect& r : PlaceRects)
+        if (r.Place && x >= r.Rect.Left && x < r.Rect.Right && y >= r.Rect.Top && y < r.Rect.Bottom) return r.Place;
+    return nullptr;
+}
+
+bool CPlaceDiag::PickPlaceLabel(float x, float y) {
+    CPlace* place = PlaceLabelAt(x, y);
+    // Without Shift a pick starts a new selection; with it, the place is
+    // added or taken away.
+    if (!KeyboardState().IsShiftDown()) SelectedPlaces.clear();
+    if (!place) {
+        if (GetHandle()) Redraw();
+        return false;
+    }
+    auto it = std::find(SelectedPlaces.begin(), SelectedPlaces.end(), place);
+    if (it != SelectedPlaces.end()) SelectedPlaces.erase(it);
+    else SelectedPlaces.push_back(place);
+    SetCurrentObject(place);
+    // The parts that follow this one show the picked places' elements.
+    auto* part = dynamic_cast<CVexoViewPart*>(ViewPart);
+    auto* view = part ? dynamic_cast<CVexoView*>(part->GetView()) : nullptr;
+    if (view && view->FindDependentViewPart(part)) view->RefreshViewParts(part);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+CTaskPool* CPlaceDiag::PickLegendPool(float x, float y) {
+    RectF chart;
+    GetChartRect(chart);
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    // Only the task-pool legend puts pools among the boxes.
+    if (y < chart.Y + chart.Height || Data.LegendMode != 5 || !doc || doc->TaskPools().GetSize() == 0) return nullptr;
+    CTaskPool* picked = nullptr;
+    for (const CLegendArea& a : LegendAreas) {
+        auto* pool = dynamic_cast<CTaskPool*>(a.Object);
+        if (!pool || x < a.Rect.X || x >= a.Rect.X + a.Rect.Width || y < a.Rect.Y || y >= a.Rect.Y + a.Rect.Height)
+            continue;
+        picked = pool;
+        SetCurrentObject(pool);
+        CChangeNotice notice;
+        notice.Kind = ChangeKind::Properties;
+        notice.Object = pool;
+        doc->Notify(notice);
+    }
+    return picked;
+}
+
+void CPlaceDiag::MouseUp(float x, float y) {
     if (!ButtonPressed) return;
     ButtonPressed = false;
+    if (m_labelPressed) {
+        m_labelPressed = false;
+        PickPlaceLabel(x, y);
+        ResetDrag();
+        return;
+    }
     CBaseData* remembered = GetCurrentObject();
     if (DragMode == PlaceDragRange) {
         ApplyRange();

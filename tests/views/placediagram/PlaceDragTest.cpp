@@ -4,9 +4,15 @@
 // the progress moment; and the right press that cancels each drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PlaceDragFixture.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/tasks/Link.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "views/timescale/SettingsTreeItem.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -306,6 +312,127 @@ TEST_F(PlaceDragTest, ARightPressCancelsEachDrag) {
         EXPECT_EQ(doc.UndoStack.size(), undoBefore);
         ExpectImage(image);
     }
+}
+
+// A click on a place's legend cell picks the place: a plain click the
+// clicked one alone, Shift adds or takes away; no step, no drag.
+TEST_F(PlaceDragTest, PlaceLabelClicksSelectPlaces) {
+    chart->Data.ShowPlaceLegendLeft = 1;
+    Paint();
+    auto cellOf = [&](const std::wstring& code) {
+        for (const CPlaceRect& r : chart->PlaceRects)
+            if (r.Place && r.Place->Code == code)
+                return PointF{static_cast<float>(r.Rect.Left + r.Rect.Right) / 2,
+                              static_cast<float>(r.Rect.Top + r.Rect.Bottom) / 2};
+        ADD_FAILURE() << "no legend cell for " << ToUtf8(code);
+        return PointF{-1, -1};
+    };
+    const std::vector<uint8_t> image = SettledImage();
+    using Places = std::vector<CPlace*>;
+    CPlace *a1 = PlaceCoded(L"A1"), *a2 = PlaceCoded(L"A2");
+    struct Case {
+        const wchar_t* code;
+        bool shift;
+        std::function<Places()> expected;
+    };
+    const Case cases[] = {
+        {L"A1", false, [&] { return Places{a1}; }},
+        {L"A2", true, [&] { return Places{a1, a2}; }},
+        {L"A1", true, [&] { return Places{a2}; }},
+        {L"A1", false, [&] { return Places{a1}; }},
+        // The only selected place clicked again stays selected.
+        {L"A1", false, [&] { return Places{a1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.code) + (c.shift ? " with Shift" : ""));
+        const PointF p = cellOf(c.code);
+        keys.Shift = c.shift;
+        PressAndMove(p, PointF{p.X + 2, p.Y + 30});
+        chart->MouseUp(p.X, p.Y);
+        keys.Shift = false;
+        EXPECT_EQ(chart->SelectedPlaces, c.expected());
+        EXPECT_EQ(chart->GetCurrentObject(), PlaceCoded(c.code));
+    }
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+    ExpectImage(image);
+}
+
+// Moving a line onto a floor whose chain would then loop through it keeps
+// the drag: the refusal is told on the message bar, not in a box that would
+// take the captured pointer.
+TEST_F(PlaceDragTest, AMoveOntoAFloorWhoseChainWouldLoopTellsItOnTheMessageBar) {
+    struct BarLog : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Message) bar.push_back(notice.Text);
+        }
+        std::vector<std::wstring> bar;
+    } log;
+    // Concrete A1 leads to Concrete A2 by links: with A2's chain ending
+    // there, A1's concrete moved onto A2 would follow its own successor.
+    CTask* t = Named(L"Concrete A1");
+    CTask* tail = Named(L"Concrete A2");
+    CPlace* a2 = PlaceCoded(L"A2");
+    ASSERT_EQ(tail->GetPlace(), a2);
+    CTask* head = nullptr;
+    for (CBaseData* d : a2->TaskList)
+        if (d != tail) head = static_cast<CTask*>(d);
+    ASSERT_NE(head, nullptr);
+    head->PlaceSucc = tail;
+    tail->PlacePred = head;
+    t->BufferFlags |= 1;
+    CLink probe;
+    probe.Pred = tail;
+    probe.Succ = t;
+    probe.Type = LinkType::FinishStart;
+    ASSERT_TRUE(sample->AttachLink(&probe)) << "the fixture needs a path from the line to the tail";
+    undoBefore = doc.UndoStack.size();
+    ScriptedMessageHost boxes;
+    doc.Subscribe(&log);
+    const PointF p = On(t, 0.5f);
+    PressAndMove(p, PointF{p.X, p.Y + 40});
+    doc.Unsubscribe(&log);
+    EXPECT_TRUE(boxes.shown.empty()) << "a box opened mid-drag: " << ToUtf8(boxes.shown.front().text);
+    EXPECT_EQ(t->GetPlace(), a2);
+    EXPECT_NE(tail->PlaceSucc, t) << "the loop was refused";
+    const std::wstring refusal = LoadResString(34689);
+    EXPECT_TRUE(std::any_of(log.bar.begin(), log.bar.end(),
+                            [&](const std::wstring& s) { return s.rfind(refusal, 0) == 0; }));
+    chart->MouseUp(p.X, p.Y + 40);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore + 1) << "the move is its one step";
+}
+
+// The settings tree adds the diagram's group after the base's items, its
+// boxes read from the settings, and a change of a box runs its command.
+TEST_F(PlaceDragTest, TheSettingsTreeShowsTheDiagramsSwitchesAndRunsThem) {
+    chart->Data.ShowLinks = 1;
+    chart->LinkFilter() = 4;
+    chart->Data.DisplayFlags |= 0x80000;
+    chart->BuildSettingsTree();
+    const SettingsTreeItem* group = nullptr;
+    size_t at = 0;
+    for (size_t i = 0; i < chart->SettingsItems.size(); ++i)
+        if (chart->SettingsItems[i].TextId == 40) group = &chart->SettingsItems[i], at = i;
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children.size(), 10u);
+    const int captions[] = {585, 491, 702, 712, 711, 34564, 34631, 34277, 34421, 34629};
+    const int commands[] = {32971, 0, 33178, 32972, 32973, 34565, 33117, 34277, 34421, 33920};
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(group->Children[i].TextId, captions[i]) << i;
+        EXPECT_EQ(group->Children[i].Command, commands[i]) << i;
+    }
+    EXPECT_TRUE(group->Children[0].Checked);
+    ASSERT_EQ(group->Children[0].Children.size(), 3u);
+    EXPECT_TRUE(group->Children[0].Children[0].Checked);
+    EXPECT_FALSE(group->Children[0].Children[1].Checked);
+    EXPECT_EQ(group->Children[1].Children.size(), 5u);
+    EXPECT_TRUE(group->Children[8].Checked);
+    EXPECT_EQ(group->Children[9].Checked, chart->NotesShown());
+    // The box of the links' first kind sends its filter command.
+    const bool before = (chart->LinkFilter() & 4) != 0;
+    EXPECT_TRUE(chart->ToggleSettingsItem({static_cast<int>(at), 0, 0}));
+    EXPECT_NE((chart->LinkFilter() & 4) != 0, before);
+    EXPECT_NE(chart->SettingsItems[at].Children[0].Children[0].Checked, before) << "the box follows";
 }
 
 }  // namespace

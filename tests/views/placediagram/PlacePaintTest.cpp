@@ -258,6 +258,37 @@ TEST_F(PlaceSampleTest, ThePoolLegendListsThePoolsInUse) {
     EXPECT_EQ(chart->LegendAreas.size(), 2u);
 }
 
+// A press on a pool's legend box makes that pool current, and only in the
+// pool legend; the press starts no drag and records nothing.
+TEST_F(PlaceSampleTest, APressOnAPoolsLegendBoxPicksThePool) {
+    SetElementInfoShown(true);
+    chart->Data.LegendMode = 5;
+    Paint();
+    ASSERT_EQ(chart->LegendAreas.size(), 3u);
+    const size_t steps = doc.UndoStack.size();
+    auto pressAt = [&](const CLegendArea& a) {
+        const float x = a.Rect.X + a.Rect.Width / 2, y = a.Rect.Y + a.Rect.Height / 2;
+        chart->MouseDown(x, y);
+        chart->MouseMove(x, y, true);
+        chart->MouseMove(x + 30, y - 40, true);
+        chart->MouseUp(x + 30, y - 40);
+    };
+    for (size_t k : {2u, 0u}) {
+        pressAt(chart->LegendAreas[k]);
+        EXPECT_EQ(chart->GetCurrentObject(), doc.TaskPools().GetAt(static_cast<int>(k))) << k;
+    }
+    // Between the boxes, and with fixed entries, nothing is picked.
+    const CLegendArea first = chart->LegendAreas[0];
+    chart->SetCurrentObject(nullptr);
+    chart->MouseDown(first.Rect.X + first.Rect.Width + 1, first.Rect.Y + 2);
+    chart->MouseUp(first.Rect.X + first.Rect.Width + 1, first.Rect.Y + 2);
+    EXPECT_EQ(chart->GetCurrentObject(), nullptr);
+    chart->Data.LegendMode = 1;
+    pressAt(first);
+    EXPECT_EQ(chart->GetCurrentObject(), nullptr);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+}
+
 // One place, one task over a weekend; the time scale shows every hour.
 class PlaceWeekendTest : public PlaceDiagTest {
 protected:
