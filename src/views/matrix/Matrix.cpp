@@ -30,8 +30,6 @@ namespace lumora {
 
 namespace {
 
-CTimeTableData* OptionsMatrixRecord() { return dynamic_cast<CTimeTableData*>(Options().MatrixTableData.Record.get()); }
-
 // The follow-selection button's faces: two rows, one marked, raised or
 // pressed.
 wxBitmap FollowFace(bool down) {
@@ -114,21 +112,9 @@ void CMatrixFieldBtn::OnPaint(wxPaintEvent&) {
 
 CMatrix::CMatrix() {
     ShowElementInfo = false;
-    if (CTimeTableData* defaults = OptionsMatrixRecord()) static_cast<CTimeTableData&>(GraphData) = *defaults;
-    LevelFields[0][1] = 207;
-    LevelFields[0][2] = 75;
-    LevelFields[1][1] = 208;
-    LevelFields[1][2] = 76;
-    const CVexoData& o = Options();
-    HeaderFill.Kind = 1;
-    HeaderFill.Color1 = 0xFF5F9EA0u;
-    HeaderFill.Color2 = 0xFFADD8E6u;
-    HeaderFill = o.MatrixScaleFill;
-    HeaderLine = o.MatrixScaleLine;
-    HeaderText = o.MatrixScaleText;
-    GridLine.Width = 1.0f;
-    GridLine.Color = 0xFF000000u;
-    BackgroundFill = o.MatrixFill;
+    // A fresh matrix shows one key level until settings say otherwise.
+    LevelCount = 1;
+    BackgroundFill = Options().MatrixFill;
     const float s = GetScreenScaleFactor();
     FilterButtonX = static_cast<int>(44 * s);
     LegendIndent = static_cast<int>(66 * s);
@@ -313,8 +299,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         CurrentField = -1;
     }
     if (ar.Above(30)) {
-        for (int L = 0; L < 3; ++L)
-            for (int T = 0; T <= 16; ++T) ar.Io(LevelFields[static_cast<size_t>(L)][static_cast<size_t>(T)]);
+        SerializeStoredLevels(ar);
         if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 218))
             for (int L = 3; L < kLevelCount; ++L)
                 for (int T = 0; T <= 16; ++T) a->Io(LevelFields[static_cast<size_t>(L)][static_cast<size_t>(T)]);
@@ -324,15 +309,8 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         Data.Started = started;
         Data.NotStarted = notStarted;
         SnapStep = tolerance;
-        ar.Io(StateMeasure).Io(ClickPercent);
-        for (int32_t& c : ClickSet) ar.Io(c);
-        ar.Io(Reserved1);
-        for (int32_t& r : Reserved3) ar.Io(r);
-        HeaderText.SerializeStyle(ar);
-        HeaderFill.SerializeStyle(ar);
-        HeaderLine.SerializeStyle(ar);
-        GridLine.SerializeStyle(ar);
-        CellText.SerializeStyle(ar);
+        SerializeStateInts(ar);
+        SerializeStyles(ar);
         if (ar.Above(83)) ar.Io(ShowEmptyKeys).Io(StateColors4).Io(LevelCount).Io(ColumnOrder);
         if (ar.Above(130)) {
             uint8_t flags = static_cast<uint8_t>((ShowProgressBars ? 1 : 0) | (StateColors3 ? 2 : 0));
@@ -361,32 +339,13 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
 void CMatrix::CopySettings(const CMatrix& source) {
     if (&source == this) return;
     ReleasePropertiesField();
-    GraphData.GraphFill = source.GraphData.GraphFill;
-    static_cast<CTimeTableData&>(GraphData) = source.GraphData;
-    for (auto& f : GraphData.Fields) f->Button = nullptr;
-    LevelFields = source.LevelFields;
-    StateMeasure = source.StateMeasure;
-    ClickPercent = source.ClickPercent;
-    ClickSet = source.ClickSet;
-    Reserved1 = source.Reserved1;
-    Reserved3 = source.Reserved3;
-    HeaderText = source.HeaderText;
-    HeaderFill = source.HeaderFill;
-    HeaderLine = source.HeaderLine;
-    GridLine = source.GridLine;
-    CellText = source.CellText;
-    ShowEmptyKeys = source.ShowEmptyKeys;
-    StateColors4 = source.StateColors4;
-    StateColors3 = source.StateColors3;
-    LevelCount = source.LevelCount;
+    CopyOptions(source);
     PrevLevelCount = source.PrevLevelCount;
-    ColumnOrder = source.ColumnOrder;
     SubCellCount = source.SubCellCount;
     SubCellColumns = source.SubCellColumns;
     SubCols = source.SubCols;
     static_cast<CGANTTData&>(Data) = source.Data;
     SnapStep = source.SnapStep;
-    CurrentField = -1;
     m_contentKey.clear();
     GraphData.Rebuild = 1;
 }

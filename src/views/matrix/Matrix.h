@@ -26,6 +26,7 @@
 #include "views/MenuModel.h"
 #include "model/core/Types.h"
 #include "views/gantt/Gantt.h"
+#include "views/matrix/MatrixOptions.h"
 #include "views/timescale/TimeTableData.h"
 
 class wxButton;
@@ -78,7 +79,7 @@ private:
     CMatrix* m_matrix;
 };
 
-class CMatrix : public CGANTT, public IDocumentListener {
+class CMatrix : public CGANTT, public CMatrixOptions, public IDocumentListener {
 public:
     enum : int {
         IdFollowSelectionButton = 195,
@@ -102,8 +103,8 @@ public:
         IdHideEmptyColumns = 33899,
         IdShowAllColumns = 33863,
     };
-    static constexpr int kLevelCount = 6;
-    static constexpr int kLevelTypes = 22;
+    using CMatrixOptions::kLevelCount;
+    using CMatrixOptions::kLevelTypes;
 
     CMatrix();
     ~CMatrix() override;
@@ -443,34 +444,14 @@ public:
     void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
 
     // --- Members ---
-    CGraphData GraphData;
+    // The options record is CMatrixOptions'.
     uint8_t SubCells = 0;
     std::vector<CMatrixValue> Values;
     std::vector<CMatrixXScaleValue> Columns, AllColumns;
-    int32_t CurrentField = -1;
-    std::array<std::array<int32_t, kLevelTypes>, kLevelCount> LevelFields{};
-    int32_t StateMeasure = 0;
-    int32_t ClickPercent = 0;
-    std::array<int32_t, 5> ClickSet{};
-    int32_t Reserved1 = 0;
-    std::array<int32_t, 3> Reserved3{1, 1, 1};
-    CText HeaderText;
-    CFill HeaderFill;
-    CLine HeaderLine;
-    CLine GridLine;
-    CText CellText;
-    bool ShowEmptyKeys = false;
-    bool StateColors4 = true;
-    bool StateColors3 = false;
-    int32_t LevelCount = 1;
     int32_t PrevLevelCount = -1;
-    int32_t ColumnOrder = 0;
-    bool ShowProgressBars = false;
     int32_t ButtonsRight = 0;
     std::vector<CMatrixXScaleValue> HiddenColumns;
     int32_t MenuColumn = -1;
-    int32_t DataSet = 0;
-    int32_t DataSetIndex = 0;
     int32_t DragFirstColumn = -1, DragLastColumn = -1;
     std::array<float, 7> LevelTops{-1.0f, 0, 0, 0, 0, 0, 0};
     std::array<bool, kLevelCount> Verticals{};

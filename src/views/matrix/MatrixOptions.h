@@ -1,0 +1,63 @@
+// The options record of the matrix: value fields, key-level fields, state
+// options, header and cell styles and the data-set choice. The matrix and
+// the picture view carry the same record; each adds its own members and
+// lays the record's pieces into its own stored form.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "model/records/Styles.h"
+#include "views/timescale/TimeTableData.h"
+
+namespace lumora {
+
+class CVexoArchive;
+
+struct CMatrixOptions {
+    static constexpr int kLevelCount = 6;
+    static constexpr int kLevelTypes = 22;
+    // Rows and data types of LevelFields that the stored form carries in line.
+    static constexpr int kStoredLevels = 3;
+    static constexpr int kStoredTypes = 17;
+
+    // The options object's defaults.
+    CMatrixOptions();
+    virtual ~CMatrixOptions() = default;
+
+    // The value fields, the key levels, the eleven state ints, the styles,
+    // the key switches, the level count and the column order; not the data
+    // set, the progress bars or anything of a paint.
+    void CopyOptions(const CMatrixOptions& source);
+    // LevelFields rows 0 .. 2 of types 0 .. 16, level by level.
+    void SerializeStoredLevels(CVexoArchive& ar);
+    // StateMeasure, ClickPercent, the five click switches and the four
+    // reserved ints.
+    void SerializeStateInts(CVexoArchive& ar);
+    // HeaderText, HeaderFill, HeaderLine, GridLine, CellText.
+    void SerializeStyles(CVexoArchive& ar);
+
+    CGraphData GraphData;
+    int32_t CurrentField = -1;
+    std::array<std::array<int32_t, kLevelTypes>, kLevelCount> LevelFields{};
+    int32_t StateMeasure = 0;
+    int32_t ClickPercent = 0;
+    std::array<int32_t, 5> ClickSet{};
+    int32_t Reserved1 = 0;
+    std::array<int32_t, 3> Reserved3{1, 1, 1};
+    CText HeaderText;
+    CFill HeaderFill;
+    CLine HeaderLine;
+    CLine GridLine;
+    CText CellText;
+    bool ShowEmptyKeys = false;
+    bool StateColors4 = true;
+    bool StateColors3 = false;
+    int32_t LevelCount = 0;
+    int32_t ColumnOrder = 0;
+    bool ShowProgressBars = false;
+    int32_t DataSet = 0;
+    int32_t DataSetIndex = 0;
+};
+
+}  // namespace lumora
