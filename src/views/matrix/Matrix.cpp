@@ -303,12 +303,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev200, 218))
             for (int L = 3; L < kLevelCount; ++L)
                 for (int T = 0; T <= 16; ++T) a->Io(LevelFields[static_cast<size_t>(L)][static_cast<size_t>(T)]);
-        int32_t finished = Data.Finished, started = Data.Started, notStarted = Data.NotStarted, tolerance = SnapStep;
-        ar.Io(finished).Io(started).Io(notStarted).Io(tolerance);
-        Data.Finished = finished;
-        Data.Started = started;
-        Data.NotStarted = notStarted;
-        SnapStep = tolerance;
+        SerializeStateFilters(ar, *this);
         SerializeStateInts(ar);
         SerializeStyles(ar);
         if (ar.Above(83)) ar.Io(ShowEmptyKeys).Io(StateColors4).Io(LevelCount).Io(ColumnOrder);

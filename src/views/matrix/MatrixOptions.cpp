@@ -2,6 +2,7 @@
 
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
+#include "views/gantt/Gantt.h"
 
 namespace lumora {
 
@@ -63,6 +64,13 @@ void CMatrixOptions::SerializeStyles(CVexoArchive& ar) {
     HeaderLine.SerializeStyle(ar);
     GridLine.SerializeStyle(ar);
     CellText.SerializeStyle(ar);
+}
+
+void SerializeStateFilters(CVexoArchive& ar, CGANTT& chart) {
+    ar.Io(chart.Data.Finished).Io(chart.Data.Started).Io(chart.Data.NotStarted);
+    int32_t tolerance = chart.SnapStep;
+    ar.Io(tolerance);
+    chart.SnapStep = tolerance;
 }
 
 }  // namespace lumora

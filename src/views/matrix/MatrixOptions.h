@@ -12,6 +12,7 @@
 
 namespace lumora {
 
+class CGANTT;
 class CVexoArchive;
 
 struct CMatrixOptions {
@@ -59,5 +60,9 @@ struct CMatrixOptions {
     int32_t DataSet = 0;
     int32_t DataSetIndex = 0;
 };
+
+// The chart's three state filters (finished, started, not started) and
+// its comparison tolerance, as the options record stores them.
+void SerializeStateFilters(CVexoArchive& ar, CGANTT& chart);
 
 }  // namespace lumora

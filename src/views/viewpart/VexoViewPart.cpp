@@ -15,6 +15,7 @@
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
+#include "views/matrix/Pict.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/calendar/CalendarPart.h"
@@ -54,11 +55,17 @@ TimeValue LastScrollMinute() { return TIME::MakeTime(2100, 12, 31) / 60; }
 constexpr int kTimePage = 50000;
 }  // namespace
 
-CVexoViewPart::CVexoViewPart() = default;
+CVexoViewPart::CVexoViewPart() : m_picture(std::make_unique<CPICT>()) { m_picture->ViewPart = this; }
 
 CVexoViewPart::~CVexoViewPart() {
     // The table and the charts go with the window; the part forgets them.
     Table = nullptr;
+}
+
+void CVexoViewPart::CopyFrom(CVexoViewPart& other) {
+    if (&other == this) return;
+    CViewPartCore::CopyFrom(other);
+    m_picture->CopySettings(*other.m_picture);
 }
 
 bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, const wxPoint& pos, const wxSize& size) {
@@ -1014,6 +1021,7 @@ void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& d
     if (m_almanac) m_almanac->ForgetElements(doomed);
     if (m_form) m_form->ForgetElements(doomed);
     ForgetInFloatingGraphs(wxGetTopLevelParent(this), doomed);
+    m_picture->ForgetElements(doomed);
     // The tree's items of the elements go, and the entries are collected
     // again from what stays checked.
     if (ItemTree) {

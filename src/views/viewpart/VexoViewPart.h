@@ -35,6 +35,7 @@ class CCalendarPart;
 class CVexoWeb;
 class CGraph;
 class CMatrix;
+class CPICT;
 class CTimeTable;
 class CBudget;
 class CAlmanac;
@@ -101,6 +102,12 @@ public:
     // The matrix of view kind 5, made on first use.
     CMatrix* GetMatrix();
     CMatrix* MatrixIfMade() const { return m_matrix; }
+    // The picture view, held with the part and never made a window: its
+    // settings, picture and sprites travel with the part's record.
+    CPICT& GetPicture() { return *m_picture; }
+    // The part's state of another part (its duplicate), the picture view's
+    // options and styles among it.
+    void CopyFrom(CVexoViewPart& other);
     // The calendar view of kind 9 (calendars only), made on first use.
     CCalendarPart* GetCalendarView();
     CCalendarPart* CalendarViewIfMade() const { return m_calendar; }
@@ -295,6 +302,8 @@ public:
     // view writes the head (type, kind, geometry, flag byte) before them.
     void SerializeWindows(CVexoArchive& ar);
     void SerializeTail(CVexoArchive& ar);
+    // The picture view's record, in the revision-300 archive.
+    void SerializePicture(CVexoArchive& ar);
     // The record's windows: the table, then the charts in stored order.
     enum SettingsSlot : int {
         SlotTable,
@@ -380,6 +389,7 @@ private:
     CBudget* m_budget = nullptr;
     CAlmanac* m_almanac = nullptr;
     CVexoForm* m_form = nullptr;
+    std::unique_ptr<CPICT> m_picture;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

@@ -16,6 +16,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/map/VexoWeb.h"
 #include "views/matrix/Matrix.h"
+#include "views/matrix/Pict.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -166,9 +167,28 @@ void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 152))
         SerializeSlot<CAlmanac>(SlotAlmanac, m_almanac, *a, {});
     SerializeSlot<CVexoWeb>(SlotMap, m_web, ar, {});
+    SerializePicture(ar);
     if (ar.IsLoading()) {
         for (CTimeScale* chart : TimeWindows()) chart->InvalidateContent();
     }
+}
+
+void CVexoViewPart::SerializePicture(CVexoArchive& ar) {
+    CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev300, 301);
+    if (!a) return;
+    if (ar.IsStoring()) {
+        m_picture->SerializeSettings(*a);
+        return;
+    }
+    // Documents of these two revisions carry no picture record.
+    if (ar.GetRevision() == 312 || ar.GetRevision() == 313) return;
+    // Read aside, so that a damaged record leaves the part's picture view
+    // as it was; a record without a picture keeps the one there is.
+    auto read = std::make_unique<CPICT>();
+    read->ViewPart = this;
+    read->Picture = m_picture->Picture;
+    read->SerializeSettings(*a);
+    m_picture = std::move(read);
 }
 
 void CVexoViewPart::SerializeTail(CVexoArchive& ar) {

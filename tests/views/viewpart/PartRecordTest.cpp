@@ -25,6 +25,7 @@
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "SampleView.h"
 
 namespace lumora::test {
 namespace {
@@ -47,36 +48,10 @@ std::vector<uint8_t> PastGeometry(const std::vector<uint8_t>& record) {
     return record.size() > kHead ? std::vector<uint8_t>(record.begin() + kHead, record.end()) : record;
 }
 
-std::vector<uint8_t> ViewBytes(CVexoView& view) {
-    CVexoArchive out;
-    out.LinkAllToSelf();
-    view.SerializeView(out);
-    return out.TakeBytes();
-}
-
 // The record of the document's first stored view, as the file holds it: the
 // document saved, read by a document that keeps stored views, and its view
 // written again.
-struct PartRecord : ::testing::Test {
-    void SetUp() override {
-        // Settings made with a window carry the time they were made: the
-        // clock stands still, so that a record written a second later is
-        // the same record.
-        TIME::SetFixedNow(TIME::MakeTime(2026, 3, 2, 8));
-        SetScreenScaleFactor(1.0f);
-        BuildSampleProject(doc);
-        frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1000, 600));
-        view = new CVexoView;
-        ASSERT_TRUE(view->Create(frame, &doc, wxID_ANY, wxPoint(0, 0), wxSize(980, 560)));
-        frame->Show();
-        wxYield();
-    }
-    void TearDown() override {
-        TIME::SetFixedNow(0);
-        CVexoDoc::SetViewFactory(nullptr);
-        frame->Destroy();
-        wxYield();
-    }
+struct PartRecord : SampleViewTest {
     // The three-part configuration of the round trip.
     void Configure() {
         view->AddViewPart();
@@ -128,20 +103,12 @@ struct PartRecord : ::testing::Test {
         std::vector<uint8_t> bytes;
         doc.SaveToMemory(bytes);
         if (first) *first = bytes;
-        CVexoDoc::SetViewFactory(&CVexoView::MakeStoredView);
-        again = std::make_unique<CVexoDoc>();
-        again->LoadFromMemory(bytes);
+        again = OpenStored(bytes);
         std::vector<uint8_t> second;
         again->SaveToMemory(second);
         return second;
     }
-    CVexoView* StoredView(CVexoDoc& d) { return d.Views.empty() ? nullptr : dynamic_cast<CVexoView*>(d.Views[0].get()); }
-
-    TableSettingsGuard settings;
-    CVexoDoc doc;
     std::unique_ptr<CVexoDoc> again;
-    wxFrame* frame = nullptr;
-    CVexoView* view = nullptr;
 };
 
 TEST_F(PartRecord, ADocumentSavedOpenedAndSavedAgainGivesTheSameBytesAndKeepsEveryPartsState) {

@@ -4,6 +4,7 @@
 #include "model/records/BaseArray.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/project/ShapeFields.h"
 #include "model/core/TextUtil.h"
 #include "platform/Resources.h"
 
@@ -11,42 +12,13 @@ namespace lumora {
 
 namespace {
 
+// The note's own rows; fields 1 .. 19 are those it shares with sprites.
 const NumberedFieldSpec kNoteFields[] = {
-    {1, {L"ID", 57671, nullptr, 0x14000206, 0, 255, L"UID"}},
-    {3, {L"CalendarUID", 729, nullptr, 0, 0, 32, L"CalendarUID"}},
-    {5, {L"Dur_Unit", 32, nullptr, 0, 4, 32, nullptr}},
-    {9, {L"Name", 57645, nullptr, 0x10000013, 0, 255, nullptr}},
-    {10, {L"Fill", 35, nullptr, 0x10040503, 2, 50, nullptr}},
-    {12, {nullptr, 436, nullptr, 0, 0, 0, nullptr}},
-    {13, {nullptr, 34542, nullptr, 0x10000413, 2, 0, nullptr}},
-    {14, {nullptr, 33976, nullptr, 0x10000413, 2, 0, nullptr}},
-    {15, {nullptr, 33977, nullptr, 0x10000413, 2, 0, nullptr}},
-    {16, {nullptr, 38, nullptr, 0x10020503, 2, 0, nullptr}},
-    {17, {nullptr, 554, nullptr, 0, 2, 0, nullptr}},
-    {18, {nullptr, 559, nullptr, 0x10000413, 2, 0, nullptr}},
-    {19, {nullptr, 827, nullptr, 0, 0, 0, nullptr}},
     {20, {nullptr, -1, L"X Pos", 0x10000207, 2, 0, nullptr}},
     {21, {nullptr, -1, L"Y Pos", 0x10000207, 2, 0, nullptr}},
     {22, {nullptr, 548, nullptr, 0x10000207, 2, 0, nullptr}},
     {23, {nullptr, 854, nullptr, 0x10000207, 2, 0, nullptr}},
 };
-
-// The texts of the list-like fields, choice by choice.
-const std::vector<int>* Choices(int field) {
-    static const std::vector<int> anchor{479, 42, 33245, 43};
-    static const std::vector<int> horizontal{540, 33245, 541, 479};
-    static const std::vector<int> vertical{33247, 33245, 33249, 479};
-    static const std::vector<int> choice17{535, 37, 878};
-    static const std::vector<int> connector{34643, 34644, 34645, 34646, 34647, 34648, 34655, 34656, 34657, 34658};
-    switch (field) {
-        case 13: return &anchor;
-        case 14: return &horizontal;
-        case 15: return &vertical;
-        case 17: return &choice17;
-        case 18: return &connector;
-        default: return nullptr;
-    }
-}
 
 int32_t* ChoiceMember(CNote& n, int field) {
     switch (field) {
@@ -67,17 +39,6 @@ float* BoxMember(CNote& n, int field) {
         case 23: return &n.BoxHeight;
         default: return nullptr;
     }
-}
-
-// The value of a choice text: the first of `ids` (from value 1 on) that the
-// text equals; 0 for none.
-int32_t ChoiceValue(const std::wstring& text, std::initializer_list<int> ids) {
-    int32_t v = 1;
-    for (int id : ids) {
-        if (text == LoadResString(id)) return v;
-        ++v;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -104,12 +65,7 @@ int CNote::GetFieldText(int field, std::wstring& text) {
         case 14:
         case 15:
         case 17:
-        case 18: {
-            const std::vector<int>& ids = *Choices(field);
-            const int32_t v = *ChoiceMember(*this, field);
-            if (v >= 0 && static_cast<size_t>(v) < ids.size()) text = LoadResString(ids[static_cast<size_t>(v)]);
-            return 1;
-        }
+        case 18: ShapeChoiceText(field, *ChoiceMember(*this, field), text); return 1;
         case 19: text = BoolToText(Hidden); return 1;
         case 20:
         case 21:
@@ -131,25 +87,12 @@ bool CNote::SetFieldText(int field, std::wstring& text) {
             Fill.DeleteBrush();
             return true;
         case 12: Memo = text; return true;
-        case 13: Anchor = ChoiceValue(text, {42, 33245, 43}); return true;
-        case 14: TextHAlign = ChoiceValue(text, {33245, 541, 479}); return true;
-        case 15: TextVAlign = ChoiceValue(text, {33245, 33249, 479}); return true;
-        case 17: Choice17 = ChoiceValue(text, {37, 878}); return true;
+        case 13: Anchor = ShapeChoiceValue(text, {42, 33245, 43}); return true;
+        case 14: TextHAlign = ShapeChoiceValue(text, {33245, 541, 479}); return true;
+        case 15: TextVAlign = ShapeChoiceValue(text, {33245, 33249, 479}); return true;
+        case 17: Choice17 = ShapeChoiceValue(text, {37, 878}); return true;
         case 18: {
-            const std::vector<int>& ids = *Choices(18);
-            bool found = false;
-            for (size_t i = 0; i < ids.size() && !found; ++i) {
-                if (text == LoadResString(ids[i])) {
-                    Connector = static_cast<int32_t>(i);
-                    found = true;
-                }
-            }
-            for (int i = 0; i < 3 && !found; ++i) {
-                if (text == LoadResString(875 + i)) {
-                    Connector = i;
-                    found = true;
-                }
-            }
+            if (const int32_t choice = ConnectorChoice(text); choice >= 0) Connector = choice;
             // A connector needs a point on the bar to start from.
             if (Connector >= 1 && Anchor == 0) Anchor = 2;
             return true;
@@ -204,7 +147,9 @@ void CNote::CopyFrom(const CNote& s) {
 
 void CNoteArray::GetFieldDef(int field, CFieldDef* def) {
     def->Reset();
-    if (const FieldSpec* row = FindFieldSpec(kNoteFields, field)) {
+    const FieldSpec* row = FindShapeFieldSpec(field);
+    if (!row) row = FindFieldSpec(kNoteFields, field);
+    if (row) {
         ApplyFieldSpec(*row, def);
         CVexoDocBase* doc = GetReachableDoc();
         if (doc && doc->IsWriteProtected()) def->Flags &= ~FieldBit::Editable;
@@ -218,16 +163,12 @@ void CNoteArray::GetFieldDef(int field, CFieldDef* def) {
 }
 
 int CNoteArray::GetValueCount(int field) {
-    if (const std::vector<int>* ids = Choices(field)) return static_cast<int>(ids->size());
+    if (const std::vector<int>* ids = ShapeChoiceIds(field)) return static_cast<int>(ids->size());
     return CBaseArray::GetValueCount(field);
 }
 
 bool CNoteArray::GetValueText(int field, int index, std::wstring& text, bool flag) {
-    if (const std::vector<int>* ids = Choices(field)) {
-        if (index < 0 || static_cast<size_t>(index) >= ids->size()) return false;
-        text = LoadResString((*ids)[static_cast<size_t>(index)]);
-        return true;
-    }
+    if (ShapeChoiceIds(field)) return ShapeChoiceText(field, index, text);
     return CBaseArray::GetValueText(field, index, text, flag);
 }
 

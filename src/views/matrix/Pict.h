@@ -1,0 +1,55 @@
+// The picture view: one raster picture with sprites over it, carrying the
+// matrix's options record. Every view part holds one with itself and
+// stores, loads and copies its settings, its picture and its sprites with
+// its own; no view kind shows its window, so it is never made here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "views/gantt/Gantt.h"
+#include "views/matrix/MatrixOptions.h"
+#include "views/matrix/Sprite.h"
+#include "views/matrix/StoredPicture.h"
+
+namespace lumora {
+
+class CPICT : public CGANTT, public CMatrixOptions {
+public:
+    static constexpr size_t kReservedBytes = 1024;
+
+    CPICT();
+    ~CPICT() override;
+
+    // The base record, the options record, zoom, scroll offsets and the
+    // picture's place in the archive given (the part's revision-300
+    // archive); the picture and the sprites in that archive's revision-300
+    // link, the fade and the reserved block in its revision-400 link.
+    void SerializeSettings(CVexoArchive& ar) override;
+    void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
+
+    // Takes another picture view's options and styles with the chart's
+    // display record and tolerance; not its picture, sprites, zoom, scroll
+    // offsets, fade, data set or progress bars.
+    CPICT& CopySettings(const CPICT& source);
+    void SetFollowSelection(int on);
+    // The collection the part's table shows; null without a part.
+    CBaseArray* ShownCollection();
+
+    CStoredPicture Picture;
+    // Where the picture lies at zoom 1 before scrolling: left, top, right,
+    // bottom in view pixels.
+    std::array<int32_t, 4> PictureRect{};
+    int32_t PictureFade = 0;  // percent
+    // Stored and read back unchanged.
+    std::array<uint8_t, kReservedBytes> ReservedBlock{};
+    CSpriteArray Sprites;
+    // The sprites the last paint drew, in drawing order (not owned).
+    std::vector<CSprite*> DrawnSprites;
+    float Zoom = 1.0f;
+    int32_t ScrollX = 0, ScrollY = 0;
+};
+
+}  // namespace lumora
