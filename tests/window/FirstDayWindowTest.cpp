@@ -48,6 +48,19 @@ int ColumnX(const PartInfo& part, int field) {
     return -1;
 }
 
+// The planned bars run from cyan to blue; nothing else in the chart is
+// that colour.
+bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
+
+// Whether a third of the bar's middle line at least has the bar's colour
+// (its text and outline take the rest).
+bool BarPainted(const Image& shot, const Bar& bar) {
+    int hits = 0, all = 0;
+    for (int x = static_cast<int>(bar.x0) + 2; x < static_cast<int>(bar.x1) - 1; ++x, ++all)
+        hits += IsBarPixel(shot.At(x, bar.MidY()));
+    return all > 0 && hits * 3 >= all;
+}
+
 // The view tab of that label, as the probe tells the tab row.
 std::optional<Rect> ViewTab(Program& lumora, const std::wstring& label) {
     for (const std::string& line : lumora.Ask("tabs")) {
@@ -460,6 +473,87 @@ TEST_F(FirstDay, TheFirstEditsAreOneStepEachAndUndoingThemAllGivesTheSavedBytes)
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+
+// The title's change mark: there after an edit, gone after a save.
+bool TitleMarked(Program& lumora) { return lumora.State().title.find(L'*') != std::wstring::npos; }
+
+// Save As to a new name, the window closed, the program started again and
+// the file opened from the application menu's recent documents: the same
+// document, and the title marks an edit until it is saved.
+TEST_F(FirstDay, SaveAsANewNameAndOpenedFromTheRecentListItIsTheSameDocument) {
+    Program lumora(*screen, "first-day-save-as");
+    const fs::path file = WriteDaySite(lumora);
+    const fs::path renamed = lumora.Root() / "SiteCopy.vxd";
+    const std::vector<uint8_t> original = Bytes(file);
+    ASSERT_TRUE(lumora.Start(file));
+    EXPECT_FALSE(TitleMarked(lumora)) << ToUtf8(lumora.State().title);
+    ClickName(lumora, L"Concrete A2");
+    TypeIntoPane(lumora, 56, "2");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().modified; }));
+    EXPECT_TRUE(TitleMarked(lumora)) << "the edit marks the title: " << ToUtf8(lumora.State().title);
+
+    lumora.Key("ctrl+shift+s");
+    ChooseFile(lumora, renamed, true, "first-day-save-as-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(renamed) && !lumora.State().modified; })) << "saved under the new name";
+    ProgramState state = lumora.State();
+    EXPECT_NE(state.title.find(L"SiteCopy"), std::wstring::npos) << ToUtf8(state.title);
+    EXPECT_FALSE(TitleMarked(lumora)) << "the save clears the mark: " << ToUtf8(state.title);
+    EXPECT_TRUE(Bytes(file) == original) << "Save As leaves the old file alone";
+    const std::vector<uint8_t> saved = Bytes(renamed);
+    {
+        auto doc = ReadDocument(renamed);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(TaskNamed(*doc, L"Concrete A2")->Plan.Dur, 2 * 8 * 3600);
+    }
+    const PartInfo shownBefore = lumora.Part(0);
+    const Bar barBefore = lumora.BarOf(L"Concrete A2");
+    const Program::Range rangeBefore = lumora.ViewRange();
+    lumora.Screenshot("first-day-save-as-saved");
+    EXPECT_EQ(lumora.Close(), 0);
+
+    // Started again, the file from the recent documents.
+    ASSERT_TRUE(lumora.Start());
+    auto app = WaitForButton(lumora, L"ApplicationButton");
+    ASSERT_TRUE(app);
+    lumora.Click(app->rect.Centre());
+    lumora.Screenshot("first-day-recent-list");
+    std::optional<WindowInfo> entry;
+    ASSERT_TRUE(WaitUntil([&] {
+        entry = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) {
+            return w.label.find(L"SiteCopy") != std::wstring::npos || w.name.find(L"SiteCopy") != std::wstring::npos;
+        });
+        return entry.has_value();
+    })) << "the recent documents list the new name";
+    lumora.Screenshot("first-day-recent-list");
+    lumora.Click(entry->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().title.find(L"SiteCopy") != std::wstring::npos; }));
+    lumora.Sync();
+    state = lumora.State();
+    EXPECT_FALSE(state.modified);
+    EXPECT_FALSE(TitleMarked(lumora)) << ToUtf8(state.title);
+    const PartInfo shown = lumora.Part(0);
+    EXPECT_EQ(shown.rowCount, shownBefore.rowCount);
+    const Bar bar = lumora.BarOf(L"Concrete A2");
+    EXPECT_EQ(bar.start, barBefore.start);
+    EXPECT_EQ(bar.finish, barBefore.finish);
+    EXPECT_EQ(lumora.ViewRange().start, rangeBefore.start) << "the view's time range as saved";
+    EXPECT_EQ(lumora.ViewRange().end, rangeBefore.end);
+    const Image opened = lumora.Screenshot("first-day-recent-opened");
+    EXPECT_TRUE(BarPainted(opened, bar)) << "the bar is painted";
+
+    // An edit marks the title again; Ctrl+S clears it and writes the file.
+    ClickName(lumora, L"Concrete A3");
+    TypeIntoPane(lumora, 56, "3");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().modified; }));
+    EXPECT_TRUE(TitleMarked(lumora));
+    ASSERT_TRUE(SaveAs(lumora, renamed, true));
+    EXPECT_FALSE(TitleMarked(lumora)) << ToUtf8(lumora.State().title);
+    EXPECT_FALSE(Bytes(renamed) == saved);
+    auto doc = ReadDocument(renamed);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TaskNamed(*doc, L"Concrete A3")->Plan.Dur, 3 * 8 * 3600);
+    EXPECT_EQ(lumora.Close(), 0);
+}
 
 }  // namespace
 }  // namespace lumora::test::window

@@ -94,7 +94,11 @@ class CDocumentCommands : public CCommandTable {
 public:
     explicit CDocumentCommands(CMainFrame& frame) {
         On(Cmd::FileSave, [&frame] {
-            if (CVexoDoc* doc = frame.GetActiveDocument()) doc->OnFileSave();
+            CVexoDoc* doc = frame.GetActiveDocument();
+            if (!doc) return;
+            // A save that asked for a name put the file first in the list.
+            const std::wstring was = doc->PathName;
+            if (doc->OnFileSave() && doc->PathName != was) frame.RefreshRecentFiles();
         });
     }
 };
@@ -355,7 +359,7 @@ void CMainFrame::SetupRouting() {
     h.CommitProjectName = [commitField] { commitField(Cmd::ProjectName, 14); };
     h.FileClose = [this] { ReplaceDocument(); };
     h.FileSaveAs = [this] {
-        if (CVexoDoc* doc = GetActiveDocument()) doc->OnFileSaveAs();
+        if (CVexoDoc* doc = GetActiveDocument(); doc && doc->OnFileSaveAs()) RefreshRecentFiles();
     };
     h.ShowSelectedView = [this] { m_tabRow->SetActiveTab(0); };
     h.RecentFile = [this](int index) {
