@@ -308,5 +308,54 @@ TEST(InsertPalettesWindow, TaskPaletteAddsATaskOfThePoolAndMovesTheRowDown) {
     lumora.Kill();
 }
 
+// The resources column, added from the field palette: a double click on a
+// task's resources cell opens the resource palette for that task.
+TEST(InsertPalettesWindow, ADoubleClickOnAResourcesCellOpensTheResourcePalette) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "resources-cell");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    constexpr int kResources = 23;
+    PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(HasField(part, kResources));
+    lumora.Click({NameX(part), part.rows[1].MidY()});
+    lumora.Key("Escape");
+    lumora.Click(lumora.RibbonButton(32783).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertFieldDlg"));
+    // From the selected name field down the tree by keys to the resources
+    // field (captioned "Assignments"); Enter adds its column.
+    std::vector<TreeItem> items = FieldItems(lumora);
+    auto selected = std::find_if(items.begin(), items.end(), [](const TreeItem& t) { return t.selected; });
+    ASSERT_NE(selected, items.end());
+    lumora.Click(selected->rect.Centre());
+    bool found = false;
+    for (int k = 0; k < 120 && !found; ++k) {
+        lumora.Key("Down");
+        for (const TreeItem& t : FieldItems(lumora)) {
+            if (!t.selected) continue;
+            // A group heading opens with the right arrow.
+            if (t.depth == 0) lumora.Key("Right");
+            found = t.depth == 1 && t.text == L"Assignments";
+        }
+    }
+    ASSERT_TRUE(found) << "the resources field is listed";
+    lumora.Screenshot("resources-cell-field");
+    lumora.Key("Return");
+    part = lumora.Part(0);
+    ASSERT_TRUE(HasField(part, kResources));
+    int x = -1;
+    for (const Column& c : part.columns)
+        if (c.field == kResources) x = c.x + c.w / 2;
+    ASSERT_GT(x, part.grid.x);
+    lumora.DoubleClick({x, part.rows[1].MidY()});
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertResourceDlg")) << "the resource palette opens";
+    items = lumora.TreeItems("boldtree InsertResourcePaletteTree");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[1].checked) << "the second task's steel fixers are bold";
+    EXPECT_FALSE(items[0].checked);
+    lumora.Screenshot("resources-cell-palette");
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window
