@@ -2,6 +2,7 @@
 // marks, a column added or removed as one undo step each, and the inputs it
 // refuses or clamps.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 
 #include <algorithm>
 #include <set>
@@ -22,6 +23,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "views/CommandIds.h"
+#include "../../views/ValueDialogsStub.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
@@ -391,6 +393,46 @@ TEST_F(TreePalettes, ATableOfAnotherDocumentListsThatDocumentsPools) {
     ASSERT_TRUE(palette->SelectCode(L"CO"));
     EXPECT_FALSE(palette->OnInsert());
     palette->ForgetTable(&pools.table);
+}
+
+// The allowed values of a task's text field, edited from the palette: one
+// step that the undo takes back; a field without such a list keeps the
+// button off.
+TEST_F(FieldPalette, TheValuesOfAFieldAreOneStep) {
+    struct Values : CValueDialogsStub {
+        bool EditValues(wxWindow*, std::vector<std::wstring>* values, const wxFont*) override {
+            ++asked;
+            *values = answer;
+            return true;
+        }
+        std::vector<std::wstring> answer;
+        int asked = 0;
+    } values;
+    IValueDialogs* before = ValueDialogs();
+    SetValueDialogs(&values);
+    ASSERT_TRUE(palette->SelectField(kName));
+    EXPECT_FALSE(palette->ValuesButton->IsEnabled()) << "the name takes any text";
+    EXPECT_FALSE(palette->OnValues());
+    EXPECT_EQ(values.asked, 0);
+
+    constexpr int kText = 207;
+    std::vector<std::wstring>* list = part->GetFieldValueList(kText);
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::wstring> was = *list;
+    ASSERT_TRUE(palette->SelectField(kText)) << "the text field is listed";
+    EXPECT_TRUE(palette->ValuesButton->IsEnabled());
+    values.answer = {L"", L"Site A", L"Site B"};
+    ASSERT_TRUE(palette->OnValues());
+    EXPECT_EQ(*part->GetFieldValueList(kText), values.answer);
+    EXPECT_EQ(Steps(), 1u);
+    Undo();
+    EXPECT_EQ(*part->GetFieldValueList(kText), was);
+    // A list of one empty entry is no list.
+    values.answer = {L""};
+    palette->SelectField(kText);
+    EXPECT_EQ(palette->OnValues(), !was.empty());
+    EXPECT_TRUE(part->GetFieldValueList(kText)->empty());
+    SetValueDialogs(before);
 }
 
 }  // namespace
