@@ -1302,10 +1302,12 @@ void CMainFrame::ResetSelection() {
 
 void CMainFrame::ToggleInsertPalette(Palette which, CGridTable* table) {
     if (!table || m_host.IsClosing()) return;
-    auto place = [this](wxWindow* palette) {
-        // First shown at the frame's right edge, below the ribbon.
+    auto place = [this, which](wxWindow* palette) {
+        // First shown at the frame's right edge, below the ribbon, each kind
+        // a little lower so that none hides another.
         const wxRect frame = GetScreenRect();
-        palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40, frame.y + 180));
+        const int step = 40 * static_cast<int>(which);
+        palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40 - step, frame.y + 180 + step));
     };
     if (which == Palette::Fields) {
         if (!m_fieldPalette) {
