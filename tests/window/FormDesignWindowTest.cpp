@@ -236,6 +236,44 @@ TEST(FormDesignWindow, ControlsAreLaidOutWithTheMouseAndEachChangeIsOneStep) {
         EXPECT_NE(At(TaskControls(*doc), 0, 450, 60), nullptr);
     }
 
+    // The second page deleted from its tab's menu (its fourth entry), with
+    // its controls; one Undo brings both back.
+    form = AskForm(lumora, 0);
+    ASSERT_GE(form.tabs.size(), 2u);
+    int onSecond = 0;
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        for (auto* c : TaskControls(*doc)) onSecond += c->Page == 1 ? 1 : 0;
+    }
+    ASSERT_GT(onSecond, 0);
+    lumora.Click(form.tabs[1].Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    lumora.Screenshot("form-design-6b-page-deleted");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->FormTabNames[1], (std::vector<std::wstring>{L"Task"}));
+        for (auto* c : TaskControls(*doc)) EXPECT_EQ(c->Page, 0);
+    }
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->FormTabNames[1], (std::vector<std::wstring>{L"Task", L"Constraints"}));
+        int back = 0;
+        for (auto* c : TaskControls(*doc)) back += c->Page == 1 ? 1 : 0;
+        EXPECT_EQ(back, onSecond);
+    }
+    // Back to the first page for what follows.
+    form = AskForm(lumora, 0);
+    lumora.Click(form.tabs[0].Centre());
+    lumora.Sync();
+
     // Copy the two texts; another document's task form takes them.
     form = AskForm(lumora, 0);
     lumora.MoveTo(g.At(430, 45));

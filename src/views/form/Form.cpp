@@ -147,6 +147,10 @@ bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         e.Skip();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnDesignKey(e); });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+        if (DesignMode && m_pressed && e.GetKeyCode() == WXK_CONTROL) Redraw();
+        e.Skip();
+    });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent& e) {
         // Another window took the mouse: the drag ends where it is.
         if (m_pressed) EndDrag(false);

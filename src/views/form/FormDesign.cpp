@@ -342,6 +342,12 @@ void CVexoForm::OnDesignKey(wxKeyEvent& event) {
         return;
     }
     const int key = event.GetKeyCode();
+    if (key == WXK_CONTROL && m_pressed) {
+        // The drag's copy shows while Ctrl is held.
+        Redraw();
+        event.Skip();
+        return;
+    }
     if (key == WXK_DELETE) {
         DeleteControls();
         return;
