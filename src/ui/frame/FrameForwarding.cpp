@@ -351,6 +351,16 @@ void CMainFrame::OpenSplitPanel(CVexoGrid* table, bool pools) {
     else m_commonPanel->ShowPlaceChooser(project, table, false, true, true);
 }
 
+bool CMainFrame::EditCellComment(CBaseData* element, int field, const std::wstring& text) {
+    if (!m_commonPanel || !element) return false;
+    if (HasCapture()) ReleaseMouse();
+    // The middle half of the main window.
+    const wxRect frame = GetScreenRect();
+    m_commonPanel->PanelRect = wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+    m_commonPanel->ShowCommentEditor(element, field, text);
+    return true;
+}
+
 std::vector<int> CMainFrame::UnbuiltForwardIds() {
     std::vector<int> out;
     for (const ForwardRow& row : ForwardRows())

@@ -136,6 +136,7 @@ public:
     // hidden; the shown ones follow the focused table.
     void ToggleInsertPalette(Palette which, CGridTable* table) override;
     void PalettesFollowTable(CGridTable* table) override;
+    bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
     CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }
     CInsertResourceDlg* ResourcePalette() const { return m_resourcePalette; }
     CInsertTaskDlg* TaskPalette() const { return m_taskPalette; }

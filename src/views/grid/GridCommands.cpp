@@ -145,6 +145,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     t.On(33766, [this] { OpenFindDialog(true); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(33745, [this] { SelectAllCells(*this); }, hasRows);
     AddHyperlinkCommands(*this, t);
+    AddCommentCommands(*this, t);
     AddDuplicateCommand(*this, t);
     for (int id : {33644, 33645})
         t.On(id, [this, id] { StepSelectedCells(*this, id == 33644 ? 1 : -1); },

@@ -297,6 +297,9 @@ public:
     // The table got the focus, or its current cell moved: the shown
     // palettes follow it.
     virtual void PalettesFollowTable(CGridTable* /*table*/) {}
+    // Opens the frame's comment editor on an element's comment of a field;
+    // false when the frame has none.
+    virtual bool EditCellComment(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/) { return false; }
 };
 
 // The frame of the running program; null without one.

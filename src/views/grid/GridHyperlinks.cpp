@@ -24,20 +24,9 @@ namespace lumora {
 namespace {
 constexpr int kLinkCaption = 33545, kRefusedLink = 62172, kOpenFailed = 62173;
 
-struct CurrentCell {
-    CBaseData* object = nullptr;
-    int field = -1;
-};
+using CurrentCell = CurrentDataCell;
 
-CurrentCell Current(CGridTable& t) {
-    CurrentCell c;
-    const int column = t.GetCurrentColumn();
-    if (t.CurrentRow < 0 || t.CurrentRow >= t.GetRowCount() || !t.IsRowDataRow(t.CurrentRow)) return c;
-    if (column < 0 || column >= t.GetColumnCount()) return c;
-    c.object = t.GetRowObject(t.CurrentRow);
-    c.field = t.GetColumnFieldId(column);
-    return c;
-}
+CurrentCell Current(CGridTable& t) { return CurrentCellOf(t); }
 
 bool Editable(CGridTable& t) { return t.GetDocument() && !t.IsDocumentReadOnly(); }
 
@@ -69,6 +58,16 @@ std::wstring LinkText(const std::wstring& fullPath, const std::wstring& typed) {
     return typed.empty() ? fullPath : typed;
 }
 }  // namespace
+
+CurrentDataCell CurrentCellOf(CGridTable& t) {
+    CurrentDataCell c;
+    const int column = t.GetCurrentColumn();
+    if (t.CurrentRow < 0 || t.CurrentRow >= t.GetRowCount() || !t.IsRowDataRow(t.CurrentRow)) return c;
+    if (column < 0 || column >= t.GetColumnCount()) return c;
+    c.object = t.GetRowObject(t.CurrentRow);
+    c.field = t.GetColumnFieldId(column);
+    return c;
+}
 
 bool InsertCellHyperlink(CGridTable& t) {
     const CurrentCell c = Current(t);

@@ -11,6 +11,7 @@
 #include "model/records/EditCommit.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
+#include "views/grid/GridRowOps.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridRowOps.h"
@@ -239,6 +240,8 @@ bool CGridTable::RunCommand(int command) {
         case CmdReplace: OpenFindDialog(true); return true;
         case CmdDuplicate: return DuplicateCurrentElement(*this);
         case CmdFitSplitter: return FitSplitterToColumn();
+        case CmdDeleteComments: return DeleteCellComments(*this);
+        case CmdCellComment: return EditCellComment(*this);
         default: break;
     }
     return Part && Part->RunTableCommand(command);

@@ -117,6 +117,18 @@ bool PasteCellHyperlink(CGridTable& t);
 // Through the checked opener only; a refused or failed link is told.
 bool OpenCellHyperlink(CGridTable& t);
 void AddHyperlinkCommands(CGridTable& t, CCommandTable& table);
+// The current cell's element and field on a data row; no element elsewhere.
+struct CurrentDataCell {
+    CBaseData* object = nullptr;
+    int field = -1;
+};
+CurrentDataCell CurrentCellOf(CGridTable& t);
+// Cell comments (34280 edit, 34281 change, 34282 paste, 34283 delete).
+bool EditCellComment(CGridTable& t);
+bool ChangeCellComment(CGridTable& t);
+bool PasteCellComment(CGridTable& t);
+bool DeleteCellComments(CGridTable& t);
+void AddCommentCommands(CGridTable& t, CCommandTable& table);
 
 // A failure inside an operation whose step was reverted, told to the user.
 void ReportRowOperationFailure(const std::exception& e);

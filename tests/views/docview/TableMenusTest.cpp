@@ -31,20 +31,6 @@
 namespace lumora::test {
 namespace {
 
-struct TextClipboard : IGridClipboard {
-    bool Open() override { return true; }
-    void Close() override {}
-    bool SetText(const std::wstring& t) override {
-        text = t;
-        return true;
-    }
-    bool GetText(std::wstring& t) override {
-        t = text;
-        return !text.empty();
-    }
-    std::wstring text;
-};
-
 struct GateGuard {
     ~GateGuard() { Options().UserLevelGate = nullptr; }
     void Hide(std::vector<std::wstring> keys) {

@@ -30,6 +30,8 @@
 #include "model/schedule/resources/Target.h"
 #include "views/grid/GridRow.h"
 #include "views/grid/GridFind.h"
+#include "views/grid/GridClipboard.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/TableExchange.h"
@@ -1280,6 +1282,103 @@ TEST_F(SetValues, ADoubleClickFlipsAYesNoCellAndBackAndFoldsASummary) {
     auto* top = static_cast<CTask*>(t.GetRowObject(summary));
     ASSERT_TRUE(t.RunDoubleClick(GridDoubleClick::ToggleOutline, 5, summary));
     EXPECT_TRUE(top->IsCollapsed);
+}
+
+
+// --- Comments ---
+
+struct CommentFrame : IGridFrame {
+    void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+    void ShowCellValue(const std::wstring&) override {}
+    bool EditCellComment(CBaseData* e, int f, const std::wstring& t) override {
+        element = e;
+        field = f;
+        text = t;
+        return true;
+    }
+    CBaseData* element = nullptr;
+    int field = -1;
+    std::wstring text = L"(not asked)";
+};
+
+// Edit and change hand the cell's comment to the frame's editor; paste
+// and delete change comments in one step each, the delete over every
+// commented cell of the selection; the states follow the cells.
+TEST_F(SetValues, CommentsArePastedEditedAndDeletedCellByCellOrOverTheSelection) {
+    CGridTable& t = Columns();
+    CommentFrame editor;
+    IGridFrame* savedFrame = GetGridFrame();
+    SetGridFrame(&editor);
+    TextClipboard clipboard;
+    IGridClipboard* savedClipboard = GetGridClipboard();
+    SetGridClipboard(&clipboard);
+    auto state = [&](int id) {
+        CCmdUI ui;
+        EXPECT_TRUE(t.OnUpdateTableCommand(id, ui)) << id;
+        return ui.Enabled;
+    };
+    const DocumentImage before = Bytes();
+    t.CurrentRow = 1;
+    t.CurrentColumn = 1;
+    t.Selection = {1, 1, 1, 1};
+    EXPECT_TRUE(state(34280));
+    EXPECT_FALSE(state(34281)) << "no comment to change";
+    EXPECT_FALSE(state(34283)) << "no comment to delete";
+    EXPECT_FALSE(ChangeCellComment(t));
+    EXPECT_EQ(editor.text, L"(not asked)");
+    ASSERT_TRUE(EditCellComment(t));
+    EXPECT_EQ(editor.element, t.GetRowObject(1));
+    EXPECT_EQ(editor.field, TaskField::Name);
+    EXPECT_EQ(editor.text, L"");
+    EXPECT_TRUE(doc.UndoStack.empty()) << "opening the editor changes nothing";
+
+    // Pasted onto two cells of row 1 and one of row 3.
+    clipboard.text = L"Check the anchors";
+    ASSERT_TRUE(PasteCellComment(t));
+    t.CurrentColumn = 2;
+    ASSERT_TRUE(PasteCellComment(t));
+    t.CurrentRow = 3;
+    clipboard.text = L"Ask the crane";
+    ASSERT_TRUE(PasteCellComment(t));
+    EXPECT_EQ(doc.UndoStack.size(), 3u);
+    CComment comment;
+    ASSERT_GE(t.GetRowObject(1)->FindComment(TaskField::Name, &comment), 0);
+    EXPECT_EQ(comment.Text, L"Check the anchors");
+    EXPECT_TRUE(state(34281));
+    t.CurrentRow = 1;
+    t.CurrentColumn = 1;
+    ASSERT_TRUE(ChangeCellComment(t));
+    EXPECT_EQ(editor.text, L"Check the anchors");
+    clipboard.text.clear();
+    EXPECT_FALSE(PasteCellComment(t)) << "no text on the clipboard";
+
+    // A rectangle over rows 0..3 and both columns: three comments, one step.
+    t.Selection = {1, 0, 2, 3};
+    EXPECT_TRUE(state(34283));
+    ASSERT_TRUE(DeleteCellComments(t));
+    EXPECT_EQ(doc.UndoStack.size(), 4u);
+    for (int r = 0; r < 4; ++r)
+        for (int f : {TaskField::Name, TaskField::Text1}) EXPECT_LT(t.GetRowObject(r)->FindComment(f), 0) << r << " " << f;
+    EXPECT_FALSE(state(34283));
+    EXPECT_FALSE(DeleteCellComments(t)) << "nothing left makes no step";
+    EXPECT_EQ(doc.UndoStack.size(), 4u);
+    ASSERT_EQ(doc.Undo(), 1);
+    // The undo replaced the elements: the rows are the collection's order.
+    EXPECT_GE(task(3)->FindComment(TaskField::Text1), 0) << "one undo brings all three back";
+    EXPECT_GE(task(1)->FindComment(TaskField::Name), 0);
+    EXPECT_GE(task(1)->FindComment(TaskField::Text1), 0);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Bytes(), before);
+
+    // Read-only: nothing is offered.
+    t.DeleteRows();
+    bound->AddAllRows();
+    doc.ReadOnly = true;
+    EXPECT_FALSE(state(34280));
+    EXPECT_FALSE(EditCellComment(t));
+    doc.ReadOnly = false;
+    SetGridClipboard(savedClipboard);
+    SetGridFrame(savedFrame);
 }
 
 }  // namespace

@@ -6,10 +6,26 @@
 
 #include "document/VexoDoc.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridClipboard.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora::test {
+
+// A clipboard that holds one text.
+struct TextClipboard : IGridClipboard {
+    bool Open() override { return true; }
+    void Close() override {}
+    bool SetText(const std::wstring& t) override {
+        text = t;
+        return true;
+    }
+    bool GetText(std::wstring& t) override {
+        t = text;
+        return !text.empty();
+    }
+    std::wstring text;
+};
 
 class FakeGridPart : public IGridViewPart {
 public:
