@@ -5,44 +5,18 @@
 // and assignment, and the duplicate with the options but no picture; Ctrl+Z
 // takes the duplicate back as one step.
 #include <gtest/gtest.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
 
 #include <chrono>
 #include <thread>
 
+#include "SpriteSamples.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
-#include "views/matrix/Pict.h"
 
 namespace lumora::test::window {
 namespace {
-
-// A JPEG of stripes, encoded once here; nothing may encode it again.
-std::vector<uint8_t> Jpeg(int width, int height) {
-    wxInitAllImageHandlers();
-    wxImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.SetRGB(x, y, static_cast<unsigned char>((x / 20) % 2 ? 230 : 40), static_cast<unsigned char>(y % 256),
-                         120);
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_JPEG));
-    std::vector<uint8_t> bytes(out.GetSize());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
-CSprite* AddSprite(CPICT& pict, int shape, CBaseData* link, std::vector<CSprite::Point> points) {
-    auto* s = static_cast<CSprite*>(pict.Sprites.NewElement());
-    s->ShapeKind = shape;
-    s->Link = link;
-    s->Points = std::move(points);
-    pict.Sprites.Add(s);
-    return s;
-}
 
 CVexoView* FirstView(CVexoDoc& doc) {
     return doc.Views.empty() ? nullptr : dynamic_cast<CVexoView*>(doc.Views[0].get());

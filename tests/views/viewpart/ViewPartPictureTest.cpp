@@ -4,14 +4,13 @@
 // picture, and a damaged record changes nothing.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "../../GuiTestEnvironment.h"
+#include "../../SpriteSamples.h"
 #include "../../document/SampleProject.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
@@ -25,20 +24,6 @@
 namespace lumora::test {
 namespace {
 
-// A JPEG of a gradient, as a picture file holds it.
-std::vector<uint8_t> Jpeg(int width, int height) {
-    wxImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.SetRGB(x, y, static_cast<unsigned char>(x * 255 / width), static_cast<unsigned char>(y * 255 / height),
-                         static_cast<unsigned char>((x + y) % 256));
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_JPEG));
-    std::vector<uint8_t> bytes(out.GetSize());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
 CStoredPicture PictureOf(std::vector<uint8_t> bytes, int width, int height) {
     CStoredPicture p;
     p.Present = true;
@@ -46,15 +31,6 @@ CStoredPicture PictureOf(std::vector<uint8_t> bytes, int width, int height) {
     p.Width = width;
     p.Height = height;
     return p;
-}
-
-CSprite* AddSprite(CPICT& pict, int shape, CBaseData* link, std::vector<CSprite::Point> points) {
-    auto* s = static_cast<CSprite*>(pict.Sprites.NewElement());
-    s->ShapeKind = shape;
-    s->Link = link;
-    s->Points = std::move(points);
-    pict.Sprites.Add(s);
-    return s;
 }
 
 // The picture record of a part alone, at a revision, every range in line.
