@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/schedule/pools/RATU.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
 #include "model/options/ConfigText.h"
@@ -75,8 +76,18 @@ void CVexoPreDefElement::SetName(const std::wstring& text) {
 }
 
 void CVexoApp::CopyUserFiles(const std::wstring& programFolder, const std::wstring& commonFolder) {
-    const std::wstring source = WithSlash(programFolder) + L"User_3_5";
     std::error_code ec;
+    // The work-content library that comes with the program, unless the
+    // common folder has one (a site's own library stays).
+    {
+        const std::filesystem::path library = PathOf(WithSlash(programFolder) + L"KarvoLumora-RATU.DAT");
+        const std::filesystem::path target = PathOf(CRATUArray::DatPath(WorkLibraryPath()));
+        if (std::filesystem::is_regular_file(library, ec) && !std::filesystem::exists(target, ec)) {
+            std::filesystem::create_directories(target.parent_path(), ec);
+            std::filesystem::copy_file(library, target, std::filesystem::copy_options::skip_existing, ec);
+        }
+    }
+    const std::wstring source = WithSlash(programFolder) + L"User_3_5";
     const bool present = std::filesystem::is_directory(PathOf(source), ec);
     if (!present) return;
     SetSplashStatus(L"Copying user files...");

@@ -226,6 +226,8 @@ public:
     bool OpenRecentFile(int index) override;
     bool OpenInNewWindow(const std::function<bool(CVexoDoc&)>& read) override;
     std::wstring CommonDataFolder() const override { return m_strCommonFolder; }
+    // In the common data folder itself, not in the product folder below it.
+    std::wstring WorkLibraryPath() override { return WithSlash(GetCommonFolder()) + L"KarvoLumora-RATU.txt"; }
     bool ActivateOpenDocument(const std::wstring& path) override;
     void WriteRecentFiles() override { WriteRecentFileList(); }
     std::wstring ProgramPath() const override { return m_strModulePath; }

@@ -49,6 +49,8 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/VexoModelList.h"
+#include "ui/lists/VexoRATUList.h"
+#include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/docview/PreviewView.h"
@@ -569,6 +571,37 @@ private:
                 out << "page " << i << " " << (static_cast<int>(i) == bar->GetSelection() ? 1 : 0) << " "
                     << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " " << r.height
                     << " label=" << Quoted(bar->GetPageText(i).ToStdWstring()) << "\n";
+            }
+        } else if (what == "worklib" || what == "worklib-palette") {
+            // The work-content library's shown items, of the outlook page or
+            // of the insert palette (depth, checked, selected, the text
+            // cell's rect, text, expanded).
+            CMainFrame* frame = Frame();
+            CVexoRATUList* tree = nullptr;
+            if (frame && what == "worklib") tree = frame->WorkLibraryPage();
+            else if (frame && frame->WorkLibraryPalette()) tree = frame->WorkLibraryPalette()->Tree();
+            if (tree && tree->IsShownOnScreen()) {
+                wxDataViewCtrl* view = tree->GetDataView();
+                const wxPoint origin = view->GetScreenPosition();
+                std::vector<std::pair<wxTreeListItem, int>> work;
+                for (wxTreeListItem c = tree->GetFirstChild(tree->GetRootItem()); c.IsOk(); c = tree->GetNextSibling(c))
+                    work.emplace_back(c, 0);
+                std::reverse(work.begin(), work.end());
+                while (!work.empty()) {
+                    const auto [item, depth] = work.back();
+                    work.pop_back();
+                    wxRect r = view->GetItemRect(wxDataViewItem(item.GetID()), view->GetColumn(0));
+                    r.Offset(origin);
+                    out << "item " << depth << " " << (tree->GetCheckedState(item) == wxCHK_CHECKED ? 1 : 0) << " "
+                        << (tree->GetSelection() == item ? 1 : 0) << " " << r.x << " " << r.y << " " << r.width << " "
+                        << r.height << " text=" << Quoted(tree->GetItemText(item).ToStdWstring())
+                        << " expanded=" << (tree->IsExpanded(item) ? 1 : 0) << "\n";
+                    if (!tree->IsExpanded(item)) continue;
+                    std::vector<wxTreeListItem> children;
+                    for (wxTreeListItem c = tree->GetFirstChild(item); c.IsOk(); c = tree->GetNextSibling(c))
+                        children.push_back(c);
+                    for (auto c = children.rbegin(); c != children.rend(); ++c) work.emplace_back(*c, depth + 1);
+                }
             }
         } else if (what == "models") {
             // The model page's shown items (depth, expanded, selected, rect,

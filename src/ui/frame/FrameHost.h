@@ -61,6 +61,9 @@ public:
     virtual int32_t* PaletteOrder(bool /*tasks*/) { return nullptr; }
     // The common data folder (with a trailing slash); empty for none.
     virtual std::wstring CommonDataFolder() const { return {}; }
+    // The list path of the work-content library (its file is the same path
+    // with ".DAT"); empty for none.
+    virtual std::wstring WorkLibraryPath() { return {}; }
     // A main window that shows the file comes to the top; false when none
     // shows it.
     virtual bool ActivateOpenDocument(const std::wstring& /*path*/) { return false; }

@@ -53,6 +53,9 @@ class CVexoSampleList;
 class CVexoBAKList2;
 class CVexoStyleList2;
 class CVexoModelList2;
+class CVexoRATUList;
+class CInsertRATUTaskDlg;
+class CRATU;
 class CMultiProjList2;
 class CVexoProblemList2;
 class IProblemHost;
@@ -591,6 +594,19 @@ public:
     CVexoBAKList2* BackupPage() const { return m_bakPage; }
     CVexoStyleList2* StylePage() const { return m_stylePage; }
     CVexoModelList2* ModelPage() const { return m_modelPage; }
+    // The work-content library page (null unless the user level shows it)
+    // and the insert palette (null until first shown).
+    CVexoRATUList* WorkLibraryPage() const { return m_ratuPage; }
+    CInsertRATUTaskDlg* WorkLibraryPalette() const { return m_ratuPalette; }
+    // The checked library items into the active table as one step: tasks
+    // with their sub-tasks, task pools with their sub-pools, or a chain of
+    // tasks per item over the selected places.
+    void InsertWorkItems(std::vector<CRATU*>& items);
+    // The insert palette shown or hidden (34228), the link dialog (34888),
+    // the current task's library page opened (34229).
+    void ToggleWorkLibraryPalette();
+    void RunWorkLibraryLinkDialog();
+    void OpenWorkLibraryPage();
     // A model opened as itself or (No) as a new project that starts today
     // at 08:00, after the question.
     void ApplyModelFile(const std::wstring& name);
@@ -613,6 +629,10 @@ public:
     CVexoBAKList2* CreateBackupPage();
     CVexoStyleList2* CreateStylePage();
     CVexoModelList2* CreateModelPage();
+    CVexoRATUList* CreateWorkLibraryPage();
+    void AddWorkLibraryCommands();
+    // False (with the text viewer's explanation) when the library is empty.
+    bool WorkLibraryHasItems();
     void CopyModelTask(CVexoGrid& grid, CVexoDoc& doc, CTask& source);
     // The project pane shows the active document's projects again.
     void RefillProjectPane();
@@ -835,6 +855,8 @@ private:
     CVexoBAKList2* m_bakPage = nullptr;
     CVexoStyleList2* m_stylePage = nullptr;
     CVexoModelList2* m_modelPage = nullptr;
+    CVexoRATUList* m_ratuPage = nullptr;
+    CInsertRATUTaskDlg* m_ratuPalette = nullptr;
     CVexoProblemList2* m_problemPage = nullptr;
     std::unique_ptr<IProblemHost> m_problemHost;
     IProblemHost& ProblemHost();

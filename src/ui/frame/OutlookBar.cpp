@@ -22,6 +22,7 @@
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoBAKList.h"
 #include "ui/lists/VexoModelList.h"
+#include "ui/lists/VexoRATUList.h"
 #include "ui/lists/VexoStyleList.h"
 #include "ui/lists/ProblemList.h"
 #include "ui/lists/VexoMRUList.h"
@@ -56,7 +57,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowStylesInGallery", 1286, 34102, true},          // styles
     {L"ShowMultiProjectInGallery", 34122, 34122, true},   // multi-project
     {L"ShowProblemReportMasterInGallery", 0, 0, true},    // problems
-    {L"ShowRATUInGallery", 0, 0, false},                  // work-content library
+    {L"ShowRATUInGallery", 0, 0, true},                   // work-content library
     {L"ShowBAKInGallery", 34320, 34320, true},            // backups
 };
 
@@ -100,6 +101,8 @@ bool CMainFrame::CreateOutlookBar() {
             window = m_bakPage = CreateBackupPage();
         } else if (k == 5) {
             window = CreateProblemPage(m_outlook);
+        } else if (k == 6) {
+            window = m_ratuPage = CreateWorkLibraryPage();
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -108,7 +111,8 @@ bool CMainFrame::CreateOutlookBar() {
             };
             window = m_samplePage;
         }
-        m_outlook->AddPage(window, page.Caption ? wxString(LoadResText(page.Caption).c_str()) : wxString("Problems"));
+        m_outlook->AddPage(window, page.Caption ? wxString(LoadResText(page.Caption).c_str())
+                                               : wxString(k == 6 ? "RATU" : "Problems"));
         if (k == 5) m_problemPage->List->FillList();
         m_outlookPages.push_back(static_cast<int>(k));
     }
@@ -138,6 +142,7 @@ bool CMainFrame::CreateOutlookBar() {
             if (pane.IsShown()) RefreshListPanes(true);
         },
         [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_outlook).IsShown(); });
+    AddWorkLibraryCommands();
     // Desktop's check box shows and hides the message bar.
     m_frameCommands.On(1998, [this] {
         wxAuiPaneInfo& pane = m_aui.GetPane(m_messageBar);

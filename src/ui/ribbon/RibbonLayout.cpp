@@ -261,8 +261,8 @@ RibbonCategory Home(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowRATUPanelInRibbonHome")) {
         RibbonPanel p{L"ShowRATUPanelInRibbonHome", L"RATU", L"", {}};
-        p.Items.push_back(Button(34228, S(34228, "RATU codes"), next++));
-        p.Items.push_back(Button(34229, S(34229, "RATU tasks"), next++));
+        p.Items.push_back(Button(34228, S(34228, "Work content"), next++));
+        p.Items.push_back(Button(34229, S(34229, "Work page"), next++));
         c.Panels.push_back(std::move(p));
     }
     if (in.IsVisible(L"ShowGridPanelInRibbonHome")) {

@@ -409,15 +409,17 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_TRUE(frame->CommandState(33828).Checked);
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
-    // Recent files, models, samples, styles, the multi-project folder and
-    // the backups.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 6u);
+    // Recent files, models, samples, styles, the multi-project folder, the
+    // work-content library and the backups.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 7u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), LoadResText(767));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(1286));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(4).ToStdWstring(), LoadResText(34122));
-    EXPECT_EQ(frame->OutlookBar()->GetPageText(5).ToStdWstring(), LoadResText(34320));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(5).ToStdWstring(), L"RATU");
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(6).ToStdWstring(), LoadResText(34320));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
+    EXPECT_NE(frame->WorkLibraryPage(), nullptr);
     // Another language's texts: each page takes its caption again.
     const std::wstring recent = LoadResText(514), samples = LoadResText(766);
     SetResString(514, L"Viimeisimm\u00e4t");
@@ -429,7 +431,7 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     SetResString(766, samples);
     frame->RelabelOutlookPages();
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
-    host.hidden = {L"ShowModelsInGallery", L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery"};
+    host.hidden = {L"ShowModelsInGallery", L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery", L"ShowRATUInGallery"};
     auto* second = new CMainFrame(host, nullptr);
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
     EXPECT_EQ(second->SamplePage(), nullptr);
@@ -437,6 +439,7 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_EQ(second->BackupPage(), nullptr);
     EXPECT_EQ(second->StylePage(), nullptr);
     EXPECT_EQ(second->ModelPage(), nullptr);
+    EXPECT_EQ(second->WorkLibraryPage(), nullptr);
     second->RelabelOutlookPages();
     EXPECT_EQ(second->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     second->Destroy();

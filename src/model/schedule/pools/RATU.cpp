@@ -177,6 +177,7 @@ std::vector<CRATU*> CRATUArray::Roots() const {
 }
 
 CRATU* CRATUArray::FindByReference(const std::wstring& reference) const {
+    if (reference.empty()) return nullptr;
     for (CBaseData* d : *this)
         if (auto* item = static_cast<CRATU*>(d); item->RATU == reference) return item;
     return nullptr;

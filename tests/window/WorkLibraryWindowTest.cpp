@@ -1,0 +1,207 @@
+// The work-content library in the real program: Desktop's Outlook Bar, the
+// library's tab, a parent and two of its children checked (the subtree by
+// Ctrl and a click, one child cleared again), a double click into the task
+// table makes one task with two sub-tasks and the crews' assignments in one
+// step, which one Ctrl+Z takes back; the Home tab's palette links one item
+// to three tasks, which keep their names, with one warning about a unit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "AppMenuFiles.h"
+#include "ListPages.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+std::optional<TreeItem> LibraryItem(Program& lumora, const std::wstring& start, const std::string& which = "worklib") {
+    for (const TreeItem& i : lumora.TreeItems(which))
+        if (i.text.rfind(start, 0) == 0) return i;
+    return std::nullopt;
+}
+
+// The check box stands at the start of the item's cell.
+Point CheckBoxOf(const TreeItem& item) { return {item.rect.x + 10, item.rect.y + item.rect.h / 2}; }
+
+// The first project's outline as saved: each task by its name, code,
+// parent and assignments, and the number of links.
+std::wstring Outline(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc) return L"(does not open)";
+    CProject* p = doc->GetProject(0);
+    std::wstringstream out;
+    p->Tasks.ForEachInOutline([&](CBaseHier* h) {
+        auto* t = static_cast<CTask*>(h);
+        out << t->Name << L"[" << t->Code << L"]<" << (h->Parent ? static_cast<CTask*>(h->Parent)->Name : L"") << L" "
+            << t->CountAssignments() << L";";
+    });
+    out << L" links " << p->Links.GetSize();
+    return out.str();
+}
+
+int NameX(const PartInfo& part) {
+    for (const Column& c : part.columns)
+        if (c.field == 14) return c.x + c.w / 2;
+    return -1;
+}
+
+TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Outline(file);
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    const int x = NameX(part);
+    ASSERT_GT(x, 0);
+    ASSERT_FALSE(part.rows.empty());
+    // The table is the one insertions go to.
+    lumora.Click({x, part.rows[0].MidY()});
+    lumora.Key("Escape");
+
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    lumora.Click(lumora.RibbonButton(33828).rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(ChooseOutlookPage(lumora, L"RATU")) << "the library's tab";
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks").has_value(); }, std::chrono::seconds(10)))
+        << "the shipped library is listed";
+    lumora.Screenshot("worklib-listed");
+
+    // Nothing checked: a double click only opens the item.
+    auto earthworks = LibraryItem(lumora, L"20  Earthworks");
+    lumora.DoubleClick({earthworks->rect.x + earthworks->rect.w / 2, earthworks->rect.y + earthworks->rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1  Excavation").has_value(); })) << "it opens";
+    EXPECT_EQ(lumora.State().undo, steps) << "no step without checked items";
+    auto excavation = LibraryItem(lumora, L"20 1  Excavation");
+    lumora.DoubleClick({excavation->rect.x + excavation->rect.w / 2, excavation->rect.y + excavation->rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1 3  Rock breaking").has_value(); }));
+
+    // Ctrl with the parent's check box: the whole subtree; a plain click
+    // clears one child again.
+    lumora.Screenshot("worklib-opened");
+    const TreeItem parentItem = *LibraryItem(lumora, L"20 1  Excavation");
+    lumora.ClickWith("Control_L", CheckBoxOf(parentItem));
+    lumora.Screenshot("worklib-ctrl-checked");
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1 3")->checked; })) << "Ctrl checks the children; the parent at " << parentItem.rect.x << "," << parentItem.rect.y << " "
+        << parentItem.rect.w << "x" << parentItem.rect.h;
+    EXPECT_TRUE(LibraryItem(lumora, L"20 1  Excavation")->checked);
+    EXPECT_TRUE(LibraryItem(lumora, L"20 1 1")->checked);
+    EXPECT_FALSE(LibraryItem(lumora, L"20  Earthworks")->checked);
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"20 1 3")));
+    ASSERT_TRUE(WaitUntil([&] { return !LibraryItem(lumora, L"20 1 3")->checked; })) << "a plain click clears one";
+    EXPECT_TRUE(LibraryItem(lumora, L"20 1 2")->checked);
+    lumora.Screenshot("worklib-checked");
+
+    const auto rock = LibraryItem(lumora, L"20 1 3");
+    lumora.DoubleClick({rock->rect.x + rock->rect.w / 2, rock->rect.y + rock->rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(20))) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("worklib-inserted");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* parent = TaskNamed(*saved, L"Excavation");
+        ASSERT_TRUE(parent);
+        EXPECT_EQ(parent->Code, L"20 1");
+        std::vector<std::wstring> children;
+        std::vector<int> crews;
+        parent->ForEachChild([&](CTask* c) {
+            children.push_back(c->Name);
+            crews.push_back(c->CountAssignments());
+        });
+        EXPECT_EQ(children, (std::vector<std::wstring>{L"Trench excavation by machine", L"Pit excavation by hand"}));
+        EXPECT_EQ(crews, (std::vector<int>{2, 1})) << "1+1 and 2+0";
+        EXPECT_FALSE(TaskNamed(*saved, L"Rock breaking"));
+        int trench = 0;
+        for (CBaseData* d : saved->GetProject(0)->Tasks)
+            if (static_cast<CTask*>(d)->Name == L"Trench excavation by machine") ++trench;
+        EXPECT_EQ(trench, 1) << "the children are not inserted again on their own";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; })) << "one Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Outline(file), original) << "the undo gives the document back";
+
+    lumora.Kill();
+}
+
+TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-palette");
+    const fs::path file = lumora.CopyOfSample();
+    // Units on two of the tasks the palette links: one the item's in
+    // other letters, one another.
+    const std::vector<std::wstring> names{L"Formwork A1", L"Reinforcement A1", L"Concrete A1"};
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        TaskNamed(*doc, names[0])->ExtraForWrite().Unit = L"M";
+        TaskNamed(*doc, names[1])->ExtraForWrite().Unit = L"m3";
+        ASSERT_TRUE(doc->OnSaveDocument(file.wstring()));
+        doc->OnCloseDocument();
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const int x = NameX(lumora.Part(0));
+    ASSERT_GT(x, 0);
+    lumora.Click({x, lumora.RowOf(names[0]).MidY()});
+    lumora.Key("Escape");
+    lumora.ClickWith("Shift_L", {x, lumora.RowOf(names[2]).MidY()});
+    lumora.Sync();
+    lumora.Screenshot("worklib-tasks-selected");
+
+    // The palette from the Home tab: one leaf checked.
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    const RibbonElement paletteButton = lumora.RibbonButton(34228);
+    ASSERT_GT(paletteButton.rect.w, 0) << "the library's button on the Home tab";
+    lumora.Click(paletteButton.rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); },
+                          std::chrono::seconds(10)))
+        << "the palette shows the library";
+    auto palettePlain = LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
+    lumora.DoubleClick({palettePlain->rect.x + palettePlain->rect.w / 2, palettePlain->rect.y + palettePlain->rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 2  Temporary", "worklib-palette").has_value(); }));
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 2  Temporary", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 2  Temporary", "worklib-palette")->checked; }));
+    auto link = lumora.FindWindow("wxButton", L"Link to tasks");
+    ASSERT_TRUE(link) << "the palette's link button";
+    ASSERT_TRUE(WaitUntil([&] {
+        link = lumora.FindWindow("wxButton", L"Link to tasks");
+        return link && link->enabled;
+    })) << "one checked item without children and selected tasks";
+    lumora.Screenshot("worklib-palette");
+    lumora.Click(link->rect.Centre());
+    auto warning = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    ASSERT_TRUE(warning) << "a task's unit differs from the item's";
+    lumora.Screenshot("worklib-unit-warning");
+    PressButton(lumora, *warning, {L"OK", L"&OK"});
+    EXPECT_FALSE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(2))) << "one warning";
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        for (const std::wstring& name : names) {
+            CTask* t = TaskNamed(*saved, name);
+            ASSERT_TRUE(t) << ToUtf8(name) << " keeps its name";
+            EXPECT_EQ(t->Code, L"10 2");
+            EXPECT_EQ(t->Extra().Unit, L"m");
+            EXPECT_EQ(t->Extra().RATU, L"KL-10-2");
+            EXPECT_EQ(t->CountAssignments(), 2) << "1 RAM and 1 RM";
+        }
+    }
+    lumora.Sync();
+    lumora.Screenshot("worklib-linked");
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
