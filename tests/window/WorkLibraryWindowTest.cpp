@@ -10,9 +10,12 @@
 
 #include "AppMenuFiles.h"
 #include "ListPages.h"
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 
@@ -130,6 +133,79 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(Outline(file), original) << "the undo gives the document back";
 
+    lumora.Kill();
+}
+
+// Opens the outlook bar on the library's tab and the root item that
+// begins with `root` by a double click (nothing is checked yet).
+void OpenLibrary(Program& lumora, const std::wstring& root, const std::wstring& child) {
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    lumora.Click(lumora.RibbonButton(33828).rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(ChooseOutlookPage(lumora, L"RATU")) << "the library's tab";
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, root).has_value(); }, std::chrono::seconds(10)));
+    const TreeItem item = *LibraryItem(lumora, root);
+    lumora.DoubleClick({item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, child).has_value(); })) << "it opens";
+}
+
+TEST(WorkLibraryWindow, IntoAPlaceTableEachItemIsAChainOverTheSelectedPlacesLastFirst) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-places");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareTwoPartSample(file, nullptr);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Outline(file);
+    const int steps = lumora.State().undo;
+    OpenLibrary(lumora, L"10  Site preparation", L"10 1  Site establishment");
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 1  Site establishment")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 1  Site establishment")->checked; }));
+
+    // Floors 1, 2 and 3 of building A, in that order.
+    int placePart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 7) placePart = p.index;
+    ASSERT_GE(placePart, 0) << "the place table";
+    PartInfo places = lumora.Part(placePart);
+    ASSERT_GE(places.rows.size(), 4u);
+    const int px = NameX(places) > 0 ? NameX(places) : places.columns.back().x + 10;
+    lumora.Click({px, places.rows[1].MidY()});
+    lumora.Key("Escape");
+    lumora.ClickWith("Shift_L", {px, places.rows[3].MidY()});
+    lumora.Sync();
+    lumora.Screenshot("worklib-places-selected");
+
+    const TreeItem item = *LibraryItem(lumora, L"10 1  Site establishment");
+    lumora.DoubleClick({item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2});
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("worklib-places-chained");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CProject* p = saved->GetProject(0);
+        std::vector<CTask*> made;
+        for (CBaseData* d : p->Tasks)
+            if (static_cast<CTask*>(d)->Name == L"Site establishment") made.push_back(static_cast<CTask*>(d));
+        ASSERT_EQ(made.size(), 3u);
+        std::vector<std::wstring> floors;
+        for (CTask* t : made) floors.push_back(t->GetPlace() ? t->GetPlace()->Code : L"-");
+        EXPECT_EQ(floors, (std::vector<std::wstring>{L"A3", L"A2", L"A1"})) << "the last selected place first";
+        std::vector<std::wstring> chain;
+        for (CBaseData* d : p->Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->Pred->Name == L"Site establishment" && l->Succ->Name == L"Site establishment")
+                chain.push_back(l->Pred->GetPlace()->Code + L">" + l->Succ->GetPlace()->Code);
+        }
+        EXPECT_EQ(chain, (std::vector<std::wstring>{L"A3>A2", L"A2>A1"}));
+        for (CTask* t : made) EXPECT_EQ(t->CountAssignments(), 2) << "2 RAM and 1 RM";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps)) << "one Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Outline(file), original);
     lumora.Kill();
 }
 

@@ -104,6 +104,11 @@ CInsertRATUTaskDlg::CInsertRATUTaskDlg(wxWindow* parent, Host host, bool linkMod
     }, wxID_OK);
 }
 
+std::wstring& CInsertRATUTaskDlg::LibraryPath() {
+    static std::wstring path;
+    return path;
+}
+
 void CInsertRATUTaskDlg::LoadList(const std::wstring& listPath) {
     m_tree->LoadList(listPath);
     UpdateSelection();

@@ -51,6 +51,9 @@ public:
 
     // Reads the library of the list path into the tree.
     void LoadList(const std::wstring& listPath);
+    // The list path of the program's library, for dialogs that open the
+    // library themselves (the main window sets it).
+    static std::wstring& LibraryPath();
     // Enables the tree and the buttons for the table (null: the active
     // one); keeps its selected tasks.
     void UpdateSelection(CGridTable* table = nullptr);

@@ -22,6 +22,10 @@
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "views/ViewHosts.h"
+#include "model/schedule/project/WorkItemTasks.h"
+#include "ui/dialogs/InsertRATUTaskDlg.h"
+#include "ui/dialogs/TextViewerDlg.h"
+#include "ui/lists/VexoRATUList.h"
 
 namespace lumora {
 
@@ -164,10 +168,8 @@ void CTaskPoolDlg::PlaceTablePages(int& right, int& bottom) {
     TasksButton = button(IdTasks, Str(34672, L"Working order"), 270, 100);
     GanttButton = button(IdGantt, Str(1269, L"Gantt"), 375, 100);
     ResourcesButton = button(IdResources, Str(34698, L"Resources"), 480, 80);
-    // The work-content library is not in this program yet: the button stays
-    // hidden.
     RatuButton = button(IdRatu, L"RATU", 565, 50);
-    RatuButton->Hide();
+    RatuButton->Enable(!(Document && (Document->ReadOnly || Document->IsWriteProtected())));
     right = std::max(right, static_cast<int>(565 * Sx));
     const bool readOnly = Document && (Document->ReadOnly || Document->IsWriteProtected());
     GanttButton->Enable(!readOnly);
@@ -251,6 +253,29 @@ bool CTaskPoolDlg::RunCommand(int id) {
             commit.Collection(&project->Tasks);
             if (CopyPoolResources(*project, *pool) > 0) Changed = true;
             commit.Push(kInsertCaption);
+            if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+            return true;
+        }
+        case IdRatu: {
+            // One library item chosen in the library dialog fills the pool,
+            // with a sub-pool for each item below it.
+            CInsertRATUTaskDlg dlg(this, CInsertRATUTaskDlg::Host{}, false, true);
+            dlg.SinglePick = true;
+            dlg.LoadList(CInsertRATUTaskDlg::LibraryPath());
+            if (!dlg.Tree()->HasItems()) {
+                CVexoLicence viewer(this, LoadResString(34230), L"RATU", std::wstring(), false);
+                viewer.ShowModal();
+            } else if (dlg.ShowModal() == wxID_OK && dlg.Returned.size() == 1) {
+                CEditCommit commit(Document);
+                commit.Collection(&Document->TaskPools());
+                SetPoolFromRatu(*pool, *dlg.Returned[0], true);
+                pool->IsCollapsed = false;
+                Document->TaskPools().RenumberOutline();
+                Document->SetRecalcFlag();
+                commit.Push(kInsertCaption);
+                Changed = true;
+                RefreshControls();
+            }
             if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
             return true;
         }

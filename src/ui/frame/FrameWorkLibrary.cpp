@@ -70,7 +70,8 @@ CVexoRATUList* CMainFrame::CreateWorkLibraryPage() {
     tree->ItemSelected = [this](CRATU* item) {
         if (item) FillPropertyList(item, GetActiveEditTarget(), true, 0);
     };
-    tree->LoadList(m_host.WorkLibraryPath());
+    CInsertRATUTaskDlg::LibraryPath() = m_host.WorkLibraryPath();
+    tree->LoadList(CInsertRATUTaskDlg::LibraryPath());
     return tree;
 }
 

@@ -287,7 +287,7 @@ TEST_F(ProjectPoolDlgTest, ThePoolDialogListsThePoolsTasksOfEveryProjectByStart)
     // Places only without tasks, the order only with them.
     EXPECT_FALSE(dlg.PlacesButton->IsEnabled());
     EXPECT_TRUE(dlg.TasksButton->IsEnabled());
-    EXPECT_FALSE(dlg.RatuButton->IsShown());
+    EXPECT_TRUE(dlg.RatuButton->IsShown()) << "the work-content library fills the pool";
     // No date pickers: a date is an edit box.
     EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(dlg.FieldControl(0, kPoolStart)));
     EXPECT_FALSE(dlg.FieldControl(0, 23)->IsEnabled() == false) << "the resources can be edited";

@@ -176,5 +176,30 @@ TEST_F(WorkLibraryPage, ThePaletteLinksOneItemToTheSelectedTasksAndWarnsOnce) {
     EXPECT_FALSE(palette->IsShown());
 }
 
+TEST_F(WorkLibraryPage, InReturnModeTheDialogHandsBackTheChosenItems) {
+    CInsertRATUTaskDlg dialog(frame, CInsertRATUTaskDlg::Host{}, false, true);
+    CVexoRATUList* tree = dialog.Tree();
+    Fill(*tree);
+    dialog.UpdateSelection();
+    EXPECT_TRUE(dialog.Button(CInsertRATUTaskDlg::IdInsert)->IsEnabled()) << "without a table too";
+    auto find = [&](const wchar_t* code) {
+        for (CBaseData* d : tree->Library())
+            if (auto* item = static_cast<CRATU*>(d); item->RATUCode == code) return item;
+        return static_cast<CRATU*>(nullptr);
+    };
+    // The task pool dialog's choice: the selected item.
+    dialog.SinglePick = true;
+    tree->Select(tree->FindItem(find(L"40 2")));
+    dialog.OnInsert();
+    EXPECT_EQ(dialog.Returned, (std::vector<CRATU*>{find(L"40 2")}));
+    // Otherwise the checked items in tree order.
+    dialog.SinglePick = false;
+    tree->CheckItem(tree->FindItem(find(L"50")), wxCHK_CHECKED);
+    tree->CheckItem(tree->FindItem(find(L"40 1")), wxCHK_CHECKED);
+    dialog.OnInsert();
+    EXPECT_EQ(dialog.Returned, (std::vector<CRATU*>{find(L"40 1"), find(L"50")}));
+    EXPECT_TRUE(doc->UndoCaptions().empty()) << "nothing is inserted in return mode";
+}
+
 }  // namespace
 }  // namespace lumora::test
