@@ -172,6 +172,15 @@ TEST_F(WorkLibraryPage, ThePaletteLinksOneItemToTheSelectedTasksAndWarnsOnce) {
     EXPECT_DOUBLE_EQ(tasks[1]->Plan.Hour, 5.0) << "half an hour for each of ten units";
     EXPECT_DOUBLE_EQ(tasks[2]->Plan.Hour, work) << "no quantity: the work stays";
     EXPECT_EQ(doc->UndoCaptions().size(), 1u);
+    // The linked task's library page can be opened; another task has none.
+    grid->SetCurrentRow(grid->FindRowOfObject(tasks[0]));
+    EXPECT_TRUE(frame->CommandState(34229).Enabled);
+    for (int r = 0; r < grid->GetRowCount(); ++r)
+        if (auto* t = dynamic_cast<CTask*>(grid->GetRowObject(r)); t && t->Extra().RATU.empty()) {
+            grid->SetCurrentRow(r);
+            break;
+        }
+    EXPECT_FALSE(frame->CommandState(34229).Enabled);
     frame->ToggleWorkLibraryPalette();
     EXPECT_FALSE(palette->IsShown());
 }
