@@ -130,7 +130,6 @@ void CVexoApp::ApplyOptionsToViews() {
     g.CriticalLinkLine = d.CriticalLinkLine;
     g.AdjustingLinkLine = d.AdjustingLinkLine;
     g.NonCriticalLinkLine = d.NonCriticalLinkLine;
-    g.ChartFill = d.ChartFill;
 }
 
 }  // namespace lumora

@@ -156,6 +156,8 @@ constexpr int PropertiesElement = 33780;
 constexpr int PropertiesProject = 33781;
 constexpr int PropertiesSummaryTask = 33924;
 constexpr int UserLevel = 34886;
+// The drop-down of the options' default styles (it sends nothing itself).
+constexpr int DefaultStyles = 33303;
 
 // --- Ribbon ---
 constexpr int AppButton = 33066;

@@ -11,6 +11,7 @@
 #include "model/records/Styles.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
+#include "views/CommandIds.h"
 #include "views/StyleDialogs.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
@@ -129,6 +130,8 @@ void CMainFrame::SetupDefaultStyleCommands() {
             }
         });
     }
+    // The drop-down that lists them.
+    t.On(Cmd::DefaultStyles, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
     // The background of element names, then the text style of the views.
     t.On(33278, [this] {
         CFill& fill = Options().ElementNameFill;

@@ -372,6 +372,16 @@ RibbonItem LayoutsButton() {
     return item;
 }
 
+// The options' default styles of new views: the first submenu of menu 632.
+RibbonItem DefaultStylesButton() {
+    RibbonItem item = Button(Cmd::DefaultStyles, S(33303, "Default Styles"));
+    if (HasResMenu(632)) {
+        item = WithMenu(std::move(item), ResMenuItems(LoadResMenu(632)));
+        item.DropDownOnly = true;
+    }
+    return item;
+}
+
 RibbonCategory Desktop(const RibbonInputs& in) {
     RibbonCategory c{L"Desktop", S(830, "Desktop"), L"d", {}, 16};
     if (in.IsVisible(L"ShowDesktopPanelOnRibbonDesktop")) {
@@ -395,7 +405,7 @@ RibbonCategory Desktop(const RibbonInputs& in) {
                             {Check(1998, S(1295, "Caption Bar")), Check(59393, S(1289, "Status Bar")),
                              Button(34534, S(607, "Full Screen")), Check(33272, S(34077, "Grid Lines")),
                              Check(33274, S(34087, "Week Numbers")), Check(33273, S(34078, "Holidays")),
-                             LayoutsButton(), Check(34527, S(34387, "Legend"))}});
+                             LayoutsButton(), DefaultStylesButton(), Check(34527, S(34387, "Legend"))}});
     return c;
 }
 

@@ -67,7 +67,9 @@ CGANTT::CGANTT()
       LegendIndent(static_cast<int>(66 * GetScreenScaleFactor())) {
     Data.Owner = this;
     m_layout.Collect = [this](int row, std::vector<CBaseData*>& out) { CollectGroupedElements(row, out); };
-    BackgroundFill = GanttOptions().ChartFill;
+    // New charts start from the options' default, as the default styles
+    // command leaves it.
+    BackgroundFill = Options().ChartFill;
 }
 
 CGANTT::~CGANTT() { delete NewLink; }
@@ -374,6 +376,12 @@ void CGANTT::SerializeSettings(CVexoArchive& ar) {
         int32_t step = SnapStep;
         ar.Io(step);
         SnapStep = step;
+    }
+    // The window style, in the program's own images only (undo steps,
+    // backups): the stored view has no place for it.
+    if (ar.UndoImageFlag && ar.InMemoryCopy) {
+        BackgroundFill.SerializeStyle(ar);
+        if (ar.IsLoading()) BackgroundFill.DeleteBrush();
     }
     if (ar.IsLoading() && !ar.Above(177)) {
         static const std::pair<int, int> kOldSteps[] = {

@@ -9,6 +9,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/TextUtil.h"
+#include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -381,7 +382,7 @@ void CGANTT::BuildGanttDisplayCommands(CCommandTable& t) {
 
     // --- The window style from the options ---
     t.On(33085, [this] {
-        BackgroundFill = GanttOptions().ChartFill;
+        BackgroundFill = Options().ChartFill;
         BackgroundFill.DeleteBrush();
         if (GetHandle()) Redraw();
     }, [](CCmdUI& ui) { ui.Enabled = true; });

@@ -42,8 +42,6 @@ struct CGanttOptions {
     CLine TargetLine;
     CLine ActualLine;
     CLine PeriodValueLine;
-    // The default background of new Gantt charts and place diagrams.
-    CFill ChartFill;
     // Bars are cut at the calendar's exception days, and at every
     // non-working time.
     bool CutBarsAtExceptions = false;

@@ -173,8 +173,6 @@ bool CGANTT::MakeDefaultLook() {
         *defaults = static_cast<const CTimeScaleData&>(Data);
         Options().ChartFill = BackgroundFill;
         Options().ChartFill.DeleteBrush();
-        GanttOptions().ChartFill = BackgroundFill;
-        GanttOptions().ChartFill.DeleteBrush();
     });
 }
 

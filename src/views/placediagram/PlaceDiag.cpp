@@ -20,6 +20,7 @@
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/TextUtil.h"
+#include "model/options/VexoData.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
@@ -64,7 +65,7 @@ CPlaceDiag::CPlaceDiag() {
     Data.Owner = this;
     ContextMenuResource = 1201;
     SnapStep = 28800;
-    BackgroundFill = GanttOptions().ChartFill;
+    BackgroundFill = Options().ChartFill;
     // Progress and target layers start hidden; the planned layer always
     // fills its band from the bottom.
     for (int i : {1, 2}) Data.BarPos[static_cast<size_t>(i)] = CBarPos{0, 0};
