@@ -1,0 +1,140 @@
+// Ctrl-clicks that make elements in the Gantt chart's other rows, with the
+// real mouse (see WindowHarness.h): on a resource row a task assigned to
+// the resource, on a task-pool row under a part of places a task on each
+// selected place. Each is one undo step, the saved file holds it, and
+// Ctrl+Z gives the saved file back.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Types.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test::window {
+namespace {
+
+struct CreateCase {
+    const char* name;
+    int upper, lower;  // the two parts' data types
+    bool linked;       // the lower part follows the upper's selection
+};
+
+// The sample as two stacked Gantt parts of the case's data types.
+void WriteParts(const fs::path& file, const CreateCase& c) {
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(StackTwoParts(*doc, c.upper, c.lower));
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_TRUE(view);
+    if (c.linked) {
+        view->GetViewPart(1)->Linked = true;
+        view->GetViewPart(1)->MasterPart = view->GetViewPart(0);
+    }
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+int PartOfType(Program& lumora, int type) {
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == type) return p.index;
+    return -1;
+}
+
+// A point of a part's chart in a row, a third into the chart.
+Point InChart(const PartInfo& part, const Row& row) { return {part.chart.x + part.chart.w / 3, row.MidY()}; }
+
+// Ctrl-click, one step, the saved file checked, Ctrl+Z gives the bytes back.
+void CtrlClickIsOneStep(Program& lumora, const fs::path& file, Point at, const std::string& shot,
+                        const std::function<void(CVexoDoc&)>& check) {
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    const int steps = lumora.State().undo;
+    lumora.Screenshot(shot + "-before");
+    lumora.ClickWith("Control_L", at);
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the Ctrl-click is one step";
+    lumora.Screenshot(shot + "-made");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        check(*saved);
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "Ctrl+Z gives the saved file back";
+    lumora.Screenshot(shot + "-undone");
+}
+
+int TaskCount(CVexoDoc& doc) { return doc.GetProject(0) ? doc.GetProject(0)->Tasks.GetSize() : 0; }
+
+TEST(GanttCreateWindow, ACtrlClickOnAResourceRowMakesATaskAssignedToIt) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "create-resource");
+    const fs::path file = lumora.CopyOfSample();
+    const CreateCase c{"resource", DataType::Task, DataType::Resource, false};
+    WriteParts(file, c);
+    int tasks = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        tasks = TaskCount(*doc);
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int index = PartOfType(lumora, DataType::Resource);
+    ASSERT_GE(index, 0) << "the resource part";
+    const PartInfo part = lumora.Part(index);
+    ASSERT_FALSE(part.rows.empty());
+    const Row row = part.rows[0];
+    CtrlClickIsOneStep(lumora, file, InChart(part, row), "create-resource", [&](CVexoDoc& doc) {
+        ASSERT_EQ(TaskCount(doc), tasks + 1) << "one new task";
+        auto* made = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetAt(tasks));
+        EXPECT_EQ(made->CountAssignments(), 1) << "assigned to the pressed resource";
+        EXPECT_NE(made->MustStart, 0) << "it starts at the click";
+    });
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(GanttCreateWindow, ACtrlClickOnATaskPoolRowMakesATaskOnEachSelectedPlace) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "create-pool");
+    const fs::path file = lumora.CopyOfSample();
+    const CreateCase c{"pool", DataType::Place, DataType::TaskPool, true};
+    WriteParts(file, c);
+    int tasks = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        tasks = TaskCount(*doc);
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int placesIndex = PartOfType(lumora, DataType::Place), poolsIndex = PartOfType(lumora, DataType::TaskPool);
+    ASSERT_GE(placesIndex, 0);
+    ASSERT_GE(poolsIndex, 0);
+    // Two floors selected in the places' table: a click on one, a Ctrl-click
+    // on the next.
+    const PartInfo places = lumora.Part(placesIndex);
+    ASSERT_GE(places.rows.size(), 3u);
+    int nameX = places.grid.x + places.grid.w / 2;
+    for (const Column& col : places.columns)
+        if (col.field == 1) nameX = col.x + col.w / 2;
+    lumora.Click({nameX, places.rows[1].MidY()});
+    lumora.ClickWith("Control_L", {nameX, places.rows[2].MidY()});
+    const PartInfo pools = lumora.Part(poolsIndex);
+    ASSERT_FALSE(pools.rows.empty());
+    CtrlClickIsOneStep(lumora, file, InChart(pools, pools.rows[0]), "create-pool", [&](CVexoDoc& doc) {
+        EXPECT_EQ(TaskCount(doc), tasks + 2) << "a task on each selected place";
+        CProject* project = doc.GetProject(0);
+        for (int i = tasks; i < project->Tasks.GetSize(); ++i)
+            EXPECT_NE(static_cast<CTask*>(project->Tasks.GetAt(i))->GetPlace(), nullptr);
+    });
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
