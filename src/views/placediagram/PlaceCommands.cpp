@@ -476,6 +476,7 @@ bool CPlaceDiag::ShowElementMenu(wxPoint point) {
     const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
     RectF chart;
     GetChartRect(chart);
+    if (y >= chart.Y + chart.Height && Data.LegendMode == 5 && !LegendAreas.empty()) return ShowPoolLegendMenu(point);
     if (y >= chart.Y + chart.Height || y <= GetHeaderHeight()) return false;
     const int type = GetDataType();
     if (type != DataType::Task && type != DataType::Place) return false;

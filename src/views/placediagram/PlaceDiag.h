@@ -315,6 +315,24 @@ public:
     // current and shows it in the properties pane (null: no pool there).
     CTaskPool* PickLegendPool(float x, float y);
     void FillSettingsTree() override;
+    // The task-pool legend's menu: the entries' labels, and the tasks of the
+    // pool whose box was clicked deleted, unlinked, chained with a lag of a
+    // share of each predecessor, or freed of their dates; each one step.
+    enum PoolLegendChoice {
+        PoolLayoutCode = 1,
+        PoolLayoutName = 2,
+        PoolLayoutBoth = 3,
+        PoolDeleteTasks = 9,
+        PoolUnlink = 10,
+        PoolLinkFirst = 11,  // lag -50 %, each next one 10 % more
+        PoolLinkLast = 21,
+        PoolClearDates = 25,
+        PoolDeletePool = 26,
+    };
+    CTaskPool* LegendPoolAt(float x, float y);
+    CMenuNode BuildPoolLegendMenu();
+    bool RunPoolLegendChoice(int choice, CTaskPool* pool);
+    bool ShowPoolLegendMenu(wxPoint point);
 
     // --- Notes by mouse and menu (PlaceNoteMouse.cpp) ---
     bool NotesShown() const;

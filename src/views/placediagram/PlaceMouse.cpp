@@ -804,18 +804,13 @@ CTaskPool* CPlaceDiag::PickLegendPool(float x, float y) {
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     // Only the task-pool legend puts pools among the boxes.
     if (y < chart.Y + chart.Height || Data.LegendMode != 5 || !doc || doc->TaskPools().GetSize() == 0) return nullptr;
-    CTaskPool* picked = nullptr;
-    for (const CLegendArea& a : LegendAreas) {
-        auto* pool = dynamic_cast<CTaskPool*>(a.Object);
-        if (!pool || x < a.Rect.X || x >= a.Rect.X + a.Rect.Width || y < a.Rect.Y || y >= a.Rect.Y + a.Rect.Height)
-            continue;
-        picked = pool;
-        SetCurrentObject(pool);
-        CChangeNotice notice;
-        notice.Kind = ChangeKind::Properties;
-        notice.Object = pool;
-        doc->Notify(notice);
-    }
+    CTaskPool* picked = LegendPoolAt(x, y);
+    if (!picked) return nullptr;
+    SetCurrentObject(picked);
+    CChangeNotice notice;
+    notice.Kind = ChangeKind::Properties;
+    notice.Object = picked;
+    doc->Notify(notice);
     return picked;
 }
 

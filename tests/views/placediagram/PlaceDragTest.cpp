@@ -435,4 +435,100 @@ TEST_F(PlaceDragTest, TheSettingsTreeShowsTheDiagramsSwitchesAndRunsThem) {
     EXPECT_NE(chart->SettingsItems[at].Children[0].Children[0].Checked, before) << "the box follows";
 }
 
+// The pool legend's menu: the label layout without a step, and the choices
+// on the clicked pool's tasks, each one step that gives the file back.
+TEST_F(PlaceDragTest, ThePoolLegendMenuActsOnTheClickedPoolInOneStep) {
+    SetElementInfoShown(true);
+    chart->Data.LegendMode = 5;
+    Paint();
+    ASSERT_EQ(chart->LegendAreas.size(), 3u);
+    auto* pool = static_cast<CTaskPool*>(chart->LegendAreas[1].Object);
+    const RectF box = chart->LegendAreas[1].Rect;
+    const wxPoint at(static_cast<int>(box.X + box.Width / 2), static_cast<int>(box.Y + box.Height / 2));
+    auto poolTasks = [&] {
+        std::vector<CTask*> out;
+        for (int i = 0; i < sample->Tasks.GetSize(); ++i)
+            if (sample->Tasks.GetTask(i)->TaskPool == pool) out.push_back(sample->Tasks.GetTask(i));
+        return out;
+    };
+    auto innerLinks = [&] {
+        std::vector<CLink*> out;
+        for (CBaseData* d : sample->Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (!l->DeletedMark && l->Pred->TaskPool == pool && l->Succ->TaskPool == pool) out.push_back(l);
+        }
+        return out;
+    };
+    const size_t members = poolTasks().size(), others = sample->Tasks.GetSize() - members;
+    ASSERT_GE(members, 3u);
+    int answer = 0;
+    chart->PopupAnswer = [&](const CMenuNode& menu) {
+        EXPECT_TRUE(const_cast<CMenuNode&>(menu).Find(answer) != nullptr) << answer;
+        return answer;
+    };
+    // The layout: the entries' labels, with no step.
+    answer = CPlaceDiag::PoolLayoutCode;
+    EXPECT_TRUE(chart->ShowElementMenu(at));
+    EXPECT_EQ(chart->LegendLayout(), 1);
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+    struct Case {
+        int choice;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {CPlaceDiag::PoolDeleteTasks, [&] {
+             EXPECT_TRUE(poolTasks().empty());
+             EXPECT_EQ(static_cast<size_t>(sample->Tasks.GetSize()), others);
+             EXPECT_TRUE(doc.TaskPools().Contains(pool)) << "the pool stays";
+         }},
+        {CPlaceDiag::PoolDeletePool, [&] {
+             EXPECT_EQ(static_cast<size_t>(sample->Tasks.GetSize()), others);
+             EXPECT_EQ(doc.TaskPools().GetSize(), 2);
+         }},
+        {CPlaceDiag::PoolUnlink, [&] {
+             EXPECT_TRUE(innerLinks().empty());
+             EXPECT_EQ(poolTasks().size(), members);
+         }},
+        {CPlaceDiag::PoolLinkFirst, [&] {
+             const std::vector<CLink*> links = innerLinks();
+             EXPECT_EQ(links.size(), members - 1);
+             for (CLink* l : links) {
+                 EXPECT_DOUBLE_EQ(l->DurPct, -0.5);
+                 EXPECT_EQ(l->Type, LinkType::FinishStart);
+             }
+         }},
+        {CPlaceDiag::PoolLinkFirst + 5, [&] {
+             for (CLink* l : innerLinks()) EXPECT_EQ(l->GetLag().Seconds, 0);
+             EXPECT_EQ(innerLinks().size(), members - 1);
+         }},
+        {CPlaceDiag::PoolClearDates, [&] {
+             for (CTask* t : poolTasks()) {
+                 EXPECT_EQ(t->MustStart, 0);
+                 EXPECT_EQ(t->StartNoEarlier, 0);
+                 EXPECT_EQ(t->FinishNoLater, 0);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(1));
+        // Something for the dates' choice to clear.
+        if (c.choice == CPlaceDiag::PoolClearDates) {
+            poolTasks()[1]->StartNoEarlier = poolTasks()[1]->GetStart(false);
+            Settle();
+        }
+        const std::vector<uint8_t> image = SettledImage();
+        // The last case's undone step would stay there for a redo.
+        doc.ClearUndoStack();
+        undoBefore = doc.UndoStack.size();
+        answer = c.choice;
+        EXPECT_TRUE(chart->ShowElementMenu(at));
+        Settle();
+        c.check();
+        ExpectOneStepRestoring(image);
+        ASSERT_EQ(doc.TaskPools().GetSize(), 3);
+        Paint();
+    }
+}
+
 }  // namespace

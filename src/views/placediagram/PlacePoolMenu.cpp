@@ -1,0 +1,157 @@
+// The task-pool legend's right-click menu: how the entries are labelled,
+// and what acts on the tasks of the pool whose box was clicked.
+#include <algorithm>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/MenuModel.h"
+#include "views/placediagram/PlaceDiag.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kCaptionPoolTasks = 544;
+
+}  // namespace
+
+CTaskPool* CPlaceDiag::LegendPoolAt(float x, float y) {
+    for (const CLegendArea& a : LegendAreas) {
+        auto* pool = dynamic_cast<CTaskPool*>(a.Object);
+        if (pool && x >= a.Rect.X && x < a.Rect.X + a.Rect.Width && y >= a.Rect.Y && y < a.Rect.Y + a.Rect.Height)
+            return pool;
+    }
+    return nullptr;
+}
+
+CMenuNode CPlaceDiag::BuildPoolLegendMenu() {
+    CMenuNode menu;
+    const int layout = LegendLayout();
+    auto layoutItem = [&](int id, std::wstring text) {
+        CMenuNode item = CMenuNode::Item(id, std::move(text));
+        item.Checked = layout == id;
+        return item;
+    };
+    menu.Append(layoutItem(PoolLayoutCode, LoadResString(66)));
+    menu.Append(layoutItem(PoolLayoutName, LoadResString(57645)));
+    menu.Append(layoutItem(PoolLayoutBoth, LoadResString(66) + L" " + LoadResString(57645)));
+    if (!IsDocumentEditable()) return menu;
+    menu.Append(CMenuNode::Line());
+    CMenuNode remove = CMenuNode::Popup(LoadResString(484));
+    remove.Append(CMenuNode::Item(PoolDeleteTasks, LoadResString(770)));
+    remove.Append(CMenuNode::Item(PoolDeletePool, LoadResString(34701)));
+    remove.Append(CMenuNode::Item(PoolUnlink, LoadResString(778)));
+    remove.Append(CMenuNode::Item(PoolClearDates, LoadResString(779)));
+    menu.Append(std::move(remove));
+    CMenuNode lags = CMenuNode::Popup(LoadResString(34273));
+    for (int id = PoolLinkFirst; id <= PoolLinkLast; ++id)
+        lags.Append(CMenuNode::Item(id, Format(L"%d %%", (id - PoolLinkFirst - 5) * 10)));
+    menu.Append(std::move(lags));
+    return menu;
+}
+
+bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
+    if (choice >= PoolLayoutCode && choice <= PoolLayoutBoth) {
+        ChangeView(false, [this, choice] { LegendLayout() = choice; });
+        return true;
+    }
+    CVexoDoc* doc = GetDocument();
+    CProject* project = doc ? doc->GetProject(-1) : nullptr;
+    if (!pool || !project || !IsDocumentEditable()) return false;
+    CTaskArray& tasks = project->Tasks;
+    auto members = [&] {
+        std::vector<CTask*> out;
+        for (CBaseData* d : tasks)
+            if (auto* t = static_cast<CTask*>(d); t->TaskPool == pool && !t->DeletedMark) out.push_back(t);
+        return out;
+    };
+    auto unlink = [&] {
+        std::vector<CLink*> inner;
+        for (CBaseData* d : project->Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->Pred && l->Succ && l->Pred->TaskPool == pool && l->Succ->TaskPool == pool) inner.push_back(l);
+        }
+        for (CLink* l : inner) project->DeleteLink(l);
+        project->BuildTaskLinks(nullptr);
+    };
+    // A pool that another project's tasks still use must stay, or they would
+    // point at a freed pool.
+    if (choice == PoolDeletePool)
+        for (int i = 1; i < doc->Projects().GetSize(); ++i)
+            if (CProject* other = doc->Projects().GetProject(i))
+                for (CBaseData* d : other->Tasks)
+                    if (static_cast<CTask*>(d)->TaskPool == pool) return false;
+    CEditCommit commit(doc);
+    commit.Collection(&tasks);
+    commit.Collection(&project->Links);
+    // The pool itself goes too: its list is part of the step.
+    if (choice == PoolDeletePool) commit.Collection(&doc->TaskPools());
+    switch (choice) {
+        case PoolDeleteTasks:
+        case PoolDeletePool: {
+            const std::vector<CTask*> doomed = members();
+            tasks.DeferDeletion = true;
+            for (CTask* t : doomed) tasks.DeleteTask(t, false);
+            tasks.DeferDeletion = false;
+            tasks.DeleteMarkedTasks();
+            project->BuildTaskLinks(nullptr);
+            tasks.RenumberOutline();
+            if (choice == PoolDeletePool) {
+                if (GetCurrentObject() == pool) SetCurrentObject(nullptr);
+                doc->TaskPools().RemoveItem(pool, false);
+            }
+            break;
+        }
+        case PoolUnlink: unlink(); break;
+        case PoolClearDates:
+            for (CTask* t : members()) {
+                t->SetMustStart(0, false);
+                t->SetMustFinish(0, false);
+                t->StartNoEarlier = t->StartNoLater = t->FinishNoEarlier = t->FinishNoLater = 0;
+            }
+            break;
+        default: {
+            if (choice < PoolLinkFirst || choice > PoolLinkLast) return false;
+            unlink();
+            // A chain in start order; a task held by a date or already
+            // started keeps its own place in time.
+            std::vector<CTask*> chain = pool->MemberTasksByStart();
+            const double share = (choice - PoolLinkFirst - 5) * 0.1;
+            for (size_t i = 1; i < chain.size(); ++i) {
+                CTask* t = chain[i];
+                if (t->GetMustStart() > 0 || t->Act.Start > 0) continue;
+                auto* link = new CLink;
+                link->Pred = chain[i - 1];
+                link->Succ = t;
+                link->Type = LinkType::FinishStart;
+                link->DurPct = share;
+                link->SetLine(Options().DefaultLinkLine);
+                project->AddLink(link);
+            }
+            break;
+        }
+    }
+    commit.Push(kCaptionPoolTasks);
+    if (CVexoDoc* d = GetDocument()) d->RefreshProperties();
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CPlaceDiag::ShowPoolLegendMenu(wxPoint point) {
+    CTaskPool* pool = LegendPoolAt(static_cast<float>(point.x), static_cast<float>(point.y));
+    CMenuNode menu = BuildPoolLegendMenu();
+    const int chosen = TrackPopup(menu, point);
+    if (chosen > 0) RunPoolLegendChoice(chosen, pool);
+    return true;
+}
+
+}  // namespace lumora
