@@ -510,8 +510,8 @@ void AdoptFromBase(CVexoDoc& doc, CVexoDoc& base, bool newDocument) {
         to->Code = from->Code;
         return;
     }
-    if (CFill* fill = to->GetFillStyle(); fill && from->GetFillStyle()) *fill = *from->GetFillStyle();
-    if (CText* text = to->GetTextStyle(); text && from->GetTextStyle()) *text = *from->GetTextStyle();
+    if (CFill* fill = to->GetFillStyle(); fill && from->ReadFillStyle()) *fill = *from->ReadFillStyle();
+    if (CText* text = to->GetTextStyle(); text && from->ReadTextStyle()) *text = *from->ReadTextStyle();
 }
 
 ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOptions& options) {

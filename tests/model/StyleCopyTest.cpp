@@ -13,6 +13,7 @@ namespace {
 struct PlainFillTask : CTask {
     CFill Own;
     CFill* GetFillStyle() override { return &Own; }
+    const CFill* ReadFillStyle() const override { return &Own; }
 };
 
 CBar StartingBar() {

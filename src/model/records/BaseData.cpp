@@ -679,9 +679,9 @@ void CBaseData::GetLabel(std::wstring& text, int) { text = Format(L"%d", Id); }
 
 void CBaseData::GetStyle(CStyleRecord& record, int direction) {
     if (direction != 0) {
-        if (CText* t = GetTextStyle()) record.Text = *t;
-        if (CFill* f = GetFillStyle()) record.Fill = *f;
-        if (CLine* l = GetLineStyle()) record.Line = *l;
+        if (const CText* t = ReadTextStyle()) record.Text = *t;
+        if (const CFill* f = ReadFillStyle()) record.Fill = *f;
+        if (const CLine* l = ReadLineStyle()) record.Line = *l;
         record.Fill2 = Fill;
     } else {
         if (CText* t = GetTextStyle()) *t = record.Text;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class CBaseArray;
 class CBaseDataList;
 class CCalendar;
 class CFieldDef;
+class CEditCommit;
 class CProject;
 class CQFilter;
 class CVexoArchive;
@@ -165,6 +167,36 @@ public:
     virtual CLine* GetLineStyle() { return nullptr; }
     virtual CFill* GetFill() { return &Fill; }
     virtual CDrawing* GetStyleObject() { return nullptr; }
+    // The same styles for readers (painters, copy sources): they never make
+    // a side block. The base reads the writers above, which classes without
+    // side blocks answer with their members.
+    virtual const CText* ReadTextStyle() const { return const_cast<CBaseData*>(this)->GetTextStyle(); }
+    virtual const CFill* ReadFillStyle() const { return const_cast<CBaseData*>(this)->GetFillStyle(); }
+    virtual const CLine* ReadLineStyle() const { return const_cast<CBaseData*>(this)->GetLineStyle(); }
+    virtual const CDrawing* ReadStyleObject() const { return const_cast<CBaseData*>(this)->GetStyleObject(); }
+
+    // --- Style fields ---
+    // The member a style field shows, edits and copies, by the class's own
+    // field numbers (GetStyleOf takes style kinds, which differ); null for a
+    // field that is no style. The base knows field 8, the object's fill.
+    virtual const CDrawing* GetFieldStyle(int field) const { return field == 8 ? &Fill : nullptr; }
+    // The same member to write; classes whose styles live in a side block
+    // make it here.
+    virtual CDrawing* GetFieldStyleForWrite(int field) { return const_cast<CDrawing*>(GetFieldStyle(field)); }
+    // Takes a style of the member's kind into the field's member, drops its
+    // cached pen or brush and stamps the object; false when the field has no
+    // style of that kind or the object is locked.
+    virtual bool SetFieldStyle(int field, const CDrawing& style);
+    // The field's style through the editor on a copy; OK (the editor answers
+    // true) takes it back as one undo step of the object. False when the
+    // field has no style, the object is locked or the editor cancels.
+    bool EditFieldStyle(int field, const std::function<bool(CDrawing&)>& editor, bool record = true);
+    // Declares what a change of the field's style touches: the object, and
+    // where the class passes the style on, those elements too.
+    virtual void DeclareStyleChange(CEditCommit& step, int field);
+    // The field's style taken from the other object's style of the same kind
+    // (its fill for field 8); false when the other has none.
+    bool CopyFieldStyleFrom(const CBaseData& other, int field);
     // which 0: start, 1: finish, otherwise 0.
     virtual TimeValue GetStartOrFinish(int which);
     // The date the element answers for a date; the date itself here.

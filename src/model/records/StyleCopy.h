@@ -31,4 +31,9 @@ struct CStyleFields {
 // that kind. Cached brushes and pens are dropped.
 void CopyStyleField(CBaseData& other, int field, const CStyleFields& own);
 
+class CDrawing;
+// A style into another of its kind (a fill into a bar keeps the bar's own
+// parts); cached pens, brushes and fonts dropped. False for another kind.
+bool AssignStyle(CDrawing& to, const CDrawing& from);
+
 }  // namespace lumora

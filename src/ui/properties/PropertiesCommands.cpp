@@ -25,6 +25,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
+#include "model/records/StyleCopy.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/resources/Actuals.h"
@@ -41,6 +42,7 @@
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/StyleDialogs.h"
+#include "views/paint/ModelSamples.h"
 #include "views/paint/StylePaint.h"
 #include "views/grid/GridColumn.h"
 #include "model/records/FormControl.h"
@@ -189,7 +191,7 @@ void CPropertiesWnd::UpdateStyleSamples() {
             BaseGraphics g(dc);
             const RectF cell{0.0f, 0.0f, static_cast<float>(CPaneStyleRow::kSampleWidth), static_cast<float>(height)};
             try {
-                if (object->DrawFieldSample(g, field, cell) == 0) DrawStyleFieldSample(g, *object, field, flagsAt->second, cell);
+                if (DrawModelFieldSample(*object, g, field, cell) == 0) DrawStyleFieldSample(g, *object, field, flagsAt->second, cell);
             } catch (const std::exception&) {
                 // A style that cannot be drawn leaves its picture white.
             }
@@ -238,7 +240,10 @@ bool CPropertiesWnd::EditElementStyle(int field) {
     CBaseArray* collection = element->GetFieldArray();
     if (element->IsLocked() || (collection && (collection->ArrayFlags & 4))) return false;
     std::unique_ptr<CDrawing> style = NewStyleFor(flagsAt->second);
-    element->GetStyleOf(field, *style);
+    // The field's own member where the class names one; else its style kind.
+    const CDrawing* own = element->GetFieldStyle(field);
+    if (own) AssignStyle(*style, *own);
+    else element->GetStyleOf(field, *style);
     // Cancel leaves the element as it was, and no step.
     if (!EditStyleInDialog(*style)) return false;
     // With several rows of the element's kind selected, each of them takes
@@ -253,9 +258,10 @@ bool CPropertiesWnd::EditElementStyle(int field) {
         if (others.empty()) others.clear();
     }
     CEditCommit step(doc);
-    step.Object(element);
-    for (CBaseData* d : others) step.Object(d);
-    element->SetStyleOf(field, *style);
+    element->DeclareStyleChange(step, field);
+    for (CBaseData* d : others) d->DeclareStyleChange(step, field);
+    if (own) element->SetFieldStyle(field, *style);
+    else element->SetStyleOf(field, *style);
     element->SetModifiedTime(0);
     for (CBaseData* d : others) {
         d->CopyStyleFrom(element, field);

@@ -186,7 +186,7 @@ std::unique_ptr<CDrawing> CStyleGalleryModel::SaveOne(CBaseData& object) {
         case GalleryKind::Line: saved = std::make_unique<CLine>(); break;
         case GalleryKind::LineStyle: {
             auto line = std::make_unique<CLine>();
-            if (CLine* own = object.GetLineStyle()) *line = *own;
+            if (const CLine* own = object.ReadLineStyle()) *line = *own;
             return line;
         }
         case GalleryKind::Text: saved = std::make_unique<CText>(); break;

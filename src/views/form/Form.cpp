@@ -29,6 +29,7 @@
 #include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
+#include "views/paint/ModelSamples.h"
 #include "views/paint/StylePaint.h"
 
 namespace lumora {
@@ -349,7 +350,10 @@ void CVexoForm::DrawControl(BaseGraphics& g, CVexoFormControl& c) {
                                         : nullptr);
         FillRectSolid(g, r, focused ? 0xFFDDE6F2u : 0xFFF0F0F0u);
         g.DrawRectangle(PenSpec{0xFF808080u, 1.0f, {}, CapFlat}, r);
-        if (target) DrawStyleFieldSample(g, *target, c.Field, bits, RectF{r.X + 2, r.Y + 2, r.Width - 4, r.Height - 4});
+        if (target) {
+            const RectF inner{r.X + 2, r.Y + 2, r.Width - 4, r.Height - 4};
+            if (DrawModelFieldSample(*target, g, c.Field, inner) == 0) DrawStyleFieldSample(g, *target, c.Field, bits, inner);
+        }
         return;
     }
     const bool editable = c.Editable != 0;

@@ -10,6 +10,7 @@
 #include "model/core/Values.h"
 #include "platform/Text.h"
 #include "views/gantt/Gantt.h"
+#include "views/paint/ModelSamples.h"
 #include "views/paint/StylePaint.h"
 
 namespace lumora {
@@ -150,7 +151,7 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
         if (field == 10) return task.OutlineNumber;
         return task.FieldText(field);
     };
-    auto status = [&](float x) { task.DrawFieldSample(g, kStatusField, RectF{x, C.Y, h, h}); };
+    auto status = [&](float x) { DrawModelFieldSample(task, g, kStatusField, RectF{x, C.Y, h, h}); };
     float symbol = task.Plan.Dur == 0 ? static_cast<float>(task.Extra().Symbol.Size) : 0;
     if (sides && fields[0] > 0) {
         if (fields[0] == kStatusField) {

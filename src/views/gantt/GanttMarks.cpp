@@ -128,7 +128,7 @@ void CGANTT::DrawDragDates(BaseGraphics& g) {
     float top = 0, height = 0;
     GetRowPosition(DragDatesRow, top, height);
     CText style;
-    if (CBaseData* o = CurrentObject; o && o->GetTextStyle()) style = *o->GetTextStyle();
+    if (CBaseData* o = CurrentObject; o && o->ReadTextStyle()) style = *o->ReadTextStyle();
     if (Table) style.SetSize(style.Size * Table->GetZoom());
     style.LineAlignment = CText::Near;
     style.FormatFlags |= StringFormat::NoWrap;

@@ -368,8 +368,8 @@ void CGANTT::DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseDa
         BarAreas.push_back(CLegendArea{hit, e, row});
         AddDrawn(e);
         if (x2 <= x1) {
-            if (CDrawing* d = e->GetStyleObject())
-                if (auto* symbol = dynamic_cast<CDrawingSymbol*>(d)) {
+            if (const CDrawing* d = e->ReadStyleObject())
+                if (auto* symbol = dynamic_cast<const CDrawingSymbol*>(d)) {
                     float s = static_cast<float>(symbol->Size);
                     symbol->Draw(g, x1 - s / 2, C.Y, s, C.Height);
                 }
@@ -402,7 +402,7 @@ void CGANTT::DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseDa
             }
         } else {
             CBar bar = opt.PlannedBar;
-            if (CFill* own = e->GetFillStyle()) static_cast<CFill&>(bar) = *own;
+            if (const CFill* own = e->ReadFillStyle()) static_cast<CFill&>(bar) = *own;
             DrawBarRect(g, B, bar, lane);
         }
         std::wstring prefix;

@@ -105,7 +105,7 @@ const CText* CGridTable::GetRowTextStyle(int row, int column) {
     // While level styles apply, a row without a level style (its own style
     // kept, or a level past 9) takes the caller's.
     if (LevelStylesApply()) return GetLevelTextStyle(row, column);
-    return r->Object->GetTextStyle();
+    return r->Object->ReadTextStyle();
 }
 
 bool CGridTable::GetLevelFill(int row, CFill& fill) {

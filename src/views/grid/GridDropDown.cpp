@@ -99,9 +99,12 @@ bool CGridTable::StoreChosenStyle(int column, int row, const CDrawing& style) {
     CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     if (!object) return false;
     // The style is no text of the field: the element's image is the step.
+    const int field = GetColumnFieldId(column);
     CEditCommit step(GetDocument(), !NoUndo);
-    step.Object(object);
-    object->SetStyleOf(GetColumnFieldId(column), style);
+    object->DeclareStyleChange(step, field);
+    // The field's own member where the class names one; else its style kind.
+    if (object->GetFieldStyle(field)) object->SetFieldStyle(field, style);
+    else object->SetStyleOf(field, style);
     RedrawTable();
     step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
     return true;
@@ -112,6 +115,12 @@ bool CGridTable::EditCellStyle(int column, int row) {
     CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     if (!object) return false;
     const int field = GetColumnFieldId(column);
+    if (object->GetFieldStyle(field)) {
+        // Cancel leaves the element as it was, and no step.
+        object->EditFieldStyle(field, [this](CDrawing& style) { return EditStyle(style); }, !NoUndo);
+        RedrawTable();
+        return true;
+    }
     const CFieldDefBits bits = GetColumnFieldBits(column, true);
     std::unique_ptr<CDrawing> style;
     if (bits & kTextStyle) style = std::make_unique<CText>();

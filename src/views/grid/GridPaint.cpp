@@ -11,6 +11,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
 #include "model/records/BaseHier.h"
+#include "model/records/ViewPartQuery.h"
 #include "model/core/Values.h"
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
@@ -271,7 +272,7 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
         const CText* style = nullptr;
         bool objectFill = false;
         if (r && r->IsDataRow()) {
-            style = r->TextStyle ? r->TextStyle : r->Object->GetTextStyle();
+            style = r->TextStyle ? r->TextStyle : r->Object->ReadTextStyle();
             if (const CText* level = GetLevelTextStyle(row, -1)) style = level;
             objectFill = r->Object->GetFill() != nullptr;
         }
@@ -302,7 +303,7 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
             if (IsRowDataRow(row) && (!EqualsNoCase(text, previous) || group != previousGroup)) {
                 const CGridRow* r = m_rows.GetAt(row);
                 const CText* style = GetLevelTextStyle(row, c);
-                if (!style) style = r->TextStyle ? r->TextStyle : r->Object->GetTextStyle();
+                if (!style) style = r->TextStyle ? r->TextStyle : r->Object->ReadTextStyle();
                 PaintCell(g, c, row, style, r->Object->GetFill() != nullptr && c > 0, onScreen);
                 previousGroup = group;
             }
@@ -481,6 +482,18 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     CHyperLink link;
     const bool hasLink = object && object->FindHyperLink(field, &link) >= 0;
 
+    // A summary row's outline mark; the outline text follows it 10 in.
+    float markShift = 0;
+    if (object && r && !r->IsGroupRow() && !(col.Options & ColumnOption::VerticalText)) {
+        CText markStyle = style;
+        markStyle.SetSize(style.Size * Z);
+        markShift = DrawOutlineMark(*object, g, field, {textX, y, textW, h}, markStyle, dynamic_cast<CViewPartQuery*>(Part));
+        textX += markShift;
+        textW -= markShift;
+        // The field's text form carries the same mark; the cell draws it.
+        if (markShift > 0 && (text.rfind(L"+ ", 0) == 0 || text.rfind(L"- ", 0) == 0)) text.erase(0, 2);
+    }
+
     // A field the object draws itself (a style sample).
     if (object && (bits & kDrawnByObject) && !(col.Options & (ColumnOption::VerticalText | ColumnOption::ValueFormats))) {
         int drawn = DrawModelFieldSample(*object, g, field, {textX, y, textW, h});
@@ -565,6 +578,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     }
     // The indent counts: a column fitted to its widest text shows deep
     // levels' texts whole.
+    indent += markShift;
     if (static_cast<int>(measured + indent) > col.HeaderTextWidth) col.HeaderTextWidth = static_cast<int>(measured + indent);
 
     // The memo mark: a small note at the right of the row number.

@@ -124,7 +124,7 @@ bool CGridTable::SetLineColour(uint32_t argb) {
 
 const CText* CGridTable::CurrentTextStyle() {
     CBaseData* current = GetCurrentObject();
-    return current ? current->GetTextStyle() : nullptr;
+    return current ? current->ReadTextStyle() : nullptr;
 }
 
 int CGridTable::CurrentTextPoints() {

@@ -134,7 +134,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
                     if (p->StartNoEarlier > 0) band.X = TimeToX(p->StartNoEarlier);
                     if (p->FinishNoLater > 0) band.Width = TimeToX(p->FinishNoLater) - band.X;
                 }
-                if (CFill* fill = p->GetFillStyle()) fill->FillRectF(g, band);
+                if (const CFill* fill = p->ReadFillStyle()) fill->FillRectF(g, band);
             }
         } else {
             const int pageRows = Table->CalcPageRows();
@@ -155,7 +155,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
                 fill.Color2 = 0xFFADD8E6u;
                 if (row < count && Table->IsDataRow(row))
                     if (CBaseData* o = Table->GetRowObject(row))
-                        if (CFill* own = o->GetFillStyle()) fill = *own;
+                        if (const CFill* own = o->ReadFillStyle()) fill = *own;
                 if (Table->GetRowFill(row, fill)) fill.FillRectF(g, r);
             }
         }

@@ -74,7 +74,7 @@ const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
         case 3: return task.IsCritical() ? o.CriticalBar.Outline : o.NonCriticalBar.Outline;
         case 4: {
             CProject* p = ProjectOf(&task);
-            CLine* l = p ? p->GetLineStyle() : nullptr;
+            const CLine* l = p ? p->ReadLineStyle() : nullptr;
             return l ? *l : task.Extra().Line;
         }
         case 5: return task.TaskPool ? task.TaskPool->Line : task.Extra().Line;
@@ -111,7 +111,7 @@ bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {
         case 3: out = task.IsCritical() ? o.CriticalBar : o.NonCriticalBar; return true;
         case 4: {
             CProject* p = ProjectOf(&task);
-            CFill* f = p ? p->GetFillStyle() : nullptr;
+            const CFill* f = p ? p->ReadFillStyle() : nullptr;
             if (f) {
                 out = CBar();
                 static_cast<CFill&>(out) = *f;

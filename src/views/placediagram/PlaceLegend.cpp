@@ -157,7 +157,7 @@ void CPlaceDiag::DrawPlaceLegend(BaseGraphics& g, bool right) {
     const float textScale = SecondScaleFactor;
     const float stretch = view ? view->GetVerticalScale() : 1.0f;
     auto paintCell = [&](CPlace& p, const RectF& cell) {
-        if (CFill* fill = p.GetFillStyle()) fill->FillRectF(g, cell);
+        if (const CFill* fill = p.ReadFillStyle()) fill->FillRectF(g, cell);
         CText font = p.Font;
         font.SetSize(font.Size * zoom);
         font.Alignment = CText::Center;

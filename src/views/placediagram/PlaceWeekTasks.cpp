@@ -74,8 +74,8 @@ void CPlaceDiag::DrawWeekTaskLine(BaseGraphics& g, int row, CWeekTask& w, const 
                 break;
             case 4:
                 if (CProject* p = ProjectOf(&w)) {
-                    if (CLine* own = p->GetLineStyle()) line = own;
-                    fill = p->GetFillStyle();
+                    if (const CLine* own = p->ReadLineStyle()) line = own;
+                    fill = p->ReadFillStyle();
                 }
                 break;
             case 5:

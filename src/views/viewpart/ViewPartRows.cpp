@@ -184,8 +184,10 @@ bool CViewPartCore::IsRelated(CBaseHier* e) {
 // --- Rows ---
 
 void CViewPartCore::AddRow(CGridTable& table, CBaseData* element, bool withStyle) {
-    CGridRow* row = table.AddRow(element);
-    if (withStyle && element) row->TextStyle = element->GetTextStyle();
+    // The painter reads the element's own text style at every paint: a row
+    // keeps no pointer into a style block made or dropped later.
+    (void)withStyle;
+    table.AddRow(element);
 }
 
 void CViewPartCore::BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept) {
@@ -345,8 +347,7 @@ void CViewPartCore::BuildRows(CProject* project, CGridTable* tablePtr, CBaseData
             case DataType::Project: {
                 CProject* p = ResolveProject(project);
                 if (p && PassesFilter(p)) {
-                    CGridRow* row = table->AddRow(p);
-                    row->TextStyle = p->SummaryTask.GetTextStyle();
+                    table->AddRow(p);
                 }
                 break;
             }
@@ -1059,7 +1060,6 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
                     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                         out.push_back(std::make_unique<CGridRow>(table));
                         out.back()->Object = *it;
-                        out.back()->TextStyle = (*it)->GetTextStyle();
                     }
                 }
                 out.push_back(std::move(owned));
@@ -1068,7 +1068,6 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
                     for (CBaseHier* d = h->GetNextInOutline(); d && d != stop && d->IsWithin(h); d = d->GetNextInOutline()) {
                         out.push_back(std::make_unique<CGridRow>(table));
                         out.back()->Object = d;
-                        out.back()->TextStyle = d->GetTextStyle();
                     }
                 }
             }

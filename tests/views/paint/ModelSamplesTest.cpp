@@ -3,8 +3,23 @@
 // description; other fields draw nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "GuiTestEnvironment.h"
+#include "model/schedule/places/Area.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PoleSpace.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskPool.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/paint/ModelSamples.h"
 
 using namespace lumora;
@@ -49,6 +64,177 @@ TEST(ModelSamples, SnapshotLinesAndFont) {
         for (int x = 20; x < 200 && !dark; ++x) dark = img.GetRed(x, y) < 100 && img.GetBlue(x, y) < 100;
     EXPECT_TRUE(dark);
     for (int y = 60; y < 90; y += 2) EXPECT_TRUE(NearColour(img, 10, y, kWhite, 0));
+}
+
+// --- Every class's style fields, painted by their own numbers ---
+
+constexpr Argb kFillGreen = 0xFF20C040u, kOutlinePurple = 0xFF8020A0u, kLineRed = 0xFFE03010u,
+               kTextBlue = 0xFF1040E0u, kSymbolOrange = 0xFFE08000u;
+
+enum class Kind { Fill, Line, Text, Symbol, None };
+
+// Styles no default has, so that a sample of another member shows.
+void Mark(CFill& f) {
+    f.SetColor(kFillGreen);
+    f.Outline.Color = kOutlinePurple;
+    f.Outline.Width = 2;
+}
+void Mark(CLine& l) {
+    l.Color = kLineRed;
+    l.Width = 4;
+}
+void Mark(CText& t) {
+    t.Color = kTextBlue;
+    t.Size = 14;
+}
+void Mark(CDrawingSymbol& s) {
+    s.Shape = 0;
+    s.Color = kSymbolOrange;
+    s.LineWidth = 3;
+    s.Size = 16;
+}
+
+struct SampleCase {
+    const char* name;
+    std::function<std::unique_ptr<CBaseData>()> make;
+    int field;
+    Kind kind;
+};
+
+template <class T, class F>
+std::function<std::unique_ptr<CBaseData>()> Made(F mark) {
+    return [mark] {
+        auto o = std::make_unique<T>();
+        mark(*o);
+        return std::unique_ptr<CBaseData>(std::move(o));
+    };
+}
+
+bool AnyNear(const wxImage& img, const RectF& r, Argb colour, int tolerance) {
+    for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.Y + r.Height); ++y)
+        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.X + r.Width); ++x)
+            if (NearColour(img, x, y, colour, tolerance)) return true;
+    return false;
+}
+
+TEST(ModelSamples, EveryClassPaintsTheStyleItsFieldNames) {
+    const std::vector<SampleCase> cases = {
+        {"task fill", Made<CTask>([](CTask& t) { Mark(t.Fill); }), 8, Kind::Fill},
+        {"task bar", Made<CTask>([](CTask& t) { Mark(t.ExtraForWrite().Bar); }), 17, Kind::Fill},
+        {"task font", Made<CTask>([](CTask& t) { Mark(t.ExtraForWrite().Font); }), 18, Kind::Text},
+        {"task line", Made<CTask>([](CTask& t) { Mark(t.ExtraForWrite().Line); }), 19, Kind::Line},
+        {"task symbol", Made<CTask>([](CTask& t) { Mark(t.ExtraForWrite().Symbol); }), 332, Kind::Symbol},
+        {"place bar", Made<CPlace>([](CPlace& p) { Mark(p.Bar); }), 17, Kind::Fill},
+        {"place font", Made<CPlace>([](CPlace& p) { Mark(p.Font); }), 18, Kind::Text},
+        {"place line", Made<CPlace>([](CPlace& p) { Mark(p.Line); }), 19, Kind::Line},
+        {"area bar", Made<CArea>([](CArea& a) { Mark(a.Bar); }), 17, Kind::Fill},
+        {"area line", Made<CArea>([](CArea& a) { Mark(a.Line); }), 19, Kind::Line},
+        {"area symbol", Made<CArea>([](CArea& a) { Mark(a.Symbol); }), 328, Kind::Symbol},
+        {"note fill", Made<CNote>([](CNote& n) { Mark(n.Fill); }), 10, Kind::Fill},
+        {"note font", Made<CNote>([](CNote& n) { Mark(n.Font); }), 16, Kind::Text},
+        {"task pool bar", Made<CTaskPool>([](CTaskPool& p) { Mark(p.Bar); }), 18, Kind::Fill},
+        {"task pool font", Made<CTaskPool>([](CTaskPool& p) { Mark(p.Font); }), 19, Kind::Text},
+        {"task pool line", Made<CTaskPool>([](CTaskPool& p) { Mark(p.Line); }), 20, Kind::Line},
+        {"task pool symbol", Made<CTaskPool>([](CTaskPool& p) { Mark(p.Symbol); }), 320, Kind::Symbol},
+        {"week task fill", Made<CWeekTask>([](CWeekTask& w) { Mark(w.Fill); }), 8, Kind::Fill},
+        {"week task font", Made<CWeekTask>([](CWeekTask& w) { Mark(w.Font); }), 28, Kind::Text},
+        {"week task bar", Made<CWeekTask>([](CWeekTask& w) { Mark(w.Bar); }), 29, Kind::Fill},
+        {"week task line", Made<CWeekTask>([](CWeekTask& w) { Mark(w.Line); }), 138, Kind::Line},
+        {"week task pool bar", Made<CWeekTaskPool>([](CWeekTaskPool& p) { Mark(p.Bar); }), 18, Kind::Fill},
+        {"week task pool font", Made<CWeekTaskPool>([](CWeekTaskPool& p) { Mark(p.Font); }), 19, Kind::Text},
+        {"week task pool line", Made<CWeekTaskPool>([](CWeekTaskPool& p) { Mark(p.Line); }), 20, Kind::Line},
+        {"week task pool symbol", Made<CWeekTaskPool>([](CWeekTaskPool& p) { Mark(p.Symbol); }), 206, Kind::Symbol},
+        {"effort bar", Made<CEffort>([](CEffort& e) { Mark(e.Bar); }), 39, Kind::Fill},
+        {"effort font", Made<CEffort>([](CEffort& e) { Mark(e.Font); }), 40, Kind::Text},
+        {"effort line", Made<CEffort>([](CEffort& e) { Mark(e.Line); }), 41, Kind::Line},
+        {"effort symbol", Made<CEffort>([](CEffort& e) { Mark(e.Symbol); }), 42, Kind::Symbol},
+        {"supply symbol", Made<CSupply>([](CSupply& s) { Mark(s.Symbol); }), 23, Kind::Symbol},
+        {"assignment fill", Made<CRes>([](CRes& r) { Mark(r.Fill); }), 8, Kind::Fill},
+        {"assignment bar", Made<CRes>([](CRes& r) { Mark(r.Bar); }), 165, Kind::Fill},
+        {"assignment font", Made<CRes>([](CRes& r) { Mark(r.Font); }), 166, Kind::Text},
+        {"assignment symbol", Made<CRes>([](CRes& r) { Mark(r.Symbol); }), 174, Kind::Symbol},
+        {"actuals fill", Made<CActuals>([](CActuals& a) { Mark(a.Fill); }), 8, Kind::Fill},
+        {"snapshot target line", Made<CProgressInfo>([](CProgressInfo& p) { Mark(p.TgtLine); }), 12, Kind::Line},
+        {"pole space line", Made<CPoleSpace>([](CPoleSpace& p) { Mark(p.Line); }), 20, Kind::Line},
+        {"resource bar", Made<CResourcePool>([](CResourcePool& p) { Mark(p.Bar); }), 154, Kind::Fill},
+        {"resource font", Made<CResourcePool>([](CResourcePool& p) { Mark(p.Font); }), 155, Kind::Text},
+        {"resource symbol", Made<CResourcePool>([](CResourcePool& p) { Mark(p.Symbol); }), 158, Kind::Symbol},
+        // No style behind these numbers.
+        {"task 9999", Made<CTask>([](CTask& t) { Mark(t.Fill); }), 9999, Kind::None},
+        {"task name", Made<CTask>([](CTask& t) { t.Name = L"Walls"; }), 14, Kind::None},
+        {"week task kind 17", Made<CWeekTask>([](CWeekTask& w) { Mark(w.Bar); }), 17, Kind::None},
+        {"task pool kind 17", Made<CTaskPool>([](CTaskPool& p) { Mark(p.Bar); }), 17, Kind::None},
+    };
+    const RectF cell{10, 10, 100, 30};
+    for (const SampleCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<CBaseData> object = k.make();
+        Canvas c(120, 50);
+        int width = -1;
+        {
+            BaseGraphics g(c.DC());
+            width = DrawModelFieldSample(*object, g, k.field, cell);
+        }
+        wxImage img = c.Image();
+        switch (k.kind) {
+            case Kind::Fill:
+                EXPECT_EQ(width, 100);
+                // Inset 4 on every side, its outline on the inset edge.
+                EXPECT_TRUE(NearColour(img, 60, 25, kFillGreen, 10));
+                EXPECT_TRUE(NearColour(img, 14, 25, kOutlinePurple, 60));
+                EXPECT_TRUE(NearColour(img, 60, 14, kOutlinePurple, 60));
+                EXPECT_TRUE(NearColour(img, 12, 25, kWhite, 0));
+                EXPECT_TRUE(NearColour(img, 60, 12, kWhite, 0));
+                EXPECT_TRUE(NearColour(img, 109, 25, kWhite, 0));
+                break;
+            case Kind::Line:
+                EXPECT_EQ(width, 100);
+                // Mid-height from x + 4 to x + w - 8.
+                EXPECT_TRUE(NearColour(img, 20, 25, kLineRed, 40));
+                EXPECT_TRUE(NearColour(img, 98, 25, kLineRed, 40));
+                EXPECT_TRUE(NearColour(img, 11, 25, kWhite, 0));
+                EXPECT_TRUE(NearColour(img, 106, 25, kWhite, 0));
+                EXPECT_TRUE(NearColour(img, 60, 14, kWhite, 0));
+                break;
+            case Kind::Text:
+                EXPECT_GT(width, 0);
+                EXPECT_TRUE(AnyNear(img, cell, kTextBlue, 60));
+                EXPECT_FALSE(AnyNear(img, RectF{0, 0, 10, 50}, kTextBlue, 60));
+                break;
+            case Kind::Symbol:
+                EXPECT_EQ(width, 1);
+                EXPECT_TRUE(AnyNear(img, cell, kSymbolOrange, 60));
+                break;
+            case Kind::None:
+                EXPECT_EQ(width, 0);
+                for (int y = 0; y < 50; y += 3)
+                    for (int x = 0; x < 120; x += 3) ASSERT_TRUE(NearColour(img, x, y, kWhite, 0));
+                break;
+        }
+        if (std::string(k.name) == "week task bar") KeepScreenshot(img, "sample-week-task-bar");
+    }
+}
+
+// Painting a task that has no block of its own reads the defaults and
+// leaves the task as small as it was.
+TEST(ModelSamples, PaintingATaskMakesNoSideBlock) {
+    CTask task;
+    ASSERT_FALSE(task.HasExtra());
+    Canvas c(120, 50);
+    {
+        BaseGraphics g(c.DC());
+        for (int field : {8, 17, 18, 19, 332, 473}) DrawModelFieldSample(task, g, field, RectF{10, 10, 100, 30});
+    }
+    EXPECT_NE(task.ReadTextStyle(), nullptr);
+    EXPECT_NE(task.ReadLineStyle(), nullptr);
+    EXPECT_NE(task.ReadFillStyle(), nullptr);
+    EXPECT_NE(task.ReadStyleObject(), nullptr);
+    CStyleRecord record;
+    task.GetStyle(record, 1);
+    EXPECT_FALSE(task.HasExtra());
+    // A write still makes it.
+    ASSERT_TRUE(task.SetFieldStyle(19, CLine{}));
+    EXPECT_TRUE(task.HasExtra());
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void GiveBarStyle(const CBar& bar, CDrawing& style) {
 }
 
 bool CopyBarStyle(CBar& bar, CBaseData& other) {
-    CFill* fill = other.GetFillStyle();
+    const CFill* fill = other.ReadFillStyle();
     return fill && TakeBarStyle(bar, *fill);
 }
 
@@ -152,14 +152,14 @@ void CopyStyleField(CBaseData& other, int field, const CStyleFields& own) {
     } else if (own.bar && field == own.barField) {
         CopyBarStyle(*own.bar, other);
     } else if (own.font && field == own.fontField) {
-        if (CText* t = other.GetTextStyle()) *own.font = *t;
+        if (const CText* t = other.ReadTextStyle()) *own.font = *t;
     } else if (own.line && field == own.lineField) {
-        if (CLine* l = other.GetLineStyle()) {
+        if (const CLine* l = other.ReadLineStyle()) {
             *own.line = *l;
             own.line->Pen.Reset();
         }
     } else if (own.symbol && field == own.symbolField) {
-        if (auto* s = dynamic_cast<CDrawingSymbol*>(other.GetStyleObject())) *own.symbol = *s;
+        if (auto* s = dynamic_cast<const CDrawingSymbol*>(other.ReadStyleObject())) *own.symbol = *s;
     }
 }
 

@@ -184,6 +184,7 @@ public:
     bool SetFieldValue(int field, double value) override;
     bool SetFieldText(int field, std::wstring& text) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
 
     // --- Summaries (AreaSummary.cpp) ---
     bool GetFieldComment(int field, std::wstring& text) override;

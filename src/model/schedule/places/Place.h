@@ -131,6 +131,7 @@ public:
     bool SetDateValue(int field, TimeValue time) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
 
     // --- Relations and task chains (PlaceRelations.cpp) ---
     // Whether the object (of that data type) belongs to the place: a task on

@@ -169,7 +169,6 @@ double CPoleSpace::GetTaskShare(CTask* task) const {
     return GetRangeShare(ValueOrZero(task->StartPos.Value), ValueOrZero(task->EndPos.Value));
 }
 
-bool CPoleSpace::EditFieldStyle(void*, int) { return true; }
 
 bool CPoleSpace::MeetsRange(double a, double b) const {
     const double lo = Low(), hi = High();

@@ -58,7 +58,7 @@ public:
 
     // The style dialogs of the fill (8) and the line (20) belong to the user
     // interface, which opens them for the field; the model only answers true.
-    bool EditFieldStyle(void* window, int field);
+    const CDrawing* GetFieldStyle(int field) const override;
 
     // The share of the task's position range that lies inside the space; 1
     // for a task without positions or outside the space.

@@ -119,6 +119,7 @@ public:
     // Kind 1 sets the task link.
     bool ApplyRelation(int kind, CBaseData* other, int depth, int flag) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
     void GetLabel(std::wstring& text, int mode) override;
 
     // The effort field whose values a task's per-period field sums: Cost

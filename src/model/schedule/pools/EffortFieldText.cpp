@@ -127,19 +127,19 @@ bool CEffort::CopyStyleFrom(CBaseData* other, int field) {
         case BaseField::BGStyle: SetStyleOf(field, *other->GetFill()); return true;
         case FieldBar:
             if (auto* e = dynamic_cast<CEffort*>(other)) SetStyleOf(field, e->Bar);
-            else if (CFill* fill = other->GetFillStyle()) {
+            else if (const CFill* fill = other->ReadFillStyle()) {
                 static_cast<CFill&>(Bar) = *fill;
                 Bar.DeleteBrush();
             }
             return true;
         case FieldFont:
-            if (CText* font = other->GetTextStyle()) SetStyleOf(field, *font);
+            if (const CText* font = other->ReadTextStyle()) SetStyleOf(field, *font);
             return true;
         case FieldLine:
-            if (CLine* line = other->GetLineStyle()) SetStyleOf(field, *line);
+            if (const CLine* line = other->ReadLineStyle()) SetStyleOf(field, *line);
             return true;
         case FieldSymbol:
-            if (auto* symbol = dynamic_cast<CDrawingSymbol*>(other->GetStyleObject())) SetStyleOf(field, *symbol);
+            if (auto* symbol = dynamic_cast<const CDrawingSymbol*>(other->ReadStyleObject())) SetStyleOf(field, *symbol);
             return true;
         default: return true;
     }

@@ -110,12 +110,12 @@ bool CEffortPool::CopyStyleFrom(CBaseData* other, int field) {
             return true;
         case BarField:
             if (auto* pool = dynamic_cast<CEffortPool*>(other)) Bar = pool->Bar;
-            else if (CFill* fill = other->GetFillStyle()) static_cast<CFill&>(Bar) = *fill;
+            else if (const CFill* fill = other->ReadFillStyle()) static_cast<CFill&>(Bar) = *fill;
             else return false;
             Bar.DeleteBrush();
             return true;
         case FontField:
-            if (CText* font = other->GetTextStyle()) {
+            if (const CText* font = other->ReadTextStyle()) {
                 Font = *font;
                 Font.Font.Reset();
                 return true;

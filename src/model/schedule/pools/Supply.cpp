@@ -389,7 +389,6 @@ void CSupply::GetLabel(std::wstring& text, int) {
     text = Trim(Name + L" " + FieldText(TaskField) + L" " + FieldText(DateField) + L"  " + FieldText(LeadField));
 }
 
-bool CSupply::EditFieldStyle(void*, int) { return true; }
 
 void CSupply::CopyFrom(const CSupply& other) {
     Date = other.Date;
@@ -578,7 +577,6 @@ void CSupplyPool::GetLabel(std::wstring& text, int mode) {
                 L"  " + FieldText(DurField));
 }
 
-bool CSupplyPool::EditFieldStyle(void*, int) { return true; }
 
 void CSupplyPool::CopyFrom(const CSupplyPool& other) {
     Code = other.Code;

@@ -88,7 +88,7 @@ public:
 
     // The style dialogs of the fill (8) and the symbol (23) belong to the
     // user interface, which opens them for the field; the model answers true.
-    bool EditFieldStyle(void* window, int field);
+    const CDrawing* GetFieldStyle(int field) const override;
     CDrawingSymbol* GetSymbol() { return &Symbol; }
 
     // Copies the values that a supply of a group takes over from the supply
@@ -186,7 +186,7 @@ public:
     void GetLabel(std::wstring& text, int mode) override;
     bool IsInUse() override { return InUse; }
 
-    bool EditFieldStyle(void* window, int field);
+    const CDrawing* GetFieldStyle(int field) const override;
     CDrawingSymbol* GetSymbol() { return &Symbol; }
 
     // Copies the pool's values (not its id, outline or dates) from another.

@@ -140,6 +140,10 @@ public:
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
+    // Also passes the style on to the place pool's tasks.
+    bool SetFieldStyle(int field, const CDrawing& style) override;
+    void DeclareStyleChange(CEditCommit& step, int field) override;
     void GetStyle(CStyleRecord& record, int direction) override;
     void GetLabel(std::wstring& text, int mode) override;
     TimeValue GetStartOrFinish(int which) override;

@@ -7,6 +7,7 @@
 
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
+#include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/schedule/places/Place.h"
@@ -720,6 +721,36 @@ void CTaskPool::PassStyleToPlaceTasks(int taskField, const CDrawing& style) {
 
 // --- Editability and styles ---
 
+namespace {
+
+// The task field that takes a pool's style field.
+int TaskFieldOfPoolStyle(int field) {
+    switch (field) {
+        case 8: return 8;
+        case PF::Bar: return 17;
+        case PF::Font: return 18;
+        case PF::Line: return 19;
+        case PF::Symbol: return 332;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+bool CTaskPool::SetFieldStyle(int field, const CDrawing& style) {
+    if (!CBaseHier::SetFieldStyle(field, style)) return false;
+    const int taskField = TaskFieldOfPoolStyle(field);
+    if (taskField >= 0) PassStyleToPlaceTasks(taskField, *GetFieldStyle(field));
+    return true;
+}
+
+void CTaskPool::DeclareStyleChange(CEditCommit& step, int field) {
+    step.Object(this);
+    if (!IsPlace || TaskFieldOfPoolStyle(field) < 0) return;
+    for (CBaseData* d : Tasks)
+        if (static_cast<CTask*>(d)->IsPlace) step.Object(d);
+}
+
 bool CTaskPool::IsFieldEditable(int f) {
     if (f < 0) return true;
     if (In(f, 39, 190)) return false;
@@ -794,13 +825,13 @@ bool CTaskPool::CopyStyleFrom(CBaseData* other, int field) {
             if (CopyBarStyle(Bar, *other)) PassStyleToPlaceTasks(17, Bar);
             return true;
         case PF::Font:
-            if (CText* t = other->GetTextStyle()) {
+            if (const CText* t = other->ReadTextStyle()) {
                 Font = *t;
                 PassStyleToPlaceTasks(18, Font);
             }
             return true;
         case PF::Line:
-            if (CLine* l = other->GetLineStyle()) {
+            if (const CLine* l = other->ReadLineStyle()) {
                 Line = *l;
                 PassStyleToPlaceTasks(19, Line);
             }

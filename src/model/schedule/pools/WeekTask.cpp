@@ -86,6 +86,11 @@ void CWeekTask::SetStyleOf(int field, const CDrawing& style) {
     }
 }
 
+bool CWeekTask::CopyStyleFrom(CBaseData* other, int field) {
+    if (other && !IsLocked()) CopyFieldStyleFrom(*other, field);
+    return true;
+}
+
 CPlace* CWeekTask::GetPlace() {
     if (Place) return Place;
     if (!Task) return nullptr;

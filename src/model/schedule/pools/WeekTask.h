@@ -57,6 +57,8 @@ public:
     // when setting).
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
+    const CDrawing* GetFieldStyle(int field) const override;
+    bool CopyStyleFrom(CBaseData* other, int field) override;
     void GetMapText(std::wstring& text) override { text = MapText; }
     // The numeric value of a field: with recorded periods the sum of all of
     // them, else the member.

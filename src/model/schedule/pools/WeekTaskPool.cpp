@@ -248,10 +248,10 @@ bool CWeekTaskPool::CopyStyleFrom(CBaseData* other, int field) {
             break;
         case BarField: CopyBarStyle(Bar, *other); break;
         case FontField:
-            if (CText* t = other->GetTextStyle()) TakeTextStyle(Font, *t);
+            if (const CText* t = other->ReadTextStyle()) TakeTextStyle(Font, *t);
             break;
         case LineField:
-            if (CLine* l = other->GetLineStyle()) TakeLineStyle(Line, *l);
+            if (const CLine* l = other->ReadLineStyle()) TakeLineStyle(Line, *l);
             break;
         case SymbolField: {
             CStyleRecord record;

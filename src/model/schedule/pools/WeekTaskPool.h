@@ -95,6 +95,7 @@ public:
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
     void GetStyle(CStyleRecord& record, int direction) override;
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     void GetLabel(std::wstring& text, int mode) override;

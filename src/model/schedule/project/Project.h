@@ -108,6 +108,9 @@ public:
     CText* GetTextStyle() override { return SummaryTask.GetTextStyle(); }
     CFill* GetFillStyle() override { return SummaryTask.GetFillStyle(); }
     CLine* GetLineStyle() override { return SummaryTask.GetLineStyle(); }
+    const CText* ReadTextStyle() const override { return SummaryTask.ReadTextStyle(); }
+    const CFill* ReadFillStyle() const override { return SummaryTask.ReadFillStyle(); }
+    const CLine* ReadLineStyle() const override { return SummaryTask.ReadLineStyle(); }
     CFill* GetFill() override { return SummaryTask.GetFill(); }
     // Task (1): a task of this project; task pool (3): a task of the
     // project has the pool's name as its code, in any case; project register

@@ -151,6 +151,7 @@ public:
     CFill* GetFillStyle() override { return &Bar; }
     CLine* GetLineStyle() override { return &Line; }
     CDrawing* GetStyleObject() override { return &Marker; }
+    const CDrawing* GetFieldStyle(int field) const override;
     CPeriod GetDuration() override { return CPeriod(std::min<int64_t>(Duration.Seconds, 0x7fffffff)); }
     void GetLabel(std::wstring& text, int style) override;
     // Kind 1 the task, 2 an assignment of the task, 7 the place, 9 the
@@ -240,6 +241,7 @@ public:
     bool SetFieldText(int field, std::wstring& text) override;
     TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
     void SetStyleOf(int field, const CDrawing& style) override;
+    const CDrawing* GetFieldStyle(int field) const override;
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     TimeValue GetStart() override { return Start; }
     CLine* GetLine() { return &Line; }
@@ -414,6 +416,8 @@ public:
     TimeValue GetFinish() override;
     // Style 10: the text and four blanks; empty for every other style.
     void GetLabel(std::wstring& text, int mode) override;
+    // Field 10 is the box's fill, 16 its font.
+    const CDrawing* GetFieldStyle(int field) const override;
     // Finds the element of AttachType and AttachId in the note's project.
     void ResolveAttachment();
     // Every stored member, the picture and the attached element.

@@ -268,6 +268,12 @@ CFill* CActuals::GetFillStyle() { return Task ? Task->GetFillStyle() : nullptr; 
 
 CLine* CActuals::GetLineStyle() { return Task ? Task->GetLineStyle() : nullptr; }
 
+const CText* CActuals::ReadTextStyle() const { return Task ? Task->ReadTextStyle() : nullptr; }
+
+const CFill* CActuals::ReadFillStyle() const { return Task ? Task->ReadFillStyle() : nullptr; }
+
+const CLine* CActuals::ReadLineStyle() const { return Task ? Task->ReadLineStyle() : nullptr; }
+
 bool CActuals::IsRelatedTo(int kind, CBaseData* other, int, int) {
     switch (kind) {
         case KindTask: {

@@ -42,6 +42,9 @@ public:
     CText* GetTextStyle() override;
     CFill* GetFillStyle() override;
     CLine* GetLineStyle() override;
+    const CText* ReadTextStyle() const override;
+    const CFill* ReadFillStyle() const override;
+    const CLine* ReadLineStyle() const override;
     bool IsRelatedTo(int kind, CBaseData* other, int depth = 0, int flag = 0) override;
     // Links the record to its owner of that kind; answers false.
     bool ApplyRelation(int kind, CBaseData* other, int depth = 0, int flag = 0) override;

@@ -121,6 +121,7 @@ public:
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
+    const CDrawing* GetFieldStyle(int field) const override;
     bool GetRatioTerms(int field, double& numerator, double& denominator, TimeValue from, TimeValue to) override;
     // Actual over plan: kind 2 amount, 3 hours, 4 cost, 5 income, below 1
     // chosen by the field, others the duration.

@@ -872,7 +872,7 @@ bool CRes::CopyStyleFrom(CBaseData* other, int field) {
             return true;
         case 165: return CopyBarStyle(Bar, *other);
         case 166:
-            if (CText* t = other->GetTextStyle()) Font = *t;
+            if (const CText* t = other->ReadTextStyle()) Font = *t;
             return true;
         case 174:
             other->GetStyleOf(332, Symbol);

@@ -8,6 +8,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
+#include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/records/StyleCopy.h"
@@ -341,6 +342,35 @@ void CResourcePool::SetStyleOf(int field, const CDrawing& style) {
         default: return;
     }
     if (Inherit) ForEachInheritor([&](CRes& r) { r.SetStyleOf(field, style); });
+}
+
+namespace {
+
+// The assignment field that takes a resource's style field.
+int AssignmentFieldOfStyle(int field) {
+    switch (field) {
+        case 8: return 8;
+        case ResField::Bar: return 165;
+        case ResField::Font: return 166;
+        case ResField::Symbol: return 174;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+bool CResourcePool::SetFieldStyle(int field, const CDrawing& style) {
+    if (!CBaseHier::SetFieldStyle(field, style)) return false;
+    if (field == ResField::Bar)
+        if (CResourcePoolArray* pool = Pool()) pool->Changed = true;
+    const int own = AssignmentFieldOfStyle(field);
+    if (Inherit && own >= 0) ForEachInheritor([&](CRes& r) { r.SetFieldStyle(own, *GetFieldStyle(field)); });
+    return true;
+}
+
+void CResourcePool::DeclareStyleChange(CEditCommit& step, int field) {
+    step.Object(this);
+    if (Inherit && AssignmentFieldOfStyle(field) >= 0) ForEachInheritor([&](CRes& r) { step.Object(&r); });
 }
 
 TimeValue CResourcePool::GetDateValue(int field, TimeValue* out) {

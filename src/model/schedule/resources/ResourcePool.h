@@ -164,6 +164,10 @@ public:
     CText* GetTextStyle() override { return &Font; }
     CFill* GetFillStyle() override { return &Bar; }
     CLine* GetLineStyle() override { return &Line; }
+    const CDrawing* GetFieldStyle(int field) const override;
+    // Also marks the pool list changed (bar) and passes it to inheritors.
+    bool SetFieldStyle(int field, const CDrawing& style) override;
+    void DeclareStyleChange(CEditCommit& step, int field) override;
     CDrawing* GetStyleObject() override { return &Symbol; }
     TimeValue GetStartOrFinish(int which) override;
     bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;

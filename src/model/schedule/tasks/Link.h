@@ -59,6 +59,9 @@ public:
     bool SetFieldText(int field, std::wstring& text) override;
     CPeriod GetDuration() override { return CPeriod(static_cast<int64_t>(Lag.Seconds)); }
     CLine* GetLineStyle() override { return &ExtraForWrite().Line; }
+    const CLine* ReadLineStyle() const override { return &Extra().Line; }
+    const CDrawing* GetFieldStyle(int field) const override;
+    CDrawing* GetFieldStyleForWrite(int field) override;
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     const wchar_t* GetXmlName() override { return L"Link"; }
     void GetLabel(std::wstring& text, int mode) override;

@@ -167,6 +167,13 @@ public:
     CDrawing* GetStyleObject() override { return &ExtraForWrite().Symbol; }
     CText* GetTextStyle() override { return &ExtraForWrite().Font; }
     CFill* GetFillStyle() override { return &ExtraForWrite().Bar; }
+    // Painters read the defaults of a task without its block.
+    const CLine* ReadLineStyle() const override { return &Extra().Line; }
+    const CDrawing* ReadStyleObject() const override { return &Extra().Symbol; }
+    const CText* ReadTextStyle() const override { return &Extra().Font; }
+    const CFill* ReadFillStyle() const override { return &Extra().Bar; }
+    const CDrawing* GetFieldStyle(int field) const override;
+    CDrawing* GetFieldStyleForWrite(int field) override;
 
     // --- Relations ---
     CRes* GetFirstRes() const { return FirstRes; }

@@ -872,13 +872,13 @@ bool CTask::CopyStyleFrom(CBaseData* other, int field) {
             break;
         case TaskField::Bar: CopyBarStyle(ExtraForWrite().Bar, *other); break;
         case TaskField::Font:
-            if (CText* t = other->GetTextStyle()) ExtraForWrite().Font = *t;
+            if (const CText* t = other->ReadTextStyle()) ExtraForWrite().Font = *t;
             break;
         case TaskField::Line:
-            if (CLine* l = other->GetLineStyle()) ExtraForWrite().Line = *l;
+            if (const CLine* l = other->ReadLineStyle()) ExtraForWrite().Line = *l;
             break;
         case TaskField::Symbol:
-            if (auto* s = dynamic_cast<CDrawingSymbol*>(other->GetStyleObject())) {
+            if (auto* s = dynamic_cast<const CDrawingSymbol*>(other->ReadStyleObject())) {
                 ExtraForWrite().Symbol.Shape = s->Shape;
                 ExtraForWrite().Symbol.Size = s->Size;
                 ExtraForWrite().Symbol.LineWidth = s->LineWidth;
