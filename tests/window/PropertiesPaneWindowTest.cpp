@@ -24,22 +24,6 @@ namespace {
 constexpr int kDurationField = 56;
 constexpr int kActualRow = 100000;
 
-// The pane's row of a field, scrolled into the pane's sight by the wheel.
-std::optional<PropertyRow> ShownRow(Program& lumora, int field) {
-    for (int turn = 0; turn < 40; ++turn) {
-        Rect grid;
-        bool found = false;
-        for (const PropertyRow& r : lumora.Properties(&grid)) {
-            if (r.field != field) continue;
-            found = true;
-            if (r.rect.y >= grid.y && r.rect.Bottom() <= grid.Bottom()) return r;
-            lumora.Wheel(grid.Centre(), r.rect.y < grid.y ? 2 : -2);
-            break;
-        }
-        if (!found) return std::nullopt;
-    }
-    return std::nullopt;
-}
 
 // A tool of the pane's bar: its button, checked when its value is "1".
 struct PaneTool {
@@ -106,13 +90,13 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     EXPECT_EQ(RowCount(lumora), editable);
     // Hiding the duration's row takes it out of the list.
     {
-        auto row = ShownRow(lumora, kDurationField);
+        auto row = PaneRowOf(lumora, kDurationField);
         ASSERT_TRUE(row);
         // The row's caption selects it.
         lumora.Click({row->rect.x - 40, row->rect.y + row->rect.h / 2});
         lumora.Click(Tool(lumora, 1307)->rect.Centre());
         lumora.Screenshot("pane-options-field-hidden");
-        EXPECT_FALSE(ShownRow(lumora, kDurationField)) << "the hidden field has no row";
+        EXPECT_FALSE(PaneRowOf(lumora, kDurationField)) << "the hidden field has no row";
         EXPECT_EQ(RowCount(lumora), editable - 1);
     }
 
@@ -122,12 +106,12 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     Rect grid;
     lumora.Properties(&grid);
     lumora.Screenshot("pane-options-shown");
-    auto folder = ShownRow(lumora, 15);
+    auto folder = PaneRowOf(lumora, 15);
     ASSERT_TRUE(folder) << "the model folder's row";
     const std::wstring before = folder->value;
     // Its button opens the folder dialog; the folder typed there goes in.
     lumora.Click(folder->rect.Centre());
-    folder = ShownRow(lumora, 15);
+    folder = PaneRowOf(lumora, 15);
     ASSERT_TRUE(folder);
     lumora.Click({folder->rect.Right() - 8, folder->rect.y + folder->rect.h / 2});
     // The folder typed into the dialog's path box, then Enter.
@@ -145,7 +129,7 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the folder dialog closes";
     lumora.Sync();
     lumora.Screenshot("pane-options-folder-picked");
-    folder = ShownRow(lumora, 15);
+    folder = PaneRowOf(lumora, 15);
     ASSERT_TRUE(folder);
     EXPECT_NE(folder->value, before);
     EXPECT_NE(folder->value.find(L"picked-models"), std::wstring::npos) << ToUtf8(folder->value);
@@ -169,7 +153,7 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     }
     // A folder typed as a file's path is refused and the option stays.
     {
-        auto row = ShownRow(lumora, 16);
+        auto row = PaneRowOf(lumora, 16);
         ASSERT_TRUE(row);
         const std::wstring samples = row->value;
         lumora.Click({row->rect.x + 10, row->rect.y + row->rect.h / 2});
@@ -181,7 +165,7 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
         lumora.Screenshot("pane-options-folder-refused");
         lumora.Key("Return");  // the message's OK
         lumora.Sync();
-        EXPECT_EQ(ShownRow(lumora, 16)->value, samples);
+        EXPECT_EQ(PaneRowOf(lumora, 16)->value, samples);
         EXPECT_NE(lumora.State().message.find(L"file"), std::wstring::npos) << ToUtf8(lumora.State().message);
     }
     EXPECT_EQ(lumora.Close(), 0);
@@ -364,11 +348,11 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     }
     // The bar's row of the pane: no text, its button opens the area style
     // dialog.
-    auto row = ShownRow(lumora, 17);
+    auto row = PaneRowOf(lumora, 17);
     ASSERT_TRUE(row) << "the bar fill's row";
     EXPECT_TRUE(row->value.empty());
     lumora.Click({row->rect.x - 40, row->rect.y + row->rect.h / 2});
-    row = ShownRow(lumora, 17);
+    row = PaneRowOf(lumora, 17);
     ASSERT_TRUE(row);
     const Image before = lumora.Screenshot("pane-style-row");
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};

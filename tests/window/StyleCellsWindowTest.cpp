@@ -1,12 +1,22 @@
 // Style cells in the real window: the task table's outline column marks a
-// folded summary with "+", an open one with "-" and a leaf with nothing.
+// folded summary with "+", an open one with "-" and a leaf with nothing; a
+// status column shows the late-start symbol; a week task's bar cell opens
+// the bar's dialog and OK is one undo step.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
+#include "model/core/Types.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -68,6 +78,161 @@ TEST(StyleCellsWindow, TheOutlineColumnMarksFoldedAndOpenSummariesButNoLeaf) {
     EXPECT_GT(foldedRows, openRows + 2) << "\"+\" on the folded summary";
     EXPECT_EQ(BlueRows(shot, markBox(leaf)), 0) << "no mark on a leaf";
     shot.Crop(Rect{columnX - 4, part.grid.y, columnW + 8, part.grid.h}).SavePng(ArtefactDir() / "outline-marks-column.png");
+    lumora.Kill();
+}
+
+
+// The field's column put into the table of the current element: its row
+// of the properties pane chosen, then the pane's column tool.
+void ShowColumnFromThePane(Program& lumora, int field) {
+    const std::optional<PropertyRow> row = PaneRowOf(lumora, field);
+    ASSERT_TRUE(row) << "the pane's row of field " << field;
+    lumora.Click({row->rect.x - 40, row->rect.y + row->rect.h / 2});
+    std::optional<WindowInfo> tool;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.name == L"Tool1153" && w.rect.w > 0) tool = w;
+    ASSERT_TRUE(tool) << "the pane's column tool";
+    lumora.Click(tool->rect.Centre());
+    lumora.Sync();
+}
+
+const Column* ColumnOf(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return &c;
+    return nullptr;
+}
+
+// Pixels of a cell (inset from its grid lines) far from the cell's own
+// background, as its top left inner corner shows it.
+int MarkedPixels(const Image& shot, const Rect& cell) {
+    const Rgb ground = shot.At(cell.x + 2, cell.y + 2);
+    int n = 0;
+    for (int y = cell.y + 2; y < cell.Bottom() - 2; ++y)
+        for (int x = cell.x + 2; x < cell.Right() - 2; ++x) n += shot.At(x, y).DistanceTo(ground) > 120 ? 1 : 0;
+    return n;
+}
+
+TEST(StyleCellsWindow, AStatusColumnShowsTheLateStartSymbolOnlyForLateTasks) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "late-start");
+    const fs::path file = lumora.CopyOfSample();
+    std::wstring late, onTime;
+    PrepareTwoPartSample(file, [&](CVexoDoc& doc) {
+        CProject* project = doc.GetProject(0);
+        ASSERT_GT(project->StatusTime, 0);
+        // The first task fixed to start two days before the status date (the
+        // program's today), without an actual start: it is late.
+        // Among the first rows, so that both are in sight; the one on time
+        // starts weeks after the status date.
+        std::vector<CTask*> open;
+        for (CBaseHier* h = project->Tasks.FirstRoot; h && open.size() < 10; h = h->GetNextInOutline()) {
+            auto* t = static_cast<CTask*>(h);
+            if (!t->HasChildren() && t->Act.Start < 1) open.push_back(t);
+        }
+        ASSERT_GE(open.size(), 3u);
+        std::sort(open.begin(), open.end(), [](CTask* a, CTask* b) { return a->GetStart(false) < b->GetStart(false); });
+        ASSERT_LT(open.front()->GetStart(false) + 7 * 86400, open.back()->GetStart(false));
+        open.front()->SetMustStart(open.front()->GetStart(false) - 2 * 86400, false);
+        late = open.front()->Name;
+        onTime = open.back()->Name;
+    });
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    const Column* name = ColumnOf(part, TaskField::Name);
+    ASSERT_NE(name, nullptr);
+    lumora.Click({name->x + name->w / 2, lumora.RowOf(late).MidY()});
+    lumora.Key("Escape");
+    // The status is no editable field: the pane shows every field.
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.name == L"Tool1152" && w.rect.w > 0 && w.value == L"1") lumora.Click(w.rect.Centre());
+    ShowColumnFromThePane(lumora, TaskField::Status);
+    part = lumora.Part(0);
+    const Column* status = ColumnOf(part, TaskField::Status);
+    ASSERT_NE(status, nullptr) << "the status column";
+    const Image shot = lumora.Screenshot("late-start-column");
+    auto cellOf = [&](const std::wstring& task) {
+        const Row r = lumora.RowOf(task);
+        return Rect{status->x, r.y, status->w, r.h};
+    };
+    EXPECT_GT(MarkedPixels(shot, cellOf(late)), 8) << "the symbol beside " << ToUtf8(late);
+    EXPECT_EQ(MarkedPixels(shot, cellOf(onTime)), 0) << "nothing beside " << ToUtf8(onTime);
+    const Rect both{status->x - 2, part.grid.y, status->w + 4, part.grid.h};
+    shot.Crop(both).SavePng(ArtefactDir() / "late-start-cells.png");
+    lumora.Kill();
+}
+
+// The sample with a week task on the first task's place, in a week-task
+// table over the place diagram.
+void WriteWeekTaskSample(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    CProject* project = doc->GetProject(0);
+    CTask* task = project->Tasks.GetTask(0);
+    ASSERT_TRUE(task);
+    if (project->WeekTasks.GetSize() == 0) {
+        auto* week = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
+        week->Name = L"Scaffold A1";
+        week->Task = task;
+        week->TaskId = task->Id;
+        week->PlaceId = -1;
+        week->EarlyStart = task->Plan.Start;
+        week->EarlyFinish = task->Plan.Finish;
+        week->PlaceType = 1;
+        project->WeekTasks.Add(week);
+    }
+    ASSERT_TRUE(StackTwoParts(*doc, DataType::WeekTask, DataType::Task, 8));
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+std::wstring SavedBar(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc) return L"(does not open)";
+    const auto* week = static_cast<CWeekTask*>(doc->GetProject(0)->WeekTasks.GetAt(0));
+    return week ? std::to_wstring(week->Bar.Kind) + L"/" + std::to_wstring(week->Bar.HatchPattern) : L"(none)";
+}
+
+TEST(StyleCellsWindow, AWeekTasksBarCellOpensTheBarDialogAndOkIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "week-task-bar");
+    const fs::path file = lumora.CopyOfSample();
+    WriteWeekTaskSample(file);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = SavedBar(file);
+    PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty()) << "the week task's row";
+    const Column* first = ColumnOf(part, 10);
+    ASSERT_NE(first, nullptr);
+    const int rowY = part.rows[0].MidY();
+    lumora.Click({first->x + first->w / 2, rowY});
+    lumora.Key("Escape");
+    ShowColumnFromThePane(lumora, 29);
+    part = lumora.Part(0);
+    const Column* bar = ColumnOf(part, 29);
+    ASSERT_NE(bar, nullptr) << "the bar column";
+    const Rect cell{bar->x, part.rows[0].y, bar->w, part.rows[0].h};
+    const int steps = lumora.State().undo;
+    const Image before = lumora.Screenshot("week-task-bar-before");
+    lumora.DoubleClick(cell.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the bar's dialog";
+    ChooseHatchInAreaDialog(lumora, 5);
+    lumora.Screenshot("week-task-bar-dialog");
+    const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok) << "the dialog's OK";
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    lumora.Sync();
+    const Image after = lumora.Screenshot("week-task-bar-after");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    EXPECT_GT(after.CountDifferent(before, Rect{cell.x + 4, cell.y + 4, cell.w - 8, cell.h - 8}), 10)
+        << "the cell shows the hatch";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedBar(file), L"0/5");
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedBar(file), original) << "Ctrl+Z gives the bar back";
+    lumora.Screenshot("week-task-bar-undone");
     lumora.Kill();
 }
 

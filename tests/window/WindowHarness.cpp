@@ -1243,6 +1243,22 @@ void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& ki
     lumora.Key("Return");
 }
 
+std::optional<PropertyRow> PaneRowOf(Program& lumora, int field) {
+    for (int turn = 0; turn < 40; ++turn) {
+        Rect grid;
+        bool found = false;
+        for (const PropertyRow& r : lumora.Properties(&grid)) {
+            if (r.field != field) continue;
+            found = true;
+            if (r.rect.y >= grid.y && r.rect.Bottom() <= grid.Bottom()) return r;
+            lumora.Wheel(grid.Centre(), r.rect.y < grid.y ? 2 : -2);
+            break;
+        }
+        if (!found) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
     CProject* project = doc.GetProject(-1);
     if (!project) return nullptr;

@@ -399,6 +399,10 @@ bool SaveDocument(CVexoDoc& doc, const fs::path& path);
 bool StackTwoParts(CVexoDoc& doc, int upperType, int lowerType, int lowerKind = 1);
 // A task of a document's first project by its name; null when none.
 CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name);
+
+// The properties pane's row of a field, scrolled into the pane's sight by
+// the wheel; nothing when the pane has no row of the field.
+std::optional<PropertyRow> PaneRowOf(Program& lumora, int field);
 // In the area style dialog that is open: the hatch kind (the first entry
 // of its kinds) and hatch pattern `pattern`; with `kindsShot`, a picture
 // of the open list of kinds.

@@ -7,6 +7,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/FieldDef.h"
 #include "model/records/BaseHier.h"
 #include "model/core/Globals.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -41,6 +42,14 @@ constexpr CFieldDefBits kNumber = 0x4, kDate = 0x8, kText = 0x10, kMoney = 0x20,
 
 CFieldDefBits BitsOf(CBaseArray* a, int field) {
     if (!a || field < 0) return 0;
+    // A collection read with fewer field flags than it has fields (none, or
+    // those of an older file): the field's definition answers, not the
+    // first field's flags.
+    if (field < a->GetFieldCount() && static_cast<size_t>(field) >= a->FieldFlags.size()) {
+        CFieldDef def;
+        a->GetFieldDef(field, &def);
+        return def.Flags;
+    }
     try {
         return *a->GetFieldBits(field);
     } catch (const CInvalidArgException&) {

@@ -19,7 +19,12 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
+#include "model/options/VexoData.h"
+#include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/core/Time.h"
 #include "views/paint/ModelSamples.h"
 
 using namespace lumora;
@@ -235,6 +240,60 @@ TEST(ModelSamples, PaintingATaskMakesNoSideBlock) {
     // A write still makes it.
     ASSERT_TRUE(task.SetFieldStyle(19, CLine{}));
     EXPECT_TRUE(task.HasExtra());
+}
+
+// The late-start symbol of the status cell: drawn when the start lies before
+// the status date and the task has not started; always answered 1.
+TEST(ModelSamples, TheStatusCellShowsTheLateStartSymbol) {
+    const TimeValue status = TIME::MakeTime(2026, 6, 10, 8, 0, 0);
+    const TimeValue before = status - 86400, after = status + 86400;
+    struct Case {
+        const char* name;
+        TimeValue planStart, lateStart, actStart;
+        bool alap, inProject, drawn;
+    };
+    const Case cases[] = {
+        {"starts before, not started", before, after, 0, false, true, true},
+        {"starts before, started", before, after, before, false, true, false},
+        {"starts after", after, before, 0, false, true, false},
+        {"as late as possible, late start before", after, before, 0, true, true, true},
+        {"as late as possible, late start after", before, after, 0, true, true, false},
+        {"outside a project", before, after, 0, false, false, false},
+    };
+    CVexoData& options = Options();
+    const CDrawingSymbol kept = options.DefaultSymbol;
+    options.DefaultSymbol.Shape = 0;
+    options.DefaultSymbol.Color = kSymbolOrange;
+    options.DefaultSymbol.LineWidth = 3;
+    options.DefaultSymbol.Size = 14;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CVexoDocBase doc;
+        auto* project = new CProject;
+        doc.AddProject(project);
+        project->StatusTime = status;
+        CTask loose;
+        CTask* task = &loose;
+        if (k.inProject) {
+            task = static_cast<CTask*>(project->Tasks.NewElement());
+            project->Tasks.InsertTask(task, nullptr, project->Tasks.GetLastRoot(), false, false);
+        }
+        task->Plan.Start = k.planStart;
+        task->LateStart = k.lateStart;
+        task->Act.Start = k.actStart;
+        task->ALAP = k.alap ? 1 : 0;
+        Canvas c(60, 40);
+        int width = -1;
+        {
+            BaseGraphics g(c.DC());
+            width = DrawModelFieldSample(*task, g, 473, RectF{10, 5, 30, 30});
+        }
+        wxImage img = c.Image();
+        EXPECT_EQ(width, 1);
+        EXPECT_EQ(AnyNear(img, RectF{0, 0, 60, 40}, kSymbolOrange, 60), k.drawn);
+        if (k.drawn && !k.alap) KeepScreenshot(img, "late-start-symbol");
+    }
+    options.DefaultSymbol = kept;
 }
 
 }  // namespace
