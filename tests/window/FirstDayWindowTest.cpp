@@ -17,6 +17,7 @@
 
 #include "AppMenuFiles.h"
 #include "TwoPartSample.h"
+#include "PrintedPages.h"
 #include "WindowHarness.h"
 #include "WindowSteps.h"
 #include "document/DaySite.h"
@@ -47,10 +48,6 @@ int ColumnX(const PartInfo& part, int field) {
         if (c.field == field) return c.x + c.w / 2;
     return -1;
 }
-
-// The planned bars run from cyan to blue; nothing else in the chart is
-// that colour.
-bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
 
 // Whether a third of the bar's middle line at least has the bar's colour
 // (its text and outline take the rest).
@@ -553,6 +550,157 @@ TEST_F(FirstDay, SaveAsANewNameAndOpenedFromTheRecentListItIsTheSameDocument) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(TaskNamed(*doc, L"Concrete A3")->Plan.Dur, 3 * 8 * 3600);
     EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The preview of the view as a planner first prints it, and its PDF.
+struct Preview {
+    bool shown = false;
+    int total = 0, shownPages = 0;
+    int64_t printStart = 0, printEnd = 0;
+    std::vector<Rect> sheets;
+};
+
+Preview AskPreview(Program& lumora) {
+    Preview p;
+    for (const std::string& line : lumora.Ask("preview")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "preview") {
+            p.shown = true;
+            Rect canvas;
+            in >> canvas.x >> canvas.y >> canvas.w >> canvas.h;
+            for (std::string w; in >> w;) {
+                if (w.rfind("total=", 0) == 0) p.total = std::atoi(w.c_str() + 6);
+                else if (w.rfind("shown=", 0) == 0) p.shownPages = std::atoi(w.c_str() + 6);
+                else if (w.rfind("period=", 0) == 0)
+                    std::sscanf(w.c_str() + 7, "%lld:%lld", reinterpret_cast<long long*>(&p.printStart),
+                                reinterpret_cast<long long*>(&p.printEnd));
+            }
+        } else if (word == "sheet") {
+            float x = 0, y = 0, w = 0, h = 0;
+            in >> x >> y >> w >> h;
+            p.sheets.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
+        }
+    }
+    return p;
+}
+
+// The bar pixels of a rectangle of a picture.
+int BarPixels(const Image& img, const Rect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x) n += img.Has(x, y) && IsBarPixel(img.At(x, y));
+    return n;
+}
+
+// File → Print → Print Preview shows the view over two pages, both with
+// bars; the preview's PDF button writes a file of two pages on which each
+// printed row's bar lies where its task's dates put it on the page's time
+// scale, in the screen's order of rows.
+TEST_F(FirstDay, ThePreviewShowsTheChartOverTwoPagesAndThePdfHasTheBarsWhereTheScreenHasThem) {
+    Program lumora(*screen, "first-day-print");
+    const fs::path file = WriteDaySite(lumora);
+    const fs::path was = fs::current_path();
+    fs::current_path(lumora.Root());
+    const bool started = lumora.Start(file);
+    fs::current_path(was);
+    ASSERT_TRUE(started);
+    // The rows in the table's order with their tasks' dates: the bars the
+    // screen shows have them.
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    std::vector<std::pair<int64_t, int64_t>> dates;
+    doc->GetProject(0)->Tasks.ForEachInOutline([&](CBaseHier* h) {
+        auto* t = static_cast<CTask*>(h);
+        dates.emplace_back(t->GetStart(), t->GetFinish());
+    });
+    const PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, static_cast<int>(dates.size()));
+    ASSERT_FALSE(part.bars.empty());
+    for (const Bar& b : part.bars) {
+        ASSERT_LT(b.row, static_cast<int>(dates.size()));
+        EXPECT_EQ(b.start, dates[static_cast<size_t>(b.row)].first) << "row " << b.row;
+        EXPECT_EQ(b.finish, dates[static_cast<size_t>(b.row)].second) << "row " << b.row;
+    }
+
+    ChooseFromMenu(lumora, L"Print", L"Print Preview");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, std::chrono::seconds(20))) << "the preview comes";
+    auto pages = lumora.FindWindow("wxTextCtrl", {}, [](const WindowInfo& w) { return w.id == 1089; });
+    ASSERT_TRUE(pages) << "the page count box";
+    lumora.Click(pages->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("2");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).total == 2; })) << "the rows fit two pages";
+    // Two pages side by side: the view menu's second entry.
+    lumora.Click(lumora.RibbonButton(58113).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5)));
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shownPages == 2; })) << "two pages shown";
+    const Preview preview = AskPreview(lumora);
+    const Image shown = lumora.Screenshot("first-day-preview");
+    ASSERT_EQ(preview.sheets.size(), 2u);
+    for (const Rect& sheet : preview.sheets) EXPECT_GT(BarPixels(shown, sheet), 50) << "bars on the page at x " << sheet.x;
+
+    lumora.Click(lumora.RibbonButton(33959).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the PDF's file dialog";
+    const fs::path pdf = lumora.Root() / "FirstDay.pdf";
+    lumora.Key("ctrl+a");
+    lumora.Type(pdf.string());
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "the PDF is written";
+    lumora.Sync();
+    const JobPages job = AskPages(lumora);
+    ASSERT_EQ(job.count, 2);
+    const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    const fs::path stem = lumora.Root() / "page";
+    Shell("pdftoppm -r 100 '" + pdf.string() + "' '" + stem.string() + "'");
+    Shell("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (ArtefactDir() / "first-day-pdf").string() + "'");
+    const int64_t span = preview.printEnd - preview.printStart;
+    ASSERT_GT(span, 0);
+    int checked = 0;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        fs::path ppm;
+        for (const auto& e : fs::directory_iterator(lumora.Root()))
+            if (e.path().extension() == ".ppm" && e.path().stem().string().ends_with("-" + std::to_string(page)))
+                ppm = e.path();
+        const Image img = ReadPpm(ppm);
+        ASSERT_FALSE(img.Empty());
+        const float k = static_cast<float>(img.Width()) / static_cast<float>(job.width);
+        const int cx0 = static_cast<int>(job.cx * k), cx1 = static_cast<int>((job.cx + job.cw) * k);
+        const int cy0 = static_cast<int>(job.cy * k), cy1 = static_cast<int>((job.cy + job.ch) * k);
+        const auto [first, last] = job.rows[static_cast<size_t>(page - 1)];
+        // Row by row in the screen's order: the first bar below the row
+        // before lies where the page's time scale puts the row's dates.
+        int below = cy0;
+        for (int row = first; row <= last; ++row) {
+            const auto [start, finish] = dates.at(static_cast<size_t>(row));
+            const double middle = (static_cast<double>(start) + static_cast<double>(finish)) / 2;
+            const int x = cx0 + static_cast<int>((middle - static_cast<double>(preview.printStart)) /
+                                                 static_cast<double>(span) * (cx1 - cx0));
+            // Within a millimetre and a half of it (6 pixels at 100 dots per
+            // inch): the page's scale is known here only as its period over
+            // the chart's box.
+            int top = -1, bottom = -1;
+            for (int y = below + 1; y < cy1 && bottom < 0; ++y) {
+                bool on = false;
+                for (int dx = -6; dx <= 6 && !on; ++dx) on = IsBarPixel(img.At(x + dx, y));
+                if (on && top < 0) top = y;
+                if (!on && top >= 0) bottom = y - 1;
+            }
+            ASSERT_GE(top, 0) << "row " << row << ": no bar at x " << x << " below y " << below;
+            below = bottom;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(dates.size())) << "every row is on one of the pages";
+    lumora.Kill();
 }
 
 }  // namespace
