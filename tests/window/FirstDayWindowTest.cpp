@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "AppMenuFiles.h"
@@ -22,6 +23,7 @@
 #include "WindowSteps.h"
 #include "document/DaySite.h"
 #include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -552,40 +554,6 @@ TEST_F(FirstDay, SaveAsANewNameAndOpenedFromTheRecentListItIsTheSameDocument) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
-// The preview of the view as a planner first prints it, and its PDF.
-struct Preview {
-    bool shown = false;
-    int total = 0, shownPages = 0;
-    int64_t printStart = 0, printEnd = 0;
-    std::vector<Rect> sheets;
-};
-
-Preview AskPreview(Program& lumora) {
-    Preview p;
-    for (const std::string& line : lumora.Ask("preview")) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word == "preview") {
-            p.shown = true;
-            Rect canvas;
-            in >> canvas.x >> canvas.y >> canvas.w >> canvas.h;
-            for (std::string w; in >> w;) {
-                if (w.rfind("total=", 0) == 0) p.total = std::atoi(w.c_str() + 6);
-                else if (w.rfind("shown=", 0) == 0) p.shownPages = std::atoi(w.c_str() + 6);
-                else if (w.rfind("period=", 0) == 0)
-                    std::sscanf(w.c_str() + 7, "%lld:%lld", reinterpret_cast<long long*>(&p.printStart),
-                                reinterpret_cast<long long*>(&p.printEnd));
-            }
-        } else if (word == "sheet") {
-            float x = 0, y = 0, w = 0, h = 0;
-            in >> x >> y >> w >> h;
-            p.sheets.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
-        }
-    }
-    return p;
-}
-
 // The bar pixels of a rectangle of a picture.
 int BarPixels(const Image& img, const Rect& r) {
     int n = 0;
@@ -640,7 +608,7 @@ TEST_F(FirstDay, ThePreviewShowsTheChartOverTwoPagesAndThePdfHasTheBarsWhereTheS
     lumora.Key("Down");
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shownPages == 2; })) << "two pages shown";
-    const Preview preview = AskPreview(lumora);
+    const PreviewState preview = AskPreview(lumora);
     const Image shown = lumora.Screenshot("first-day-preview");
     ASSERT_EQ(preview.sheets.size(), 2u);
     for (const Rect& sheet : preview.sheets) EXPECT_GT(BarPixels(shown, sheet), 50) << "bars on the page at x " << sheet.x;
@@ -700,6 +668,80 @@ TEST_F(FirstDay, ThePreviewShowsTheChartOverTwoPagesAndThePdfHasTheBarsWhereTheS
         }
     }
     EXPECT_EQ(checked, static_cast<int>(dates.size())) << "every row is on one of the pages";
+    lumora.Kill();
+}
+
+// The tasks of a document's first project in outline order.
+std::vector<CTask*> OutlineTasks(CVexoDoc& doc) {
+    std::vector<CTask*> out;
+    doc.GetProject(0)->Tasks.ForEachInOutline([&](CBaseHier* h) { out.push_back(static_cast<CTask*>(h)); });
+    return out;
+}
+
+// Save As project XML, File New, and the file read into the new document
+// from the Open list: the same tasks, links, lags, calendars and dates,
+// field by field; the written file is well-formed.
+TEST_F(FirstDay, ProjectXmlOutAndIntoANewDocumentGivesTheSameSchedule) {
+    Program lumora(*screen, "first-day-xml");
+    const fs::path file = WriteDaySite(lumora);
+    const fs::path xml = lumora.Root() / "Day.xml";
+    const fs::path imported = lumora.Root() / "Imported.vxd";
+    ASSERT_TRUE(lumora.Start(file));
+    ChooseFromMenu(lumora, L"Save As", L"MS Project XML");
+    ChooseFile(lumora, xml, true, "first-day-xml-save-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(xml) && fs::file_size(xml) > 0; })) << "the export is written";
+    lumora.Sync();
+    EXPECT_EQ(std::system(("xmllint --noout '" + xml.string() + "' 2>" + (lumora.Root() / "xmllint.txt").string()).c_str()), 0)
+        << "well-formed";
+
+    const std::wstring title = lumora.State().title;
+    lumora.Key("ctrl+n");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().title != title && lumora.Part(0).rowCount == 0; }))
+        << "a new document";
+    ChooseFromMenu(lumora, L"Open", L"MS Project XML");
+    ChooseFile(lumora, xml, false, "first-day-xml-open-dialog", false);
+    // A question whether to replace the open document, when one comes.
+    WaitUntil([&] { return lumora.Part(0).rowCount == 90 || lumora.FindWindow("MessageDialog").has_value(); });
+    if (lumora.FindWindow("MessageDialog")) lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == 90; })) << "the 90 tasks";
+    lumora.Screenshot("first-day-xml-imported");
+    ASSERT_TRUE(SaveAs(lumora, imported, false));
+
+    auto a = ReadDocument(file);
+    auto b = ReadDocument(imported);
+    ASSERT_TRUE(a && b);
+    const std::vector<CTask*> was = OutlineTasks(*a), now = OutlineTasks(*b);
+    ASSERT_EQ(now.size(), was.size());
+    std::map<CTask*, size_t> indexWas, indexNow;
+    for (size_t i = 0; i < was.size(); ++i) {
+        indexWas[was[i]] = i;
+        indexNow[now[i]] = i;
+        SCOPED_TRACE(ToUtf8(was[i]->Name));
+        // A task read from project XML carries its place after its name.
+        EXPECT_EQ(now[i]->Name.rfind(was[i]->Name, 0), 0u) << ToUtf8(now[i]->Name);
+        EXPECT_EQ(now[i]->Plan.Dur, was[i]->Plan.Dur);
+        EXPECT_EQ(now[i]->GetStart(), was[i]->GetStart());
+        EXPECT_EQ(now[i]->GetFinish(), was[i]->GetFinish());
+        CCalendar* ca = was[i]->GetCalendar();
+        CCalendar* cb = now[i]->GetCalendar();
+        ASSERT_TRUE(ca && cb);
+        EXPECT_EQ(cb->Name, ca->Name) << "the task's calendar";
+    }
+    auto links = [](CVexoDoc& doc, std::map<CTask*, size_t>& index) {
+        std::set<std::tuple<size_t, size_t, int, int64_t>> out;
+        for (CBaseData* d : doc.GetProject(0)->Links) {
+            auto* l = static_cast<CLink*>(d);
+            out.insert({index[l->Pred], index[l->Succ], l->Type, static_cast<int64_t>(l->Lag.Seconds)});
+        }
+        return out;
+    };
+    const auto linksWas = links(*a, indexWas), linksNow = links(*b, indexNow);
+    EXPECT_EQ(linksNow.size(), linksWas.size());
+    EXPECT_TRUE(linksNow == linksWas) << "the same links, types and lags";
+    std::vector<std::wstring> calendarsWas, calendarsNow;
+    for (CBaseData* d : a->Calendars()) calendarsWas.push_back(static_cast<CCalendar*>(d)->Name);
+    for (CBaseData* d : b->Calendars()) calendarsNow.push_back(static_cast<CCalendar*>(d)->Name);
+    EXPECT_EQ(calendarsNow, calendarsWas);
     lumora.Kill();
 }
 

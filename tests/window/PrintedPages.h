@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +94,72 @@ inline std::vector<std::pair<int, int>> BarLines(const Image& img, int x0, int x
     // A run one pixel high is no bar: two smoothed line edges crossing.
     std::erase_if(runs, [](const std::pair<int, int>& r) { return r.second == r.first; });
     return runs;
+}
+
+// The page preview as the probe tells it.
+struct PreviewState {
+    bool shown = false;
+    Rect canvas;
+    int zoom = 0, page = 0, total = 0, shownPages = 0;
+    bool poster = false, lines = false;
+    int across = 0, down = 0;
+    float printZoom = 0;
+    int64_t printStart = 0, printEnd = 0;
+    std::vector<Rect> sheets;
+    // Page units: the page, the content box, the split's x.
+    float unitsW = 0, unitsH = 0, left = 0, top = 0, right = 0, bottom = 0, split = 0;
+    float margins[4]{};
+    float splitter = 0;
+    // A page unit's x and y on the first shown sheet.
+    Point OnSheet(float x, float y) const {
+        const Rect& s = sheets.at(0);
+        return {s.x + static_cast<int>(x * static_cast<float>(s.w) / unitsW + 0.5f),
+                s.y + static_cast<int>(y * static_cast<float>(s.h) / unitsH + 0.5f)};
+    }
+};
+
+inline int Number(const std::string& word, const std::string& key) {
+    return word.rfind(key, 0) == 0 ? std::atoi(word.c_str() + key.size()) : 0;
+}
+
+inline PreviewState AskPreview(Program& lumora) {
+    PreviewState p;
+    for (const std::string& line : lumora.Ask("preview")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "preview") {
+            p.shown = true;
+            in >> p.canvas.x >> p.canvas.y >> p.canvas.w >> p.canvas.h;
+            std::string w;
+            while (in >> w) {
+                if (w.rfind("zoom=", 0) == 0) p.zoom = Number(w, "zoom=");
+                else if (w.rfind("page=", 0) == 0) p.page = Number(w, "page=");
+                else if (w.rfind("total=", 0) == 0) p.total = Number(w, "total=");
+                else if (w.rfind("shown=", 0) == 0) p.shownPages = Number(w, "shown=");
+                else if (w.rfind("poster=", 0) == 0) {
+                    p.poster = Number(w, "poster=") != 0;
+                    in >> p.across >> p.down;
+                } else if (w.rfind("lines=", 0) == 0) p.lines = Number(w, "lines=") != 0;
+                else if (w.rfind("printzoom=", 0) == 0) p.printZoom = std::stof(w.substr(10));
+                else if (w.rfind("period=", 0) == 0)
+                    std::sscanf(w.c_str() + 7, "%lld:%lld", reinterpret_cast<long long*>(&p.printStart),
+                                reinterpret_cast<long long*>(&p.printEnd));
+            }
+        } else if (word == "sheet") {
+            float x = 0, y = 0, w = 0, h = 0;
+            in >> x >> y >> w >> h;
+            p.sheets.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
+        } else if (word == "layout") {
+            float header = 0, footer = 0;
+            in >> p.unitsW >> p.unitsH >> p.left >> p.top >> p.right >> p.bottom >> p.split >> header >> footer;
+        } else if (word == "margins") {
+            std::string s;
+            in >> p.margins[0] >> p.margins[1] >> p.margins[2] >> p.margins[3] >> s;
+            if (s.rfind("split=", 0) == 0) p.splitter = std::stof(s.substr(6));
+        }
+    }
+    return p;
 }
 
 }  // namespace lumora::test::window
