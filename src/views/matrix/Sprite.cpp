@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "model/core/TextUtil.h"
 #include "model/records/archive/VexoArchive.h"
@@ -213,6 +214,7 @@ CSpriteArray::CSpriteArray() : CHierArray(CSprite::kFieldCount) {
 void CSpriteArray::SerializeRev300(CVexoArchive& ar) {
     CVexoArchive* rev300 = ar.GetLink(CVexoArchive::Rev300);
     CVexoArchive& in = rev300 ? *rev300 : ar;
+    if (in.IsStoring()) DropStaleLinks();
     SerializeAll(in);
     if (in.IsStoring()) return;
     // Sprites store neither ids nor an outline: a read list is numbered in
@@ -243,6 +245,21 @@ void CSpriteArray::ResolveLinks() {
         CBaseArray* list = nullptr;
         if (project) list = s->LinkType == 1 ? static_cast<CBaseArray*>(&project->Tasks) : &project->Assignments;
         s->Link = list ? list->FindById(s->LinkId) : nullptr;
+    }
+}
+
+void CSpriteArray::DropStaleLinks() {
+    CVexoDocBase* doc = GetDocument();
+    const bool linked = std::any_of(begin(), end(), [](CBaseData* d) { return static_cast<CSprite*>(d)->Link; });
+    if (!doc || !linked) return;
+    std::unordered_set<const CBaseData*> live;
+    for (int i = 0; CProject* p = doc->GetProject(i); ++i) {
+        live.insert(p->Tasks.begin(), p->Tasks.end());
+        live.insert(p->Assignments.begin(), p->Assignments.end());
+    }
+    for (CBaseData* d : *this) {
+        auto* s = static_cast<CSprite*>(d);
+        if (s->Link && !live.count(s->Link)) s->Link = nullptr;
     }
 }
 

@@ -106,6 +106,11 @@ public:
     // no element has it); the others keep their link. The stored form holds
     // no project, so links to other projects or kinds do not come back.
     void ResolveLinks();
+    // Lets go of bound elements that are no longer tasks or assignments of
+    // the document: a view not on screen is not told of deletions. The
+    // stored type and id stay, so the sprite binds again when the file is
+    // read.
+    void DropStaleLinks();
 
     void GetDefaultColumns(std::vector<DefaultColumn>& columns) override { GetDefaultColumns(columns, false); }
     void GetDefaultColumns(std::vector<DefaultColumn>& columns, bool shortForm);

@@ -123,6 +123,26 @@ TEST_F(ViewPartPicture, OpenSaveOpenSaveKeepsThePictureBytesAndBindsTheSpritesAg
     EXPECT_EQ(other->GetPicture().Sprites.GetSize(), 0);
 }
 
+// A view that is not on screen hears of no deletion: a sprite of a stored
+// view whose task goes lets go of it when the document is saved, keeping
+// the id it was stored with.
+TEST_F(ViewPartPicture, ASpriteOfAStoredViewLetsGoOfADeletedTask) {
+    Generate();
+    std::vector<uint8_t> first, second;
+    doc.SaveToMemory(first);
+    std::unique_ptr<CVexoDoc> once = OpenStored(first);
+    CVexoViewPart* part = StoredPart(*once);
+    ASSERT_NE(part, nullptr);
+    CSprite* rect = part->GetPicture().Sprites.GetSprite(0);
+    auto* task = static_cast<CTask*>(once->GetProject(0)->Tasks.FindById(taskId));
+    ASSERT_EQ(rect->Link, task);
+    ASSERT_TRUE(once->GetProject(0)->Tasks.DeleteTask(task, false));
+    once->SaveToMemory(second);
+    EXPECT_EQ(rect->Link, nullptr);
+    EXPECT_EQ(rect->LinkId, taskId);
+    EXPECT_NE(part->GetPicture().Sprites.GetSprite(2)->Link, nullptr) << "the assignment stays bound";
+}
+
 TEST_F(ViewPartPicture, BytesThatAreNoPictureAreKeptAndSavedUnchanged) {
     const std::vector<uint8_t> noise{'G', 'I', 'F', '?', 0, 1, 2, 255, 254};
     Pict().Picture = PictureOf(noise, 3, 3);
