@@ -154,11 +154,13 @@ std::wstring CInsertFieldDlg::ItemText(int field) const {
 }
 
 void CInsertFieldDlg::FillFieldTree(CGridTable* table, bool force) {
-    if (table == m_table && !force) {
+    // The same table still showing the listed collection keeps its tree.
+    if (table == m_table && !force && (!table || table->GetDataArray() == m_listed)) {
         UpdateFieldStates(table);
         return;
     }
     m_table = table;
+    m_listed = Collection();
     Tree->DeleteAllItems();
     const wxTreeItemId root = Tree->AddRoot(wxString());
     CBaseArray* a = Collection();
@@ -227,6 +229,7 @@ void CInsertFieldDlg::UpdateFieldStates(CGridTable* table) {
 void CInsertFieldDlg::ForgetTable(const void* table) {
     if (table != static_cast<const void*>(m_table)) return;
     m_table = nullptr;
+    m_listed = nullptr;
     Tree->DeleteAllItems();
     OnSelectionChanged();
 }

@@ -101,6 +101,8 @@ private:
     void ColumnsChanged();
 
     CGridTable* m_table = nullptr;
+    // The collection the tree lists.
+    CBaseArray* m_listed = nullptr;
     bool m_editing = false;
 };
 

@@ -435,5 +435,19 @@ TEST_F(FieldPalette, TheValuesOfAFieldAreOneStep) {
     SetValueDialogs(before);
 }
 
+// The part shows another data type in the same table: the palette lists
+// the new collection's fields, as a fresh listing does.
+TEST_F(FieldPalette, TheSameTableShowingAnotherCollectionIsListedAgain) {
+    const std::vector<int> tasks = palette->ListedFields();
+    ASSERT_GE(part->SetDataType(DataType::Place), 0);
+    part->RefreshGrid();
+    ASSERT_NE(grid->GetDataArray(), &doc->GetProject(0)->Tasks);
+    palette->FillFieldTree(grid, false);
+    const std::vector<int> places = palette->ListedFields();
+    EXPECT_NE(places, tasks);
+    palette->FillFieldTree(grid, true);
+    EXPECT_EQ(palette->ListedFields(), places);
+}
+
 }  // namespace
 }  // namespace lumora::test
