@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "model/core/SplitText.h"
 #include "model/core/TextUtil.h"
 #include "model/formula/Formula.h"
 #include "model/records/BaseArray.h"
@@ -401,14 +402,8 @@ size_t LoadFormsFile(const std::wstring& path, FormControlList& controls, std::v
 namespace {
 
 std::vector<std::wstring> SplitFields(const std::wstring& line) {
-    std::vector<std::wstring> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = line.find(L';', start);
-        out.push_back(Trim(line.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start)));
-        if (at == std::wstring::npos) break;
-        start = at + 1;
-    }
+    std::vector<std::wstring> out = SplitAt(line, L';');
+    for (std::wstring& f : out) f = Trim(f);
     return out;
 }
 

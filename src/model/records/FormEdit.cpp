@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "model/core/SplitText.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -198,17 +199,6 @@ size_t TakePastedControls(FormControlList& read, FormControlList& controls, int 
 // --- Text ---
 
 namespace {
-std::vector<std::wstring> SplitTabs(const std::wstring& line) {
-    std::vector<std::wstring> items;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = line.find(L'\t', start);
-        items.push_back(line.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
-        if (at == std::wstring::npos) break;
-        start = at + 1;
-    }
-    return items;
-}
 
 // A whole number of a column; what is none reads as 0, what is too large
 // stops at the limit.
@@ -240,7 +230,7 @@ std::wstring FormControlTextRow(const CVexoFormControl& c, const std::wstring& f
 }
 
 void FormControlFromTextRow(CVexoFormControl& c, const std::wstring& line) {
-    const std::vector<std::wstring> items = SplitTabs(line);
+    const std::vector<std::wstring> items = SplitAt(line, L'\t');
     if (items.size() <= 10) return;
     c.Page = static_cast<int32_t>(NumberOf(items[0]));
     c.Field = static_cast<int32_t>(NumberOf(items[1]));

@@ -12,6 +12,7 @@
 #include "platform/DelimitedText.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
+#include "model/core/SplitText.h"
 #include "model/core/Types.h"
 #include "platform/Text.h"
 
@@ -219,22 +220,6 @@ int LeadingInteger(const std::wstring& text) {
     for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at)
         value = std::min<long long>(value * 10 + (text[at] - L'0'), INT_MAX / 2);
     return static_cast<int>(negative ? -value : value);
-}
-
-std::vector<std::wstring> SplitAt(const std::wstring& text, wchar_t mark, size_t most) {
-    std::vector<std::wstring> out;
-    size_t from = 0;
-    for (;;) {
-        if (out.size() + 1 == most) {
-            out.push_back(text.substr(from));
-            break;
-        }
-        const size_t at = text.find(mark, from);
-        out.push_back(text.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from));
-        if (at == std::wstring::npos) break;
-        from = at + 1;
-    }
-    return out;
 }
 
 void ApplyCrew(CRATU& item, const std::wstring& column) {
