@@ -32,9 +32,6 @@ namespace lumora {
 
 namespace {
 
-// Command 7000 and the tolerance items: the nine tolerances in seconds.
-constexpr int kTolerances[9] = {0, 3600, 7200, 14400, 86400, 172800, 604800, 1209600, 2592000};
-constexpr int kToleranceItems[9] = {33548, 33417, 33418, 33419, 33420, 33421, 33422, 33423, 33424};
 // Items of fields whose number would run into the next range.
 constexpr int kOwnItemFirst = 46000, kOwnItemLast = 46999;
 constexpr int kKeyFieldBase = 16500, kKeyFieldLast = 24499;
@@ -44,12 +41,6 @@ constexpr int kPresetLast = 14221;
 constexpr int kToolMenu = 194;
 constexpr int kLegendColour = 33490;
 constexpr int kDeleteField = 33135;
-
-int ToleranceIndex(int seconds) {
-    for (int k = 0; k < 9; ++k)
-        if (kTolerances[k] == seconds) return k;
-    return -1;
-}
 
 // Matrix strings whose ids the language tables give other texts.
 constexpr int kNoKeyField = 39981, kVerticalCaption = 39982, kDataSetCaption = 39984, kOrderCaption = 39985,
@@ -72,15 +63,13 @@ void CMatrix::SetFollowSelection(int on) {
 }
 
 void CMatrix::SetTolerance(int seconds, int item) {
-    SnapStep = seconds;
     MakeDocumentCurrent();
-    SelectRibbonItem(7000, item);
+    SetSharedTolerance(*this, seconds, item);
 }
 
 void CMatrix::SetDecimals(int n) {
     MakeDocumentCurrent();
-    GraphData.DisplayMode = n;
-    SelectRibbonItem(7003, n);
+    SetSharedDecimals(*this, n);
 }
 
 void CMatrix::SetStateMeasure(int n) {
@@ -92,7 +81,7 @@ void CMatrix::SetStateMeasure(int n) {
 void CMatrix::SyncRibbon() {
     SetStateMeasure(StateMeasure);
     SelectRibbonItem(7003, GraphData.DisplayMode);
-    const int index = ToleranceIndex(SnapStep);
+    const int index = ToleranceItemOf(SnapStep);
     SelectRibbonItem(7000, index < 0 ? 0 : index);
 }
 
@@ -106,7 +95,7 @@ void CMatrix::InvalidateCommand(unsigned id) {
     } else if (id == 7000 || id == 7001 || id == 7003) {
         if (!GetRibbonSelection(static_cast<int>(id), selected)) return;
         if (id == 7000) {
-            if (selected >= 0 && selected < 9) SnapStep = kTolerances[selected];
+            if (selected >= 0 && selected < 9) SnapStep = kToleranceSeconds[selected];
         } else if (id == 7001) {
             StateMeasure = selected;
         } else {
@@ -148,15 +137,7 @@ CGraphField* CMatrix::CurrentValueField() {
     return GraphData.Fields[static_cast<size_t>(CurrentField)].get();
 }
 
-void CMatrix::StoreDefaultStyles() {
-    CVexoData& o = Options();
-    if (!o.MatrixTableData.Record) o.MatrixTableData.Record = std::make_unique<CTimeTableData>();
-    if (auto* defaults = dynamic_cast<CTimeTableData*>(o.MatrixTableData.Record.get())) *defaults = GraphData;
-    o.MatrixFill = BackgroundFill;
-    o.MatrixScaleFill = Data.AxisBackground;
-    o.MatrixScaleLine = Data.AxisFrameLine;
-    o.MatrixScaleText = Data.AxisText;
-}
+void CMatrix::StoreDefaultStyles() { StoreSharedDefaultStyles(*this, *this); }
 
 void CMatrix::TakeDefaultStyles() {
     ReleasePropertiesField();
@@ -201,41 +182,7 @@ void CMatrix::BuildChartCommands(CCommandTable& t) {
         }, checks ? std::function<void(CCmdUI&)>([&member, value](CCmdUI& ui) { ui.Checked = member == value; })
                   : std::function<void(CCmdUI&)>(enabled));
     };
-    for (int k = 0; k < 6; ++k) choice(32813 + k, GraphData.PeriodUnit, 2 + k, true, false);
-    for (int k = 0; k < 4; ++k) {
-        on(32859 + k, [this, k, redraw] {
-            SetDecimals(k);
-            redraw();
-        }, enabled);
-        on(33452 + k, [this, k, redraw] {
-            SetDecimals(k);
-            redraw();
-        }, [this, k](CCmdUI& ui) { ui.Checked = GraphData.DisplayMode == k; });
-    }
-    choice(32883, GraphData.CumulativeMode, 0, true, false);
-    choice(32879, GraphData.CumulativeMode, 1, true, true);
-    choice(32885, GraphData.CumulativeMode, 2, true, true);
-    on(32884, [this, redraw] {
-        GraphData.LayoutMode = GraphData.LayoutMode == 0 ? 1 : 0;
-        redraw();
-    }, [this](CCmdUI& ui) { ui.Checked = GraphData.LayoutMode != 0; });
-    for (int k = 0; k < 3; ++k) {
-        choice(33244 + k, GraphData.MatrixOption1, k, false, true);
-        choice(33460 + k, GraphData.MatrixOption1, k, false, true);
-        choice(33247 + k, GraphData.MatrixOption2, k, false, true);
-        choice(33463 + k, GraphData.MatrixOption2, k, false, true);
-    }
-    for (int k = 0; k < 9; ++k) {
-        const int seconds = kTolerances[k];
-        on(kToleranceItems[k], [this, seconds, k, redraw] {
-            SetTolerance(seconds, k);
-            redraw();
-        }, [this, seconds](CCmdUI& ui) { ui.Checked = SnapStep == seconds; });
-    }
-    on(33540, [this] { StoreDefaultStyles(); }, enabled);
-    on(33874, [this, redraw] {
-        if (EditAreaStyle(this, Options().MatrixScaleFill2)) redraw();
-    }, enabled);
+    AddSharedOptionCommands(t, *this, *this, [this] { m_contentKey.clear(); });
     // The matrix's own settings.
     for (int k = 0; k < 6; ++k)
         on(33426 + k, [this, k, redraw] {
@@ -771,7 +718,7 @@ bool CMatrix::OnMatrixCommand(int id, bool ctrl) {
             // From a menu the index travels with the command as its
             // selected ribbon item.
             int index = -1;
-            if (GetRibbonSelection(7000, index) && index >= 0 && index < 9) SnapStep = kTolerances[index];
+            if (GetRibbonSelection(7000, index) && index >= 0 && index < 9) SnapStep = kToleranceSeconds[index];
             if (GetHandle()) Redraw();
             return true;
         }

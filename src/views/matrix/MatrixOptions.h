@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "model/records/Styles.h"
 #include "views/timescale/TimeTableData.h"
 
 namespace lumora {
 
+class CCommandTable;
 class CGANTT;
 class CVexoArchive;
 
@@ -60,6 +62,25 @@ struct CMatrixOptions {
     int32_t DataSet = 0;
     int32_t DataSetIndex = 0;
 };
+
+// The option commands that every view carrying the options record answers
+// alike (period unit, decimals, running sums, Gantt overlay, text
+// alignment, tolerance, storing the defaults, the further fill). They act
+// on the chart and the record given; `stale` runs where the cell values
+// must be built again, after the record is marked for it.
+void AddSharedOptionCommands(CCommandTable& table, CGANTT& chart, CMatrixOptions& options,
+                             std::function<void()> stale);
+// The comparison tolerance in seconds, with item `item` of the ribbon's
+// tolerance box following.
+void SetSharedTolerance(CGANTT& chart, int seconds, int item);
+// The values' decimals, with the ribbon's decimals box following.
+void SetSharedDecimals(CMatrixOptions& options, int n);
+// The record's graph settings and the chart's styles become the options'
+// defaults.
+void StoreSharedDefaultStyles(const CGANTT& chart, const CMatrixOptions& options);
+// The item of the ribbon's tolerance box that shows `seconds`; -1 none.
+int ToleranceItemOf(int seconds);
+inline constexpr int kToleranceSeconds[9] = {0, 3600, 7200, 14400, 86400, 172800, 604800, 1209600, 2592000};
 
 // The chart's three state filters (finished, started, not started) and
 // its comparison tolerance, as the options record stores them.

@@ -58,6 +58,11 @@ void CPICT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
     }
 }
 
+void CPICT::BuildChartCommands(CCommandTable& t) {
+    AddSharedOptionCommands(t, *this, *this, nullptr);
+    CGANTT::BuildChartCommands(t);
+}
+
 CPICT& CPICT::CopySettings(const CPICT& source) {
     if (&source == this) return *this;
     CopyOptions(source);

@@ -29,6 +29,8 @@ public:
     // link, the fade and the reserved block in its revision-400 link.
     void SerializeSettings(CVexoArchive& ar) override;
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
+    // The option commands it shares with the matrix, before the chart's.
+    void BuildChartCommands(CCommandTable& table) override;
 
     // Takes another picture view's options and styles with the chart's
     // display record and tolerance; not its picture, sprites, zoom, scroll

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "model/options/VexoData.h"
 #include "views/matrix/MatrixFixture.h"
+#include "views/matrix/Pict.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -337,6 +339,61 @@ TEST_F(MatrixGraphTest, TheOwnCommandsRunInTheirOrderBeforeTheViewsCommands) {
     matrix->RunChartCommand(33792);
     EXPECT_FLOAT_EQ(matrix->GraphData.Fields[0]->Text.Size, 6.5f);
     EXPECT_FLOAT_EQ(matrix->GraphData.Fields[1]->Text.Size, 12.0f);
+}
+
+TEST_F(MatrixGraphTest, TheSharedOptionCommandsActOnThePictureViewAsOnTheMatrix) {
+    // The picture view is never a window: its commands act on its own
+    // record, and the matrix's on the matrix's, by the same rows.
+    CPICT pict;
+    struct Case {
+        int id;
+        int32_t CGraphData::*member;  // null: the tolerance
+        int32_t before, after;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {32816, &CGraphData::PeriodUnit, 6, 5, true},     {32817, &CGraphData::PeriodUnit, 2, 6, true},
+        {33454, &CGraphData::DisplayMode, 0, 2, false},   {32861, &CGraphData::DisplayMode, 0, 2, false},
+        {32885, &CGraphData::CumulativeMode, 0, 2, true}, {32883, &CGraphData::CumulativeMode, 1, 0, true},
+        {33462, &CGraphData::MatrixOption1, 0, 2, false}, {33245, &CGraphData::MatrixOption1, 2, 1, false},
+        {33248, &CGraphData::MatrixOption2, 0, 1, false}, {32884, &CGraphData::LayoutMode, 2, 0, false},
+        {32884, &CGraphData::LayoutMode, 0, 1, false},    {33421, nullptr, 0, 172800, false},
+        {33548, nullptr, 3600, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (CGANTT* chart : {static_cast<CGANTT*>(matrix), static_cast<CGANTT*>(&pict)}) {
+            CMatrixOptions& o = chart == matrix ? static_cast<CMatrixOptions&>(*matrix) : pict;
+            int32_t& value = c.member ? o.GraphData.*c.member : chart->SnapStep;
+            value = c.before;
+            o.GraphData.Rebuild = 0;
+            ASSERT_TRUE(chart->RunChartCommand(c.id)) << c.id;
+            EXPECT_EQ(value, c.after) << c.id << (chart == matrix ? " matrix" : " picture");
+            EXPECT_EQ(o.GraphData.Rebuild != 0, c.rebuilds) << c.id;
+            CCmdUI ui;
+            ASSERT_TRUE(chart->UpdateChartCommand(c.id, ui)) << c.id;
+            EXPECT_TRUE(ui.Enabled) << c.id;
+        }
+    }
+    // The picture view's check marks follow its own record, not the
+    // matrix's.
+    pict.GraphData.DisplayMode = 3;
+    matrix->GraphData.DisplayMode = 1;
+    CCmdUI pictUi, matrixUi;
+    pict.UpdateChartCommand(33455, pictUi);
+    matrix->UpdateChartCommand(33455, matrixUi);
+    EXPECT_TRUE(pictUi.Checked);
+    EXPECT_FALSE(matrixUi.Checked);
+    // Storing the defaults takes the picture view's graph settings.
+    auto& record = Options().MatrixTableData.Record;
+    auto* before = dynamic_cast<CTimeTableData*>(record.get());
+    std::optional<CTimeTableData> kept;
+    if (before) kept = *before;
+    ASSERT_TRUE(pict.RunChartCommand(33540));
+    auto* defaults = dynamic_cast<CTimeTableData*>(record.get());
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->DisplayMode, 3);
+    if (kept) *defaults = *kept;
+    else record.reset();
 }
 
 TEST_F(MatrixGraphTest, DeletingTheCurrentFieldIsOneStepThatUndoBringsBack) {
