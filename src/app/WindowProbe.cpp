@@ -78,6 +78,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Tasks and links that carry a side block: painting must make none.
+int SideBlocks(CVexoDoc& doc) {
+    int n = 0;
+    for (int i = 0; CProject* p = doc.GetProject(i); ++i) {
+        for (int k = 0; k < p->Tasks.GetSize(); ++k)
+            if (auto* t = dynamic_cast<CTask*>(p->Tasks.GetAt(k)); t && t->HasExtra()) ++n;
+        for (int k = 0; k < p->Links.GetSize(); ++k)
+            if (auto* l = dynamic_cast<CLink*>(p->Links.GetAt(k)); l && l->HasExtra()) ++n;
+    }
+    return n;
+}
+
 constexpr int kPollMs = 10;
 
 std::string Quoted(const std::wstring& text) {
@@ -657,6 +669,7 @@ private:
                 out << "undo " << doc->UndoCaptions().size() << "\n";
                 out << "redo " << doc->RedoCaptions().size() << "\n";
                 out << "message " << Quoted(frame->MessageBarText()) << "\n";
+                out << "sideblocks " << SideBlocks(*doc) << "\n";
             }
             wxWindow* focus = wxWindow::FindFocus();
             out << "focus " << Quoted(focus ? wxString(ClassOf(focus) + " ").ToStdWstring() + focus->GetName().ToStdWstring() : std::wstring()) << "\n";

@@ -10,10 +10,12 @@
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "model/core/Types.h"
+#include "model/records/BaseArray.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
@@ -112,18 +114,14 @@ int MarkedPixels(const Image& shot, const Rect& cell) {
     return n;
 }
 
-TEST(StyleCellsWindow, AStatusColumnShowsTheLateStartSymbolOnlyForLateTasks) {
-    Screen screen(1600, 1000);
-    Program lumora(screen, "late-start");
-    const fs::path file = lumora.CopyOfSample();
-    std::wstring late, onTime;
+// The first open task of the sample's first rows fixed to start two days
+// before the status date (the program's today), without an actual start:
+// it is late. The one on time starts weeks after the status date; both are
+// among the first rows, so that both are in sight.
+void PrepareLateTask(const fs::path& file, std::wstring& late, std::wstring& onTime) {
     PrepareTwoPartSample(file, [&](CVexoDoc& doc) {
         CProject* project = doc.GetProject(0);
         ASSERT_GT(project->StatusTime, 0);
-        // The first task fixed to start two days before the status date (the
-        // program's today), without an actual start: it is late.
-        // Among the first rows, so that both are in sight; the one on time
-        // starts weeks after the status date.
         std::vector<CTask*> open;
         for (CBaseHier* h = project->Tasks.FirstRoot; h && open.size() < 10; h = h->GetNextInOutline()) {
             auto* t = static_cast<CTask*>(h);
@@ -136,6 +134,14 @@ TEST(StyleCellsWindow, AStatusColumnShowsTheLateStartSymbolOnlyForLateTasks) {
         late = open.front()->Name;
         onTime = open.back()->Name;
     });
+}
+
+TEST(StyleCellsWindow, AStatusColumnShowsTheLateStartSymbolOnlyForLateTasks) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "late-start");
+    const fs::path file = lumora.CopyOfSample();
+    std::wstring late, onTime;
+    PrepareLateTask(file, late, onTime);
     ASSERT_TRUE(lumora.Start(file));
     PartInfo part = lumora.Part(0);
     const Column* name = ColumnOf(part, TaskField::Name);
@@ -158,6 +164,144 @@ TEST(StyleCellsWindow, AStatusColumnShowsTheLateStartSymbolOnlyForLateTasks) {
     EXPECT_EQ(MarkedPixels(shot, cellOf(onTime)), 0) << "nothing beside " << ToUtf8(onTime);
     const Rect both{status->x - 2, part.grid.y, status->w + 4, part.grid.h};
     shot.Crop(both).SavePng(ArtefactDir() / "late-start-cells.png");
+    lumora.Kill();
+}
+
+// The keys that choose `field` in a field menu of the task fields: Down to
+// its group (after the "none" entry; empty groups are left out), Right,
+// Down to the field.
+std::vector<std::string> FieldMenuKeys(const fs::path& file, int field) {
+    std::vector<std::string> keys;
+    auto doc = ReadDocument(file);
+    if (!doc) return keys;
+    CTaskArray& tasks = doc->GetProject(0)->Tasks;
+    std::vector<FieldMenu> menus(static_cast<size_t>(std::max(0, tasks.GetGroupCount())));
+    tasks.AppendFieldMenus(menus, 10000);
+    int group = 0;
+    for (const FieldMenu& m : menus) {
+        if (m.empty()) continue;
+        ++group;
+        for (size_t k = 0; k < m.size(); ++k) {
+            if (m[k].Command != 10000u + static_cast<unsigned>(field)) continue;
+            keys.assign(static_cast<size_t>(group + 1), "Down");
+            keys.push_back("Right");
+            keys.insert(keys.end(), k, "Down");
+            keys.push_back("Return");
+            return keys;
+        }
+    }
+    return keys;
+}
+
+// Bar texts from the chart's palette menu: the right-hand text set to the
+// status puts the late-start symbol beside the late task's bar only; OK is
+// one step that Ctrl+Z takes back.
+TEST(StyleCellsWindow, ABarTextOfTheStatusShowsTheLateStartSymbolBesideLateBars) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "late-start-bar-text");
+    const fs::path file = lumora.CopyOfSample();
+    std::wstring late, onTime;
+    PrepareLateTask(file, late, onTime);
+    const std::vector<std::string> keys = FieldMenuKeys(file, TaskField::Status);
+    ASSERT_FALSE(keys.empty()) << "the status in the task fields' menu";
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    auto besideBar = [&](const std::wstring& task) {
+        const Bar b = lumora.BarOf(task);
+        const Row r = lumora.RowOf(task);
+        return Rect{static_cast<int>(b.x1) + 1, r.y + 1, r.h, r.h - 2};
+    };
+    const Rect lateBox = besideBar(late), onTimeBox = besideBar(onTime);
+    const Image before = lumora.Screenshot("late-start-bar-text-before");
+    lumora.Click({part.chart.x + 8, part.chart.y + part.chart.h / 2});
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the palette menu";
+    // Layout, Chart, its third entry.
+    for (const char* k : {"Down", "Down", "Right", "Down", "Down", "Return"}) lumora.Key(k);
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the bar text dialog";
+    const std::optional<WindowInfo> right = lumora.FindControl("wxDialog", 1049);
+    ASSERT_TRUE(right) << "the right-hand text's field button";
+    lumora.Click(right->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the field menu";
+    for (const std::string& k : keys) lumora.Key(k);
+    lumora.Screenshot("late-start-bar-text-dialog");
+    const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok) << "the dialog's OK";
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "OK is one step";
+    const Image after = lumora.Screenshot("late-start-bar-text");
+    EXPECT_GT(after.CountDifferent(before, lateBox), 8) << "the symbol beside " << ToUtf8(late);
+    EXPECT_EQ(after.CountDifferent(before, onTimeBox), 0) << "nothing beside " << ToUtf8(onTime);
+    after.Crop(Rect{part.chart.x, part.chart.y, part.chart.w, part.chart.h}).SavePng(ArtefactDir() / "late-start-bar-text-chart.png");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 0));
+    const Image undone = lumora.Screenshot("late-start-bar-text-undone");
+    EXPECT_EQ(undone.CountDifferent(before, lateBox), 0) << "Ctrl+Z takes the text back";
+    lumora.Kill();
+}
+
+int SideBlocksOf(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc) return -1;
+    int n = 0;
+    for (int i = 0; CProject* p = doc->GetProject(i); ++i) {
+        for (int k = 0; k < p->Tasks.GetSize(); ++k) n += static_cast<CTask*>(p->Tasks.GetAt(k))->HasExtra() ? 1 : 0;
+        for (int k = 0; k < p->Links.GetSize(); ++k) n += static_cast<CLink*>(p->Links.GetAt(k))->HasExtra() ? 1 : 0;
+    }
+    return n;
+}
+
+// The table with every style column of a task, its Gantt chart and a place
+// diagram painted and scrolled: no element gains a side block and a second
+// save writes what the first did.
+TEST(StyleCellsWindow, PaintingEveryStyleColumnChartAndDiagramWritesNothing) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "paint-writes-nothing");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(StackTwoParts(*doc, DataType::Task, DataType::Task, 8));
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    const int stored = SideBlocksOf(file);
+    ASSERT_GE(stored, 0);
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    const Column* name = ColumnOf(part, TaskField::Name);
+    ASSERT_NE(name, nullptr);
+    ASSERT_FALSE(part.rows.empty());
+    lumora.Click({name->x + name->w / 2, part.rows[0].MidY()});
+    lumora.Key("Escape");
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.name == L"Tool1152" && w.rect.w > 0 && w.value == L"1") lumora.Click(w.rect.Centre());
+    const int styleFields[] = {TaskField::BGStyle, TaskField::Bar, TaskField::Font, TaskField::Line,
+                               TaskField::Symbol, TaskField::Status};
+    for (int field : styleFields) {
+        if (ColumnOf(lumora.Part(0), field)) continue;
+        ShowColumnFromThePane(lumora, field);
+        ASSERT_NE(ColumnOf(lumora.Part(0), field), nullptr) << "the column of field " << field;
+    }
+    ASSERT_EQ(lumora.State().sideBlocks, stored) << "showing the columns painted them";
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> first = Bytes(file);
+    const int steps = lumora.State().undo;
+    // Every part painted again over other rows and back (the scroll
+    // positions are stored with the view).
+    for (const PartInfo& p : lumora.Parts()) {
+        lumora.Wheel(p.grid.Centre(), -3);
+        lumora.Wheel(p.chart.Centre(), -2);
+        lumora.Screenshot("paint-writes-nothing-" + std::to_string(p.index));
+        lumora.Wheel(p.chart.Centre(), 2);
+        lumora.Wheel(p.grid.Centre(), 3);
+        EXPECT_EQ(lumora.Part(p.index).topRow, p.topRow) << "part " << p.index << " scrolled back";
+    }
+    lumora.Sync();
+    lumora.Screenshot("paint-writes-nothing");
+    EXPECT_EQ(lumora.State().sideBlocks, stored) << "painting made side blocks";
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == first) << "the second save wrote other bytes";
     lumora.Kill();
 }
 

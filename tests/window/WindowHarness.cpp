@@ -806,6 +806,7 @@ ProgramState Program::State() {
         else if (word == "undo") in >> s.undo;
         else if (word == "redo") in >> s.redo;
         else if (word == "readonly") in >> s.readOnly;
+        else if (word == "sideblocks") in >> s.sideBlocks;
         else if (word == "message") s.message = W(Unquote(in));
         else if (word == "focus") s.focus = W(Unquote(in));
     }

@@ -210,6 +210,8 @@ struct ProgramState {
     std::wstring title, message, focus;
     bool modified = false, readOnly = false;
     int undo = 0, redo = 0;
+    // Tasks and links of the active document holding a side block.
+    int sideBlocks = -1;
 };
 
 // A tab of the ribbon, or an element of its shown category.
