@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <map>
 #include <unordered_map>
 
 #include "document/VexoDoc.h"
@@ -360,14 +361,18 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLin
     std::vector<int> alignH, alignV;
     std::vector<float> lineHeights;
     std::vector<std::unordered_map<std::wstring, float>> widths(static_cast<size_t>(m));
+    struct ShrunkFace {
+        CText At;
+        float LineHeight = 0;
+        std::unordered_map<std::wstring, float> Widths;
+    };
+    std::vector<std::map<float, ShrunkFace>> shrunkFaces(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
         CText style = GraphData.Fields[static_cast<size_t>(GetShownField(k))]->Text;
         style.ScaleSize(zoom);
         const int h = GraphData.MatrixOption1, v = GraphData.MatrixOption2;
         if (h >= 0 && h <= 2) style.Alignment = h;
         if (v >= 0 && v <= 2) style.LineAlignment = v;
-        // Texts that fit are set at a point the cell's measures give, which
-        // spares the layout of each one.
         CText at = style;
         at.Alignment = at.LineAlignment = CText::Near;
         at.Font.Reset();
@@ -439,24 +444,40 @@ void CMatrix::DrawRowCells(BaseGraphics& g, int row, CBaseData* element, TextLin
             const float measured = known != widths[static_cast<size_t>(k)].end()
                                        ? known->second
                                        : (widths[static_cast<size_t>(k)][text] = MeasureStringWidth(style, g, text));
-            if (measured > sub.Width && measured > 0) {
-                fontLimit *= sub.Width / measured;
-                CText shrunk = style;
-                shrunk.SetSize(fontLimit);
-                shrunk.Alignment = alignH[static_cast<size_t>(k)];
-                shrunk.LineAlignment = alignV[static_cast<size_t>(k)];
-                shrunk.DrawString(g, text, RectFromRectF(sub));
-            } else if (!text.empty()) {
+            const int ah = alignH[static_cast<size_t>(k)], av = alignV[static_cast<size_t>(k)];
+            // Texts are set at a point the cell's measures give, which spares
+            // the layout of each one.
+            auto drawAt = [&](const CText& at, float width, float lineH) {
                 const RectI box = RectFromRectF(sub);
-                const float lineH = lineHeights[static_cast<size_t>(k)];
                 const float w = static_cast<float>(box.Width()), h = static_cast<float>(box.Height());
                 float x = static_cast<float>(box.Left), y = static_cast<float>(box.Top);
-                const int ah = alignH[static_cast<size_t>(k)], av = alignV[static_cast<size_t>(k)];
-                if (ah == CText::Center) x += (w - measured) * 0.5f;
-                else if (ah == CText::Far) x += w - measured;
+                if (ah == CText::Center) x += (w - width) * 0.5f;
+                else if (ah == CText::Far) x += w - width;
                 if (av == CText::Center) y += (h - lineH) * 0.5f;
                 else if (av == CText::Far) y += h - lineH;
-                atPoint[static_cast<size_t>(k)].DrawStringAt(g, PointF{x, y}, text);
+                at.DrawStringAt(g, PointF{x, y}, text);
+            };
+            if (measured > sub.Width && measured > 0) {
+                fontLimit *= sub.Width / measured;
+                // Cells of equal texts shrink to equal sizes: their font and
+                // measures are made once for the row.
+                auto& sizes = shrunkFaces[static_cast<size_t>(k)];
+                auto found = sizes.find(fontLimit);
+                if (found == sizes.end()) {
+                    found = sizes.emplace(fontLimit, ShrunkFace{}).first;
+                    CText& at = found->second.At;
+                    at = atPoint[static_cast<size_t>(k)];
+                    at.Alignment = at.LineAlignment = CText::Near;
+                    at.SetSize(fontLimit);
+                    found->second.LineHeight = at.MeasureHeight(g, L"0");
+                }
+                ShrunkFace& face = found->second;
+                auto w = face.Widths.find(text);
+                const float width = w != face.Widths.end() ? w->second
+                                                           : (face.Widths[text] = MeasureStringWidth(face.At, g, text));
+                drawAt(face.At, width, face.LineHeight);
+            } else if (!text.empty()) {
+                drawAt(atPoint[static_cast<size_t>(k)], measured, lineHeights[static_cast<size_t>(k)]);
             }
             Drawn.push_back(DrawnText{text, sub, -1, row, static_cast<int>(j)});
             if (texts) (*texts)[static_cast<size_t>(k)].push_back(text);

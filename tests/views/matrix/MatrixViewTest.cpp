@@ -284,6 +284,54 @@ TEST_F(MatrixTest, HeaderCellsMergeIgnoringCaseOnlyUnderTheSameUpperKeys) {
     EXPECT_NEAR(Headers(0)[0]->Rect.Width, Width / 2.0, 0.5);
 }
 
+TEST_F(MatrixTest, TextsWiderThanTheirCellsShrinkIntoThem) {
+    BuildSite();
+    // Floor 2 of B1 holds 1000 in the first row: wider than "100".
+    project->Tasks.GetTask(1)->Plan.Amount = 1000;
+    ASSERT_TRUE(matrix->OnMatrixCommand(543));
+    matrix->ApplyPreset(14205, false);
+    matrix->ShowProgressBars = false;
+    matrix->SetSize(96, Height);
+    const wxImage img = Paint("matrix-shrunk-texts");
+    struct Extent {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        int Width() const { return right - left; }
+        int Height() const { return bottom - top; }
+    };
+    auto extentOf = [&](const CMatrix::DrawnText& c) {
+        Extent e;
+        for (int y = static_cast<int>(c.Rect.Y) + 2; y < static_cast<int>(c.Rect.Y + c.Rect.Height) - 1; ++y)
+            for (int x = static_cast<int>(c.Rect.X) + 2; x < static_cast<int>(c.Rect.X + c.Rect.Width) - 1; ++x)
+                if (Dark(img, x, y)) {
+                    e.left = std::min(e.left, x);
+                    e.right = std::max(e.right, x);
+                    e.top = std::min(e.top, y);
+                    e.bottom = std::max(e.bottom, y);
+                }
+        return e;
+    };
+    std::vector<std::vector<Extent>> extents(3);
+    for (int r = 0; r < 3; ++r) {
+        const auto cells = Cells(r);
+        ASSERT_EQ(cells.size(), 6u);
+        EXPECT_EQ(cells[1]->Text, r == 0 ? L"1 000" : L"100");
+        for (const auto* c : cells) {
+            const Extent e = extentOf(*c);
+            // Drawn inside its cell.
+            ASSERT_GE(e.right, 0) << "row " << r << " column " << c->Column;
+            EXPECT_LT(e.Width(), static_cast<int>(c->Rect.Width)) << r << "," << c->Column;
+            extents[static_cast<size_t>(r)].push_back(e);
+        }
+    }
+    // Equal texts at equal sizes; the wider one smaller.
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(extents[1][j].Width(), extents[2][j].Width()) << j;
+        EXPECT_EQ(extents[1][j].Height(), extents[2][j].Height()) << j;
+        if (j != 1) EXPECT_EQ(extents[0][j].Height(), extents[1][j].Height()) << j;
+    }
+    EXPECT_LT(extents[0][1].Height(), extents[1][1].Height());
+}
+
 TEST_F(MatrixTest, CellTextsOfPercentNumberAndDateFields) {
     // One cell with a task; its record's sums as the cases give them.
     CTask* t = OneTaskCell();
