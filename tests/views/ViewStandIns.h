@@ -58,6 +58,9 @@ public:
     // What the part's insertion at a row makes; null: nothing.
     std::function<CBaseData*(int)> Insert;
     CBaseData* InsertElementAtRow(int row) override { return Insert ? Insert(row) : nullptr; }
+    // The part's table side (its insert rule); null: none asked.
+    IGridViewPart* Grid = nullptr;
+    IGridViewPart* GetGridPart() override { return Grid; }
 };
 
 // Rows of equal height below a header, each showing one object.

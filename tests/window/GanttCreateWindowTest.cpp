@@ -1,11 +1,15 @@
 // Ctrl-clicks that make elements in the Gantt chart's other rows, with the
 // real mouse (see WindowHarness.h): on a resource row a task assigned to
 // the resource, on a task-pool row under a part of places a task on each
-// selected place. Each is one undo step, the saved file holds it, and
-// Ctrl+Z gives the saved file back.
+// selected place, on a project row the project's start pinned, on an empty
+// row a new task. Each is one undo step, the saved file holds it, and
+// Ctrl+Z gives the saved file back. A double click on a project row opens
+// the project dialog, whose OK is one step.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -13,6 +17,7 @@
 #include "model/core/Types.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -72,6 +77,11 @@ void CtrlClickIsOneStep(Program& lumora, const fs::path& file, Point at, const s
 }
 
 int TaskCount(CVexoDoc& doc) { return doc.GetProject(0) ? doc.GetProject(0)->Tasks.GetSize() : 0; }
+// The same of a file; -1 when it cannot be read.
+int TaskCountIn(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    return doc ? TaskCount(*doc) : -1;
+}
 
 TEST(GanttCreateWindow, ACtrlClickOnAResourceRowMakesATaskAssignedToIt) {
     Screen screen(1600, 1000);
@@ -79,12 +89,8 @@ TEST(GanttCreateWindow, ACtrlClickOnAResourceRowMakesATaskAssignedToIt) {
     const fs::path file = lumora.CopyOfSample();
     const CreateCase c{"resource", DataType::Task, DataType::Resource, false};
     WriteParts(file, c);
-    int tasks = 0;
-    {
-        auto doc = ReadDocument(file);
-        ASSERT_TRUE(doc);
-        tasks = TaskCount(*doc);
-    }
+    const int tasks = TaskCountIn(file);
+    ASSERT_GE(tasks, 0);
     ASSERT_TRUE(lumora.Start(file));
     const int index = PartOfType(lumora, DataType::Resource);
     ASSERT_GE(index, 0) << "the resource part";
@@ -106,12 +112,8 @@ TEST(GanttCreateWindow, ACtrlClickOnATaskPoolRowMakesATaskOnEachSelectedPlace) {
     const fs::path file = lumora.CopyOfSample();
     const CreateCase c{"pool", DataType::Place, DataType::TaskPool, true};
     WriteParts(file, c);
-    int tasks = 0;
-    {
-        auto doc = ReadDocument(file);
-        ASSERT_TRUE(doc);
-        tasks = TaskCount(*doc);
-    }
+    const int tasks = TaskCountIn(file);
+    ASSERT_GE(tasks, 0);
     ASSERT_TRUE(lumora.Start(file));
     const int placesIndex = PartOfType(lumora, DataType::Place), poolsIndex = PartOfType(lumora, DataType::TaskPool);
     ASSERT_GE(placesIndex, 0);
@@ -133,6 +135,135 @@ TEST(GanttCreateWindow, ACtrlClickOnATaskPoolRowMakesATaskOnEachSelectedPlace) {
         for (int i = tasks; i < project->Tasks.GetSize(); ++i)
             EXPECT_NE(static_cast<CTask*>(project->Tasks.GetAt(i))->GetPlace(), nullptr);
     });
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(GanttCreateWindow, ACtrlClickOnAProjectRowPinsTheProjectsStart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "create-project");
+    const fs::path file = lumora.CopyOfSample();
+    const CreateCase c{"project", DataType::Task, DataType::Project, false};
+    WriteParts(file, c);
+    TimeValue pinned = 0;
+    int tasks = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        pinned = doc->GetProject(0)->GetSummaryTask()->MustStart;
+        tasks = TaskCount(*doc);
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int index = PartOfType(lumora, DataType::Project);
+    ASSERT_GE(index, 0) << "the project part";
+    const PartInfo part = lumora.Part(index);
+    ASSERT_FALSE(part.rows.empty());
+    CtrlClickIsOneStep(lumora, file, InChart(part, part.rows[0]), "create-project", [&](CVexoDoc& doc) {
+        EXPECT_EQ(TaskCount(doc), tasks) << "nothing made";
+        const TimeValue start = doc.GetProject(0)->GetSummaryTask()->MustStart;
+        EXPECT_NE(start, 0);
+        EXPECT_NE(start, pinned) << "the project's start pinned at the click";
+    });
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(GanttCreateWindow, ACtrlClickOnAnEmptyRowMakesATaskThere) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "create-empty");
+    const fs::path file = lumora.CopyOfSample();
+    const int tasks = TaskCountIn(file);
+    ASSERT_GE(tasks, 0);
+    ASSERT_TRUE(lumora.Start(file));
+    const int index = PartOfType(lumora, DataType::Task);
+    ASSERT_GE(index, 0);
+    PartInfo part = lumora.Part(index);
+    int nameX = part.grid.x + part.grid.w / 2;
+    for (const Column& col : part.columns)
+        if (col.field == 1) nameX = col.x + col.w / 2;
+    // Insert on a task's row leaves an empty row before it.
+    const int steps = lumora.State().undo;
+    lumora.Click({nameX, lumora.RowOf(L"Concrete A2").MidY()});
+    lumora.Key("Escape");
+    lumora.Key("Insert");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1));
+    part = lumora.Part(index);
+    const Row* empty = nullptr;
+    for (const Row& r : part.rows)
+        if (r.name.empty() && !empty) empty = &r;
+    ASSERT_NE(empty, nullptr) << "the empty row is shown";
+    CtrlClickIsOneStep(lumora, file, InChart(part, *empty), "create-empty", [&](CVexoDoc& doc) {
+        ASSERT_EQ(TaskCount(doc), tasks + 1) << "one new task";
+        int made = 0;
+        CProject* project = doc.GetProject(0);
+        for (int i = 0; i < project->Tasks.GetSize(); ++i)
+            if (auto* t = static_cast<CTask*>(project->Tasks.GetAt(i)); t->MustStart != 0 && t->GetDuration().Seconds == 28800)
+                ++made;
+        EXPECT_EQ(made, 1) << "eight working hours from the click";
+    });
+    // The empty row the table shows after the last element takes one too.
+    ASSERT_EQ(static_cast<int>(part.rows.size()), part.rowCount) << "every row in sight";
+    const Row& last = part.rows.back();
+    const Point below{part.chart.x + part.chart.w / 3, last.y + last.h + last.h / 2};
+    CtrlClickIsOneStep(lumora, file, below, "create-after-last", [&](CVexoDoc& doc) {
+        ASSERT_EQ(TaskCount(doc), tasks + 1) << "one new task";
+        auto* made = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetAt(tasks));
+        EXPECT_EQ(made->GetDuration().Seconds, 28800);
+        EXPECT_NE(made->MustStart, 0);
+    });
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+TEST(GanttCreateWindow, ADoubleClickOnAProjectRowOpensTheProjectDialogWhoseOkIsOneStep) {
+    constexpr int kOk = 5100, kProjectName = 14;
+    Screen screen(1600, 1000);
+    Program lumora(screen, "project-row-dialog");
+    const fs::path file = lumora.CopyOfSample();
+    const CreateCase c{"project", DataType::Task, DataType::Project, false};
+    WriteParts(file, c);
+    ASSERT_TRUE(lumora.Start(file));
+    const int index = PartOfType(lumora, DataType::Project);
+    ASSERT_GE(index, 0);
+    const PartInfo part = lumora.Part(index);
+    ASSERT_FALSE(part.rows.empty());
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    const int steps = lumora.State().undo;
+    lumora.DoubleClick(InChart(part, part.rows[0]));
+    std::optional<WindowInfo> dialog;
+    for (int i = 0; i < 200 && !dialog; ++i) {
+        dialog = lumora.FindWindow("CProjectDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
+        if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(dialog) << "the project dialog opens";
+    auto control = [&](int id) -> std::optional<WindowInfo> {
+        bool inside = false;
+        for (const WindowInfo& w : lumora.Windows()) {
+            if (w.depth == 0) inside = w.cls == "CProjectDlg";
+            else if (inside && w.id == id) return w;
+        }
+        return std::nullopt;
+    };
+    auto name = control(kProjectName);
+    ASSERT_TRUE(name);
+    lumora.Click(name->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("Quay Works");
+    lumora.Key("Tab");
+    lumora.Screenshot("project-row-dialog");
+    auto ok = control(kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "OK is one step";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetProject(0)->FieldText(kProjectName), L"Quay Works");
+    }
+    lumora.Screenshot("project-row-dialog-after");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "Ctrl+Z gives the saved file back";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -315,7 +315,7 @@ public:
     // calendar row's working times, a legend cell's style, the time axis,
     // a note's text, a link, an assignment of no duration, a task; else
     // the chart's own double click. `element` is what it opens.
-    enum class DoubleClickTarget { Calendar, Legend, Header, Note, Link, Assignment, Task, Base };
+    enum class DoubleClickTarget { Calendar, Legend, Header, Note, Link, Assignment, Task, Project, Base };
     DoubleClickTarget FindDoubleClickTarget(float x, float y, CBaseData*& element);
     // Opens what the target names (the release of the double click); true
     // when something opened.
@@ -621,6 +621,9 @@ protected:
     bool CreateForResources(int row, float x);
     bool CreateOnMasterPlaces(int row, float x);
     bool PinProjectByCtrlClick(int row, float x);
+    // The row a Ctrl-click creates in: a row, or the row count for the
+    // empty row after the last; -1 none.
+    int CreationRowAt(float y);
     bool InsertByCtrlClick(int row, float x);
     // Opens the press's commit, which the caller declares on, and ends a
     // creation: the new element current, its finish dragged next.

@@ -176,22 +176,36 @@ bool CGANTT::InsertByCtrlClick(int row, float x) {
     return true;
 }
 
+int CGANTT::CreationRowAt(float y) {
+    const int row = HitTestRowAt(y);
+    const int n = Table ? Table->GetRowCount() : 0;
+    if (row >= 0 || n == 0) return row;
+    // The empty row after the last element, as the table shows it: one row
+    // as high as the last.
+    float top = 0, h = 0;
+    Table->GetRowRect(n - 1, top, h);
+    return y >= top + h && y < top + 2 * h ? n : -1;
+}
+
 bool CGANTT::CreateByCtrlClick(float x, float y) {
     if (!IsDocumentEditable() || !Table) return false;
     RectF chart;
     GetChartRect(chart);
     if (y <= GetHeaderHeight() || y > chart.Y + chart.Height) return false;
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
+    const int at = CreationRowAt(y);
+    if (at < 0 || at > Table->GetRowCount()) return false;
+    // A project row only pins the project's start: nothing is inserted, so
+    // the part's insert rule (which never lets a project part insert) does
+    // not hold it back.
+    if (type == DataType::Project && Table->IsDataRow(at)) return PinProjectByCtrlClick(at, x);
     IGridViewPart* part = ViewPart ? ViewPart->GetGridPart() : nullptr;
     if (part && !part->CanInsertElement()) return false;
-    const int at = HitTestRowAt(y);
-    if (at < 0 || at >= Table->GetRowCount()) return false;
-    if (!Table->IsDataRow(at)) return InsertByCtrlClick(at, x);
+    if (at == Table->GetRowCount() || !Table->IsDataRow(at)) return InsertByCtrlClick(at, x);
     switch (type) {
         case DataType::Task: break;
         case DataType::Resource: return CreateForResources(at, x);
         case DataType::TaskPool: return CreateOnMasterPlaces(at, x);
-        case DataType::Project: return PinProjectByCtrlClick(at, x);
         default: return false;
     }
     HitRow = at;

@@ -1191,6 +1191,12 @@ CGANTT::DoubleClickTarget CGANTT::FindDoubleClickTarget(float x, float y, CBaseD
                 return DoubleClickTarget::Note;
             }
         }
+    // A project row: the project in its dialog.
+    if (const int row = HitTestRowAt(y); row >= 0 && Table && Table->IsDataRow(row))
+        if (auto* project = dynamic_cast<CProject*>(Table->GetRowObject(row))) {
+            element = project;
+            return DoubleClickTarget::Project;
+        }
     OnHover(x, y);
     CBaseData* hit = m_hoverElement;
     if (!hit) {
@@ -1254,6 +1260,18 @@ bool CGANTT::OpenDoubleClickTarget(DoubleClickTarget target, CBaseData* element)
             CurrentObject = element;
             OpenTaskDialog(static_cast<CTask*>(element));
             return true;
+        case DoubleClickTarget::Project: {
+            if (!ElementDialogs() || doc->IsWriteProtected()) return false;
+            constexpr int kProjectCaption = 110;
+            CurrentObject = element;
+            CElementDialogRequest request;
+            request.Parent = this;
+            request.Document = doc;
+            request.DataArray = &doc->Projects();
+            request.Element = element;
+            OpenProjectDialog(request, kProjectCaption);
+            return true;
+        }
         default:
             // The style, note and assignment editors are not in yet: the
             // double click is taken, so that nothing behind it opens.

@@ -12,6 +12,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Resources.h"
+#include "views/grid/GridHosts.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -263,6 +264,13 @@ TEST_F(GanttCreateTest, CtrlPressesInResourcePlaceProjectAndEmptyRowsAreOneStepE
         if (static_cast<CPlace*>(places.GetAt(i))->Parent) floors.push_back(places.GetAt(i));
     ASSERT_EQ(floors.size(), 3u);
     CBaseData* none = nullptr;
+    struct NoInserts : IGridViewPart {
+        CVexoDoc* Doc = nullptr;
+        CVexoDoc* GetPartDocument() override { return Doc; }
+        int GetPartDataType() override { return DataType::Project; }
+        bool CanInsertElement() override { return false; }
+    } noInserts;
+    noInserts.Doc = &doc;
     struct Case {
         const char* name;
         int type;
@@ -270,12 +278,14 @@ TEST_F(GanttCreateTest, CtrlPressesInResourcePlaceProjectAndEmptyRowsAreOneStepE
     } cases[] = {{"resources", DataType::Resource, 0},
                  {"places", DataType::TaskPool, 1},
                  {"project", DataType::Project, 0},
-                 {"empty row", DataType::Task, 1}};
+                 {"empty row", DataType::Task, 1},
+                 {"the empty row after the last", DataType::Task, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         part.DataType = c.type;
         part.Master = nullptr;
         part.Insert = nullptr;
+        part.Grid = nullptr;
         table.Selected.clear();
         if (c.type == DataType::Resource) {
             table.Objects = {doc.ResourcePools().GetAt(0), doc.ResourcePools().GetAt(1), doc.ResourcePools().GetAt(2)};
@@ -287,11 +297,15 @@ TEST_F(GanttCreateTest, CtrlPressesInResourcePlaceProjectAndEmptyRowsAreOneStepE
             master.Selection = floors;
         } else if (c.type == DataType::Project) {
             table.Objects = {sample};
+            // A project part never inserts; pinning its start is no insert.
+            part.Grid = &noInserts;
         } else {
-            table.Objects = {tasks[0], none, tasks[1]};
+            if (c.row == 2) table.Objects = {tasks[0], tasks[1]};
+            else table.Objects = {tasks[0], none, tasks[1]};
             // The part's insertion: a task at the end, in its own commit that
             // joins the press's.
-            part.Insert = [&](int) -> CBaseData* {
+            part.Insert = [&](int at) -> CBaseData* {
+                EXPECT_EQ(at, c.row) << "the pressed row";
                 CEditCommit commit(&doc);
                 commit.Object(sample);
                 auto* t = static_cast<CTask*>(sample->Tasks.NewElement());
