@@ -292,6 +292,7 @@ bool CVexoDoc::LoadOrKeep(const std::function<void()>& load) {
     std::unique_ptr<BackupImage> before = TakeBackup();
     if (!before) return false;
     const bool accepted = LoadAccepted;
+    const bool modified = Modified;
     std::vector<bool> logged;
     for (CBaseData* d : *m_projects) logged.push_back(static_cast<CProject*>(d)->SaveLogWritten);
     bool loaded = false;
@@ -307,6 +308,8 @@ bool CVexoDoc::LoadOrKeep(const std::function<void()>& load) {
             // No new opening of the projects: the save log goes on as it stood.
             for (size_t k = 0; k < logged.size() && k < static_cast<size_t>(m_projects->GetSize()); ++k)
                 static_cast<CProject*>(m_projects->GetAt(static_cast<int>(k)))->SaveLogWritten = logged[k];
+            // A refused file changed nothing, so the change mark stays as it was.
+            SetModifiedFlag(modified);
         } else {
             ResetAfterFailedLoad();
         }

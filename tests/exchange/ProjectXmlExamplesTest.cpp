@@ -284,6 +284,18 @@ TEST(ProjectXmlExamples, WhatTheImportReads) {
              ASSERT_EQ(d.GetProject(0)->Assignments.GetSize(), 1);
              EXPECT_EQ(static_cast<CRes*>(d.GetProject(0)->Assignments.GetAt(0))->Resource->Code, L"Crane");
          }},
+        {"a Duration past the limit is held at it and the task still ends after it starts",
+         File("<Tasks>" + task(1, "<Duration>PT2147483648H0M0S</Duration>") + task(2, "<Duration>PT-5H0M0S</Duration>") +
+              task(3, "<Duration>PT0H0M2147483648S</Duration>") + "</Tasks>"),
+         [](CVexoDoc& d) {
+             auto at = [&](int i) { return static_cast<CTask*>(d.GetProject(0)->Tasks.GetAt(i)); };
+             ASSERT_EQ(d.GetProject(0)->Tasks.GetSize(), 3);
+             EXPECT_EQ(at(0)->Plan.Dur, MaxDuration);
+             EXPECT_EQ(at(1)->Plan.Dur, 0);
+             EXPECT_EQ(at(2)->Plan.Dur, MaxDuration);
+             EXPECT_GT(at(0)->GetFinish(), at(0)->GetStart());
+             EXPECT_GT(at(2)->GetFinish(), at(2)->GetStart());
+         }},
         {"a file without calendars keeps the base calendars only", File("<Tasks>" + task(1, "") + "</Tasks>"),
          [](CVexoDoc& d) {
              for (int i = 0; i < d.Calendars().GetSize(); ++i) EXPECT_TRUE(d.Calendars().GetCalendar(i)->IsDefault);

@@ -85,6 +85,7 @@ TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
     const std::vector<uint8_t> before = Bytes(doc);
     const std::string summary = Summary(doc, false, true);
     const size_t steps = doc.UndoStack.size();
+    doc.SetModifiedFlag(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring file = folder.File("refused.xml");
@@ -100,6 +101,7 @@ TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
         EXPECT_EQ(Summary(doc, false, true), summary);
         EXPECT_TRUE(Bytes(doc) == before);
         EXPECT_EQ(doc.UndoStack.size(), steps);
+        EXPECT_FALSE(doc.Modified) << "no change mark";
     }
     EXPECT_FALSE(ProjectXmlText);
 }
