@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "WindowSteps.h"
 #include "document/DaySite.h"
 #include "document/VexoDoc.h"
+#include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -742,6 +744,86 @@ TEST_F(FirstDay, ProjectXmlOutAndIntoANewDocumentGivesTheSameSchedule) {
     for (CBaseData* d : a->Calendars()) calendarsWas.push_back(static_cast<CCalendar*>(d)->Name);
     for (CBaseData* d : b->Calendars()) calendarsNow.push_back(static_cast<CCalendar*>(d)->Name);
     EXPECT_EQ(calendarsNow, calendarsWas);
+    lumora.Kill();
+}
+
+// Opens a project XML file into the open document from the application
+// menu, answering the replace question when it comes first.
+void OpenProjectXml(Program& lumora, const fs::path& xml, const std::string& shot) {
+    ChooseFromMenu(lumora, L"Open", L"MS Project XML");
+    ChooseFile(lumora, xml, false, shot, false);
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    lumora.Key("Return");
+}
+
+// A project XML file cut in half is refused with a message that names the
+// file, and the open document stays as it was to its saved bytes; a
+// Duration past the range of durations is held at the longest one, as one
+// step that Ctrl+Z takes back.
+TEST_F(FirstDay, AProjectXmlFileCutInHalfIsRefusedAndAnOverlongDurationIsHeldAtTheLimit) {
+    Program lumora(*screen, "first-day-xml-damaged");
+    const fs::path file = WriteDaySite(lumora);
+    const fs::path whole = lumora.Root() / "Whole.xml", cut = lumora.Root() / "Cut.xml",
+                   overlong = lumora.Root() / "Overlong.xml";
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(projxml::SaveMSPXML(*doc, whole.wstring()).ok);
+    }
+    std::string text;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+    // The site's durations follow from their quantities; these two tasks
+    // have none, so the file's Duration stands.
+    std::ofstream(overlong, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n"
+           "<Task><UID>1</UID><Name>Long</Name><OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel>"
+           "<Duration>PT2147483648H0M0S</Duration></Task>\n"
+           "<Task><UID>2</UID><Name>Short</Name><OutlineNumber>2</OutlineNumber><OutlineLevel>1</OutlineLevel>"
+           "<Duration>PT16H0M0S</Duration></Task>\n</Tasks>\n</Project>\n";
+
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> before = Bytes(file);
+    const int steps = lumora.State().undo;
+    const std::wstring title = lumora.State().title;
+
+    OpenProjectXml(lumora, cut, "first-day-xml-cut-dialog");
+    const auto refusal = [](const WindowInfo& w) { return w.value.find(L"Cut.xml") != std::wstring::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("MessageDialog", {}, refusal).has_value(); }))
+        << "the refusal names the file";
+    lumora.Screenshot("first-day-xml-cut-refused");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); }));
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps) << "no step";
+    EXPECT_EQ(lumora.State().title, title);
+    EXPECT_FALSE(lumora.State().modified);
+    EXPECT_EQ(lumora.Part(0).rowCount, 90);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == before) << "the open document is unchanged";
+
+    OpenProjectXml(lumora, overlong, "first-day-xml-overlong-dialog");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "the import is one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == 2; }));
+    lumora.Screenshot("first-day-xml-overlong");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        const std::vector<CTask*> tasks = OutlineTasks(*saved);
+        ASSERT_EQ(tasks.size(), 2u);
+        EXPECT_EQ(tasks[0]->Plan.Dur, MaxDuration) << "held at the longest duration";
+        EXPECT_GT(tasks[0]->GetFinish(), tasks[0]->GetStart()) << "no wrap past it";
+        EXPECT_EQ(tasks[1]->Plan.Dur, 16 * 3600);
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == before) << "Ctrl+Z gives the document before the import";
     lumora.Kill();
 }
 
