@@ -1,10 +1,14 @@
-// The program as a planner meets it, on generated projects of 10,000 and
-// 100,000 tasks: a file opened through the application into a main window
+// The program as a planner meets it, on projects of 10,000 and 100,000
+// tasks: generated ones (kind 0) and the first day's site of buildings,
+// floors and six kinds of work chained on each floor and from floor to
+// floor (kind 1). A file opened through the application into a main window
 // until its table and chart have painted, and a duration typed into the
 // table (of a task early in the plan, or of one in the middle of the list)
 // until both have painted again, with the run and the central refresh
-// between. The whole program runs in-process (under xvfb-run -a); its
-// settings and data folders are a temporary tree of its own.
+// between; for the site also its save, the PDF of its first printed page
+// and its project XML out and back in. The whole program runs in-process
+// (under xvfb-run -a); its settings and data folders are a temporary tree
+// of its own.
 //
 // Counters: "load" is the reading of the file, "paint" what follows it up to
 // the first paint of table and chart (the figure the first paint is held
@@ -19,11 +23,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "GeneratedDocument.h"
 #include "app/VexoApp.h"
+#include "document/DaySite.h"
 #include "document/VexoDoc.h"
+#include "exchange/ProjectXml.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -33,6 +40,7 @@
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
+#include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
@@ -45,7 +53,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 fs::path g_root;
-std::map<int, fs::path> g_files;
+std::map<std::pair<int, int>, fs::path> g_files;
 
 // Every question gets its default answer; none is expected.
 class QuietMessages : public IMessageHost {
@@ -58,15 +66,23 @@ public:
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// The generated project, calculated and saved once per size.
-const fs::path& FileOf(int tasks) {
-    auto it = g_files.find(tasks);
+// The project of the kind (0 generated, 1 the day site of five floors a
+// building and 30 tasks a building), calculated and saved once per size.
+const fs::path& FileOf(int tasks, int kind) {
+    auto it = g_files.find({tasks, kind});
     if (it != g_files.end()) return it->second;
-    bench::GeneratedDocument g(tasks);
-    const fs::path path = g_root / ("Generated" + std::to_string(tasks) + ".vxd");
-    if (!g.doc().OnSaveDocument(TextOf(path))) std::fprintf(stderr, "the generated project was not saved\n");
-    g.doc().Modified = false;
-    return g_files[tasks] = path;
+    const fs::path path = g_root / ((kind ? "DaySite" : "Generated") + std::to_string(tasks) + ".vxd");
+    bool saved = false;
+    if (kind == 0) {
+        bench::GeneratedDocument g(tasks);
+        saved = g.doc().OnSaveDocument(TextOf(path));
+    } else {
+        CVexoDoc doc;
+        test::BuildDaySite(doc, (tasks + 29) / 30, 5);
+        saved = doc.OnSaveDocument(TextOf(path));
+    }
+    if (!saved) std::fprintf(stderr, "the project was not saved\n");
+    return g_files[{tasks, kind}] = path;
 }
 
 struct Shown {
@@ -123,7 +139,7 @@ void Close(const Shown& s) {
 }
 
 void OpenToFirstPaint(benchmark::State& state) {
-    const fs::path& path = FileOf(static_cast<int>(state.range(0)));
+    const fs::path& path = FileOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     double load = 0, paint = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -150,15 +166,21 @@ void OpenToFirstPaint(benchmark::State& state) {
     state.counters["paint_ms"] = 1000 * paint / n;
 }
 
-void EditToRepaint(benchmark::State& state) {
-    const fs::path& path = FileOf(static_cast<int>(state.range(0)));
+// The file opened into a window that has painted once; no document when
+// it did not open and paint (the state skips then).
+CVexoDoc* OpenAndPaint(benchmark::State& state, const fs::path& path, Shown& s) {
     CVexoDoc* doc = TheApp()->OpenDocumentFile(TextOf(path), false);
-    const Shown s = ShownOf(doc);
-    if (!s.grid || !s.chart || !PaintedPast(s, 0, 0)) {
-        state.SkipWithError("the file did not open and paint");
-        Close(s);
-        return;
-    }
+    s = ShownOf(doc);
+    if (s.grid && s.chart && PaintedPast(s, 0, 0)) return doc;
+    state.SkipWithError("the file did not open and paint");
+    Close(s);
+    return nullptr;
+}
+
+void EditToRepaint(benchmark::State& state) {
+    Shown s;
+    CVexoDoc* doc = OpenAndPaint(state, FileOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(2))), s);
+    if (!doc) return;
     int column = -1;
     for (int c = 1; c < s.grid->GetColumnCount(); ++c)
         if (s.grid->GetColumnFieldId(c) == TaskField::PlanDur) column = c;
@@ -198,8 +220,84 @@ void EditToRepaint(benchmark::State& state) {
     Close(s);
 }
 
-BENCHMARK(OpenToFirstPaint)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(EditToRepaint)->Args({10000, 10})->Args({100000, 10})->Args({100000, -1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The site opened into a window: what each iteration of the benchmark
+// does with it, timed.
+template <typename Step>
+void WithOpenSite(benchmark::State& state, Step step) {
+    Shown s;
+    CVexoDoc* doc = OpenAndPaint(state, FileOf(static_cast<int>(state.range(0)), 1), s);
+    if (!doc) return;
+    for (auto _ : state) {
+        std::wstring error;
+        if (!step(*doc, *dynamic_cast<CVexoView*>(s.frame->ClientView()), error)) {
+            state.SkipWithError(ToUtf8(error).c_str());
+            break;
+        }
+    }
+    state.counters["tasks"] = doc->GetProject(0)->Tasks.GetSize();
+    Close(s);
+}
+
+void SaveSite(benchmark::State& state) {
+    const fs::path to = g_root / "Saved.vxd";
+    WithOpenSite(state, [&](CVexoDoc& doc, CVexoView&, std::wstring& error) {
+        if (doc.OnSaveDocument(TextOf(to))) return true;
+        error = L"the save failed";
+        return false;
+    });
+}
+
+void FirstPdfPage(benchmark::State& state) {
+    const std::wstring to = TextOf(g_root / "First.pdf");
+    WithOpenSite(state, [&](CVexoDoc&, CVexoView& view, std::wstring& error) {
+        int pages = 0;
+        return ExportPdf(view, to, 4, error, &pages, 1) && pages == 1;
+    });
+}
+
+void ProjectXmlOut(benchmark::State& state) {
+    const std::wstring to = TextOf(g_root / "Site.xml");
+    WithOpenSite(state, [&](CVexoDoc& doc, CVexoView&, std::wstring& error) {
+        const projxml::ExportResult r = projxml::SaveMSPXML(doc, to);
+        error = r.error;
+        return r.ok;
+    });
+}
+
+void ProjectXmlIn(benchmark::State& state) {
+    const std::wstring file = TextOf(g_root / ("In" + std::to_string(state.range(0)) + ".xml"));
+    {
+        CVexoDoc site;
+        test::BuildDaySite(site, static_cast<int>((state.range(0) + 29) / 30), 5);
+        if (!projxml::SaveMSPXML(site, file).ok) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+    int tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CVexoDoc>();
+        state.ResumeTiming();
+        const projxml::ImportResult r = projxml::OpenMSPXML(*doc, file);
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+        if (!r.ok) {
+            state.SkipWithError(ToUtf8(r.error).c_str());
+            break;
+        }
+        tasks = r.tasks;
+    }
+    state.counters["tasks"] = tasks;
+}
+
+BENCHMARK(OpenToFirstPaint)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EditToRepaint)->Args({10000, 10, 0})->Args({100000, 10, 0})->Args({100000, -1, 0})->Args({10000, 10, 1})->Args({100000, 10, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveSite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FirstPdfPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ProjectXmlOut)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ProjectXmlIn)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -85,6 +85,7 @@ inline void BuildDaySite(CVexoDoc& doc, int buildings = 3, int floorsEach = 5) {
     project->Tasks.Reserve(static_cast<int>(grid.size()));
     // The kinds in list order, each over the floors: as the insert dialog
     // makes them.
+    CTask* last = static_cast<CTask*>(project->Tasks.GetLastRoot());
     for (size_t k = 0; k < kinds; ++k)
         for (size_t f = 0; f < floors.size(); ++f) {
             auto* t = static_cast<CTask*>(project->Tasks.NewElement());
@@ -94,7 +95,8 @@ inline void BuildDaySite(CVexoDoc& doc, int buildings = 3, int floorsEach = 5) {
             t->Plan.Dur = static_cast<int64_t>(1 + k % 3) * 8 * 3600;
             t->Plan.Amount = 100;
             t->PlaceType = 1;
-            project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+            project->Tasks.InsertTask(t, nullptr, last, false, false);
+            last = t;
             t->SetTaskPool(pools[k]);
             t->SetPlace(floors[f], false);
             grid[f * kinds + k] = t;

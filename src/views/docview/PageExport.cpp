@@ -238,7 +238,7 @@ std::wstring DefaultPictureName(const std::wstring& documentPath, int format) {
     return WithoutExtension(FileNameOf(documentPath));
 }
 
-bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages) {
+bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages, int lastPage) {
     if (pages) *pages = 0;
     const PageDevice sheet = ExportSheet(view);
     const PdfRaster raster = PdfRasterOf(sheet, sharpness);
@@ -251,7 +251,7 @@ bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::ws
     bool cancelled = false;
     {
         RasterScope scope(view, sheet, raster.Raster);
-        view.RunPrintJob(sink, 1, 0xFFFF, cancelled);
+        view.RunPrintJob(sink, 1, lastPage, cancelled);
     }
     if (sink.Pages == 0 || !pdf.SaveToFile(path)) {
         error = CannotWrite(path);

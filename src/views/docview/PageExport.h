@@ -59,9 +59,11 @@ std::wstring MailPdfName(const std::wstring& documentPath, const std::wstring& v
 // The proposed name of a picture ("Qumo." without a document path).
 std::wstring DefaultPictureName(const std::wstring& documentPath, int format);
 
-// Writes every printed page into the PDF; false with the reason in `error`
-// (nothing is left at the path then). Pages written go to `pages`.
-bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages = nullptr);
+// Writes the printed pages up to `lastPage` (every one by default) into
+// the PDF; false with the reason in `error` (nothing is left at the path
+// then). Pages written go to `pages`.
+bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages = nullptr,
+               int lastPage = 0xFFFF);
 // Writes the pages (one below the other; a poster whole) as a picture of
 // the format; format 6 is one PDF page of the whole picture.
 bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error);
