@@ -28,6 +28,11 @@ struct XmlPullReaderAccess {
         if (!error || !self->m_parserMessage.empty()) return;
         std::wstring message = FromUtf8(error->message ? error->message : "malformed XML");
         while (!message.empty() && (message.back() == L'\n' || message.back() == L' ')) message.pop_back();
+        // A streamed file that stops inside its root gets the parser's
+        // "extra content" message, which would send the reader looking at
+        // the wrong end of the file.
+        if (error->code == XML_ERR_DOCUMENT_END && self->m_depth > 0)
+            message = L"the file ends before its elements are closed: it may be cut short";
         self->m_parserMessage = message.empty() ? L"malformed XML" : message;
         self->m_parserLine = error->line;
         self->m_parserColumn = error->int2;

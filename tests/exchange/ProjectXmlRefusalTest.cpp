@@ -59,6 +59,7 @@ TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
         {"a 10 MB text", Project("<Tasks><Task><UID>1</UID><Name>" + bigText + "</Name></Task></Tasks>\n"), "", 0},
         {"billion laughs", laughs, "document type", 2},
         {"truncated", whole.substr(0, whole.size() / 2), "", 0},
+        {"cut inside a text", whole.substr(0, whole.find("<Name>T2") + 7), "it may be cut short", 0},
         {"self-link",
          Project("<Tasks>\n" + Task(1) + Task(2, "\n<PredecessorLink><PredecessorUID>2</PredecessorUID></PredecessorLink>") +
                  "</Tasks>\n"),
