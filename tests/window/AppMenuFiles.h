@@ -27,8 +27,10 @@ inline std::optional<WindowInfo> WaitForButton(Program& lumora, const std::wstri
     }
 }
 
-// Opens the application menu, moves onto `list` and clicks its `entry`.
-inline void ChooseFromMenu(Program& lumora, const std::wstring& list, const std::wstring& entry) {
+// Opens the application menu, moves onto `list` and clicks its `entry`,
+// with `modifier` held when one is given ("ctrl").
+inline void ChooseFromMenu(Program& lumora, const std::wstring& list, const std::wstring& entry,
+                           const std::string& modifier = {}) {
     auto app = WaitForButton(lumora, L"ApplicationButton");
     ASSERT_TRUE(app);
     lumora.Click(app->rect.Centre());
@@ -39,7 +41,8 @@ inline void ChooseFromMenu(Program& lumora, const std::wstring& list, const std:
     if (!item) lumora.Screenshot("menu-without-entry");
     ASSERT_TRUE(item) << ToUtf8(list) << " has no " << ToUtf8(entry);
     EXPECT_TRUE(item->enabled);
-    lumora.Click(item->rect.Centre());
+    if (modifier.empty()) lumora.Click(item->rect.Centre());
+    else lumora.ClickWith(modifier, item->rect.Centre());
 }
 
 // Types a path into the desktop's file dialog once it has the focus; with

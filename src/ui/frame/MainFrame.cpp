@@ -34,6 +34,7 @@
 #include "erp/ServiceLoad.h"
 #include "erp/ServiceSync.h"
 #include "exchange/BrintaLink.h"
+#include "exchange/BrintaText.h"
 #include "exchange/ProjectDbImport.h"
 #include "exchange/OwnXml.h"
 #include "exchange/ICalendarTasks.h"
@@ -53,6 +54,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Time.h"
+#include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -389,6 +391,9 @@ void CMainFrame::SetupRouting() {
     });
     // The outside scheduling product's exchange database.
     m_frameCommands.On(Cmd::BrintaExchange, [this] { OnBrintaExchange(); }, editable);
+    // The outside product's text export, from the application menu's Import list.
+    constexpr int kImportBrintaText = 34503;
+    m_frameCommands.On(kImportBrintaText, [this] { OnImportBrintaText(); }, editable);
     // The desktop scheduler's project XML out and in.
     m_frameCommands.On(Cmd::ExportProjectXml, [this] { OnExportProjectXml(); });
     m_frameCommands.On(Cmd::ExportXml, [this] { OnExportXml(); });
@@ -569,6 +574,39 @@ void CMainFrame::OnBrintaExchange() {
     // The load's push has refreshed the views; the chart shows the plan.
     hooks.afterExchange = [this](CVexoDoc&) { FitActiveChart(); };
     exchange::BrintaExchange(*doc, hooks);
+}
+
+void CMainFrame::OnImportBrintaText() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!doc || doc->IsWriteProtected()) return;
+    CVexoData& options = Options();
+    // The folder of the last import serves without asking; Ctrl asks again.
+    std::wstring folder = wxGetKeyState(WXK_CONTROL) ? std::wstring() : options.BrintaASCIIDir;
+    if (folder.empty()) {
+        wxFileDialog dialog(this, wxString(), wxString(), wxString(),
+                            L"Textfiles (*.csv;*.txt)|*.csv;*.txt|All files(*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) {
+            doc->ClearArrayCaches();
+            RefreshListPanes(true);
+            return;
+        }
+        const std::filesystem::path chosen = PathOf(dialog.GetPath().ToStdWstring());
+        // The mapping file itself: its mapping first, then its folder's tables.
+        if (EqualsNoCase(chosen.filename().wstring(), L"Brinta.txt")) {
+            const std::wstring mapping = chosen.wstring();
+            options.LoadImportMap(&mapping);
+        }
+        folder = chosen.parent_path().wstring();
+    }
+    if (!folder.empty() && folder.back() != L'/') folder += L'/';
+    options.BrintaASCIIDir = folder;
+    const brinta::ImportResult r = brinta::ImportBrintaText(*doc, folder, options.BrintaImportMap);
+    if (!r.ok)
+        ShowMessageBox(Format(L"The text export was not imported; the document is as it was.\n%s", r.error),
+                       Msg::Ok | Msg::IconError);
+    else
+        FitActiveChart();  // the export's dates lie anywhere
+    RefreshListPanes(true);
 }
 
 namespace {

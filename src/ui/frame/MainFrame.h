@@ -271,6 +271,7 @@ public:
     void RunQueuedMirvoSync();
     // Command 33744: the outside scheduling product's exchange database.
     void OnBrintaExchange();
+    void OnImportBrintaText();
     // The active part's time scale fitted to its rows, and the focus on its
     // chart when it shows one, else on its table.
     void FitActiveChart();

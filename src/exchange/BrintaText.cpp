@@ -1,0 +1,243 @@
+#include "exchange/BrintaText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unordered_map>
+
+#include "document/VexoDoc.h"
+#include "exchange/CalendarXml.h"
+#include "model/core/Globals.h"
+#include "model/records/BaseHier.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/FilePath.h"
+#include "platform/Text.h"
+
+namespace lumora::brinta {
+namespace {
+
+using projxml::Refusal;
+
+// No export of the product comes near these; a file past them is damaged
+// or not an export at all.
+constexpr std::uintmax_t kMostBytes = 256u << 20;
+constexpr size_t kMostColumns = 1024;
+// Field 185 of an assignment names its task: it is set once the whole
+// line is read, just before the assignment joins its list.
+constexpr int kAssignmentTask = 185;
+constexpr int kAssignmentType = 2, kLinkType = 8;
+// The kind of an assignment read from the events table.
+constexpr int32_t kEventKind = 5;
+
+// The parts of a text split at a character; empty parts kept.
+std::vector<std::wstring> SplitKeeping(const std::wstring& text, wchar_t at) {
+    std::vector<std::wstring> out;
+    size_t from = 0;
+    for (;;) {
+        const size_t to = text.find(at, from);
+        out.push_back(text.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from));
+        if (to == std::wstring::npos) return out;
+        from = to + 1;
+    }
+}
+
+std::vector<std::wstring> SplitDropping(const std::wstring& text, const wchar_t* at) {
+    std::vector<std::wstring> out;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t to = text.find_first_of(at, from);
+        const size_t end = to == std::wstring::npos ? text.size() : to;
+        if (end > from) out.push_back(text.substr(from, end - from));
+        if (to == std::wstring::npos) break;
+        from = to + 1;
+    }
+    return out;
+}
+
+// A file the mapping names is a plain name inside the folder: the mapping
+// is outside input and must not reach files elsewhere.
+bool IsPlainName(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos &&
+           name.find(L'\0') == std::wstring::npos;
+}
+
+// The file's lines, each split at tabs. A file exported on the product's
+// own system ends its lines with CR LF; one that passed through another
+// system may end them with LF alone, which reads the same.
+std::vector<std::vector<std::wstring>> ReadLines(const std::wstring& folder, const std::wstring& name) {
+    if (!IsPlainName(name)) throw Refusal{0, Format(L"%s: the import mapping names a file outside the folder", name)};
+    const std::wstring path = folder + name;
+    const std::filesystem::path file = PathOf(path);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) throw Refusal{0, Format(L"%s: the file cannot be read", path)};
+    if (size < 3) throw Refusal{0, Format(L"%s: the file is too short to hold a table", path)};
+    if (size > kMostBytes) throw Refusal{0, Format(L"%s: the file is too large for an export", path)};
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw Refusal{0, Format(L"%s: the file cannot be read", path)};
+    std::vector<std::vector<std::wstring>> lines;
+    int number = 0;
+    for (const std::wstring& line : SplitDropping(FromCp1252(bytes), L"\r\n")) {
+        ++number;
+        // A line of one tab holds one empty value.
+        std::vector<std::wstring> values = line == L"\t" ? std::vector<std::wstring>{std::wstring()} : SplitKeeping(line, L'\t');
+        if (values.size() > kMostColumns)
+            throw Refusal{number, Format(L"%s, line %d: more than %d columns", path, number, static_cast<int>(kMostColumns))};
+        lines.push_back(std::move(values));
+    }
+    return lines;
+}
+
+// The element of the list whose key field reads as the new element's.
+CBaseData* FindByKey(CBaseArray& list, CBaseData& made, std::unordered_map<std::wstring, CBaseData*>& byKey) {
+    const int key = list.GetKeyField();
+    if (key == 1) return list.FindById(made.Id);
+    if (byKey.empty()) {
+        std::wstring text;
+        for (CBaseData* d : list) {
+            text.clear();
+            d->GetFieldText(key, text);
+            byKey.emplace(text, d);
+        }
+    }
+    std::wstring text;
+    made.GetFieldText(key, text);
+    auto it = byKey.find(text);
+    return it == byKey.end() ? nullptr : it->second;
+}
+
+// The collection's settings of a read, given back on every way out.
+struct ReadSettings {
+    CBaseArray& list;
+    std::wstring dates;
+    explicit ReadSettings(CBaseArray& l) : list(l), dates(l.DateFormat) {
+        list.DateFormat = L"%d.%m.%y %H:%M";
+        list.KeepIds = true;
+    }
+    ~ReadSettings() {
+        list.DateFormat = dates;
+        list.KeepIds = false;
+    }
+};
+
+}  // namespace
+
+void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder,
+                     const std::vector<std::wstring>& specs, const std::wstring& typeName, bool update) {
+    ReadSettings settings(list);
+    auto* hier = dynamic_cast<CHierArray*>(&list);
+    const int type = list.GetTypeCode();
+    const bool events = EqualsNoCase(typeName, L"Event");
+    for (const std::wstring& spec : specs) {
+        const std::vector<std::wstring> parts = SplitDropping(spec, L";");
+        if (parts.size() < 2) continue;
+        const std::vector<std::wstring> head = SplitKeeping(parts[0], L'=');
+        if (head.size() != 2 || !EqualsNoCase(Trim(head[0]), typeName)) continue;
+        std::vector<int> fields;
+        for (size_t k = 1; k < parts.size(); ++k) fields.push_back(list.FindField(Trim(parts[k]), 1));
+        std::unordered_map<std::wstring, CBaseData*> byKey;
+        for (const std::vector<std::wstring>& values : ReadLines(folder, Trim(head[1]))) {
+            std::unique_ptr<CBaseData> made(list.NewElement());
+            if (!made) throw Refusal{0, Format(L"the list %s takes no elements", list.GetTableName())};
+            made->pArray = &list;
+            std::wstring task;
+            bool hasTask = false;
+            for (size_t c = 0; c < fields.size(); ++c) {
+                const int f = fields[c];
+                if (f < 0) continue;
+                std::wstring text = c < values.size() ? values[c] : std::wstring();
+                if (type == kAssignmentType && f == kAssignmentTask && !events) {
+                    task = text;
+                    hasTask = true;
+                    continue;
+                }
+                made->SetFieldText(f, text);
+            }
+            // After the fields: the resource's code gives an assignment the
+            // resource's kind, which would take the event's back.
+            if (events)
+                if (auto* a = dynamic_cast<CRes*>(made.get())) a->Type = kEventKind;
+            if (update) {
+                if (CBaseData* existing = FindByKey(list, *made, byKey)) {
+                    const int key = list.GetKeyField();
+                    for (size_t c = 0; c < fields.size(); ++c) {
+                        const int f = fields[c];
+                        if (f < 0 || f == key) continue;
+                        std::wstring text = Trim(c < values.size() ? values[c] : std::wstring());
+                        existing->SetFieldText(f, text);
+                    }
+                    continue;
+                }
+            }
+            if (type == kAssignmentType) {
+                CBaseData* added = made.release();
+                list.Add(added);
+                if (hasTask) added->SetFieldText(kAssignmentTask, task);
+            } else if (type == kLinkType || !hier) {
+                list.Add(made.release());
+            } else {
+                hier->Insert(static_cast<CBaseHier*>(made.release()), nullptr, nullptr, false);
+            }
+        }
+    }
+    if (hier) {
+        if (CProject* first = doc.GetProject(0)) first->SortByOutline(hier);
+        hier->RenumberOutline();
+    }
+}
+
+ImportResult ImportBrintaText(CVexoDoc& doc, const std::wstring& folder, const std::vector<std::wstring>& mapping) {
+    ImportResult result;
+    CEditCommit commit(&doc);
+    commit.Model();
+    const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
+        ValueGuard<bool> importing(ImportMode, true);
+        ValueGuard<bool> texts(TextImportMode, true);
+        if (doc.Projects().GetSize() == 0) doc.CreateDefaultProject();
+        CProject& project = *doc.GetProject(0);
+        auto read = [&](CBaseArray& list, const wchar_t* table, bool create) {
+            ImportTextFiles(doc, list, folder, mapping, table ? std::wstring(table) : list.GetTableName(), !create);
+        };
+        read(doc.GetPlaceArray(), nullptr, true);
+        read(doc.TaskPools(), nullptr, true);
+        read(doc.ResourcePools(), nullptr, true);
+        read(doc.ResourcePools(), L"EventPool", true);
+        read(project.Tasks, nullptr, true);
+        read(project.Assignments, nullptr, true);
+        read(project.Links, nullptr, true);
+        project.CalcEarlyDates();
+        read(project.Assignments, L"Event", false);
+        project.Tasks.AssignPlaces(false, false);
+        doc.GetPlaceArray().Sort();
+        project.SortByOutline(&project.Tasks);
+        project.CalcSummaryTask();
+        project.Assignments.LinkToResourcePools(-1);
+        project.Tasks.AssignTaskPools();
+        doc.RelinkData(0);
+        doc.ClearArrayCaches();
+        doc.RecalcAll();
+    });
+    if (failed) {
+        result.error = failed->reason;
+        projxml::Report(L"Text import refused: " + result.error);
+        doc.ClearArrayCaches();
+        return result;
+    }
+    doc.SetModifiedFlag(true);
+    doc.SetRecalcFlag(true);
+    commit.Push(L"Import ASCII");
+    result.ok = true;
+    return result;
+}
+
+}  // namespace lumora::brinta
