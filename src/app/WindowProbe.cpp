@@ -591,7 +591,12 @@ private:
             CMainFrame* frame = Frame();
             CVexoRATUList* tree = nullptr;
             if (frame && what == "worklib") tree = frame->WorkLibraryPage();
-            else if (frame && frame->WorkLibraryPalette()) tree = frame->WorkLibraryPalette()->Tree();
+            else if (frame && frame->WorkLibraryPalette() && frame->WorkLibraryPalette()->IsShown())
+                tree = frame->WorkLibraryPalette()->Tree();
+            // A dialog's own library (the return mode of another dialog).
+            if (!tree && what == "worklib-palette")
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<CInsertRATUTaskDlg*>(top); dialog && dialog->IsShown()) tree = dialog->Tree();
             if (tree && tree->IsShownOnScreen()) {
                 wxDataViewCtrl* view = tree->GetDataView();
                 const wxPoint origin = view->GetScreenPosition();

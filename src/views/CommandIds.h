@@ -97,6 +97,7 @@ constexpr int InsertField = 32783;
 constexpr int InsertFieldDialog = 34504;
 constexpr int InsertResources = 32801;
 constexpr int InsertTasks = 33731;
+constexpr int InsertWorkContent = 34156;
 constexpr int HideColumns = 32784;
 constexpr int ColumnProperties = 32785;
 constexpr int ColumnPropertiesToo = 32852;

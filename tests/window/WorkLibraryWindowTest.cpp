@@ -12,8 +12,11 @@
 #include "ListPages.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
+#include "WindowSteps.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
@@ -276,6 +279,87 @@ TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
     }
     lumora.Sync();
     lumora.Screenshot("worklib-linked");
+    lumora.Kill();
+}
+
+// The pools of the checked library items, in one step of the pool
+// collection, by code and name with the codes of their sub-pools.
+std::wstring Pools(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc) return L"(does not open)";
+    std::wstringstream out;
+    doc->TaskPools().ForEachInOutline([&](CBaseHier* h) {
+        auto* p = static_cast<CTaskPool*>(h);
+        out << p->Code << L" " << p->Name << L"<" << (h->Parent ? static_cast<CTaskPool*>(h->Parent)->Code : L"") << L";";
+    });
+    return out.str();
+}
+
+TEST(WorkLibraryWindow, TheInsertTasksDialogsLibraryButtonMakesPoolsOfTheCheckedItems) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-pools");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Pools(file);
+    const int steps = lumora.State().undo;
+
+    lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
+    const RibbonElement insertTasks = lumora.RibbonButton(34671);
+    ASSERT_TRUE(insertTasks.enabled);
+    lumora.Click(insertTasks.rect.Centre());
+    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg")) << "the ribbon opens the insert-tasks dialog";
+    auto library = DialogControl(lumora, "CInsertTasksDlg", 99);
+    ASSERT_TRUE(library) << "the dialog's library button";
+    EXPECT_EQ(library->label, L"RATU");
+    lumora.Click(library->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10  Site preparation", "worklib-palette").has_value(); },
+                          std::chrono::seconds(10)))
+        << "the library dialog lists the library";
+    const TreeItem root = *LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
+    lumora.DoubleClick({root.rect.x + root.rect.w / 2, root.rect.y + root.rect.h / 2});
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 3", "worklib-palette").has_value(); })) << "it opens";
+    // The parent and its children by Ctrl; one child cleared again.
+    lumora.ClickWith("Control_L", CheckBoxOf(*LibraryItem(lumora, L"10  Site preparation", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 3", "worklib-palette")->checked; })) << "Ctrl checks the subtree";
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 3", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return !LibraryItem(lumora, L"10 3", "worklib-palette")->checked; }));
+    EXPECT_TRUE(LibraryItem(lumora, L"10 1", "worklib-palette")->checked);
+    lumora.Screenshot("worklib-pools-checked");
+    auto insert = DialogControl(lumora, "CInsertRATUTaskDlg", 1003);
+    ASSERT_TRUE(insert) << "the library dialog's insert button";
+    lumora.Click(insert->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertRATUTaskDlg"); })) << "insert hands the items back";
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the new pools are one step";
+    auto pools = DialogControl(lumora, "CInsertTasksDlg", 101);
+    ASSERT_TRUE(pools);
+    lumora.Screenshot("worklib-pools-listed");
+
+    // Cancel keeps the pools, as it keeps the dialog's other buttons' work.
+    auto cancel = DialogControl(lumora, "CInsertTasksDlg", 5101);
+    if (!cancel)
+        cancel = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.label == L"Cancel" || w.label == L"&Cancel"; });
+    ASSERT_TRUE(cancel);
+    lumora.Click(cancel->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertTasksDlg"); }));
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Pools(file), original + L"10 Site preparation<;10 1 Site establishment<10;10 2 Temporary fencing<10;")
+        << "one pool with a sub-pool for each checked child, the children not again on their own";
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        saved->TaskPools().ForEachInOutline([&](CBaseHier* h) {
+            auto* p = static_cast<CTaskPool*>(h);
+            if (p->Code == L"10 1") {
+                EXPECT_EQ(p->ResourcesText(), L"2 RAM;RM") << "the crew 2+1";
+            }
+        });
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps)) << "one Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Pools(file), original);
     lumora.Kill();
 }
 

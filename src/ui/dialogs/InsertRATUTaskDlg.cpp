@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "ui/dialogs/TextViewerDlg.h"
 #include "ui/lists/VexoRATUList.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
@@ -211,6 +212,16 @@ int CInsertRATUTaskDlg::OnLinkToTasks() {
     if (warn && m_host.Warn) m_host.Warn(LoadResString(kUnitsDiffer));
     UpdateSelection();
     return static_cast<int>(tasks.size());
+}
+
+bool CInsertRATUTaskDlg::ChooseFromLibrary() {
+    LoadList(LibraryPath());
+    if (!m_tree->HasItems()) {
+        CVexoLicence viewer(GetParent(), LoadResString(34230), L"RATU", std::wstring(), false);
+        viewer.ShowModal();
+        return false;
+    }
+    return ShowModal() == wxID_OK && !Returned.empty();
 }
 
 }  // namespace lumora

@@ -75,6 +75,10 @@ public:
     // The tree hands back the selected item instead of the checked ones.
     bool SinglePick = false;
 
+    // Return mode over the program's library, run modally: true with the
+    // chosen items in Returned. An empty library shows its notice instead.
+    bool ChooseFromLibrary();
+
 private:
 
     Host m_host;

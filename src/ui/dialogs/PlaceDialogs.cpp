@@ -20,12 +20,15 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/RATU.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/WorkItemTasks.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "views/CommandIds.h"
 
 namespace lumora {
@@ -559,7 +562,7 @@ CInsertTasksDlg::CInsertTasksDlg(wxWindow* parent, const CPlaceDialogRequest& re
     AddOkCancel(bottom);
     AddButton(bottom, ListId::ImportPlaces, Str(34586, L"Import..."));
     // The work-content library's pools come with that library.
-    AddButton(bottom, ListId::LibraryPools, "RATU")->Hide();
+    AddButton(bottom, ListId::LibraryPools, "RATU");
     AddButton(bottom, ListId::ImportPools, Str(34586, L"Import..."));
     top->Add(bottom, 0, wxEXPAND | wxALL, 4);
     Filter->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { RunCommand(ListId::Filter); });
@@ -626,6 +629,9 @@ bool CInsertTasksDlg::RunCommand(int id) {
             RefreshPlaceButtons();
             return true;
         }
+        case ListId::LibraryPools:
+            if (doc && !doc->ReadOnly && !doc->IsWriteProtected()) AddLibraryPools();
+            return true;
         case ListId::ImportPlaces:
         case ListId::ImportPools:
             if (!doc || !m_request.Import) return true;
@@ -640,6 +646,35 @@ bool CInsertTasksDlg::RunCommand(int id) {
             RefreshPlaceButtons();
             return true;
         default: return false;
+    }
+}
+
+void CInsertTasksDlg::AddLibraryPools() {
+    CVexoDoc* doc = m_request.Document;
+    CInsertRATUTaskDlg dlg(this, CInsertRATUTaskDlg::Host{}, false, true);
+    if (dlg.ChooseFromLibrary()) {
+        // The pools and their sub-pools are one step of the pool collection.
+        CEditCommit commit(doc);
+        CTaskPoolArray& pools = doc->TaskPools();
+        commit.Collection(&pools);
+        int made = 0;
+        for (CRATU* item : dlg.Returned) {
+            // An earlier item may have taken this one as its sub-pool.
+            if (!item->Checked) continue;
+            auto* pool = static_cast<CTaskPool*>(pools.NewElement());
+            pools.AppendRoot(pool);
+            pools.RenumberOutline();
+            SetPoolFromRatu(*pool, *item, false);
+            pool->IsCollapsed = false;
+            ++made;
+        }
+        if (made > 0) {
+            pools.RenumberOutline();
+            doc->SetRecalcFlag();
+            commit.Push(kCaptionInsert);
+        }
+        m_request.Pools.clear();
+        FillPools();
     }
 }
 

@@ -154,6 +154,8 @@ private:
     void FillPlaces(const std::vector<CPlace*>& places, bool preselected);
     void FillPools();
     void RefreshPlaceButtons();
+    // New pools from the checked items of the work-content library (99).
+    void AddLibraryPools();
     CPlaceDialogRequest m_request;
 };
 

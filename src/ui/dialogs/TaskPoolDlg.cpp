@@ -24,7 +24,6 @@
 #include "views/ViewHosts.h"
 #include "model/schedule/project/WorkItemTasks.h"
 #include "ui/dialogs/InsertRATUTaskDlg.h"
-#include "ui/dialogs/TextViewerDlg.h"
 #include "ui/lists/VexoRATUList.h"
 
 namespace lumora {
@@ -261,11 +260,7 @@ bool CTaskPoolDlg::RunCommand(int id) {
             // with a sub-pool for each item below it.
             CInsertRATUTaskDlg dlg(this, CInsertRATUTaskDlg::Host{}, false, true);
             dlg.SinglePick = true;
-            dlg.LoadList(CInsertRATUTaskDlg::LibraryPath());
-            if (!dlg.Tree()->HasItems()) {
-                CVexoLicence viewer(this, LoadResString(34230), L"RATU", std::wstring(), false);
-                viewer.ShowModal();
-            } else if (dlg.ShowModal() == wxID_OK && dlg.Returned.size() == 1) {
+            if (dlg.ChooseFromLibrary() && dlg.Returned.size() == 1) {
                 CEditCommit commit(Document);
                 commit.Collection(&Document->TaskPools());
                 SetPoolFromRatu(*pool, *dlg.Returned[0], true);

@@ -1347,6 +1347,10 @@ void CMainFrame::ToggleInsertPalette(Palette which, CGridTable* table) {
         const int step = 40 * static_cast<int>(which);
         palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40 - step, frame.y + 180 + step));
     };
+    if (which == Palette::WorkContent) {
+        ToggleWorkLibraryPalette();
+        return;
+    }
     if (which == Palette::Fields) {
         if (!m_fieldPalette) {
             m_fieldPalette = new CInsertFieldDlg(this);

@@ -112,6 +112,11 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     };
     t.On(Cmd::InsertResources, [this] { TogglePalette(IGridFrame::Palette::Resources); }, paletteState);
     t.On(Cmd::InsertTasks, [this] { TogglePalette(IGridFrame::Palette::Tasks); }, paletteState);
+    // The library's palette inserts nothing by itself: no read-only test.
+    t.On(Cmd::InsertWorkContent, [this] { TogglePalette(IGridFrame::Palette::WorkContent); }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = !Standalone || (doc && !doc->MultiProject);
+    });
     // The cell menu's task form is the part's task dialog.
     t.On(kTaskForm, [this] {
         if (Part) Part->RunPartCommandId(Cmd::TaskDialog);

@@ -292,7 +292,7 @@ public:
     virtual CGridTable* GetActiveEditTable() { return nullptr; }
     // The frame's floating insert palettes: shown and bound to the table,
     // or hidden when shown.
-    enum class Palette { Fields, Resources, Tasks };
+    enum class Palette { Fields, Resources, Tasks, WorkContent };
     virtual void ToggleInsertPalette(Palette /*which*/, CGridTable* /*table*/) {}
     // The table got the focus, or its current cell moved: the shown
     // palettes follow it.

@@ -370,6 +370,7 @@ CMenuNode BuildCellMenu(CGridTable& t, float y) {
     if (type == kTasks) {
         addPalette(Cmd::InsertResources, L"ShowResourcesInTaskTablePopup");
         addPalette(Cmd::InsertTasks, L"ShowTasksInTaskTablePopup");
+        if (Visible(L"ShowRATUInTaskTablePopup")) popup.Append(Own(Cmd::InsertWorkContent));
     } else if (type == kTaskPools) {
         addPalette(Cmd::InsertResources, L"ShowResourcesInTaskTablePopup");
     }

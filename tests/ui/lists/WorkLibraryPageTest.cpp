@@ -185,6 +185,20 @@ TEST_F(WorkLibraryPage, ThePaletteLinksOneItemToTheSelectedTasksAndWarnsOnce) {
     EXPECT_FALSE(palette->IsShown());
 }
 
+TEST_F(WorkLibraryPage, TheTaskTablesCommandShowsAndHidesThePalette) {
+    CCmdUI ui;
+    ASSERT_TRUE(grid->OnUpdateTableCommand(Cmd::InsertWorkContent, ui));
+    EXPECT_TRUE(ui.Enabled);
+    grid->OnTableCommand(Cmd::InsertWorkContent);
+    CInsertRATUTaskDlg* palette = frame->WorkLibraryPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->IsShown());
+    EXPECT_FALSE(palette->LinkMode());
+    grid->OnTableCommand(Cmd::InsertWorkContent);
+    EXPECT_FALSE(palette->IsShown());
+    EXPECT_TRUE(doc->UndoCaptions().empty());
+}
+
 TEST_F(WorkLibraryPage, InReturnModeTheDialogHandsBackTheChosenItems) {
     CInsertRATUTaskDlg dialog(frame, CInsertRATUTaskDlg::Host{}, false, true);
     CVexoRATUList* tree = dialog.Tree();

@@ -272,6 +272,24 @@ TEST_F(TableMenus, CellMenusPerDataTypeAndTheirGates) {
     }
 }
 
+TEST_F(TableMenus, TheTaskTablesWorkContentEntryFollowsItsKeyAndSkipsTheReadOnlyTest) {
+    grid->GoToCell(1, 0);
+    CMenuNode menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
+    InitMenuStates(*grid, menu);
+    ASSERT_NE(menu.Find(Cmd::InsertWorkContent), nullptr);
+    EXPECT_TRUE(menu.Find(Cmd::InsertWorkContent)->Enabled);
+    // The palette inserts nothing by itself: a read-only document keeps it.
+    doc.ReadOnly = true;
+    menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
+    InitMenuStates(*grid, menu);
+    ASSERT_NE(menu.Find(Cmd::InsertWorkContent), nullptr);
+    EXPECT_TRUE(menu.Find(Cmd::InsertWorkContent)->Enabled);
+    doc.ReadOnly = false;
+    gates.Hide({L"ShowRATUInTaskTablePopup"});
+    EXPECT_EQ(BuildContextMenu(*grid, 30, CellY() + 4, false).Find(Cmd::InsertWorkContent), nullptr);
+    gates.Hide({});
+}
+
 TEST_F(TableMenus, GroupKeysFollowTheTableWord) {
     struct Case {
         int command, type, first;
