@@ -6,6 +6,7 @@
 // to three tasks, which keep their names, with one warning about a unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -30,6 +31,10 @@ std::optional<TreeItem> LibraryItem(Program& lumora, const std::wstring& start, 
         if (i.text.rfind(start, 0) == 0) return i;
     return std::nullopt;
 }
+
+// A point on an item's text near its start: the text cell of a deep item
+// reaches past the pane's edge.
+Point OnText(const TreeItem& item) { return {item.rect.x + std::min(60, item.rect.w / 2), item.rect.y + item.rect.h / 2}; }
 
 // The check box stands at the start of the item's cell.
 Point CheckBoxOf(const TreeItem& item) { return {item.rect.x + 10, item.rect.y + item.rect.h / 2}; }
@@ -82,11 +87,11 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
 
     // Nothing checked: a double click only opens the item.
     auto earthworks = LibraryItem(lumora, L"20  Earthworks");
-    lumora.DoubleClick({earthworks->rect.x + earthworks->rect.w / 2, earthworks->rect.y + earthworks->rect.h / 2});
+    lumora.DoubleClick(OnText(*earthworks));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1  Excavation").has_value(); })) << "it opens";
     EXPECT_EQ(lumora.State().undo, steps) << "no step without checked items";
     auto excavation = LibraryItem(lumora, L"20 1  Excavation");
-    lumora.DoubleClick({excavation->rect.x + excavation->rect.w / 2, excavation->rect.y + excavation->rect.h / 2});
+    lumora.DoubleClick(OnText(*excavation));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1 3  Rock breaking").has_value(); }));
 
     // Ctrl with the parent's check box: the whole subtree; a plain click
@@ -106,7 +111,7 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
     lumora.Screenshot("worklib-checked");
 
     const auto rock = LibraryItem(lumora, L"20 1 3");
-    lumora.DoubleClick({rock->rect.x + rock->rect.w / 2, rock->rect.y + rock->rect.h / 2});
+    lumora.DoubleClick(OnText(*rock));
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(20))) << "one step";
     lumora.Sync();
     lumora.Screenshot("worklib-inserted");
@@ -148,7 +153,7 @@ void OpenLibrary(Program& lumora, const std::wstring& root, const std::wstring& 
     ASSERT_TRUE(ChooseOutlookPage(lumora, L"RATU")) << "the library's tab";
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, root).has_value(); }, std::chrono::seconds(10)));
     const TreeItem item = *LibraryItem(lumora, root);
-    lumora.DoubleClick({item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2});
+    lumora.DoubleClick(OnText(item));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, child).has_value(); })) << "it opens";
 }
 
@@ -180,7 +185,7 @@ TEST(WorkLibraryWindow, IntoAPlaceTableEachItemIsAChainOverTheSelectedPlacesLast
     lumora.Screenshot("worklib-places-selected");
 
     const TreeItem item = *LibraryItem(lumora, L"10 1  Site establishment");
-    lumora.DoubleClick({item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2});
+    lumora.DoubleClick(OnText(item));
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
     lumora.Sync();
     lumora.Screenshot("worklib-places-chained");
@@ -246,7 +251,7 @@ TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
                           std::chrono::seconds(10)))
         << "the palette shows the library";
     auto palettePlain = LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
-    lumora.DoubleClick({palettePlain->rect.x + palettePlain->rect.w / 2, palettePlain->rect.y + palettePlain->rect.h / 2});
+    lumora.DoubleClick(OnText(*palettePlain));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 2  Temporary", "worklib-palette").has_value(); }));
     lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 2  Temporary", "worklib-palette")));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 2  Temporary", "worklib-palette")->checked; }));
@@ -317,7 +322,7 @@ TEST(WorkLibraryWindow, TheInsertTasksDialogsLibraryButtonMakesPoolsOfTheChecked
                           std::chrono::seconds(10)))
         << "the library dialog lists the library";
     const TreeItem root = *LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
-    lumora.DoubleClick({root.rect.x + root.rect.w / 2, root.rect.y + root.rect.h / 2});
+    lumora.DoubleClick(OnText(root));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 3", "worklib-palette").has_value(); })) << "it opens";
     // The parent and its children by Ctrl; one child cleared again.
     lumora.ClickWith("Control_L", CheckBoxOf(*LibraryItem(lumora, L"10  Site preparation", "worklib-palette")));
