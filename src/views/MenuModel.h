@@ -3,10 +3,14 @@
 // turned into a window menu. Builders and their tests need no display.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace lumora {
+
+class BaseGraphics;
+struct RectF;
 
 struct CMenuNode {
     // 0 for a separator and for a submenu entry.
@@ -20,6 +24,8 @@ struct CMenuNode {
     // A submenu entry: the items of its submenu (it may be empty).
     bool Submenu = false;
     std::vector<CMenuNode> Items;
+    // A style's sample drawn as the item's picture; empty: none.
+    std::function<void(BaseGraphics&, const RectF&)> Sample;
 
     static CMenuNode Item(int id, std::wstring text, bool enabled = true);
     static CMenuNode Popup(std::wstring text, std::vector<CMenuNode> items = {});

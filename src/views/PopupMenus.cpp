@@ -1,9 +1,30 @@
 #include "views/PopupMenus.h"
 
+#include <algorithm>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "platform/gui/BaseGraphics.h"
+#include "views/ViewGlobals.h"
+
 namespace lumora {
+
+wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>& sample) {
+    // 120 x 24 at the screen's scale, on white.
+    const double s = std::max(1.0, static_cast<double>(GetScreenScaleFactor()));
+    wxBitmap bitmap(static_cast<int>(120 * s), static_cast<int>(24 * s), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        BaseGraphics g(dc);
+        sample(g, RectF{1, 1, static_cast<float>(bitmap.GetWidth() - 2), static_cast<float>(bitmap.GetHeight() - 2)});
+    }
+    return bitmap;
+}
 
 void FillWxMenu(wxMenu& into, const CMenuNode& node) {
     for (const CMenuNode& item : node.Items) {
@@ -17,9 +38,17 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node) {
             if (sub->GetMenuItemCount() == 0) entry->Enable(false);
         } else {
             if (item.Break) into.Break();
-            wxMenuItem* entry = item.Checked ? into.AppendCheckItem(item.Id, wxString(item.Text.c_str()))
-                                             : into.Append(item.Id, wxString(item.Text.c_str()));
-            if (item.Checked) entry->Check(true);
+            wxMenuItem* entry = nullptr;
+            if (item.Checked) {
+                entry = into.AppendCheckItem(item.Id, wxString(item.Text.c_str()));
+                entry->Check(true);
+            } else {
+                // The picture goes on before the item is added: the desktop
+                // makes the item's kind when it is appended.
+                entry = new wxMenuItem(&into, item.Id, wxString(item.Text.c_str()));
+                if (item.Sample) entry->SetBitmap(MenuSampleBitmap(item.Sample));
+                into.Append(entry);
+            }
             entry->Enable(item.Enabled);
         }
     }

@@ -7,10 +7,15 @@
 
 #include "views/MenuModel.h"
 
+class wxBitmap;
 class wxMenu;
 class wxWindow;
 
 namespace lumora {
+
+// The picture of a style sample in a menu item: 120 x 24 times the screen
+// scale, white behind the sample.
+wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>& sample);
 
 // Appends the node's items to the menu: a separator never leads, an empty
 // submenu is greyed (it cannot open), checked items are check items.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -379,6 +380,30 @@ TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMe
     lumora.Screenshot("gantt-note-5-back");
     ASSERT_TRUE(lumora.Save());
     EXPECT_TRUE(Bytes(file) == withNote) << "the undone deletion gives the saved note back";
+
+    // Its menu's styles: the second note style (grey; a new note has the
+    // first), highlighted by keys and chosen, is one step; Ctrl+Z gives the
+    // note its own look back.
+    lumora.Click({sized.x + sized.w / 2, sized.y + sized.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Key("Right");
+    lumora.Key("Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Screenshot("gantt-note-6-styles");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, 4)) << "the style is one step";
+    lumora.Screenshot("gantt-note-7-styled");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetProject(0)->Notes.GetNote(0)->Fill.Color2 & 0xFFFFFFu, 0x808080u) << "the second note style";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 3));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == withNote) << "Ctrl+Z gives the note its own look";
 
     // Undoing everything gives the file as it was saved first.
     for (int k = 3; k >= 1; --k) {

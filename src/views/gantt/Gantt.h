@@ -388,6 +388,12 @@ public:
     // row's cell with separate bars, else its bar rectangle in the row.
     bool GetFocusRect(int row, CBaseData* element, RectF& out);
     void DrawOverlay(BaseGraphics& g) override;
+    // The note menu's style items previewed on the chart while highlighted:
+    // the note painted in the item's style over the chart, nothing stored.
+    void PreviewNoteItem(CNote* note, int item);
+    void DrawNotePreview(BaseGraphics& g);
+    // The box of a note whose element lies at `anchor`.
+    RectF NoteBox(const RectF& anchor, const CNote& note, PointF& element) const;
 
     // --- Commands of the chart's menus (GanttCommands.cpp) ---
     // The tasks (assignments) a command acts on: those of the chosen rows
@@ -709,6 +715,10 @@ protected:
     bool StartNoteWithAlt(float x, float y);
     void DragNoteTo(CNote& note, float x, float y);
     CNote* m_hoverNote = nullptr;
+    // The note whose look a highlighted style item of its menu previews,
+    // and that item (0: none).
+    CNote* m_previewNote = nullptr;
+    int m_previewItem = 0;
     PointF m_noteLast{0, 0};
     // The task a double click pressed on, and where: its release opens the
     // task's dialog.

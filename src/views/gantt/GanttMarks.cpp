@@ -145,6 +145,7 @@ void CGANTT::DrawOverlay(BaseGraphics& g) {
     DrawDragDates(g);
     DrawLinkOutline(g);
     DrawRubberBand(g);
+    DrawNotePreview(g);
     RectF r;
     if (m_focusElement && GetFocusRect(m_focusRow, m_focusElement, r)) {
         CLine frame;
@@ -190,6 +191,7 @@ void CGANTT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) 
     if (doomed.count(m_hoverElement)) m_hoverElement = nullptr;
     if (doomed.count(m_hoverLink)) m_hoverLink = nullptr;
     if (m_hoverNote && doomed.count(static_cast<const CBaseData*>(m_hoverNote))) m_hoverNote = nullptr;
+    if (m_previewNote && doomed.count(static_cast<const CBaseData*>(m_previewNote))) PreviewNoteItem(nullptr, 0);
     if (doomed.count(OutlinedLink)) OutlinedLink = nullptr;
     if (NewLink && (doomed.count(NewLink->Pred) || doomed.count(NewLink->Succ))) {
         delete NewLink;

@@ -15,6 +15,7 @@
 #include <wx/mstream.h>
 
 #include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -31,6 +32,7 @@
 #include "platform/Text.h"
 #include "views/CommandTable.h"
 #include "views/MenuModel.h"
+#include "views/StyleDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
@@ -43,6 +45,7 @@ namespace {
 
 constexpr int kTaskMenu = 495, kAssignmentMenu = 496, kLinkMenu = 497, kProjectMenu = 498;
 constexpr int kCaptionNote = 34630;
+constexpr int kNoteStylesCaption = 1286, kTextStylesCaption = 34072, kNoteFill = 34638, kNoteText = 34639;
 constexpr int kFirstPool = 15000, kFirstResource = 16000, kLastResource = 16499;
 constexpr int kPictureUnreadable = 34893;
 
@@ -164,6 +167,16 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
     CNoteArray& list = project.Notes;
     std::wstring text;
     std::wstring path;
+    CFill fill = note.Fill;
+    CText font = note.Font;
+    // A style item past the end of its list does nothing.
+    const bool byStyle = id >= kFirstNoteStyle && id < kFirstTextStyle + kStyleItems;
+    if (byStyle && !NoteLookOfItem(note, id, fill, font)) return false;
+    if (id == kNoteFill || id == kNoteText) {
+        auto* chart = dynamic_cast<CTimeScale*>(parent);
+        CDrawing& style = id == kNoteFill ? static_cast<CDrawing&>(fill) : font;
+        if (!(chart ? chart->AskStyle(style) : EditDrawingStyle(parent, style, true))) return false;
+    }
     if (id == 34637) {
         text = note.Text;
         if (!EditLongText(parent, LoadResString(kCaptionNote), text)) return false;
@@ -176,7 +189,22 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
     CEditCommit commit(&doc);
     commit.Collection(&list);
     const int at = list.IndexOf(&note);
+    if (byStyle) {
+        note.Fill = fill;
+        note.Fill.DeleteBrush();
+        note.Font = font;
+        commit.Push(kCaptionNote, Refresh::NoRecalc);
+        return true;
+    }
     switch (id) {
+        case kNoteFill:
+            // A fill of its own takes the picture's place.
+            note.Fill = fill;
+            note.Fill.DeleteBrush();
+            note.Picture.clear();
+            note.PictureWidth = note.PictureHeight = 0;
+            break;
+        case kNoteText: note.Font = font; break;
         case 33399:
         case 33400:
             // Drawn last (in front) or first (behind the others).
@@ -243,9 +271,30 @@ CMenuNode CGANTT::NoteMenu(const CNote& note, bool editable) {
     CMenuNode menu = CMenuNode::Popup(LoadResString(kCaptionNote));
     auto item = [](int id) { return CMenuNode::Item(id, LoadResString(id)); };
     for (int id : {34636, 33399, 33400, 34637}) menu.Append(item(id));
+    // The options' note and text styles, each item showing its sample.
+    CMenuNode noteStyles = CMenuNode::Popup(LoadResString(kNoteStylesCaption));
+    const std::vector<CNoteStyle>& notes = Options().NoteStylePalette;
+    for (size_t i = 0; i < notes.size() && i < static_cast<size_t>(kStyleItems); ++i) {
+        CMenuNode entry = CMenuNode::Item(kFirstNoteStyle + static_cast<int>(i), std::to_wstring(i + 1));
+        const CNoteStyle style = notes[i];
+        entry.Sample = [style](BaseGraphics& g, const RectF& r) { DrawNoteStyleSample(g, style, r); };
+        noteStyles.Append(std::move(entry));
+    }
+    menu.Append(std::move(noteStyles));
+    CMenuNode textStyles = CMenuNode::Popup(LoadResString(kTextStylesCaption));
+    const std::vector<CText>& texts = Options().TextPalette;
+    for (size_t i = 0; i < texts.size() && i < static_cast<size_t>(kStyleItems); ++i) {
+        CMenuNode entry = CMenuNode::Item(kFirstTextStyle + static_cast<int>(i), std::to_wstring(i + 1));
+        const CText style = texts[i];
+        entry.Sample = [style](BaseGraphics& g, const RectF& r) { style.DrawSample(g, r); };
+        textStyles.Append(std::move(entry));
+    }
+    menu.Append(std::move(textStyles));
+    menu.Append(item(kNoteFill));
     menu.Append(item(33963));
     menu.Append(item(34892));
     menu.Append(CMenuNode::Item(34662, LoadResString(34662), !note.Picture.empty()));
+    menu.Append(item(kNoteText));
     CMenuNode anchor = CMenuNode::Popup(LoadResString(71));
     for (int k = 0; k < 3; ++k) {
         CMenuNode i = item(34640 + k);
@@ -371,7 +420,10 @@ bool CGANTT::ShowElementMenu(wxPoint point) {
         CNote* note = m_hoverNote;
         DragMode = DragNone;
         CurrentObject = note;
+        MenuHighlight = [this, note](int item) { PreviewNoteItem(note, item); };
         const int chosen = TrackPopup(BuildNoteMenu(*note), point);
+        MenuHighlight = nullptr;
+        PreviewNoteItem(nullptr, 0);
         if (chosen > 0) RunNoteCommand(*note, chosen);
         else if (GetHandle()) Redraw();
         return true;

@@ -8,6 +8,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/gantt/Gantt.h"
@@ -90,15 +91,83 @@ void PaintNote(BaseGraphics& g, CNote& note, const RectF& B, bool connector, Poi
     }
 }
 
-void CGANTT::DrawNote(BaseGraphics& g, const RectF& A, CNote& note) {
-    if (note.InPlaceDiagram || note.Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
-    float z = Table ? Table->GetPartZoom() : 1.0f;
+RectF CGANTT::NoteBox(const RectF& A, const CNote& note, PointF& element) const {
+    const float z = Table ? Table->GetPartZoom() : 1.0f;
     float ax = A.X;
     if (note.Anchor == 2) ax += A.Width / 2;
     else if (note.Anchor == 3) ax += A.Width;
-    RectF B{ax + note.BoxX * z, A.Y + note.BoxY * z, note.BoxWidth * z, note.BoxHeight * z};
-    PaintNote(g, note, B, note.Anchor >= 1, PointF{ax, A.Y + A.Height * 0.5f}, z);
+    element = PointF{ax, A.Y + A.Height * 0.5f};
+    return RectF{ax + note.BoxX * z, A.Y + note.BoxY * z, note.BoxWidth * z, note.BoxHeight * z};
+}
+
+void CGANTT::DrawNote(BaseGraphics& g, const RectF& A, CNote& note) {
+    if (note.InPlaceDiagram || note.Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
+    PointF element;
+    const RectF B = NoteBox(A, note, element);
+    PaintNote(g, note, B, note.Anchor >= 1, element, Table ? Table->GetPartZoom() : 1.0f);
     NoteAreas.push_back(CLegendArea{B, &note, -1});
+}
+
+void CGANTT::PreviewNoteItem(CNote* note, int item) {
+    if (note == m_previewNote && item == m_previewItem) return;
+    m_previewNote = note;
+    m_previewItem = note ? item : 0;
+    if (GetHandle()) RefreshOverlay();
+}
+
+void CGANTT::DrawNotePreview(BaseGraphics& g) {
+    CNote* note = m_previewNote;
+    if (!note || !note->Attached || note->Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
+    CNote look;
+    if (!NoteLookOfItem(*note, m_previewItem, look.Fill, look.Font)) return;
+    RectF A;
+    if (!GetElementRect(note->Attached, A, &Data.BarPos[BarLayer::Main], -1)) return;
+    // A scratch note of the same place and text in the item's look.
+    look.Text = note->Text;
+    look.Attached = note->Attached;
+    look.Anchor = note->Anchor;
+    look.Connector = note->Connector;
+    look.TextHAlign = note->TextHAlign;
+    look.TextVAlign = note->TextVAlign;
+    look.BoxX = note->BoxX;
+    look.BoxY = note->BoxY;
+    look.BoxWidth = note->BoxWidth;
+    look.BoxHeight = note->BoxHeight;
+    if (m_previewItem >= kFirstTextStyle) {
+        look.Picture = note->Picture;
+        look.PictureWidth = note->PictureWidth;
+        look.PictureHeight = note->PictureHeight;
+    }
+    PointF element;
+    const RectF B = NoteBox(A, *note, element);
+    PaintNote(g, look, B, look.Anchor >= 1, element, Table ? Table->GetPartZoom() : 1.0f);
+}
+
+bool NoteLookOfItem(const CNote& note, int item, CFill& fill, CText& font) {
+    const std::vector<CNoteStyle>& notes = Options().NoteStylePalette;
+    const std::vector<CText>& texts = Options().TextPalette;
+    fill = note.Fill;
+    font = note.Font;
+    const int i = item - kFirstNoteStyle, j = item - kFirstTextStyle;
+    if (i >= 0 && i < kStyleItems && static_cast<size_t>(i) < notes.size()) {
+        fill = notes[static_cast<size_t>(i)].Fill;
+        fill.DeleteBrush();
+        font = notes[static_cast<size_t>(i)].Text;
+        return true;
+    }
+    if (j >= 0 && j < kStyleItems && static_cast<size_t>(j) < texts.size()) {
+        font = texts[static_cast<size_t>(j)];
+        return true;
+    }
+    return false;
+}
+
+void DrawNoteStyleSample(BaseGraphics& g, const CNoteStyle& style, const RectF& r) {
+    style.DrawBox(g, r.X + 2, r.Y + 2, r.Width - 4, r.Height - 4);
+    CText text = style.Text;
+    text.Alignment = CText::Center;
+    text.LineAlignment = CText::Center;
+    text.DrawString(g, text.FaceName.empty() ? std::wstring(L"Abc") : text.FaceName, r);
 }
 
 void CGANTT::DrawNotes(BaseGraphics& g, int first, int last) {

@@ -447,6 +447,9 @@ public:
     // Shows a menu at a client point and answers the chosen command (0:
     // none); tests answer in its place.
     virtual int TrackPopup(const CMenuNode& menu, wxPoint client);
+    // Hears the item under the pointer while TrackPopup's menu is open;
+    // empty: nobody.
+    std::function<void(int)> MenuHighlight;
     // Derived views add or remove their entries of the chart's menu.
     virtual void AdjustContextMenu(CMenuNode& /*menu*/) {}
     // Removes a submenu entry whose user-level key is hidden.

@@ -145,7 +145,7 @@ bool CTimeScale::AskCalendarTimes(CCalendar& calendar, int preselected) {
 }
 
 int CTimeScale::TrackPopup(const CMenuNode& menu, wxPoint client) {
-    return ShowPopupMenu(*this, menu, client);
+    return ShowPopupMenu(*this, menu, client, MenuHighlight);
 }
 
 // --- The right button's release ---

@@ -102,6 +102,108 @@ TEST_F(GanttMenusTest, APictureThatIsNoneOrTooLargeIsRefusedAndTheNoteKeepsItsOw
     std::remove(good.c_str());
 }
 
+// The note menu lists the options' note and text styles, each item with
+// its sample; a choice is one step that undo takes back, as are the fill
+// and text style editors (a fill of its own takes the picture's place); an
+// item past the end of its list does nothing.
+TEST_F(GanttMenusTest, TheNoteMenusStylesAndEditorsAreOneStepEach) {
+    struct PaletteGuard {
+        std::vector<CText> texts = Options().TextPalette;
+        ~PaletteGuard() { Options().TextPalette = texts; }
+    } guard;
+    CText big(20.0f, L"Courier New");
+    big.Color = 0xFF0000FFu;
+    Options().TextPalette = {CText(9.0f, L"Arial"), big};
+    const std::vector<CNoteStyle>& notes = Options().NoteStylePalette;
+    ASSERT_GE(notes.size(), 2u);
+
+    const CMenuNode menu = CGANTT::NoteMenu(*note, true);
+    std::vector<int> noteItems, textItems;
+    for (const CMenuNode& sub : menu.Items)
+        for (const CMenuNode& i : sub.Items) {
+            if (i.Id >= 1000 && i.Id < 2000) noteItems.push_back(i.Id);
+            if (i.Id >= 2000 && i.Id < 3000) textItems.push_back(i.Id);
+            if (i.Id >= 1000 && i.Id < 3000) EXPECT_TRUE(static_cast<bool>(i.Sample)) << i.Id << " shows its sample";
+        }
+    EXPECT_EQ(noteItems.size(), notes.size());
+    EXPECT_EQ(textItems, (std::vector<int>{2000, 2001}));
+    EXPECT_NE(const_cast<CMenuNode&>(menu).Find(34638), nullptr);
+    EXPECT_NE(const_cast<CMenuNode&>(menu).Find(34639), nullptr);
+
+    CFill red;
+    red.SetColor(0xFFFF0000u);
+    CTimeScale::SetStyleQuestion([&](CDrawing& style) {
+        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = red;
+        if (auto* text = dynamic_cast<CText*>(&style)) text->SetSize(31.0f);
+        return true;
+    });
+    note->Picture = {1, 2, 3};
+    note->PictureWidth = note->PictureHeight = 1;
+    struct Case {
+        int id;
+        bool done;
+        Argb fill;        // 0: the note's own
+        float textSize;   // 0: the note's own
+        bool pictureKept;
+    } cases[] = {{1001, true, notes[1].Fill.Color2, notes[1].Text.Size, true},
+                 {2001, true, 0, 20.0f, true},
+                 {34638, true, 0xFFFF0000u, 0, false},
+                 {34639, true, 0, 31.0f, true},
+                 {1000 + static_cast<int>(notes.size()), false, 0, 0, true},
+                 {2002, false, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::vector<uint8_t> image = ModelImage(doc);
+        const Argb fill = note->Fill.Color2;
+        const float size = note->Font.Size;
+        const int steps = doc.UndoPosition;
+        EXPECT_EQ(chart->RunNoteCommand(*note, c.id), c.done);
+        EXPECT_EQ(doc.UndoPosition, steps + (c.done ? 1 : 0)) << "one step";
+        EXPECT_EQ(note->Fill.Color2, c.fill ? c.fill : fill);
+        EXPECT_FLOAT_EQ(note->Font.Size, c.textSize > 0 ? c.textSize : size);
+        EXPECT_EQ(!note->Picture.empty(), c.pictureKept);
+        if (c.id == 2001) EXPECT_EQ(note->Font.FaceName, L"Courier New");
+        if (!c.done) continue;
+        ASSERT_EQ(doc.Undo(), 1);
+        note = sample->Notes.GetNote(sample->Notes.GetSize() - 1);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(ModelImage(doc) == image) << "one undo gives the note back";
+    }
+    // Cancel in an editor changes nothing.
+    CTimeScale::SetStyleQuestion([](CDrawing&) { return false; });
+    const int steps = doc.UndoPosition;
+    EXPECT_FALSE(chart->RunNoteCommand(*note, 34638));
+    EXPECT_EQ(doc.UndoPosition, steps);
+    CTimeScale::SetStyleQuestion(nullptr);
+}
+
+// A highlighted style item paints the note in that style over the chart
+// and stores nothing; the chart goes back to the note's own look after.
+TEST_F(GanttMenusTest, AHighlightedStyleItemPreviewsTheNoteWithoutChangingIt) {
+    chart->Data.DisplayFlags |= TimeScaleFlag::Notes;
+    note->Fill.SetColor(0xFFFFFFFFu);
+    Paint();
+    ASSERT_FALSE(chart->NoteAreas.empty());
+    const RectF box = chart->NoteAreas.back().Rect;
+    const int x = static_cast<int>(box.X + box.Width / 2), y = static_cast<int>(box.Y + 3);
+    auto rgb = [](const wxImage& img, int px, int py) {
+        return (static_cast<uint32_t>(img.GetRed(px, py)) << 16) | (img.GetGreen(px, py) << 8) | img.GetBlue(px, py);
+    };
+    const wxImage own = Paint();
+    EXPECT_EQ(rgb(own, x, y), 0xFFFFFFu);
+    // Note style 0 is yellow.
+    ASSERT_EQ(Options().NoteStylePalette[0].Fill.Color2 & 0xFFFFFFu, 0xFFFF00u);
+    const std::vector<uint8_t> image = ModelImage(doc);
+    chart->PreviewNoteItem(note, 1000);
+    const wxImage previewed = Paint("gantt-note-style-preview");
+    EXPECT_EQ(rgb(previewed, x, y), 0xFFFF00u) << "painted in the highlighted style";
+    EXPECT_EQ(note->Fill.Color2, 0xFFFFFFFFu);
+    EXPECT_TRUE(ModelImage(doc) == image) << "nothing stored";
+    EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+    chart->PreviewNoteItem(nullptr, 0);
+    EXPECT_EQ(rgb(Paint(), x, y), 0xFFFFFFu);
+}
+
 }  // namespace
 
 namespace {
