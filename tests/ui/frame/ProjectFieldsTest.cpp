@@ -222,5 +222,24 @@ TEST_F(ProjectFields, MovingTheProjectKeepsEveryTaskOnItsWorkingHourInOneStep) {
     doc->ReadOnly = false;
 }
 
+TEST_F(ProjectFields, TheSetFieldTextGivesTheSelectedTasksTheirProgressLineInOneStep) {
+    CTaskArray& tasks = doc->GetProject(0)->Tasks;
+    ASSERT_GE(tasks.GetSize(), 5);
+    grid->SetCurrentRow(1);
+    grid->Selection = {1, 1, 1, 3};
+    EXPECT_FALSE(frame->SetFieldOfSelection(L"No such line")) << "a text of no entry";
+    EXPECT_EQ(Steps(), 0u);
+    // The list's second entry, typed in other letters.
+    ASSERT_TRUE(frame->SetFieldOfSelection(L"latest PROGRESS"));
+    EXPECT_EQ(Steps(), 1u);
+    std::vector<int> lines;
+    for (int i = 0; i < 5; ++i) lines.push_back(static_cast<CTask*>(tasks.GetAt(i))->ProgLine);
+    EXPECT_EQ(lines, (std::vector<int>{0, 1, 1, 1, 0}));
+    EXPECT_FALSE(frame->SetFieldOfSelection(L"Latest progress")) << "the tasks hold it already";
+    EXPECT_EQ(Steps(), 1u);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    for (CBaseData* d : doc->GetProject(0)->Tasks) EXPECT_EQ(static_cast<CTask*>(d)->ProgLine, 0);
+}
+
 }  // namespace
 }  // namespace lumora::test
