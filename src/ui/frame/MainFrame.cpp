@@ -1390,6 +1390,31 @@ void CMainFrame::PalettesFollowTable(CGridTable* table) {
     for (CInsertTreePalette* p : {static_cast<CInsertTreePalette*>(m_resourcePalette),
                                   static_cast<CInsertTreePalette*>(m_taskPalette)})
         if (p && p->IsShown()) p->FillTree(table);
+    // The ribbon's field boxes show the current element's values; a row
+    // without an element leaves them as they were.
+    CBaseData* element = table->GetCurrentObject();
+    if (!m_ribbon || !element || !element->pArray) return;
+    struct FieldBox {
+        int id, caption;
+    };
+    for (FieldBox b : {FieldBox{34048, 439}, {34049, 564}, {34050, 502}, {34051, 563}, {34961, 923}}) {
+        wxComboBox* box = m_ribbon->FindCombo(b.id);
+        if (!box) continue;
+        const int type = element->pArray->GetTypeCode();
+        if (b.id == 34050) FillList34050(type);
+        if (b.id == 34051) FillList34051(type);
+        const int field = element->pArray->FindField(LoadResString(b.caption), 0);
+        if (field < 0) continue;
+        std::wstring text;
+        element->GetFieldText(field, text);
+        // The kind box lists no, then yes, as its command reads it.
+        if (b.id == 34049) {
+            if (box->GetCount() >= 2) box->SetSelection(TextToBool(text) ? 1 : 0);
+            continue;
+        }
+        const int at = box->FindString(wxString(text));
+        if (at != wxNOT_FOUND) box->SetSelection(at);
+    }
 }
 
 void CMainFrame::TableDestroyed(void* table) {

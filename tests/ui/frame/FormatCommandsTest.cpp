@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 
 #include "model/options/VexoData.h"
+#include "platform/Resources.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -49,6 +50,33 @@ struct FormatCommands : FrameWithSample {
     }
     std::vector<CTask*> tasks;
 };
+
+// The field boxes follow the current element: the bar kind as Normal or
+// Summary, the line end by its text; a row without an element changes
+// nothing.
+TEST_F(FormatCommands, TheFieldBoxesShowTheCurrentElementsValues) {
+    CBaseArray& list = *tasks[0]->pArray;
+    const int kind = list.FindField(LoadResString(564), 0), end = list.FindField(LoadResString(563), 0);
+    ASSERT_GE(kind, 0);
+    ASSERT_GE(end, 0);
+    std::wstring yes = L"1", no = L"0", second = LoadResString(34412), first = LoadResString(479);
+    tasks[1]->SetFieldText(kind, yes);
+    tasks[1]->SetFieldText(end, second);
+    tasks[0]->SetFieldText(kind, no);
+    tasks[0]->SetFieldText(end, first);
+    wxComboBox* kinds = frame->Ribbon()->FindCombo(34049);
+    wxComboBox* ends = frame->Ribbon()->FindCombo(34051);
+    ASSERT_TRUE(kinds && ends);
+    grid->SetCurrentRow(1);
+    frame->PalettesFollowTable(grid);
+    EXPECT_EQ(kinds->GetSelection(), 1) << "summary";
+    EXPECT_EQ(ends->GetStringSelection().ToStdWstring(), second);
+    grid->SetCurrentRow(0);
+    frame->PalettesFollowTable(grid);
+    EXPECT_EQ(kinds->GetSelection(), 0) << "normal";
+    EXPECT_EQ(ends->GetStringSelection().ToStdWstring(), first);
+    EXPECT_EQ(Steps(), 0u) << "showing changes nothing";
+}
 
 TEST_F(FormatCommands, GalleryPreviewIsNoStepAndItsClickIsOne) {
     CStyleGalleryModel& fill = frame->Ribbon()->GalleryModel(GalleryKind::BarFill);
