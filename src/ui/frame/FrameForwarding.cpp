@@ -351,13 +351,26 @@ void CMainFrame::OpenSplitPanel(CVexoGrid* table, bool pools) {
     else m_commonPanel->ShowPlaceChooser(project, table, false, true, true);
 }
 
+namespace {
+// The edit panel over the middle half of the main window.
+void PlaceEditPanel(wxWindow& frame, CCommonPanel& panel) {
+    if (frame.HasCapture()) frame.ReleaseMouse();
+    const wxRect r = frame.GetScreenRect();
+    panel.PanelRect = wxRect(r.x + r.width / 4, r.y + r.height / 4, r.width / 2, r.height / 2);
+}
+}  // namespace
+
 bool CMainFrame::EditCellComment(CBaseData* element, int field, const std::wstring& text) {
     if (!m_commonPanel || !element) return false;
-    if (HasCapture()) ReleaseMouse();
-    // The middle half of the main window.
-    const wxRect frame = GetScreenRect();
-    m_commonPanel->PanelRect = wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+    PlaceEditPanel(*this, *m_commonPanel);
     m_commonPanel->ShowCommentEditor(element, field, text);
+    return true;
+}
+
+bool CMainFrame::EditColumnFormula(CBaseArray* collection, int field) {
+    if (!m_commonPanel || !collection) return false;
+    PlaceEditPanel(*this, *m_commonPanel);
+    m_commonPanel->ShowFormulaEditor(nullptr, collection, field);
     return true;
 }
 

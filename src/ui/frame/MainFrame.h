@@ -140,6 +140,7 @@ public:
     void ToggleInsertPalette(Palette which, CGridTable* table) override;
     void PalettesFollowTable(CGridTable* table) override;
     bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
+    bool EditColumnFormula(CBaseArray* collection, int field) override;
     CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }
     CInsertResourceDlg* ResourcePalette() const { return m_resourcePalette; }
     CInsertTaskDlg* TaskPalette() const { return m_taskPalette; }

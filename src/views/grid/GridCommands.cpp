@@ -152,6 +152,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     AddHyperlinkCommands(*this, t);
     AddCommentCommands(*this, t);
     AddDuplicateCommand(*this, t);
+    AddRowStyleCommands(*this, t);
     for (int id : {33644, 33645})
         t.On(id, [this, id] { StepSelectedCells(*this, id == 33644 ? 1 : -1); },
              [editable](CCmdUI& ui) { ui.Enabled = editable(); });

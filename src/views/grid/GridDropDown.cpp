@@ -3,6 +3,7 @@
 // calendar of a date field; and the values those show.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
@@ -98,13 +99,34 @@ bool CGridTable::StoreChosenStyle(int column, int row, const CDrawing& style) {
     if (GetCellDropDown(column, row) != GridDropDown::StyleList) return false;
     CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     if (!object) return false;
-    // The style is no text of the field: the element's image is the step.
-    const int field = GetColumnFieldId(column);
+    // The cell, or every cell of a selected rectangle that holds it whose
+    // column takes the same kind of style.
+    struct Target {
+        CBaseData* object;
+        int field;
+    };
+    std::vector<Target> targets;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    const CFieldDefBits kind = GetColumnFieldBits(column, true) & kStyleFields;
+    if (GetSelectionBounds(c0, r0, c1, r1) && !(c0 == c1 && r0 == r1) && column >= c0 && column <= c1 && row >= r0 &&
+        row <= r1) {
+        for (int r = std::max(r0, 0); r <= std::min(r1, GetRowCount() - 1); ++r)
+            for (int c = std::max(c0, 1); c <= std::min(c1, GetColumnCount() - 1); ++c) {
+                CBaseData* e = IsRowDataRow(r) ? GetRowObject(r) : nullptr;
+                if (e && GetCellDropDown(c, r) == GridDropDown::StyleList &&
+                    (GetColumnFieldBits(c, true) & kStyleFields) == kind)
+                    targets.push_back({e, GetColumnFieldId(c)});
+            }
+    }
+    if (targets.empty()) targets.push_back({object, GetColumnFieldId(column)});
+    // The style is no text of the field: the elements' images are the step.
     CEditCommit step(GetDocument(), !NoUndo);
-    object->DeclareStyleChange(step, field);
+    for (const Target& t : targets) t.object->DeclareStyleChange(step, t.field);
     // The field's own member where the class names one; else its style kind.
-    if (object->GetFieldStyle(field)) object->SetFieldStyle(field, style);
-    else object->SetStyleOf(field, style);
+    for (const Target& t : targets) {
+        if (t.object->GetFieldStyle(t.field)) t.object->SetFieldStyle(t.field, style);
+        else t.object->SetStyleOf(t.field, style);
+    }
     RedrawTable();
     step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
     return true;
@@ -139,8 +161,15 @@ bool CGridTable::EditCellStyle(int column, int row) {
 }
 
 bool CGridTable::StoreChosenValue(int column, int row, const std::wstring& text) {
-    if (!CanEditCell(column, row)) return false;
-    SetCellValue(column, row, text, true);
+    // The row under the last element makes its element, as typing does.
+    if (IsDocumentReadOnly() || (!IsNewElementRow(row) && !CanEditCell(column, row))) return false;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    const bool inRectangle = GetSelectionBounds(c0, r0, c1, r1) && !(c0 == c1 && r0 == r1) && column >= c0 &&
+                             column <= c1 && row >= r0 && row <= r1;
+    CurrentColumn = column;
+    CurrentRow = row;
+    // In a selected rectangle every cell takes the choice, as one step.
+    StoreTextAtSelection(text, false, !inRectangle);
     RedrawTable();
     return true;
 }

@@ -1,13 +1,15 @@
 // Duplicating the current element of a table: a task (without a server
-// id), a place or an assignment; the copy stands right after its source.
-// One step each.
+// id), a place, an assignment, a week task or a milestone line; the copy
+// stands right after its source. One step each.
 #include <vector>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
+#include "model/calendars/Holiday.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
@@ -53,8 +55,40 @@ CBaseData* Duplicable(CGridTable& t) {
             auto* a = dynamic_cast<CRes*>(element);
             return a && a->Task ? a : nullptr;
         }
+        case DataType::WeekTask: return dynamic_cast<CWeekTask*>(element);
+        case DataType::Milestone: return dynamic_cast<CHoliday*>(element);
         default: return nullptr;
     }
+}
+
+CProject* ProjectOfWeekTasks(CVexoDoc& doc, CBaseArray* list) {
+    for (int i = 0; CProject* p = doc.GetProject(i); ++i)
+        if (&p->WeekTasks == list) return p;
+    return nullptr;
+}
+
+// A week task's copy with its recorded periods; the project's week-task
+// lists follow.
+CBaseData* DuplicateWeekTask(CVexoDoc& doc, CWeekTask& source) {
+    auto* collection = dynamic_cast<CHierArray*>(source.pArray);
+    if (!collection) return nullptr;
+    auto* copy = static_cast<CWeekTask*>(collection->NewElement());
+    copy->CopyFrom(source);
+    collection->Insert(copy, nullptr, &source, false);
+    collection->RenumberOutline();
+    copy->CopyPeriodsFrom(source);
+    if (CProject* project = ProjectOfWeekTasks(doc, collection)) project->BuildTaskWeekTasks(nullptr);
+    return copy;
+}
+
+CBaseData* DuplicateMilestone(CHoliday& source) {
+    auto* collection = dynamic_cast<CHierArray*>(source.pArray);
+    if (!collection) return nullptr;
+    auto* copy = static_cast<CHoliday*>(collection->NewElement());
+    *copy = source;
+    collection->Insert(copy, nullptr, &source, false);
+    collection->RenumberOutline();
+    return copy;
 }
 }  // namespace
 
@@ -76,6 +110,12 @@ bool DuplicateCurrentElement(CGridTable& t) {
         task->AttachAssignment(c, a);
         project->Assignments.RenumberOutline();
         copy = c;
+    } else if (auto* w = dynamic_cast<CWeekTask*>(element)) {
+        step.Collection(w->pArray);
+        copy = DuplicateWeekTask(*doc, *w);
+    } else if (auto* h = dynamic_cast<CHoliday*>(element)) {
+        step.Collection(h->pArray);
+        copy = DuplicateMilestone(*h);
     } else {
         auto* collection = dynamic_cast<CHierArray*>(element->pArray);
         auto* hier = dynamic_cast<CBaseHier*>(element);

@@ -260,29 +260,14 @@ void CGridTable::BeginCellEdit(wchar_t typed) {
     EditorOpen = 1;
 }
 
-bool CGridTable::EndCellEdit(GridKey key) {
-    if (!EditorOpen || !Editor) return true;
-    if (!F2Edit) {
-        // Without F2 the arrows leave the editor only at the text's edges.
-        const long caret = Editor->GetCaret();
-        const long length = static_cast<long>(Editor->GetEditorText().size());
-        if (key == GridKey::Left && (caret != 0 || Editor->HasSelectedText())) return false;
-        if (key == GridKey::Right && (caret != length || Editor->HasSelectedText())) return false;
-    }
-    EditorOpen = 0;
-    const bool filledWithText = F2Edit != 0;
-    F2Edit = 0;
-    Editor->CloseEditor();
-    const bool store = key == GridKey::Tab || key == GridKey::Enter || key == GridKey::Left || key == GridKey::Up ||
-                       key == GridKey::Right || key == GridKey::Down;
-    if (!store) return key != GridKey::Escape;
+bool CGridTable::IsNewElementRow(int row) {
+    return row >= 0 && (row >= GetRowCount() || !IsRowDataRow(row)) && !(m_rows.GetAt(row) && m_rows.GetAt(row)->IsGroupRow());
+}
 
-    const std::wstring text = Editor->GetEditorText();
+void CGridTable::StoreTextAtSelection(const std::wstring& text, bool filledWithText, bool single) {
     CVexoDoc* doc = GetDocument();
-    const bool single = IsSelectionCollapsed() || Selection == std::array<int32_t, 4>{-1, -1, -1, -1};
     // Typing into the row under the last element makes the element first.
-    const bool newRow = CurrentRow >= 0 && (CurrentRow >= GetRowCount() || !IsRowDataRow(CurrentRow)) &&
-                        !(m_rows.GetAt(CurrentRow) && m_rows.GetAt(CurrentRow)->IsGroupRow());
+    const bool newRow = IsNewElementRow(CurrentRow);
     {
         CEditDateFormatScope dates(GetDataArray(), filledWithText);
         if (newRow && single && !PlaceTaskMode && Part && !Part->IsFieldListMode()) {
@@ -316,6 +301,28 @@ bool CGridTable::EndCellEdit(GridKey key) {
             step.Push(kCaptionCellEdit, Refresh::TableEdit);
         }
     }
+}
+
+bool CGridTable::EndCellEdit(GridKey key) {
+    if (!EditorOpen || !Editor) return true;
+    if (!F2Edit) {
+        // Without F2 the arrows leave the editor only at the text's edges.
+        const long caret = Editor->GetCaret();
+        const long length = static_cast<long>(Editor->GetEditorText().size());
+        if (key == GridKey::Left && (caret != 0 || Editor->HasSelectedText())) return false;
+        if (key == GridKey::Right && (caret != length || Editor->HasSelectedText())) return false;
+    }
+    EditorOpen = 0;
+    const bool filledWithText = F2Edit != 0;
+    F2Edit = 0;
+    Editor->CloseEditor();
+    const bool store = key == GridKey::Tab || key == GridKey::Enter || key == GridKey::Left || key == GridKey::Up ||
+                       key == GridKey::Right || key == GridKey::Down;
+    if (!store) return key != GridKey::Escape;
+
+    const std::wstring text = Editor->GetEditorText();
+    const bool single = IsSelectionCollapsed() || Selection == std::array<int32_t, 4>{-1, -1, -1, -1};
+    StoreTextAtSelection(text, filledWithText, single);
     if (key == GridKey::Enter) {
         switch (TableSettings().EnterMove) {
             case 1:

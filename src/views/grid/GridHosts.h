@@ -300,6 +300,9 @@ public:
     // Opens the frame's comment editor on an element's comment of a field;
     // false when the frame has none.
     virtual bool EditCellComment(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/) { return false; }
+    // Opens the frame's formula editor on a field of the collection; false
+    // when the frame has none.
+    virtual bool EditColumnFormula(CBaseArray* /*collection*/, int /*field*/) { return false; }
 };
 
 // The frame of the running program; null without one.

@@ -83,6 +83,12 @@ void CGridTable::ChangeLayout(int captionId, const std::function<void()>& change
     step.Push(captionId, kLayoutStepFlags);
 }
 
+void CGridTable::DeclareLayout(CEditCommit& step) {
+    if (!GetDocument() || NoUndo) return;
+    if (!m_layoutState) m_layoutState = new LayoutState(this);
+    step.ViewSettings(m_layoutState);
+}
+
 // --- Keys ---
 
 int CGridTable::FirstFreeKey() const { return GetLayout().GetKeyCount(); }

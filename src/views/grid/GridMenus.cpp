@@ -331,6 +331,12 @@ CMenuNode BuildHeaderMenu(CGridTable& t, int column) {
         sub->Append(CMenuNode::Line());
         for (int id : {606, 34626, 114}) sub->Append(Own(id));
     }
+    // The column's formula and value list, where the user level shows them.
+    const bool formula = Visible(L"ShowFormulaEditorInTableHeaderPopup");
+    const bool values = Visible(L"ShowValueListInTableHeaderPopup");
+    if (formula || values) popup.Append(CMenuNode::Line());
+    if (formula) popup.Append(CMenuNode::Item(34155, Dots(34155)));
+    if (values) popup.Append(CMenuNode::Item(33728, Dots(33728)));
     AddCommon(t, popup, 0.0f);
     return popup;
 }

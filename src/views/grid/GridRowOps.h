@@ -102,8 +102,8 @@ bool SetColumnValues(CGridTable& t, int id);
 bool StepSelectedCells(CGridTable& t, int step);
 
 // --- Duplicating (33864) ---
-// The one selected row's task (without a server id), place or assignment,
-// copied right after it. One step.
+// The one selected row's task (without a server id), place, assignment,
+// week task or milestone line, copied right after it. One step.
 bool DuplicateCurrentElement(CGridTable& t);
 void AddDuplicateCommand(CGridTable& t, CCommandTable& table);
 
@@ -129,6 +129,38 @@ bool ChangeCellComment(CGridTable& t);
 bool PasteCellComment(CGridTable& t);
 bool DeleteCellComments(CGridTable& t);
 void AddCommentCommands(CGridTable& t, CCommandTable& table);
+
+// --- Row styles (33630 text, 33634 fill, 33635 bar, 33636 line) ---
+// The current element's style in its dialog; with more than one cell
+// selected, the selected rows take it as well. One step on OK, none on
+// Cancel.
+enum class RowStyle { Text, Fill, Bar, Line };
+bool ApplyRowStyle(CGridTable& t, RowStyle kind);
+// --- Display switches (1011 row numbers, 33873 percent bars, 33874 their
+// fill) ---
+bool ToggleRowNumbers(CGridTable& t);
+bool TogglePercentBars(CGridTable& t);
+bool EditPercentBarFill(CGridTable& t);
+// --- The current column's value list (33728) and formula (34155) ---
+// The list of a field that takes one and is no ordered field; null else.
+std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t);
+// The list in its dialog; a changed list is one step.
+bool EditCurrentColumnValueList(CGridTable& t);
+bool CanEditCurrentColumnFormula(CGridTable& t);
+bool EditCurrentColumnFormula(CGridTable& t);
+// The chart beside the table one line earlier or later (33638, 33639).
+bool StepChartTime(CGridTable& t, bool forward);
+// The table's help topic (F1).
+void ShowTableHelp();
+void AddRowStyleCommands(CGridTable& t, CCommandTable& table);
+// --- The mouse's extra buttons and touch gestures ---
+// The sheet the back (forward) button makes current among `tabs` tabs
+// (the last one adds a sheet, so forward stops before the last two);
+// -1: no move.
+int SheetOfExtraButton(int current, int tabs, bool forward);
+// A pinch: the zoom it gives from the zoom and the gesture's factor at its
+// start, held to 0.1 .. 8.
+float PinchZoom(float startZoom, double startFactor, double factor);
 
 // A failure inside an operation whose step was reverted, told to the user.
 void ReportRowOperationFailure(const std::exception& e);

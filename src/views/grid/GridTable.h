@@ -30,6 +30,7 @@ class BaseGraphics;
 class CCommandTable;
 struct CCmdUI;
 class CDrawing;
+class CEditCommit;
 struct CMenuNode;
 class CBaseArray;
 class CBaseData;
@@ -370,6 +371,12 @@ public:
     // Closes the editor on a key; false when the key stays with the editor
     // or was Escape.
     bool EndCellEdit(GridKey key);
+    // A text into the current cell (on the row under the last element, its
+    // new element first) or, unless `single`, every cell of the selected
+    // rectangle as one step.
+    void StoreTextAtSelection(const std::wstring& text, bool filledWithText, bool single);
+    // The row under the last element, where a stored text makes one.
+    bool IsNewElementRow(int row);
     // Enter, Escape, the arrows while editing, and F2.
     void HandleEditKey(GridKey key);
     // A character that reached the table.
@@ -404,6 +411,9 @@ public:
     // `change` runs; nothing is recorded when the layout reads the same
     // after it, or while the table keeps no history.
     void ChangeLayout(int captionId, const std::function<void()>& change);
+    // The layout's state in a step that changes elements as well (a fill
+    // given to rows also turns the rows' fills on); nothing without history.
+    void DeclareLayout(CEditCommit& step);
     // The header column's key: the first key in use on the header column's
     // field, else the first free key (kGridKeys when all ten are in use).
     int HeaderColumnKey();

@@ -219,6 +219,8 @@ private:
     };
     void CreateControls();
     void BindInput();
+    // Help, the mouse's extra buttons and the touch gestures.
+    void BindExtraInput();
     // The header or cell menu at a client point (the current cell's from
     // the context-menu key); the chosen command goes to the table.
     void BindContextMenu();

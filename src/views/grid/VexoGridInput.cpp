@@ -27,6 +27,8 @@
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/GridFilters.h"
+#include "views/grid/GridLayout.h"
+#include "views/grid/GridRowOps.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 
@@ -87,6 +89,44 @@ bool CVexoGrid::CellEditor::HasSelectedText() {
     return from != to;
 }
 
+namespace {
+// One pinch at a time for all tables: its start's zoom and factor.
+float g_pinchZoom = 1.0f;
+double g_pinchFactor = 1.0;
+}  // namespace
+
+void CVexoGrid::BindExtraInput() {
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowTableHelp(); });
+    // The mouse's back and forward buttons step through the sheet tabs.
+    auto stepSheet = [this](bool forward) {
+        if (!Part) return;
+        const int sheets = GetLayout().GetTypeSheets(std::clamp(GetDataType(), 0, kGridDataTypes - 1)).GetSize();
+        const int sheet = SheetOfExtraButton(GetLayout().CurrentSheet, sheets + 1, forward);
+        if (sheet >= 0) Part->SelectTableLayout(sheet);
+    };
+    Bind(wxEVT_AUX1_DOWN, [stepSheet](wxMouseEvent&) { stepSheet(false); });
+    Bind(wxEVT_AUX2_DOWN, [stepSheet](wxMouseEvent&) { stepSheet(true); });
+    EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_PRESS_GESTURES);
+    Bind(wxEVT_GESTURE_ZOOM, [this](wxZoomGestureEvent& e) {
+        if (e.IsGestureStart()) {
+            g_pinchZoom = GetZoom();
+            g_pinchFactor = e.GetZoomFactor();
+            return;
+        }
+        if (e.GetZoomFactor() == g_pinchFactor) return;
+        SetZoomValue(PinchZoom(g_pinchZoom, g_pinchFactor, e.GetZoomFactor()));
+        if (Companion) Companion->RedrawChart();
+    });
+    // A two-finger tap and a press-and-tap act as a right click.
+    auto rightClick = [this](wxPoint at) {
+        if (EditorOpen) EndCellEdit(GridKey::Enter);
+        OnRightPress({static_cast<float>(at.x), static_cast<float>(at.y)});
+        ShowContextMenu(at, false);
+    };
+    Bind(wxEVT_TWO_FINGER_TAP, [rightClick](wxTwoFingerTapEvent& e) { rightClick(e.GetPosition()); });
+    Bind(wxEVT_PRESS_AND_TAP, [rightClick](wxPressAndTapEvent& e) { rightClick(e.GetPosition()); });
+}
+
 void CVexoGrid::BindInput() {
     Editor = &m_editor;
     Bind(wxEVT_KEY_DOWN, &CVexoGrid::OnKeyDownEvent, this);
@@ -106,6 +146,7 @@ void CVexoGrid::BindInput() {
     });
     BindContextMenu();
     BindToolCommands();
+    BindExtraInput();
     // A value picked in the list is stored at once; the list closes.
     ListCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnTableCommand(IdCombo, kListChosen); });
     ListCombo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {

@@ -549,6 +549,9 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     // The chart as the screen shows it, at the screen's scale.
     t.On(kCopyAsPicture, [this] { PutPictureOnClipboard(AreaPicture(this, {this}, GetScreenScaleFactor())); }, editable);
     t.On(33015, [this] { FitTimeRange(false, false); }, editable);
+    // One line of the time scroll bar earlier or later (the table's keys).
+    t.On(33638, [this] { OnHScroll(0, 0); }, always);
+    t.On(33639, [this] { OnHScroll(1, 0); }, always);
     t.On(33016, [this] { FitTimeRange(true, false); }, editable);
     t.OnRange(kFirstCalendar, kLastCalendar, [this](int id) { ChooseShownCalendar(id - kFirstCalendar); },
               [this](int id, CCmdUI& ui) {

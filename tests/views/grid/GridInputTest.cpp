@@ -791,6 +791,19 @@ TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
     EXPECT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_FALSE(doc.UndoSuppressed);
 
+    // Picked in a selected rectangle: every row of it, one more step.
+    CGridTestItem* second = items.AddItem(L"b", 2);
+    table.AddRow(second);
+    table.Selection = {4, 0, 4, 1};
+    EXPECT_TRUE(table.StoreChosenValue(4, 1, L"open"));
+    EXPECT_EQ(item->Note, L"open");
+    EXPECT_EQ(second->Note, L"open");
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(item->Note, L"started");
+    EXPECT_TRUE(second->Note.empty());
+    table.Selection = {4, 0, 4, 0};
+
     // A read-only document opens nothing and stores nothing.
     doc.ReadOnly = true;
     EXPECT_EQ(table.GetCellDropDown(4, 0), GridDropDown::None);
@@ -966,6 +979,38 @@ TEST_F(SampleTable, StyleFieldsOfferThePalettesOfTheirKind) {
     EXPECT_EQ(table().GetCellStyleChoices(5, 0, styles), 0);
     EXPECT_FALSE(table().StoreChosenStyle(5, 0, options.TextPalette[0]));
     EXPECT_EQ(task(0)->Extra().Font.Color, oldText);
+}
+
+// A style picked in a cell of a selected rectangle goes into every cell of
+// it whose column takes that kind of style, as one step.
+TEST_F(SampleTable, AStylePickedInASelectionGoesIntoItsCellsOfThatKind) {
+    CVexoData& options = Options();
+    ValueGuard<std::vector<CText>> texts(options.TextPalette, {});
+    CText red;
+    red.Color = 0xFFFF0000u;
+    options.TextPalette.push_back(red);
+    CGridColumnArray& set = table().GetColumns();
+    for (int f : {int(TaskField::Font), int(TaskField::Bar)}) set.AddColumn(&project()->Tasks, f, 60);
+    const int font = set.GetSize() - 2, bar = set.GetSize() - 1;
+    table().UpdateColumnPositions();
+    const Argb fourth = task(3)->Extra().Font.Color;
+    const Argb bar0 = task(0)->Extra().Bar.Color1;
+    // Rows 0 .. 2 over the font and bar columns.
+    table().Selection = {font, 0, bar, 2};
+    table().CurrentRow = 1;
+    table().CurrentColumn = font;
+    doc.ClearUndoStack();
+    ASSERT_TRUE(table().StoreChosenStyle(font, 1, options.TextPalette[0]));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(task(i)->Extra().Font.Color, 0xFFFF0000u) << i;
+    EXPECT_EQ(task(3)->Extra().Font.Color, fourth) << "outside the selection";
+    EXPECT_EQ(task(0)->Extra().Bar.Color1, bar0) << "a fill column takes no text style";
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(task(i)->Extra().Font.Color, 0xFFFF0000u) << i;
+    // Picked outside the selection: the one cell.
+    ASSERT_TRUE(table().StoreChosenStyle(font, 4, options.TextPalette[0]));
+    EXPECT_EQ(task(4)->Extra().Font.Color, 0xFFFF0000u);
+    EXPECT_NE(task(0)->Extra().Font.Color, 0xFFFF0000u);
 }
 
 

@@ -18,6 +18,8 @@
 #include "views/grid/GridTableFixture.h"
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
+#include "views/ViewGlobals.h"
+#include "views/grid/GridLayout.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/VexoGrid.h"
 #include <wx/dcmemory.h>
@@ -373,6 +375,58 @@ TEST(VexoGrid, AHeadersTipIsItsFieldsDescriptionEchoedOnOneLine) {
     grid->GetEventHandler()->ProcessEvent(move);
     EXPECT_EQ(grid->HotColumn(), -1);
     EXPECT_EQ(grid->HotRow(), -1);
+    frame->Destroy();
+    wxYield();
+}
+
+// Help on the table is its topic; the mouse's back and forward buttons step
+// through the part's sheets and stop before the tab that adds one.
+TEST(VexoGrid, HelpAndTheExtraButtonsReachTheirTopicAndTheSheets) {
+    class SheetPart : public FakeGridPart {
+    public:
+        void SelectTableLayout(int sheet) override { chosen.push_back(sheet); }
+        std::vector<int> chosen;
+    };
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    SheetPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    frame->Show();
+    wxYield();
+    int topic = -1;
+    SetHelpTopicHandler([&](int t) { topic = t; });
+    wxHelpEvent help(wxEVT_HELP, grid->GetId());
+    help.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(help);
+    SetHelpTopicHandler(nullptr);
+    EXPECT_EQ(topic, 21400);
+
+    // Two sheets and the tab that adds one: forward from the second goes
+    // nowhere, back from it to the first, forward from the first to the
+    // second.
+    CGridLayout& layout = grid->GetLayout();
+    auto& sheets = layout.GetTypeSheets(DataType::Task);
+    while (sheets.GetSize() < 2) grid->InsertDefaultSheet(sheets.GetSize(), L"More");
+    part.chosen.clear();
+    auto press = [&](wxEventType type) {
+        wxMouseEvent e(type);
+        e.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(e);
+    };
+    layout.CurrentSheet = 1;
+    press(wxEVT_AUX2_DOWN);
+    EXPECT_TRUE(part.chosen.empty());
+    press(wxEVT_AUX1_DOWN);
+    EXPECT_EQ(part.chosen, std::vector<int>{0});
+    layout.CurrentSheet = 0;
+    press(wxEVT_AUX1_DOWN);
+    press(wxEVT_AUX2_DOWN);
+    EXPECT_EQ(part.chosen, (std::vector<int>{0, 1})) << "nothing before the first sheet";
     frame->Destroy();
     wxYield();
 }
