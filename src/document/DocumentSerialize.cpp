@@ -888,6 +888,10 @@ void CVexoDoc::WithholdProtectedData() {
         PartialLoad = true;
         ProtectedDataWithheld = true;
     }
+    ClearProtectedData(flags);
+}
+
+void CVexoDoc::ClearProtectedData(uint32_t flags) {
     if (CProject* first = GetProject(0)) WithholdTaskData(*first, flags);
     // Tasks hold plain pointers to their pools and places: every project's
     // let go of those that go first (assignments let go of their resources

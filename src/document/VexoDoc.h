@@ -540,6 +540,10 @@ public:
     // The whole document; its model part (collections and projects); the
     // settings record; the form definitions.
     CUndo* AddDocumentUndo(const std::wstring* caption, int activeTab, bool dropRedo);
+    // Clears what the flags protect: the first project's task data, then
+    // the assignments, task pools, resources and places they name.
+    void ClearProtectedData(uint32_t flags);
+
     CUndo* AddCommandUndo(const std::wstring* caption, bool dropRedo);
     void AddCommandUndo(int captionId = -1) override;
     CUndo* AddSettingsUndo(const std::wstring* caption, bool dropRedo);

@@ -5,6 +5,7 @@
 // Each change is one undo step through the document's edit commit.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -15,6 +16,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -438,11 +440,7 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ProtectionMenu() {
         sub.Items.push_back(std::move(e));
         if (p.item == 14 || p.item == 13) sub.Items.push_back({});
     }
-    // Clearing the values the switches name is not offered yet: it deletes
-    // whole collections, which wants the deletes of their own commands.
-    MenuEntry clear = Entry(kClearItem, RibbonText(34705, L"Clear protected data"));
-    clear.Enabled = false;
-    sub.Items.push_back(std::move(clear));
+    sub.Items.push_back(Entry(kClearItem, RibbonText(34705, L"Clear protected data")));
     out.push_back(std::move(sub));
     return out;
 }
@@ -482,6 +480,10 @@ void CMainFrame::OnProtectionItem(int item) {
         doc->SetModifiedFlag();
         return;
     }
+    if (item == kClearItem) {
+        ClearProtectedData();
+        return;
+    }
     if (item == kPasswordItem) {
         // The dialog starts empty: a stored password is never shown.
         std::wstring password;
@@ -490,6 +492,45 @@ void CMainFrame::OnProtectionItem(int item) {
         doc->SetModifiedFlag();
         return;
     }
+}
+
+void CMainFrame::ClearProtectedData() {
+    CVexoDoc* doc = GetActiveDocument();
+    if (!Editable(doc)) return;
+    const std::wstring question = RibbonText(34705, L"Clear protected data") + L"?";
+    if (ShowMessageBox(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) return;
+    const uint32_t flags = static_cast<uint32_t>(doc->PasswordFlags);
+    ResetPropertyList();
+    // The deletes reach into every project and the document's lists: the
+    // document's image takes them back whole.
+    CEditCommit step(doc);
+    step.Document();
+    // No view keeps an element that goes.
+    std::unordered_set<const CBaseData*> doomed;
+    auto all = [&](CBaseArray* list) {
+        if (list)
+            for (CBaseData* d : *list) doomed.insert(d);
+    };
+    CProject* first = doc->GetProject(0);
+    if (first && (flags & 0x200)) all(&first->Assignments);
+    if (first && (flags & 0x40)) {
+        std::unordered_set<int> own;
+        for (CBaseData* d : first->Tasks) own.insert(d->Id);
+        for (CBaseData* d : first->Actuals)
+            if (own.count(static_cast<CActuals*>(d)->TaskID)) doomed.insert(d);
+    }
+    if (flags & 0x400) all(doc->GetDataArray(DataType::TaskPool, -1));
+    if (flags & 0x800) all(doc->GetDataArray(DataType::Resource, -1));
+    if (flags & 0x1000) all(doc->GetDataArray(DataType::Place, -1));
+    ForgetInViews(doomed);
+    doc->ClearProtectedData(flags);
+    int refresh = 0;
+    if (flags & 0x1E00) {
+        doc->RecalcPlaces();
+        refresh = Refresh::RebuildAllViews;
+    }
+    doc->SetRecalcFlag();
+    step.Push(question, refresh);
 }
 
 bool CMainFrame::AskNewPassword(std::wstring& password) {

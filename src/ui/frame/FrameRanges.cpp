@@ -612,6 +612,10 @@ void CMainFrame::RemoveObjectFromViews(CBaseData* element) {
         for (CBaseHier* c = h->GetNextInOutline(); c && c != end && c->IsWithin(h); c = c->GetNextInOutline())
             doomed.insert(c);
     }
+    ForgetInViews(doomed);
+}
+
+void CMainFrame::ForgetInViews(const std::unordered_set<const CBaseData*>& doomed) {
     for (IFrameView* frameView : m_views) {
         auto* view = dynamic_cast<CVexoView*>(frameView);
         if (!view) continue;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -366,6 +367,8 @@ public:
     void OnProtectionItem(int item);
     // The new document password (the dialog starts empty); false for Cancel.
     bool AskNewPassword(std::wstring& password);
+    // Protection item 15: what the switches protect goes, one step.
+    void ClearProtectedData();
     std::function<bool(std::wstring& password)> PasswordQuestion;
 
     // --- Views ---
@@ -528,6 +531,8 @@ public:
     // An element about to be deleted leaves every part's lists, trees,
     // hover marks and the frame's painters.
     void RemoveObjectFromViews(CBaseData* element) override;
+    // No part of any view, the picked task or the edit panel keeps these.
+    void ForgetInViews(const std::unordered_set<const CBaseData*>& doomed);
     // The drop-down menus of the calendar, target, snapshot and progress
     // buttons, from the document.
     void FillPanelMenus();

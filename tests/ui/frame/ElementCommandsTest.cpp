@@ -11,6 +11,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/VexoRibbon.h"
@@ -326,6 +327,87 @@ TEST_F(ElementCommands, ProgLineOfTheSelectedRowsIsOneStep) {
     }
     frame->OnCommand(Cmd::EditUndo, 0);
     for (CTask* t : chosen) EXPECT_EQ(t->ProgLine, 1) << "one undo takes one step back";
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Clearing the protected data asks first; Yes takes what the switches name
+// out of the document in one step that Ctrl+Z gives back.
+TEST_F(ElementCommands, ClearingProtectedDataTakesWhatTheSwitchesNameInOneStep) {
+    CProject* project = doc->GetProject(0);
+    CTask* task = Named(L"Formwork A1");
+    ASSERT_NE(task, nullptr);
+    task->ExtraForWrite().Text[0] = L"kept secret";
+    ASSERT_GT(doc->TaskPools().GetSize(), 0);
+    ASSERT_GT(doc->ResourcePools().GetSize(), 0);
+    ASSERT_GT(doc->GetPlaceArray().GetSize(), 0);
+    ASSERT_GT(project->Assignments.GetSize(), 0);
+    ASSERT_NE(task->TaskPool, nullptr);
+    ASSERT_NE(task->GetPlace(), nullptr);
+    doc->ClearUndoStack();
+    const int tasks = project->Tasks.GetSize();
+    const int counts[] = {doc->TaskPools().GetSize(), doc->ResourcePools().GetSize(), doc->GetPlaceArray().GetSize(),
+                          project->Assignments.GetSize()};
+
+    ScriptedMessageHost messages;
+    struct Case {
+        uint32_t flags;
+        int answer;
+        bool pools, resources, places, assignments, texts;
+    } cases[] = {
+        {0x400 | 0x800 | 0x1000 | 0x200 | 0x80, Msg::IdNo, true, true, true, true, true},
+        {0x80, Msg::IdYes, true, true, true, true, false},
+        {0x400 | 0x1000, Msg::IdYes, false, true, false, true, true},
+        {0x400 | 0x800 | 0x1000 | 0x200 | 0x80, Msg::IdYes, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        // A whole-document undo reads the projects anew.
+        project = doc->GetProject(0);
+        doc->PasswordFlags = static_cast<int32_t>(c.flags);
+        const size_t steps = Steps();
+        messages.Push(c.answer);
+        frame->OnProtectionItem(15);
+        // The table paints its rows again over what is left.
+        view->GetActiveViewPart()->RefreshGrid();
+        frame->Update();
+        const bool yes = c.answer == Msg::IdYes;
+        EXPECT_EQ(Steps(), steps + (yes ? 1 : 0)) << c.flags;
+        EXPECT_EQ(messages.shown.back().text, L"Clear protected data?");
+        EXPECT_EQ(doc->TaskPools().GetSize() > 0, c.pools) << c.flags;
+        EXPECT_EQ(doc->ResourcePools().GetSize() > 0, c.resources) << c.flags;
+        EXPECT_EQ(doc->GetPlaceArray().GetSize() > 0, c.places) << c.flags;
+        EXPECT_EQ(project->Assignments.GetSize() > 0, c.assignments) << c.flags;
+        EXPECT_EQ(project->Tasks.GetSize(), tasks) << "the tasks stay";
+        CTask* now = Named(L"Formwork A1");
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->HasExtra() && !now->Extra().Text[0].empty(), c.texts) << c.flags;
+        // Nothing points at what went.
+        if (!c.pools) {
+            EXPECT_EQ(now->TaskPool, nullptr);
+        }
+        if (!c.places) {
+            EXPECT_EQ(now->GetPlace(), nullptr);
+        }
+        if (yes) {
+            frame->OnCommand(Cmd::EditUndo, 0);
+            project = doc->GetProject(0);
+            EXPECT_EQ(doc->TaskPools().GetSize(), counts[0]) << "undo: " << c.flags;
+            EXPECT_EQ(doc->ResourcePools().GetSize(), counts[1]) << c.flags;
+            EXPECT_EQ(doc->GetPlaceArray().GetSize(), counts[2]) << c.flags;
+            EXPECT_EQ(project->Assignments.GetSize(), counts[3]) << c.flags;
+            CTask* back = Named(L"Formwork A1");
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->Extra().Text[0], L"kept secret");
+            EXPECT_NE(back->TaskPool, nullptr);
+            EXPECT_NE(back->GetPlace(), nullptr);
+            EXPECT_FALSE(doc->CanUndo()) << "one step";
+        }
+    }
+    doc->PasswordFlags = 0;
 }
 
 }  // namespace
