@@ -16,7 +16,9 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridHosts.h"
 #include "views/map/MapScript.h"
 
 namespace lumora {
@@ -34,6 +36,7 @@ bool CVexoWeb::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
     if (withBrowser) m_page = MakeWebViewPage(this, MapPageFolder(), [this] { OnPageLoaded(); });
     SelectionSwitch = new wxButton(this, IdSelectionSwitch, L"\u2713", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    MenuButton = new wxButton(this, wxID_ANY, L"\u2261", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     // Command ids lie above the window ids: the buttons are told apart by
     // their objects.
     GoButton = new wxButton(this, wxID_ANY, wxString(LoadResText(34496).c_str()));
@@ -44,6 +47,7 @@ bool CVexoWeb::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
         if (from == GoButton) OnGo();
         else if (from == GetButton) OnGet();
         else if (from == SelectionSwitch) ToggleSelectionOnly();
+        else if (from == MenuButton) RunChartCommand(IdPaletteButton);
         else e.Skip();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -72,6 +76,10 @@ void CVexoWeb::PositionToolButtons() {
     const bool bar = band.Height > 0;
     const int h = static_cast<int>(20 * s), w = static_cast<int>(50 * s);
     if (m_page && m_page->Window()) m_page->Window()->SetSize(0, 0, size.x, std::max(0, bar ? size.y - h : size.y));
+    if (MenuButton) {
+        MenuButton->SetSize(0, size.y - h, static_cast<int>(20 * s), h);
+        MenuButton->Show(bar);
+    }
     if (SelectionSwitch) {
         SelectionSwitch->SetSize(static_cast<int>(20 * s), size.y - h, static_cast<int>(21 * s), h);
         SelectionSwitch->Show(bar);
@@ -88,7 +96,8 @@ void CVexoWeb::PositionToolButtons() {
     if (MessageLabel) {
         const int left = static_cast<int>(48 * s);
         MessageLabel->SetSize(left, size.y - h + static_cast<int>(3 * s), std::max(0, size.x - 2 * w - left - 4), h);
-        MessageLabel->Show(bar);
+        // Over the legend only while it has something to say.
+        MessageLabel->Show(bar && !Message.empty());
     }
 }
 
@@ -107,6 +116,10 @@ void CVexoWeb::Draw(BaseGraphics& g) {
         // The page as it was shown, scaled to fit and never stretched.
         const float k = std::min(w / sw, room / sh);
         g.DrawImage(SnapshotBitmap, RectF{0, 0, sw * k, sh * k});
+    }
+    if (ShowLegend && band.Height > 0) {
+        g.FillRectangle(BrushSpec::SolidOf(0xFFFFFFFFu), band);
+        DrawColourLegend(g, band, true);
     }
 }
 
@@ -134,6 +147,7 @@ void CVexoWeb::Tell(const std::wstring& message) {
     if (MessageLabel) {
         MessageLabel->SetLabel(wxString(message.c_str()));
         MessageLabel->SetToolTip(wxString(message.c_str()));
+        PositionToolButtons();
     }
 }
 
@@ -334,7 +348,36 @@ bool CVexoWeb::OnGet() {
     return true;
 }
 
-void CVexoWeb::OnAddress() { PageLoaded = false; }
+void CVexoWeb::OnAddress() {
+    if (IGridViewPart* part = ViewPart ? ViewPart->GetGridPart() : nullptr) part->GeocodeCurrentCell();
+    PageLoaded = false;
+}
+
+void CVexoWeb::ShowMapMenu() {
+    CMenuNode menu = LoadResMenu(kMapMenu, "0");
+    UpdateMenuStates(menu);
+    const wxPoint at = GetHandle() ? ScreenToClient(wxGetMousePosition()) : ContextPoint;
+    ContextPoint = at;
+    const int chosen = TrackPopup(menu, at);
+    if (chosen > 0) RunChartCommand(chosen);
+}
+
+void CVexoWeb::BuildChartCommands(CCommandTable& t) {
+    // Ahead of the Gantt's rows: the information bar's button opens the
+    // map's menu, not the palette.
+    auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    t.On(IdPaletteButton, [this] { ShowMapMenu(); }, always);
+    t.On(IdSelectionSwitch, [this] { ToggleSelectionOnly(); }, [this](CCmdUI& ui) {
+        ui.Enabled = true;
+        ui.Checked = SelectionOnly == 1;
+    });
+    t.On(CmdGo, [this] { OnGo(); }, always);
+    t.On(CmdGet, [this] { OnGet(); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && Table && Table->GetCurrentObject(); });
+    t.On(CmdMap, [this] { ShowElements(); }, always);
+    t.On(CmdAddress, [this] { OnAddress(); }, always);
+    t.On(CmdRoute, [this] { OnAddress(); }, always);
+    CGANTT::BuildChartCommands(t);
+}
 
 void CVexoWeb::FetchGeocodes(const std::wstring& address) { CallScript("fetchGeocodes", {address}); }
 

@@ -48,6 +48,7 @@ public:
         CmdAddress = 33831,
         CmdRoute = 33832,
         IdSelectionSwitch = 195,
+        kMapMenu = 423,
         kSettingsRevision = 160,
     };
 
@@ -66,6 +67,7 @@ public:
     int GetScrollFlags() override { return 0; }
     void InvalidateContent() override { SelectCurrentElement(); }
     void PositionToolButtons() override;
+    void BuildChartCommands(CCommandTable& table) override;
 
     // --- The page ---
     // Replaces the page (tests give a scripted one); owned.
@@ -89,7 +91,11 @@ public:
     // Stores the map's geometry into the current element, one undo step;
     // false with Message set when nothing was stored.
     bool OnGet();
+    // Address and Route: the current cell's text to the page's geocoding,
+    // the page opened again at the next show.
     void OnAddress();
+    // The information bar's menu: Go, Get, Map, Address, Route.
+    void ShowMapMenu();
     void FetchGeocodes(const std::wstring& address);
     void ToggleSelectionOnly();
     // The element's colour on the map: its Gantt bar colour for tasks and
@@ -113,6 +119,9 @@ public:
     wxButton* GoButton = nullptr;
     wxButton* GetButton = nullptr;
     wxButton* SelectionSwitch = nullptr;
+    wxButton* MenuButton = nullptr;
+    // The Gantt legend in the information bar.
+    bool ShowLegend = true;
     wxStaticText* MessageLabel = nullptr;
     wxBitmap SnapshotBitmap;
 

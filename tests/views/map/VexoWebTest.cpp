@@ -14,7 +14,9 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
+#include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
+#include "views/grid/GridHosts.h"
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
 
@@ -100,10 +102,35 @@ public:
     void MakeRowCurrent(int row) override { Current = row; }
 };
 
+// The table side of a part: counts the current cell's look-ups.
+class LookingUpPart : public IGridViewPart {
+public:
+    int Lookups = 0;
+    CVexoDoc* GetPartDocument() override { return nullptr; }
+    int GetPartDataType() override { return 0; }
+    bool GeocodeCurrentCell() override {
+        ++Lookups;
+        return true;
+    }
+};
+
 class SelectingPart : public FakeViewPart {
 public:
     std::vector<CBaseData*> Selection;
+    LookingUpPart Grid;
     std::vector<CBaseData*> GetSelectedElements() override { return Selection; }
+    IGridViewPart* GetGridPart() override { return &Grid; }
+};
+
+// A map whose menus answer from the test.
+class AnsweringWeb : public CVexoWeb {
+public:
+    int Answer = 0;
+    CMenuNode Shown;
+    int TrackPopup(const CMenuNode& menu, wxPoint) override {
+        Shown = menu;
+        return Answer;
+    }
 };
 
 class MapViewTest : public ::testing::Test {
@@ -115,7 +142,7 @@ protected:
         part.Doc = &doc;
         part.View = &view;
         part.ViewKind = 6;
-        web = new CVexoWeb;
+        web = new AnsweringWeb;
         web->ViewPart = &part;
         web->Table = &table;
         ASSERT_TRUE(web->Create(panel, wxID_ANY, wxPoint(0, 0), wxSize(700, 500), 0, false));
@@ -151,7 +178,7 @@ protected:
     CurrentRows table;
     CProject* project = nullptr;
     wxFrame* frame = nullptr;
-    CVexoWeb* web = nullptr;
+    AnsweringWeb* web = nullptr;
     RecordingPage* page = nullptr;
 };
 
@@ -330,6 +357,65 @@ TEST_F(MapViewTest, TheSettingsKeepTheSelectionSwitchFromRevision160) {
     web->SelectionOnly = 1;
     LoadImage(old, [&](CVexoArchive& ar) { web->SerializeSettings(ar); });
     EXPECT_EQ(web->SelectionOnly, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, TheBarsMenuRunsGoGetMapAddressAndRoute) {
+    AddTask(L"a", L"POINT(1 1)", 0xFFFF0000u);
+    table.Current = 0;
+    web->ShowElements();
+    ASSERT_EQ(page->Navigations.size(), 1u);
+    // The bar's button opens the map's own menu, not the Gantt's palette.
+    web->Answer = 0;
+    EXPECT_TRUE(web->RunChartCommand(194));
+    std::vector<std::pair<int, std::wstring>> items;
+    for (const CMenuNode& n : web->Shown.Items)
+        if (n.Id > 0) items.emplace_back(n.Id, n.Text);
+    const std::vector<std::pair<int, std::wstring>> expected = {
+        {33743, L"Go"}, {33827, L"Get"}, {33830, L"Map"}, {33831, L"Address"}, {33832, L"Route"}};
+    EXPECT_EQ(items, expected);
+    for (const CMenuNode& n : web->Shown.Items)
+        if (n.Id > 0) EXPECT_TRUE(n.Enabled) << n.Id;
+    // Map pushes the rows again.
+    web->SelectionOnly = 0;
+    page->Calls.clear();
+    web->Answer = CVexoWeb::CmdMap;
+    web->RunChartCommand(194);
+    EXPECT_EQ(page->Named("addElementWithColor").size(), 1u);
+    // Address and Route look the current cell up and open the page again.
+    for (int command : {CVexoWeb::CmdAddress, CVexoWeb::CmdRoute}) {
+        const int lookups = part.Grid.Lookups;
+        const size_t opened = page->Navigations.size();
+        web->Answer = command;
+        web->RunChartCommand(194);
+        EXPECT_EQ(part.Grid.Lookups, lookups + 1) << command;
+        web->ShowElements();
+        EXPECT_EQ(page->Navigations.size(), opened + 1) << command;
+    }
+}
+
+TEST_F(MapViewTest, TheInformationBarShowsTheGanttLegend) {
+    const bool info = IsElementInfoShown();
+    SetElementInfoShown(true);
+    project->DefaultTask.ExtraForWrite().Bar.SetColor(0xFF00C000u);
+    project->DefaultTask.ExtraForWrite().Bar.Outline.Width = 0;
+    web->Data.LegendMode = 0;
+    const int height = web->GetClientSize().y;
+    const float s = GetScreenScaleFactor();
+    // The first swatch of the legend, as the Gantt chart draws it.
+    const int x = static_cast<int>(static_cast<float>(web->LegendIndent) + 50 * s + 9 * s);
+    const int y = static_cast<int>(static_cast<float>(height) - 20 * s + 9 * s);
+    wxImage shown = web->Snapshot().ConvertToImage();
+    KeepScreenshot(shown, "map-info-bar-legend");
+    const Rgba swatch = PixelOf(shown, x, y);
+    EXPECT_TRUE(swatch.g > 150 && swatch.r < 80 && swatch.b < 80) << int(swatch.r) << "," << int(swatch.g);
+    web->ShowLegend = false;
+    const Rgba plain = PixelOf(web->Snapshot().ConvertToImage(), x, y);
+    EXPECT_TRUE(plain.r > 240 && plain.g > 240 && plain.b > 240) << "no legend: the bar stays white";
+    SetElementInfoShown(info);
 }
 
 }  // namespace
