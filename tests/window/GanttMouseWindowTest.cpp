@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -194,6 +196,57 @@ std::vector<std::wstring> Schedule(const fs::path& file) {
         rows.push_back(row);
     }
     return rows;
+}
+
+// A bar's finish dragged: the duration cell of its row in the table beside
+// the chart shows the new value before the button is released.
+TEST(GanttMouseWindow, TheTableFollowsABarsFinishBeforeTheRelease) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-live-cell");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::wstring task = L"Formwork B1";
+    constexpr int kDuration = 56;
+    // The duration column brought into sight by the arrow keys from the
+    // task's name cell.
+    auto columnOf = [&](int field) -> std::optional<Column> {
+        for (const Column& c : lumora.Part(0).columns)
+            if (c.field == field) return c;
+        return std::nullopt;
+    };
+    const auto name = columnOf(14), duration = columnOf(kDuration);
+    ASSERT_TRUE(name && duration) << "the sample's table shows the name and the duration";
+    lumora.Click({name->x + name->w / 2, lumora.RowOf(task).MidY()});
+    lumora.Key("Escape");
+    for (int k = name->index; k < duration->index; ++k) lumora.Key("Right");
+    lumora.Sync();
+    const PartInfo part = lumora.Part(0);
+    const auto shown = columnOf(kDuration);
+    ASSERT_TRUE(shown);
+    const Row row = lumora.RowOf(task);
+    const Rect cell{shown->x + 2, row.y + 2, shown->w - 4, row.h - 4};
+    ASSERT_TRUE(part.grid.Contains({cell.x + cell.w / 2, cell.y + cell.h / 2})) << "the cell is in sight";
+    const int steps = lumora.State().undo;
+
+    const Bar bar = lumora.BarOf(task);
+    const Point finish{static_cast<int>(std::lround(bar.x1 - (bar.x1 - bar.x0) / 8)), bar.MidY()};
+    const Image before = lumora.Screenshot("gantt-live-cell-before");
+    lumora.MoveTo(finish);
+    screen.Press(1);
+    lumora.Sync();
+    for (int k = 1; k <= 8; ++k) {
+        screen.MoveTo({finish.x + 12 * k, finish.y});
+        lumora.Sync();
+    }
+    ASSERT_GT(lumora.BarOf(task).finish, bar.finish) << "the finish follows the mouse";
+    const Image during = lumora.Screenshot("gantt-live-cell-during");
+    EXPECT_GT(during.CountDifferent(before, cell), 4) << "the duration cell is painted anew before the release";
+    screen.Release(1);
+    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "the drag is one step";
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    lumora.Kill();
 }
 
 TEST(GanttMouseWindow, ACtrlClickInTheMiddleOfABarSplitsTheTaskThere) {

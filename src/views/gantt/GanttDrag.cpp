@@ -338,13 +338,32 @@ void CGANTT::EndChange(bool recalculate) {
     commit->Push(caption, recalculate ? 0 : Refresh::NoRecalc);
 }
 
+namespace {
+void RepaintTableRow(ITableRows* rows, int row) {
+    // The table beside the chart follows the drag: its dates and duration
+    // change before the release, and only the row's strip is painted.
+    auto* table = dynamic_cast<wxWindow*>(rows);
+    if (!table || row < 0 || row >= rows->GetRowCount()) return;
+    float y = 0, h = 0;
+    rows->GetRowRect(row, y, h);
+    const wxSize client = table->GetClientSize();
+    const int top = static_cast<int>(std::floor(y)), bottom = static_cast<int>(std::ceil(y + h));
+    if (bottom <= 0 || top >= client.y) return;
+    table->RefreshRect(wxRect(0, top, client.x, bottom - top + 1), false);
+    table->Update();
+}
+}  // namespace
+
 void CGANTT::LiveUpdate(CBaseData& element) {
     DraggedRow = HitRow;
     if (CProject* p = element.GetTopProject()) {
         // The schedule follows the mouse when the run is fast enough.
         if (p->LastRunTicks < 500) p->Recalculate();
     }
-    if (GetHandle()) Redraw();
+    if (GetHandle()) {
+        Redraw();
+        RepaintTableRow(Table, HitRow);
+    }
     DraggedRow = -1;
     if (GanttOptions().ShowDragDates) ShowDragDates(element);
 }
