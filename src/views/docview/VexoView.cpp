@@ -458,17 +458,31 @@ void CVexoView::RefreshViewParts(CVexoViewPart* sender) {
     if (Refreshing) return;
     Refreshing = true;
     LastFanOut = 0;
-    for (int i = 0; i < ViewPartCount; ++i) {
-        CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
-        if (part == sender || !part->GetHandle()) continue;
-        // Only the parts that follow the sender rebuild for its element.
-        if (sender && part->MasterPart != sender) continue;
-        const int before = part->Grid ? part->Grid->CGridTable::GetRowCount() : 0;
-        part->CViewPartCore::RefreshGrid(nullptr, nullptr, false);
-        const int after = part->Grid ? part->Grid->CGridTable::GetRowCount() : 0;
-        if (before == 0 && after == 0) continue;
-        part->Redraw();
-        ++LastFanOut;
+    // How many master steps lead from a part up to the sender; 0 when none
+    // does. The walk is bounded by the part count, so masters stored in a
+    // loop end it.
+    auto stepsToSender = [&](CViewPartCore* part) {
+        int steps = 0;
+        for (CViewPartCore* p = part; p && steps < ViewPartCount; p = p->MasterPart) {
+            if (p->MasterPart == sender) return steps + 1;
+            ++steps;
+        }
+        return 0;
+    };
+    // Only the parts that follow the sender rebuild for its element, also
+    // through another follower; a master rebuilds before its followers.
+    for (int depth = 1; depth <= (sender ? ViewPartCount : 1); ++depth) {
+        for (int i = 0; i < ViewPartCount; ++i) {
+            CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
+            if (part == sender || !part->GetHandle()) continue;
+            if (sender && stepsToSender(part) != depth) continue;
+            const int before = part->Grid ? part->Grid->CGridTable::GetRowCount() : 0;
+            part->CViewPartCore::RefreshGrid(nullptr, nullptr, false);
+            const int after = part->Grid ? part->Grid->CGridTable::GetRowCount() : 0;
+            if (before == 0 && after == 0) continue;
+            part->Redraw();
+            ++LastFanOut;
+        }
     }
     Refreshing = false;
 }

@@ -222,6 +222,24 @@ TEST_F(DocView, RefreshesReachFollowersAndSkipEmptyParts) {
     EXPECT_EQ(view->LastFanOut, 2);
 }
 
+// A part that follows a follower of the sender rebuilds too, after its
+// master; masters stored in a loop end the walk.
+TEST_F(DocView, RefreshesReachTheFollowersOfFollowersAndMasterLoopsEnd) {
+    view->AddViewPart();
+    view->AddViewPart();
+    CVexoViewPart* a = view->GetViewPart(0);
+    CVexoViewPart* c = view->GetViewPart(1);
+    CVexoViewPart* b = view->GetViewPart(2);
+    a->RefreshGrid();
+    b->MasterPart = a;
+    c->MasterPart = b;
+    view->RefreshViewParts(a);
+    EXPECT_EQ(view->LastFanOut, 2) << "B and, through it, C";
+    b->MasterPart = c;
+    view->RefreshViewParts(a);
+    EXPECT_EQ(view->LastFanOut, 0) << "B and C follow each other, not A";
+}
+
 TEST_F(DocView, PartsFollowTheNearestPartOfARelatedTypeAbove) {
     view->AddViewPart();
     view->AddViewPart();
