@@ -133,13 +133,13 @@ struct ReadSettings {
 }  // namespace
 
 void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder,
-                     const std::vector<std::wstring>& specs, const std::wstring& typeName, bool update) {
+                     const std::vector<std::wstring>& entries, const std::wstring& typeName, bool update) {
     ReadSettings settings(list);
     auto* hier = dynamic_cast<CHierArray*>(&list);
     const int type = list.GetTypeCode();
     const bool events = EqualsNoCase(typeName, L"Event");
-    for (const std::wstring& spec : specs) {
-        const std::vector<std::wstring> parts = SplitDropping(spec, L";");
+    for (const std::wstring& entry : entries) {
+        const std::vector<std::wstring> parts = SplitDropping(entry, L";");
         if (parts.size() < 2) continue;
         const std::vector<std::wstring> head = SplitKeeping(parts[0], L'=');
         if (head.size() != 2 || !EqualsNoCase(Trim(head[0]), typeName)) continue;

@@ -20,7 +20,7 @@ class CVexoDoc;
 
 namespace lumora::brinta {
 
-// Reads the files the specifications list for `typeName` from `folder`
+// Reads the files the mapping entries name for `typeName` from `folder`
 // (which ends in a separator) into the collection. With `update`, a line
 // whose key matches an element changes that element instead of adding
 // one. Raises projxml::Refusal naming the file for a file that is missing,
@@ -28,7 +28,7 @@ namespace lumora::brinta {
 // many columns; elements already read stay (the caller puts the document
 // back).
 void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder,
-                     const std::vector<std::wstring>& specs, const std::wstring& typeName, bool update);
+                     const std::vector<std::wstring>& entries, const std::wstring& typeName, bool update);
 
 struct ImportResult {
     bool ok = false;
