@@ -10,7 +10,6 @@
 #include <set>
 
 #include "document/VexoDoc.h"
-#include "model/records/Filter.h"
 #include "model/core/Globals.h"
 #include "model/records/FormControl.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -401,7 +400,6 @@ void CVexoDoc::ResetAfterFailedLoad() {
     m_milestones->RemoveAll();
     m_calendars->RemoveAll();
     DocumentRefs.clear();
-    NamedFilters.clear();
     PropertyRecord.Properties.clear();
     Views.clear();
     InitNewDocument();
@@ -521,8 +519,6 @@ void CVexoDoc::SerializeFilterSets(CVexoArchive& ar) {
     uint32_t n = 0;
     ar >> n;
     if (n > 10000) CountAboveLimit();
-    // A document's own load (a file, an undo image) replaces its sets.
-    NamedFilters.clear();
     LoadFilterSets(ar, n);
 }
 
