@@ -8,6 +8,7 @@
 #include "document/VexoDoc.h"
 #include "exchange/CalendarXml.h"
 #include "model/core/Globals.h"
+#include "model/core/SplitText.h"
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -37,18 +38,7 @@ constexpr int kAssignmentType = 2, kLinkType = 8;
 // The kind of an assignment read from the events table.
 constexpr int32_t kEventKind = 5;
 
-// The parts of a text split at a character; empty parts kept.
-std::vector<std::wstring> SplitKeeping(const std::wstring& text, wchar_t at) {
-    std::vector<std::wstring> out;
-    size_t from = 0;
-    for (;;) {
-        const size_t to = text.find(at, from);
-        out.push_back(text.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from));
-        if (to == std::wstring::npos) return out;
-        from = to + 1;
-    }
-}
-
+// The parts of a text between any of the marks; empty parts dropped.
 std::vector<std::wstring> SplitDropping(const std::wstring& text, const wchar_t* at) {
     std::vector<std::wstring> out;
     size_t from = 0;
@@ -90,7 +80,7 @@ std::vector<std::vector<std::wstring>> ReadLines(const std::wstring& folder, con
     for (const std::wstring& line : SplitDropping(FromCp1252(bytes), L"\r\n")) {
         ++number;
         // A line of one tab holds one empty value.
-        std::vector<std::wstring> values = line == L"\t" ? std::vector<std::wstring>{std::wstring()} : SplitKeeping(line, L'\t');
+        std::vector<std::wstring> values = line == L"\t" ? std::vector<std::wstring>{std::wstring()} : SplitAt(line, L'\t');
         if (values.size() > kMostColumns)
             throw Refusal{number, Format(L"%s, line %d: more than %d columns", path, number, static_cast<int>(kMostColumns))};
         lines.push_back(std::move(values));
@@ -98,23 +88,41 @@ std::vector<std::vector<std::wstring>> ReadLines(const std::wstring& folder, con
     return lines;
 }
 
-// The element of the list whose key field reads as the new element's.
-CBaseData* FindByKey(CBaseArray& list, CBaseData& made, std::unordered_map<std::wstring, CBaseData*>& byKey) {
-    const int key = list.GetKeyField();
-    if (key == 1) return list.FindById(made.Id);
-    if (byKey.empty()) {
-        std::wstring text;
-        for (CBaseData* d : list) {
-            text.clear();
-            d->GetFieldText(key, text);
-            byKey.emplace(text, d);
+// The elements of a list by the text of its key field (the id by the
+// list's own look-up), first one winning; elements added by the read join
+// it, so that a later line of the same key finds them.
+class KeyIndex {
+public:
+    explicit KeyIndex(CBaseArray& list) : m_list(list), m_key(list.GetKeyField()) {}
+    // `key` is the line's text of the key field: a new element's own text
+    // may already differ (a resource makes a code of another unique).
+    CBaseData* Find(CBaseData& made, const std::wstring& key) {
+        if (m_key == 1) return m_list.FindById(made.Id);
+        if (!m_built) {
+            for (CBaseData* d : m_list) m_byKey.emplace(KeyOf(*d), d);
+            m_built = true;
         }
+        auto it = m_byKey.find(key);
+        return it == m_byKey.end() ? nullptr : it->second;
     }
-    std::wstring text;
-    made.GetFieldText(key, text);
-    auto it = byKey.find(text);
-    return it == byKey.end() ? nullptr : it->second;
-}
+    // An element just added to the list; before the first look-up the
+    // index is built from the list itself.
+    void Add(CBaseData* element) {
+        if (m_built) m_byKey.emplace(KeyOf(*element), element);
+    }
+    int Key() const { return m_key; }
+
+private:
+    std::wstring KeyOf(CBaseData& element) const {
+        std::wstring text;
+        element.GetFieldText(m_key, text);
+        return text;
+    }
+    CBaseArray& m_list;
+    const int m_key;
+    bool m_built = false;
+    std::unordered_map<std::wstring, CBaseData*> m_byKey;
+};
 
 // The collection's settings of a read, given back on every way out.
 struct ReadSettings {
@@ -141,11 +149,11 @@ void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder
     for (const std::wstring& entry : entries) {
         const std::vector<std::wstring> parts = SplitDropping(entry, L";");
         if (parts.size() < 2) continue;
-        const std::vector<std::wstring> head = SplitKeeping(parts[0], L'=');
+        const std::vector<std::wstring> head = SplitAt(parts[0], L'=');
         if (head.size() != 2 || !EqualsNoCase(Trim(head[0]), typeName)) continue;
         std::vector<int> fields;
         for (size_t k = 1; k < parts.size(); ++k) fields.push_back(list.FindField(Trim(parts[k]), 1));
-        std::unordered_map<std::wstring, CBaseData*> byKey;
+        KeyIndex byKey(list);
         for (const std::vector<std::wstring>& values : ReadLines(folder, Trim(head[1]))) {
             std::unique_ptr<CBaseData> made(list.NewElement());
             if (!made) throw Refusal{0, Format(L"the list %s takes no elements", list.GetTableName())};
@@ -168,8 +176,11 @@ void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder
             if (events)
                 if (auto* a = dynamic_cast<CRes*>(made.get())) a->Type = kEventKind;
             if (update) {
-                if (CBaseData* existing = FindByKey(list, *made, byKey)) {
-                    const int key = list.GetKeyField();
+                const int key = byKey.Key();
+                std::wstring keyText;
+                for (size_t c = 0; c < fields.size() && c < values.size(); ++c)
+                    if (fields[c] == key) keyText = Trim(values[c]);
+                if (CBaseData* existing = byKey.Find(*made, keyText)) {
                     for (size_t c = 0; c < fields.size(); ++c) {
                         const int f = fields[c];
                         if (f < 0 || f == key) continue;
@@ -179,15 +190,16 @@ void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder
                     continue;
                 }
             }
+            CBaseData* added = made.release();
             if (type == kAssignmentType) {
-                CBaseData* added = made.release();
                 list.Add(added);
                 if (hasTask) added->SetFieldText(kAssignmentTask, task);
             } else if (type == kLinkType || !hier) {
-                list.Add(made.release());
+                list.Add(added);
             } else {
-                hier->Insert(static_cast<CBaseHier*>(made.release()), nullptr, nullptr, false);
+                hier->Insert(static_cast<CBaseHier*>(added), nullptr, nullptr, false);
             }
+            if (update) byKey.Add(added);
         }
     }
     if (hier) {
@@ -218,8 +230,8 @@ ImportResult ImportBrintaText(CVexoDoc& doc, const std::wstring& folder, const s
         project.CalcEarlyDates();
         read(project.Assignments, L"Event", false);
         project.Tasks.AssignPlaces(false, false);
+        // The tasks' outline was rebuilt when they were read.
         doc.GetPlaceArray().Sort();
-        project.SortByOutline(&project.Tasks);
         project.CalcSummaryTask();
         project.Assignments.LinkToResourcePools(-1);
         project.Tasks.AssignTaskPools();

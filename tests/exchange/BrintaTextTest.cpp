@@ -132,6 +132,15 @@ TEST_F(BrintaText, AnUpdateChangesTheElementOfTheKeyAndAddsNothing) {
     brinta::ImportTextFiles(doc, p.Tasks, Folder(), {L"Task=again.txt;ID;Name"}, L"Task", true);
     EXPECT_EQ(p.Tasks.GetSize(), tasks);
     EXPECT_EQ(static_cast<CTask*>(p.Tasks.FindById(3))->Name, L"Concrete A1 poured") << "trimmed";
+    // Resources go by their code: a code new to the list comes once, and a
+    // later line of it in the same file changes the one just added.
+    const int resources = doc.ResourcePools().GetSize();
+    WriteText(folder.File("crews.txt"), "PLU\tPlumbers\r\nCAR\tJoiners\r\nPLU\tPipe fitters\r\n");
+    brinta::ImportTextFiles(doc, doc.ResourcePools(), Folder(), {L"ResourcePool=crews.txt;Code;Name"}, L"ResourcePool",
+                            true);
+    EXPECT_EQ(doc.ResourcePools().GetSize(), resources + 1);
+    EXPECT_EQ(static_cast<CResourcePool*>(doc.ResourcePools().FindByCode(L"CAR"))->Name, L"Joiners");
+    EXPECT_EQ(static_cast<CResourcePool*>(doc.ResourcePools().FindByCode(L"PLU"))->Name, L"Pipe fitters");
 }
 
 }  // namespace
