@@ -12,6 +12,7 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -25,7 +26,7 @@ namespace lumora {
 namespace {
 
 constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCaptionCrew = 68, kCaptionTarget = 711,
-              kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621;
+              kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621, kCaptionInsert = 544;
 
 struct IdValue {
     int Id;
@@ -361,6 +362,22 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     });
     t.OnRange(33986, 33994, [this](int id) { SplitCurrentTask((id - 33985) / 10.0, KeyboardState().IsControlDown()); },
               [](int, CCmdUI& ui) { ui.Enabled = true; });
+    // The resources' choices: each assigns, "Remove all" takes every one
+    // away; one step with the scheduling run.
+    t.OnRange(kFirstResourceChoice, kFirstResourceChoice + 499, [this](int id) {
+        CVexoDoc* doc = GetDocument();
+        const int k = id - kFirstResourceChoice;
+        if (!doc || k >= doc->ResourcePools().GetSize()) return;
+        std::wstring code;
+        doc->ResourcePools().GetAt(k)->GetFieldText(10, code);
+        ChangeCurrentTask(kCaptionInsert, [&code](CTask& x) { x.AssignResourceFromText(code, false); });
+    }, [=, this](int, CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task(); });
+    t.On(34365, [this] {
+        ChangeCurrentTask(kCaptionDelete, [](CTask& x) {
+            while (x.CountAssignments() > 0)
+                if (!x.RemoveAssignment(nullptr, true)) break;
+        });
+    }, [=](CCmdUI& ui) { ui.Enabled = task() && task()->CountAssignments() > 0; });
     t.OnRange(kFirstPlaceChoice, kFirstPlaceChoice + 499, [this, tasksShown](int id) {
         CVexoDoc* doc = GetDocument();
         const int k = id - kFirstPlaceChoice;
@@ -450,6 +467,18 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
             places.Append(std::move(item));
         }
     }
+    // The resources: assign one, take all away, the crew up or down.
+    CMenuNode resources = CMenuNode::Popup(LoadResString(kCaptionCrew));
+    CMenuNode assign = CMenuNode::Popup(LoadResString(500));
+    if (CVexoDoc* doc = GetDocument())
+        for (int i = 0; i < doc->ResourcePools().GetSize() && i < 500; ++i) {
+            std::wstring label;
+            doc->ResourcePools().GetAt(i)->GetLabel(label, 10);
+            assign.Append(CMenuNode::Item(kFirstResourceChoice + i, label));
+        }
+    resources.Append(std::move(assign));
+    for (int id : {34365, 34707, 34708}) resources.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id))));
+    menu.InsertAt(2, std::move(resources));
     menu.InsertAt(3, std::move(places));
     CMenuNode texts = CMenuNode::Popup(LoadResString(564));
     for (auto [id, value] : kPlaceTexts) {

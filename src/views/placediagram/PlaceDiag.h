@@ -358,7 +358,7 @@ public:
 
     // --- Commands (PlaceCommands.cpp) ---
     // The first command of the place choices of the task menu.
-    static constexpr int kFirstPlaceChoice = 16500;
+    static constexpr int kFirstPlaceChoice = 16500, kFirstResourceChoice = 16000;
     void BuildChartCommands(CCommandTable& table) override;
     // The switch of a drawing layer (0 planned, 1 actual, 2 target, 3
     // buffers, 4 and 5 unused here, 6 period values) and whether it shows.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "PlaceDragFixture.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "views/MenuModel.h"
 #include "views/TaskCommands.h"
@@ -243,6 +245,63 @@ TEST_F(PlaceCommandsTest, LinkCommandsAndTheRightReleaseMenus) {
             checkedPlace |= item->Checked && doc.GetPlaceArray().GetAt(i) == PlaceCoded(L"A2");
     EXPECT_TRUE(checkedPlace);
     EXPECT_EQ(chart->GetCurrentObject(), t);
+    SetTrackPopupAnswer(nullptr);
+}
+
+// The task menu's resources: one assigns, "Remove all" takes every one
+// away; each is one step of the task's project that Ctrl+Z gives back.
+TEST_F(PlaceCommandsTest, TheTaskMenusResourcesAssignAndRemoveInOneStepEach) {
+    CTask* t = Named(L"Formwork A2");
+    ASSERT_NE(t, nullptr);
+    CResourcePoolArray& pools = doc.ResourcePools();
+    ASSERT_GT(pools.GetSize(), 0);
+    // A resource the task has not got yet.
+    int k = -1;
+    std::wstring code;
+    for (int i = 0; i < pools.GetSize() && k < 0; ++i)
+        if (!t->HasAssignmentOf(static_cast<CResourcePool*>(pools.GetAt(i)), true)) k = i;
+    ASSERT_GE(k, 0);
+    pools.GetAt(k)->GetFieldText(10, code);
+    CMenuNode shown;
+    int answer = 0;
+    SetTrackPopupAnswer([&](const CMenuNode& menu) {
+        shown = menu;
+        return answer;
+    });
+    SendRight(On(t, 0.5f));
+    for (int i = 0; i < pools.GetSize(); ++i)
+        EXPECT_NE(shown.Find(CPlaceDiag::kFirstResourceChoice + i), nullptr) << i;
+    for (int id : {34365, 34707, 34708}) EXPECT_NE(shown.Find(id), nullptr) << id;
+    int before = 0;
+    struct Case {
+        int command;
+        std::function<bool(CTask&)> holds;
+    } cases[] = {
+        {CPlaceDiag::kFirstResourceChoice + k,
+         [&](CTask& x) { return x.CountAssignments() == before + 1 && x.HasAssignmentOf(static_cast<CResourcePool*>(pools.GetAt(k)), true); }},
+        {34365, [](CTask& x) { return x.CountAssignments() == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Something to take away.
+        if (c.command == 34365 && t->CountAssignments() == 0) t->AssignResourceFromText(code, false);
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        before = t->CountAssignments();
+        MakeCurrent(t);
+        EXPECT_TRUE(chart->RunChartCommand(c.command));
+        Settle();
+        EXPECT_TRUE(c.holds(*t));
+        ExpectOneStepRestoring(image);
+        t = Named(L"Formwork A2");
+    }
+    // Nothing to remove: the entry is greyed.
+    CCmdUI ui;
+    while (t->CountAssignments() > 0) t->RemoveAssignment(nullptr, true);
+    MakeCurrent(t);
+    chart->UpdateChartCommand(34365, ui);
+    EXPECT_FALSE(ui.Enabled);
     SetTrackPopupAnswer(nullptr);
 }
 
