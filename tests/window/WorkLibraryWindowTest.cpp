@@ -368,5 +368,67 @@ TEST(WorkLibraryWindow, TheInsertTasksDialogsLibraryButtonMakesPoolsOfTheChecked
     lumora.Kill();
 }
 
+// A part switched to task pools from its data-type button takes the
+// checked items as pools, a sub-pool for each checked child, in one step.
+TEST(WorkLibraryWindow, IntoATaskPoolTableTheCheckedItemsBecomePoolsInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-pool-table");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Pools(file);
+
+    const PartInfo part = lumora.Part(0);
+    auto typeButton = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
+    });
+    ASSERT_TRUE(typeButton) << "the part's data-type button";
+    lumora.Click(typeButton->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // Task pools are the menu's fourth entry.
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).type == 3; }, std::chrono::seconds(10))) << "the part shows pools";
+    const PartInfo pools = lumora.Part(0);
+    ASSERT_FALSE(pools.rows.empty());
+    ASSERT_GE(pools.columns.size(), 4u);
+    lumora.Click({pools.columns[3].x + 20, pools.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Sync();
+    const int steps = lumora.State().undo;
+
+    OpenLibrary(lumora, L"10  Site preparation", L"10 3");
+    lumora.ClickWith("Control_L", CheckBoxOf(*LibraryItem(lumora, L"10  Site preparation")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 3")->checked; })) << "Ctrl checks the subtree";
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 3")));
+    ASSERT_TRUE(WaitUntil([&] { return !LibraryItem(lumora, L"10 3")->checked; })) << "a plain click clears one";
+    lumora.Screenshot("worklib-pool-table-checked");
+    lumora.DoubleClick(OnText(*LibraryItem(lumora, L"10 3")));
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("worklib-pool-table-inserted");
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring made = L"10 Site preparation<;10 1 Site establishment<10;10 2 Temporary fencing<10;";
+    const std::wstring now = Pools(file);
+    EXPECT_NE(now.find(made), std::wstring::npos) << ToUtf8(now);
+    EXPECT_EQ(now.size(), original.size() + made.size()) << "nothing else, the children not again on their own";
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        bool crew = false;
+        saved->TaskPools().ForEachInOutline([&](CBaseHier* h) {
+            auto* p = static_cast<CTaskPool*>(h);
+            if (p->Code == L"10 1") crew = p->ResourcesText() == L"2 RAM;RM";
+        });
+        EXPECT_TRUE(crew) << "the crew 2+1 on the sub-pool";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps)) << "one Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Pools(file), original);
+    EXPECT_EQ(lumora.Part(0).type, 3) << "the undo keeps the part on pools";
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window
