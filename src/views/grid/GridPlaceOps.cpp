@@ -191,13 +191,28 @@ void SummariesByKey(CProject& project, Key key, Make make) {
 }
 }  // namespace
 
+namespace {
+// The summaries are new tasks and the leaves only move: the step holds the
+// roots that go (with their sub-tasks) and the outline, not every task.
+void DeclareSummarySteps(CEditCommit& step, CProject& project) {
+    CTaskArray& tasks = project.Tasks;
+    std::vector<int> doomed;
+    CBaseHier* lastRoot = tasks.GetLastRoot();
+    for (CBaseHier* r = tasks.FirstRoot; r; r = r->NextSibling()) {
+        if (r->HasChildren()) doomed.push_back(r->Id);
+        if (r == lastRoot) break;
+    }
+    step.Elements(&tasks, doomed);
+}
+}  // namespace
+
 bool CreateHierarchyByPlaces(CGridTable& t) {
     CVexoDoc* doc = t.GetDocument();
     if (!Editable(t) || doc->MultiProject) return false;
     CProject* project = doc->GetProject(-1);
     if (!project || project->Tasks.IsEmpty()) return false;
     CEditCommit step(doc, !t.NoUndo);
-    step.Collection(&project->Tasks);
+    DeclareSummarySteps(step, *project);
     SummariesByKey(
         *project,
         [](CTask& leaf, std::wstring& lookup, std::wstring& name) {
@@ -234,7 +249,7 @@ bool CreateHierarchyByColumn(CGridTable& t) {
     const int field = t.GetColumnFieldId(t.GetCurrentColumn());
     if (field < 0) return false;
     CEditCommit step(doc, !t.NoUndo);
-    step.Collection(&project->Tasks);
+    DeclareSummarySteps(step, *project);
     SummariesByKey(
         *project,
         [field](CTask& leaf, std::wstring& lookup, std::wstring& name) {

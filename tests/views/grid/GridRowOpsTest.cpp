@@ -511,6 +511,25 @@ TEST_F(RowOps, OneSummaryPerPlaceNamedByItsPathAndOneUndoGivesTheOutlineBack) {
     ExpectOneStepBackTo(before);
 }
 
+TEST_F(RowOps, SummariesMadeAgainReplaceTheOldOnesAndOneUndoGivesThemBack) {
+    // Linked leaves under summaries: the step holds the summaries that go,
+    // the new ones and the links, not only the outline.
+    AddLink(Named(L"Formwork A1"), Named(L"Reinforcement A2"));
+    AddLink(Named(L"Formwork B1"), Named(L"Formwork B2"));
+    ASSERT_TRUE(Table(DataType::Place).OnTableCommand(34296));
+    doc.ClearUndoStack();
+    const int tasks = project()->Tasks.GetSize();
+    std::vector<int> oldSummaries;
+    for (CBaseHier* r = project()->Tasks.FirstRoot; r; r = r->NextSibling()) oldSummaries.push_back(r->Id);
+    const auto before = Bytes();
+    ASSERT_TRUE(Table(DataType::Place).OnTableCommand(34296));
+    EXPECT_EQ(project()->Tasks.GetSize(), tasks) << "the old summaries go";
+    for (int id : oldSummaries) EXPECT_EQ(project()->Tasks.FindById(id), nullptr) << id;
+    EXPECT_EQ(LinkTexts(), (std::vector<std::wstring>{L"Formwork A1>Reinforcement A2" + kFs, L"Formwork B1>Formwork B2" + kFs}));
+    ExpectOneStepBackTo(before);
+    for (int id : oldSummaries) EXPECT_NE(project()->Tasks.FindById(id), nullptr) << id;
+}
+
 TEST_F(RowOps, OneSummaryPerColumnValueGroupsWithoutCase) {
     for (const wchar_t* name : {L"Formwork A1", L"Formwork A2", L"Concrete B3"}) Named(name)->ExtraForWrite().Unit = L"m2";
     Named(L"Concrete B3")->ExtraForWrite().Unit = L"M2";
