@@ -865,6 +865,7 @@ private:
     void Map(CVexoWeb& web, std::ostream& out) {
         out << "map shown=" << (web.IsShown() ? 1 : 0) << " loaded=" << (web.Page() && web.Page()->IsLoaded() ? 1 : 0)
             << " selection=" << web.SelectionOnly << " " << RectOf(&web) << "\n";
+        if (web.MenuButton && web.MenuButton->IsShown()) out << "menu " << RectOf(web.MenuButton) << "\n";
         if (web.GetButton && web.GetButton->IsShown()) out << "get " << RectOf(web.GetButton) << "\n";
         if (web.GoButton && web.GoButton->IsShown()) out << "go " << RectOf(web.GoButton) << "\n";
         if (web.SelectionSwitch && web.SelectionSwitch->IsShown()) out << "switch " << RectOf(web.SelectionSwitch) << "\n";

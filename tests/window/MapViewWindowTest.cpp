@@ -72,7 +72,7 @@ private:
 struct MapState {
     bool shown = false, loaded = false;
     int selection = -1;
-    Rect get, go, toggle;
+    Rect get, go, toggle, menu;
     std::string page, message;
     int count = -1;
     bool busy = false;
@@ -90,6 +90,8 @@ MapState AskMap(Program& lumora, int part) {
             m.loaded = line.find("loaded=1") != std::string::npos;
             const size_t s = line.find("selection=");
             if (s != std::string::npos) m.selection = line[s + 10] - '0';
+        } else if (word == "menu") {
+            in >> m.menu.x >> m.menu.y >> m.menu.w >> m.menu.h;
         } else if (word == "get") {
             in >> m.get.x >> m.get.y >> m.get.w >> m.get.h;
         } else if (word == "go") {
@@ -142,14 +144,10 @@ std::vector<std::string> CallsOf(const std::string& page, const std::string& nam
     return out;
 }
 
-TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep) {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    PageServer server(fs::path(source) / "tests" / "window" / "map");
-    ASSERT_GT(server.Port(), 0) << "the page server";
-    Screen screen(1600, 1000);
-    Program lumora(screen, "map");
-    const fs::path file = lumora.CopyOfSample();
+// The sample with its first part on the map and three leaf tasks given
+// geometry and labels (a "\n" label, one that tries to end its literal,
+// a plain one); the names of the leaves, in order.
+void WriteMapSample(Screen& screen, const fs::path& file, std::vector<std::wstring>& leafNames) {
     {
         Program first(screen, "map-first");
         ASSERT_TRUE(first.Start(file));
@@ -172,14 +170,45 @@ TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep)
         leaves[static_cast<size_t>(k)]->SetFieldText(CVexoWeb::MapDataField(leaves[0]), g);
         leaves[static_cast<size_t>(k)]->SetFieldText(491, l);
     }
-    const std::wstring target = leaves[3]->Name;
-    {
-        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
-        ASSERT_NE(view, nullptr);
-        view->GetViewPart(0)->ViewKind = 6;
-        ASSERT_TRUE(SaveDocument(*doc, file));
-    }
-    lumora.SetSetting(L"MapFile", FromUtf8("http://127.0.0.1:" + std::to_string(server.Port()) + "/record.html"));
+    for (CTask* t : leaves) leafNames.push_back(t->Name);
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_NE(view, nullptr);
+    view->GetViewPart(0)->ViewKind = 6;
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+std::string RecordPage(const PageServer& server, const std::string& query = {}) {
+    return "http://127.0.0.1:" + std::to_string(server.Port()) + "/record.html" + query;
+}
+
+fs::path MapPageFolder() {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    return fs::path(source ? source : ".") / "tests" / "window" / "map";
+}
+
+// Clicks the name cell of the row of that task, the editor left.
+void ClickNameCell(Program& lumora, const std::wstring& task) {
+    PartInfo part = lumora.Part(0);
+    int nameX = -1;
+    for (const Column& c : part.columns)
+        if (c.field == 14) nameX = c.x + c.w / 2;
+    ASSERT_GT(nameX, 0);
+    lumora.Click({nameX, lumora.RowOf(task).MidY()});
+    lumora.Key("Escape");
+}
+
+TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep) {
+    ASSERT_NE(std::getenv("LUMORA_SOURCE_DIR"), nullptr);
+    PageServer server(MapPageFolder());
+    ASSERT_GT(server.Port(), 0) << "the page server";
+    Screen screen(1600, 1000);
+    Program lumora(screen, "map");
+    const fs::path file = lumora.CopyOfSample();
+    std::vector<std::wstring> leaves;
+    WriteMapSample(screen, file, leaves);
+    ASSERT_GE(leaves.size(), 4u);
+    const std::wstring target = leaves[3];
+    lumora.SetSetting(L"MapFile", FromUtf8(RecordPage(server)));
     ASSERT_TRUE(lumora.Start(file));
     ASSERT_EQ(lumora.Part(0).kind, 6);
     MapState map = WaitForPage(lumora, 0);
@@ -207,19 +236,14 @@ TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep)
     // Back to the selected rows; the row without geometry is made current
     // and Get takes what the page drew for it.
     lumora.Click(map.toggle.Centre());
-    PartInfo part = lumora.Part(0);
-    int nameX = -1;
-    for (const Column& c : part.columns)
-        if (c.field == 14) nameX = c.x + c.w / 2;
-    ASSERT_GT(nameX, 0);
-    lumora.Click({nameX, lumora.RowOf(target).MidY()});
-    lumora.Key("Escape");
+    ClickNameCell(lumora, target);
     map = WaitForPage(lumora, 0);
     EXPECT_EQ(map.selection, 1);
     ASSERT_GT(map.get.w, 0);
     lumora.Click(map.get.Centre());
+    // The Get waits for the page while the program answers: until it ends.
+    map = WaitForPage(lumora, 0);
     lumora.Screenshot("map-2-get");
-    map = AskMap(lumora, 0);
     EXPECT_TRUE(map.message.empty()) << map.message;
     ASSERT_TRUE(lumora.Save());
     {
@@ -240,8 +264,8 @@ TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep)
     // The page has no geometry function now: Get changes nothing.
     const int steps = lumora.State().undo;
     lumora.Click(map.get.Centre());
+    EXPECT_FALSE(WaitForPage(lumora, 0).message.empty()) << "the view says nothing was stored";
     EXPECT_EQ(lumora.State().undo, steps);
-    EXPECT_FALSE(AskMap(lumora, 0).message.empty()) << "the view says nothing was stored";
     ASSERT_TRUE(lumora.Save());
     {
         auto saved = ReadDocument(file);
@@ -249,6 +273,78 @@ TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(CVexoWeb::MapData(t), L"");
     }
+}
+
+// The bar's menu button in the real frame: Address and Route each send the
+// current cell's text to the page's look-up and open the page again on its
+// next show; Map pushes the rows again. None of them is a step.
+TEST(MapViewWindow, TheBarsMenuLooksTheCurrentCellUpAndShowsTheRowsAgain) {
+    ASSERT_NE(std::getenv("LUMORA_SOURCE_DIR"), nullptr);
+    PageServer server(MapPageFolder());
+    ASSERT_GT(server.Port(), 0) << "the page server";
+    Screen screen(1600, 1000);
+    Program lumora(screen, "map-menu");
+    const fs::path file = lumora.CopyOfSample();
+    std::vector<std::wstring> leaves;
+    WriteMapSample(screen, file, leaves);
+    ASSERT_GE(leaves.size(), 4u);
+    lumora.SetSetting(L"MapFile", FromUtf8(RecordPage(server, "?keep")));
+    ASSERT_TRUE(lumora.Start(file));
+    MapState map = WaitForPage(lumora, 0);
+    ASSERT_TRUE(map.loaded) << "the page loads";
+    ASSERT_GT(map.menu.w, 0) << "the bar's menu button";
+    ClickNameCell(lumora, leaves[1]);
+    map = WaitForPage(lumora, 0);
+    const int steps = lumora.State().undo;
+    const size_t loads = CallsOf(map.page, "load").size();
+    // The page's calls once `enough` of them have come (or 20 s passed).
+    auto waitForCalls = [&](const std::string& name, size_t enough) {
+        for (int k = 0; k < 200; ++k) {
+            map = WaitForPage(lumora, 0);
+            if (CallsOf(map.page, name).size() >= enough) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return CallsOf(map.page, name);
+    };
+    // Entries by key: Go, Get, Map, (separator), Address, Route.
+    auto choose = [&](int downs) {
+        lumora.Click(map.menu.Centre());
+        ASSERT_TRUE(lumora.WaitForMenu());
+        for (int k = 0; k < downs; ++k) lumora.Key("Down");
+        lumora.Key("Return");
+        lumora.Sync();
+    };
+    const std::string name = "\"" + ToUtf8(leaves[1]) + "\"";
+    struct Case {
+        const char* entry;
+        int downs;
+    } cases[] = {{"Address", 4}, {"Route", 5}};
+    size_t asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        choose(c.downs);
+        const std::vector<std::string> lookups = waitForCalls("fetchGeocodes", ++asked);
+        ASSERT_EQ(lookups.size(), asked) << map.page;
+        EXPECT_EQ(lookups.back(), "[\"fetchGeocodes\"," + name + "]");
+        EXPECT_EQ(lumora.State().undo, steps);
+    }
+    lumora.Screenshot("map-menu-0-looked-up");
+    // Map: the page is opened again and gets the rows from the start.
+    choose(3);
+    std::vector<std::string> opened = waitForCalls("load", loads + 1);
+    ASSERT_GT(opened.size(), loads) << "the page opens again";
+    std::string last;
+    for (int k = 0; k < 100; ++k) {
+        const std::string page = WaitForPage(lumora, 0).page;
+        last = page.substr(page.rfind("[\"load\""));
+        if (!CallsOf(last, "showMap").empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(CallsOf(last, "deleteAllFeatures").size(), 1u) << last;
+    EXPECT_EQ(CallsOf(last, "showMap").size(), 1u) << last;
+    EXPECT_TRUE(CallsOf(last, "fetchGeocodes").empty()) << last;
+    EXPECT_EQ(lumora.State().undo, steps);
+    lumora.Screenshot("map-menu-1-shown-again");
 }
 
 TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
@@ -292,7 +388,13 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
             if (!static_cast<CTask*>(project->Tasks.GetAt(i))->GetFirstChildTask()) ++leaves;
         ASSERT_GT(map.toggle.w, 0);
         lumora.Click(map.toggle.Centre());
-        EXPECT_EQ(WaitForPage(lumora, 0).count, leaves) << bad;
+        // The click may reach the switch after the first answer.
+        int count = -1;
+        for (int k = 0; k < 100 && count != leaves; ++k) {
+            count = WaitForPage(lumora, 0).count;
+            if (count != leaves) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(count, leaves) << bad;
         // The view's picture (what print, export and copies get) is the
         // page's own: its blue points are in it.
         MapState drawn;
