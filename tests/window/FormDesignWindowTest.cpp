@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "FormWindow.h"
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/records/FormControl.h"
@@ -344,6 +347,138 @@ TEST(FormDesignWindow, ControlsAreLaidOutWithTheMouseAndEachChangeIsOneStep) {
         auto doc = saved();
         ASSERT_TRUE(doc);
         EXPECT_NE(At(TaskControls(*doc), 0, 460, 100), nullptr);
+    }
+    lumora.Kill();
+}
+
+int FieldControlsAt(CVexoDoc& doc, float x, float y) {
+    const auto list = TaskControls(doc);
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](auto* c) {
+        return c->ControlKind == CVexoFormControl::FieldControl && c->X == x && c->Y == y;
+    }));
+}
+
+// In design mode the form menu's field list opens the frame's field palette
+// on the form: a double click on a field puts its control at (100, 100) and
+// a second takes it away, one step each. Form from table lays the table's
+// columns out as the page's controls in one step; a double click on a box
+// opens its fill's dialog, OK one step. Ctrl+Z takes each back.
+TEST(FormDesignWindow, TheFieldPaletteFormFromTableAndABoxsFillAreOneStepEach) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-palette");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo table = lumora.Part(0);
+    ShowForm(lumora);
+    if (HasFatalFailure()) return;
+    TurnDesignOn(lumora);
+    if (HasFatalFailure()) return;
+    const FormGeometry g = GeometryOf(AskForm(lumora, 0));
+    ASSERT_GT(g.s, 0.5f);
+    // The keys go to the form (not the palette), then Ctrl+S.
+    auto saved = [&] {
+        lumora.Click(g.At(450, 300));
+        EXPECT_TRUE(lumora.Save());
+        return ReadDocument(file);
+    };
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(FieldControlsAt(*doc, 100, 100), 0);
+    }
+
+    // The field list: the palette lists the task fields, the form's bold.
+    const int undo0 = lumora.State().undo;
+    const size_t controls0 = AskForm(lumora, 0).controls.size();
+    FormMenu(lumora, g.At(450, 300), 1);
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertFieldDlg")) << "the field palette";
+    std::vector<TreeItem> items = lumora.TreeItems("boldtree InsertFieldTree");
+    ASSERT_FALSE(items.empty());
+    // The first group opened: the name field and its neighbours.
+    if (std::none_of(items.begin(), items.end(), [](const TreeItem& t) { return t.depth > 0; })) {
+        lumora.Click(items[0].rect.Centre());
+        lumora.Key("Right");
+        items = lumora.TreeItems("boldtree InsertFieldTree");
+    }
+    lumora.Screenshot("form-palette-0-listed");
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const TreeItem& t) { return t.checked; }))
+        << "the fields of the form's controls are bold";
+    auto plain = std::find_if(items.begin(), items.end(),
+                              [](const TreeItem& t) { return t.depth > 0 && !t.checked && t.rect.h > 0; });
+    ASSERT_NE(plain, items.end()) << "a field the form does not show";
+    const std::wstring text = plain->text;
+    lumora.DoubleClick(plain->rect.Centre());
+    EXPECT_TRUE(WaitForSteps(lumora, undo0 + 1)) << "one step";
+    EXPECT_EQ(AskForm(lumora, 0).controls.size(), controls0 + 1);
+    lumora.Screenshot("form-palette-1-inserted");
+    std::optional<TreeItem> item;
+    for (const TreeItem& t : lumora.TreeItems("boldtree InsertFieldTree"))
+        if (t.text == text) item = t;
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->checked) << "bold now";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(FieldControlsAt(*doc, 100, 100), 1) << "the control at the palette's point";
+    }
+    lumora.DoubleClick(item->rect.Centre());
+    EXPECT_TRUE(WaitForSteps(lumora, undo0 + 2)) << "one step more";
+    EXPECT_EQ(AskForm(lumora, 0).controls.size(), controls0);
+    // The keys go to the form again.
+    lumora.Click(g.At(450, 300));
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, undo0 + 1));
+    EXPECT_EQ(AskForm(lumora, 0).controls.size(), controls0 + 1) << "Ctrl+Z brings the control back";
+    lumora.Screenshot("form-palette-2-undone");
+
+    // Form from table: the page's controls are the table's columns.
+    std::vector<int> columns;
+    for (const Column& c : table.columns)
+        if (c.field > 0) columns.push_back(c.field);
+    ASSERT_FALSE(columns.empty());
+    const int undo1 = lumora.State().undo;
+    const size_t controls1 = AskForm(lumora, 0).controls.size();
+    FormMenu(lumora, g.At(450, 300), 5);
+    EXPECT_TRUE(WaitForSteps(lumora, undo1 + 1)) << "one step";
+    const FormState laid = AskForm(lumora, 0);
+    std::vector<int> fields;
+    for (const FormControlInfo& c : laid.controls) fields.push_back(c.field);
+    EXPECT_EQ(fields, columns) << "one field control per column, in the table's order";
+    lumora.Screenshot("form-palette-3-from-table");
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, undo1));
+    EXPECT_EQ(AskForm(lumora, 0).controls.size(), controls1) << "Ctrl+Z gives the page back";
+
+    // A box's fill from a double click.
+    FormMenu(lumora, g.At(450, 150), 4);
+    const int undo2 = lumora.State().undo;
+    lumora.DoubleClick(g.At(470, 160));
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the box's area dialog";
+    ChooseHatchInAreaDialog(lumora, 5);
+    lumora.Screenshot("form-palette-4-box-dialog");
+    const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true));
+    EXPECT_TRUE(WaitForSteps(lumora, undo2 + 1)) << "OK is one step";
+    lumora.Screenshot("form-palette-5-box-hatched");
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const CVexoFormControl* box = At(TaskControls(*doc), CVexoFormControl::BoxControl, 450, 150);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->FillStyle.HatchPattern, 5);
+    }
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, undo2));
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        const CVexoFormControl* box = At(TaskControls(*doc), CVexoFormControl::BoxControl, 450, 150);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->FillStyle.HatchPattern, 5) << "Ctrl+Z gives the fill back";
     }
     lumora.Kill();
 }

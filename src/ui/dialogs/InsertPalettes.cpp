@@ -26,6 +26,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ValueQuestions.h"
+#include "views/form/Form.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -117,7 +118,7 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate,
     Tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& e) {
         const int field = FieldOfItem(Tree, e.GetItem());
         CBaseArray* a = Collection();
-        if (field <= 0 || !a || !m_table || m_table->IsDocumentReadOnly()) {
+        if (field <= 0 || !a || !TargetEditable()) {
             e.Veto();
             return;
         }
@@ -138,9 +139,32 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate,
     OnSelectionChanged();
 }
 
-CBaseArray* CInsertFieldDlg::Collection() const { return m_table ? m_table->GetDataArray() : nullptr; }
+CBaseArray* CInsertFieldDlg::Collection() const {
+    if (m_form) return m_form->GetDataArray();
+    return m_table ? m_table->GetDataArray() : nullptr;
+}
 
-bool CInsertFieldDlg::HasColumn(int field) const { return m_table && m_table->FindColumnByField(field) >= 1; }
+bool CInsertFieldDlg::HasColumn(int field) const {
+    if (m_form) return m_form->FindFieldControl(field, false) >= 0;
+    return m_table && m_table->FindColumnByField(field) >= 1;
+}
+
+CVexoDoc* CInsertFieldDlg::TargetDocument() const {
+    if (m_form) return m_form->GetDocument();
+    return m_table ? m_table->GetDocument() : nullptr;
+}
+
+bool CInsertFieldDlg::TargetEditable() const {
+    if (m_form) return m_form->IsDocumentEditable();
+    return m_table && m_table->GetDocument() && !m_table->IsDocumentReadOnly();
+}
+
+bool CInsertFieldDlg::TargetNoUndo() const { return m_table && m_table->NoUndo; }
+
+void CInsertFieldDlg::RepaintTarget() {
+    if (m_form) m_form->FillControls(nullptr, true);
+    else if (m_table) m_table->RepaintNow();
+}
 
 std::wstring CInsertFieldDlg::ItemText(int field) const {
     CBaseArray* a = Collection();
@@ -155,11 +179,28 @@ std::wstring CInsertFieldDlg::ItemText(int field) const {
 
 void CInsertFieldDlg::FillFieldTree(CGridTable* table, bool force) {
     // The same table still showing the listed collection keeps its tree.
-    if (table == m_table && !force && (!table || table->GetDataArray() == m_listed)) {
+    if (table == m_table && !m_form && !force && (!table || table->GetDataArray() == m_listed)) {
         UpdateFieldStates(table);
         return;
     }
     m_table = table;
+    m_form = nullptr;
+    ListFields();
+    UpdateFieldStates(table);
+}
+
+void CInsertFieldDlg::FillFieldTreeForForm(CVexoForm* form, bool force) {
+    if (form && form == m_form && !force && form->GetDataArray() == m_listed) {
+        RenewMarks();
+        return;
+    }
+    m_form = form;
+    m_table = nullptr;
+    ListFields();
+    RenewMarks();
+}
+
+void CInsertFieldDlg::ListFields() {
     m_listed = Collection();
     Tree->DeleteAllItems();
     const wxTreeItemId root = Tree->AddRoot(wxString());
@@ -196,15 +237,20 @@ void CInsertFieldDlg::FillFieldTree(CGridTable* table, bool force) {
             }
         }
     }
-    UpdateFieldStates(table);
 }
 
 void CInsertFieldDlg::UpdateFieldStates(CGridTable* table) {
     m_table = table;
+    if (table) m_form = nullptr;
+    RenewMarks();
+}
+
+void CInsertFieldDlg::RenewMarks() {
     const wxTreeItemId root = Tree->GetRootItem();
     if (!root.IsOk()) return;
     int current = 0;
-    if (table && table->GetColumnCount() > 1) current = table->GetColumnFieldId(table->GetCurrentColumn());
+    if (m_form) current = m_form->CurrentField();
+    else if (m_table && m_table->GetColumnCount() > 1) current = m_table->GetColumnFieldId(m_table->GetCurrentColumn());
     std::vector<wxTreeItemId> empty;
     wxTreeItemId select;
     ForEachChild(Tree, root, [&](const wxTreeItemId& group) {
@@ -227,8 +273,9 @@ void CInsertFieldDlg::UpdateFieldStates(CGridTable* table) {
 }
 
 void CInsertFieldDlg::ForgetTable(const void* table) {
-    if (table != static_cast<const void*>(m_table)) return;
+    if (!table || (table != static_cast<const void*>(m_table) && table != static_cast<const void*>(m_form))) return;
     m_table = nullptr;
+    m_form = nullptr;
     m_listed = nullptr;
     Tree->DeleteAllItems();
     OnSelectionChanged();
@@ -282,7 +329,10 @@ int CInsertFieldDlg::GroupCount() const {
 }
 
 std::vector<std::wstring>* CInsertFieldDlg::ValueListOf(int field) const {
-    return m_table && m_table->Part && field > 0 ? m_table->Part->GetFieldValueList(field) : nullptr;
+    if (field <= 0) return nullptr;
+    IGridViewPart* part = m_table ? m_table->Part : nullptr;
+    if (m_form && m_form->ViewPart) part = m_form->ViewPart->GetGridPart();
+    return part ? part->GetFieldValueList(field) : nullptr;
 }
 
 void CInsertFieldDlg::ShowDecimals() {
@@ -296,9 +346,9 @@ void CInsertFieldDlg::ShowDecimals() {
 
 void CInsertFieldDlg::OnSelectionChanged() {
     const int field = SelectedField();
-    const bool editable = m_table && Collection() && !m_table->IsDocumentReadOnly() && field > 0;
+    const bool editable = Collection() && TargetEditable() && field > 0;
     InsertButton->Enable(editable && !HasColumn(field));
-    RemoveButton->Enable(editable && HasColumn(field) && m_table->GetColumnCount() > 2);
+    RemoveButton->Enable(editable && HasColumn(field) && (m_form || m_table->GetColumnCount() > 2));
     RenameButton->Enable(editable);
     Decimals->Enable(editable);
     Spin->Enable(editable);
@@ -317,10 +367,13 @@ void CInsertFieldDlg::ColumnsChanged() {
 bool CInsertFieldDlg::OnInsert() {
     CBaseArray* a = Collection();
     const int field = SelectedField();
-    if (!a || !m_table->GetDocument() || m_table->IsDocumentReadOnly() || field <= 0 || field >= a->GetFieldCount() ||
-        HasColumn(field))
-        return false;
+    if (!a || !TargetEditable() || field <= 0 || field >= a->GetFieldCount() || HasColumn(field)) return false;
     if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+    if (m_form) {
+        m_form->InsertFieldFromPalette(field);
+        RenewMarks();
+        return true;
+    }
     CGridColumnArray& set = m_table->GetColumns();
     // At the current column, which moves one to the right.
     const int at = std::clamp(m_table->GetCurrentColumn(), 1, std::max(set.GetSize(), 1));
@@ -332,7 +385,12 @@ bool CInsertFieldDlg::OnInsert() {
 
 bool CInsertFieldDlg::OnRemove() {
     const int field = SelectedField();
-    if (!m_table || !m_table->GetDocument() || m_table->IsDocumentReadOnly() || field <= 0) return false;
+    if (!TargetEditable() || field <= 0) return false;
+    if (m_form) {
+        if (!m_form->RemoveFieldControl(field)) return false;
+        RenewMarks();
+        return true;
+    }
     const int column = m_table->FindColumnByField(field);
     // The row header and one field column always stay.
     if (column < 1 || m_table->GetColumnCount() <= 2) return false;
@@ -355,8 +413,8 @@ void CInsertFieldDlg::OnRename() {
 bool CInsertFieldDlg::RenameSelected(const std::wstring& typed) {
     CBaseArray* a = Collection();
     const int field = SelectedField();
-    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
-    if (!a || !doc || m_table->IsDocumentReadOnly() || field <= 0 || field >= a->GetFieldCount()) return false;
+    CVexoDoc* doc = TargetDocument();
+    if (!a || !doc || !TargetEditable() || field <= 0 || field >= a->GetFieldCount()) return false;
     const std::wstring name = Trim(typed);
     if (name.size() > kLongestName) {
         ShowMessageBox(Format(L"A field name may have at most %d characters.", static_cast<int>(kLongestName)),
@@ -364,42 +422,42 @@ bool CInsertFieldDlg::RenameSelected(const std::wstring& typed) {
         return false;
     }
     // The collection makes the name unique, or refuses one it cannot take.
-    CEditCommit step(doc, !m_table->NoUndo);
+    CEditCommit step(doc, !TargetNoUndo());
     step.FieldSettings(a);
     a->RenameField(field, name);
     doc->RegisterRebuildPending = true;
     step.Push(kRenameCaption, Refresh::NoRecalc);
     if (IGridFrame* frame = GetGridFrame()) {
         frame->ResetPropertyList();
-        frame->FillPropertyList(m_table->GetCurrentObject(), m_table, true, 0);
+        if (m_table) frame->FillPropertyList(m_table->GetCurrentObject(), m_table, true, 0);
     }
     if (wxTreeItemId item = ItemOf(field); item.IsOk()) Tree->SetItemText(item, Wx(ItemText(field)));
-    m_table->RepaintNow();
-    UpdateFieldStates(m_table);
+    RepaintTarget();
+    RenewMarks();
     return true;
 }
 
 bool CInsertFieldDlg::SetDecimalsText(const std::wstring& text) {
     CBaseArray* a = Collection();
     const int field = SelectedField();
-    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
+    CVexoDoc* doc = TargetDocument();
     const std::wstring t = Trim(text);
     const bool digits = !t.empty() && t.size() <= 6 && std::all_of(t.begin(), t.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (!a || !doc || m_table->IsDocumentReadOnly() || field <= 0 || !digits) {
+    if (!a || !doc || !TargetEditable() || field <= 0 || !digits) {
         // What is not a count shows the field's count again.
         ShowDecimals();
         return false;
     }
     const int decimals = std::min(std::stoi(t), kMostDecimals);
     if (decimals != a->GetFieldDecimals(field)) {
-        CEditCommit step(doc, !m_table->NoUndo);
+        CEditCommit step(doc, !TargetNoUndo());
         step.FieldSettings(a);
         a->SetFieldDecimals(field, decimals);
         step.Push(kDecimalsCaption, Refresh::NoRecalc);
-        m_table->InvalidateColumnSums();
-        m_table->RepaintNow();
+        if (m_table) m_table->InvalidateColumnSums();
+        RepaintTarget();
     }
     ShowDecimals();
     return true;
@@ -408,20 +466,20 @@ bool CInsertFieldDlg::SetDecimalsText(const std::wstring& text) {
 bool CInsertFieldDlg::OnValues() {
     CBaseArray* a = Collection();
     const int field = SelectedField();
-    CVexoDoc* doc = m_table ? m_table->GetDocument() : nullptr;
+    CVexoDoc* doc = TargetDocument();
     std::vector<std::wstring>* list = ValueListOf(field);
-    if (!a || !doc || !list || m_table->IsDocumentReadOnly()) return false;
+    if (!a || !doc || !list || !TargetEditable()) return false;
     std::vector<std::wstring> values = *list;
     if (!ValueDialogs() || !ValueDialogs()->EditValues(this, &values, nullptr)) return false;
     // A list of one empty entry is no list.
     if (values.size() == 1 && values[0].empty()) values.clear();
     if (values == *list) return false;
-    CEditCommit step(doc, !m_table->NoUndo);
+    CEditCommit step(doc, !TargetNoUndo());
     step.Model();
     *list = std::move(values);
     doc->SettingsChanged = true;
     step.Push(std::wstring(L"Values"), Refresh::NoRecalc);
-    m_table->RepaintNow();
+    RepaintTarget();
     return true;
 }
 

@@ -26,6 +26,7 @@ class CBaseHier;
 class CGridTable;
 class CHierArray;
 class CVexoDoc;
+class CVexoForm;
 
 // The palettes' window style: a small tool window over the main window.
 constexpr long kPaletteStyle = wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
@@ -54,9 +55,16 @@ public:
     // The marks (bold: the table shows the field) and the selection (the
     // current column's field); groups left without fields go.
     void UpdateFieldStates(CGridTable* table);
-    // The table goes away: the palette forgets it.
+    // The form becomes the target and lists its collection's fields, its
+    // controls' fields bold; the same form again without `force` only
+    // renews the marks.
+    void FillFieldTreeForForm(CVexoForm* form, bool force);
+    // The marks and the selection for the present target.
+    void RenewMarks();
+    // The table or form goes away: the palette forgets it.
     void ForgetTable(const void* table);
     CGridTable* Target() const { return m_table; }
+    CVexoForm* FormTarget() const { return m_form; }
 
     // --- The tree, as the tests read it ---
     bool SelectField(int field);
@@ -100,7 +108,16 @@ private:
     // After a column came or went: positions, sums, scroll range, repaint.
     void ColumnsChanged();
 
+    // The target: a table or a form, never both.
+    CVexoDoc* TargetDocument() const;
+    bool TargetEditable() const;
+    bool TargetNoUndo() const;
+    void RepaintTarget();
+    // Lists the target collection's fields anew.
+    void ListFields();
+
     CGridTable* m_table = nullptr;
+    CVexoForm* m_form = nullptr;
     // The collection the tree lists.
     CBaseArray* m_listed = nullptr;
     bool m_editing = false;

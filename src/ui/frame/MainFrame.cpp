@@ -1110,8 +1110,8 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
     }
     if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
     // The palette's marks follow the columns an undo put back.
-    if (m_fieldPalette && m_fieldPalette->IsShown() && m_fieldPalette->Target())
-        m_fieldPalette->UpdateFieldStates(m_fieldPalette->Target());
+    if (m_fieldPalette && m_fieldPalette->IsShown() && (m_fieldPalette->Target() || m_fieldPalette->FormTarget()))
+        m_fieldPalette->RenewMarks();
     // The tree palettes list the elements as they are now.
     for (CInsertTreePalette* p : {static_cast<CInsertTreePalette*>(m_resourcePalette),
                                   static_cast<CInsertTreePalette*>(m_taskPalette)})
@@ -1338,24 +1338,31 @@ void CMainFrame::ResetSelection() {
     m_aui.Update();
 }
 
+void CMainFrame::PlacePalette(wxWindow* palette, Palette which) {
+    // First shown at the frame's right edge, below the ribbon, each kind a
+    // little lower so that none hides another.
+    const wxRect frame = GetScreenRect();
+    const int step = 40 * static_cast<int>(which);
+    palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40 - step, frame.y + 180 + step));
+}
+
+CInsertFieldDlg* CMainFrame::MadeFieldPalette() {
+    if (!m_fieldPalette) {
+        m_fieldPalette = new CInsertFieldDlg(this);
+        PlacePalette(m_fieldPalette, Palette::Fields);
+    }
+    return m_fieldPalette;
+}
+
 void CMainFrame::ToggleInsertPalette(Palette which, CGridTable* table) {
     if (!table || m_host.IsClosing()) return;
-    auto place = [this, which](wxWindow* palette) {
-        // First shown at the frame's right edge, below the ribbon, each kind
-        // a little lower so that none hides another.
-        const wxRect frame = GetScreenRect();
-        const int step = 40 * static_cast<int>(which);
-        palette->SetPosition(wxPoint(frame.GetRight() - palette->GetSize().x - 40 - step, frame.y + 180 + step));
-    };
+    auto place = [this, which](wxWindow* palette) { PlacePalette(palette, which); };
     if (which == Palette::WorkContent) {
         ToggleWorkLibraryPalette();
         return;
     }
     if (which == Palette::Fields) {
-        if (!m_fieldPalette) {
-            m_fieldPalette = new CInsertFieldDlg(this);
-            place(m_fieldPalette);
-        }
+        MadeFieldPalette();
         if (m_fieldPalette->IsShown()) {
             m_fieldPalette->Hide();
             return;
@@ -1415,6 +1422,26 @@ void CMainFrame::PalettesFollowTable(CGridTable* table) {
         const int at = box->FindString(wxString(text));
         if (at != wxNOT_FOUND) box->SetSelection(at);
     }
+}
+
+void CMainFrame::ToggleFormFieldPalette(CVexoForm* form) {
+    if (!form || m_host.IsClosing()) return;
+    CInsertFieldDlg* palette = MadeFieldPalette();
+    if (palette->IsShown()) {
+        palette->Hide();
+        return;
+    }
+    palette->Show();
+    palette->FillFieldTreeForForm(form, true);
+}
+
+void CMainFrame::PalettesFollowForm(CVexoForm* form) {
+    if (!form || m_host.IsClosing()) return;
+    if (m_fieldPalette && m_fieldPalette->IsShown()) m_fieldPalette->FillFieldTreeForForm(form, false);
+}
+
+void CMainFrame::FormDestroyed(void* form) {
+    if (m_fieldPalette) m_fieldPalette->ForgetTable(form);
 }
 
 void CMainFrame::TableDestroyed(void* table) {

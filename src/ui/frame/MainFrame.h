@@ -140,6 +140,12 @@ public:
     // hidden; the shown ones follow the focused table.
     void ToggleInsertPalette(Palette which, CGridTable* table) override;
     void PalettesFollowTable(CGridTable* table) override;
+    void ToggleFormFieldPalette(CVexoForm* form) override;
+    void PalettesFollowForm(CVexoForm* form) override;
+    void FormDestroyed(void* form) override;
+    // The field palette, made and placed on first use.
+    CInsertFieldDlg* MadeFieldPalette();
+    void PlacePalette(wxWindow* palette, Palette which);
     bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
     bool EditColumnFormula(CBaseArray* collection, int field) override;
     CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }

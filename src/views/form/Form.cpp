@@ -119,7 +119,9 @@ wxBitmap ToolPicture(int id, bool pressed, int size) {
 
 CVexoForm::CVexoForm() = default;
 
-CVexoForm::~CVexoForm() = default;
+CVexoForm::~CVexoForm() {
+    if (IGridFrame* frame = GetGridFrame()) frame->FormDestroyed(this);
+}
 
 void CVexoForm::SerializeSettings(CVexoArchive& ar) {
     CTimeScale::SerializeSettings(ar);
@@ -148,6 +150,11 @@ bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         e.Skip();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnDesignKey(e); });
+    // A shown field palette lists the fields of the form that has the focus.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        if (IGridFrame* frame = GetGridFrame()) frame->PalettesFollowForm(this);
+    });
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
         if (DesignMode && m_pressed && e.GetKeyCode() == WXK_CONTROL) Redraw();
         e.Skip();

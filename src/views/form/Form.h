@@ -80,6 +80,17 @@ public:
     void SendToBackAt(int index);
     void BringToFrontAt(int index);
 
+    // --- The frame's field palette ---
+    // The first control of the active page and shown type bound to
+    // `field`, -1 when none; `select` makes it the current control.
+    int FindFieldControl(int field, bool select);
+    // The current control's field; 0 when there is none.
+    int CurrentField();
+    // A control for the field at the palette's insert point (100, 100);
+    // its control removed again. Each one step of the forms.
+    void InsertFieldFromPalette(int field);
+    bool RemoveFieldControl(int field);
+
     // --- Slots ---
     void Draw(BaseGraphics& g) override;
     bool RepaintForRowChange(int) override;

@@ -125,6 +125,7 @@ void CVexoForm::AfterFormChange() {
     if (pages && ActivePage >= static_cast<int>(pages->size())) ActivePage = std::max(0, static_cast<int>(pages->size()) - 1);
     RebuildPageTabs();
     FillControls(nullptr, true);
+    if (IGridFrame* frame = GetGridFrame()) frame->PalettesFollowForm(this);
 }
 
 wxPoint CVexoForm::TakeInsertPoint() {
@@ -409,6 +410,36 @@ void CVexoForm::InsertField(int field) {
         c->Height = 24;
         AddControl(std::move(c));
     });
+}
+
+int CVexoForm::FindFieldControl(int field, bool select) {
+    FormControlList* list = GetControls();
+    if (!list || field < 1) return -1;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const CVexoFormControl& c = *(*list)[i];
+        if (c.Field != field || c.ControlKind != CVexoFormControl::FieldControl || !IsDesigned(static_cast<int>(i)))
+            continue;
+        if (select) CurrentIndex = static_cast<int>(i);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CVexoForm::CurrentField() {
+    FormControlList* list = GetControls();
+    if (!list || CurrentIndex < 0 || CurrentIndex >= static_cast<int>(list->size())) return 0;
+    return std::max(0, (*list)[static_cast<size_t>(CurrentIndex)]->Field);
+}
+
+void CVexoForm::InsertFieldFromPalette(int field) {
+    DragPoint = wxPoint(100, 100);
+    InsertField(field);
+}
+
+bool CVexoForm::RemoveFieldControl(int field) {
+    if (FindFieldControl(field, true) < 0) return false;
+    DeleteControls();
+    return true;
 }
 
 void CVexoForm::BindField(int field) {

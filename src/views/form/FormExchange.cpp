@@ -25,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/form/Form.h"
+#include "views/grid/GridHosts.h"
 
 namespace lumora {
 
@@ -261,8 +262,14 @@ bool CVexoForm::OnFormCommand(int id) {
         case IdInsertTextMenu: InsertText(); return true;
         case IdInsertBox:
         case IdInsertBoxMenu: InsertBox(); return true;
-        case IdInsertFieldMenu:
-        case IdInsertFieldButton: {
+        case IdInsertFieldButton:
+            // The frame's field palette; without a frame the field menu.
+            if (IGridFrame* frame = GetGridFrame()) {
+                frame->ToggleFormFieldPalette(this);
+                return true;
+            }
+            [[fallthrough]];
+        case IdInsertFieldMenu: {
             wxPoint at = ScreenToClient(wxGetMousePosition());
             if (!DesignButtons.empty() && DesignButtons[0]->IsShown()) at = DesignButtons[0]->GetPosition();
             ShowFieldMenu(false, at);

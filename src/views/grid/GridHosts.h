@@ -20,6 +20,7 @@ class CProject;
 class CQFilterArray;
 class CTask;
 class CVexoDoc;
+class CVexoForm;
 struct CStyleRecord;
 
 // One item of a cell's choice tree, in tree order: its depth under the
@@ -297,6 +298,12 @@ public:
     // The table got the focus, or its current cell moved: the shown
     // palettes follow it.
     virtual void PalettesFollowTable(CGridTable* /*table*/) {}
+    // The field palette for a form: shown and bound to it, or hidden when
+    // shown; a shown palette follows a form that got the focus or changed
+    // its controls, and forgets one that goes.
+    virtual void ToggleFormFieldPalette(CVexoForm* /*form*/) {}
+    virtual void PalettesFollowForm(CVexoForm* /*form*/) {}
+    virtual void FormDestroyed(void* /*form*/) {}
     // Opens the frame's comment editor on an element's comment of a field;
     // false when the frame has none.
     virtual bool EditCellComment(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/) { return false; }

@@ -13,6 +13,7 @@
 #include "GuiTestEnvironment.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FormControl.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
@@ -27,6 +28,7 @@
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/form/Form.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -213,6 +215,71 @@ TEST_F(FieldPalette, TheCommandHidesAndShowsAgainAndATableThatGoesIsForgotten) {
     EXPECT_EQ(frame->FieldPalette(), palette) << "made once, then shown and hidden";
     frame->TableDestroyed(static_cast<CGridTable*>(grid));
     EXPECT_EQ(palette->Target(), nullptr);
+    EXPECT_TRUE(palette->ListedFields().empty());
+}
+
+// The form's field list (9999 in design mode) hands the palette the form:
+// it lists the form's fields, a field with a control bold; a double click
+// adds a control at (100, 100) and then removes it, each one step; the
+// table with the focus takes the palette back, and a form that goes is
+// forgotten.
+TEST_F(FieldPalette, AFormTakesThePaletteAndItsToggleAddsAndRemovesAControlInOneStepEach) {
+    frame->OnCommand(Cmd::InsertFieldDialog, 0);
+    ASSERT_FALSE(palette->IsShown());
+    ASSERT_TRUE(part->SetViewKind(2));
+    CVexoForm* form = part->GetForm();
+    ASSERT_NE(form, nullptr);
+    form->SetDesignMode(true);
+    ASSERT_TRUE(form->OnFormCommand(CVexoForm::IdInsertFieldButton));
+    ASSERT_TRUE(palette->IsShown());
+    EXPECT_EQ(palette->FormTarget(), form);
+    EXPECT_EQ(palette->Target(), nullptr);
+    EXPECT_EQ(palette->ListedFields(), [&] {
+        std::vector<int> tableListed;
+        frame->PalettesFollowTable(grid);
+        tableListed = palette->ListedFields();
+        frame->PalettesFollowForm(form);
+        return tableListed;
+    }()) << "the form lists the fields of the table's collection";
+    ASSERT_EQ(palette->FormTarget(), form);
+    int field = 0;
+    for (int f : palette->ListedFields())
+        if (form->FindFieldControl(f, false) < 0) {
+            field = f;
+            break;
+        }
+    ASSERT_GT(field, 0);
+    EXPECT_FALSE(palette->IsFieldBold(field));
+    FormControlList* controls = form->GetControls();
+    ASSERT_NE(controls, nullptr);
+    const size_t count = controls->size();
+    const size_t steps = Steps();
+    ASSERT_TRUE(palette->SelectField(field));
+    ASSERT_TRUE(palette->OnToggleField());
+    EXPECT_EQ(Steps(), steps + 1);
+    const int index = form->FindFieldControl(field, false);
+    ASSERT_GE(index, 0) << "a control of the field on the active page";
+    const CVexoFormControl& added = *(*form->GetControls())[static_cast<size_t>(index)];
+    EXPECT_EQ(added.ControlKind, CVexoFormControl::FieldControl);
+    EXPECT_EQ(added.X, 100.0f);
+    EXPECT_EQ(added.Y, 100.0f);
+    EXPECT_TRUE(palette->IsFieldBold(field));
+    EXPECT_EQ(palette->SelectedField(), field) << "the new control is the current one";
+    ASSERT_TRUE(palette->OnToggleField());
+    EXPECT_EQ(Steps(), steps + 2);
+    EXPECT_LT(form->FindFieldControl(field, false), 0);
+    EXPECT_EQ(form->GetControls()->size(), count);
+    EXPECT_FALSE(palette->IsFieldBold(field));
+    Undo();
+    EXPECT_GE(form->FindFieldControl(field, false), 0) << "Undo brings the control back";
+    EXPECT_TRUE(palette->IsFieldBold(field)) << "and the palette marks it again";
+    frame->PalettesFollowTable(grid);
+    EXPECT_EQ(palette->Target(), static_cast<CGridTable*>(grid));
+    EXPECT_EQ(palette->FormTarget(), nullptr);
+    frame->PalettesFollowForm(form);
+    ASSERT_EQ(palette->FormTarget(), form);
+    frame->FormDestroyed(form);
+    EXPECT_EQ(palette->FormTarget(), nullptr);
     EXPECT_TRUE(palette->ListedFields().empty());
 }
 
