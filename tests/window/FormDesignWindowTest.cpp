@@ -18,6 +18,9 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/records/FormControl.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -480,6 +483,48 @@ TEST(FormDesignWindow, TheFieldPaletteFormFromTableAndABoxsFillAreOneStepEach) {
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box->FillStyle.HatchPattern, 5) << "Ctrl+Z gives the fill back";
     }
+    lumora.Kill();
+}
+
+// Out of design mode a click on the task form's bar button opens the area
+// dialog; OK is one step on the shown task, Ctrl+Z takes it back.
+TEST(FormDesignWindow, AStyleButtonOfTheFormEditsTheShownTasksBarInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-style-button");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    ShowForm(lumora);
+    if (HasFatalFailure()) return;
+    const FormState form = AskForm(lumora, 0);
+    const FormControlInfo* bar = ControlOf(form, TaskField::Bar);
+    ASSERT_NE(bar, nullptr) << "the task form's bar button";
+    auto firstBar = [&] {
+        auto doc = ReadDocument(file);
+        CTask* t = doc ? doc->GetProject(0)->Tasks.GetTask(0) : nullptr;
+        return t ? t->ReadFillStyle()->HatchPattern : -1;
+    };
+    const int original = firstBar();
+    ASSERT_NE(original, 5);
+    const int undo = lumora.State().undo;
+    const Image before = lumora.Screenshot("form-style-button-0");
+    lumora.Click(bar->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area dialog";
+    ChooseHatchInAreaDialog(lumora, 5);
+    const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true));
+    EXPECT_TRUE(WaitForSteps(lumora, undo + 1)) << "OK is one step";
+    const Image after = lumora.Screenshot("form-style-button-1");
+    EXPECT_GT(after.CountDifferent(before, bar->rect), 10) << "the button shows the hatch";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(firstBar(), 5);
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, undo));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(firstBar(), original) << "Ctrl+Z gives the bar back";
     lumora.Kill();
 }
 

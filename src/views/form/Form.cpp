@@ -27,6 +27,7 @@
 #include "platform/Text.h"
 #include "views/MenuModel.h"
 #include "views/PopupMenus.h"
+#include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/ModelSamples.h"
@@ -44,7 +45,7 @@ constexpr CFieldDefBits Style = TextStyle | FillStyle | LineStyle | Symbol;
 }  // namespace Bit
 
 constexpr int kRowNumberField = 2;
-constexpr int kDefaultPageName = 714, kYes = 34093, kNo = 34094;
+constexpr int kDefaultPageName = 714, kYes = 34093, kNo = 34094, kStyleCaption = 856;
 // Colours of the value boxes and marks.
 constexpr Argb kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kReadOnlyFill = 0xFFD3D3D3u, kReadOnlyLine = 0xFFA9A9A9u;
 // The open end from which the earliest date of a group is sought.
@@ -534,6 +535,42 @@ bool CVexoForm::WriteText(int field, const std::wstring& text, CBaseData* elemen
     return true;
 }
 
+bool CVexoForm::EditStyleButton(int index) {
+    FormControlList* list = GetControls();
+    CVexoDoc* doc = GetDocument();
+    if (DesignMode || !doc || !list || index < 0 || index >= static_cast<int>(list->size())) return false;
+    const CVexoFormControl& c = *(*list)[static_cast<size_t>(index)];
+    const int field = c.Field;
+    CBaseData* target = TargetElement();
+    // A test's answer stands for the dialog.
+    std::function<bool(CDrawing&)> editor = CGridTable::StyleEditor();
+    if (!editor) editor = [this](CDrawing& style) { return AskDrawingStyle(this, style); };
+    if (c.ControlKind != CVexoFormControl::FieldControl || !IsOnPage(c) || !(FieldBits(field) & Bit::Style) ||
+        !target || !IsDocumentEditable() || !target->GetFieldStyle(field))
+        return false;
+    if (ViewPart && !ViewPart->CanEdit(target)) return false;
+    std::vector<CBaseData*> others;
+    int first = 0, last = -1;
+    if (MultiEdit && Table && Table->GetFirstSelectionBlock(first, last))
+        for (int r = std::max(0, first); r <= last && r < Table->GetRowCount(); ++r) {
+            CBaseData* e = Table->IsDataRow(r) ? Table->GetRowObject(r) : nullptr;
+            if (e && e != target && e->GetFieldStyle(field) &&
+                std::find(others.begin(), others.end(), e) == others.end() && (!ViewPart || ViewPart->CanEdit(e)))
+                others.push_back(e);
+        }
+    // The target's edit joins this step, so that the rows and the target
+    // come back with one Undo; Cancel leaves nothing.
+    CEditCommit step(doc);
+    target->DeclareStyleChange(step, field);
+    for (CBaseData* e : others) e->DeclareStyleChange(step, field);
+    if (!target->EditFieldStyle(field, editor)) return false;
+    if (const CDrawing* chosen = target->GetFieldStyle(field))
+        for (CBaseData* e : others) e->SetFieldStyle(field, *chosen);
+    step.Push(kStyleCaption, Refresh::NoRecalc);
+    FillControls(nullptr, true);
+    return true;
+}
+
 void CVexoForm::PositionEditor(wxWindow* editor, const RectF& rect) {
     const RectI r = RectFromRectF(rect);
     editor->SetSize(r.Left + 1, r.Top + 1, std::max(8, r.Width() - 1), std::max(8, r.Height() - 1));
@@ -724,7 +761,7 @@ bool CVexoForm::HandleViewMouse(wxMouseEvent& event) {
                 CommitEdit();
                 CloseEditor();
             }
-            BeginEdit(hit);
+            if (!BeginEdit(hit)) EditStyleButton(hit);
         } else if (m_editing) {
             CommitEdit();
             CloseEditor();

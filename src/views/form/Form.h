@@ -129,6 +129,10 @@ public:
     // The in-place editor over a control: the list for a choice or yes/no
     // field, else the edit box (read-only when the field is not editable).
     bool BeginEdit(int index);
+    // A style button's style through the style editor; OK writes it to the
+    // target element and, with the multi-edit switch, to every data row of
+    // the table's first selection block, as one undo step.
+    bool EditStyleButton(int index);
     // Writes a text into an element's field (null: the target element),
     // and with the multi-edit switch into every data row of the table's
     // first selection block: one undo step. False when nothing was

@@ -24,6 +24,7 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/form/Form.h"
+#include "views/grid/GridTable.h"
 
 namespace lumora::test {
 namespace {
@@ -360,6 +361,61 @@ TEST_F(FormTest, MultiEditWritesEverySelectedRowInOneStep) {
     EXPECT_EQ(selected[0]->Name, L"one");
     EXPECT_EQ(selected[1]->Name, L"two");
     EXPECT_EQ(selected[2]->Name, L"three");
+}
+
+// A click on a style button opens the style editor: OK writes the style to
+// the shown task, with multi-edit to the selected rows too, one step that
+// one Undo takes back; Cancel writes nothing and records no step.
+TEST_F(FormTest, AStyleButtonsEditIsOneStepForEveryRowItReaches) {
+    CTask* shown = AddTask(L"shown");
+    std::vector<CTask*> selected = {AddTask(L"one"), AddTask(L"two")};
+    CTask* outside = AddTask(L"outside");
+    rows.Objects = {shown, selected[0], selected[1], outside};
+    rows.Current = 0;
+    AddField(TaskField::Bar, 20, 40, 120, 22);
+    const int index = static_cast<int>(doc.FormControls.size()) - 1;
+    form->FillControls(nullptr, false);
+    auto hatch = [](CTask* t) { return t->ReadFillStyle()->HatchPattern; };
+    const int original = hatch(shown);
+    ASSERT_NE(original, 5);
+    auto& editor = CGridTable::StyleEditor();
+    const auto kept = editor;
+    bool ok = false;
+    int asked = 0;
+    editor = [&](CDrawing& style) {
+        ++asked;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) fill->HatchPattern = 5;
+        return ok;
+    };
+    const size_t before = doc.UndoStack.size();
+    EXPECT_FALSE(form->EditStyleButton(index)) << "Cancel";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc.UndoStack.size(), before);
+    EXPECT_EQ(hatch(shown), original);
+
+    ok = true;
+    ASSERT_TRUE(form->EditStyleButton(index));
+    EXPECT_EQ(doc.UndoStack.size(), before + 1);
+    EXPECT_EQ(hatch(shown), 5);
+    EXPECT_EQ(hatch(selected[0]), original) << "without multi-edit the shown task only";
+
+    form->OnFormCommand(CVexoForm::IdMultiEdit);
+    rows.First = 1, rows.Last = 2;
+    editor = [&](CDrawing& style) {
+        if (auto* fill = dynamic_cast<CFill*>(&style)) fill->HatchPattern = 7;
+        return true;
+    };
+    ASSERT_TRUE(form->EditStyleButton(index));
+    EXPECT_EQ(doc.UndoStack.size(), before + 2);
+    EXPECT_EQ(hatch(shown), 7);
+    for (CTask* t : selected) EXPECT_EQ(hatch(t), 7);
+    EXPECT_EQ(hatch(outside), original);
+    doc.Undo(1);
+    EXPECT_EQ(hatch(shown), 5);
+    for (CTask* t : selected) EXPECT_EQ(hatch(t), original) << "one Undo takes every row back";
+    form->SetDesignMode(true);
+    EXPECT_FALSE(form->EditStyleButton(index)) << "design mode edits no values";
+    editor = kept;
 }
 
 // Bad input: the element keeps what its setter takes of the text, as a
