@@ -419,6 +419,12 @@ int CGANTTData::DrawFieldSample(BaseGraphics& g, int field, const RectF& c) {
     return CTimeScaleData::DrawFieldSample(g, field, c);
 }
 
+const CDrawing* CGANTTData::GetFieldStyle(int field) const {
+    if (field == 36) return &BarTextStyle;
+    if (field == 39) return &SecondTextStyle;
+    return CTimeScaleData::GetFieldStyle(field);
+}
+
 SettingsTreeItem CGANTTData::SettingsTree() const {
     auto shown = [&](uint8_t flag, int layer) { return flag && BarSize(BarPos[static_cast<size_t>(layer)]) / 100 > 0; };
     SettingsTreeItem root{40, 0, false, {}};

@@ -64,6 +64,8 @@ public:
     int GetFieldText(int field, std::wstring& text) override;
     bool SetFieldText(int field, std::wstring& text) override;
     int DrawFieldSample(BaseGraphics& g, int field, const RectF& cell) override;
+    // The time-scale styles, 36 the bar text and 39 the second text style.
+    const CDrawing* GetFieldStyle(int field) const override;
 
     // The settings tree's root (string 40) with its eleven items.
     SettingsTreeItem SettingsTree() const;

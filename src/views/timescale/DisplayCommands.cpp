@@ -303,6 +303,23 @@ bool EditStyleCopy(CTimeScale& window, S& style) {
 }
 }  // namespace
 
+bool CTimeScale::EditSettingsStyle(int field) {
+    CTimeScaleData* data = GetTimeScaleData();
+    if (!data || !IsDocumentEditable() || !data->GetFieldStyle(field)) return false;
+    // The settings are the view's, so the step is the view's: the edited
+    // copy goes in inside it after OK, and Cancel records nothing.
+    bool done = false;
+    data->EditFieldStyle(field, [&](CDrawing& style) {
+        if (!AskStyle(style)) return false;
+        RecordUndo(kCaptionView, [&] { done = data->SetFieldStyle(field, style); });
+        return false;
+    }, false);
+    if (!done) return false;
+    InvalidateContent();
+    if (GetHandle()) Redraw();
+    return true;
+}
+
 void CTimeScale::BuildDisplayCommands(CCommandTable& t) {
     auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
     auto data = [this] { return GetTimeScaleData(); };

@@ -18,6 +18,7 @@
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
+#include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "platform/Resources.h"
@@ -29,7 +30,8 @@ namespace lumora {
 
 namespace {
 
-constexpr int kTreeTitle = 556, kFlagsRoot = 438, kMilestonesRoot = 619, kSnapshotsRoot = 925, kExceptionsRoot = 721;
+constexpr int kTreeTitle = 556, kFlagsRoot = 438, kMilestonesRoot = 619, kSnapshotsRoot = 925, kExceptionsRoot = 721,
+              kStylesRoot = 1286;
 constexpr int kMilestonesCommand = 33916, kAutoLinesCommand = 32975;
 
 // The flag group: caption, command, flag; inverted items are checked while
@@ -77,6 +79,9 @@ public:
             if (e.GetKeyCode() == WXK_SPACE) Toggle(Tree->GetSelection());
             else e.Skip();
         });
+        Tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& e) {
+            if (m_filling || !e.GetItem().IsOk() || !m_owner->OpenSettingsItem(Path(e.GetItem()))) e.Skip();
+        });
         Tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& e) {
             if (!m_filling && e.GetItem().IsOk()) m_owner->ShowSettingsItemProperties(Path(e.GetItem()));
         });
@@ -91,7 +96,7 @@ public:
         std::function<void(const wxTreeItemId&, const SettingsTreeItem&)> add = [&](const wxTreeItemId& parent,
                                                                                      const SettingsTreeItem& item) {
             const wxTreeItemId id = Tree->AppendItem(parent, wxString(ItemText(item).c_str()));
-            Tree->SetItemState(id, item.Checked ? 1 : 0);
+            Tree->SetItemState(id, HasBox(item) ? (item.Checked ? 1 : 0) : wxTREE_ITEMSTATE_NONE);
             for (const SettingsTreeItem& child : item.Children) add(id, child);
             if (!item.Children.empty()) Tree->Expand(id);
         };
@@ -107,7 +112,7 @@ public:
                 wxTreeItemId id = Tree->GetFirstChild(parent, cookie);
                 for (const SettingsTreeItem& item : list) {
                     if (!id.IsOk()) break;
-                    Tree->SetItemState(id, item.Checked ? 1 : 0);
+                    if (HasBox(item)) Tree->SetItemState(id, item.Checked ? 1 : 0);
                     walk(id, item.Children);
                     id = Tree->GetNextChild(parent, cookie);
                 }
@@ -119,6 +124,8 @@ public:
     wxTreeCtrl* Tree = nullptr;
 
 private:
+    // Style items and the group above them carry no box.
+    static bool HasBox(const SettingsTreeItem& item) { return item.StyleField == 0 && item.TextId != kStylesRoot; }
     static std::wstring ItemText(const SettingsTreeItem& item) {
         return item.Text.empty() ? LoadResString(item.TextId) : item.Text;
     }
@@ -139,6 +146,11 @@ private:
     }
     void Toggle(const wxTreeItemId& id) {
         if (m_filling || !id.IsOk()) return;
+        if (const SettingsTreeItem* item = m_owner->SettingsItemAt(Path(id)); item && !HasBox(*item)) {
+            // The space bar on a style opens it as Enter does.
+            m_owner->OpenSettingsItem(Path(id));
+            return;
+        }
         // The item's box flips first: what the command then changes shows
         // when the boxes are read again.
         Tree->SetItemState(id, Tree->GetItemState(id) == 1 ? 0 : 1);
@@ -195,6 +207,20 @@ void CTimeScale::BuildSettingsTree() {
         }
         SettingsItems.push_back(std::move(exceptions));
     }
+    // The styles of the settings, each opened in its editor.
+    if (CTimeScaleData* settings = GetTimeScaleData()) {
+        SettingsTreeItem styles{kStylesRoot, 0, false, {}};
+        for (int field = 1; field < settings->GetFieldCount(); ++field) {
+            if (!settings->GetFieldStyle(field)) continue;
+            CFieldDef def;
+            settings->GetFieldDef(field, &def);
+            SettingsTreeItem item{0, 0, false, {}};
+            item.Text = def.Caption;
+            item.StyleField = field;
+            styles.Children.push_back(std::move(item));
+        }
+        if (!styles.Children.empty()) SettingsItems.push_back(std::move(styles));
+    }
 }
 
 SettingsTreeItem* CTimeScale::SettingsItemAt(const std::vector<int>& path) {
@@ -233,6 +259,15 @@ bool CTimeScale::ToggleSettingsItem(const std::vector<int>& path) {
     // The boxes follow what the items now say.
     BuildSettingsTree();
     return done;
+}
+
+bool CTimeScale::OpenSettingsItem(const std::vector<int>& path) {
+    const SettingsTreeItem* item = SettingsItemAt(path);
+    if (!item || item->StyleField <= 0) return false;
+    const int field = item->StyleField;
+    EditSettingsStyle(field);
+    BuildSettingsTree();
+    return true;
 }
 
 void CTimeScale::ShowSettingsItemProperties(const std::vector<int>& path) {

@@ -21,6 +21,9 @@ struct SettingsTreeItem {
     std::vector<SettingsTreeItem> Children;
     std::wstring Text;
     CBaseData* Object = nullptr;
+    // A style field of the view's settings: no box, opening it edits the
+    // style.
+    int StyleField = 0;
 };
 
 }  // namespace lumora

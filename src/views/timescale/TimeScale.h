@@ -152,6 +152,8 @@ public:
     // mark flips; the items are built again.
     bool ToggleSettingsItem(const std::vector<int>& path);
     void ShowSettingsItemProperties(const std::vector<int>& path);
+    // A style item opened (double click, Enter): its style's editor.
+    bool OpenSettingsItem(const std::vector<int>& path);
     // Command 576: the tree beside the pointer.
     void ShowSettingsTree();
     bool IsSettingsTreeShown() const;
@@ -209,6 +211,9 @@ public:
     // place (null: the dialogs).
     static void SetStyleQuestion(std::function<bool(CDrawing&)> question);
     bool AskStyle(CDrawing& style);
+    // A style field of the settings in its editor; OK is one view step,
+    // Cancel none.
+    bool EditSettingsStyle(int field);
 
     // --- Range and geometry ---
     // The window's own range when it keeps one, else its view's shared range.

@@ -255,6 +255,17 @@ bool CTimeScaleData::SetDateValue(int field, TimeValue time) {
     return true;
 }
 
+const CDrawing* CTimeScaleData::GetFieldStyle(int field) const {
+    switch (field) {
+        case FieldRowLine: return &RowLine;
+        case FieldAxisText: return &AxisText;
+        case FieldAxisBackground: return &AxisBackground;
+        case FieldLegendBackground: return &LegendBackground;
+        // Fields 1 to 8 are not shown.
+        default: return nullptr;
+    }
+}
+
 int CTimeScaleData::DrawFieldSample(BaseGraphics& g, int field, const RectF& c) {
     float x = c.X, y = c.Y, w = c.Width, h = c.Height;
     switch (field) {

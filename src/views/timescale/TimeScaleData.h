@@ -108,6 +108,9 @@ public:
     bool SetFieldText(int field, std::wstring& text) override;
     bool SetDateValue(int field, TimeValue time) override;
     int DrawFieldSample(BaseGraphics& g, int field, const RectF& cell) override;
+    // Fields 19 to 22: the row line, the axis text, the axis and the
+    // information band fills.
+    const CDrawing* GetFieldStyle(int field) const override;
 
     // --- Members ---
     int32_t AxisRowCount = 0;

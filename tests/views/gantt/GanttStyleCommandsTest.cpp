@@ -258,3 +258,61 @@ TEST_F(StyleCommandsTest, ProjectStylesFromTheBaseDocumentAndLinkDecimals) {
 }
 
 }  // namespace
+
+TEST_F(StyleCommandsTest, TheSettingsTreesStylesOpenInTheirEditorsOneStepEach) {
+    // (The window test takes the step back in a real view.)
+    chart->BuildSettingsTree();
+    std::vector<int> group;
+    for (size_t i = 0; i < chart->SettingsItems.size(); ++i)
+        if (chart->SettingsItems[i].TextId == 1286) group = {static_cast<int>(i)};
+    ASSERT_FALSE(group.empty()) << "the tree has a group of the settings' styles";
+    std::vector<int> fields;
+    for (const SettingsTreeItem& item : chart->SettingsItemAt(group)->Children) fields.push_back(item.StyleField);
+    EXPECT_EQ(fields, (std::vector<int>{19, 20, 21, 22, 36, 39}));
+
+    // Each style's colour, read from the chart's own settings.
+    auto colour = [&](int field) -> Argb {
+        const CDrawing* style = chart->Data.GetFieldStyle(field);
+        if (const auto* fill = dynamic_cast<const CFill*>(style)) return fill->Color1;
+        if (const auto* text = dynamic_cast<const CText*>(style)) return text->Color;
+        if (const auto* line = dynamic_cast<const CLine*>(style)) return line->Color;
+        return 0;
+    };
+    CTimeScale::SetStyleQuestion([this](CDrawing& style) {
+        ++asked;
+        if (cancel) return false;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) fill->Color1 = fill->Color2 = answer;
+        if (auto* text = dynamic_cast<CText*>(&style)) text->Color = answer;
+        if (auto* line = dynamic_cast<CLine*>(&style)) line->Color = answer;
+        return true;
+    });
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const int field = fields[k];
+        SCOPED_TRACE(field);
+        std::vector<int> path = group;
+        path.push_back(static_cast<int>(k));
+        const Argb was = colour(field);
+        ASSERT_NE(was, kGreen);
+        answer = kGreen;
+        const size_t before = Steps();
+        cancel = true;
+        EXPECT_TRUE(chart->OpenSettingsItem(path));
+        EXPECT_EQ(Steps(), before) << "Cancel records nothing";
+        EXPECT_EQ(colour(field), was);
+        cancel = false;
+        EXPECT_TRUE(chart->OpenSettingsItem(path));
+        EXPECT_EQ(Steps(), before + 1) << "OK is one step";
+        EXPECT_EQ(colour(field), kGreen);
+        EXPECT_EQ(doc.UndoCaptions().back(), LoadResString(39));
+        doc.ReadOnly = true;
+        const int asks = asked;
+        EXPECT_FALSE(chart->EditSettingsStyle(field));
+        EXPECT_EQ(asked, asks) << "a read-only document opens no editor";
+        doc.ReadOnly = false;
+    }
+    // An item that is no style opens nothing, and a field without a style
+    // edits nothing.
+    EXPECT_FALSE(chart->OpenSettingsItem({0, 0}));
+    EXPECT_FALSE(chart->EditSettingsStyle(23));
+    EXPECT_FALSE(chart->EditSettingsStyle(8));
+}
