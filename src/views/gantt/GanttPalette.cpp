@@ -17,6 +17,7 @@
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridHosts.h"
+#include "views/timescale/NoteEntries.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -25,11 +26,10 @@ namespace {
 
 constexpr int kDatesMenu = 493, kTaskLayoutMenu = 422, kOtherLayoutMenu = 430;
 constexpr int kLayoutCaption = 39, kBaseLooksCaption = 618, kOverloadCaption = 34600, kOverloads = 34853;
-constexpr int kCaptionLook = 720, kCaptionPlace = 71, kCaptionNote = 34630;
+constexpr int kCaptionLook = 720, kCaptionPlace = 71;
 constexpr int kFirstBaseLook = 17000, kLastBaseLook = 17050;
 constexpr int kFirstPlace = 16500, kLastPlace = 16999;
-constexpr int kFirstNote = 25000, kLastNote = 25100;
-constexpr size_t kNoteTextLength = 80;
+constexpr int kFirstNote = kFirstNoteEntry, kLastNote = kLastNoteEntry;
 
 int ChartType(IViewPartHost* part) { return part ? part->GetDataType() : DataType::Task; }
 
@@ -121,30 +121,9 @@ CMenuNode CGANTT::PlaceMenu(CTask& task) {
     return places;
 }
 
-std::vector<CNote*> CGANTT::MenuNotes() {
-    std::vector<CNote*> notes;
-    CProject* project = GetCurrentProject();
-    if (!project) return notes;
-    const int type = ChartType(ViewPart);
-    for (int i = 0; i < project->Notes.GetSize() && kFirstNote + i <= kLastNote; ++i) {
-        auto* note = static_cast<CNote*>(project->Notes.GetAt(i));
-        notes.push_back(note->Attached && !note->Hidden && note->Attached->GetTypeCode() == type ? note : nullptr);
-    }
-    return notes;
-}
+std::vector<CNote*> CGANTT::MenuNotes() { return NoteEntries(GetCurrentProject(), ChartType(ViewPart)); }
 
-void CGANTT::AppendNoteEntries(CMenuNode& menu) {
-    const std::vector<CNote*> notes = MenuNotes();
-    CMenuNode popup = CMenuNode::Popup(LoadResString(kCaptionNote));
-    for (size_t i = 0; i < notes.size(); ++i) {
-        if (!notes[i]) continue;
-        std::wstring text = notes[i]->Text;
-        notes[i]->Attached->ExpandText(text, -1, false);
-        if (text.size() > kNoteTextLength) text.resize(kNoteTextLength);
-        popup.Append(CMenuNode::Item(kFirstNote + static_cast<int>(i), text));
-    }
-    if (!popup.Items.empty()) menu.Append(std::move(popup));
-}
+void CGANTT::AppendNoteEntries(CMenuNode& menu) { lumora::AppendNoteEntries(menu, MenuNotes()); }
 
 bool CGANTT::MoveTaskToPlace(int index) {
     CVexoDoc* doc = GetDocument();
@@ -163,17 +142,7 @@ bool CGANTT::MoveTaskToPlace(int index) {
     return true;
 }
 
-bool CGANTT::ShowNoteProperties(int index) {
-    CProject* project = GetCurrentProject();
-    if (!project || index < 0 || index >= project->Notes.GetSize()) return false;
-    auto* note = static_cast<CNote*>(project->Notes.GetAt(index));
-    if (note->Hidden) return false;
-    IGridFrame* frame = GetGridFrame();
-    if (!frame) return false;
-    frame->ResetSelection();
-    frame->FillPropertyList(note, frame->GetActiveEditTable(), true, 0);
-    return true;
-}
+bool CGANTT::ShowNoteProperties(int index) { return ShowNoteEntry(GetCurrentProject(), index); }
 
 void CGANTT::BuildPaletteCommands(CCommandTable& t) {
     auto editable = [this](int, CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };

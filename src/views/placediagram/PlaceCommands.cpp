@@ -10,6 +10,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -18,8 +19,10 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/ElementDialogs.h"
 #include "views/TaskCommands.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/timescale/NoteEntries.h"
 
 namespace lumora {
 
@@ -378,6 +381,25 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
                 if (!x.RemoveAssignment(nullptr, true)) break;
         });
     }, [=](CCmdUI& ui) { ui.Enabled = task() && task()->CountAssignments() > 0; });
+    // --- Dialogs, the sub-places, the notes ---
+    t.On(106, [this, task] {
+        if (CTask* x = task(); x && CanDrag(x)) OpenElementDialogOf(*x);
+    }, [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task() && ElementDialogs(); });
+    t.On(108, [this, task] {
+        CTask* x = task();
+        CVexoDoc* doc = GetDocument();
+        if (!x || !x->TaskPool || !doc || !CanDrag(x)) return;
+        CElementDialogRequest request;
+        request.Parent = this;
+        request.Document = doc;
+        request.DataArray = &doc->TaskPools();
+        request.Element = x->TaskPool;
+        OpenTaskPoolDialog(request, false);
+    }, [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task() && task()->TaskPool && ElementDialogs(); });
+    t.On(34901, [this] { SplitCurrentTaskToSubPlaces(); },
+         [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task(); });
+    t.OnRange(kFirstNoteEntry, kLastNoteEntry, [this](int id) { ShowNoteEntry(GetCurrentProject(), id - kFirstNoteEntry); },
+              [](int, CCmdUI& ui) { ui.Enabled = true; });
     t.OnRange(kFirstPlaceChoice, kFirstPlaceChoice + 499, [this, tasksShown](int id) {
         CVexoDoc* doc = GetDocument();
         const int k = id - kFirstPlaceChoice;
@@ -490,10 +512,34 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
     }
-    // Adding a note ends the task's menu.
+    // The dialogs, adding a note, the notes, the sub-places: at the end.
     menu.RemoveId(34537);
+    for (int id : {106, 108}) menu.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id)) + L"..."));
     menu.Append(CMenuNode::Item(34537, LoadResString(34537)));
+    AppendNoteEntries(menu, NoteEntries(GetCurrentProject(), DataType::Task));
+    if (!task->GetPlace() || task->GetPlace()->HasSubPlaces())
+        menu.Append(CMenuNode::Item(34901, LoadResString(34901)));
     return menu;
+}
+
+void CPlaceDiag::AdjustContextMenu(CMenuNode& menu) {
+    AppendNoteEntries(menu, NoteEntries(GetCurrentProject(), DataType::Task));
+}
+
+bool CPlaceDiag::SplitCurrentTaskToSubPlaces() {
+    CVexoDoc* doc = GetDocument();
+    auto* current = dynamic_cast<CTask*>(GetCurrentObject());
+    CProject* project = current ? ProjectOf(current) : nullptr;
+    if (!doc || !project) return false;
+    CBaseDataPtrArray places;
+    CPlace* own = current->GetPlace();
+    for (CBaseHier* h = own ? own->FirstChild : doc->GetPlaceArray().FirstPlace(); h; h = h->NextSibling())
+        places.Append(static_cast<CBaseData*>(h));
+    // A task on a leaf place gets nothing, and no step.
+    if (places.GetSize() == 0) return false;
+    return ChangeCurrentTask(kCaptionSplit, [&](CTask& x) {
+        project->CreateTasksFromPlaceTasks(&x, places, true, true, false, false, false);
+    });
 }
 
 int CPlaceDiag::TrackPopup(const CMenuNode& menu, wxPoint client) {

@@ -219,13 +219,18 @@ bool CPlaceDiag::OpenTaskDialogAt(float x, float y) {
     if (!element) return false;
     if (HasCapture()) ReleaseMouse();
     SetCurrentObject(element);
+    OpenElementDialogOf(*element);
+    return true;
+}
+
+bool CPlaceDiag::OpenElementDialogOf(CBaseData& element) {
+    if (!ElementDialogs()) return false;
     CElementDialogRequest request;
     request.Parent = this;
     request.Document = GetDocument();
-    request.DataArray = element->pArray;
-    request.Element = element;
-    OpenElementDialog(request);
-    return true;
+    request.DataArray = element.pArray;
+    request.Element = &element;
+    return OpenElementDialog(request);
 }
 
 CLink* CPlaceDiag::GetCurrentLink() {

@@ -378,6 +378,13 @@ public:
     // becomes current; false when none is there.
     CMenuNode BuildElementMenu(CBaseData& element);
     bool ShowElementMenu(wxPoint point);
+    // The chart's own menu ends with the notes hanging on tasks (25000 ..).
+    void AdjustContextMenu(CMenuNode& menu) override;
+    // The element's dialog (a task or a link), one step on OK.
+    bool OpenElementDialogOf(CBaseData& element);
+    // The current task's sub-tasks over the sub-places of its place (over
+    // the top places when it has none), one step; false when there are none.
+    bool SplitCurrentTaskToSubPlaces();
     // Tests answer the menus in the window's place (null: the real menu).
     std::function<int(const CMenuNode&)> PopupAnswer;
     int TrackPopup(const CMenuNode& menu, wxPoint client) override;

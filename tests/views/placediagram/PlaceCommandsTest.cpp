@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "PlaceDragFixture.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
+#include "platform/Resources.h"
+#include "views/ElementDialogs.h"
 #include "views/MenuModel.h"
 #include "views/TaskCommands.h"
+#include "views/timescale/NoteEntries.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -303,6 +308,129 @@ TEST_F(PlaceCommandsTest, TheTaskMenusResourcesAssignAndRemoveInOneStepEach) {
     chart->UpdateChartCommand(34365, ui);
     EXPECT_FALSE(ui.Enabled);
     SetTrackPopupAnswer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the element dialogs: counts them and, on OK, renames what it got.
+class CountingDialogs : public IElementDialogs {
+public:
+    int Tasks = 0, Pools = 0;
+    CBaseData* Last = nullptr;
+    CElementDialogResult EditLink(const CElementDialogRequest&) override { return {}; }
+    CElementDialogResult EditTask(const CElementDialogRequest& request) override { return Answer(request, Tasks); }
+    CElementDialogResult EditTaskPool(const CElementDialogRequest& request, bool) override { return Answer(request, Pools); }
+
+private:
+    CElementDialogResult Answer(const CElementDialogRequest& request, int& count) {
+        ++count;
+        Last = request.Element;
+        if (auto* t = dynamic_cast<CTask*>(request.Element)) t->Name = L"Renamed";
+        else if (auto* p = dynamic_cast<CTaskPool*>(request.Element)) p->Name = L"Renamed";
+        return {true, true};
+    }
+};
+
+int ChildCount(CTask* t) {
+    int n = 0;
+    for (CBaseHier* h = t->GetFirstChildTask(); h; h = h->NextSibling()) ++n;
+    return n;
+}
+
+// "Split to sub-places" is offered for a task on a place with sub-places and
+// makes one sub-task per sub-place in one step that Ctrl+Z takes back; on a
+// leaf place it is not offered and does nothing.
+TEST_F(PlaceCommandsTest, SplitToSubPlacesIsOfferedWhereThereAreSubPlacesAndIsOneStep) {
+    struct Case {
+        const wchar_t* place;
+        bool offered;
+        int subTasks;
+    } cases[] = {{L"A2", false, 0}, {L"A", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        CTask* t = Named(L"Formwork A2");
+        ASSERT_NE(t, nullptr);
+        CPlace* place = PlaceCoded(c.place);
+        ASSERT_NE(place, nullptr);
+        // Moved there as a step, and that step undone and redone: the state
+        // an undo image gives back, to compare with after the split's undo.
+        if (t->GetPlace() != place) {
+            {
+                CEditCommit move(&doc);
+                move.Collection(&sample->Tasks);
+                t->SetPlace(place, t->IsBuffered());
+                move.Push(71);
+            }
+            ASSERT_EQ(doc.Undo(), 1);
+            ASSERT_EQ(doc.Redo(), 1);
+        }
+        Settle();
+        t = Named(L"Formwork A2");
+        ASSERT_EQ(t->GetPlace(), place);
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = doc.UndoStack.size();
+        MakeCurrent(t);
+        EXPECT_EQ(chart->BuildElementMenu(*t).Find(34901) != nullptr, c.offered);
+        chart->RunChartCommand(34901);
+        Settle();
+        t = Named(L"Formwork A2");
+        EXPECT_EQ(ChildCount(t), c.subTasks);
+        if (c.subTasks == 0) EXPECT_EQ(doc.UndoStack.size(), undoBefore) << "no step";
+        else ExpectOneStepRestoring(image);
+        EXPECT_EQ(ChildCount(Named(L"Formwork A2")), 0);
+    }
+}
+
+// The task menu ends with the task's and its pool's dialogs, each one step
+// on OK, and with the notes that hang on tasks, which the chart's own menu
+// lists too.
+TEST_F(PlaceCommandsTest, TheTaskMenuEndsWithTheDialogsAndTheTasksNotes) {
+    CTask* t = Named(L"Formwork A2");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->TaskPool, nullptr);
+    MakeCurrent(t);
+    ASSERT_TRUE(chart->AddNoteToCurrent());
+    const int note = sample->Notes.GetSize() - 1;
+    Settle();
+    CMenuNode shown = chart->BuildElementMenu(*t);
+    for (int id : {106, 108}) {
+        const CMenuNode* item = shown.Find(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->Text, LoadResString(static_cast<unsigned>(id)) + L"...");
+    }
+    EXPECT_NE(shown.Find(kFirstNoteEntry + note), nullptr) << "the task menu's notes";
+    EXPECT_NE(chart->BuildChartMenu().Find(kFirstNoteEntry + note), nullptr) << "the chart menu's notes";
+
+    CountingDialogs dialogs;
+    SetElementDialogs(&dialogs);
+    struct Case {
+        int command;
+        int CountingDialogs::*count;
+        CBaseData* element;
+    } cases[] = {{106, &CountingDialogs::Tasks, t}, {108, &CountingDialogs::Pools, t->TaskPool}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        t = Named(L"Formwork A2");
+        MakeCurrent(t);
+        EXPECT_TRUE(chart->RunChartCommand(c.command));
+        EXPECT_EQ(dialogs.*c.count, 1);
+        EXPECT_EQ(dialogs.Last, c.element);
+        ExpectOneStepRestoring(image);
+    }
+    // No pool, no pool dialog.
+    t = Named(L"Formwork A2");
+    t->TaskPool = nullptr;
+    MakeCurrent(t);
+    CCmdUI ui;
+    chart->UpdateChartCommand(108, ui);
+    EXPECT_FALSE(ui.Enabled);
+    SetElementDialogs(nullptr);
 }
 
 }  // namespace
