@@ -149,6 +149,10 @@ void InstallDocumentWindow() {
                 if (CVexoDoc* doc = app->ModelDocument(name, false)) docs.push_back(doc);
         return docs;
     });
+    SetBaseDocumentQuery([]() -> CVexoDoc* {
+        CVexoApp* app = TheApp();
+        return app ? app->BaseDocument() : nullptr;
+    });
     SetFindTextStore([](const std::wstring& find, const std::wstring& replace) {
         if (CVexoApp* app = TheApp()) {
             app->Profile().WriteString(L"Find", L"FindString", find);

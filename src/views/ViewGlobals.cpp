@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "document/VexoDoc.h"
+
 namespace lumora {
 
 namespace {
@@ -48,6 +50,18 @@ std::function<std::vector<CVexoDoc*>()>& ModelDocumentsQuery() {
 }  // namespace
 std::vector<CVexoDoc*> ModelDocuments() { return ModelDocumentsQuery() ? ModelDocumentsQuery()() : std::vector<CVexoDoc*>{}; }
 void SetModelDocumentsQuery(std::function<std::vector<CVexoDoc*>()> query) { ModelDocumentsQuery() = std::move(query); }
+
+namespace {
+std::function<CVexoDoc*()>& BaseDocumentQuery() {
+    static std::function<CVexoDoc*()> query;
+    return query;
+}
+}  // namespace
+CVexoDoc* BaseDocumentOf(CVexoDoc* doc) {
+    CVexoDoc* base = doc && doc->BaseDocument ? doc->BaseDocument : (BaseDocumentQuery() ? BaseDocumentQuery()() : nullptr);
+    return base == doc ? nullptr : base;
+}
+void SetBaseDocumentQuery(std::function<CVexoDoc*()> query) { BaseDocumentQuery() = std::move(query); }
 
 void SetHelpBook(const std::wstring& path) { g_helpBook = path; }
 

@@ -36,6 +36,11 @@ void SetGridFieldStateEnabled(bool on);
 // document's); none until the application installs its answer.
 std::vector<CVexoDoc*> ModelDocuments();
 void SetModelDocumentsQuery(std::function<std::vector<CVexoDoc*>()> query);
+// The base document a document's views start from: the document's own
+// link when it has one, else the application's base document (null until
+// the application installs its answer); never the document itself.
+CVexoDoc* BaseDocumentOf(CVexoDoc* doc);
+void SetBaseDocumentQuery(std::function<CVexoDoc*()> query);
 
 // The find dialog's last texts go to the settings when it closes; until the
 // application installs a store they are dropped.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -265,6 +266,40 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
     };
     EXPECT_GT(axisChanged(ganttPart), 20) << "the Gantt part followed the scroll bar";
     EXPECT_GT(axisChanged(resourcePart), 20) << "the graph followed the scroll bar";
+}
+
+// A part of a new document switched to resources takes the graph of the
+// base document's resource view: the planned hours as bars and the
+// available hours as a line, with no preset chosen.
+TEST(GraphWindow, APartSwitchedToResourcesTakesTheBaseDocumentsHoursGraph) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-base");
+    ASSERT_TRUE(lumora.Start());
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.type, 1);
+    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
+    });
+    ASSERT_TRUE(button) << "the data-type button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // Resources are the fifth entry: projects, tasks, assignments, task
+    // pools, resources.
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).type == 4; })) << "the part shows resources";
+    part = lumora.Part(0);
+    const auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
+        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    lumora.Click(tab->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).kind == 4; })) << "the graph shows";
+    const GraphState graph = AskGraph(lumora, 0);
+    EXPECT_TRUE(graph.shown);
+    EXPECT_EQ(graph.fields, (std::vector<std::pair<int, int>>{{26, 0}, {161, 1}}));
+    lumora.Screenshot("graph-base-resources");
+    lumora.Kill();
 }
 
 }  // namespace

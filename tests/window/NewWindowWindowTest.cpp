@@ -45,12 +45,13 @@ std::vector<std::pair<std::wstring, Rect>> ViewTabs(Program& lumora) {
     return tabs;
 }
 
-// The base's views are the new window's tabs: the tasks, and the place
-// diagram over the places one click away.
+// The base's views are the new window's tabs: the tasks, the place
+// diagram over the places one click away, and the resources.
 void ExpectBaseViewTabs(Program& lumora, const std::string& shot) {
     const auto tabs = ViewTabs(lumora);
-    ASSERT_EQ(tabs.size(), 2u);
+    ASSERT_EQ(tabs.size(), 3u);
     EXPECT_EQ(tabs[1].first, L"Place diagram");
+    EXPECT_EQ(tabs[2].first, L"Resources");
     EXPECT_EQ(lumora.Part(0).type, 1) << "the first tab shows the tasks";
     lumora.Click(tabs[1].second.Centre());
     ASSERT_TRUE(WaitUntil([&] {

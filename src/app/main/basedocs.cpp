@@ -10,14 +10,18 @@
 #include "app/Languages.h"
 #include "document/BaseDocument.h"
 #include "document/VexoDoc.h"
+#include "model/core/Types.h"
 #include "views/docview/VexoView.h"
+#include "views/graph/Graph.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 
 namespace {
-// A new document opens on two views: the tasks with their Gantt chart, and
-// the places with the place diagram.
+// A new document opens on three views: the tasks with their Gantt chart,
+// the places with the place diagram, and the resources with the graph of
+// their planned and available hours, which a part switched to resources
+// takes over.
 void AddBaseViews(lumora::CVexoDoc& doc) {
     using namespace lumora;
     auto tasks = std::make_unique<CVexoView>();
@@ -29,6 +33,16 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     part->ViewKind = 8;
     part->TasksByLocation = true;
     doc.Views.push_back(std::move(places));
+    auto resources = std::make_unique<CVexoView>();
+    resources->ViewName = L"Resources";
+    CVexoViewPart* pools = resources->GetViewPart(0);
+    pools->DataType = DataType::Resource;
+    pools->ViewKind = 4;
+    CGraph hours;
+    hours.ViewPart = pools;
+    hours.ApplyPreset(14201, false);
+    pools->KeepGraphSettings(hours);
+    doc.Views.push_back(std::move(resources));
 }
 }  // namespace
 

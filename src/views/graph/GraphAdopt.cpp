@@ -48,7 +48,7 @@ void CGraph::TakeGraphOf(CVexoViewPart& part) {
 
 bool CGraph::AdoptSettingsFromOpenView() {
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
-    CVexoDoc* base = doc && doc->BaseDocument != doc ? doc->BaseDocument : nullptr;
+    CVexoDoc* base = BaseDocumentOf(doc);
     // The models first; the base document only when there are none.
     std::vector<CVexoDoc*> models = ModelDocuments();
     std::erase(models, doc);

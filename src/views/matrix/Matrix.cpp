@@ -346,25 +346,17 @@ void CMatrix::CopySettings(const CMatrix& source) {
 }
 
 bool CMatrix::ApplyBaseDocumentSettings() {
-    CVexoDoc* doc = Doc();
-    for (CVexoDoc* base : {doc ? doc->BaseDocument : nullptr}) {
-        if (!base) continue;
-        for (auto& stored : base->Views) {
-            auto* view = dynamic_cast<CVexoView*>(stored.get());
-            if (!view) continue;
-            for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
-                CVexoViewPart* part = view->GetViewPart(k);
-                if (!part || part->DataType != PartType()) continue;
-                CMatrix* other = part->MatrixIfMade();
-                if (!other || other == this) continue;
-                ClearValueFields();
-                BackgroundFill = other->BackgroundFill;
-                CopySettings(*other);
-                if (GetHandle()) LayoutFieldButtons();
-                else LayoutPending = true;
-                return true;
-            }
-        }
+    for (CVexoViewPart* part : SameTypeParts(BaseDocumentOf(Doc()))) {
+        if (part->MatrixIfMade() == this) continue;
+        // A base part's matrix is never made: its settings are read.
+        CMatrix source;
+        if (!part->ReadMatrixSettings(source)) continue;
+        ClearValueFields();
+        BackgroundFill = source.BackgroundFill;
+        CopySettings(source);
+        if (GetHandle()) LayoutFieldButtons();
+        else LayoutPending = true;
+        return true;
     }
     return false;
 }

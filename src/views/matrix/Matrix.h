@@ -305,9 +305,9 @@ public:
     CMenuNode BuildBodyMenu(wxPoint point);
     CMenuNode BuildFieldMenu(int field);
     CMenuNode BuildSameTypeMenu();
-    // The view parts of this part's data type in the document's views, at
+    // The view parts of this part's data type in a document's views, at
     // most five of each view.
-    std::vector<CVexoViewPart*> SameTypeParts();
+    std::vector<CVexoViewPart*> SameTypeParts(CVexoDoc* doc);
     // The legend cell or value-field button under a client x of the strip
     // (legend cells first); -1 none.
     int StripIndexAt(int x);

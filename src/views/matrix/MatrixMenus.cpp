@@ -479,9 +479,8 @@ void CMatrix::StartMenu() {
     m_nextOwnItem = kOwnItemFirst;
 }
 
-std::vector<CVexoViewPart*> CMatrix::SameTypeParts() {
+std::vector<CVexoViewPart*> CMatrix::SameTypeParts(CVexoDoc* doc) {
     std::vector<CVexoViewPart*> out;
-    CVexoDoc* doc = Doc();
     if (!doc) return out;
     for (auto& stored : doc->Views) {
         auto* view = dynamic_cast<CVexoView*>(stored.get());
@@ -497,7 +496,7 @@ std::vector<CVexoViewPart*> CMatrix::SameTypeParts() {
 CMenuNode CMatrix::BuildSameTypeMenu() {
     CMenuNode menu = CMenuNode::Popup(LoadResString(kSameTypeCaption));
     int n = 0;
-    for (CVexoViewPart* part : SameTypeParts()) {
+    for (CVexoViewPart* part : SameTypeParts(Doc())) {
         if (kCopyFirst + n > kCopyLast) break;
         std::wstring caption;
         part->GetDataTypeCaption(caption);
@@ -698,15 +697,11 @@ void CMatrix::ChangeValueField(int field) {
 }
 
 bool CMatrix::CopySettingsFromPart(int n) {
-    const std::vector<CVexoViewPart*> parts = SameTypeParts();
+    const std::vector<CVexoViewPart*> parts = SameTypeParts(Doc());
     if (n < 0 || static_cast<size_t>(n) >= parts.size()) return false;
     CVexoViewPart* part = parts[static_cast<size_t>(n)];
-    if (part != ViewPart) {
-        if (CMatrix* other = part->MatrixIfMade(); other && other != this) {
-            BackgroundFill = other->BackgroundFill;
-            CopySettings(*other);
-        }
-    }
+    // A part on another tab has no matrix made: its settings are read.
+    if (part != ViewPart && part->MatrixIfMade() != this) part->ReadMatrixSettings(*this);
     LayoutFieldButtons();
     if (GetHandle()) Redraw();
     return true;

@@ -358,7 +358,17 @@ void CVexoViewPart::ResetChartFields() {
         m_timeTable->AdoptBaseDocumentSettings();
         m_timeTable->LayoutFieldButtons();
     }
-    if (!m_graph) return;
+    if (!m_graph) {
+        // A graph made later would take what was kept for the old type: it
+        // keeps the adopted definition, or no fields, instead.
+        CGraph scratch;
+        scratch.ViewPart = this;
+        scratch.View = View;
+        scratch.RemoveAllFields();
+        scratch.AdoptSettingsFromOpenView();
+        KeepGraphSettings(scratch);
+        return;
+    }
     m_graph->RemoveAllFields();
     m_graph->LayoutFieldButtons();
     m_graph->AdoptSettingsFromOpenView();

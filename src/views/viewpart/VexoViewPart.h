@@ -102,6 +102,11 @@ public:
     // The matrix of view kind 5, made on first use.
     CMatrix* GetMatrix();
     CMatrix* MatrixIfMade() const { return m_matrix; }
+    // The part's matrix options and styles into `into` (its window's, else
+    // what was read for it); false when it holds only defaults.
+    bool ReadMatrixSettings(CMatrix& into);
+    // The part's matrix takes the settings of `from`, as the graph's do.
+    void KeepMatrixSettings(CMatrix& from);
     // The picture view, held with the part and never made a window: its
     // settings, picture and sprites travel with the part's record.
     CPICT& GetPicture() { return *m_picture; }
@@ -365,6 +370,10 @@ private:
     // A window just made takes the settings read for it.
     template <class W>
     void TakeKeptSettings(int slot, W& window);
+    // The window's settings become those of `from`: the made window's, else
+    // the ones kept for it.
+    template <class W>
+    void KeepSettings(int slot, W* made, W& from);
     std::array<std::vector<uint8_t>, kSettingsSlots> m_keptSettings;
     // The kept image is the defaults of a window not made, not read ones.
     std::array<bool, kSettingsSlots> m_keptDefaults{};

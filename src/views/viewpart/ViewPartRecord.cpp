@@ -127,6 +127,22 @@ void CVexoViewPart::ReadGraphSettings(CGraph& into) {
     if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(into, m_keptSettings[k], GetDocument());
 }
 
+bool CVexoViewPart::ReadMatrixSettings(CMatrix& into) {
+    if (m_matrix) {
+        if (m_matrix == &into) return false;
+        into.BackgroundFill = m_matrix->BackgroundFill;
+        into.CopySettings(*m_matrix);
+        return true;
+    }
+    const auto k = static_cast<size_t>(SlotMatrix);
+    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return false;
+    CMatrix source;
+    ReadImage(source, m_keptSettings[k], GetDocument());
+    into.BackgroundFill = source.BackgroundFill;
+    into.CopySettings(source);
+    return true;
+}
+
 void CVexoViewPart::ReadGanttSettings(CGANTTData& data, CFill& windowFill) {
     if (m_gantt) {
         data = m_gantt->Data;
@@ -140,15 +156,20 @@ void CVexoViewPart::ReadGanttSettings(CGANTTData& data, CFill& windowFill) {
     windowFill = scratch.BackgroundFill;
 }
 
-void CVexoViewPart::KeepGraphSettings(CGraph& from) {
-    if (m_graph) {
-        ReadImage(*m_graph, ImageOf(from, GetDocument()), GetDocument());
+template <class W>
+void CVexoViewPart::KeepSettings(int slot, W* made, W& from) {
+    if (made) {
+        ReadImage(*made, ImageOf(from, GetDocument()), GetDocument());
         return;
     }
-    const auto k = static_cast<size_t>(SlotGraph);
+    const auto k = static_cast<size_t>(slot);
     m_keptSettings[k] = ImageOf(from, GetDocument());
     m_keptDefaults[k] = false;
 }
+
+void CVexoViewPart::KeepGraphSettings(CGraph& from) { KeepSettings(SlotGraph, m_graph, from); }
+
+void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix, m_matrix, from); }
 
 void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     // A window not made is read and written on its own: what its host

@@ -17,7 +17,9 @@
 #include "views/graph/Graph.h"
 #include <wx/frame.h>
 #include "platform/Messages.h"
+#include "views/docview/VexoView.h"
 #include "views/matrix/MatrixFixture.h"
+#include "views/viewpart/VexoViewPart.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -330,6 +332,54 @@ TEST_F(MatrixTest, TextsWiderThanTheirCellsShrinkIntoThem) {
         if (j != 1) EXPECT_EQ(extents[0][j].Height(), extents[1][j].Height()) << j;
     }
     EXPECT_LT(extents[0][1].Height(), extents[1][1].Height());
+}
+
+TEST_F(MatrixTest, PartsWhoseMatrixIsNotMadeGiveTheirSettingsFromTheBaseAndToTheCopy) {
+    // A view of one task-pool part whose matrix was never made: the
+    // planned amount by the places, state measure 4, order 3.
+    auto poolsView = [](int field) {
+        auto view = std::make_unique<CVexoView>();
+        CVexoViewPart* pools = view->GetViewPart(0);
+        pools->DataType = 3;
+        CMatrix source;
+        source.AddValueField(field);
+        source.StateMeasure = 4;
+        source.ColumnOrder = 3;
+        pools->KeepMatrixSettings(source);
+        return view;
+    };
+    CVexoDoc base;
+    base.Views.push_back(poolsView(53));
+    auto fields = [&] {
+        std::vector<int> out;
+        for (const auto& f : matrix->GraphData.Fields) out.push_back(f->FieldNo);
+        return out;
+    };
+    matrix->AddValueField(1);
+    // No base document: nothing changes.
+    EXPECT_FALSE(matrix->ApplyBaseDocumentSettings());
+    EXPECT_EQ(fields(), std::vector<int>{1});
+    // The application's base document, the document having no link of its own.
+    SetBaseDocumentQuery([&] { return &base; });
+    EXPECT_TRUE(matrix->ApplyBaseDocumentSettings());
+    EXPECT_EQ(fields(), std::vector<int>{53});
+    EXPECT_EQ(matrix->StateMeasure, 4);
+    EXPECT_EQ(matrix->ColumnOrder, 3);
+    // A part of another type takes nothing from it.
+    part.DataType = 1;
+    matrix->ClearValueFields();
+    EXPECT_FALSE(matrix->ApplyBaseDocumentSettings());
+    EXPECT_TRUE(fields().empty());
+    part.DataType = 3;
+    SetBaseDocumentQuery(nullptr);
+    // 17000 + n copies the n-th same-type part of the document's views,
+    // its matrix made or not.
+    doc.Views.push_back(poolsView(88));
+    matrix->StateMeasure = 0;
+    ASSERT_TRUE(matrix->CopySettingsFromPart(0));
+    EXPECT_EQ(fields(), std::vector<int>{88});
+    EXPECT_EQ(matrix->StateMeasure, 4);
+    doc.Views.clear();
 }
 
 TEST_F(MatrixTest, CellTextsOfPercentNumberAndDateFields) {
