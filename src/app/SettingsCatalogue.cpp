@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/VexoApp.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
 #include "exchange/BrintaLink.h"
@@ -340,6 +341,7 @@ void CVexoApp::ReadSettings() {
     service.Transport.CaFile = ToUtf8(m_strMirvoCaFile);
     erp::SetServiceSettings(service);
     // What the document's saves read of them.
+    CVexoViewPart::ShowNamedFilters = m_bFilterList;
     CVexoDoc::BAKBackupOn = Data().EnableBackup;
     CVexoDoc::BAKFolder = Data().BAKDir;
     CVexoDoc::RemoveBAKFile = Data().RemoveBackup;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "document/VexoDoc.h"
+#include "model/records/Filter.h"
 #include "model/core/Globals.h"
 #include "model/records/FormControl.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -400,6 +401,7 @@ void CVexoDoc::ResetAfterFailedLoad() {
     m_milestones->RemoveAll();
     m_calendars->RemoveAll();
     DocumentRefs.clear();
+    NamedFilters.clear();
     PropertyRecord.Properties.clear();
     Views.clear();
     InitNewDocument();
@@ -519,6 +521,8 @@ void CVexoDoc::SerializeFilterSets(CVexoArchive& ar) {
     uint32_t n = 0;
     ar >> n;
     if (n > 10000) CountAboveLimit();
+    // A document's own load (a file, an undo image) replaces its sets.
+    NamedFilters.clear();
     LoadFilterSets(ar, n);
 }
 

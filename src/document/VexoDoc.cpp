@@ -1,4 +1,5 @@
 #include "document/VexoDoc.h"
+#include "model/records/Filter.h"
 #include "model/registers/Registers.h"
 
 #include "model/records/PeriodList.h"
@@ -384,8 +385,20 @@ void CVexoDoc::ForEachCollection(const std::function<void(CBaseArray&)>& fn) {
     }
 }
 
-void CVexoDoc::LoadFilterSets(CVexoArchive&, uint32_t count) {
-    if (count > 0) throw CArchiveException(CArchiveException::badClass, "filter sets cannot be read here");
+void CVexoDoc::StoreFilterSets(CVexoArchive& ar) {
+    for (const auto& set : NamedFilters) set->Serialize(ar);
+}
+
+void CVexoDoc::LoadFilterSets(CVexoArchive& ar, uint32_t count) {
+    // Each set takes at least its count; all are read before any is kept.
+    ar.CheckCount(static_cast<int64_t>(count), 4);
+    std::vector<std::unique_ptr<CQFilterArray>> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto set = std::make_unique<CQFilterArray>();
+        set->Serialize(ar);
+        read.push_back(std::move(set));
+    }
+    for (auto& set : read) NamedFilters.push_back(std::move(set));
 }
 
 void CVexoDoc::StoreFormControls(CVexoArchive& ar) {

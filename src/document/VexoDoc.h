@@ -34,6 +34,7 @@ class CRegArray;
 class CProjRegArray;
 class CResRegArray;
 class CPlaceRegArray;
+class CQFilterArray;
 namespace db {
 class CConnection;
 }
@@ -636,6 +637,8 @@ public:
     std::vector<CVexoValueTextFormat> TextFormats;
     std::vector<CVexoValueLineFormat> LineFormats;
     std::vector<CVexoVPTItemArray> TreeItemSets;
+    // The named filters: filter sets kept by their name for every part.
+    std::vector<std::unique_ptr<CQFilterArray>> NamedFilters;
     std::vector<CUserDefBar> UserBars;
     int32_t UserBarsSetting = 0;
     std::vector<CUserDefBar> SecondUserBars;
@@ -809,9 +812,10 @@ protected:
     // Whether reading a sub-project's record loaded it from its own file
     // into the project list.
     virtual bool ProjectLoadedFromOwnFile(CProject& /*project*/) { return false; }
-    // The saved filter sets.
-    virtual uint32_t FilterSetCount() const { return 0; }
-    virtual void StoreFilterSets(CVexoArchive& /*ar*/) {}
+    // The saved filter sets (the named filters), in the order kept; a load
+    // appends what it reads.
+    virtual uint32_t FilterSetCount() const { return static_cast<uint32_t>(NamedFilters.size()); }
+    virtual void StoreFilterSets(CVexoArchive& ar);
     virtual void LoadFilterSets(CVexoArchive& ar, uint32_t count);
     // The form definitions: a load that holds controls replaces them (or,
     // merging, adds those not held yet).

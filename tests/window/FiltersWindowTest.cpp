@@ -8,10 +8,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/records/Filter.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -163,6 +167,64 @@ TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
     lumora.Click(lumora.RibbonButton(33820).rect.Centre());
     EXPECT_EQ(lumora.Part(0).rowCount, tasks);
     EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The filter button's menu keeps the table's conditions as a named filter
+// of the document: the name asked, one step, in the saved file, and Ctrl+Z
+// takes it back.
+TEST(FiltersWindow, TheFilterButtonKeepsTheConditionsAsANamedFilterInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "filters-named");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto kept = [&]() -> std::vector<std::pair<std::wstring, int>> {
+        std::vector<std::pair<std::wstring, int>> out;
+        auto doc = ReadDocument(file);
+        if (!doc) return {{L"(does not open)", -1}};
+        for (const auto& set : doc->NamedFilters)
+            out.emplace_back(set->Name, set->IsEmpty() ? -1 : set->GetAt(0).Operator);
+        return out;
+    };
+    ASSERT_TRUE(lumora.Save());
+    ASSERT_TRUE(kept().empty());
+
+    // Two rows picked: the ribbon's Selected elements only filters by them.
+    PartInfo part = lumora.Part(0);
+    ASSERT_GT(part.rows.size(), 3u);
+    const int x = part.columns.size() > 1 ? part.columns[1].x + 4 : part.grid.x + 40;
+    lumora.Click({x, part.rows[1].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Down");
+    lumora.Click(lumora.RibbonButton(33820).rect.Centre());
+    part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, 2);
+    const int steps = lumora.State().undo;
+
+    std::optional<WindowInfo> button;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.id == 179 && w.rect.Inside(part.rect)) button = w;
+    ASSERT_TRUE(button) << "the filter button of the table";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("filters-named-menu");
+    lumora.Key("k");
+    ASSERT_TRUE(lumora.WaitForWindow("CFilterValueDlg")) << "the name is asked";
+    lumora.Key("ctrl+a");
+    lumora.Type("Picked rows");
+    lumora.Screenshot("filters-named-question");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    lumora.Screenshot("filters-named-kept");
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<std::pair<std::wstring, int>> one = {{L"Picked rows", 11}};
+    EXPECT_EQ(kept(), one);
+
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Part(0).rowCount, 2) << "the table's own filter stays";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(kept().empty());
     EXPECT_EQ(lumora.Close(), 0);
 }
 

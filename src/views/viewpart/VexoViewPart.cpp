@@ -38,7 +38,7 @@ namespace lumora {
 
 namespace {
 constexpr int kCopyPartPicture = 33789;
-constexpr int kSaveFilterFile = 33981, kCopyElement = 1278, kPasteElement = 1276;
+constexpr int kSaveFilterFile = 33981, kSaveNamedFilter = 34104, kCopyElement = 1278, kPasteElement = 1276;
 constexpr int kItemTreePane = 34387, kClearItemTree = 34010, kTreeInvert = 34101, kTreeChartsOnly = 34930;
 constexpr int kDataTypeMenu = 32844, kMasterLink = 33370, kApplySettings = 157;
 constexpr int kTableOnly = 34522, kChartOnly = 34523, kBothPanes = 34524;
@@ -83,6 +83,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     });
     PartCommands().On(kClearItemTree, [this] { ClearItemTree(); }, [](CCmdUI& ui) { ui.Enabled = true; });
     PartCommands().On(kSaveFilterFile, [this] { OnSaveFilterFile(); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    PartCommands().On(kSaveNamedFilter, [this] { SaveNamedFilter(); }, [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly(); });
     PartCommands().On(kCopyElement, [this] { OnCopyElement(); }, [](CCmdUI& ui) { ui.Enabled = true; });
     PartCommands().On(kPasteElement, [this] { OnPasteElement(); },
                       [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly() && CanPasteElement(); });

@@ -296,6 +296,19 @@ public:
     bool SaveFilterFile(const std::wstring& path);
     // Command 33981: the save dialog, then the file.
     void OnSaveFilterFile();
+    // Command 34104: the part's conditions kept as a named filter of the
+    // document under the name asked (the conditions' texts proposed), one
+    // step; Cancel, or a set the document already keeps, keeps nothing.
+    void SaveNamedFilter();
+    // The set 34104 would keep: each condition tied to the part's data type
+    // and collection, named by its text; the set named by their texts.
+    std::unique_ptr<CQFilterArray> NamedFilterOfConditions();
+    // A kept set is the same as another when both are as long and agree
+    // condition by condition.
+    static bool SameNamedFilter(const CQFilterArray& a, const CQFilterArray& b);
+    // Whether the item tree lists the document's named filters (the
+    // "FilterList" setting).
+    static bool ShowNamedFilters;
     // Commands 1278 and 1276: the part's whole record to the clipboard, and
     // a record from it, read whole, as one step of the view.
     void OnCopyElement();

@@ -8,6 +8,10 @@
 #include "platform/DelimitedText.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
+#include "model/records/Filter.h"
+#include "views/ValueQuestions.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -19,6 +23,7 @@ const char* const kElementFormat = "Orsella element format 1.0.279.0";
 // offered and the desktop's clipboard is not asked.
 bool g_elementFormatUsed = false;
 constexpr int kFilterFileFailed = 39620;
+constexpr int kFilterCaption = 705, kNameCaption = 57645, kNamedFilterCaption = 34104;
 
 }  // namespace
 
@@ -47,6 +52,57 @@ void CVexoViewPart::OnSaveFilterFile() {
     std::wstring path = dialog.GetPath().ToStdWstring();
     if (path.size() < 4 || path.compare(path.size() - 4, 4, L".flt") != 0) path += L".flt";
     SaveFilterFile(path);
+}
+
+bool CVexoViewPart::ShowNamedFilters = false;
+
+std::unique_ptr<CQFilterArray> CVexoViewPart::NamedFilterOfConditions() {
+    auto set = std::make_unique<CQFilterArray>();
+    CBaseArray* collection = GetDataArray(nullptr, DataType, RegisterIndex);
+    std::wstring name;
+    for (const auto& c : Filters) {
+        auto copy = std::make_unique<CQFilter>(*c);
+        copy->DataType = DataType;
+        copy->Register = RegisterIndex;
+        copy->Collection = collection;
+        copy->Name = copy->Text();
+        if (!name.empty()) name += L"\n";
+        name += copy->Name;
+        set->Add(*copy);
+    }
+    set->Name = name;
+    return set;
+}
+
+bool CVexoViewPart::SameNamedFilter(const CQFilterArray& a, const CQFilterArray& b) {
+    // Same length and pairwise the same: a set that only begins like a kept
+    // one is a set of its own.
+    if (a.GetSize() != b.GetSize()) return false;
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (!a.GetAt(i).IsSameAs(b.GetAt(i))) return false;
+    return true;
+}
+
+void CVexoViewPart::SaveNamedFilter() {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) return;
+    std::unique_ptr<CQFilterArray> set = NamedFilterOfConditions();
+    CValueQuestion question;
+    question.Parent = this;
+    question.Caption = LoadResText(kFilterCaption);
+    question.Prompt = LoadResText(kNameCaption);
+    question.Value = set->Name;
+    question.HideCheck = true;
+    // Cancel keeps nothing.
+    if (!AskValue(question)) return;
+    set->Name = question.Value;
+    for (const auto& held : doc->NamedFilters)
+        if (SameNamedFilter(*held, *set)) return;
+    CEditCommit step(doc);
+    step.Document();
+    doc->NamedFilters.push_back(std::move(set));
+    step.Push(kNamedFilterCaption);
+    if (ShowNamedFilters) FillItemTree();
 }
 
 void CVexoViewPart::OnCopyElement() {

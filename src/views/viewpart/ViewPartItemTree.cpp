@@ -212,6 +212,12 @@ void CVexoViewPart::FillItemTree() {
             else tree.AddItem(group, record.Text1, {TreeItemData::Condition, 0, nullptr, &record});
         }
     }
+    // The document's named filters; checking one filters nothing.
+    if (TreeField == 22 && ShowNamedFilters && !doc->NamedFilters.empty()) {
+        const wxTreeItemId root = tree.AddItem(wxTreeItemId(), LoadResText(705), {});
+        for (const auto& set : doc->NamedFilters)
+            tree.AddItem(root, set->Name, {TreeItemData::NamedFilter, 0, nullptr, nullptr, set.get()});
+    }
     switch (TreeField) {
         case 1: allTasks(wxTreeItemId()); break;
         case 3: roots(&doc->TaskPools(), wxTreeItemId()); break;
