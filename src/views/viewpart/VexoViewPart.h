@@ -181,8 +181,28 @@ public:
     // part's switches, in the states the part's update handlers give them.
     CMenuNode BuildElementNameMenu();
     void ShowElementNameMenu(wxPoint at);
-    // The sheet tabs' popup (menu 355).
+    // The sheet tabs' popup (menu 355), with the sheets other parts offer
+    // (the base document's views from 17000, this document's from 18000).
     void ShowSheetMenu(wxPoint at);
+    CMenuNode BuildSheetMenu();
+    // A sheet a takeover offers: in the views of a document, in order,
+    // their parts (at most five) that show this part's data type, and of
+    // each its sheets of that type.
+    struct SheetOffer {
+        int View = 0;
+        std::wstring ViewName, Text;
+        CVexoViewPart* Part = nullptr;
+        int Sheet = 0;
+    };
+    std::vector<SheetOffer> SheetOffers(CVexoDoc* doc);
+    // Offer n of the document's into the current sheet, one layout step of
+    // this part; false when there is no such offer.
+    bool TakeOverOffer(CVexoDoc* from, int n);
+    // The base document whose views the models list offers; null when none.
+    CVexoDoc* SheetModelDocument();
+    // The sheets of a type as the part's table holds them, or as the
+    // settings kept for a table not made yet hold them.
+    std::vector<std::unique_ptr<CGridColumnArray>> CopyTableSheets(int type);
     bool AskSheetName(std::wstring& name) override;
     // Runs the part's update handler of every entry (submenus too); entries
     // the user level hides go.

@@ -27,6 +27,7 @@
 namespace lumora {
 
 class CArrayOfGridColumnArrays;
+class CGridColumnArray;
 class CBaseHier;
 class CGridLayout;
 class CGridTable;
@@ -240,6 +241,9 @@ public:
     bool MoveTableLayout(int from, int to);
     // An empty name is refused with a message and the name kept.
     bool RenameSheet(const std::wstring& name);
+    // The source's name and columns into the current sheet, one layout
+    // step of this part whatever document the source belongs to.
+    bool TakeOverSheet(const CGridColumnArray& source);
     void OnRenameSheet();
     // The name question of the rename (the window's dialog; tests script
     // it); false for Cancel.

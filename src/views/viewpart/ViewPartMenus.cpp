@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -19,6 +20,9 @@ namespace lumora {
 
 namespace {
 constexpr int kElementNameMenu = 354, kSheetMenu = 355, kFilterMenu = 189, kShowPopupMenu = 32833;
+// The sheets other parts offer: the base document's, this document's.
+constexpr int kBaseSheetsFirst = 17000, kOwnSheetsFirst = 18000, kSheetOffers = 101;
+constexpr int kModelsCaption = 618, kFieldDefsCaption = 34423;
 constexpr int kAddPart = 33104, kRemoveLastPart = 33105, kAddPartAndRefresh = 33106, kRemovePart = 33107,
               kDuplicatePart = 33108, kPartUp = 33109, kPartDown = 33110;
 constexpr int kShowInPreview = 33884, kPredSucc = 33900, kSubTasks = 33901, kChartShown = 34161;
@@ -83,6 +87,14 @@ void CVexoViewPart::BuildMenuCommands() {
     CCommandTable& t = PartCommands();
     auto editable = [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly(); };
     auto always = [](CCmdUI& ui) { ui.Enabled = true; };
+    // A sheet of another part, or of a part of the base document, taken
+    // over into the current sheet.
+    t.OnRange(kBaseSheetsFirst, kBaseSheetsFirst + kSheetOffers - 1,
+              [this](int id) { TakeOverOffer(SheetModelDocument(), id - kBaseSheetsFirst); },
+              [this](int, CCmdUI& ui) { ui.Enabled = !IsReadOnly() && Table; });
+    t.OnRange(kOwnSheetsFirst, kOwnSheetsFirst + kSheetOffers - 1,
+              [this](int id) { TakeOverOffer(GetDocument(), id - kOwnSheetsFirst); },
+              [this](int, CCmdUI& ui) { ui.Enabled = !IsReadOnly() && Table; });
     // The parts of the view.
     t.On(kAddPart, [this] {
         if (View) View->AddPartBelow();
@@ -236,10 +248,73 @@ void CVexoViewPart::ShowElementNameMenu(wxPoint at) {
     if (const int chosen = ShowPopupMenu(*this, menu, at)) RunPartCommand(chosen);
 }
 
+std::vector<CVexoViewPart::SheetOffer> CVexoViewPart::SheetOffers(CVexoDoc* doc) {
+    std::vector<SheetOffer> out;
+    if (!doc) return out;
+    std::wstring caption;
+    // The view on screen stands in the list by an entry of its window.
+    auto* shown = dynamic_cast<CVexoView*>(View);
+    for (size_t v = 0; v < doc->Views.size(); ++v) {
+        CDocView* entry = doc->Views[v].get();
+        auto* view = dynamic_cast<CVexoView*>(entry);
+        if (!view && shown && shown->DocEntry() == entry) view = shown;
+        if (!view) continue;
+        for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
+            CVexoViewPart* part = view->GetViewPart(k);
+            if (!part || part->DataType != DataType) continue;
+            part->GetDataTypeCaption(caption);
+            const auto sheets = part->CopyTableSheets(DataType);
+            for (size_t n = 0; n < sheets.size(); ++n)
+                out.push_back({static_cast<int>(v), view->ViewName, caption + L" " + sheets[n]->Name, part,
+                               static_cast<int>(n)});
+        }
+    }
+    return out;
+}
+
+bool CVexoViewPart::TakeOverOffer(CVexoDoc* from, int n) {
+    const std::vector<SheetOffer> offers = SheetOffers(from);
+    if (n < 0 || n >= static_cast<int>(offers.size())) return false;
+    const SheetOffer& offer = offers[static_cast<size_t>(n)];
+    const auto sheets = offer.Part->CopyTableSheets(DataType);
+    if (offer.Sheet >= static_cast<int>(sheets.size())) return false;
+    // The step is this part's, also for a sheet of the base document.
+    return TakeOverSheet(*sheets[static_cast<size_t>(offer.Sheet)]);
+}
+
+CVexoDoc* CVexoViewPart::SheetModelDocument() {
+    CVexoDoc* doc = GetDocument();
+    CVexoDoc* base = doc ? doc->BaseDocument : nullptr;
+    return base && base != doc ? base : nullptr;
+}
+
+CMenuNode CVexoViewPart::BuildSheetMenu() {
+    CMenuNode menu = LoadResMenu(kSheetMenu, "0");
+    // One submenu per view that offers sheets, under a title of its own.
+    auto offers = [&](CVexoDoc* from, int first, int title) {
+        CMenuNode list = CMenuNode::Popup(LoadResText(title));
+        const std::vector<SheetOffer> found = SheetOffers(from);
+        int view = -1;
+        for (size_t n = 0; n < found.size() && n < static_cast<size_t>(kSheetOffers); ++n) {
+            if (found[n].View != view) {
+                view = found[n].View;
+                list.Append(CMenuNode::Popup(found[n].ViewName));
+            }
+            list.Items.back().Append(CMenuNode::Item(first + static_cast<int>(n), found[n].Text));
+        }
+        if (!list.Items.empty()) menu.Append(std::move(list));
+    };
+    if (SheetModelDocument() && IsUserLevelShown(L"ShowModelsFromBaseOnTableSheetPopup"))
+        offers(SheetModelDocument(), kBaseSheetsFirst, kModelsCaption);
+    if (IsUserLevelShown(L"ShowLoadFieldDefsOnTableSheetPopup"))
+        offers(GetDocument(), kOwnSheetsFirst, kFieldDefsCaption);
+    ApplyMenuStates(menu);
+    return menu;
+}
+
 void CVexoViewPart::ShowSheetMenu(wxPoint at) {
     if (!IsUserLevelShown(L"ShowPopupMenuOnTableSheet")) return;
-    CMenuNode menu = LoadResMenu(kSheetMenu, "0");
-    ApplyMenuStates(menu);
+    CMenuNode menu = BuildSheetMenu();
     // The strip may be rebuilt by the command: not inside the tab's handler.
     if (const int chosen = ShowPopupMenu(*this, menu, at))
         CallAfter([this, chosen] {

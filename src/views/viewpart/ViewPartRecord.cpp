@@ -113,6 +113,30 @@ void CVexoViewPart::TakeKeptSettings(int slot, W& window) {
     if (!defaults) ReadImage(window, image, GetDocument());
 }
 
+std::vector<std::unique_ptr<CGridColumnArray>> CVexoViewPart::CopyTableSheets(int type) {
+    std::vector<std::unique_ptr<CGridColumnArray>> out;
+    if (type < 0 || type >= kGridDataTypes) return out;
+    auto copyFrom = [&](CGridTable& table) {
+        const CArrayOfGridColumnArrays& sheets = std::as_const(table.GetLayout()).GetTypeSheets(type);
+        for (int i = 0; i < sheets.GetSize(); ++i) {
+            auto copy = std::make_unique<CGridColumnArray>(sheets.GetAt(i));
+            copy->Groups = sheets.GetAt(i).Groups;
+            out.push_back(std::move(copy));
+        }
+    };
+    if (Grid) {
+        copyFrom(*Grid);
+        return out;
+    }
+    // A part whose table was never made: the sheets it read.
+    const auto k = static_cast<size_t>(SlotTable);
+    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return out;
+    CGridTable scratch;
+    ReadImage(scratch, m_keptSettings[k], GetDocument());
+    copyFrom(scratch);
+    return out;
+}
+
 void CVexoViewPart::ReadGraphSettings(CGraph& into) {
     if (m_graph) {
         if (m_graph == &into) return;

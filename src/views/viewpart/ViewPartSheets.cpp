@@ -118,6 +118,15 @@ bool CViewPartCore::RenameSheet(const std::wstring& name) {
     return true;
 }
 
+bool CViewPartCore::TakeOverSheet(const CGridColumnArray& source) {
+    CArrayOfGridColumnArrays* sheets = Sheets();
+    if (!sheets || sheets->IsEmpty() || IsReadOnly()) return false;
+    ChangeSheets([&source](CArrayOfGridColumnArrays& list, CGridLayout& layout) {
+        list.GetAt(std::clamp(layout.CurrentSheet, 0, list.GetSize() - 1)).CopyColumnsFrom(source);
+    });
+    return true;
+}
+
 void CViewPartCore::OnRenameSheet() {
     CArrayOfGridColumnArrays* sheets = Sheets();
     if (!sheets || !Table) return;
