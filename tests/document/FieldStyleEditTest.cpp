@@ -45,6 +45,9 @@ protected:
         doc.SetRecalcFlag();
         doc.RefreshAfterChange(0, nullptr, 0);
     }
+    // The images' saves log the time to the minute: two of them taken
+    // across a minute's turn differ.
+    PinnedClock clock;
     CVexoDoc doc;
 };
 
