@@ -61,16 +61,7 @@ TEST(EditPanelWindow, AColumnsFormulaIsEditedInThePanelAsOneStep) {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
         CTaskArray& tasks = doc->GetProject(0)->Tasks;
-        for (const Column& c : probe.Part(0).columns) {
-            if (c.field <= 0 || c.field == kDuration || c.field >= tasks.GetFieldCount()) continue;
-            CFieldDef def;
-            tasks.GetFieldDef(c.field, &def);
-            if ((def.Flags & FieldBit::Number) && (def.Flags & FieldBit::Editable) &&
-                static_cast<size_t>(c.field) < tasks.Formulas.size()) {
-                field = c.field;
-                break;
-            }
-        }
+        field = FormulaNumberField(tasks, probe.Part(0).columns, kDuration);
         EXPECT_EQ(probe.Close(), 0);
         ASSERT_GT(field, 0) << "a number column in the task table";
         tasks.Formulas[static_cast<size_t>(field)] = L"[" + std::to_wstring(kDuration) + L"]*2";

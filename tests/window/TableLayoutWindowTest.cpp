@@ -10,7 +10,6 @@
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
-#include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
@@ -99,16 +98,7 @@ TEST(TableLayoutWindow, TheHeaderMenusFormulaOpensTheEditPanelOnTheColumnsFormul
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
         CTaskArray& tasks = doc->GetProject(0)->Tasks;
-        for (const Column& c : columns) {
-            if (c.field <= 0 || c.field >= tasks.GetFieldCount() || static_cast<size_t>(c.field) >= tasks.Formulas.size())
-                continue;
-            CFieldDef def;
-            tasks.GetFieldDef(c.field, &def);
-            if ((def.Flags & FieldBit::Number) && (def.Flags & FieldBit::Editable)) {
-                field = c.field;
-                break;
-            }
-        }
+        field = FormulaNumberField(tasks, columns);
         ASSERT_GT(field, 0) << "a number column in the task table";
         tasks.Formulas[static_cast<size_t>(field)] = L"[56]*2";
         ASSERT_TRUE(SaveDocument(*doc, file));

@@ -11,6 +11,8 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/records/FieldDef.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -28,6 +30,20 @@ inline std::vector<uint8_t> Bytes(const fs::path& file) {
     auto doc = ReadDocument(file);
     if (doc) doc->SaveToMemory(out);
     return out;
+}
+
+// The first of the shown columns whose field is an editable number of the
+// tasks that can take a formula, other than `skip` (-1: none).
+inline int FormulaNumberField(CTaskArray& tasks, const std::vector<Column>& columns, int skip = -1) {
+    for (const Column& c : columns) {
+        if (c.field <= 0 || c.field == skip || c.field >= tasks.GetFieldCount() ||
+            static_cast<size_t>(c.field) >= tasks.Formulas.size())
+            continue;
+        CFieldDef def;
+        tasks.GetFieldDef(c.field, &def);
+        if ((def.Flags & FieldBit::Number) && (def.Flags & FieldBit::Editable)) return c.field;
+    }
+    return -1;
 }
 
 inline bool WaitForSteps(Program& lumora, int steps) {
