@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
@@ -178,6 +183,56 @@ TEST_F(TaskFieldTextTest, MappedAndRolledUpFields) {
     EXPECT_EQ(summary->Extra().Number[2].Value, 0.0);  // reading wrote nothing
     list.RefreshStoredNumbers();
     EXPECT_EQ(summary->Extra().Number[2].Value, 7.0);
+}
+
+TEST_F(TaskFieldTextTest, ManySummariesStoreTheSumsOfTheirLeavesOnAnyThreadCount) {
+    CTaskArray& list = project->Tasks;
+    const int n3 = TaskField::Number1 + 2;
+    list.SetMasterFieldSetting(n3, 1);
+    // Three hundred summaries of three leaves, every tenth with a summary of
+    // two more inside: values whose sums show their order.
+    std::vector<CTask*> summaries;
+    int made = 0;
+    auto leaf = [&](CTask* parent) {
+        CTask* t = AddTask(L"Leaf", parent);
+        t->ExtraForWrite().Number[2].Value = 0.1 * (made % 7) + 1e-9 * made;
+        ++made;
+    };
+    for (int s = 0; s < 300; ++s) {
+        CTask* top = AddTask(L"Summary");
+        summaries.push_back(top);
+        for (int k = 0; k < 3; ++k) leaf(top);
+        if (s % 10 == 0) {
+            CTask* inner = AddTask(L"Inner", top);
+            summaries.push_back(inner);
+            leaf(inner);
+            leaf(inner);
+        }
+    }
+    list.RenumberOutline(nullptr, L"", 0);
+    // The sum over the leaves, depth first, as the summary's field reads it.
+    std::function<double(CTask*)> leaves = [&](CTask* t) {
+        double sum = 0;
+        for (CBaseHier* c = t->FirstChild; c; c = c->NextSibling())
+            sum += c->HasChildren() ? leaves(static_cast<CTask*>(c)) : static_cast<CTask*>(c)->Extra().Number[2].Value;
+        return sum;
+    };
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        for (CTask* t : summaries) t->ExtraForWrite().Number[2].Value = -1;
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        list.RefreshStoredNumbers();
+        omp_set_num_threads(saved);
+        for (CTask* t : summaries)
+            ASSERT_EQ(std::bit_cast<int64_t>(t->Extra().Number[2].Value), std::bit_cast<int64_t>(leaves(t))) << t->Name;
+    }
+    // A formula on another number: every task is refreshed in turn, with
+    // the same sums.
+    list.GetFormulaRef(TaskField::Number1) = L"[53]+1";
+    for (CTask* t : summaries) t->ExtraForWrite().Number[2].Value = -1;
+    list.RefreshStoredNumbers();
+    for (CTask* t : summaries) ASSERT_EQ(t->Extra().Number[2].Value, leaves(t)) << t->Name;
 }
 
 TEST_F(TaskFieldTextTest, TextOnlyTaskAndRecordedActuals) {

@@ -26,6 +26,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
+#include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -795,10 +796,41 @@ void CTask::RefreshStoredNumbers(CBaseArray& c, const std::vector<int>& numbers)
     }
 }
 
+namespace {
+
+// Where no task stores a number of its own (no condition, no formula) and
+// no sum reads another field, a summary's sums read only its leaves, which
+// this refresh leaves alone: the summaries then take theirs side by side.
+// False (nothing done) otherwise.
+bool StoreSumsSideBySide(const std::vector<CTask*>& order) {
+    if (order.empty()) return false;
+    CBaseArray* c = order.front()->GetTextCollection();
+    if (!c) return false;
+    const StoredNumberFields fields(*c);
+    if (!fields.Own.empty()) return false;
+    for (int k : fields.WithSubTasks)
+        if (c->GetOrderIndex(UserNumberField(k)) >= 0) return false;
+    std::vector<CTask*> summaries;
+    for (CTask* t : order) {
+        if (t->GetTextCollection() != c) return false;
+        if (t->HasChildren()) summaries.push_back(t);
+    }
+    if (summaries.size() < 2 || fields.WithSubTasks.empty()) return false;
+    // The first alone: what the collection builds on first use is built
+    // before the threads read it.
+    summaries.front()->RefreshStoredNumbers(*c, fields.WithSubTasks);
+    ParallelFor(static_cast<int>(summaries.size()) - 1, 64,
+                [&](int i) { summaries[static_cast<size_t>(i) + 1]->RefreshStoredNumbers(*c, fields.WithSubTasks); });
+    return true;
+}
+
+}  // namespace
+
 void CTaskArray::RefreshStoredNumbers() {
     std::vector<CTask*> order;
     order.reserve(static_cast<size_t>(GetSize()));
     ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CTask*>(h)); });
+    if (StoreSumsSideBySide(order)) return;
     // The settings are read once a collection: tasks reach one or two.
     std::vector<StoredNumberFields> read;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
