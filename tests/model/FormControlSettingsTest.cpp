@@ -5,6 +5,10 @@
 #include "model/records/FormControl.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "platform/Resources.h"
+#include "model/records/FieldDef.h"
+
+#include <algorithm>
 
 namespace lumora::test {
 namespace {
@@ -83,6 +87,46 @@ TEST_F(FormControlSettings, PlaceSizeAndTheBoundFieldsSettings) {
     EXPECT_TRUE(Write(11, L"7"));
     EXPECT_EQ(Read(11), L"7");
     EXPECT_EQ(Read(17), L"");
+}
+
+// Settings 22 and 23 are the bound field's write lock and its one-line bit
+// in the collection, the same the table's columns set.
+TEST_F(FormControlSettings, TheFieldsLockAndOneLineBitGoToTheCollection) {
+    const std::wstring yes = LoadResText(34093), no = LoadResText(34094);
+    for (int setting : {22, 23}) {
+        CFieldDef def;
+        control.GetFieldDef(setting, &def);
+        EXPECT_EQ(def.Flags, 0x10000a03u) << setting;
+        EXPECT_FALSE(def.GetCaption().empty()) << setting;
+    }
+    const auto locks = [&] {
+        return std::count(list.LockedFields.begin(), list.LockedFields.end(), 10u);
+    };
+    EXPECT_EQ(Read(22), yes);
+    ASSERT_TRUE(Write(22, no));
+    ASSERT_TRUE(Write(22, no));
+    EXPECT_EQ(locks(), 1) << "no twice keeps one entry";
+    EXPECT_EQ(Read(22), no);
+    EXPECT_FALSE(list.IsFieldEditable(10)) << "the field is locked";
+    ASSERT_TRUE(Write(22, yes));
+    EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(Read(22), yes);
+
+    const CFieldDefBits before = *list.GetFieldBits(10);
+    EXPECT_EQ(Read(23), (before & FieldBit::Loaded38) ? yes : no);
+    ASSERT_TRUE(Write(23, yes));
+    EXPECT_EQ(*list.GetFieldBits(10), before | FieldBit::Loaded38) << "only that bit";
+    EXPECT_EQ(Read(23), yes);
+    ASSERT_TRUE(Write(23, no));
+    EXPECT_EQ(*list.GetFieldBits(10), before & ~FieldBit::Loaded38);
+    EXPECT_EQ(Read(23), no);
+
+    // Unbound, neither is read or written.
+    control.BoundCollection = nullptr;
+    EXPECT_FALSE(Write(22, no));
+    EXPECT_FALSE(Write(23, yes));
+    EXPECT_EQ(Read(22), L"");
+    EXPECT_EQ(Read(23), L"");
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ constexpr SettingRow kSettings[] = {
     {11, 0, L"X", 0x10000013},     {12, 0, L"Y", 0x10000013},       {13, 548, nullptr, 0x10000013},
     {14, 854, nullptr, 0x10000013}, {15, 538, nullptr, 0x10000013}, {16, 606, nullptr, 0x10000a03},
     {17, 114, nullptr, 0x10000013}, {18, 34099, nullptr, 0x10000013}, {19, 38, nullptr, 0x10020503},
+    {22, 486, nullptr, 0x10000a03}, {23, 34400, nullptr, 0x10000a03},
 };
 
 const SettingRow* SettingOf(int setting) {
@@ -156,6 +157,12 @@ int CVexoFormControl::GetFieldText(int setting, std::wstring& text) {
             }
             break;
         case 18: break;
+        case 22:
+            if (bound) text = LoadResText(a->LockedFields.ContainsValue(static_cast<uint32_t>(Field)) ? 34094 : 34093);
+            break;
+        case 23:
+            if (bound) text = LoadResText((*a->GetFieldBits(Field) & FieldBit::Loaded38) ? 34093 : 34094);
+            break;
         default: return CBaseData::GetFieldText(setting, text);
     }
     return static_cast<int>(text.size());
@@ -206,6 +213,19 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
             return true;
         }
         case 18: return false;
+        case 22: {
+            if (!bound) return false;
+            auto& locked = a->LockedFields;
+            const auto f = static_cast<uint32_t>(Field);
+            if (TextToBool(text)) locked.erase(std::remove(locked.begin(), locked.end(), f), locked.end());
+            else AddUniqueUInt(locked, f);
+            return true;
+        }
+        case 23:
+            if (!bound) return false;
+            if (TextToBool(text)) *a->GetFieldBits(Field) |= FieldBit::Loaded38;
+            else *a->GetFieldBits(Field) &= ~FieldBit::Loaded38;
+            return true;
         case 20:
             if (!bound || !text.empty()) return false;
             a->SetMasterFieldOption(Field, -1);

@@ -19,6 +19,7 @@
 #include "model/core/Types.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
+#include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
@@ -244,9 +245,24 @@ std::wstring CVexoForm::LabelText(const CVexoFormControl& c) {
     CBaseArray* a = GetDataArray();
     std::wstring label = c.Caption;
     if (label.empty() && a && c.Field >= 0 && c.Field < a->GetFieldCount()) label = a->FieldName(c.Field);
-    // "{period}" shows a relative period only where the field has one; the
-    // token goes otherwise.
-    for (size_t at; (at = label.find(L"{period}")) != std::wstring::npos;) label.erase(at, 8);
+    if (label.find(L"{period}") != std::wstring::npos) {
+        // The span's label with the table's date separator; empty where the
+        // field names no period.
+        std::wstring period;
+        if (a && c.Field > 0 && c.Field < a->GetFieldCount() && a->GetOrderIndex(c.Field) >= 0) {
+            std::wstring expression;
+            a->GetMasterFieldCaption(c.Field, expression);
+            TimeValue start = 0, end = 0;
+            if (CBaseHier::MatchRelativePeriod(a, expression, start, end, &period)) {
+                auto* grid = dynamic_cast<CGridTable*>(Table);
+                const wchar_t* sep = grid ? DateSeparatorText(grid->GetLayout().DateSeparator) : nullptr;
+                if (sep && *sep != L'.')
+                    for (wchar_t& ch : period)
+                        if (ch == L'.') ch = *sep;
+            }
+        }
+        for (size_t at; (at = label.find(L"{period}")) != std::wstring::npos;) label.replace(at, 8, period);
+    }
     if (a && c.Field >= 0 && c.Field < a->GetFieldCount())
         for (size_t at; (at = label.find(L"{name}")) != std::wstring::npos;) label.replace(at, 6, a->FieldName(c.Field));
     if (label.find(L'{') != std::wstring::npos)
@@ -369,7 +385,16 @@ void CVexoForm::DrawControl(BaseGraphics& g, CVexoFormControl& c) {
     g.DrawRectangle(PenSpec{editable ? kBlack : kReadOnlyLine, 1.0f, {}, CapFlat}, r);
     CText valueStyle = style;
     if (c.RightAligned || (bits & Bit::RightAligned)) valueStyle.AlignRight();
+    if (IsSingleLine(c.Field)) valueStyle.FormatFlags |= StringFormat::NoWrap;
     valueStyle.DrawString(g, c.ValueText, RectFromRectF(RectF{r.X, r.Y + 2, r.Width, r.Height - 2}));
+}
+
+bool CVexoForm::IsSingleLine(int field) {
+    // Only the shown element's own collection says so, as the value comes
+    // from it.
+    CBaseArray* a = ShownElement ? ShownElement->pArray : nullptr;
+    if (!a || field < 0 || field >= a->GetFieldCount() || a->GetOrderIndex(field) < 0) return false;
+    return (*a->GetFieldBits(field) & FieldBit::Loaded38) != 0;
 }
 
 void CVexoForm::DrawBox(BaseGraphics& g, CVexoFormControl& c) {
@@ -947,6 +972,7 @@ void CVexoForm::CreateTools() {
         b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
         return b;
     };
+    ToolMenuButton = tool(IdToolMenu, 39, L"Menu");
     DesignButton = tool(IdDesignMode, 486, L"Design mode");
     DesignButtons = {tool(IdInsertFieldButton, 456, L"Insert field"), tool(IdInsertText, 112, L"Insert text"),
                      tool(IdInsertBox, 37, L"Insert box"), tool(IdSnap, 34129, L"Snap to grid")};
@@ -976,6 +1002,10 @@ void CVexoForm::LayoutToolStrip() {
     const int top = client.y - h;
     const bool shown = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
     const bool design = DesignMode && Options().Option55;
+    if (ToolMenuButton) {
+        ToolMenuButton->SetSize(0, top, w, h);
+        ToolMenuButton->Show(shown);
+    }
     if (DesignButton) {
         DesignButton->SetSize(static_cast<int>(22 * s), top, w, h);
         const int size = std::max(8, static_cast<int>(16 * s));

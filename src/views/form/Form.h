@@ -121,6 +121,8 @@ public:
     // The label text of a field control: its caption, else the field's
     // name, tokens expanded.
     std::wstring LabelText(const CVexoFormControl& control);
+    // A value the shown element's collection keeps on one line.
+    bool IsSingleLine(int field);
     // The control at a window point (fieldOnly: controls with a field of 1
     // or more); it becomes the current index. -1 when none.
     int HitTestControl(wxPoint point, bool* onLabel = nullptr, bool fieldOnly = false);
@@ -316,6 +318,15 @@ private:
     void DragStep(wxPoint window, bool shift);
     void EndDrag(bool ctrl);
     void ShowContextMenu(wxPoint window);
+    // Enables and checks a menu's entries by the form's commands; with
+    // `chartCommands` the view's others too, the rest greyed.
+    void SetMenuStates(CMenuNode& menu, bool chartCommands);
+public:
+    // The tool button's menu: the form's tools and the date format.
+    CMenuNode BuildToolMenu();
+    // Runs a command of that menu; false when nothing took it.
+    bool RunToolMenuCommand(int id);
+private:
     void OnDesignKey(wxKeyEvent& event);
     // A step of the forms around `change`; the form follows.
     void FormStep(const std::function<void()>& change);

@@ -32,7 +32,8 @@ namespace lumora {
 
 namespace {
 constexpr int kFieldMenuCaption = 701, kBindMenuCaption = 457, kFieldListCaption = 388;
-constexpr int kControlMenu = 477, kFormMenu = 187, kPageMenu = 355;
+constexpr int kControlMenu = 477, kFormMenu = 187, kPageMenu = 355, kToolMenu = 478, kDatesMenu = 493;
+constexpr int kDatesCaption = 465;
 constexpr int kNewPageName = 32780, kCopySuffix = 39656;
 
 // The collection's fields that a form shows (definition bit 0x2) as
@@ -325,16 +326,52 @@ void CVexoForm::ShowContextMenu(wxPoint window) {
         menu.InsertAt(0, std::move(fields));
         if (!onControl) menu.InsertAt(0, CMenuNode::Item(IdInsertFieldButton, TextOr(kFieldListCaption, L"Field list")));
     }
+    SetMenuStates(menu, false);
+    const int chosen = ShowPopupMenu(*this, menu, window);
+    if (chosen > 0) OnFormCommand(chosen);
+}
+
+void CVexoForm::SetMenuStates(CMenuNode& menu, bool chartCommands) {
     for (CMenuNode& item : menu.Items) {
-        if (item.Id == 0) continue;
+        if (item.Submenu) {
+            SetMenuStates(item, chartCommands);
+            continue;
+        }
+        if (item.Separator || item.Id == 0) continue;
         bool enabled = true, checked = false;
+        CCmdUI ui{true, false};
         if (OnUpdateFormCommand(item.Id, enabled, checked)) {
             item.Enabled = enabled;
             item.Checked = checked;
+        } else if (chartCommands) {
+            // What neither the form nor the view carries out shows greyed.
+            const bool known = UpdateChartCommand(item.Id, ui);
+            item.Enabled = known && ui.Enabled;
+            item.Checked = known && ui.Checked;
         }
     }
-    const int chosen = ShowPopupMenu(*this, menu, window);
-    if (chosen > 0) OnFormCommand(chosen);
+}
+
+CMenuNode CVexoForm::BuildToolMenu() {
+    // The form's tools, then the date format its values are shown in, as
+    // the table's tool menu offers it.
+    CMenuNode menu = LoadResMenu(kToolMenu, "0");
+    CMenuNode dates = LoadResMenu(kDatesMenu, "0/0");
+    if (!dates.Items.empty()) {
+        dates.Text = TextOr(kDatesCaption, L"Date format");
+        menu.Append(std::move(dates));
+    }
+    SetMenuStates(menu, true);
+    return menu;
+}
+
+bool CVexoForm::RunToolMenuCommand(int id) {
+    if (id <= 0) return false;
+    if (OnFormCommand(id)) return true;
+    if (!RunChartCommand(id)) return false;
+    // A new date format shows in the values.
+    FillControls(ShownElement, true);
+    return true;
 }
 
 void CVexoForm::OnDesignKey(wxKeyEvent& event) {
@@ -638,6 +675,16 @@ bool CVexoForm::OnUpdateFormCommand(int id, bool& enabled, bool& checked) {
             return true;
         case IdSnap:
             checked = Snap;
+            return true;
+        case IdMultiEdit:
+            enabled = !DesignMode;
+            checked = MultiEdit;
+            return true;
+        case IdFirstRecord: case IdPreviousRecord: case IdNextRecord: case IdLastRecord: case IdZoom100:
+            enabled = !DesignMode;
+            return true;
+        case IdInsertFieldButton:
+            enabled = DesignMode;
             return true;
         case IdLabelAbove: case IdLabelLeft: case IdLabelRight: case IdLabelInside: {
             const int position = id == IdLabelAbove ? 0 : id == IdLabelLeft ? 1 : id == IdLabelRight ? 2 : 4;

@@ -24,6 +24,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/PopupMenus.h"
 #include "views/form/Form.h"
 #include "views/grid/GridHosts.h"
 
@@ -252,6 +253,13 @@ bool CVexoForm::OnFormCommand(int id) {
         case IdNextRecord:
         case IdLastRecord: GoToRecord(id); return true;
         case IdMultiEdit: ToggleMultiEdit(); return true;
+        case IdToolMenu: {
+            const CMenuNode menu = BuildToolMenu();
+            wxPoint at = ScreenToClient(wxGetMousePosition());
+            if (ToolMenuButton && ToolMenuButton->IsShown()) at = ToolMenuButton->GetPosition();
+            RunToolMenuCommand(ShowPopupMenu(*this, menu, at));
+            return true;
+        }
         case IdZoom100: SetZoom(1.0f); return true;
         case IdDesignMode: SetDesignMode(!DesignMode); return true;
         case IdSnap:

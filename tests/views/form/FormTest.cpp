@@ -15,11 +15,14 @@
 #include "GuiTestEnvironment.h"
 #include "views/MessageRecorder.h"
 #include "TempFolder.h"
+#include "model/core/Time.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/gui/PDFGraphics.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
@@ -361,6 +364,65 @@ TEST_F(FormTest, MultiEditWritesEverySelectedRowInOneStep) {
     EXPECT_EQ(selected[0]->Name, L"one");
     EXPECT_EQ(selected[1]->Name, L"two");
     EXPECT_EQ(selected[2]->Name, L"three");
+}
+
+// "{period}" in a label shows the span its field stands for, only where the
+// field has a source; the tool button's menu carries the form's commands
+// and the date format of its values.
+TEST_F(FormTest, PeriodLabelsAndTheToolMenu) {
+    TIME::SetFixedNow(TIME::MakeTime(2024, 5, 15, 10, 0, 0));
+    struct NowGuard {
+        ~NowGuard() { TIME::SetFixedNow(0); }
+    } now;
+    CTask* task = AddTask(L"Slab");
+    rows.Objects = {task};
+    CBaseArray& tasks = project->Tasks;
+    const int mapped = TaskField::Text1 + 4;
+    ASSERT_GE(tasks.SetMasterFieldOption(mapped, 5000 + BaseField::Changed), 0);
+    CVexoFormControl& period = AddField(mapped, 20, 40, 200, 22);
+    CVexoFormControl& plain = AddField(TaskField::Name, 20, 100, 200, 22);
+    period.Caption = L"Sum {period}";
+    plain.Caption = L"{period}Name";
+    struct Case {
+        const wchar_t* expression;
+        const wchar_t* label;
+    } cases[] = {
+        {L"month=now", L"Sum 05.24"},
+        {L"month=now-5", L"Sum 12.23"},
+        {L"year=now", L"Sum 2024"},
+        {L"", L"Sum "},               // a source without a span
+        {L"period=1.1.2024", L"Sum "},  // a span that is no span
+    };
+    for (const Case& c : cases) {
+        tasks.SetMasterFieldCaption(mapped, c.expression);
+        EXPECT_EQ(form->LabelText(period), c.label) << ToUtf8(c.expression);
+    }
+    tasks.SetMasterFieldCaption(TaskField::Name, L"month=now");
+    EXPECT_EQ(form->LabelText(plain), L"Name") << "no source: the token goes";
+
+    // The tool menu: the form's tools, then the date format.
+    CMenuNode menu = form->BuildToolMenu();
+    ASSERT_NE(menu.Find(CVexoForm::IdDesignMode), nullptr);
+    ASSERT_NE(menu.Find(CVexoForm::IdMultiEdit), nullptr);
+    ASSERT_NE(menu.Find(CVexoForm::IdNextRecord), nullptr);
+    ASSERT_FALSE(menu.Items.empty());
+    const CMenuNode& dates = menu.Items.back();
+    ASSERT_TRUE(dates.Submenu);
+    EXPECT_EQ(dates.Text, LoadResText(465));
+    EXPECT_FALSE(menu.Find(CVexoForm::IdMultiEdit)->Checked);
+    EXPECT_TRUE(menu.Find(CVexoForm::IdNextRecord)->Enabled);
+    EXPECT_FALSE(menu.Find(CVexoForm::IdInsertFieldButton)->Enabled) << "design mode only";
+
+    ASSERT_TRUE(form->RunToolMenuCommand(CVexoForm::IdMultiEdit));
+    EXPECT_TRUE(form->MultiEdit);
+    ASSERT_TRUE(form->RunToolMenuCommand(33505));
+    EXPECT_EQ(form->DateFormat.FormatIndex, 2);
+    menu = form->BuildToolMenu();
+    EXPECT_TRUE(menu.Find(CVexoForm::IdMultiEdit)->Checked);
+    ASSERT_NE(menu.Find(33505), nullptr);
+    EXPECT_TRUE(menu.Find(33505)->Checked);
+    EXPECT_FALSE(menu.Find(33503)->Checked);
+    EXPECT_FALSE(form->RunToolMenuCommand(0));
 }
 
 // A click on a style button opens the style editor: OK writes the style to
