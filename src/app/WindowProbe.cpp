@@ -990,6 +990,8 @@ private:
                            CVexoForm::IdLastRecord};
         for (size_t k = 0; k < form.RecordButtons.size() && k < 4; ++k)
             if (form.RecordButtons[k]->IsShown()) out << "button " << ids[k] << " " << RectOf(form.RecordButtons[k]) << "\n";
+        if (form.ToolMenuButton && form.ToolMenuButton->IsShown())
+            out << "button " << CVexoForm::IdToolMenu << " " << RectOf(form.ToolMenuButton) << "\n";
         if (form.DesignButton && form.DesignButton->IsShown())
             out << "button " << CVexoForm::IdDesignMode << " " << RectOf(form.DesignButton) << "\n";
         const int designIds[] = {CVexoForm::IdInsertFieldButton, CVexoForm::IdInsertText, CVexoForm::IdInsertBox,

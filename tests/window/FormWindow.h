@@ -28,7 +28,7 @@ struct FormControlInfo {
 struct FormState {
     bool shown = false;
     int page = 0, current = -1;
-    bool editing = false, design = false, snap = false;
+    bool editing = false, design = false, snap = false, multi = false;
     std::string element;
     std::vector<Rect> tabs;
     Rect rect;
@@ -66,6 +66,7 @@ inline FormState AskForm(Program& lumora, int part) {
             f.editing = line.find("editing=1") != std::string::npos;
             f.design = line.find("design=1") != std::string::npos;
             f.snap = line.find("snap=1") != std::string::npos;
+            f.multi = line.find("multi=1") != std::string::npos;
             f.element = QuotedAfter(line, "element");
             const size_t c = line.find("current=");
             if (c != std::string::npos) f.current = std::atoi(line.c_str() + c + 8);

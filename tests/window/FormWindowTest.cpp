@@ -4,6 +4,7 @@
 // takes back; the next-record button moves the table and the form.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/records/FormControl.h"
+#include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
@@ -117,6 +119,127 @@ TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) 
     EXPECT_FALSE(next.empty());
     EXPECT_EQ(ControlOf(form, TaskField::Name)->value, next);
     lumora.Screenshot("form-4-next-record");
+    lumora.Kill();
+}
+
+// The first control showing a date as "dd.mm.yy".
+const FormControlInfo* DateControl(const FormState& form) {
+    auto digits = [](const std::string& v, size_t at) { return std::isdigit(static_cast<unsigned char>(v[at])) != 0; };
+    for (const FormControlInfo& c : form.controls) {
+        const std::string& v = c.value;
+        if (v.size() >= 8 && digits(v, 0) && digits(v, 1) && v[2] == '.' && digits(v, 3) && digits(v, 4) && v[5] == '.' &&
+            digits(v, 6) && digits(v, 7) && (v.size() == 8 || !digits(v, 8)))
+            return &c;
+    }
+    return nullptr;
+}
+
+// The form's tool button: its menu sets the date format the values show
+// in, and turns on multi-edit, with which a name typed into the form goes
+// to every selected row as one step.
+TEST(FormWindow, TheToolMenusDateFormatAndMultiEditReachEverySelectedRowInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-tools");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    PartInfo info = lumora.Part(part);
+    const Row first = lumora.RowOf(L"Formwork A1", part);
+    ASSERT_GT(first.h, 0);
+    std::vector<Row> three;
+    for (const Row& r : info.rows)
+        if (r.index >= first.index && r.index < first.index + 3) three.push_back(r);
+    ASSERT_EQ(three.size(), 3u);
+    // A cell of the first, then Shift+Down over the next two.
+    int codeX = -1;
+    for (const Column& c : info.columns)
+        if (c.field == TaskField::Code) codeX = c.x + c.w / 2;
+    ASSERT_GT(codeX, info.grid.x) << "the code column";
+    lumora.Click({codeX, three[0].MidY()});
+    lumora.Sync();
+    lumora.Key("shift+Down");
+    lumora.Key("shift+Down");
+    lumora.Sync();
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Form tab";
+    lumora.Click(tab->rect.Centre());
+    lumora.Sync();
+    FormState form = AskForm(lumora, part);
+    ASSERT_TRUE(form.shown);
+    ASSERT_EQ(form.buttons.count(CVexoForm::IdToolMenu), 1u) << "the tool button";
+    const Rect tool = form.buttons[CVexoForm::IdToolMenu];
+    EXPECT_LT(tool.x, form.buttons[CVexoForm::IdDesignMode].x) << "the strip's first button";
+
+    // Date format, its third entry: year, month, day.
+    const FormControlInfo* date = DateControl(form);
+    ASSERT_NE(date, nullptr) << "a date on the task form";
+    const int dateIndex = date->index;
+    const std::string before = date->value;
+    lumora.Click(tool.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("form-tools-1-menu");
+    lumora.Key("Up");
+    lumora.Key("Right");
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Screenshot("form-tools-2-dates");
+    lumora.Key("Return");
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    std::string after;
+    for (const FormControlInfo& c : form.controls)
+        if (c.index == dateIndex) after = c.value;
+    const std::string reversed = before.substr(6, 2) + "." + before.substr(3, 2) + "." + before.substr(0, 2);
+    EXPECT_EQ(after.substr(0, 8), reversed) << before << " -> " << after;
+    lumora.Screenshot("form-tools-3-date-format");
+
+    // Multi-edit from the menu, then a name for the three rows.
+    lumora.Click(tool.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    ASSERT_TRUE(form.multi) << "multi-edit on";
+    const FormControlInfo* name = ControlOf(form, TaskField::Name);
+    ASSERT_NE(name, nullptr);
+    const int undoBefore = lumora.State().undo;
+    lumora.Click(name->rect.Centre());
+    lumora.Sync();
+    ASSERT_TRUE(AskForm(lumora, part).editor);
+    lumora.Key("ctrl+a");
+    lumora.Type("Shell");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1) << "one step for every row";
+    lumora.Screenshot("form-tools-4-three-rows");
+    auto named = [&](const std::wstring& wanted) {
+        EXPECT_TRUE(lumora.Save());
+        auto doc = ReadDocument(file);
+        int n = 0;
+        if (CProject* project = doc ? doc->GetProject(-1) : nullptr)
+            for (CBaseData* d : project->Tasks)
+                if (static_cast<CTask*>(d)->Name == wanted) ++n;
+        return n;
+    };
+    EXPECT_EQ(named(L"Shell"), 3);
+
+    lumora.Click({info.chart.x + info.chart.w - 40, info.chart.y + info.chart.h / 2});
+    lumora.Sync();
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    EXPECT_EQ(named(L"Shell"), 0) << "one Ctrl+Z takes all three back";
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (const Row& r : three) EXPECT_NE(TaskNamed(*doc, r.name), nullptr) << ToUtf8(r.name);
+    }
+    lumora.Screenshot("form-tools-5-undone");
     lumora.Kill();
 }
 

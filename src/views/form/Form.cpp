@@ -117,6 +117,25 @@ wxBitmap ToolPicture(int id, bool pressed, int size) {
     return bitmap;
 }
 
+// A collection's date pattern for the length of a fill.
+class DatePatternScope {
+public:
+    DatePatternScope(CBaseArray* collection, const std::wstring& pattern) : m_array(collection) {
+        if (!m_array) return;
+        m_saved = m_array->DateFormat;
+        m_array->DateFormat = pattern;
+    }
+    ~DatePatternScope() {
+        if (m_array) m_array->DateFormat = m_saved;
+    }
+    DatePatternScope(const DatePatternScope&) = delete;
+    DatePatternScope& operator=(const DatePatternScope&) = delete;
+
+private:
+    CBaseArray* m_array;
+    std::wstring m_saved;
+};
+
 }  // namespace
 
 CVexoForm::CVexoForm() = default;
@@ -454,7 +473,10 @@ void CVexoForm::FillControls(CBaseData* element, bool redraw) {
     if (!group) ShownElement = element;
     if (list) {
         CBaseArray* a = GetDataArray();
-        CEditDateFormatScope dates(a);
+        // Values show in the date format chosen for the form, else as the
+        // editor takes them.
+        CEditDateFormatScope dates(a, DateFormat.Pattern.empty());
+        DatePatternScope chosen(DateFormat.Pattern.empty() ? nullptr : a, DateFormat.Pattern);
         for (const auto& c : *list) {
             if (c->DataType != ShownType()) continue;
             if (group) {
