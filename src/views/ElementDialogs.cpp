@@ -4,6 +4,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 
 namespace lumora {
@@ -99,7 +100,9 @@ bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
         commit.Revert();
         return false;
     }
-    if (!before) commit.Object(inner.Element);
+    // The dialog's library button adds sub-pools: the step holds the whole
+    // pool collection, not the pool alone.
+    if (!before) commit.Collection(&request.Document->TaskPools());
     if (CProject* project = request.Document->GetProject(-1)) commit.Collection(&project->Tasks);
     const CElementDialogResult result = RunNested([&] { return g_dialogs->EditTaskPool(inner, newPool); });
     // Cancel keeps what was written, as for the other element dialogs;

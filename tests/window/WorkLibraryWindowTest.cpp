@@ -430,5 +430,81 @@ TEST(WorkLibraryWindow, IntoATaskPoolTableTheCheckedItemsBecomePoolsInOneStep) {
     lumora.Kill();
 }
 
+// The task pool dialog's library button fills the pool from the chosen
+// item, a sub-pool for every item below it; the dialog's OK makes it one
+// step.
+TEST(WorkLibraryWindow, ThePoolDialogsLibraryButtonFillsThePoolFromTheChosenItem) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-pool-dialog");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::wstring original = Pools(file);
+    ASSERT_NE(original.find(L"FW Formwork<;"), std::wstring::npos) << ToUtf8(original);
+    const int steps = lumora.State().undo;
+
+    // The task's menu in the chart: its pool is the last item. A menu that
+    // took the keys before it was ready is shut and opened again.
+    const Bar bar = lumora.BarOf(L"Formwork A1");
+    ASSERT_GT(bar.x1, bar.x0);
+    std::optional<WindowInfo> dlg;
+    for (int attempt = 0; attempt < 3 && !dlg; ++attempt) {
+        lumora.Click({static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()}, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Key("Up");
+        lumora.Key("Return");
+        dlg = WaitForDialog(lumora, "CTaskPoolDlg");
+        if (!dlg) lumora.Key("Escape");
+    }
+    ASSERT_TRUE(dlg) << "the chart's menu opens the task pool dialog";
+    auto library = DialogControl(lumora, "CTaskPoolDlg", 99);
+    ASSERT_TRUE(library && library->enabled) << "the dialog's library button";
+    lumora.Click(library->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); },
+                          std::chrono::seconds(10)))
+        << "the library dialog lists the library";
+    lumora.DoubleClick(OnText(*LibraryItem(lumora, L"20  Earthworks", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1  Excavation", "worklib-palette").has_value(); }));
+    // One item chosen by selection, no check box needed.
+    lumora.Click(OnText(*LibraryItem(lumora, L"20 1  Excavation", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1  Excavation", "worklib-palette")->selected; }));
+    lumora.Screenshot("worklib-pool-dialog-chosen");
+    auto insert = DialogControl(lumora, "CInsertRATUTaskDlg", 1003);
+    ASSERT_TRUE(insert);
+    lumora.Click(insert->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertRATUTaskDlg"); })) << "insert hands the item back";
+    // The dialog shows the pool as filled; the dialog's whole work is its
+    // one step when it closes.
+    ASSERT_TRUE(WaitUntil([&] {
+        auto shown = WaitForDialog(lumora, "CTaskPoolDlg");
+        return shown && shown->label == L"Excavation";
+    })) << "the dialog is titled by the item's name";
+    lumora.Screenshot("worklib-pool-dialog-filled");
+    auto ok = DialogControl(lumora, "CTaskPoolDlg", 5100);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CTaskPoolDlg"); }));
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    std::wstring expected = original;
+    const std::wstring formwork = L"FW Formwork<;";
+    expected.replace(expected.find(formwork), formwork.size(),
+                     L"20 1 Excavation<;20 1 1 Trench excavation by machine<20 1;20 1 2 Pit excavation by hand<20 1;"
+                     L"20 1 3 Rock breaking<20 1;");
+    EXPECT_EQ(Pools(file), expected) << "the pool takes the item, its children become sub-pools";
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* task = TaskNamed(*saved, L"Formwork A1");
+        ASSERT_TRUE(task && task->TaskPool);
+        EXPECT_EQ(task->TaskPool->Code, L"20 1") << "the pool's tasks keep it";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps)) << "one Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Pools(file), original);
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window
