@@ -187,6 +187,8 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
             for (CBaseData* d : project->Supplies) supplyIds.insert(d->Id);
             auto rows = db.OpenAny(kTasks, kSchema);
             std::vector<db::Cell> row;
+            // Found once: a walk per row made a big site's read quadratic.
+            CBaseHier* lastRoot = project->Tasks.GetLastRoot();
             while (rows->Next(row)) {
                 if (site.empty() || SiteIdText(Number(At(row, kTaskSite))) != site) continue;
                 CProcurementRow r;
@@ -212,7 +214,8 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
                 std::wstring code = site;
                 project->SetFieldText(kProjectCode, code);
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
-                project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+                project->Tasks.InsertTask(t, nullptr, lastRoot, false, false);
+                lastRoot = t;
                 t->SetFromDatabaseRow(r);
                 tasksById.emplace(t->Id, t);
                 ++result.tasks;
