@@ -167,4 +167,18 @@ bool ParseCopyCount(const std::wstring& text, int& count) {
     return true;
 }
 
+CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start) {
+    std::wstring code;
+    pool.GetFieldText(14, code);
+    auto* task = static_cast<CTask*>(project.Tasks.NewElement());
+    project.Tasks.AppendRoot(task);
+    task->Copy(project.DefaultTask);
+    task->Parent = nullptr;
+    task->Modified = true;
+    if (!code.empty()) task->SetFieldText(13, code);
+    task->SetMustStart(start, false);
+    project.Tasks.RenumberOutline();
+    return task;
+}
+
 }  // namespace lumora

@@ -12,6 +12,7 @@
 
 namespace lumora {
 
+class CBaseData;
 class CProject;
 class CTask;
 
@@ -56,6 +57,11 @@ TimeValue SplitTime(CTask& task, double fraction);
 // base. A month without the base's day ends the copy at the month's last
 // day; past 2100 the answer is 0; other kinds keep the base (-1).
 TimeValue PeriodCopyStart(TimeValue base, int kind, int i);
+
+// A new task of the pool (its code the pool's field 14) at the end of the
+// project's top level, a copy of the project's default task fixed to start
+// at `start`.
+CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start);
 
 // Reads the count of the duplicate-by-periods question: 1 ... 999. False
 // for any other text.

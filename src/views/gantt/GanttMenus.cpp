@@ -33,6 +33,7 @@
 #include "views/CommandTable.h"
 #include "views/MenuModel.h"
 #include "views/StyleDialogs.h"
+#include "views/TaskCommands.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
@@ -501,8 +502,7 @@ CTask* CGANTT::NewPoolTaskAtMenuPoint(int pool) {
     CVexoDoc* doc = GetDocument();
     CProject* project = GetCurrentProject();
     if (!doc || !project || !IsDocumentEditable() || pool < 0 || pool >= doc->TaskPools().GetSize()) return nullptr;
-    std::wstring code, resource;
-    doc->TaskPools().GetAt(pool)->GetFieldText(14, code);
+    std::wstring resource;
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     if (type == DataType::Resource && Table) {
         const int row = HitTestRowAt(static_cast<float>(ContextPoint.y));
@@ -511,15 +511,8 @@ CTask* CGANTT::NewPoolTaskAtMenuPoint(int pool) {
     }
     CEditCommit commit(doc);
     commit.Collection(&project->Tasks);
-    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
-    project->Tasks.AppendRoot(task);
-    task->Copy(project->DefaultTask);
-    task->Parent = nullptr;
-    task->Modified = true;
-    if (!code.empty()) task->SetFieldText(13, code);
-    task->SetMustStart(XToTime(static_cast<float>(ContextPoint.x)), false);
+    CTask* task = AppendPoolTask(*project, *doc->TaskPools().GetAt(pool), XToTime(static_cast<float>(ContextPoint.x)));
     if (!resource.empty()) task->AssignResourceFromText(resource, false);
-    project->Tasks.RenumberOutline();
     commit.Push(544);
     if (GetHandle()) Redraw();
     return task;

@@ -396,6 +396,8 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
         request.Element = x->TaskPool;
         OpenTaskPoolDialog(request, false);
     }, [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task() && task()->TaskPool && ElementDialogs(); });
+    t.OnRange(kFirstPoolChoice, kFirstPoolChoice + 499, [this](int id) { NewPoolTaskAtMenuPoint(id - kFirstPoolChoice); },
+              [this](int, CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(34901, [this] { SplitCurrentTaskToSubPlaces(); },
          [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task(); });
     t.OnRange(kFirstNoteEntry, kLastNoteEntry, [this](int id) { ShowNoteEntry(GetCurrentProject(), id - kFirstNoteEntry); },
@@ -523,7 +525,42 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
 }
 
 void CPlaceDiag::AdjustContextMenu(CMenuNode& menu) {
+    CVexoDoc* doc = GetDocument();
+    const int type = GetDataType();
+    // A task of a pool where the menu was opened: at its time, on its row's
+    // place.
+    if (doc && (type == DataType::Task || type == DataType::Place) && doc->TaskPools().GetSize() > 0) {
+        CMenuNode pools = CMenuNode::Popup(LoadResString(kCaptionInsert) + L" " + LoadResString(106));
+        for (int i = 0; i < doc->TaskPools().GetSize() && i < 500; ++i) {
+            std::wstring label;
+            doc->TaskPools().GetAt(i)->GetLabel(label, 10);
+            pools.Append(CMenuNode::Item(kFirstPoolChoice + i, label, IsDocumentEditable()));
+        }
+        menu.Append(std::move(pools));
+    }
     AppendNoteEntries(menu, NoteEntries(GetCurrentProject(), DataType::Task));
+}
+
+CTask* CPlaceDiag::NewPoolTaskAtMenuPoint(int pool) {
+    CVexoDoc* doc = GetDocument();
+    CProject* project = doc ? doc->GetProject(-1) : nullptr;
+    if (!project || !IsDocumentEditable() || pool < 0 || pool >= doc->TaskPools().GetSize()) return nullptr;
+    // The place of the row under the menu's point, else of the current row.
+    CPlace* place = nullptr;
+    if (Table) {
+        const int row = HitTestRow(static_cast<float>(ContextPoint.y));
+        CBaseData* element = row >= 0 && Table->IsDataRow(row) ? Table->GetRowObject(row) : Table->GetCurrentObject();
+        place = dynamic_cast<CPlace*>(element);
+        if (auto* t = dynamic_cast<CTask*>(element)) place = t->GetPlace();
+    }
+    CEditCommit commit(doc);
+    commit.Collection(&project->Tasks);
+    commit.Collection(&project->Links);
+    CTask* task = AppendPoolTask(*project, *doc->TaskPools().GetAt(pool), XToTime(static_cast<float>(ContextPoint.x)));
+    if (place) task->SetPlace(place, true);
+    commit.Push(kCaptionInsert);
+    if (GetHandle()) Redraw();
+    return task;
 }
 
 bool CPlaceDiag::SplitCurrentTaskToSubPlaces() {

@@ -358,7 +358,7 @@ public:
 
     // --- Commands (PlaceCommands.cpp) ---
     // The first command of the place choices of the task menu.
-    static constexpr int kFirstPlaceChoice = 16500, kFirstResourceChoice = 16000;
+    static constexpr int kFirstPlaceChoice = 16500, kFirstResourceChoice = 16000, kFirstPoolChoice = 18000;
     void BuildChartCommands(CCommandTable& table) override;
     // The switch of a drawing layer (0 planned, 1 actual, 2 target, 3
     // buffers, 4 and 5 unused here, 6 period values) and whether it shows.
@@ -385,6 +385,9 @@ public:
     // The current task's sub-tasks over the sub-places of its place (over
     // the top places when it has none), one step; false when there are none.
     bool SplitCurrentTaskToSubPlaces();
+    // A new task of the pool at the time of the chart menu's point, on the
+    // place of the row there, in one step with the scheduling run.
+    CTask* NewPoolTaskAtMenuPoint(int pool);
     // Tests answer the menus in the window's place (null: the real menu).
     std::function<int(const CMenuNode&)> PopupAnswer;
     int TrackPopup(const CMenuNode& menu, wxPoint client) override;

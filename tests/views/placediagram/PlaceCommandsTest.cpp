@@ -5,9 +5,13 @@
 // the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "PlaceDragFixture.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
@@ -431,6 +435,48 @@ TEST_F(PlaceCommandsTest, TheTaskMenuEndsWithTheDialogsAndTheTasksNotes) {
     chart->UpdateChartCommand(108, ui);
     EXPECT_FALSE(ui.Enabled);
     SetElementDialogs(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The chart's own menu over a place row offers the task pools; a choice
+// makes a task of that pool at the clicked time on that row's place, one
+// step with the scheduling run that Ctrl+Z takes back.
+TEST_F(PlaceCommandsTest, ThePoolsOfTheChartMenuMakeATaskAtThePointOnTheRowsPlace) {
+    CPlace* a3 = PlaceCoded(L"A3");
+    ASSERT_NE(a3, nullptr);
+    const auto found = std::find(table.Objects.begin(), table.Objects.end(), static_cast<CBaseData*>(a3));
+    ASSERT_NE(found, table.Objects.end());
+    const float rowTop = 40.0f + 40.0f * static_cast<float>(found - table.Objects.begin());
+    // A free stretch of the row late in the range, a working Monday.
+    const TimeValue at = TIME::MakeTime(2026, 12, 7, 10);
+    const PointF p{chart->TimeToX(at), rowTop + 20.0f};
+    CTaskPoolArray& pools = doc.TaskPools();
+    ASSERT_GT(pools.GetSize(), 1);
+    const int k = pools.GetSize() - 1;
+    const std::vector<uint8_t> image = SettledImage();
+    doc.ClearUndoStack();
+    undoBefore = 0;
+    const int before = sample->Tasks.GetSize();
+    CMenuNode shown;
+    SetTrackPopupAnswer([&](const CMenuNode& menu) {
+        shown = menu;
+        return CPlaceDiag::kFirstPoolChoice + k;
+    });
+    SendRight(p);
+    SetTrackPopupAnswer(nullptr);
+    for (int i = 0; i < pools.GetSize(); ++i) EXPECT_NE(shown.Find(CPlaceDiag::kFirstPoolChoice + i), nullptr) << i;
+    Settle();
+    ASSERT_EQ(sample->Tasks.GetSize(), before + 1);
+    CTask* made = sample->Tasks.GetTask(before);
+    EXPECT_EQ(made->TaskPool, pools.GetAt(k));
+    EXPECT_EQ(made->GetPlace(), a3);
+    EXPECT_LE(std::llabs(made->Plan.Start - at), 3600) << "scheduled from the clicked time";
+    EXPECT_GT(made->Plan.Finish, made->Plan.Start);
+    ExpectOneStepRestoring(image);
+    EXPECT_EQ(sample->Tasks.GetSize(), before);
 }
 
 }  // namespace
