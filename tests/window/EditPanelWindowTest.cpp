@@ -101,10 +101,12 @@ TEST(EditPanelWindow, AColumnsFormulaIsEditedInThePanelAsOneStep) {
     // The header menu: Column, then Column properties....
     lumora.Click({columnX, part.grid.y + 4}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
-    // Hide columns, Change column, Add column, Column; its last entry.
+    // Hide columns, Change column, Add column, Column; its fifth entry
+    // (the column's settings follow it).
     for (int k = 0; k < 4; ++k) lumora.Key("Down");
     lumora.Key("Right");
-    lumora.Key("End");
+    lumora.Key("Home");
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
     lumora.Screenshot("edit-panel-header-menu");
     lumora.Key("Return");
     lumora.Sync();

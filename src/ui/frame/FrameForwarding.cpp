@@ -126,6 +126,9 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         r.push_back({33291, 33291, Fwd::Edit, table, tableState});  // the layout's level styles
         r.push_back({34684, 34684, Fwd::Edit, table, tableState});  // the hierarchy editor
         r.push_back({34932, 34932, Fwd::Edit, table, tableState});  // the highlight dialog
+        r.push_back({34086, 34086, Fwd::Edit, table, tableState});  // the places of the current task
+        r.push_back({34614, 34614, Fwd::Edit, table, tableState});  // the selected tasks' supplies
+        r.push_back({34634, 34634, Fwd::Edit, table, tableState});
         // The insert-field palette, from the frame and the ribbon's column
         // panel; the update rules are the router's.
         r.push_back({34504, 34504, Fwd::Edit, table, nullptr});
@@ -255,7 +258,9 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
             ui.Enabled = t.EditPart && t.EditPart->GetViewKind() != 8 && t.EditPart->CanEdit(nullptr) &&
                          dynamic_cast<CTask*>(t.Edit->GetCurrentObject()) != nullptr;
         };
-        auto splitPanel = [](F& f, const Targets& t, int id) { f.OpenSplitPanel(t.Edit, id == 34160); };
+        auto splitPanel = [](F& f, const Targets& t, int id) {
+            f.OpenSplitPanel(t.Edit, id == 34160 ? F::SplitChoice::TaskPools : F::SplitChoice::Places);
+        };
         r.push_back({33902, 33902, Fwd::Edit, splitPanel, splitState});
         r.push_back({34160, 34160, Fwd::Edit, splitPanel, splitState});
         r.push_back({34515, 34515, Fwd::Edit, [](F&, const Targets&, int) {}, splitState});
@@ -337,7 +342,14 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
     return rows;
 }
 
-void CMainFrame::OpenSplitPanel(CVexoGrid* table, bool pools) {
+bool CMainFrame::ChooseTaskPlaces(CGridTable* table) {
+    auto* grid = dynamic_cast<CVexoGrid*>(table);
+    if (!m_commonPanel || !grid) return false;
+    OpenSplitPanel(grid, SplitChoice::TaskPlaces);
+    return true;
+}
+
+void CMainFrame::OpenSplitPanel(CVexoGrid* table, SplitChoice choice) {
     if (!m_commonPanel || !table) return;
     if (HasCapture()) ReleaseMouse();
     auto* task = dynamic_cast<CTask*>(table->GetCurrentObject());
@@ -347,16 +359,37 @@ void CMainFrame::OpenSplitPanel(CVexoGrid* table, bool pools) {
     wxWindow* around = table->GetParent() ? table->GetParent() : static_cast<wxWindow*>(table);
     const wxPoint centre = around->GetScreenRect().GetPosition() + around->GetSize() / 2;
     m_commonPanel->PanelRect = wxRect(centre.x - 250, centre.y - 200, 500, 400);
-    if (pools) m_commonPanel->ShowTaskPoolChooser(project, table, true, true);
-    else m_commonPanel->ShowPlaceChooser(project, table, false, true, true);
+    switch (choice) {
+        case SplitChoice::TaskPools: m_commonPanel->ShowTaskPoolChooser(project, table, true, true); break;
+        case SplitChoice::Places: m_commonPanel->ShowPlaceChooser(project, table, false, true, true); break;
+        case SplitChoice::TaskPlaces: m_commonPanel->ShowTaskPlaceChooser(project, table, false, true, true); break;
+    }
+}
+
+wxRect CMainFrame::MiddleHalfOfWindow() const {
+    const wxRect frame = GetScreenRect();
+    return wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+}
+
+bool CMainFrame::ChooseElementColumnFields(CGridTable* table, CBaseArray* fieldsOf, CVexoUIntArray* offered,
+                                           CVexoUIntArray* chosen) {
+    auto* grid = dynamic_cast<CVexoGrid*>(table);
+    if (!m_commonPanel || !grid || !fieldsOf || !offered || !chosen) return false;
+    if (HasCapture()) ReleaseMouse();
+    // At the table's top-left corner, 300 high and wide enough for a field
+    // name at the panel's font.
+    const wxPoint corner = grid->GetScreenRect().GetPosition();
+    const int width = std::max(300, grid->GetTextExtent(wxT("Text")).GetWidth() * 300 / 25);
+    m_commonPanel->PanelRect = wxRect(corner.x, corner.y, width, 300);
+    m_commonPanel->ShowFieldChooser(grid, fieldsOf, offered, chosen);
+    return true;
 }
 
 namespace {
 // The edit panel over the middle half of the main window.
-void PlaceEditPanel(wxWindow& frame, CCommonPanel& panel) {
+void PlaceEditPanel(CMainFrame& frame, CCommonPanel& panel) {
     if (frame.HasCapture()) frame.ReleaseMouse();
-    const wxRect r = frame.GetScreenRect();
-    panel.PanelRect = wxRect(r.x + r.width / 4, r.y + r.height / 4, r.width / 2, r.height / 2);
+    panel.PanelRect = frame.MiddleHalfOfWindow();
 }
 }  // namespace
 

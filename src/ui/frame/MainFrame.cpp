@@ -334,8 +334,10 @@ void CMainFrame::SetupRouting() {
         return state;
     };
     m_router.Chain = [this] {
-        return std::vector<ICommandTarget*>{dynamic_cast<ICommandTarget*>(m_client), m_documentCommands.get(), this,
-                                            m_host.AppCommands()};
+        std::vector<ICommandTarget*> chain{dynamic_cast<ICommandTarget*>(m_client), m_documentCommands.get(), this,
+                                           m_host.AppCommands()};
+        if (m_commonPanel && m_commonPanel->HasFocusInside()) chain.insert(chain.begin(), m_commonPanel->CommandRoute());
+        return chain;
     };
     CCommandRouter::Hooks& h = m_router.Handlers;
     auto commitField = [this](int command, int field) {

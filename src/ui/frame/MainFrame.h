@@ -147,7 +147,12 @@ public:
     CInsertFieldDlg* MadeFieldPalette();
     void PlacePalette(wxWindow* palette, Palette which);
     bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
+    // Where the edit panel opens for a text or a formula.
+    wxRect MiddleHalfOfWindow() const;
     bool EditColumnFormula(CBaseArray* collection, int field) override;
+    bool ChooseElementColumnFields(CGridTable* table, CBaseArray* fieldsOf, CVexoUIntArray* offered,
+                                   CVexoUIntArray* chosen) override;
+    bool ChooseTaskPlaces(CGridTable* table) override;
     CInsertFieldDlg* FieldPalette() const { return m_fieldPalette; }
     CInsertResourceDlg* ResourcePalette() const { return m_resourcePalette; }
     CInsertTaskDlg* TaskPalette() const { return m_taskPalette; }
@@ -164,7 +169,10 @@ public:
     void SetCommonPanelCaption(const std::wstring& text);
     // 33902 and 34160: the places, or the task pools, by which the table's
     // current task is split, chosen in the panel.
-    void OpenSplitPanel(CVexoGrid* table, bool pools);
+    // The split choices of the current task: by places, by task pools, or
+    // the places its place children stand on.
+    enum class SplitChoice { Places, TaskPools, TaskPlaces };
+    void OpenSplitPanel(CVexoGrid* table, SplitChoice choice);
     // The form pane.
     wxWindow* GetFormPanel() const { return PaneWindow(Pane::Form); }
     // The target of help line i opened (9800 + i); a refused target says

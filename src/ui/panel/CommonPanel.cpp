@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "views/CommandIds.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/VexoGrid.h"
@@ -136,6 +137,26 @@ std::vector<PanelSlot> PanelLayout(int mode, const PanelShowFlags& flags, double
 
 CCommonPanel::CCommonPanel(wxWindow* parent, CMainFrame* frame)
     : wxPanel(parent, kPaneId, wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL | wxWANTS_CHARS), m_frame(frame) {
+    auto enabled = [](int, CCmdUI& ui) { ui.Enabled = true; };
+    auto disabled = [](int, CCmdUI& ui) { ui.Enabled = false; };
+    auto nothing = [](int) {};
+    m_route.OnRange(33753, 33753, nothing, enabled);
+    m_route.OnRange(33756, 33760, nothing, enabled);
+    m_route.OnRange(IdOk, IdCancel, nothing, enabled);
+    m_route.OnRange(IdBack, IdAllChosen, nothing, enabled);
+    for (int id : {33806, 33812}) m_route.OnRange(id, id, nothing, disabled);
+    m_route.OnRange(1136, 1138, nothing, disabled);
+    // The clipboard keys act on the panel's own text, never on the table.
+    auto onEditor = [this](void (wxTextCtrl::*act)()) {
+        return [this, act](int) {
+            if (m_editor->IsShown()) (m_editor->*act)();
+        };
+    };
+    auto withEditor = [this](int, CCmdUI& ui) { ui.Enabled = m_editor->IsShown(); };
+    m_route.OnRange(Cmd::EditClear, Cmd::EditClear, onEditor(&wxTextCtrl::RemoveSelection), withEditor);
+    m_route.OnRange(Cmd::EditCopy, Cmd::EditCopy, onEditor(&wxTextCtrl::Copy), withEditor);
+    m_route.OnRange(Cmd::EditCut, Cmd::EditCut, onEditor(&wxTextCtrl::Cut), withEditor);
+    m_route.OnRange(Cmd::EditPaste, Cmd::EditPaste, onEditor(&wxTextCtrl::Paste), withEditor);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Narrow buttons: their labels fit the panel's 30-unit OK.
     for (size_t i = 0; i < 2; ++i) {
@@ -213,11 +234,19 @@ void CCommonPanel::AdjustLayout() {
         if (m_mode != Places) FindWindow(id)->Hide();
     for (int id : {IdHeaderCheck, IdSecondHeaderCheck})
         if (m_mode != Fields) FindWindow(id)->Hide();
-    // The table's column-header flags are not kept by this program's
-    // tables: the boxes stay hidden.
-    m_header1->Hide();
-    m_header2->Hide();
+    // The boxes show which texts of an element the source table's element
+    // columns take for their headers.
+    if (m_mode == Fields && m_table) {
+        m_header1->SetValue(m_table->RelatedShowName != 0);
+        m_header2->SetValue(m_table->RelatedSecondText != 0);
+    }
     if (m_mode == Text || m_mode == Comment) m_editor->Raise();
+}
+
+bool CCommonPanel::HasFocusInside() const {
+    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == this) return true;
+    return false;
 }
 
 void CCommonPanel::OnSize(wxSizeEvent& event) {

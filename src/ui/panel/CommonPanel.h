@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "views/CommandTable.h"
+
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -87,6 +89,12 @@ public:
     void ForgetTable(const void* table);
     void ForgetElement(const CBaseData* element);
 
+    // While the focus is in the panel the frame routes commands here first:
+    // the table's edit and row commands are taken and do nothing, so that
+    // keys typed into the panel never reach the table behind it.
+    ICommandTarget* CommandRoute() { return &m_route; }
+    bool HasFocusInside() const;
+
     // --- For the frame and the tests ---
     int GetMode() const { return m_mode; }
     const std::wstring& Caption() const { return m_caption; }
@@ -131,6 +139,7 @@ private:
     CProject* LiveProject() const;
 
     CMainFrame* m_frame;
+    CCommandTable m_route;
     int m_mode = NoMode;
     PanelShowFlags m_show;
     double m_fontRatio = 1.0;

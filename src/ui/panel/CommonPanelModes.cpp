@@ -387,9 +387,21 @@ bool CCommonPanel::ApplyChoice() {
 bool CCommonPanel::ApplyFields() {
     CVexoDoc* doc = LiveDocument();
     if (!doc || !m_table || !m_chosenIds) return false;
-    m_chosenIds->clear();
-    for (int id : ListIds(true)) m_chosenIds->push_back(static_cast<uint32_t>(id));
-    m_table->RebuildRowsFromKeys();
+    CVexoGrid* table = m_table;
+    CVexoUIntArray chosen;
+    for (int id : ListIds(true)) chosen.push_back(static_cast<uint32_t>(id));
+    const bool first = m_header1->GetValue(), second = m_header2->GetValue();
+    // The lists live in the table's column set: one layout step, with the
+    // element columns built again from the new choice.
+    CVexoUIntArray* target = m_chosenIds;
+    table->ChangeLayout(kCaptionFields, [&] {
+        *target = chosen;
+        if (table->Part) table->Part->RebuildElementColumns();
+    });
+    table->RelatedShowName = first ? 1 : 0;
+    table->RelatedSecondText = second ? 1 : 0;
+    table->RebuildRowsFromKeys();
+    table->Redraw();
     return true;
 }
 

@@ -482,9 +482,7 @@ void CPropertiesWnd::OnClickButton(int field) {
             editor != PanelEditor::None && m_pFrame && m_pFrame->CommonPanel() && DocumentEditable()) {
             m_bFillLock = fillLock.before;
             CCommonPanel* panel = m_pFrame->CommonPanel();
-            // The middle half of the main window.
-            const wxRect frame = m_pFrame->GetScreenRect();
-            panel->PanelRect = wxRect(frame.x + frame.width / 4, frame.y + frame.height / 4, frame.width / 2, frame.height / 2);
+            panel->PanelRect = m_pFrame->MiddleHalfOfWindow();
             if (editor == PanelEditor::Formula) {
                 panel->ShowFormulaEditor(nullptr, formulaCollection, formulaField);
             } else {

@@ -490,6 +490,7 @@ RibbonCategory Edit(const RibbonInputs& in) {
               [] {
                   RibbonItem split = WithMenu(Button(34515, S(882, "Split"), 14, 32),
                                               {Button(33902, S(34211, "Split by Places")), Button(34160, S(34212, "Split in Two")),
+                                               Button(34086, S(34086, "Places of the Task")),
                                                Button(Cmd::RowOption, S(34582, "Split by Step"))});
                   split.DropDownOnly = true;
                   return split;

@@ -17,6 +17,7 @@
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridFilters.h"
 #include "views/grid/GridFind.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -87,6 +88,17 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     t.On(854, [this] { OnRowHeight(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(34763, [this] { FitSplitterToColumn(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(34634, [this] { CreateTaskSupplies(*this); }, suppliesState);
+    // The places of the current task's place children, chosen again in the
+    // frame's edit panel.
+    t.On(34086, [this] {
+        if (IGridFrame* frame = GetGridFrame()) {
+            frame->MakeDocumentCurrent(GetDocument());
+            frame->ChooseTaskPlaces(this);
+        }
+    }, [this, editable](CCmdUI& ui) {
+        ui.Enabled = editable() && GetDataType() == 1 && GetCurrentObject() && GetCurrentObject()->GetTypeCode() == 1 &&
+                     (!Part || Part->CanEditPart());
+    });
     t.On(Cmd::EditClear, [this] { ClearTableSelection(*this); }, [this, editable](CCmdUI& ui) {
         ui.Enabled = editable() && (!Part || Part->CanEditPart());
     });
@@ -150,6 +162,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     t.On(33766, [this] { OpenFindDialog(true); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(33745, [this] { SelectAllCells(*this); }, hasRows);
     AddHyperlinkCommands(*this, t);
+    AddColumnSettingCommands(*this, t);
     AddCommentCommands(*this, t);
     AddDuplicateCommand(*this, t);
     AddRowStyleCommands(*this, t);

@@ -21,6 +21,7 @@ class CQFilterArray;
 class CTask;
 class CVexoDoc;
 class CVexoForm;
+class CVexoUIntArray;
 struct CStyleRecord;
 
 // One item of a cell's choice tree, in tree order: its depth under the
@@ -190,6 +191,9 @@ public:
     virtual bool RunPartCommandId(int /*id*/) { return false; }
     virtual bool UpdatePartCommandId(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
     virtual void CollapseToLevel(int /*level*/) {}
+    // The element columns of the mode that is on, built again from its
+    // chosen fields (inside the caller's layout step).
+    virtual void RebuildElementColumns() {}
     // An address double-clicked in the table goes to the part's map page,
     // while the part shows its map; false when it does not.
     virtual bool FetchGeocodes(const std::wstring& /*address*/) { return false; }
@@ -310,6 +314,14 @@ public:
     // Opens the frame's formula editor on a field of the collection; false
     // when the frame has none.
     virtual bool EditColumnFormula(CBaseArray* /*collection*/, int /*field*/) { return false; }
+    // The frame's edit panel on a table: the fields of the element columns
+    // (the set's lists, rewritten on OK) and the places of the current task;
+    // false when the frame has none.
+    virtual bool ChooseElementColumnFields(CGridTable* /*table*/, CBaseArray* /*fieldsOf*/, CVexoUIntArray* /*offered*/,
+                                           CVexoUIntArray* /*chosen*/) {
+        return false;
+    }
+    virtual bool ChooseTaskPlaces(CGridTable* /*table*/) { return false; }
 };
 
 // The frame of the running program; null without one.

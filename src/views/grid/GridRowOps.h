@@ -117,6 +117,16 @@ bool PasteCellHyperlink(CGridTable& t);
 // Through the checked opener only; a refused or failed link is told.
 bool OpenCellHyperlink(CGridTable& t);
 void AddHyperlinkCommands(CGridTable& t, CCommandTable& table);
+
+// --- Settings of the current column (606, 34626, 114) ---
+// The field's switch of its root collection: one field-settings step.
+bool ToggleColumnFieldSwitch(CGridTable& t);
+// The column's own summary flag: one layout step.
+bool ToggleColumnSummaryFlag(CGridTable& t);
+// The field's formula in the frame's edit panel, for a field that may be
+// calculated while formula editing is on.
+bool EditColumnFormula(CGridTable& t);
+void AddColumnSettingCommands(CGridTable& t, CCommandTable& table);
 // The current cell's element and field on a data row; no element elsewhere.
 struct CurrentDataCell {
     CBaseData* object = nullptr;

@@ -495,11 +495,15 @@ public:
     bool FillFieldChoices(int field, const std::wstring& current, IChoiceCombo* combo, int dataType = 0,
                           CBaseArray* collection = nullptr) override;
     bool HasCheckTree(int field) override;
-    // --- Element columns (108, 34609, 34610, 34611; 34433 greyed) ---
+    // --- Element columns (108, 34609, 34610, 34611, 34433) ---
     // The mode group a command switches for the part's data type; -1 none.
     int ElementColumnMode(int id) const;
     bool IsElementColumnModeOn(int id);
     void OnElementColumns(int id);
+    void RebuildElementColumns() override;
+    // The chosen fields of the mode that is on, in the frame's edit panel;
+    // false when no mode names fields or the frame has no panel.
+    bool ChooseElementColumnFields();
     void AddElementColumnCommands();
     bool FillChoiceTree(int field, CBaseData* element, std::vector<ChoiceTreeItem>& items) override;
     bool ApplyTreeChoice(int field, CBaseData* element, CBaseData* chosen, bool checked, bool mayInsert,

@@ -4,6 +4,9 @@
 // (every other mode goes off) and builds the element columns again, as one
 // layout step.
 #include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -50,6 +53,50 @@ bool CViewPartCore::IsElementColumnModeOn(int id) {
     }
 }
 
+namespace {
+// The element columns of a mode command, appended behind the ordinary ones
+// (the old ones removed); `now` says whether the command's mode is on.
+void AppendModeColumns(CViewPartCore& part, CVexoDoc& doc, CGridTable& table, int id, bool now) {
+    CGridColumnArray& set = table.GetColumns();
+    set.RemoveElementColumns();
+    CBaseArray* data = part.GetDataArray();
+    const int type = part.DataType;
+    auto block = [&](int kind, int group) {
+        set.AppendElementColumns(data, ElementColumnElements(doc, kind, kind != DataType::Progress && kind != DataType::Place),
+                                 &set.Groups[static_cast<size_t>(group)].Chosen);
+    };
+    auto single = [&](int kind) { set.AppendElementColumns(data, ElementColumnElements(doc, kind, true), nullptr); };
+    switch (id) {
+        case kPoolColumns:
+            if (type == DataType::Place) {
+                // Outside the place diagram the per-field columns come
+                // back whatever the state of A.
+                if (now && part.ViewKind == kPlaceDiagramKind) single(DataType::TaskPool);
+                else block(DataType::TaskPool, A);
+            } else if (now) {
+                block(DataType::SupplyPool, B);
+            }
+            break;
+        case kProgressColumns:
+            if (!now) break;
+            if (type == DataType::Place) {
+                if (table.RelatedType == 3) single(DataType::TaskPool);
+            } else {
+                block(DataType::Progress, C);
+            }
+            break;
+        case kResourceColumns:
+            if (now && type == DataType::Task) block(DataType::Resource, D);
+            if (now && type == DataType::TaskPool) block(DataType::Resource, F);
+            break;
+        case kPlaceColumns:
+            if (now && type == DataType::TaskPool) block(DataType::Place, E);
+            break;
+        default: break;
+    }
+}
+}  // namespace
+
 void CViewPartCore::OnElementColumns(int id) {
     CVexoDoc* doc = GetDocument();
     if (!Table || !doc) return;
@@ -62,46 +109,53 @@ void CViewPartCore::OnElementColumns(int id) {
             if (g != mode) set.Groups[static_cast<size_t>(g)].On = 0;
         auto& own = set.Groups[static_cast<size_t>(mode)];
         own.On = own.On ? 0 : 1;
-        const bool now = own.On != 0;
-        set.RemoveElementColumns();
-        CBaseArray* data = GetDataArray();
-        auto block = [&](int kind, int group) {
-            set.AppendElementColumns(data, ElementColumnElements(*doc, kind, kind != DataType::Progress && kind != DataType::Place),
-                                     &set.Groups[static_cast<size_t>(group)].Chosen);
-        };
-        auto single = [&](int kind) { set.AppendElementColumns(data, ElementColumnElements(*doc, kind, true), nullptr); };
-        switch (id) {
-            case kPoolColumns:
-                if (DataType == DataType::Place) {
-                    // Outside the place diagram the per-field columns come
-                    // back whatever the state of A.
-                    if (now && ViewKind == kPlaceDiagramKind) single(DataType::TaskPool);
-                    else block(DataType::TaskPool, A);
-                } else if (now) {
-                    block(DataType::SupplyPool, B);
-                }
-                break;
-            case kProgressColumns:
-                if (!now) break;
-                if (DataType == DataType::Place) {
-                    if (table.RelatedType == 3) single(DataType::TaskPool);
-                } else {
-                    block(DataType::Progress, C);
-                }
-                break;
-            case kResourceColumns:
-                if (now && DataType == DataType::Task) block(DataType::Resource, D);
-                if (now && DataType == DataType::TaskPool) block(DataType::Resource, F);
-                break;
-            case kPlaceColumns:
-                if (now && DataType == DataType::TaskPool) block(DataType::Place, E);
-                break;
-            default: break;
-        }
+        AppendModeColumns(*this, *doc, table, id, own.On != 0);
     };
     table.ChangeLayout(kCaptionLayout, change);
     RefreshGrid();
     RedrawPart();
+}
+
+void CViewPartCore::RebuildElementColumns() {
+    CVexoDoc* doc = GetDocument();
+    if (!Table || !doc) return;
+    // The command whose mode is on; without one a place table keeps its
+    // per-field pool columns, as 108 builds them with A off.
+    for (int id : {kPoolColumns, kProgressColumns, kResourceColumns, kPlaceColumns}) {
+        const int mode = ElementColumnMode(id);
+        if (mode >= 0 && Table->GetColumns().Groups[static_cast<size_t>(mode)].On != 0) {
+            AppendModeColumns(*this, *doc, *Table, id, true);
+            return;
+        }
+    }
+    if (DataType == DataType::Place) AppendModeColumns(*this, *doc, *Table, kPoolColumns, false);
+}
+
+bool CViewPartCore::ChooseElementColumnFields() {
+    CVexoDoc* doc = GetDocument();
+    IGridFrame* frame = GetGridFrame();
+    if (!Table || !doc || !frame || doc->ReadOnly || doc->IsWriteProtected()) return false;
+    CProject* project = doc->GetProject(-1);
+    CGridColumnArray& set = Table->GetColumns();
+    auto on = [&](int g) { return set.Groups[static_cast<size_t>(g)].On != 0; };
+    // The first mode that names fields, and the collection that names them.
+    int group = -1;
+    CBaseArray* fieldsOf = nullptr;
+    if (DataType == DataType::Place) {
+        group = A;
+        fieldsOf = project ? &project->Tasks : nullptr;
+    } else if (DataType == DataType::Task && project) {
+        if (on(B)) group = B, fieldsOf = &project->Supplies;
+        else if (on(C)) group = C, fieldsOf = &project->Progress.TaskItems;
+        else if (on(D)) group = D, fieldsOf = &project->Assignments;
+    } else if (DataType == DataType::TaskPool) {
+        if (on(D)) group = F, fieldsOf = &doc->ResourcePools();
+        else if (on(E)) group = E, fieldsOf = project ? &project->Tasks : nullptr;
+    }
+    if (group < 0 || !fieldsOf) return false;
+    frame->MakeDocumentCurrent(doc);
+    auto& lists = set.Groups[static_cast<size_t>(group)];
+    return frame->ChooseElementColumnFields(Table, fieldsOf, &lists.Available, &lists.Chosen);
 }
 
 void CViewPartCore::AddElementColumnCommands() {
@@ -112,9 +166,10 @@ void CViewPartCore::AddElementColumnCommands() {
             ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected();
             ui.Checked = IsElementColumnModeOn(id);
         });
-    // The chooser of a mode's fields belongs to the common panel, which
-    // this program does not have yet: the entry stays greyed.
-    t.On(kChooseFields, [] {}, [](CCmdUI& ui) { ui.Enabled = false; });
+    t.On(kChooseFields, [this] { ChooseElementColumnFields(); }, [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = doc && !doc->ReadOnly && !doc->IsWriteProtected();
+    });
 }
 
 }  // namespace lumora

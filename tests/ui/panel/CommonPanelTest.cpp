@@ -15,6 +15,7 @@
 #include "GuiTestEnvironment.h"
 #include "model/core/TextUtil.h"
 #include "model/formula/Formula.h"
+#include "model/options/VexoData.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/UndoScope.h"
 #include "model/schedule/places/Place.h"
@@ -29,9 +30,12 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/panel/CommonPanel.h"
+#include "views/CommandIds.h"
+#include "views/CommandTable.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/CellEdit.h"
+#include "views/grid/GridColumn.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -311,6 +315,110 @@ TEST_F(CommonPanelTest, FieldChoiceKeepsTheOfferedOrderAndWritesTheChosenOnOk) {
     EXPECT_EQ(panel->ListIds(true), (std::vector<int>{7, 3, 12, 5}));
 }
 
+// The resource-pool columns of a task table take their fields from the
+// panel: OK builds them again from the choice as one layout step, the
+// header boxes follow the table, and Ctrl+Z gives the old columns back.
+TEST_F(CommonPanelTest, ElementColumnFieldsAreChosenInThePanelAsOneLayoutStep) {
+    auto* part = dynamic_cast<CVexoViewPart*>(grid->Part);
+    ASSERT_NE(part, nullptr);
+    CGridColumnArray& set = grid->GetColumns();
+    const int ordinary = set.GetSize();
+    EXPECT_FALSE(part->ChooseElementColumnFields())
+        << "no mode on: nothing names fields";
+    ASSERT_TRUE(part->RunPartCommandId(34610));
+    const int pools = set.GetSize() - ordinary;
+    ASSERT_GT(pools, 0) << "one column per resource pool in use";
+    ASSERT_EQ(set.Groups[3].Chosen.size(), 1u);
+    const uint32_t kept = set.Groups[3].Chosen[0];
+    doc->ClearUndoStack();
+    ASSERT_TRUE(part->RunPartCommandId(34433));
+    ASSERT_EQ(panel->GetMode(), CCommonPanel::Fields);
+    EXPECT_EQ(panel->ListIds(true), (std::vector<int>{static_cast<int>(kept)}));
+    auto* codeBox = dynamic_cast<wxCheckBox*>(panel->FindWindow(CCommonPanel::IdHeaderCheck));
+    auto* nameBox = dynamic_cast<wxCheckBox*>(panel->FindWindow(CCommonPanel::IdSecondHeaderCheck));
+    ASSERT_TRUE(codeBox && nameBox);
+    EXPECT_TRUE(codeBox->IsShown());
+    EXPECT_EQ(codeBox->GetValue(), grid->RelatedShowName != 0);
+    EXPECT_EQ(nameBox->GetValue(), grid->RelatedSecondText != 0);
+    // A second field after the first.
+    panel->LeftList()->SetSelection(0);
+    const int added = panel->ListIds(false)[0];
+    panel->RunCommand(CCommonPanel::IdChoose);
+    nameBox->SetValue(true);
+    panel->RunCommand(CCommonPanel::IdOk);
+    CGridColumnArray& now = grid->GetColumns();
+    EXPECT_EQ(now.Groups[3].Chosen, (CVexoUIntArray{kept, static_cast<uint32_t>(added)}));
+    ASSERT_EQ(now.GetSize(), ordinary + 2 * pools);
+    EXPECT_EQ(now.GetAt(ordinary).SubField, static_cast<int>(kept));
+    EXPECT_EQ(now.GetAt(ordinary + 1).SubField, added);
+    EXPECT_EQ(now.GetAt(ordinary).FieldId, now.GetAt(ordinary + 1).FieldId) << "a block per pool";
+    EXPECT_EQ(grid->RelatedSecondText, 1);
+    ASSERT_EQ(Steps(), 1u);
+    doc->Undo();
+    EXPECT_EQ(grid->GetColumns().GetSize(), ordinary + pools);
+    EXPECT_EQ(grid->GetColumns().Groups[3].Chosen, (CVexoUIntArray{kept}));
+}
+
+// The cell menu's column settings: the field's switch (one field-settings
+// step), the column's summary flag (one layout step), and the formula of a
+// number field in the panel, which stays greyed while formula editing is
+// off.
+TEST_F(CommonPanelTest, ColumnSettingsOfTheCurrentColumn) {
+    CTaskArray& tasks = project->Tasks;
+    const int field = FormulaField();
+    ASSERT_GT(field, 0);
+    ASSERT_TRUE(grid->OnTableCommand(Cmd::InsertFieldColumnFirst + field));
+    const int column = grid->FindColumnByField(field);
+    ASSERT_GT(column, 0);
+    grid->CurrentColumn = column;
+    doc->ClearUndoStack();
+    const int before = tasks.GetMasterFieldSetting(field);
+    ASSERT_TRUE(grid->OnTableCommand(606));
+    EXPECT_EQ(tasks.GetMasterFieldSetting(field), before == 0 ? 1 : 0);
+    CCmdUI ui;
+    ASSERT_TRUE(grid->OnUpdateTableCommand(606, ui));
+    EXPECT_EQ(ui.Checked, before == 0);
+    ASSERT_EQ(Steps(), 1u);
+    doc->Undo();
+    EXPECT_EQ(project->Tasks.GetMasterFieldSetting(field), before);
+    doc->ClearUndoStack();
+    const uint32_t flags = grid->GetColumns().GetAt(column).Options;
+    ASSERT_TRUE(grid->OnTableCommand(34626));
+    EXPECT_NE(grid->GetColumns().GetAt(column).Options, flags);
+    ASSERT_EQ(Steps(), 1u);
+    doc->Undo();
+    EXPECT_EQ(grid->GetColumns().GetAt(column).Options, flags);
+    // With the row-header column current the last column is used.
+    grid->CurrentColumn = 0;
+    ASSERT_TRUE(grid->OnTableCommand(34626));
+    EXPECT_EQ(grid->CurrentColumn, grid->GetColumnCount() - 1);
+    doc->Undo();
+    grid->CurrentColumn = grid->FindColumnByField(field);
+    const bool option = Options().Option56;
+    Options().Option56 = false;
+    ui = CCmdUI{};
+    grid->OnUpdateTableCommand(114, ui);
+    EXPECT_FALSE(ui.Enabled);
+    grid->OnTableCommand(114);
+    EXPECT_NE(panel->GetMode(), CCommonPanel::Formula);
+    Options().Option56 = true;
+    ui = CCmdUI{};
+    grid->OnUpdateTableCommand(114, ui);
+    EXPECT_TRUE(ui.Enabled);
+    EXPECT_FALSE(ui.Checked);
+    grid->OnTableCommand(114);
+    EXPECT_EQ(panel->GetMode(), CCommonPanel::Formula);
+    EXPECT_TRUE(frame->IsCommonPanelShown());
+    panel->Editor()->SetValue(wxString(L"[" + tasks.FieldName(TaskField::PlanDur) + L"]*3"));
+    panel->RunCommand(CCommonPanel::IdOk);
+    EXPECT_EQ(project->Tasks.Formulas[static_cast<size_t>(field)], L"[" + std::to_wstring(TaskField::PlanDur) + L"]*3");
+    EXPECT_EQ(Steps(), 1u);
+    ui = CCmdUI{};
+    grid->OnUpdateTableCommand(114, ui);
+    EXPECT_TRUE(ui.Checked) << "the field has a formula now";
+    Options().Option56 = option;
+}
+
 TEST_F(CommonPanelTest, FormulaEditorInsertsNamesAndFunctionsAndStoresTheNumberedForm) {
     CTaskArray& tasks = project->Tasks;
     const int field = FormulaField();
@@ -426,6 +534,53 @@ TEST_F(CommonPanelTest, TheSplitCommandsAreBuiltAndFollowTheCurrentTask) {
         MakeCurrent(TaskNamed(L"Formwork A1"));
         EXPECT_TRUE(frame->CommandState(id).Enabled);
     }
+}
+
+// The task table's own opener of the task-place choice, and the panel's
+// hold on the table's commands: while the focus is in the panel the
+// clipboard commands do not reach the table behind it.
+TEST_F(CommonPanelTest, TaskPlacesOpenFromTheTableAndThePanelKeepsTheTableKeys) {
+    CTask* task = TaskNamed(L"Formwork A1");
+    ASSERT_NE(task, nullptr);
+    MakeCurrent(task);
+    for (int id : {34614, 34634}) EXPECT_TRUE(frame->CommandState(id).Enabled) << id;
+    ASSERT_TRUE(frame->CommandState(34086).Enabled);
+    frame->OnCommand(34086, 0);
+    ASSERT_EQ(panel->GetMode(), CCommonPanel::TaskPlaces);
+    EXPECT_TRUE(frame->IsCommonPanelShown());
+    auto settle = [] {
+        for (int k = 0; k < 10; ++k) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    };
+    panel->LeftList()->SetFocus();
+    settle();
+    ASSERT_TRUE(panel->HasFocusInside());
+    const std::wstring name = task->Name;
+    {
+        const int nameColumn = grid->FindColumnByField(TaskField::Name);
+        ASSERT_GT(nameColumn, 0);
+        grid->Selection = {nameColumn, grid->CurrentRow, nameColumn, grid->CurrentRow};
+    }
+    // A choice shows no text: the clipboard commands are greyed and do
+    // nothing to the table.
+    for (int id : {Cmd::EditClear, Cmd::EditCut, Cmd::EditCopy}) {
+        EXPECT_FALSE(frame->CommandState(id).Enabled) << id;
+        frame->OnCommand(id, 0);
+    }
+    EXPECT_EQ(task->Name, name);
+    EXPECT_TRUE(doc->UndoCaptions().empty());
+    EXPECT_TRUE(frame->CommandState(CCommonPanel::IdChoose).Enabled);
+    // Back in the table the cut is the table's again.
+    panel->RunCommand(CCommonPanel::IdCancel);
+    grid->SetFocus();
+    settle();
+    ASSERT_FALSE(panel->HasFocusInside());
+    MakeCurrent(task);
+    const int nameColumn = grid->FindColumnByField(TaskField::Name);
+    grid->Selection = {nameColumn, grid->CurrentRow, nameColumn, grid->CurrentRow};
+    EXPECT_TRUE(frame->CommandState(Cmd::EditCut).Enabled);
 }
 
 TEST(CommonPanelHelpers, FindInUIntArrayAndTheUndoSwitch) {
