@@ -92,6 +92,11 @@ bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
                         const std::function<CBaseData*(CEditCommit&)>& before) {
     constexpr int kPoolCaption = 108;
     if (!g_dialogs || !request.Document) return false;
+    if (request.ReadOnly) {
+        // Nothing can change: no step.
+        if (!request.Element || request.Element->GetTypeCode() != 3) return false;
+        return RunNested([&] { return g_dialogs->EditTaskPool(request, newPool); }).Ok;
+    }
     CEditCommit commit(request.Document);
     CElementDialogRequest inner = request;
     inner.Commit = &commit;

@@ -33,6 +33,8 @@ struct CElementDialogRequest {
     // The opener's commit, on which the dialog declares what it is about
     // to change beyond the element (a task's links); null: none.
     CEditCommit* Commit = nullptr;
+    // Shown for reading only: nothing can be changed (a protected document).
+    bool ReadOnly = false;
 };
 
 // What a dialog answers: OK or not, and whether it wrote anything (a

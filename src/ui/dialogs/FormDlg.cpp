@@ -116,6 +116,7 @@ CFormDlg::CFormDlg(wxWindow* parent, Variant variant, const CElementDialogReques
       Element(request.Element),
       OpenerRow(request.OpenerRow),
       Commit(request.Commit),
+      ReadOnly(request.ReadOnly),
       m_variant(variant) {
     if (!DataArray && Element) DataArray = Element->pArray;
     m_captionOffset = variant == Variant::TabStrip ? 14 : 12;
@@ -266,7 +267,7 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
     const CFieldDefBits flags = def.Flags;
     const int id = std::max(page, 0) * 1000 + form.Field;
     const bool pageList = m_variant == Variant::PageList;
-    const bool editable = pageList ? Element->IsFieldEditable(form.Field) : true;
+    const bool editable = !ReadOnly && (pageList ? Element->IsFieldEditable(form.Field) : true);
     const bool locked = IsLocked(form.Field);
     FieldWindow f;
     f.Page = page;

@@ -75,6 +75,8 @@ public:
     CBaseData* Element = nullptr;
     int OpenerRow = -1;
     CEditCommit* Commit = nullptr;
+    // Every field shown for reading only.
+    bool ReadOnly = false;
     // Every window made at run time (children of the dialog).
     std::vector<wxWindow*> Created;
     // Their controls are made disabled and never written.

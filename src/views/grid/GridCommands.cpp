@@ -9,10 +9,13 @@
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
+#include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridFilters.h"
@@ -30,6 +33,7 @@ namespace lumora {
 namespace {
 // The cell menu's item of the task form.
 constexpr int kTaskForm = 106;
+constexpr int kTaskPoolForm = 108;
 // "Rename field": the question's caption and prompt, and the step's.
 constexpr int kRenameFieldText = 32849;
 // The caption of a layout step.
@@ -88,6 +92,14 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     t.On(854, [this] { OnRowHeight(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(34763, [this] { FitSplitterToColumn(); }, [editable](CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(34634, [this] { CreateTaskSupplies(*this); }, suppliesState);
+    // The cell menu's task pool form: the current pool, or the current
+    // task's pool. A pool is shown in a protected document too, for reading.
+    t.On(kTaskPoolForm, [this] { OpenCurrentTaskPoolForm(*this); }, [this, editable](CCmdUI& ui) {
+        CBaseData* e = GetCurrentObject();
+        const int type = e ? e->GetTypeCode() : -1;
+        if (type == 3) ui.Enabled = GetDocument() != nullptr;
+        else ui.Enabled = type == 1 && editable() && GetDataType() == 1 && static_cast<CTask*>(e)->TaskPool;
+    });
     // The places of the current task's place children, chosen again in the
     // frame's edit panel.
     t.On(34086, [this] {
@@ -187,6 +199,24 @@ constexpr int kHeaderFilterMenu = 198, kHeaderSortMenu = 199;
 constexpr int kCellList = 250;
 constexpr int kExpandRows = 32799, kCollapseRows = 32800;
 }  // namespace
+
+bool OpenCurrentTaskPoolForm(CGridTable& t) {
+    CVexoDoc* doc = t.GetDocument();
+    CBaseData* e = t.GetCurrentObject();
+    if (!doc || !e) return false;
+    CBaseData* pool = e->GetTypeCode() == 3 ? e : nullptr;
+    if (auto* task = dynamic_cast<CTask*>(e); task && t.GetDataType() == 1) pool = task->TaskPool;
+    if (!pool) return false;
+    CElementDialogRequest request;
+    request.Parent = t.QuestionParent();
+    request.Document = doc;
+    request.DataArray = &doc->TaskPools();
+    request.Element = pool;
+    request.ReadOnly = t.IsDocumentReadOnly();
+    OpenTaskPoolDialog(request, false);
+    t.RepaintNow();
+    return true;
+}
 
 bool CGridTable::OnTableCommand(int id, int code) {
     auto in = [id](int first, int last) { return id >= first && id <= last; };

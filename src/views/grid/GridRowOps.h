@@ -127,6 +127,10 @@ bool ToggleColumnSummaryFlag(CGridTable& t);
 // calculated while formula editing is on.
 bool EditColumnFormula(CGridTable& t);
 void AddColumnSettingCommands(CGridTable& t, CCommandTable& table);
+
+// The task pool dialog of the current pool or of the current task's pool,
+// for reading only in a protected document; false when there is none.
+bool OpenCurrentTaskPoolForm(CGridTable& t);
 // The current cell's element and field on a data row; no element elsewhere.
 struct CurrentDataCell {
     CBaseData* object = nullptr;

@@ -259,6 +259,70 @@ TEST_F(ForwardedCommands, TheHighlightDialogIsOneStepOnOkAndNoneOnCancel) {
     SetElementDialogs(before);
 }
 
+// The cell menu's task pool form opens the current task's pool (the
+// element-name menu keeps 108 for the pool columns); a task without a pool
+// offers none; in a protected document a pool row's form opens for
+// reading and records no step.
+TEST_F(ForwardedCommands, TheTaskPoolFormOfTheCellMenuOpensThePoolOfTheRow) {
+    struct Pools : IElementDialogs {
+        CElementDialogResult EditLink(const CElementDialogRequest&) override { return {}; }
+        CElementDialogResult EditTask(const CElementDialogRequest&) override { return {}; }
+        CElementDialogResult EditTaskPool(const CElementDialogRequest& request, bool) override {
+            seen.push_back(request.Element);
+            readOnly.push_back(request.ReadOnly);
+            return {true, false};
+        }
+        std::vector<CBaseData*> seen;
+        std::vector<bool> readOnly;
+    } dialogs;
+    IElementDialogs* before = ElementDialogs();
+    SetElementDialogs(&dialogs);
+    CTask* pooled = nullptr;
+    CTask* bare = nullptr;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) {
+        auto* t = dynamic_cast<CTask*>(d);
+        if (!t || RowOfElement(t) < 0) continue;
+        CTask*& slot = t->TaskPool ? pooled : bare;
+        if (!slot) slot = t;
+    }
+    ASSERT_NE(pooled, nullptr);
+    const int columns = grid->GetColumnCount();
+    grid->SetCurrentRow(RowOfElement(pooled));
+    CCmdUI ui;
+    ASSERT_TRUE(grid->OnUpdateTableCommand(108, ui));
+    EXPECT_TRUE(ui.Enabled);
+    ASSERT_TRUE(grid->OnTableCommand(108));
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0], pooled->TaskPool);
+    EXPECT_FALSE(dialogs.readOnly[0]);
+    EXPECT_EQ(grid->GetColumnCount(), columns) << "no pool columns from the cell menu";
+    if (bare) {
+        grid->SetCurrentRow(RowOfElement(bare));
+        ui = CCmdUI{};
+        grid->OnUpdateTableCommand(108, ui);
+        EXPECT_FALSE(ui.Enabled) << "a task without a pool";
+    }
+    // A read-only document: a task's pool is not offered, and a pool's form
+    // opens for reading without a step.
+    doc->ReadOnly = true;
+    grid->SetCurrentRow(RowOfElement(pooled));
+    ui = CCmdUI{};
+    grid->OnUpdateTableCommand(108, ui);
+    EXPECT_FALSE(ui.Enabled);
+    CElementDialogRequest request;
+    request.Document = doc;
+    request.DataArray = &doc->TaskPools();
+    request.Element = pooled->TaskPool;
+    request.ReadOnly = true;
+    const size_t steps = Steps();
+    EXPECT_TRUE(OpenTaskPoolDialog(request, false));
+    ASSERT_EQ(dialogs.readOnly.size(), 2u);
+    EXPECT_TRUE(dialogs.readOnly.back());
+    EXPECT_EQ(Steps(), steps);
+    doc->ReadOnly = false;
+    SetElementDialogs(before);
+}
+
 TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     ChooseThree();
     const int links = doc->GetProject(0)->Links.GetSize();
