@@ -257,7 +257,10 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     // own that could take the program's keys, and the default mouse
     // bindings without those on Alt (which would take the program's
     // Alt+click and Alt drags to move and size windows).
-    const fs::path config = fs::temp_directory_path() / ("lumora-wm-" + std::to_string(getpid()) + m_name.substr(1) + ".xml");
+    // The file stays until the server goes: the manager reads it only after
+    // it has taken the screen, which is what the wait below sees.
+    m_managerConfig = fs::temp_directory_path() / ("lumora-wm-" + std::to_string(getpid()) + m_name.substr(1) + ".xml");
+    const fs::path& config = m_managerConfig;
     {
         std::ofstream rc(config);
         rc << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
@@ -291,11 +294,12 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
         if (n > 0) break;
         std::this_thread::sleep_for(10ms);
     }
-    fs::remove(config);
 }
 
 Screen::~Screen() {
     Stop(m_manager);
+    std::error_code ignored;
+    if (!m_managerConfig.empty()) fs::remove(m_managerConfig, ignored);
     if (m_display) XCloseDisplay(X(m_display));
     Stop(m_server);
 }

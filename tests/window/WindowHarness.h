@@ -134,6 +134,7 @@ private:
     int m_width, m_height;
     std::string m_name;
     pid_t m_server = -1, m_manager = -1;
+    std::filesystem::path m_managerConfig;
     void* m_display = nullptr;
 };
 
