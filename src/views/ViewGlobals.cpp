@@ -1,4 +1,5 @@
 #include "views/ViewGlobals.h"
+#include "views/RecentFilters.h"
 
 #include <wx/html/helpctrl.h>
 
@@ -115,6 +116,20 @@ bool SelectRibbonItem(int id, int item) { return RibbonAccess().Select && Ribbon
 
 void NoteRibbonViewFocus(wxWindow* window) {
     if (RibbonAccess().Focused) RibbonAccess().Focused(window);
+}
+
+namespace {
+std::function<void(wxWindow&, const CQFilterArray&)>& RecentFilterReceiver() {
+    static std::function<void(wxWindow&, const CQFilterArray&)> receiver;
+    return receiver;
+}
+}  // namespace
+
+void SetRecentFilterReceiver(std::function<void(wxWindow&, const CQFilterArray&)> receiver) {
+    RecentFilterReceiver() = std::move(receiver);
+}
+void OfferRecentFilter(wxWindow& from, const CQFilterArray& set) {
+    if (RecentFilterReceiver()) RecentFilterReceiver()(from, set);
 }
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 
 #include "views/ViewGlobals.h"
+#include "views/RecentFilters.h"
 #include "views/timescale/TimeScale.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/ProblemList.h"
@@ -144,6 +145,10 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     };
     m_ribbon->State = [this](int id) { return IsViewControl(id) ? ViewControlState(id) : CommandState(id); };
     InstallRibbonControlAccess();
+    // A part offers the sets it keeps to the frame it sits in.
+    SetRecentFilterReceiver([](wxWindow& from, const CQFilterArray& set) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&from))) frame->AddRecentFilter(set);
+    });
     m_ribbon->UndoList = [this](bool redo) {
         CVexoDoc* doc = GetActiveDocument();
         return doc ? (redo ? doc->RedoCaptions() : doc->UndoCaptions()) : std::vector<std::wstring>();

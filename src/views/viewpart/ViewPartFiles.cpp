@@ -11,6 +11,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/EditCommit.h"
 #include "model/records/Filter.h"
+#include "views/RecentFilters.h"
 #include "views/ValueQuestions.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -96,6 +97,8 @@ void CVexoViewPart::SaveNamedFilter() {
     // Cancel keeps nothing.
     if (!AskValue(question)) return;
     set->Name = question.Value;
+    // The frame's recent sets take it too, unless they hold it already.
+    OfferRecentFilter(*this, *set);
     for (const auto& held : doc->NamedFilters)
         if (SameNamedFilter(*held, *set)) return;
     CEditCommit step(doc);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../document/SampleProject.h"
+#include "../../views/ValueDialogsStub.h"
 #include "GuiTestEnvironment.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
@@ -472,6 +473,39 @@ TEST_F(ForwardedCommands, PartLayoutsAndTheDisplayQuantity) {
     chart->ProgressMeasure = 1;
     (void)frame->CommandState(34518);
     EXPECT_EQ(frame->QuantityLabel, LoadResText(34405) + L":" + LoadResText(34539));
+}
+
+// A set the part keeps as a named filter reaches the frame's recent sets,
+// once; Cancel offers nothing.
+TEST_F(ForwardedCommands, ANamedFilterIsOfferedToTheFramesRecentSets) {
+    struct Naming : CValueDialogsStub {
+        bool AskValue(CValueQuestion& q) override {
+            if (Cancel) return false;
+            q.Value = L"Walls";
+            return true;
+        }
+        bool Cancel = true;
+    } naming;
+    SetValueDialogs(&naming);
+    frame->RecentFilterSets.clear();
+    CQFilter a;
+    a.Field = 10;
+    a.Value = L"a";
+    a.ValueKind = CQFilter::TypeText;
+    part->Filters.Add(a);
+    part->SaveNamedFilter();
+    EXPECT_TRUE(frame->RecentFilterSets.empty());
+    EXPECT_TRUE(doc->NamedFilters.empty());
+    naming.Cancel = false;
+    part->SaveNamedFilter();
+    ASSERT_EQ(frame->RecentFilterSets.size(), 1u);
+    EXPECT_EQ(frame->RecentFilterSets[0]->Name, L"Walls");
+    ASSERT_EQ(frame->RecentFilterSets[0]->GetSize(), 1);
+    EXPECT_EQ(frame->RecentFilterSets[0]->GetAt(0).Value, L"a");
+    part->SaveNamedFilter();
+    EXPECT_EQ(frame->RecentFilterSets.size(), 1u) << "the same set again";
+    EXPECT_EQ(doc->NamedFilters.size(), 1u);
+    SetValueDialogs(nullptr);
 }
 
 TEST_F(ForwardedCommands, FilterSetsAreKeptOnceAndPartsCountFrom25000) {
