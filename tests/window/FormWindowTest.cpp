@@ -4,6 +4,7 @@
 // takes back; the next-record button moves the table and the form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include "FormWindow.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/core/TextUtil.h"
 #include "model/records/FormControl.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -122,6 +124,16 @@ TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) 
     lumora.Kill();
 }
 
+// The Form tab of a part, from the view's tab row under it.
+void ShowFormTab(Program& lumora, const PartInfo& info) {
+    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Form tab";
+    lumora.Click(tab->rect.Centre());
+    lumora.Sync();
+}
+
 // The first control showing a date as "dd.mm.yy".
 const FormControlInfo* DateControl(const FormState& form) {
     auto digits = [](const std::string& v, size_t at) { return std::isdigit(static_cast<unsigned char>(v[at])) != 0; };
@@ -162,12 +174,8 @@ TEST(FormWindow, TheToolMenusDateFormatAndMultiEditReachEverySelectedRowInOneSte
     lumora.Key("shift+Down");
     lumora.Key("shift+Down");
     lumora.Sync();
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
-        return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
-    });
-    ASSERT_TRUE(tab) << "the Form tab";
-    lumora.Click(tab->rect.Centre());
-    lumora.Sync();
+    ShowFormTab(lumora, info);
+    if (HasFatalFailure()) return;
     FormState form = AskForm(lumora, part);
     ASSERT_TRUE(form.shown);
     ASSERT_EQ(form.buttons.count(CVexoForm::IdToolMenu), 1u) << "the tool button";
@@ -240,6 +248,96 @@ TEST(FormWindow, TheToolMenusDateFormatAndMultiEditReachEverySelectedRowInOneSte
         for (const Row& r : three) EXPECT_NE(TaskNamed(*doc, r.name), nullptr) << ToUtf8(r.name);
     }
     lumora.Screenshot("form-tools-5-undone");
+    lumora.Kill();
+}
+
+
+// On a group heading the form shows what the heading's rows add up to.
+TEST(FormWindow, AGroupHeadingShowsTheSumOfItsRows) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-group");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    PartInfo info = lumora.Part(part);
+
+    // The rows grouped by month from a date column's header menu.
+    const TableCells before = lumora.Cells(part);
+    ASSERT_EQ(before.HeadingRows(), 0);
+    int dateColumn = -1;
+    for (size_t c = 1; c < before.headers.size() && dateColumn < 0; ++c) {
+        const std::vector<std::wstring> texts = before.Column(static_cast<int>(c));
+        if (!texts.empty() && std::all_of(texts.begin(), texts.end(), [](const std::wstring& t) {
+                return t.size() == 8 && t[2] == L'.' && t[5] == L'.';
+            }))
+            dateColumn = static_cast<int>(c);
+    }
+    ASSERT_GT(dateColumn, 0) << "a column of dates";
+    int nameIndex = -1;
+    for (const Column& c : info.columns)
+        if (c.field == TaskField::Name) nameIndex = c.index;
+    ASSERT_GE(nameIndex, 0);
+    lumora.Click({info.columns[static_cast<size_t>(nameIndex)].x + 10, info.rows[0].MidY()});
+    lumora.Key("Escape");
+    for (int k = nameIndex; k < dateColumn; ++k) lumora.Key("Right");
+    info = lumora.Part(part);
+    const Column date = info.columns[static_cast<size_t>(dateColumn)];
+    ASSERT_LT(date.x + 10, info.grid.Right()) << "the date column is in sight";
+    lumora.Click({std::min(date.x + date.w / 2, info.grid.Right() - 5), info.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("o");
+    lumora.Key("m");
+    lumora.Sync();
+    const TableCells grouped = lumora.Cells(part);
+    ASSERT_GT(grouped.HeadingRows(), 0) << "heading rows per month";
+
+    // The first heading's rows: the data rows up to the next heading.
+    int heading = -1;
+    std::vector<int> rowsOfHeading;
+    for (const Cell& c : grouped.cells) {
+        if (c.column != 0) continue;
+        if (c.heading) {
+            if (heading >= 0) break;
+            heading = c.row;
+        } else if (heading >= 0) {
+            rowsOfHeading.push_back(c.row);
+        }
+    }
+    ASSERT_GE(heading, 0);
+    ASSERT_FALSE(rowsOfHeading.empty());
+    ASSERT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    info = lumora.Part(part);
+    double sum = 0;
+    for (const Row& r : info.rows)
+        if (std::find(rowsOfHeading.begin(), rowsOfHeading.end(), r.index) != rowsOfHeading.end()) {
+            CTask* t = TaskNamed(*doc, r.name);
+            ASSERT_NE(t, nullptr) << ToUtf8(r.name);
+            sum += t->GetFieldValue(TaskField::PlanAmount);
+        }
+    ASSERT_GT(sum, 0);
+
+    // The heading current, then the Form tab.
+    const Row* headingRow = nullptr;
+    for (const Row& r : info.rows)
+        if (r.index == heading) headingRow = &r;
+    ASSERT_NE(headingRow, nullptr);
+    lumora.Click({info.grid.x + 40, headingRow->MidY()});
+    lumora.Sync();
+    ASSERT_EQ(lumora.Part(part).currentRow, heading);
+    ShowFormTab(lumora, info);
+    if (HasFatalFailure()) return;
+    const FormState form = AskForm(lumora, part);
+    const FormControlInfo* amount = ControlOf(form, TaskField::PlanAmount);
+    ASSERT_NE(amount, nullptr) << "the task form's planned amount";
+    EXPECT_DOUBLE_EQ(TextToDouble(FromUtf8(amount->value)), sum) << amount->value;
+    const FormControlInfo* name = ControlOf(form, TaskField::Name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->value, "") << "a heading has no name of its own";
+    lumora.Screenshot("form-group-heading-sum");
     lumora.Kill();
 }
 
