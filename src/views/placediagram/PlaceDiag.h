@@ -322,10 +322,12 @@ public:
         PoolLayoutCode = 1,
         PoolLayoutName = 2,
         PoolLayoutBoth = 3,
+        PoolStartDate = 8,
         PoolDeleteTasks = 9,
         PoolUnlink = 10,
         PoolLinkFirst = 11,  // lag -50 %, each next one 10 % more
         PoolLinkLast = 21,
+        PoolFinishDate = 23,
         PoolClearDates = 25,
         PoolDeletePool = 26,
     };

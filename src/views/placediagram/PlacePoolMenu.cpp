@@ -6,6 +6,7 @@
 #include "document/VexoDoc.h"
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
@@ -14,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/MenuModel.h"
+#include "views/ValueQuestions.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -46,6 +48,8 @@ CMenuNode CPlaceDiag::BuildPoolLegendMenu() {
     menu.Append(layoutItem(PoolLayoutBoth, LoadResString(66) + L" " + LoadResString(57645)));
     if (!IsDocumentEditable()) return menu;
     menu.Append(CMenuNode::Line());
+    menu.Append(CMenuNode::Item(PoolStartDate, LoadResString(42)));
+    menu.Append(CMenuNode::Item(PoolFinishDate, LoadResString(43)));
     CMenuNode remove = CMenuNode::Popup(LoadResString(484));
     remove.Append(CMenuNode::Item(PoolDeleteTasks, LoadResString(770)));
     remove.Append(CMenuNode::Item(PoolDeletePool, LoadResString(34701)));
@@ -83,6 +87,29 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
         for (CLink* l : inner) project->DeleteLink(l);
         project->BuildTaskLinks(nullptr);
     };
+    // The dated choices ask first: Cancel leaves everything as it was.
+    TimeValue date = 0;
+    CTask* earlier = nullptr;
+    if (choice == PoolStartDate || choice == PoolFinishDate) {
+        if (choice == PoolStartDate) {
+            // Of the pool's tasks on the first and the last row's places (or
+            // inside them: a building's row holds its floors), the one that
+            // starts first.
+            std::vector<CTask*> ends;
+            const int rows = Table ? Table->GetRowCount() : 0;
+            for (int row : {0, rows - 1}) {
+                auto* place = row >= 0 && Table->IsDataRow(row) ? dynamic_cast<CPlace*>(Table->GetRowObject(row)) : nullptr;
+                for (CTask* t : members())
+                    if (CPlace* on = t->GetPlace(); place && on && (on == place || place->IsAncestorOf(on)))
+                        ends.push_back(t);
+            }
+            for (CTask* t : ends)
+                if (!earlier || t->GetStart(false) < earlier->GetStart(false)) earlier = t;
+            if (!earlier) return false;
+        }
+        date = pool->Plan.Start > 0 ? pool->Plan.Start : project->ProjectStart;
+        if (!AskDateTime(this, LoadResString(choice == PoolStartDate ? 42 : 43), date) || date <= 0) return false;
+    }
     // A pool that another project's tasks still use must stay, or they would
     // point at a freed pool.
     if (choice == PoolDeletePool)
@@ -112,6 +139,8 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
             break;
         }
         case PoolUnlink: unlink(); break;
+        case PoolStartDate: earlier->SetMustStart(date, false); break;
+        case PoolFinishDate: pool->SetFinish(date); break;
         case PoolClearDates:
             for (CTask* t : members()) {
                 t->SetMustStart(0, false);

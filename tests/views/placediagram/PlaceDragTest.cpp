@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "views/ValueDialogsStub.h"
 #include "views/timescale/SettingsTreeItem.h"
 
 using namespace lumora;
@@ -529,6 +530,100 @@ TEST_F(PlaceDragTest, ThePoolLegendMenuActsOnTheClickedPoolInOneStep) {
         ASSERT_EQ(doc.TaskPools().GetSize(), 3);
         Paint();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the date question with `Date`, or cancels it with 0.
+class DateAnswer : public CValueDialogsStub {
+public:
+    TimeValue Date = 0, Offered = 0;
+    int Asked = 0;
+    bool AskDateTime(wxWindow*, const std::wstring&, TimeValue& time) override {
+        ++Asked;
+        Offered = time;
+        if (!Date) return false;
+        time = Date;
+        return true;
+    }
+};
+
+// The pool legend's dated choices: "Start" fixes the earlier of the pool's
+// tasks at the first and the last row's places to the date asked for;
+// "Finish" spreads the working time up to the date over the pool's tasks.
+// Each is one step that gives the file back; Cancel changes nothing.
+TEST_F(PlaceDragTest, ThePoolLegendsStartAndFinishAskADateAndAreOneStep) {
+    SetElementInfoShown(true);
+    chart->Data.LegendMode = 5;
+    Paint();
+    ASSERT_EQ(chart->LegendAreas.size(), 3u);
+    auto* pool = static_cast<CTaskPool*>(chart->LegendAreas[1].Object);
+    const RectF box = chart->LegendAreas[1].Rect;
+    const wxPoint at(static_cast<int>(box.X + box.Width / 2), static_cast<int>(box.Y + box.Height / 2));
+    auto poolTasks = [&] {
+        std::vector<CTask*> out;
+        for (int i = 0; i < sample->Tasks.GetSize(); ++i)
+            if (sample->Tasks.GetTask(i)->TaskPool == pool) out.push_back(sample->Tasks.GetTask(i));
+        return out;
+    };
+    auto work = [&] {
+        int64_t sum = 0;
+        for (CTask* t : poolTasks()) sum += t->GetPlanDuration();
+        return sum;
+    };
+    DateAnswer dates;
+    SetValueDialogs(&dates);
+    int answer = 0;
+    chart->PopupAnswer = [&](const CMenuNode& menu) {
+        EXPECT_TRUE(const_cast<CMenuNode&>(menu).Find(answer) != nullptr) << answer;
+        return answer;
+    };
+    const TimeValue monday = TIME::MakeTime(2026, 11, 16, 8);
+    struct Case {
+        int choice;
+        TimeValue date;
+        std::function<void(int64_t workBefore)> check;
+    } cases[] = {
+        {CPlaceDiag::PoolStartDate, 0, nullptr},
+        {CPlaceDiag::PoolStartDate, monday, [&](int64_t) {
+             // The pool's task on the first building's first floor starts first.
+             CTask* first = nullptr;
+             for (CTask* t : poolTasks())
+                 if (!first || t->GetStart(false) < first->GetStart(false)) first = t;
+             ASSERT_NE(first, nullptr);
+             EXPECT_EQ(first->GetMustStart(), monday);
+             EXPECT_EQ(first->GetStart(false), monday) << "the run dates it";
+         }},
+        {CPlaceDiag::PoolFinishDate, 0, nullptr},
+        {CPlaceDiag::PoolFinishDate, TIME::MakeTime(2027, 3, 1, 16), [&](int64_t before) {
+             EXPECT_GT(work(), before) << "the time gained goes to the pool's tasks";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << (c.date ? " OK" : " Cancel"));
+        pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(1));
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        const int64_t before = work();
+        dates.Date = c.date;
+        const int asked = dates.Asked;
+        answer = c.choice;
+        EXPECT_TRUE(chart->ShowElementMenu(at));
+        EXPECT_EQ(dates.Asked, asked + 1) << "the date is asked for";
+        Settle();
+        if (!c.check) {
+            EXPECT_EQ(doc.UndoStack.size(), 0u) << "Cancel records nothing";
+            ExpectImage(image);
+            continue;
+        }
+        c.check(before);
+        ExpectOneStepRestoring(image);
+    }
+    chart->PopupAnswer = nullptr;
+    SetValueDialogs(nullptr);
 }
 
 }  // namespace
