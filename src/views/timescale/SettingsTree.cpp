@@ -50,6 +50,20 @@ constexpr FlagItem kFlagItems[] = {
     {34020, 32997, 0x1000, false},  {905, 905, 0x20000, false},     {906, 906, 0x40000, false},
 };
 
+// The labels of the style items: the fields' captions repeat and say
+// little out of the properties pane.
+int StyleItemText(int field) {
+    switch (field) {
+        case 19: return 584;
+        case 20: return 34985;
+        case 21: return 34986;
+        case 22: return 595;
+        case 36: return 564;
+        case 39: return 34987;
+        default: return 0;
+    }
+}
+
 // The tree's window: a small floating frame around the tree control.
 class CSettingsTreeFrame : public wxFrame {
 public:
@@ -212,10 +226,12 @@ void CTimeScale::BuildSettingsTree() {
         SettingsTreeItem styles{kStylesRoot, 0, false, {}};
         for (int field = 1; field < settings->GetFieldCount(); ++field) {
             if (!settings->GetFieldStyle(field)) continue;
-            CFieldDef def;
-            settings->GetFieldDef(field, &def);
-            SettingsTreeItem item{0, 0, false, {}};
-            item.Text = def.Caption;
+            SettingsTreeItem item{StyleItemText(field), 0, false, {}};
+            if (item.TextId == 0) {
+                CFieldDef def;
+                settings->GetFieldDef(field, &def);
+                item.Text = def.Caption;
+            }
             item.StyleField = field;
             styles.Children.push_back(std::move(item));
         }
