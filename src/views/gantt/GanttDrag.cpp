@@ -97,6 +97,12 @@ void CGANTT::OnHover(float x, float y) {
         cursor = GanttCursorId(GanttCursor::Plus);
         ctrlCursor = true;
     };
+    auto calendarRow = [&] {
+        const int r = HitTestRowAt(y);
+        if (!IsDocumentEditable() || !Table || r < 0 || r >= Table->GetRowCount() || !Table->IsDataRow(r)) return false;
+        auto* cal = dynamic_cast<CCalendar*>(Table->GetRowObject(r));
+        return cal && CanDrag(cal);
+    };
     if (HitId >= 0) {
         auto* assignment = type == DataType::Assignment ? dynamic_cast<CRes*>(element) : nullptr;
         if (assignment) {
@@ -166,6 +172,8 @@ void CGANTT::OnHover(float x, float y) {
         ToolTipText.clear();
         UnsetToolTip();
     }
+    // In a calendar's row a Ctrl-press makes an exception day.
+    if (ctrl && !ctrlCursor && DragMode == DragNone && calendarRow()) plus();
     // Nothing to edit under the mouse: the chart's open hand.
     if (DragMode == DragNone && !ctrlCursor) cursor = GanttCursorId(GanttCursor::Hand);
     if (GetHandle()) SetViewCursor(cursor);

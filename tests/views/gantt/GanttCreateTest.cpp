@@ -38,6 +38,8 @@ protected:
         keys.Control = true;
         keys.Alt = alt;
         chart->MouseMove(x, y, false);
+        // Over every place a Ctrl-press creates or cuts, the plus sign.
+        EXPECT_EQ(chart->GetViewCursorId(), GanttCursorId(GanttCursor::Plus));
         chart->MouseDown(x, y);
         keys.Control = keys.Alt = false;
     }
