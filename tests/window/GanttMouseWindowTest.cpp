@@ -493,5 +493,62 @@ TEST(GanttMouseWindow, ThePaletteButtonOpensThePaletteMenu) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// A note of a task chosen from the chart menu's notes shows its fields in
+// the properties pane, and records nothing.
+TEST(GanttMouseWindow, ANoteChosenFromTheChartMenuShowsInThePropertiesPane) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-note-properties");
+    const fs::path file = lumora.CopyOfSample();
+    const std::wstring text = L"Check the formwork";
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject* project = doc->GetProject(0);
+        ASSERT_TRUE(project);
+        CTask* task = nullptr;
+        for (CBaseData* d : project->Tasks)
+            if (static_cast<CTask*>(d)->IsLeaf()) {
+                task = static_cast<CTask*>(d);
+                break;
+            }
+        ASSERT_TRUE(task);
+        auto* note = static_cast<CNote*>(project->Notes.NewElement());
+        note->Text = text;
+        note->BoxX = 0;
+        note->BoxY = 20;
+        note->BoxWidth = note->BoxHeight = 100;
+        note->Attached = task;
+        note->AttachType = task->GetTypeCode();
+        note->AttachId = task->Id;
+        project->Notes.Add(note);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    const int steps = lumora.State().undo;
+    auto shows = [&] {
+        for (const PropertyRow& r : lumora.Properties())
+            if (r.value == text) return true;
+        return false;
+    };
+    ASSERT_FALSE(shows());
+    // The chart menu's last entry lists the notes; its first is ours.
+    lumora.Click({part.chart.x + part.chart.w - 40, part.chart.y + part.chart.h - 60}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Up");
+    lumora.Key("Right");
+    lumora.Screenshot("gantt-note-properties-menu");
+    lumora.Key("Return");
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        shown = shows();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    lumora.Screenshot("gantt-note-properties-pane");
+    EXPECT_TRUE(shown) << "the pane shows the note's text";
+    EXPECT_EQ(lumora.State().undo, steps) << "showing records nothing";
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window
