@@ -224,8 +224,12 @@ void CTimeScale::BuildSettingsTree() {
     // The styles of the settings, each opened in its editor.
     if (CTimeScaleData* settings = GetTimeScaleData()) {
         SettingsTreeItem styles{kStylesRoot, 0, false, {}};
+        // The place diagram draws neither the bar texts nor the legend of
+        // the chart's text styles.
+        const bool placeDiagram = ViewPart && ViewPart->GetViewKind() == 8;
         for (int field = 1; field < settings->GetFieldCount(); ++field) {
             if (!settings->GetFieldStyle(field)) continue;
+            if (placeDiagram && field >= CTimeScaleData::kFieldCount) continue;
             SettingsTreeItem item{StyleItemText(field), 0, false, {}};
             if (item.TextId == 0) {
                 CFieldDef def;

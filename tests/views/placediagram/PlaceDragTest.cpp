@@ -434,6 +434,13 @@ TEST_F(PlaceDragTest, TheSettingsTreeShowsTheDiagramsSwitchesAndRunsThem) {
     EXPECT_TRUE(chart->ToggleSettingsItem({static_cast<int>(at), 0, 0}));
     EXPECT_NE((chart->LinkFilter() & 4) != 0, before);
     EXPECT_NE(chart->SettingsItems[at].Children[0].Children[0].Checked, before) << "the box follows";
+    // Of the styles, the time scale's: the diagram draws no bar texts and
+    // no legend in the chart's text styles.
+    std::vector<int> styles;
+    for (const SettingsTreeItem& item : chart->SettingsItems)
+        if (item.TextId == 1286)
+            for (const SettingsTreeItem& style : item.Children) styles.push_back(style.StyleField);
+    EXPECT_EQ(styles, (std::vector<int>{19, 20, 21, 22}));
 }
 
 // The pool legend's menu: the label layout without a step, and the choices
