@@ -319,6 +319,9 @@ void CVexoView::AppendViewPart() {
         // The part's table takes the new type's sheets.
         if (part->Grid) part->Grid->PrepareDataType(true);
         part->ResetChartsForDataType(true);
+        // The new part's chart starts from the base document's chart of its
+        // data type.
+        if (CGANTT* gantt = part->GetGantt()) gantt->ApplyBaseDocumentSettings();
         part->SetViewKind(1);
         part->FillTableTabs(-1);
     }

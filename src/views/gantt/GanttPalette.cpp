@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
+#include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridHosts.h"
@@ -38,8 +39,9 @@ int ChartType(IViewPartHost* part) { return part ? part->GetDataType() : DataTyp
 std::vector<CGANTT::BaseChart> CGANTT::BaseDocumentCharts() {
     std::vector<BaseChart> found;
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
-    CVexoDoc* base = doc ? doc->BaseDocument : nullptr;
-    if (!base || base == doc) return found;
+    // The document's own base, else the application's.
+    CVexoDoc* base = BaseDocumentOf(doc);
+    if (!base) return found;
     const int type = ChartType(ViewPart);
     for (auto& stored : base->Views) {
         auto* view = dynamic_cast<CVexoView*>(stored.get());
