@@ -55,6 +55,14 @@ constexpr const wchar_t* kFallbackForms = L"Base_3_5.forms";
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
+// The window's own view part or the nearest among its parents (a dialog is
+// given its opener; the dialog's own parent is the opener's frame).
+IGridViewPart* OpenerPart(wxWindow* opener) {
+    for (wxWindow* w = opener; w; w = w->GetParent())
+        if (auto* part = dynamic_cast<IGridViewPart*>(w)) return part;
+    return nullptr;
+}
+
 std::wstring ProductFolder() {
     std::wstring folder = Options().ConfigFolder;
     if (!folder.empty() && folder.back() != L'/') folder += L'/';
@@ -117,7 +125,8 @@ CFormDlg::CFormDlg(wxWindow* parent, Variant variant, const CElementDialogReques
       OpenerRow(request.OpenerRow),
       Commit(request.Commit),
       ReadOnly(request.ReadOnly),
-      m_variant(variant) {
+      m_variant(variant),
+      m_openerPart(OpenerPart(parent)) {
     if (!DataArray && Element) DataArray = Element->pArray;
     m_captionOffset = variant == Variant::TabStrip ? 14 : 12;
 }
@@ -333,10 +342,21 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
         }
         case ControlKind::Choice: {
             wxArrayString entries;
-            const int n = Element->GetValueCount(form.Field);
-            for (int i = 0; i < n; ++i) {
-                std::wstring text;
-                if (Element->GetValueText(form.Field, i, text) || !text.empty()) entries.Add(Wx(text));
+            // The opener part's choices of the field, as its table and forms
+            // list them; a style list, or a dialog without a part of its
+            // document, lists the element's values.
+            CChoiceList choices;
+            if (m_openerPart && m_openerPart->GetPartDocument() == Document &&
+                m_openerPart->FillFieldChoices(form.Field, Element->FieldText(form.Field), &choices,
+                                               Element->GetTypeCode(), DataArray) &&
+                choices.StyleKind == 0) {
+                for (const CChoiceList::Entry& e : choices.Items) entries.Add(Wx(e.Text));
+            } else {
+                const int n = Element->GetValueCount(form.Field);
+                for (int i = 0; i < n; ++i) {
+                    std::wstring text;
+                    if (Element->GetValueText(form.Field, i, text) || !text.empty()) entries.Add(Wx(text));
+                }
             }
             auto* box = new wxComboBox(this, id, wxString(), at, wxSize(w, h), entries, wxCB_DROPDOWN);
             box->Bind(wxEVT_COMBOBOX, [this, box](wxCommandEvent&) {

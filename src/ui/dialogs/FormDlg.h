@@ -36,6 +36,7 @@ namespace lumora {
 class CBaseData;
 class CVexoDateTime;
 class CVexoGrid;
+class IGridViewPart;
 
 // A style button shows the sample of the element's style field (the text
 // when the field draws none); true when a sample was drawn.
@@ -139,6 +140,10 @@ private:
     void OnOk(wxCommandEvent& event);
 
     Variant m_variant;
+    // The view part the dialog was opened from (the opener window or one of
+    // its parents): its choice lists fill the choice fields. Null for a
+    // dialog opened elsewhere.
+    IGridViewPart* m_openerPart = nullptr;
     std::vector<FieldWindow> m_fields;
     wxComboBox* m_editedChoice = nullptr;
     int m_captionOffset = 14;

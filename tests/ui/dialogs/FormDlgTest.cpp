@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -28,6 +29,7 @@
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/TaskFieldList.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
 
 namespace lumora::test {
@@ -419,6 +421,80 @@ TEST_F(FormDlgTest, StyleButtonsShowTheirStylesSample) {
     EXPECT_GT(lineShare, 0.0);
     EXPECT_LT(lineShare, 0.5);
     EXPECT_TRUE(fill->GetLabel().empty()) << "the sample stands for the text";
+}
+
+// A window standing for the opener's view part: it fills a field's choices
+// with texts of its own and keeps what it was asked.
+struct ChoicePart : public wxWindow, public IGridViewPart {
+    CVexoDoc* Doc = nullptr;
+    int Style = 0;
+    int Field = -1, Type = -1;
+    CBaseArray* Asked = nullptr;
+    CVexoDoc* GetPartDocument() override { return Doc; }
+    int GetPartDataType() override { return 1; }
+    bool FillFieldChoices(int field, const std::wstring&, IChoiceCombo* combo, int type, CBaseArray* collection) override {
+        Field = field;
+        Type = type;
+        Asked = collection;
+        combo->SetStyleKind(Style);
+        combo->ResetContent();
+        for (const wchar_t* text : {L"Part's first", L"Part's second"}) combo->AddItem(text, 0);
+        return true;
+    }
+};
+
+std::vector<std::wstring> Entries(wxWindow* w) {
+    std::vector<std::wstring> out;
+    if (auto* box = dynamic_cast<wxComboBox*>(w))
+        for (unsigned i = 0; i < box->GetCount(); ++i) out.push_back(box->GetString(i).ToStdWstring());
+    return out;
+}
+
+// A dialog's choice field lists what the view part it was opened from
+// offers for the field (the part asked with the element's type and the
+// dialog's collection); a style list, a part of another document or no
+// part at all leaves the element's own values.
+TEST_F(FormDlgTest, AChoiceFieldListsTheOpenerPartsChoices) {
+    WriteForms("Link.forms", L"type;8\nfield;0;10;10;20;120;24");
+    std::vector<std::wstring> own;
+    for (int i = 0, n = link->GetValueCount(kLinkType); i < n; ++i) {
+        std::wstring text;
+        if (link->GetValueText(kLinkType, i, text) || !text.empty()) own.push_back(text);
+    }
+    ASSERT_FALSE(own.empty());
+    const std::vector<std::wstring> fromPart{L"Part's first", L"Part's second"};
+    CVexoDoc other;
+    struct Case {
+        const char* what;
+        bool part;
+        int style;
+        bool sameDocument;
+        const std::vector<std::wstring>* expected;
+    };
+    const Case cases[] = {
+        {"the part's texts", true, 0, true, &fromPart},
+        {"a style list of the part", true, 2, true, &own},
+        {"a part of another document", true, 0, false, &own},
+        {"no part", false, 0, true, &own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxFrame top(nullptr, wxID_ANY, "opener");
+        auto* part = new ChoicePart;
+        part->Create(&top, wxID_ANY);
+        part->Doc = c.sameDocument ? doc.get() : &other;
+        part->Style = c.style;
+        // The opener is a window inside the part, as a table is.
+        auto* opener = new wxWindow(part, wxID_ANY);
+        CLinkDlg dlg(c.part ? opener : static_cast<wxWindow*>(&top), For(link));
+        dlg.Build();
+        EXPECT_EQ(Entries(dlg.FieldControl(0, kLinkType)), *c.expected);
+        if (c.part && c.sameDocument) {
+            EXPECT_EQ(part->Field, kLinkType);
+            EXPECT_EQ(part->Type, link->GetTypeCode());
+            EXPECT_EQ(part->Asked, link->pArray);
+        }
+    }
 }
 
 }  // namespace
