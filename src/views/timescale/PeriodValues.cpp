@@ -1,6 +1,7 @@
 // Period values of table rows and graph series over period lists.
 #include <algorithm>
 #include <cwctype>
+#include <vector>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -458,6 +459,36 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                t->IsShownInViewPart(&series->Conditions, q, 1, false, false);
     };
     int rows = Table ? Table->GetRowCount() : 0;
+    // Each row's element and span, asked once for every period: painting
+    // changes none of them.
+    struct RowSpan {
+        CBaseData* E = nullptr;
+        int K = 0, Field = 0;
+        TimeValue Start = 0, Finish = 0;
+    };
+    std::vector<RowSpan> spans;
+    if (!elements) {
+        spans.resize(static_cast<size_t>(std::max(rows, 0)));
+        for (int r = 0; r < rows; ++r) {
+            RowSpan& row = spans[static_cast<size_t>(r)];
+            row.E = Table->GetRowObject(r);
+            row.K = type;
+            row.Field = field;
+            if (row.K == DataType::Assignment && (field == 255 || field == 256) && row.E) {
+                if (auto* a = dynamic_cast<CRes*>(row.E)) row.E = a->Resource;
+                row.Field = field == 256 ? 162 : 161;
+                row.K = DataType::Resource;
+            }
+            if (!row.E) continue;
+            if ((row.K == DataType::Assignment || row.K == DataType::Resource) && (f.Bits & kDocumentSpan)) {
+                row.Start = docStart;
+                row.Finish = docFinish;
+            } else {
+                row.Start = row.E->GetStart();
+                row.Finish = row.E->GetFinish();
+            }
+        }
+    }
     for (int k = 0; k <= list.LastFilledPeriod(); ++k) {
         CPeriodItem& p = list[k];
         p.Owner = series;
@@ -465,20 +496,13 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         if (countOnce && k > 0) ClearCountMarks();
         if (!elements) {
             for (int r = 0; r < rows; ++r) {
-                CBaseData* E = Table->GetRowObject(r);
-                int K = type, fld = field;
-                if (K == DataType::Assignment && (fld == 255 || fld == 256) && E) {
-                    if (auto* a = dynamic_cast<CRes*>(E)) E = a->Resource;
-                    fld = fld == 256 ? 162 : 161;
-                    K = DataType::Resource;
-                }
+                const RowSpan& row = spans[static_cast<size_t>(r)];
+                CBaseData* E = row.E;
+                const int K = row.K, fld = row.Field;
                 if (E) {
-                    TimeValue es = E->GetStart(), ef = E->GetFinish();
-                    if ((K == DataType::Assignment || K == DataType::Resource) && (f.Bits & kDocumentSpan)) {
-                        es = docStart;
-                        ef = docFinish;
-                    }
-                    bool skip = (E->Mark && countOnce) || (!Meets(es, ef, p) && !periodWide);
+                    // The span first: most rows miss the period, and their
+                    // elements need not be read.
+                    bool skip = (!periodWide && !Meets(row.Start, row.Finish, p)) || (E->Mark && countOnce);
                     if (skip) {
                         if (s.Cumulative) {
                             p.Value = run;
