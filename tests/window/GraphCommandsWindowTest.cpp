@@ -485,5 +485,61 @@ TEST(GraphCommandsWindow, AGraphSavedToAFileOpensAgainAsOneStep) {
     lumora.Kill();
 }
 
+// A series' button popup ends with that series in the properties pane; a
+// left click in the graph's body shows the chart's settings or its current
+// element there instead; a preset that replaces the series shown leaves
+// the pane without them.
+TEST(GraphCommandsWindow, AButtonsPopupShowsItsSeriesInThePaneAndAClickInTheGraphTheChart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-pane");
+    int taskPart = -1;
+    PartInfo part;
+    GraphState graph;
+    ASSERT_NO_FATAL_FAILURE(StartOnPlannedAmounts(lumora, taskPart, part, graph));
+    ASSERT_EQ(graph.buttons.size(), 1u);
+
+    // The series' own rows: fields 9 to 17, its kind read as bars.
+    const std::wstring bars = LoadResText(437);
+    auto seriesShown = [&] {
+        const std::vector<PropertyRow> rows = lumora.Properties();
+        bool kind = false;
+        for (const PropertyRow& r : rows) {
+            if (r.field < 9 || r.field > 17) return false;
+            kind = kind || (r.field == 15 && r.value == bars);
+        }
+        return kind;
+    };
+    auto popupClosed = [&] {
+        lumora.Click(graph.buttons[0].first.Centre());
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Screenshot("graph-pane-0-popup");
+        lumora.Key("Escape");
+        lumora.Sync();
+    };
+    ASSERT_FALSE(seriesShown());
+    ASSERT_NO_FATAL_FAILURE(popupClosed());
+    ASSERT_TRUE(WaitUntil(seriesShown, std::chrono::seconds(10))) << "the series in the pane";
+    lumora.Screenshot("graph-pane-1-series");
+
+    // A click in the body: rows of another element, not the series'.
+    lumora.Click({part.chart.x + part.chart.w / 2, part.chart.y + part.chart.h / 2});
+    auto otherShown = [&] {
+        const std::vector<PropertyRow> rows = lumora.Properties();
+        return std::any_of(rows.begin(), rows.end(), [](const PropertyRow& r) { return r.field > 17; });
+    };
+    ASSERT_TRUE(WaitUntil(otherShown, std::chrono::seconds(10))) << "the chart's settings in the pane";
+    lumora.Screenshot("graph-pane-2-chart");
+
+    // The series again, then the preset replaces it: the pane lets it go
+    // and the program goes on with the new series.
+    ASSERT_NO_FATAL_FAILURE(popupClosed());
+    ASSERT_TRUE(WaitUntil(seriesShown, std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, taskPart, graph));
+    EXPECT_EQ(graph.fields, std::vector<int>{kField});
+    EXPECT_FALSE(seriesShown()) << "the replaced series left the pane";
+    lumora.Screenshot("graph-pane-3-replaced");
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -19,6 +19,8 @@
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
 
 namespace lumora {
@@ -115,6 +117,7 @@ CGraph::CGraph() {
 }
 
 CGraph::~CGraph() {
+    ReleaseProperties();
     for (auto& f : GraphData.Fields) f->Button = nullptr;
 }
 
@@ -192,6 +195,7 @@ void CGraph::SerializeSettings(CVexoArchive& ar) {
     CGANTT::SerializeSettings(ar);
     GraphData.Serialize(ar);
     if (ar.IsLoading()) {
+        ReleaseProperties();
         // The label decimals of the fixed scale come from the file.
         GraphData.GraphStyle = ClampGraphDecimals(GraphData.GraphStyle);
         for (auto& f : GraphData.Fields) f->Button = nullptr;
@@ -338,6 +342,7 @@ void CGraph::AddField(int fieldNo, int kind, int split, bool valuesRow, const CF
 }
 
 void CGraph::RemoveAllFields() {
+    ReleaseProperties();
     while (!GraphData.Fields.empty()) {
         GraphData.Fields.back()->Button = nullptr;
         GraphData.Fields.pop_back();
@@ -345,6 +350,30 @@ void CGraph::RemoveAllFields() {
     for (CVexoFieldBtn* b : m_fieldButtons) b->Field = nullptr;
     CurrentField = -1;
     GraphData.Rebuild = 1;
+}
+
+void CGraph::ShowInProperties(CBaseData* shown) {
+    IGridFrame* frame = GetGridFrame();
+    if (!frame || !shown || !(GetDocument() ? GetDocument() : GetViewDocument())) return;
+    frame->FillPropertyList(shown, dynamic_cast<CGridTable*>(Table), true, 0);
+    m_inProperties = true;
+}
+
+void CGraph::ShowFieldProperties(int field) {
+    if (field >= 0 && field < GraphData.FieldCount()) ShowInProperties(GraphData.Fields[static_cast<size_t>(field)].get());
+}
+
+void CGraph::ShowReleaseProperties() {
+    CBaseData* current = GetCurrentObject();
+    ShowInProperties(current ? current : &Data);
+}
+
+void CGraph::ReleaseProperties() {
+    // The pane holds a series or the chart's settings by pointer: it lets
+    // go before they are replaced or go.
+    if (!m_inProperties) return;
+    m_inProperties = false;
+    if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
 }
 
 int CGraph::FindFieldFilter(const std::vector<CVexoFieldFilter>& filters, const CVexoFieldFilter& filter) {
@@ -456,6 +485,7 @@ bool CGraph::OnGraphCommand(int id, bool ctrl) {
             wxPoint at(0, 0);
             if (CGraphField* f = GraphData.GetField(field); f && f->Button) at = f->Button->GetPosition();
             ShowGraphMenu(BuildFieldPopup(field), at);
+            ShowFieldProperties(field);
             return true;
         }
         if (id == 69) {

@@ -281,6 +281,14 @@ public:
     void SaveGraphFile();
     void LoadGraphFile();
 
+    // --- The properties pane ---
+    // A field button's popup ends with its series in the pane; a left
+    // release with the current element, else the chart's settings. The
+    // pane holds them by pointer: it lets go before they are replaced.
+    void ShowFieldProperties(int field);
+    void ShowReleaseProperties();
+    void ReleaseProperties();
+
     // --- Mouse ---
     // The period value under a point: its field and index (TipItem), and
     // the tooltip text of its first 50 elements; false when none.
@@ -356,6 +364,8 @@ private:
     CSeriesFilters m_seriesFilters;
     // The copies of other parts' conditions that series point to.
     std::vector<std::unique_ptr<CQFilter>> m_conditionCopies;
+    void ShowInProperties(CBaseData* shown);
+    bool m_inProperties = false;
     // The header drag of the visible range.
     TimeValue m_dragStart = 0, m_dragEnd = 0;
     bool m_headerDrag = false;

@@ -21,6 +21,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
+#include "views/RecentFilters.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -115,6 +116,7 @@ void CGraph::DeleteCurrentField() {
         return;
     }
     const int index = CurrentField;
+    ReleaseProperties();
     ChangeSettings([&] {
         if (doc) doc->RefreshProperties();
         GraphData.Fields[static_cast<size_t>(index)]->Button = nullptr;
@@ -325,6 +327,7 @@ void CGraph::BuildChartCommands(CCommandTable& t) {
     // The application's defaults, both ways.
     t.On(33308, [this] {
         ChangeSettings([&] {
+            ReleaseProperties();
             if (auto* defaults = dynamic_cast<CGraphData*>(Options().GraphData.Record.get())) {
                 GraphData.GraphFill = defaults->GraphFill;
                 for (auto& f : GraphData.Fields) f->Button = nullptr;
@@ -566,9 +569,16 @@ void CGraph::CopyPartFilter(int k) {
     const std::vector<PartFilter> active = ActivePartFilters();
     if (k < 0 || static_cast<size_t>(k) >= active.size()) return;
     f->Conditions.clear();
-    for (int c = 0; c < active[static_cast<size_t>(k)].Filters->GetSize(); ++c) {
-        m_conditionCopies.push_back(std::make_unique<CQFilter>(active[static_cast<size_t>(k)].Filters->GetAt(c)));
+    const CQFilterArray& source = *active[static_cast<size_t>(k)].Filters;
+    for (int c = 0; c < source.GetSize(); ++c) {
+        m_conditionCopies.push_back(std::make_unique<CQFilter>(source.GetAt(c)));
         f->Conditions.push_back(m_conditionCopies.back().get());
+    }
+    {
+        // The frame keeps it among its recent filters, named by its texts.
+        CQFilterArray list(source);
+        list.Name = active[static_cast<size_t>(k)].Text;
+        OfferRecentFilter(*this, list);
     }
     GraphData.Rebuild = 1;
     if (GetHandle()) {

@@ -113,7 +113,14 @@ bool CGraph::HandleViewMouse(wxMouseEvent& event) {
         }
         CurrentField = -1;
         TipItem = -1;
+        ShowReleaseProperties();
         return true;
+    }
+    if (type == wxEVT_LEFT_UP) {
+        CurrentField = -1;
+        TipItem = -1;
+        // The pane shows the current element, else the chart's settings.
+        ShowReleaseProperties();
     }
     if (type == wxEVT_RIGHT_DOWN) {
         CurrentField = band ? FieldButtonAt(p) : -1;
