@@ -275,12 +275,10 @@ std::wstring CVexoForm::LabelText(const CVexoFormControl& c) {
             if (CBaseHier::MatchRelativePeriod(a, expression, start, end, &period)) {
                 auto* grid = dynamic_cast<CGridTable*>(Table);
                 const wchar_t* sep = grid ? DateSeparatorText(grid->GetLayout().DateSeparator) : nullptr;
-                if (sep && *sep != L'.')
-                    for (wchar_t& ch : period)
-                        if (ch == L'.') ch = *sep;
+                if (sep && *sep != L'.') ReplaceAll(period, L".", std::wstring_view(sep, 1));
             }
         }
-        for (size_t at; (at = label.find(L"{period}")) != std::wstring::npos;) label.replace(at, 8, period);
+        ReplaceAll(label, L"{period}", period);
     }
     if (a && c.Field >= 0 && c.Field < a->GetFieldCount())
         for (size_t at; (at = label.find(L"{name}")) != std::wstring::npos;) label.replace(at, 6, a->FieldName(c.Field));
@@ -550,21 +548,25 @@ std::wstring CVexoForm::GroupValueText(int field, const std::vector<CBaseData*>&
 
 // --- Editing ---
 
+std::vector<CBaseData*> CVexoForm::MultiEditRows(CBaseData* target, const std::function<bool(CBaseData*)>& also) {
+    std::vector<CBaseData*> rows;
+    int first = 0, last = -1;
+    if (!MultiEdit || !Table || !Table->GetFirstSelectionBlock(first, last)) return rows;
+    for (int r = std::max(0, first); r <= last && r < Table->GetRowCount(); ++r) {
+        CBaseData* e = Table->IsDataRow(r) ? Table->GetRowObject(r) : nullptr;
+        if (e && e != target && (!also || also(e)) && std::find(rows.begin(), rows.end(), e) == rows.end() &&
+            (!ViewPart || ViewPart->CanEdit(e)))
+            rows.push_back(e);
+    }
+    return rows;
+}
+
 bool CVexoForm::WriteText(int field, const std::wstring& text, CBaseData* element) {
     CBaseData* target = element ? element : TargetElement();
     CVexoDoc* doc = GetDocument();
     if (!target || field < 0 || !IsDocumentEditable()) return false;
     if (ViewPart && !ViewPart->CanEdit(target)) return false;
-    std::vector<CBaseData*> elements;
-    int first = 0, last = -1;
-    if (MultiEdit && Table && Table->GetFirstSelectionBlock(first, last))
-        for (int r = std::max(0, first); r <= last && r < Table->GetRowCount(); ++r) {
-            if (!Table->IsDataRow(r)) continue;
-            CBaseData* e = Table->GetRowObject(r);
-            if (e && e != target && std::find(elements.begin(), elements.end(), e) == elements.end() &&
-                (!ViewPart || ViewPart->CanEdit(e)))
-                elements.push_back(e);
-        }
+    std::vector<CBaseData*> elements = MultiEditRows(target);
     elements.push_back(target);
     // One step for every element the write reaches, so that one Undo
     // takes the whole write back.
@@ -596,15 +598,7 @@ bool CVexoForm::EditStyleButton(int index) {
         !target || !IsDocumentEditable() || !target->GetFieldStyle(field))
         return false;
     if (ViewPart && !ViewPart->CanEdit(target)) return false;
-    std::vector<CBaseData*> others;
-    int first = 0, last = -1;
-    if (MultiEdit && Table && Table->GetFirstSelectionBlock(first, last))
-        for (int r = std::max(0, first); r <= last && r < Table->GetRowCount(); ++r) {
-            CBaseData* e = Table->IsDataRow(r) ? Table->GetRowObject(r) : nullptr;
-            if (e && e != target && e->GetFieldStyle(field) &&
-                std::find(others.begin(), others.end(), e) == others.end() && (!ViewPart || ViewPart->CanEdit(e)))
-                others.push_back(e);
-        }
+    const std::vector<CBaseData*> others = MultiEditRows(target, [field](CBaseData* e) { return e->GetFieldStyle(field) != nullptr; });
     // The target's edit joins this step, so that the rows and the target
     // come back with one Undo; Cancel leaves nothing.
     CEditCommit step(doc);

@@ -302,6 +302,10 @@ protected:
     bool HandleViewMouse(wxMouseEvent& event) override;
 
 private:
+    // The multi-edit's other rows: the data rows of the table's first
+    // selection block that are not the target, each once, that the part
+    // lets be edited and that `also` accepts.
+    std::vector<CBaseData*> MultiEditRows(CBaseData* target, const std::function<bool(CBaseData*)>& also = {});
     void CreateTools();
     void DrawControl(BaseGraphics& g, CVexoFormControl& control);
     void DrawBox(BaseGraphics& g, CVexoFormControl& control);
