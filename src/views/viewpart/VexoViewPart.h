@@ -323,9 +323,6 @@ public:
     // The set 34104 would keep: each condition tied to the part's data type
     // and collection, named by its text; the set named by their texts.
     std::unique_ptr<CQFilterArray> NamedFilterOfConditions();
-    // A kept set is the same as another when both are as long and agree
-    // condition by condition.
-    static bool SameNamedFilter(const CQFilterArray& a, const CQFilterArray& b);
     // Whether the item tree lists the document's named filters (the
     // "FilterList" setting).
     static bool ShowNamedFilters;

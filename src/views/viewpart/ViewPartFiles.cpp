@@ -75,15 +75,6 @@ std::unique_ptr<CQFilterArray> CVexoViewPart::NamedFilterOfConditions() {
     return set;
 }
 
-bool CVexoViewPart::SameNamedFilter(const CQFilterArray& a, const CQFilterArray& b) {
-    // Same length and pairwise the same: a set that only begins like a kept
-    // one is a set of its own.
-    if (a.GetSize() != b.GetSize()) return false;
-    for (int i = 0; i < a.GetSize(); ++i)
-        if (!a.GetAt(i).IsSameAs(b.GetAt(i))) return false;
-    return true;
-}
-
 void CVexoViewPart::SaveNamedFilter() {
     CVexoDoc* doc = GetDocument();
     if (!doc) return;
@@ -99,8 +90,10 @@ void CVexoViewPart::SaveNamedFilter() {
     set->Name = question.Value;
     // The frame's recent sets take it too, unless they hold it already.
     OfferRecentFilter(*this, *set);
+    // Same length and pairwise the same: a set that only begins like a kept
+    // one is a set of its own.
     for (const auto& held : doc->NamedFilters)
-        if (SameNamedFilter(*held, *set)) return;
+        if (held->GetSize() == set->GetSize() && held->IsSameAs(*set)) return;
     CEditCommit step(doc);
     step.Document();
     doc->NamedFilters.push_back(std::move(set));
