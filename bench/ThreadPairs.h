@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,14 +38,24 @@ inline double TimedMs(const std::function<void()>& work, int threads) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The calling thread's processor time: on a loaded machine it leaves out
+// the waits for a processor that the wall clock counts.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Runs `work` once a form per round, `prepare` untimed before each.
 inline void Pairs(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& work) {
     const int saved = omp_get_max_threads();
     const int many = ManyThreads();
-    std::vector<double> one, more;
+    std::vector<double> one, oneCpu, more;
     for (auto _ : state) {
         prepare();
+        const double cpu = ThreadCpuMs();
         one.push_back(TimedMs(work, 1));
+        oneCpu.push_back(ThreadCpuMs() - cpu);
         prepare();
         more.push_back(TimedMs(work, many));
     }
@@ -53,6 +64,7 @@ inline void Pairs(benchmark::State& state, const std::function<void()>& prepare,
     state.counters["tasks"] = static_cast<double>(state.range(0));
     state.counters["threads"] = many;
     state.counters["one_ms"] = a;
+    state.counters["one_cpu_ms"] = Median(oneCpu);
     state.counters["many_ms"] = b;
     state.counters["many_over_one"] = b / a;
 }

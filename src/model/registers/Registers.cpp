@@ -632,6 +632,13 @@ void RunPasses(std::vector<Pass>& passes, CVexoDocBase& doc, ListOf listOf, Text
         const int n = list.GetSize();
         for (int begin = 0; begin < n; begin += kElementBlock) {
             const int end = std::min(n, begin + kElementBlock);
+            // The texts live apart from their elements, one allocation each:
+            // asking for all of the block's at once lets their cache misses
+            // overlap instead of coming one after another in the lookups.
+            for (int i = begin; i < end; ++i) {
+                auto& element = *static_cast<typename Terms::Element*>(list.GetAt(i));
+                for (size_t p = 0; p < count; ++p) __builtin_prefetch(textOf(element, passes[p].k).data());
+            }
             for (int i = begin; i < end; ++i) {
                 auto& element = *static_cast<typename Terms::Element*>(list.GetAt(i));
                 const size_t e = static_cast<size_t>(i - begin);
