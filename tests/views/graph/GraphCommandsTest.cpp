@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "../../document/SampleProject.h"
 #include "../MessageRecorder.h"
+#include "model/records/FieldDef.h"
 #include "model/records/Filter.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
@@ -595,6 +596,19 @@ TEST_F(GraphTest, TheMenusByZoneAndTheUnhandledIds) {
     // Field number 0 is no command of the graph.
     EXPECT_FALSE(graph->OnGraphCommand(10000));
     EXPECT_FALSE(graph->OnGraphCommand(10600));
+}
+
+TEST_F(GraphTest, EachRowOfASeriesAndTheOneGraphPerRowItemHaveACaption) {
+    CGraphField series;
+    for (int field = 9; field < series.GetFieldCount(); ++field) {
+        CFieldDef def;
+        series.GetFieldDef(field, &def);
+        EXPECT_FALSE(LoadResString(def.CaptionId).empty()) << "field " << field << ", string " << def.CaptionId;
+    }
+    CMenuNode general = graph->BuildGeneralMenu();
+    const CMenuNode* onEachRow = general.Find(599);
+    ASSERT_NE(onEachRow, nullptr);
+    EXPECT_FALSE(onEachRow->Text.empty());
 }
 
 TEST(GraphPartFilters, ASeriesTakesCopiesOfAnotherPartsFilterAndGivesThemUp) {
