@@ -1,6 +1,7 @@
 // Rows that follow a master part: the element of the master's current row,
 // the members of a group heading current there, or the element the refresh
-// restricts to, decide the rows, one rule per pair of data types.
+// restricts to, decide the rows, one rule per pair of data types. A value
+// picked in the master's graph takes part in some of the rules.
 #include <algorithm>
 
 #include "model/records/BaseHier.h"
@@ -10,7 +11,10 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
+#include "views/graph/Graph.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/MasterGraph.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
@@ -40,7 +44,52 @@ void ForEachInOrder(CBaseArray* a, bool outline, F f) {
     for (CBaseData* d : *a) f(d);
 }
 
+// The master's graph and its picked value; null without one.
+const CPeriodItem* PickedGraphValue(CViewPartCore& part) {
+    auto* master = dynamic_cast<CVexoViewPart*>(part.MasterPart);
+    if (!master || master->ViewKind != 4) return nullptr;
+    CGraph* graph = master->GraphIfMade();
+    if (!graph || graph->CurrentField < 0 || graph->TipItem < 0 || graph->CurrentField >= graph->GraphData.FieldCount())
+        return nullptr;
+    const CPeriodList& values = graph->GraphData.Fields[static_cast<size_t>(graph->CurrentField)]->Values;
+    return graph->TipItem < values.GetSize() ? &values[graph->TipItem] : nullptr;
+}
+
 }  // namespace
+
+bool HasMasterGraphSelection(CViewPartCore& part) { return PickedGraphValue(part) != nullptr; }
+
+CMasterGraphValue::CMasterGraphValue(CViewPartCore& part) {
+    const CPeriodItem* value = PickedGraphValue(part);
+    if (!value) return;
+    m_selected = true;
+    for (int k = 0; k < value->GetSize(); ++k)
+        if (const CBaseData* e = value->GetAt(k)) m_elements.insert(e);
+}
+
+bool CMasterGraphValue::Contains(CBaseData* element) const {
+    if (!m_selected || !element || m_elements.empty()) return false;
+    // A task graph's values hold the tasks themselves.
+    if (m_elements.count(element)) return true;
+    if (auto* task = dynamic_cast<CTask*>(element)) {
+        bool found = false;
+        task->ForEachAssignment([&](CRes* r) { found = found || m_elements.count(r) != 0; });
+        return found;
+    }
+    auto* start = dynamic_cast<CRes*>(element);
+    if (!start) return false;
+    // The chain from the assignment on, until it ends or comes back; bounded
+    // by the value's size plus the project's assignments.
+    const int cap = start->pArray ? start->pArray->GetSize() + 1 : 1 << 20;
+    CRes* r = CTask::NextAssignment(start);
+    for (int n = 0; r && r != start && n < cap; ++n, r = CTask::NextAssignment(r))
+        if (m_elements.count(r)) return true;
+    return false;
+}
+
+bool IsInMasterGraphValue(CViewPartCore& part, CBaseData* element) {
+    return part.MasterPart && CMasterGraphValue(part).Contains(element);
+}
 
 bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData* restrictTo) {
     const bool restricted = restrictTo && (DataType == DataType::TaskPool || DataType == DataType::Resource ||
@@ -56,6 +105,17 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
     const bool group = row && row->IsGroupRow();
     const std::vector<CBaseData*> members = group ? row->Members : std::vector<CBaseData*>();
     CBaseData* m = row && row->IsDataRow() && !group ? row->Object : nullptr;
+    const CMasterGraphValue value(*this);
+    const bool picked = value.Selected();
+    // A picked graph value stands in for the master's rows with these
+    // masters: the master element and its selection are dropped.
+    if (picked && ((DataType == DataType::Task && (mt == DataType::Resource || mt == DataType::Place ||
+                                                   mt == DataType::PlaceRegister)) ||
+                   (DataType == DataType::Assignment &&
+                    (mt == DataType::Task || mt == DataType::TaskPool || mt == DataType::Resource)))) {
+        MasterSelection.clear();
+        m = nullptr;
+    }
     const bool several = MasterSelection.size() > 1;
     const int index = MasterPart ? MasterPart->RegisterIndex : -1;
     auto add = [&](CBaseData* e, bool style) { AddRow(table, e, style); };
@@ -81,25 +141,34 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
             });
         };
         switch (mt) {
-            case DataType::TaskPool:
-                if (group) flat([&](CTask* k) { return k->TaskPool && Contains(members, k->TaskPool); });
-                else
-                    outline([&](CTask* k) {
-                        return PassesFilter(k) && (!m || (k->TaskPool && WithinOrSame(k->TaskPool, m)));
-                    });
+            case DataType::TaskPool: {
+                if (group) {
+                    flat([&](CTask* k) { return k->TaskPool && Contains(members, k->TaskPool); });
+                    return true;
+                }
+                CBaseData* pool = picked ? nullptr : m;
+                outline([&](CTask* k) {
+                    return PassesFilter(k) && (!pool || (k->TaskPool && WithinOrSame(k->TaskPool, pool)));
+                });
                 return true;
+            }
             case DataType::Resource: {
                 if (group) return true;
                 CBaseData* pool = several ? nullptr : m;
+                // A picked value: the tasks whose assignments make it up.
                 outline([&](CTask* k) {
-                    return PassesFilter(k) &&
+                    return (picked ? value.Contains(k) : PassesFilter(k)) &&
                            (!pool || k->HasAssignmentOf(static_cast<CResourcePool*>(pool), false));
                 });
                 return true;
             }
             case DataType::Task:
                 if (group) {
-                    flat([&](CTask* k) { return Contains(members, k) && PassesFilter(k); });
+                    flat([&](CTask* k) { return Contains(members, k) && (PassesFilter(k) || value.Contains(k)); });
+                    return true;
+                }
+                if (picked && ShowSubTasks) {
+                    outline([&](CTask* k) { return PassesFilter(k); });
                     return true;
                 }
                 if (!m) return true;
@@ -121,6 +190,12 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
                             if (k->IsRelatedTo(mt, member, index, 0)) return true;
                         return false;
                     });
+                    return true;
+                }
+                // A picked value shows every task that passes, except under
+                // a resource register.
+                if (picked && mt != DataType::ResourceRegister) {
+                    outline([&](CTask* k) { return PassesFilter(k); });
                     return true;
                 }
                 if (!m) return true;

@@ -24,6 +24,7 @@
 #include "platform/Text.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/MasterGraph.h"
 #include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
@@ -194,10 +195,12 @@ void CViewPartCore::BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool out
     auto* outline = dynamic_cast<CHierArray*>(tasks);
     if (!outline) return;
     const bool noKeys = !HasSortKeys();
+    // A value picked in the master's graph shows folded tasks too.
+    const bool picked = MasterPart && HasMasterGraphSelection(*this);
     outline->ForEachInOutline([&](CBaseHier* t) {
         const bool related = outlineKept && IsRelated(t);
         bool shown;
-        if (IsOutlineVisible(t) || !ElementList.empty()) shown = PassesFilter(t) || related;
+        if (IsOutlineVisible(t) || !ElementList.empty() || picked) shown = PassesFilter(t) || related;
         else shown = related;
         if (!shown) return;
         if (noKeys)
