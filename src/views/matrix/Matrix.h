@@ -372,11 +372,14 @@ public:
     int RowAtY(int y, bool below = false);
     // A task made for a cell that holds none (or the line below the rows),
     // carrying the column's keys or element; null when the part makes
-    // none. The caller's commit holds the project.
-    CTask* NewTaskForCell(int row, int column);
+    // none. `element` stands for the row's (another selected pool row);
+    // `typed` refuses every named row of an unchanged server copy, not
+    // only task rows. The caller's commit holds the project.
+    CTask* NewTaskForCell(int row, int column, CBaseData* element = nullptr, bool typed = false);
     // One step that makes the cell's task and writes the typed text (null:
     // none) into the cursor's field; false, with no step, when no task is
-    // made or the field refuses the text.
+    // made or the field refuses the text. A Ctrl+click in a pool part
+    // makes one task for each selected pool row.
     bool CreateInCell(int row, int column, const std::wstring* text);
     // The header level boundary within 3 pixels of a client y; 0 none.
     int LevelBoundaryAt(float y) const;

@@ -8,12 +8,15 @@
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/MenuModel.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
 #include "views/matrix/Matrix.h"
 
 namespace lumora {
@@ -181,10 +184,17 @@ bool CMatrix::CreateInCell(int row, int column, const std::wstring* text) {
     if (!project) return false;
     CEditCommit step(doc);
     step.Object(project);
-    CTask* task = NewTaskForCell(row, column);
+    CTask* task = NewTaskForCell(row, column, nullptr, text != nullptr);
     if (!task) {
         step.Revert();
         return false;
+    }
+    if (!text && PartType() == DataType::TaskPool && Table && Table->IsRowSelected(row)) {
+        // The other selected pool rows take a task of the column each.
+        for (int r : Table->GetSelectedRows()) {
+            if (r == row || !Table->IsDataRow(r)) continue;
+            if (auto* pool = dynamic_cast<CTaskPool*>(Table->GetRowObject(r))) NewTaskForCell(row, column, pool);
+        }
     }
     if (text && EditField >= 0) {
         std::wstring value = *text;
@@ -202,6 +212,9 @@ bool CMatrix::CreateInCell(int row, int column, const std::wstring* text) {
     ++m_changeCount;
     if (ViewPart) ViewPart->RefreshGrid();
     if (Table && row < Table->GetRowCount()) Table->MakeRowCurrent(row);
+    // A pool row's new task shows in the properties pane.
+    if (!text && PartType() == DataType::TaskPool)
+        if (IGridFrame* frame = GetGridFrame()) frame->FillPropertyList(task, dynamic_cast<CGridTable*>(Table), false, 0);
     if (GetHandle()) Redraw();
     return true;
 }

@@ -16,7 +16,9 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"
+#include "model/core/Globals.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "views/docview/VexoView.h"
@@ -172,28 +174,55 @@ void CMatrix::ShowSelection(const CellSelection& s, bool withPlaces) {
     PaneElement = shown;
 }
 
-CTask* CMatrix::NewTaskForCell(int row, int column) {
+namespace {
+
+// The name a row's element shows; empty for kinds without one.
+const std::wstring* RowElementName(CBaseData* e) {
+    if (auto* t = dynamic_cast<CTask*>(e)) return &t->Name;
+    if (auto* p = dynamic_cast<CTaskPool*>(e)) return &p->Name;
+    if (auto* p = dynamic_cast<CPlace*>(e)) return &p->Name;
+    if (auto* r = dynamic_cast<CResourcePool*>(e)) return &r->Name;
+    return nullptr;
+}
+
+}  // namespace
+
+CTask* CMatrix::NewTaskForCell(int row, int column, CBaseData* element, bool typed) {
     CVexoDoc* doc = Doc();
     if (!doc || doc->MultiProject || !Table || column < 0 || column >= static_cast<int>(Columns.size())) return nullptr;
     CProject* project = doc->GetProject(-1);
     if (!project) return nullptr;
     const int type = PartType();
     const bool below = row >= Table->GetRowCount();
-    CBaseData* rowElement = below ? nullptr : Table->GetRowObject(row);
+    CBaseData* rowElement = below ? nullptr : element ? element : Table->GetRowObject(row);
     if (!below && (!rowElement || !Table->IsDataRow(row))) return nullptr;
     if (below && type != DataType::Task && type != DataType::TaskRegister) return nullptr;
+    // A named row of a copy the server holds unchanged takes no new task:
+    // the next sync would not know it.
+    if (!below && doc->ServerCopyUnchanged && (typed || type == DataType::Task || type == DataType::TaskRegister))
+        if (const std::wstring* name = RowElementName(rowElement); name && !name->empty()) return nullptr;
     CTask* task = nullptr;
     auto TakeDefaults = [&](CTask* t) {
         if (CTask* summary = project->GetSummaryTask()) TakeProjectDefaults(*t, *summary);
     };
     switch (type) {
         case DataType::Task: {
-            // A sub-task of the row's task, of its pool.
+            // A sub-task of the row's task, made as its copy.
             auto* parent = below ? nullptr : dynamic_cast<CTask*>(rowElement);
             if (!below && (!parent || parent->pArray != &project->Tasks)) return nullptr;
             task = project->CreateTask(parent);
             TakeDefaults(task);
-            if (parent && parent->TaskPool) task->ApplyTaskPool(parent->TaskPool);
+            if (parent) {
+                // The copy is a new task: no identifiers of the row's.
+                const bool keepIds = CopyWithoutServerIds;
+                CopyWithoutServerIds = true;
+                task->CopyWithCodeAndName(*parent);
+                CopyWithoutServerIds = keepIds;
+                if (!task->Extra().UniqueID.empty()) task->ExtraForWrite().UniqueID.clear();
+                // The pool's assignments move down to the new task.
+                if (task->CountAssignments() > 0 && parent->CountAssignments() > 0)
+                    parent->RemoveAssignment(nullptr, true);
+            }
             break;
         }
         case DataType::TaskPool: {
@@ -202,6 +231,14 @@ CTask* CMatrix::NewTaskForCell(int row, int column) {
             task = project->CreateTask(nullptr);
             TakeDefaults(task);
             task->ApplyTaskPool(pool);
+            break;
+        }
+        case DataType::Resource: {
+            auto* resource = dynamic_cast<CResourcePool*>(rowElement);
+            if (!resource) return nullptr;
+            task = project->CreateTask(nullptr);
+            TakeDefaults(task);
+            task->AssignResourceFromText(resource->Code.empty() ? resource->Name : resource->Code, false);
             break;
         }
         case DataType::Place: {
@@ -215,6 +252,8 @@ CTask* CMatrix::NewTaskForCell(int row, int column) {
         case DataType::TaskRegister:
             task = project->CreateTask(nullptr);
             TakeDefaults(task);
+            // The register item of the row: its text of the part's index.
+            if (rowElement && ViewPart) task->ApplyRelation(DataType::TaskRegister, rowElement, ViewPart->GetRegisterIndex());
             break;
         default: return nullptr;
     }
@@ -227,10 +266,10 @@ CTask* CMatrix::NewTaskForCell(int row, int column) {
             std::wstring text = key.Keys[static_cast<size_t>(L)];
             task->SetFieldText(field, text);
         }
-    } else if (auto* place = dynamic_cast<CPlace*>(key.Element); place && DataSet == 7) {
-        task->SetPlace(place, true);
     } else if (auto* pool = dynamic_cast<CTaskPool*>(key.Element); pool && DataSet == 3) {
         task->ApplyTaskPool(pool);
+    } else if (key.Element) {
+        task->ApplyRelation(DataSet, key.Element, DataSetIndex);
     }
     project->Tasks.RenumberOutline();
     return task;

@@ -3,6 +3,7 @@
 // cells' texts and marks, the settings archive and the kept content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,8 @@
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/graph/Graph.h"
 #include <wx/frame.h>
@@ -329,7 +332,9 @@ TEST_F(MatrixTest, TextsWiderThanTheirCellsShrinkIntoThem) {
     for (int j = 0; j < 6; ++j) {
         EXPECT_EQ(extents[1][j].Width(), extents[2][j].Width()) << j;
         EXPECT_EQ(extents[1][j].Height(), extents[2][j].Height()) << j;
-        if (j != 1) EXPECT_EQ(extents[0][j].Height(), extents[1][j].Height()) << j;
+        if (j != 1) {
+            EXPECT_EQ(extents[0][j].Height(), extents[1][j].Height()) << j;
+        }
     }
     EXPECT_LT(extents[0][1].Height(), extents[1][1].Height());
 }
@@ -1108,6 +1113,146 @@ TEST_F(MatrixTest, DateCellsFollowTheViewsDateFormat) {
     EXPECT_EQ(matrix->ValueText(0, 0, 0, t, &project->Tasks), L"2026");
     ASSERT_TRUE(matrix->ChartCommands().OnCommand(33517));  // the day alone
     EXPECT_EQ(matrix->ValueText(0, 0, 0, t, &project->Tasks), L"31");
+}
+
+}  // namespace
+
+namespace {
+
+// A cell's new task by the row's kind: a task row's sub-task is its copy
+// and takes over its assignments, a register row passes on its text, a
+// resource row its resource, and every selected pool row makes one task;
+// a named row of an unchanged server copy takes none.
+TEST_F(MatrixTest, ANewCellTaskTakesWhatItsRowKindGivesInOneStep) {
+    CPlace* floor = AddPlace(L"F1");
+    CTaskPool* pool = AddPool(L"Formwork");
+    pool->Code = L"Formwork";
+    auto crew = std::make_unique<CTaskPoolRes>();
+    crew->Code = L"CAR";
+    crew->PlanPcs = 2;
+    crew->Pool = pool;
+    pool->Resources.push_back(std::move(crew));
+    auto* carpenter = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    carpenter->Code = L"CAR";
+    carpenter->Name = L"Carpenter";
+    doc.ResourcePools().Add(carpenter);
+    // One empty column of the floor.
+    auto oneColumn = [&] {
+        matrix->DataSet = 7;
+        matrix->Columns.assign(1, CMatrixXScaleValue{});
+        matrix->Columns[0].Element = floor;
+        matrix->Values.assign(table.Objects.size(), CMatrixValue{});
+        matrix->EmptyColumns.assign(1, 1);
+    };
+    auto made = [&](int before) {
+        std::vector<CTask*> out;
+        for (int i = before; i < project->Tasks.GetSize(); ++i) out.push_back(static_cast<CTask*>(project->Tasks.GetAt(i)));
+        return out;
+    };
+
+    // A task row: the sub-task copies it, without its identifiers.
+    part.DataType = 1;
+    CTask* row = AddTask(nullptr, nullptr, 30);
+    row->Name = L"Walls";
+    row->ExtraForWrite().UniqueID = L"U-7";
+    std::wstring code = L"Formwork";
+    row->SetFieldText(TaskField::Code, code);
+    auto* own = static_cast<CRes*>(project->Assignments.NewElement());
+    own->Id = 90;
+    project->Assignments.Add(own);
+    row->AttachAssignment(own);
+    const int ownCount = row->CountAssignments();
+    ASSERT_GE(ownCount, 1);
+    table.Objects = {row};
+    oneColumn();
+    int before = project->Tasks.GetSize();
+    size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(matrix->CreateInCell(0, 0, nullptr));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    auto news = made(before);
+    ASSERT_EQ(news.size(), 1u);
+    CTask* sub = news[0];
+    EXPECT_EQ(sub->Parent, row);
+    EXPECT_EQ(sub->Name, L"Walls");
+    EXPECT_EQ(sub->TaskPool, pool);
+    EXPECT_TRUE(sub->Extra().UniqueID.empty());
+    EXPECT_EQ(sub->GetPlace(), floor);
+    EXPECT_GE(sub->CountAssignments(), 1) << "the pool's crew";
+    EXPECT_EQ(row->CountAssignments(), 0) << "the row's assignments go to the new task";
+    doc.Undo();
+    EXPECT_EQ(project->Tasks.GetSize(), before);
+    EXPECT_EQ(row->CountAssignments(), ownCount);
+
+    // The same row of a server copy kept unchanged: nothing, no step.
+    doc.ServerCopyUnchanged = true;
+    steps = doc.UndoStack.size();
+    EXPECT_FALSE(matrix->CreateInCell(0, 0, nullptr));
+    EXPECT_EQ(project->Tasks.GetSize(), before);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    doc.ServerCopyUnchanged = false;
+
+    // A register row passes on its text of the part's register index.
+    part.DataType = 10;
+    part.RegisterIndex = 3;
+    CTask* item = AddTask(nullptr, nullptr, 0);
+    item->ExtraForWrite().Text[3] = L"Zone north";
+    table.Objects = {item};
+    oneColumn();
+    before = project->Tasks.GetSize();
+    ASSERT_TRUE(matrix->CreateInCell(0, 0, nullptr));
+    news = made(before);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0]->Parent, nullptr);
+    EXPECT_EQ(news[0]->Extra().Text[3], L"Zone north");
+    EXPECT_EQ(news[0]->GetPlace(), floor);
+
+    // A resource row: the task has the row's resource.
+    part.DataType = 4;
+    table.Objects = {carpenter};
+    oneColumn();
+    before = project->Tasks.GetSize();
+    ASSERT_TRUE(matrix->CreateInCell(0, 0, nullptr));
+    news = made(before);
+    ASSERT_EQ(news.size(), 1u);
+    ASSERT_EQ(news[0]->CountAssignments(), 1);
+    EXPECT_EQ(news[0]->GetFirstRes()->Resource, carpenter);
+
+    // Two of three pool rows selected: a Ctrl+click on one makes a task
+    // for each; a typed value only the cell's.
+    part.DataType = 3;
+    CTaskPool* rebar = AddPool(L"Rebar");
+    CTaskPool* concrete = AddPool(L"Concrete");
+    table.Objects = {pool, rebar, concrete};
+    table.Selected = {true, false, true};
+    oneColumn();
+    before = project->Tasks.GetSize();
+    steps = doc.UndoStack.size();
+    ASSERT_TRUE(matrix->CreateInCell(2, 0, nullptr));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    news = made(before);
+    ASSERT_EQ(news.size(), 2u);
+    std::vector<CTaskPool*> pools;
+    for (CTask* t : news) {
+        pools.push_back(t->TaskPool);
+        EXPECT_EQ(t->GetPlace(), floor);
+    }
+    std::sort(pools.begin(), pools.end());
+    std::vector<CTaskPool*> want{pool, concrete};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(pools, want);
+    doc.Undo();
+    EXPECT_EQ(project->Tasks.GetSize(), before);
+    matrix->EditField = TaskField::PlanAmount;
+    const std::wstring twelve = L"12";
+    ASSERT_TRUE(matrix->CreateInCell(2, 0, &twelve));
+    EXPECT_EQ(made(before).size(), 1u);
+    doc.Undo();
+    // A typed value refuses a named pool row of a server copy too.
+    doc.ServerCopyUnchanged = true;
+    EXPECT_FALSE(matrix->CreateInCell(2, 0, &twelve));
+    EXPECT_TRUE(matrix->CreateInCell(2, 0, nullptr)) << "a Ctrl+click there is a pool row's";
+    doc.ServerCopyUnchanged = false;
+    table.Selected.clear();
 }
 
 }  // namespace
