@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/resources/Res.h"
@@ -628,6 +629,114 @@ TEST(MatrixWindow, TheRibbonsToleranceColoursALateCellAndFollowsTheFocusedMatrix
     lumora.Sync();
     EXPECT_EQ(boxText(7000), L"1 day");
     EXPECT_EQ(boxText(7003), L"2");
+    ASSERT_TRUE(lumora.Save());
+}
+
+int CellGraphs(Program& lumora) {
+    int n = 0;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.depth == 0 && w.name == L"MatrixCellGraph" && w.rect.w > 0) ++n;
+    return n;
+}
+
+// Alt+click on a cell floats the graph of its elements inside the main
+// window, changing nothing; the next plain click in the matrix closes it.
+TEST(MatrixWindow, AnAltClickFloatsTheCellsGraphInsideTheWindowAndAClickClosesIt) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-alt");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-alt", o));
+    const MatrixText* first = nullptr;
+    const MatrixText* last = nullptr;
+    for (const MatrixText& c : o.matrix.cells) {
+        if (c.row == 0 && c.column == 0) first = &c;
+        if (c.row == 2 && c.column == 5) last = &c;
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr) << "the bottom right cell";
+    EXPECT_EQ(CellGraphs(lumora), 0);
+    const int steps = lumora.State().undo;  // the preset's
+    const Rect main = lumora.MainWindow();
+    auto inside = [&] {
+        for (const WindowInfo& w : lumora.Windows()) {
+            if (w.depth != 0 || w.name != L"MatrixCellGraph") continue;
+            EXPECT_GE(w.rect.x, main.x);
+            EXPECT_GE(w.rect.y, main.y);
+            EXPECT_LE(w.rect.x + w.rect.w, main.x + main.w) << "inside the window's right edge";
+            EXPECT_LE(w.rect.y + w.rect.h, main.y + main.h) << "inside the window's bottom edge";
+        }
+    };
+    lumora.ClickWith("Alt_L", first->rect.Centre());
+    const bool opened = WaitUntil([&] { return CellGraphs(lumora) == 1; }, std::chrono::seconds(15));
+    lumora.Screenshot("matrix-alt-1-graph");
+    ASSERT_TRUE(opened) << "the cell's graph floats";
+    inside();
+    EXPECT_EQ(lumora.State().undo, steps) << "a graph changes nothing";
+
+    // From the bottom right cell it stays inside the window, one of it.
+    lumora.ClickWith("Alt_L", last->rect.Centre());
+    lumora.Sync();
+    ASSERT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 1; }, std::chrono::seconds(15)));
+    lumora.Screenshot("matrix-alt-2-edge");
+    inside();
+
+    // A plain click in the matrix closes it.
+    lumora.Click(first->rect.Centre());
+    EXPECT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 0; }, std::chrono::seconds(15))) << "closed by a click";
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// A left click on the strip under the chart opens the strip's menu while
+// no value field is current; once a field button made its field current,
+// a press there edits that field's fill, one step that Ctrl+Z takes back.
+TEST(MatrixWindow, AClickUnderTheChartOpensTheStripsMenuOrTheCurrentFieldsFill) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "matrix-strip");
+    Opened o;
+    ASSERT_NO_FATAL_FAILURE(OpenPlacesByPools(lumora, "matrix-strip", o));
+    MatrixState m = o.matrix;
+    ASSERT_EQ(m.buttons.size(), 1u);
+    const Rect button = m.buttons[0];
+    // The strip left of the field's button, clear of the tool button.
+    const Point strip{button.x - 6, button.y + button.h / 2};
+    ASSERT_FALSE(m.palette.Contains(strip));
+    ASSERT_GT(strip.x, m.rect.x);
+    const Rect swatch{button.x + 3, button.y + 5, 14, std::max(1, button.h - 10)};
+    const int steps = lumora.State().undo;  // the preset's
+
+    lumora.Click(strip);
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the strip's menu";
+    lumora.Screenshot("matrix-strip-1-menu");
+    lumora.Key("Escape");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps);
+
+    // The field's button makes it current; its menu is closed unused.
+    lumora.Click(button.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Escape");
+    lumora.Sync();
+    const Image before = lumora.Screenshot("matrix-strip-2-before");
+    lumora.Click(strip);
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the fill's area style dialog";
+    ChooseHatchInAreaDialog(lumora, 5);
+    lumora.Screenshot("matrix-strip-3-dialog");
+    std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(15))) << "one step";
+    lumora.Sync();
+    const Image hatched = lumora.Screenshot("matrix-strip-4-hatched");
+    EXPECT_GT(hatched.CountDifferent(before, swatch), 0) << "the button's swatch shows the hatch";
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::seconds(1))) << "no menu after the dialog";
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(15)));
+    lumora.Sync();
+    const Image undone = lumora.Screenshot("matrix-strip-5-undone");
+    EXPECT_EQ(undone.CountDifferent(before, swatch), 0) << "the old fill again";
     ASSERT_TRUE(lumora.Save());
 }
 

@@ -500,6 +500,9 @@ private:
     bool m_poolNameOk = true;
     std::string m_contentKey;
     wxPoint m_lastMouse{0, 0}, m_menuPoint{-1, -1};
+    // A left press in the strip under the chart that opened nothing; its
+    // release there opens the strip's menu.
+    bool m_stripPress = false;
     std::string m_pictureKey;
     wxBitmap m_picture;
     int m_builtLevelCount = 1;

@@ -98,6 +98,9 @@ bool CMatrix::ShowCellGraph(wxPoint point) {
     CellGraph->ElementSubsetInUse = true;
     if (!title.empty()) {
         CellGraph->RemoveAllFields();
+        // The value field may be another collection's than the part's
+        // rows (a pool part's tasks): its button takes the cell's name.
+        CellGraph->FieldLabel = title;
         CellGraph->AddField(EditField, 0, 0, false, nullptr, false);
     }
     CellGraph->GraphData.Rebuild = 1;

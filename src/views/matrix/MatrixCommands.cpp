@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/MenuModel.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
 #include "views/matrix/Matrix.h"
@@ -283,8 +284,14 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
         return DragLevel > 0 || (event.RightIsDown() && DragFirstColumn >= 0) ||
                (event.LeftIsDown() && TimeDragMode == TimeDragOwned);
     }
+    const float s = GetScreenScaleFactor();
+    const int stripLine = GetClientSize().y - static_cast<int>(26 * s + 20 * s);
     if (type == wxEVT_LEFT_UP) {
         DragLevel = 0;
+        const bool strip = m_stripPress;
+        m_stripPress = false;
+        // A left click on the strip's free part opens its menu.
+        if (strip && at.y > stripLine && at.x < ButtonsRight) return OnMatrixRightUp(at);
         return false;
     }
     if (type == wxEVT_LEFT_DOWN) {
@@ -293,6 +300,16 @@ bool CMatrix::HandleViewMouse(wxMouseEvent& event) {
         CloseCellGraph();
         // A click elsewhere commits the open editor first.
         if (EditorOpen) EditKey(WXK_RETURN);
+        m_stripPress = false;
+        RectF chart;
+        GetChartRect(chart);
+        if (static_cast<float>(at.y) > chart.Y + chart.Height) {
+            // Under the chart: the current value field's fill, else the
+            // strip's menu on the release.
+            if (CurrentValueField()) ChartCommands().OnCommand(33143);
+            else m_stripPress = at.y > stripLine;
+            return true;
+        }
         if (header) {
             // A level boundary is dragged; else the header cell's columns
             // are selected.

@@ -300,8 +300,10 @@ void CMatrix::BuildChartCommands(CCommandTable& t) {
         CFill work = f->Fill;
         work.DeleteBrush();
         if (!EditAreaStyle(this, work)) return;
-        f->Fill = work;
-        f->Fill.DeleteBrush();
+        RecordUndo(718, [&] {
+            f->Fill = work;
+            f->Fill.DeleteBrush();
+        });
         LayoutFieldButtons();
         if (GetHandle()) Redraw();
     });
