@@ -66,6 +66,18 @@ inline void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& byt
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Three paths the loader must refuse: a text file named as a document, a
+// missing file and the first half of `good`.
+inline std::vector<std::wstring> UnreadableDocuments(const TempDir& dir, const std::wstring& good) {
+    const std::wstring text = dir.File("Notes.vxd");
+    { std::ofstream(fs::path(text)) << "not a project\n"; }
+    const std::wstring cut = dir.File("Cut.vxd");
+    std::vector<uint8_t> whole = ReadBytes(good);
+    whole.resize(whole.size() / 2);
+    WriteBytes(cut, whole);
+    return {text, dir.File("Missing.vxd"), cut};
+}
+
 // The stored image of a collection or an object, as text.
 template <class F>
 std::wstring StoredImage(CVexoDoc& doc, F&& write) {

@@ -157,16 +157,8 @@ TEST_F(ProjectFilesTest, AnAppendedProjectFileIsOneStepAndABadFileChangesNothing
     EXPECT_EQ(undone, before) << "one step takes the whole append back";
 
     // Not a document file, missing, cut short: false, nothing changed.
-    const std::wstring text = dir.File("Notes.vxd");
-    { std::ofstream(fs::path(text)) << "not a project\n"; }
-    const std::wstring cut = dir.File("Cut.vxd");
-    {
-        const std::vector<uint8_t> whole = ReadBytes(other);
-        std::ofstream out(fs::path(cut), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size() / 2));
-    }
     const int kept = doc.UndoPosition;
-    for (const std::wstring& bad : {text, dir.File("Missing.vxd"), cut}) {
+    for (const std::wstring& bad : UnreadableDocuments(dir, other)) {
         SCOPED_TRACE(ToUtf8(bad));
         const size_t told = host.shown.size();
         EXPECT_FALSE(doc.AppendProjectFile(bad));

@@ -1,6 +1,6 @@
 // The model page's work on the frame: a model opened as itself or as a new
-// project that starts today, and a model's task, calendar or view copied
-// into the active document.
+// project that starts today, and a model's category, task, calendar or view
+// copied into the active document.
 #include <time.h>
 
 #include <unordered_map>
@@ -21,8 +21,10 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameImports.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/lists/VexoModelList.h"
+#include "views/CommandIds.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 
@@ -30,7 +32,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kAskModel = 809, kAskDates = 57673, kCaptionModel = 767;
+constexpr int kAskModel = 809, kAskDates = 57673, kCaptionModel = 767, kViewsCategory = 47;
 
 // Today at 08:00 on the local wall clock of this moment (the zone's
 // daylight rule of today, not of the start of the program).
@@ -39,6 +41,21 @@ TimeValue TodayAtEight() {
     struct tm local {};
     localtime_r(&now, &local);
     return TIME::MakeTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 8, 0, 0);
+}
+
+// A category of a model: the whole collection, as its import from a file
+// would bring it; the views as the file's views are loaded.
+void ApplyModelCategory(CMainFrame& frame, CVexoDoc& model, int code) {
+    static constexpr std::pair<int, int> kImports[] = {
+        {DataType::TaskPool, Cmd::ImportTaskPools}, {DataType::Resource, Cmd::ImportResourcePools},
+        {DataType::Calendar, Cmd::ImportCalendars}, {DataType::SupplyPool, Cmd::ImportSupplyPools},
+        {DataType::Milestone, Cmd::ImportMilestones}};
+    if (code == kViewsCategory) {
+        if (!model.PathName.empty()) frame.LoadViewsOfFile(model.PathName, true);
+        return;
+    }
+    for (const auto& [type, command] : kImports)
+        if (type == code) ImportCollection(frame, command, &model);
 }
 
 }  // namespace
@@ -51,6 +68,7 @@ CVexoModelList2* CMainFrame::CreateModelPage() {
     page->ApplyElement = [this](CVexoDoc& model, CBaseData* element, CDocView* view) {
         ApplyModelElement(model, element, view);
     };
+    page->ApplyCategory = [this](CVexoDoc& model, int code) { ApplyModelCategory(*this, model, code); };
     page->Reload = [this] {
         m_host.ReloadModels();
         RefreshListPanes(true);

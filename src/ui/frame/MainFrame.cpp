@@ -63,6 +63,7 @@
 #include "ui/dialogs/PlaceDialogs.h"
 #include "ui/dialogs/TextViewerDlg.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameImports.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/StatusBar.h"
@@ -411,6 +412,14 @@ void CMainFrame::SetupRouting() {
     m_frameCommands.On(Cmd::AppendProject, [this] { OnAppendProject(); }, [this](CCmdUI& ui) {
         ui.Enabled = !PreviewShown;
     });
+    // The Load Data menu's collections of another file; the router's hook
+    // runs them, so that the place dialog's import reaches them too.
+    m_router.Handlers.Import = [this](int id) { ImportCollection(*this, id, nullptr); };
+    for (int id : {Cmd::ImportTaskPools, Cmd::ImportResourcePools, Cmd::ImportSupplyPools, Cmd::ImportMilestones,
+                   Cmd::ImportCalendars, Cmd::ImportCalendarsToo})
+        m_frameCommands.On(id, [] {}, editable);
+    constexpr int kLoadDataList = 34506;
+    m_frameCommands.On(kLoadDataList, [] {}, [this](CCmdUI& ui) { ui.Enabled = GetActiveDocument() != nullptr; });
     // A project of the desktop scheduler's project database file.
     constexpr int kImportProjectDb = 33985;
     m_frameCommands.On(kImportProjectDb, [this] {

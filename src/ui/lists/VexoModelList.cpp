@@ -158,12 +158,17 @@ void CVexoModelList::ApplySelected() {
         if (m_page->ApplyModel) m_page->ApplyModel(GetItemText(item).ToStdWstring());
         return;
     }
-    if (data->kind != ModelEntry::Element && data->kind != ModelEntry::View) return;
+    if (data->kind != ModelEntry::Element && data->kind != ModelEntry::View && data->kind != ModelEntry::Category) return;
     // The model of the element: the top-level item above it.
     wxTreeItemId top = item;
     while (GetItemParent(top).IsOk() && GetItemParent(top) != GetRootItem()) top = GetItemParent(top);
     CVexoDoc* model = m_page->Model ? m_page->Model(GetItemText(top).ToStdWstring(), false) : nullptr;
-    if (model && m_page->ApplyElement) m_page->ApplyElement(*model, data->element, data->view);
+    if (!model) return;
+    if (data->kind == ModelEntry::Category) {
+        if (m_page->ApplyCategory) m_page->ApplyCategory(*model, data->code);
+    } else if (m_page->ApplyElement) {
+        m_page->ApplyElement(*model, data->element, data->view);
+    }
 }
 
 void CVexoModelList::OnExpanding(wxTreeEvent& event) {
@@ -173,7 +178,7 @@ void CVexoModelList::OnExpanding(wxTreeEvent& event) {
 
 void CVexoModelList::OnActivated(wxTreeEvent& event) {
     ModelEntry* data = DataOf(*this, event.GetItem());
-    if (data && data->kind != ModelEntry::Category && data->kind != ModelEntry::Dummy) ApplySelected();
+    if (data && data->kind != ModelEntry::Dummy) ApplySelected();
     else event.Skip();
 }
 

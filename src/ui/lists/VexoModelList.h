@@ -3,7 +3,8 @@
 // categories (tasks, task pools, places, resources, calendars, supply pools,
 // milestones, views) with their elements in their outlines. A double click
 // applies the selection: a model opens as itself or as a new project that
-// starts today; an element is copied into the active document.
+// starts today; a category or an element is copied into the active
+// document.
 #pragma once
 
 #include <functional>
@@ -66,6 +67,9 @@ public:
     // comes as `view`, anything else as `element`).
     std::function<void(const std::wstring& name)> ApplyModel;
     std::function<void(CVexoDoc& model, CBaseData* element, CDocView* view)> ApplyElement;
+    // A double click on a category of a read model: its data-type code (47:
+    // the views).
+    std::function<void(CVexoDoc& model, int code)> ApplyCategory;
     std::function<void()> Reload;
     std::function<bool(std::wstring& folder)> AskFolder;
     std::function<void(const std::wstring& folder)> FolderChosen;

@@ -572,8 +572,11 @@ RibbonCategory Project(const RibbonInputs& in) {
                  {34590, L"Supply Pools"}, {34794, L"Milestones"}})
             load.push_back(Button(id, RibbonText(id, text)));
         load.push_back(Button(33771, S(603, "Append Project")));
+        // The button is its list: a click anywhere on it opens it.
+        RibbonItem loadData = WithMenu(Button(34506, S(34432, "Load Data"), 37), std::move(load));
+        loadData.DropDownOnly = true;
         c.Panels.push_back({L"ShowLoadDataInRibbonProject", S(34432, "Load Data"), L"",
-                            {WithMenu(Button(34506, S(34432, "Load Data"), 37), std::move(load)),
+                            {std::move(loadData),
                              Button(34675, S(34627, "Reload"), 38)}});
     }
     c.ImageCount = 44;

@@ -1,0 +1,197 @@
+#include "document/CollectionImport.h"
+
+#include <unordered_map>
+
+#include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "platform/Text.h"
+#include "model/core/Types.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+
+namespace lumora::collection_import {
+
+namespace {
+
+CBaseArray& CollectionOf(CVexoDoc& doc, Kind kind) {
+    switch (kind) {
+        case Kind::TaskPools: return doc.TaskPools();
+        case Kind::ResourcePools: return doc.ResourcePools();
+        case Kind::SupplyPools: return doc.SupplyPools();
+        case Kind::Milestones: return doc.Milestones();
+        case Kind::Calendars: break;
+    }
+    return doc.CalendarList();
+}
+
+// The tasks keep their pool's code: a task whose pool goes finds the pool
+// of that code among the new ones, as a file read would link it.
+void ImportTaskPools(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    CTaskPoolArray& pools = doc.TaskPools();
+    if (replace) {
+        doc.ForEachProject([&](CProject& p) {
+            for (CBaseData* d : p.Tasks) {
+                auto* t = static_cast<CTask*>(d);
+                if (t->TaskPool && t->TaskPool->pArray == &pools) t->SetTaskPool(nullptr);
+            }
+        });
+        pools.RemoveAllItems(false);
+    }
+    // Into an empty list the numbers stay as the file has them.
+    if (pools.IsEmpty()) pools.AppendCopiesOf(source.TaskPools());
+    else pools.CopyFrom(source.TaskPools());
+    // The crews name resources of this document, not of the file.
+    for (CBaseData* d : pools)
+        for (auto& entry : static_cast<CTaskPool*>(d)->Resources) entry->pArray = &doc.ResourcePools();
+    doc.RelinkData(DataType::TaskPool);
+    pools.RecalcAll();
+}
+
+void ImportResourcePools(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    CResourcePoolArray& pools = doc.ResourcePools();
+    // The assignments let go of the resources that go and find theirs again
+    // by code.
+    if (replace) pools.RemoveAllItems(false);
+    if (pools.IsEmpty()) pools.AppendCopies(source.ResourcePools());
+    else pools.CopyFrom(source.ResourcePools());
+    pools.RebuildFromOutlineNumbers();
+    doc.RelinkData(DataType::Resource);
+}
+
+void ImportSupplyPools(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    CSupplyPoolArray& pools = doc.SupplyPools();
+    // A supply whose pool goes takes the new pool of the same code.
+    std::unordered_map<CSupply*, std::wstring> codes;
+    if (replace) {
+        doc.ForEachProject([&](CProject& p) {
+            for (CBaseData* d : p.Supplies) {
+                auto* s = static_cast<CSupply*>(d);
+                if (s->Master) codes.emplace(s, ToLower(s->Master->Code));
+            }
+        });
+        pools.RemoveAllItems(false);
+    }
+    pools.CopyFrom(source.SupplyPools());
+    if (!codes.empty()) {
+        std::unordered_map<std::wstring, CSupplyPool*> byCode;
+        pools.ForEachInOutline([&](CBaseHier* h) {
+            auto* pool = static_cast<CSupplyPool*>(h);
+            byCode.emplace(ToLower(pool->Code), pool);
+        });
+        for (auto& [supply, code] : codes) {
+            auto it = byCode.find(code);
+            if (it == byCode.end()) continue;
+            supply->Master = it->second;
+            supply->MasterId = it->second->Id;
+        }
+    }
+    doc.RelinkData(DataType::SupplyPool);
+}
+
+void ImportMilestones(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    if (replace) doc.Milestones().RemoveAll();
+    doc.Milestones().CopyFrom(source.Milestones());
+}
+
+// Elements name their calendar by id: one whose calendar goes takes the new
+// calendar of the same name, else the default.
+void ImportCalendars(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    auto& calendars = static_cast<CCalArray&>(doc.CalendarList());
+    const auto& from = static_cast<const CCalArray&>(source.CalendarList());
+    std::unordered_map<int32_t, std::wstring> oldNames;
+    if (replace) {
+        for (CBaseData* d : calendars) oldNames.emplace(d->Id, ToLower(static_cast<CCalendar*>(d)->Name));
+        doc.RecalcTaskPools(nullptr);
+        calendars.RemoveAll();
+    }
+    calendars.CopyFrom(from);
+    if (!replace) {
+        // An added calendar is never the document's default.
+        bool first = true;
+        for (CBaseData* d : calendars) {
+            auto* c = static_cast<CCalendar*>(d);
+            if (!c->IsDefault) continue;
+            if (!first) c->IsDefault = false;
+            first = false;
+        }
+        return;
+    }
+    calendars.EnsureDefault();
+    if (!calendars.GetDefault() && calendars.GetSize() > 0) calendars.GetCalendar(0)->IsDefault = true;
+    std::unordered_map<std::wstring, int32_t> newIds;
+    for (CBaseData* d : calendars) newIds.emplace(ToLower(static_cast<CCalendar*>(d)->Name), d->Id);
+    auto remap = [&](CBaseData& e) {
+        auto old = oldNames.find(e.CalendarId);
+        if (old == oldNames.end()) return;
+        auto found = newIds.find(old->second);
+        e.CalendarId = found == newIds.end() ? -1 : found->second;
+    };
+    doc.ForEachCollection([&](CBaseArray& list) {
+        if (&list == &calendars) return;
+        for (CBaseData* d : list)
+            if (d) remap(*d);
+    });
+    doc.ForEachProject([&](CProject& p) { remap(p.SummaryTask); });
+    doc.RecalcTaskPools(nullptr);
+}
+
+}  // namespace
+
+int NameId(Kind kind, bool combined) {
+    switch (kind) {
+        case Kind::TaskPools: return 108;
+        case Kind::ResourcePools: return 109;
+        case Kind::SupplyPools: return 34550;
+        case Kind::Milestones: return combined ? 34797 : 619;
+        case Kind::Calendars: break;
+    }
+    return 729;
+}
+
+bool HasElements(CVexoDoc& doc, Kind kind) { return !CollectionOf(doc, kind).IsEmpty(); }
+
+bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<Answer()>& ask) {
+    if (&doc == &source || doc.ReadOnly || doc.IsWriteProtected()) return false;
+    const Answer answer = HasElements(doc, kind) && ask ? ask() : Answer::Append;
+    if (answer == Answer::Skip) return false;
+    const bool replace = answer == Answer::Replace;
+    // One step of the whole model: the references into the collection
+    // change with it.
+    CEditCommit step(&doc);
+    step.Model();
+    switch (kind) {
+        case Kind::TaskPools: ImportTaskPools(doc, source, replace); break;
+        case Kind::ResourcePools: ImportResourcePools(doc, source, replace); break;
+        case Kind::SupplyPools: ImportSupplyPools(doc, source, replace); break;
+        case Kind::Milestones: ImportMilestones(doc, source, replace); break;
+        case Kind::Calendars: ImportCalendars(doc, source, replace); break;
+    }
+    if (kind != Kind::Milestones && kind != Kind::Calendars) doc.RecalcPlaces();
+    doc.SetRecalcFlag();
+    step.Push(NameId(kind, false));
+    return true;
+}
+
+bool ImportFromFile(CVexoDoc& doc, const std::wstring& path, Kind kind, const std::function<Answer()>& ask) {
+    if (doc.ReadOnly || doc.IsWriteProtected()) return false;
+    CVexoDoc scratch;
+    // Read-only, internal and without companions: no lock, no recent-file
+    // entry, no questions about its content.
+    scratch.ReadOnly = true;
+    scratch.InternalDocument = true;
+    scratch.RecoveryExcluded = true;
+    // A failed read has told why; the open document stays as it was.
+    const bool read = scratch.OnOpenDocument(path);
+    const bool done = read && ImportFrom(doc, scratch, kind, ask);
+    scratch.OnCloseDocument();
+    return done;
+}
+
+}  // namespace lumora::collection_import

@@ -1,0 +1,66 @@
+#include "ui/frame/FrameImports.h"
+
+#include <optional>
+
+#include <wx/filedlg.h>
+
+#include "document/CollectionImport.h"
+#include "document/VexoDoc.h"
+#include "platform/Messages.h"
+#include "platform/Resources.h"
+#include "ui/frame/MainFrame.h"
+#include "views/CommandIds.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kReplaceQuestion = 34222, kFileFilter = 745;
+
+std::optional<collection_import::Kind> KindOf(int command) {
+    using collection_import::Kind;
+    switch (command) {
+        case Cmd::ImportTaskPools: return Kind::TaskPools;
+        case Cmd::ImportResourcePools: return Kind::ResourcePools;
+        case Cmd::ImportSupplyPools: return Kind::SupplyPools;
+        case Cmd::ImportMilestones: return Kind::Milestones;
+        case Cmd::ImportCalendars:
+        case Cmd::ImportCalendarsToo: return Kind::Calendars;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool IsCollectionImport(int command) { return KindOf(command).has_value(); }
+
+bool ImportCollection(CMainFrame& frame, int command, CVexoDoc* source) {
+    const std::optional<collection_import::Kind> kind = KindOf(command);
+    CVexoDoc* doc = frame.GetActiveDocument();
+    if (!kind || !doc || doc == source || doc->ReadOnly || doc->IsWriteProtected()) return false;
+    // Yes puts the file's elements in the place of the document's, No adds
+    // them; Cancel brings nothing in.
+    auto ask = [&] {
+        const std::wstring text = LoadResText(collection_import::NameId(*kind, false)) + L":\n" + LoadResText(kReplaceQuestion);
+        switch (ShowMessageBox(text, Msg::YesNoCancel | Msg::IconQuestion)) {
+            case Msg::IdYes: return collection_import::Answer::Replace;
+            case Msg::IdNo: return collection_import::Answer::Append;
+            default: return collection_import::Answer::Skip;
+        }
+    };
+    bool done = false;
+    if (source) {
+        done = collection_import::ImportFrom(*doc, *source, *kind, ask);
+    } else {
+        wxFileDialog dialog(&frame, wxString(), wxString(), wxString(), wxString(LoadResString(kFileFilter).c_str()),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        done = collection_import::ImportFromFile(*doc, dialog.GetPath().ToStdWstring(), *kind, ask);
+    }
+    if (!done) return false;
+    frame.ResetPropertyList();
+    frame.RefreshAfterChange(0, nullptr, 0);
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,267 @@
+// One collection of another document file brought into an open one: added
+// or put in the place of the document's own as one undo step, with the
+// tasks, assignments and elements that named the old elements finding the
+// new ones; a file the loader refuses changes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "DocumentFixture.h"
+#include "document/CollectionImport.h"
+#include "model/calendars/Calendar.h"
+#include "model/calendars/Holiday.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "platform/FileLock.h"
+#include "../DocumentImage.h"
+
+namespace lumora::test {
+namespace {
+
+using collection_import::Answer;
+using collection_import::Kind;
+
+class CollectionImportTest : public DocumentTest {
+protected:
+    void TearDown() override {
+        CVexoLockList::Instance().ReleaseAll();
+        DocumentTest::TearDown();
+    }
+
+    // The open plan: pool FND with the task Dig, the crane CR1 assigned to
+    // it, Pour after it on the calendar "Round the clock", one supply pool.
+    std::wstring WriteOpen() {
+        CVexoDoc made;
+        Fill(made);
+        CProject* p = made.GetProject(0);
+        auto addTask = [&](const wchar_t* name) {
+            auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+            t->Name = name;
+            t->Plan.Start = TIME::MakeTime(2026, 3, 2, 8);
+            t->Plan.Dur = 2 * 8 * 3600;
+            p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+            return t;
+        };
+        CTask* dig = addTask(L"Dig");
+        dig->Code = L"FND";
+        dig->SetTaskPool(static_cast<CTaskPool*>(made.TaskPools().GetAt(0)));
+        CTask* pour = addTask(L"Pour");
+        pour->CalendarId = made.Calendars().GetCalendar(1)->Id;
+        auto* link = static_cast<CLink*>(p->Links.NewElement());
+        link->Pred = dig;
+        link->Succ = pour;
+        link->Type = LinkType::FinishStart;
+        p->AddLink(link);
+        auto* crane = static_cast<CRes*>(p->Assignments.NewElement());
+        crane->Name = L"Crane";
+        crane->Code = L"CR1";
+        p->Assignments.Add(crane);
+        dig->AttachAssignment(crane);
+        AddSupplyPool(made, L"S1", L"Windows");
+        return Save(made, "Open.vxd");
+    }
+
+    // The other file: its own FND and one more pool, its own CR1 and one
+    // more resource, a "Round the clock" with a day off, two supply pools,
+    // a second milestone.
+    std::wstring WriteOther() {
+        CVexoDoc made;
+        Fill(made);
+        static_cast<CTaskPool*>(made.TaskPools().GetAt(0))->Name = L"Foundations B";
+        auto* walls = static_cast<CTaskPool*>(made.TaskPools().NewElement());
+        walls->Code = L"WAL";
+        walls->Name = L"Walls";
+        walls->OutlineNumber = L"2";
+        made.TaskPools().Add(walls);
+        static_cast<CResourcePool*>(made.ResourcePools().GetAt(0))->Name = L"Crane B";
+        auto* digger = static_cast<CResourcePool*>(made.ResourcePools().NewElement());
+        digger->Code = L"EX1";
+        digger->Name = L"Digger";
+        made.ResourcePools().Add(digger);
+        CCalendar* round = made.Calendars().GetCalendar(1);
+        round->AddException(TIME::MakeTime(2026, 5, 1), TIME::MakeTime(2026, 5, 2), L"May Day");
+        AddSupplyPool(made, L"S1", L"Windows B");
+        AddSupplyPool(made, L"S2", L"Doors");
+        made.AddMilestoneSpan(1710000000, 1710200000);
+        return Save(made, "Other.vxd");
+    }
+
+    static void AddSupplyPool(CVexoDoc& doc, const wchar_t* code, const wchar_t* name) {
+        auto* pool = static_cast<CSupplyPool*>(doc.SupplyPools().NewElement());
+        pool->Code = code;
+        pool->Name = name;
+        doc.SupplyPools().Add(pool);
+    }
+
+    std::wstring Save(CVexoDoc& made, const char* file) {
+        const std::wstring path = dir.File(file);
+        made.RelinkData(0);
+        // Saved as a run leaves it, so that a step's run changes nothing else.
+        made.RecalcAll();
+        EXPECT_TRUE(made.DoSave(&path, true));
+        made.OnCloseDocument();
+        return path;
+    }
+
+    static int Count(CVexoDoc& doc, Kind kind) {
+        switch (kind) {
+            case Kind::TaskPools: return doc.TaskPools().GetSize();
+            case Kind::ResourcePools: return doc.ResourcePools().GetSize();
+            case Kind::SupplyPools: return doc.SupplyPools().GetSize();
+            case Kind::Milestones: return doc.Milestones().GetSize();
+            case Kind::Calendars: break;
+        }
+        return doc.CalendarList().GetSize();
+    }
+};
+
+// Each collection with each answer from a file: Yes gives exactly the
+// file's elements with the references moved to them, No adds the file's to
+// the document's, Cancel changes nothing; each change is one step that one
+// undo takes back to the saved bytes.
+TEST_F(CollectionImportTest, EachCollectionIsAddedOrReplacedInOneStep) {
+    const std::wstring open = WriteOpen();
+    const std::wstring other = WriteOther();
+    CVexoDoc source;
+    source.ReadOnly = true;
+    ASSERT_TRUE(source.OnOpenDocument(other)) << ToUtf8(source.LastLoadError);
+
+    for (Kind kind : {Kind::TaskPools, Kind::ResourcePools, Kind::SupplyPools, Kind::Milestones, Kind::Calendars}) {
+        for (Answer answer : {Answer::Replace, Answer::Append, Answer::Skip}) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " answer " << static_cast<int>(answer));
+            CVexoDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+            std::vector<uint8_t> before;
+            SaveImage(doc, before);
+            const int position = doc.UndoPosition;
+            const int had = Count(doc, kind);
+            ASSERT_GT(had, 0) << "the question is asked only of a filled collection";
+            int asked = 0;
+            const bool done = collection_import::ImportFromFile(doc, other, kind, [&] {
+                ++asked;
+                return answer;
+            });
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(done, answer != Answer::Skip);
+            const int expected = answer == Answer::Replace ? Count(source, kind)
+                                 : answer == Answer::Append ? had + Count(source, kind)
+                                                            : had;
+            EXPECT_EQ(Count(doc, kind), expected);
+            EXPECT_EQ(doc.UndoPosition, position + (done ? 1 : 0));
+            EXPECT_FALSE(CVexoLockList::Instance().Holds(other)) << "the file is read without its lock";
+
+            CProject& p = *doc.GetProject(0);
+            auto* dig = static_cast<CTask*>(p.Tasks.GetAt(0));
+            auto* pour = static_cast<CTask*>(p.Tasks.GetAt(1));
+            auto* crane = static_cast<CRes*>(p.Assignments.GetAt(0));
+            if (answer == Answer::Replace) {
+                // The old elements are gone; what named them names the new.
+                switch (kind) {
+                    case Kind::TaskPools:
+                        ASSERT_NE(dig->TaskPool, nullptr);
+                        EXPECT_EQ(dig->TaskPool->Name, L"Foundations B");
+                        EXPECT_EQ(doc.TaskPools().IndexOf(dig->TaskPool) >= 0, true);
+                        break;
+                    case Kind::ResourcePools:
+                        ASSERT_NE(crane->Resource, nullptr);
+                        EXPECT_EQ(crane->Resource->Name, L"Crane B");
+                        break;
+                    case Kind::Calendars: {
+                        CCalendar* c = pour->GetCalendar();
+                        ASSERT_NE(c, nullptr);
+                        EXPECT_EQ(c->Name, L"Round the clock");
+                        EXPECT_GE(doc.CalendarList().IndexOf(c), 0);
+                        bool mayDay = false;
+                        for (int k = 0; k < c->Exceptions.GetSize(); ++k) mayDay = mayDay || c->Exceptions[k].Name == L"May Day";
+                        EXPECT_TRUE(mayDay) << "the file's calendar, with its day off";
+                        break;
+                    }
+                    default: break;
+                }
+            }
+            if (kind == Kind::TaskPools && answer == Answer::Append) {
+                EXPECT_EQ(dig->TaskPool->Name, L"Foundations") << "the task keeps its own pool";
+                // The added FND takes a free code.
+                std::set<std::wstring> codes;
+                for (CBaseData* d : doc.TaskPools()) codes.insert(static_cast<CTaskPool*>(d)->Code);
+                EXPECT_EQ(codes.size(), static_cast<size_t>(doc.TaskPools().GetSize()));
+            }
+            if (kind == Kind::Calendars && answer == Answer::Append) {
+                int defaults = 0;
+                for (CBaseData* d : doc.CalendarList()) defaults += static_cast<CCalendar*>(d)->IsDefault ? 1 : 0;
+                EXPECT_EQ(defaults, 1) << "an added calendar is not the default";
+            }
+            // The file writes and reads again after the change.
+            std::vector<uint8_t> after;
+            SaveImage(doc, after);
+            if (done) {
+                EXPECT_NE(after, before);
+                doc.Undo(1);
+                std::vector<uint8_t> undone;
+                SaveImage(doc, undone);
+                EXPECT_EQ(undone, before) << "one step takes the import back";
+            } else {
+                EXPECT_EQ(after, before);
+            }
+            doc.OnCloseDocument();
+        }
+    }
+    source.OnCloseDocument();
+}
+
+// A collection the document does not hold yet: no question, the file's
+// elements come in with their outline numbers.
+TEST_F(CollectionImportTest, AnEmptyCollectionTakesTheFilesWithoutAQuestion) {
+    const std::wstring other = WriteOther();
+    CVexoDoc doc;
+    doc.OnNewDocument();
+    doc.TaskPools().RemoveAllItems(false);
+    int asked = 0;
+    ASSERT_TRUE(collection_import::ImportFromFile(doc, other, Kind::TaskPools, [&] {
+        ++asked;
+        return Answer::Skip;
+    }));
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(doc.TaskPools().GetSize(), 2);
+    std::set<std::wstring> numbers;
+    for (CBaseData* d : doc.TaskPools()) numbers.insert(static_cast<CTaskPool*>(d)->OutlineNumber);
+    EXPECT_EQ(numbers, (std::set<std::wstring>{L"1", L"2"}));
+    doc.OnCloseDocument();
+}
+
+// Not a document file, a missing path, a file cut short, the document
+// itself: the loader says why, nothing is asked, changed or recorded.
+TEST_F(CollectionImportTest, AFileThatCannotBeReadChangesNothing) {
+    const std::wstring open = WriteOpen();
+    const std::wstring other = WriteOther();
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+    std::vector<uint8_t> before;
+    SaveImage(doc, before);
+    const int position = doc.UndoPosition;
+    for (const std::wstring& bad : UnreadableDocuments(dir, other)) {
+        for (Kind kind : {Kind::TaskPools, Kind::Calendars}) {
+            SCOPED_TRACE(ToUtf8(bad));
+            const size_t told = host.shown.size();
+            int asked = 0;
+            EXPECT_FALSE(collection_import::ImportFromFile(doc, bad, kind, [&] {
+                ++asked;
+                return Answer::Replace;
+            }));
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(host.shown.size(), told + 1) << "the read says why";
+            std::vector<uint8_t> now;
+            SaveImage(doc, now);
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(doc.UndoPosition, position);
+        }
+    }
+    EXPECT_FALSE(collection_import::ImportFrom(doc, doc, Kind::TaskPools, [] { return Answer::Replace; }));
+    doc.ReadOnly = true;
+    EXPECT_FALSE(collection_import::ImportFromFile(doc, other, Kind::TaskPools, [] { return Answer::Replace; }));
+    EXPECT_EQ(doc.UndoPosition, position);
+    doc.OnCloseDocument();
+}
+
+}  // namespace
+}  // namespace lumora::test
