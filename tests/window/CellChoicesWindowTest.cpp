@@ -1,13 +1,24 @@
 // A table cell's choices in the real program: the Code cell of a task opens
 // the tree of task pools with the task's pool selected, and Ctrl+Down grows
-// the table's rows by one undo step, which Ctrl+Z takes back.
+// the table's rows by one undo step, which Ctrl+Z takes back; the check
+// trees of the resources and predecessors, and the resource columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "FieldPalette.h"
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -17,6 +28,39 @@ int ColumnX(const PartInfo& part, int field) {
     for (const Column& c : part.columns)
         if (c.field == field) return c.x + c.w / 2;
     return -1;
+}
+
+std::vector<std::wstring> AssignedCodes(CVexoDoc& doc, const std::wstring& task) {
+    std::vector<std::wstring> codes;
+    if (CTask* t = TaskNamed(doc, task))
+        t->ForEachAssignment([&](CRes* r) { codes.push_back(r->Resource ? r->Resource->Code : r->Code); });
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// Opens the choice tree of the cell at (x, row): the first click makes the
+// cell current, the second (after the double-click time) opens its tree.
+std::vector<TreeItem> OpenCellTree(Program& lumora, int x, const Row& row) {
+    lumora.Click({x, row.MidY()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.Click({x, row.MidY()});
+    std::vector<TreeItem> items = lumora.TreeItems();
+    for (int i = 0; i < 40 && items.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        items = lumora.TreeItems();
+    }
+    return items;
+}
+
+// Space on the item named `text` of the open tree switches its box.
+void SwitchTreeItem(Program& lumora, const std::wstring& text) {
+    for (const TreeItem& t : lumora.TreeItems())
+        if (t.text.find(text) != std::wstring::npos) {
+            lumora.Click(t.rect.Centre());
+            lumora.Key("space");
+            return;
+        }
+    ADD_FAILURE() << "no item " << ToUtf8(text);
 }
 
 TEST(CellChoicesWindow, TheCodeCellListsThePoolsAndCtrlDownGrowsTheRows) {
@@ -59,6 +103,115 @@ TEST(CellChoicesWindow, TheCodeCellListsThePoolsAndCtrlDownGrowsTheRows) {
     EXPECT_EQ(lumora.State().undo, 1) << "one step";
     lumora.Key("ctrl+z");
     EXPECT_EQ(lumora.RowOf(L"Concrete B3").h, before) << "undo gives the height back";
+    lumora.Kill();
+}
+
+// The resources and predecessors columns, put into the table from the
+// field palette, open check trees: the task's pools are checked, a switch
+// adds or removes an assignment or adds a finish-start link, one step
+// each; Ctrl+Z gives the assignment back. The data-type menu's resource
+// columns show one column per resource pool in use.
+TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColumnPerPool) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "cell-trees");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    lumora.Click({ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
+    lumora.Key("Escape");
+    std::vector<std::wstring> names;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (int field : {23, 28}) names.push_back(doc->GetProject(0)->Tasks.FieldName(field));
+    }
+    InsertColumnsFromPalette(lumora, names, {ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
+    if (HasFatalFailure()) return;
+    part = lumora.Part(0);
+    lumora.Screenshot("cell-trees-columns");
+    const int resX = ColumnX(part, 23), predX = ColumnX(part, 28);
+    ASSERT_GT(resX, part.grid.x);
+    ASSERT_LT(resX, part.grid.Right());
+    ASSERT_GT(predX, part.grid.x);
+    ASSERT_LT(predX, part.grid.Right());
+    int steps = lumora.State().undo;
+
+    // The resources: the task's own pool checked; STL switched on.
+    std::vector<TreeItem> items = OpenCellTree(lumora, resX, lumora.RowOf(L"Concrete B3"));
+    lumora.Screenshot("cell-trees-resources");
+    ASSERT_EQ(items.size(), 3u) << "the sample's three resource pools";
+    for (const TreeItem& t : items) EXPECT_EQ(t.checked, t.text.find(L"CRN") != std::wstring::npos) << ToUtf8(t.text);
+    SwitchTreeItem(lumora, L"STL");
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Key("Escape");
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(AssignedCodes(*saved, L"Concrete B3"), (std::vector<std::wstring>{L"CRN", L"STL"}));
+
+    // Both checked now; unchecking the crane removes that assignment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.Click({resX, lumora.RowOf(L"Concrete B3").MidY()});
+    items = lumora.TreeItems();
+    const int checked = static_cast<int>(std::count_if(items.begin(), items.end(), [](const TreeItem& t) { return t.checked; }));
+    EXPECT_EQ(checked, 2) << "the task's two pools";
+    lumora.Screenshot("cell-trees-two-pools");
+    SwitchTreeItem(lumora, L"CRN");
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 2)) << "one step";
+    lumora.Key("Escape");
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(AssignedCodes(*saved, L"Concrete B3"), (std::vector<std::wstring>{L"STL"}));
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1));
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(AssignedCodes(*saved, L"Concrete B3"), (std::vector<std::wstring>{L"CRN", L"STL"})) << "undo gives it back";
+    steps = lumora.State().undo;
+
+    // The predecessors: the two linked ones checked; Formwork B3 added.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    items = OpenCellTree(lumora, predX, lumora.RowOf(L"Concrete B3"));
+    lumora.Screenshot("cell-trees-predecessors");
+    std::vector<std::wstring> preds;
+    for (const TreeItem& t : items)
+        if (t.checked) preds.push_back(t.text);
+    ASSERT_EQ(preds.size(), 2u) << "Reinforcement B3 and Concrete B2";
+    SwitchTreeItem(lumora, L"Formwork B3");
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Key("Escape");
+    ASSERT_TRUE(lumora.Save());
+    saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    CTask* formwork = TaskNamed(*saved, L"Formwork B3");
+    CTask* concrete = TaskNamed(*saved, L"Concrete B3");
+    ASSERT_TRUE(formwork && concrete);
+    const bool linked = std::any_of(concrete->Links.begin(), concrete->Links.end(), [&](const CLink* l) {
+        return l->Pred == formwork && l->Succ == concrete && l->Type == LinkType::FinishStart;
+    });
+    EXPECT_TRUE(linked) << "a finish-start link from Formwork B3";
+    steps = lumora.State().undo;
+
+    // Resource columns from the data-type menu: its third entry from the end.
+    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
+    });
+    ASSERT_TRUE(button) << "the data-type button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 3; ++k) lumora.Key("Up");
+    lumora.Key("Return");
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one layout step";
+    part = lumora.Part(0);
+    const auto elementColumns = std::count_if(part.columns.begin(), part.columns.end(), [](const Column& c) { return c.field < 0; });
+    lumora.Screenshot("cell-trees-resource-columns");
+    EXPECT_EQ(elementColumns, 3) << "one column per resource pool in use";
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps));
+    part = lumora.Part(0);
+    EXPECT_EQ(std::count_if(part.columns.begin(), part.columns.end(), [](const Column& c) { return c.field < 0; }), 0);
     lumora.Kill();
 }
 

@@ -33,16 +33,21 @@ constexpr TimeValue kDay = 86400;
 }  // namespace
 
 GridDropDown CGridTable::GetCellDropDown(int column, int row) {
-    if (column < 1 || column >= GetColumnCount() || !CanEditCell(column, row)) return GridDropDown::None;
+    if (column < 1 || column >= GetColumnCount()) return GridDropDown::None;
     const CFieldDefBits bits = GetColumnFieldBits(column, true);
+    // A task's predecessors and successors are no choice field and their text
+    // is read-only, but the part's tree links the row's task: it asks only
+    // for an editable part and an element.
+    if (!(bits & kChoice) && Part && !IsDocumentReadOnly() && Part->CanEditPart() && IsRowDataRow(row) &&
+        GetRowObject(row) && Part->HasCheckTree(GetColumnFieldId(column)))
+        return GridDropDown::CheckTree;
+    if (!CanEditCell(column, row)) return GridDropDown::None;
     if (bits & kChoice) {
         if (bits & kCheckTree) return GridDropDown::CheckTree;
         if (bits & kTree) return GridDropDown::Tree;
         return (bits & kStyleFields) ? GridDropDown::StyleList : GridDropDown::ChoiceList;
     }
     if (bits & kDate) return GridDropDown::Calendar;
-    // Predecessors and successors are typed, and checked in the part's tree.
-    if (Part && Part->HasCheckTree(GetColumnFieldId(column))) return GridDropDown::CheckTree;
     return GridDropDown::None;
 }
 

@@ -749,20 +749,26 @@ public:
     }
 };
 
-TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
-    CVexoDoc doc;
-    FakeGridPart part;
+// The table shows `items` of `doc` for `part` in the given columns.
+void ShowItemColumns(CGridTable& table, FakeGridPart& part, CGridTestArray& items, CVexoDoc& doc,
+                     std::initializer_list<int> fields) {
     part.doc = &doc;
-    ChoiceItems items;
     items.Document = &doc;
-    CGridTable table;
     table.Part = &part;
     table.BindArray(&items, &doc);
     table.PrepareDataType(false);
     CGridColumnArray& set = table.GetColumns();
     set.RemoveAll();
-    for (int f : {0, int(ItemField::Name), int(ItemField::Start), int(ItemField::Finish), int(ItemField::Note)})
-        set.AddColumn(&items, f, 80);
+    for (int f : fields) set.AddColumn(&items, f, 80);
+}
+
+TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
+    CVexoDoc doc;
+    FakeGridPart part;
+    ChoiceItems items;
+    CGridTable table;
+    ShowItemColumns(table, part, items, doc,
+                    {0, int(ItemField::Name), int(ItemField::Start), int(ItemField::Finish), int(ItemField::Note)});
     CGridTestItem* item = items.AddItem(L"a", 1);
     item->Start = TIME::MakeTime(2026, 3, 2);
     item->Finish = TIME::MakeTime(2026, 3, 20);
@@ -810,6 +816,43 @@ TEST(GridDropDowns, AClickOnTheCurrentCellOpensWhatItsFieldOffers) {
     EXPECT_EQ(table.GetCellDropDown(2, 0), GridDropDown::None);
     EXPECT_FALSE(table.StoreChosenValue(4, 0, L"done"));
     EXPECT_EQ(item->Note, L"started");
+}
+
+// A part whose tree links the row's element on a field the table may not
+// type into, as a task's predecessors are.
+class LinkTreePart : public FakeGridPart {
+public:
+    bool HasCheckTree(int field) override { return field == ItemField::Note; }
+    bool CanEditPart() override { return editable; }
+    bool editable = true;
+};
+
+class ReadOnlyNotes : public CGridTestArray {
+public:
+    ReadOnlyNotes() { InitFieldDefs(ItemField::Count); }
+    bool IsFieldEditable(int field) override { return field != ItemField::Note && CGridTestArray::IsFieldEditable(field); }
+};
+
+TEST(GridDropDowns, ThePartsLinkTreeOpensOnAReadOnlyTextOnlyWhereThePartMayChangeTheRow) {
+    CVexoDoc doc;
+    LinkTreePart part;
+    ReadOnlyNotes items;
+    CGridTable table;
+    ShowItemColumns(table, part, items, doc, {0, int(ItemField::Name), int(ItemField::Note)});
+    table.AddRow(items.AddItem(L"a", 1));
+    ASSERT_FALSE(table.CanEditCell(2, 0)) << "the text itself is not typed";
+    struct Case {
+        bool readOnly, partEditable;
+        GridDropDown note, name;
+    };
+    for (Case c : {Case{false, true, GridDropDown::CheckTree, GridDropDown::None},
+                   Case{true, true, GridDropDown::None, GridDropDown::None},
+                   Case{false, false, GridDropDown::None, GridDropDown::None}}) {
+        doc.ReadOnly = c.readOnly;
+        part.editable = c.partEditable;
+        EXPECT_EQ(table.GetCellDropDown(2, 0), c.note) << c.readOnly << c.partEditable;
+        EXPECT_EQ(table.GetCellDropDown(1, 0), c.name) << c.readOnly << c.partEditable;
+    }
 }
 
 
