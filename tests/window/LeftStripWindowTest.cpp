@@ -5,23 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "model/records/BaseHier.h"
 #include "model/schedule/project/Project.h"
+#include "views/grid/GridColumn.h"
 
 namespace lumora::test::window {
 namespace {
 
 
-bool WaitForType(Program& lumora, int part, int type) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.Part(part).type == type) return true;
+// Polls every 50 ms, for ten seconds unless told otherwise.
+bool WaitFor(const std::function<bool()>& met, int tries = 200) {
+    for (int i = 0; i < tries; ++i) {
+        if (met()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+bool WaitForType(Program& lumora, int part, int type) {
+    return WaitFor([&] { return lumora.Part(part).type == type; });
 }
 
 // The strip's button of that command inside a part's rectangle.
@@ -133,11 +141,7 @@ void ElementNameMenu(Program& lumora, int part, const std::string& key, const st
 }
 
 bool WaitForParts(Program& lumora, size_t count) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.Parts().size() == count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitFor([&] { return lumora.Parts().size() == count; });
 }
 
 TEST(LeftStripWindow, TheElementNameMenuAddsMovesAndRemovesAPart) {
@@ -196,11 +200,7 @@ std::optional<WindowInfo> SheetTab(Program& lumora, const std::wstring& label) {
 }
 
 bool WaitForTab(Program& lumora, const std::wstring& label, bool shown) {
-    for (int i = 0; i < 200; ++i) {
-        if (SheetTab(lumora, label).has_value() == shown) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitFor([&] { return SheetTab(lumora, label).has_value() == shown; });
 }
 
 void SheetMenu(Program& lumora, const std::wstring& tab, const std::string& key) {
@@ -258,6 +258,62 @@ TEST(LeftStripWindow, SheetsAreAddedRenamedAndRemovedOneStepEach) {
     lumora.Screenshot("sheets-removed");
     lumora.Key("ctrl+z");
     EXPECT_TRUE(WaitForTab(lumora, added, true)) << "the removed sheet back";
+    lumora.Kill();
+}
+
+// The names of the first part's task sheets as the saved file holds them.
+std::vector<std::wstring> SavedTaskSheets(const fs::path& file) {
+    std::vector<std::wstring> out;
+    auto doc = ReadDocument(file);
+    auto* view = doc && !doc->Views.empty() ? dynamic_cast<CVexoView*>(doc->Views[0].get()) : nullptr;
+    CVexoViewPart* part = view ? view->GetViewPart(0) : nullptr;
+    if (!part) return out;
+    for (const auto& sheet : part->CopyTableSheets(1)) out.push_back(sheet->Name);
+    return out;
+}
+
+TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "sheet-drag");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::wstring first = L"Sheet 1", added = L"General";
+    auto plus = SheetTab(lumora, L"+");
+    ASSERT_TRUE(plus);
+    lumora.Click(plus->rect.Centre());
+    ASSERT_TRUE(WaitForTab(lumora, added, true)) << "a sheet added";
+    int steps = lumora.State().undo;
+    auto leftOf = [&](const std::wstring& a, const std::wstring& b) {
+        const auto ta = SheetTab(lumora, a), tb = SheetTab(lumora, b);
+        return ta && tb && ta->rect.x < tb->rect.x;
+    };
+    // Whichever of the two stands left is dragged onto the other.
+    const bool addedFirst = leftOf(added, first);
+    const std::wstring dragged = addedFirst ? added : first, onto = addedFirst ? first : added;
+    ASSERT_TRUE(leftOf(dragged, onto));
+    lumora.Screenshot("sheet-drag-before");
+    const auto from = SheetTab(lumora, dragged), to = SheetTab(lumora, onto);
+    ASSERT_TRUE(from && to);
+    lumora.Drag(from->rect.Centre(), to->rect.Centre(), 8);
+    ASSERT_TRUE(WaitFor([&] { return leftOf(onto, dragged); })) << "the dragged tab moved right";
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << lumora.State().undo;
+    lumora.Screenshot("sheet-drag-after");
+    // The plus tab stays last.
+    plus = SheetTab(lumora, L"+");
+    ASSERT_TRUE(plus);
+    EXPECT_GT(plus->rect.x, SheetTab(lumora, dragged)->rect.x);
+
+    std::error_code ec;
+    const auto written = fs::last_write_time(file, ec);
+    lumora.Key("ctrl+s");
+    ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file, ec) != written && !lumora.State().modified; }, 400));
+    EXPECT_EQ(SavedTaskSheets(file), (std::vector<std::wstring>{onto, dragged}));
+
+    // One Ctrl+Z puts the sheets back in their order.
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitFor([&] { return leftOf(dragged, onto); })) << "the order back";
+    EXPECT_TRUE(WaitForSteps(lumora, steps));
+    lumora.Screenshot("sheet-drag-undone");
     lumora.Kill();
 }
 

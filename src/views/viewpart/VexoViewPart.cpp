@@ -1,4 +1,5 @@
 #include "views/viewpart/VexoViewPart.h"
+#include "views/viewpart/ViewKindTabs.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -45,14 +46,56 @@ constexpr int kTableOnly = 34522, kChartOnly = 34523, kBothPanes = 34524;
 constexpr int kToChart = 88, kToTable = 89;
 // The left strip is this wide, times the screen scale.
 constexpr int kStripWidth = 40;
-// The captions of the view kinds: Gantt, form, time table, graph, matrix,
-// map, place diagram.
-constexpr int kViewKindCaptions[CVexoViewPart::kViewKinds] = {720, 464, 716, 717, 718, 657, 71};
+static_assert(kViewKindTabCount == CVexoViewPart::kViewKinds);
 
 // The time scroll bar spans these years, in minutes.
 TimeValue FirstScrollMinute() { return TIME::MakeTime(1980, 1, 1) / 60; }
 TimeValue LastScrollMinute() { return TIME::MakeTime(2100, 12, 31) / 60; }
 constexpr int kTimePage = 50000;
+
+// The part's view-kind tabs as its data type and the user level have them.
+ViewKindTabRow KindTabsOf(int dataType) {
+    return ViewKindTabsFor(dataType, [](const wchar_t* key) { return IsUserLevelShown(key); });
+}
+
+std::wstring KindTabCaption(const ViewKindTab& tab, int k) {
+    std::wstring caption = tab.Caption ? LoadResText(tab.Caption) : std::wstring();
+    return caption.empty() ? std::to_wstring(k + 1) : caption;
+}
+
+using KindButtons = std::array<wxToggleButton*, CVexoViewPart::kViewKinds>;
+
+// Only the tab of the kind shown is pressed.
+void CheckKindTab(const KindButtons& buttons, const ViewKindTabRow& tabs, int kind) {
+    const int on = ShownTabOfKind(tabs, kind);
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (buttons[k] && buttons[k]->GetValue() != (static_cast<int>(k) == on)) buttons[k]->SetValue(static_cast<int>(k) == on);
+}
+
+// The data type the strip was last laid out for, kept on its first button.
+int StripDataType(const KindButtons& buttons) {
+    return buttons[0] ? static_cast<int>(reinterpret_cast<intptr_t>(buttons[0]->GetClientData())) - 1 : -1;
+}
+
+// The buttons take the captions and states of the data type's tabs; the
+// answer is which of them may show.
+std::vector<bool> FollowKindTabs(const KindButtons& buttons, int dataType, int kind) {
+    const ViewKindTabRow tabs = KindTabsOf(dataType);
+    if (buttons[0]) buttons[0]->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(dataType) + 1));
+    std::vector<bool> shown(tabs.size());
+    for (size_t k = 0; k < tabs.size(); ++k) {
+        shown[k] = tabs[k].Shown;
+        wxToggleButton* tab = buttons[k];
+        if (!tab || !tabs[k].Kind) continue;
+        // The last tab changes with the data type: the place diagram or the
+        // calendar.
+        const wxString caption(KindTabCaption(tabs[k], static_cast<int>(k)).c_str());
+        if (tab->GetLabel() != caption) tab->SetLabel(caption);
+        tab->Enable(CVexoViewPart::CanShowViewKind(tabs[k].Kind));
+    }
+    CheckKindTab(buttons, tabs, kind);
+    return shown;
+}
 }  // namespace
 
 CVexoViewPart::CVexoViewPart() : m_picture(std::make_unique<CPICT>()) { m_picture->ViewPart = this; }
@@ -94,15 +137,18 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
         });
     BuildStripCommands();
     BuildMenuCommands();
+    const ViewKindTabRow kindTabs = KindTabsOf(DataType);
     for (int k = 0; k < kViewKinds; ++k) {
-        std::wstring caption = LoadResText(kViewKindCaptions[k]);
-        if (caption.empty()) caption = std::to_wstring(k + 1);
-        auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(caption.c_str()), wxDefaultPosition,
-                                       wxDefaultSize, wxBU_EXACTFIT);
+        const ViewKindTab& t = kindTabs[static_cast<size_t>(k)];
+        auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(KindTabCaption(t, k).c_str()),
+                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         // Kinds without a chart here keep their tab, disabled.
-        tab->Enable(CanShowViewKind(TabViewKind(k)));
-        const int kind = TabViewKind(k);
-        tab->Bind(wxEVT_TOGGLEBUTTON, [this, kind](wxCommandEvent&) { SetViewKind(kind); });
+        tab->Enable(t.Kind == 0 || CanShowViewKind(t.Kind));
+        // The kind is the tab's as the part's data type has it when clicked.
+        tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) {
+            const int kind = KindTabsOf(DataType)[static_cast<size_t>(k)].Kind;
+            if (kind) SetViewKind(kind);
+        });
         ViewKindTabs[static_cast<size_t>(k)] = tab;
     }
     ColumnScrollBar = new wxScrollBar(this, partIndex + IdColumnScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
@@ -390,13 +436,17 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
 }
 
 void CVexoViewPart::StepViewKindTab(int step) {
-    int k = 0;
-    while (k < kViewKinds && TabViewKind(k) != ViewKind) ++k;
-    const int to = k + step;
-    if (k >= kViewKinds || to < 0 || to >= kViewKinds) return;
-    SetViewKind(TabViewKind(to));
+    const ViewKindTabRow tabs = KindTabsOf(DataType);
+    const int k = ShownTabOfKind(tabs, ViewKind);
+    if (k < 0 || step == 0) return;
+    // The next shown tab that way; hidden ones are passed over.
+    int to = k + (step > 0 ? 1 : -1);
+    while (to >= 0 && to < kViewKinds && !tabs[static_cast<size_t>(to)].Shown) to += step > 0 ? 1 : -1;
+    if (to < 0 || to >= kViewKinds) return;
+    SetViewKind(tabs[static_cast<size_t>(to)].Kind);
     if (ViewKindTabs[static_cast<size_t>(to)]) ViewKindTabs[static_cast<size_t>(to)]->Refresh();
 }
+
 
 int CVexoViewPart::ViewStepCaption() {
     if (View)
@@ -407,8 +457,7 @@ int CVexoViewPart::ViewStepCaption() {
 bool CVexoViewPart::SetViewKind(int kind) {
     if (!CanShowViewKind(kind)) {
         // The tab stays with the kind shown.
-        for (int k = 0; k < kViewKinds; ++k)
-            if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == ViewKind);
+        CheckKindTab(ViewKindTabs, KindTabsOf(DataType), ViewKind);
         return false;
     }
     const bool wasLocation = ViewKind != 0 && CViewPartCore::IsLocationTaskView();
@@ -440,8 +489,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
     chart->ViewPart = this;
     chart->View = View;
     if (Grid) Grid->GetLayout().LocationTask = CViewPartCore::IsLocationTaskView() ? 1 : 0;
-    for (int k = 0; k < kViewKinds; ++k)
-        if (ViewKindTabs[static_cast<size_t>(k)]) ViewKindTabs[static_cast<size_t>(k)]->SetValue(TabViewKind(k) == kind);
+    CheckKindTab(ViewKindTabs, KindTabsOf(DataType), kind);
     RecalcLayout();
     if (kind == 2 && m_form) {
         // The form follows the part's type and the current row.
@@ -499,12 +547,13 @@ void PlaceBar(wxWindow* bar, const PartRect& r, int least) {
 // Lays a row of tab buttons out from the rectangle's left; those that do
 // not fit are hidden.
 template <class Tabs>
-void PlaceTabs(const Tabs& tabs, const PartRect& r, bool shown, float s) {
+void PlaceTabs(const Tabs& tabs, const PartRect& r, bool shown, float s, const std::vector<bool>& kept = {}) {
     int x = r.x;
-    for (wxToggleButton* tab : tabs) {
+    for (size_t k = 0; k < std::size(tabs); ++k) {
+        wxToggleButton* tab = tabs[k];
         if (!tab) continue;
         const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
-        const bool fits = shown && x + w <= r.x + r.w;
+        const bool fits = shown && (kept.empty() || (k < kept.size() && kept[k])) && x + w <= r.x + r.w;
         tab->Show(fits);
         if (!fits) continue;
         tab->SetSize(x, r.y, w, r.h);
@@ -559,7 +608,7 @@ void CVexoViewPart::RecalcLayout() {
     // view-kind tabs, then the time scroll bar, under the chart.
     PlaceTabs(SheetTabs, l.SheetTabs, l.TabsShown, s);
     PlaceBar(ColumnScrollBar, l.ColumnScroll, least);
-    PlaceTabs(ViewKindTabs, l.ViewKindTabs, l.TabsShown, s);
+    PlaceTabs(ViewKindTabs, l.ViewKindTabs, l.TabsShown, s, FollowKindTabs(ViewKindTabs, DataType, ViewKind));
     PlaceBar(TimeScrollBar, l.TimeScroll, least);
     if (Grid) Grid->CGridTable::CalcPageRows(true, 1.0f, 0);
     UpdateRowScrollBar();
@@ -821,6 +870,8 @@ bool CVexoViewPart::ExpandElements(const std::vector<CBaseData*>& elements) {
 void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
     UpdateTypeIcon();
+    // Another data type has other view-kind tabs.
+    if (StripDataType(ViewKindTabs) != DataType) RecalcLayout();
     // The form shows the current row as the rebuilt rows have it.
     if (m_form && m_form->IsShown()) {
         m_form->ShownElement = nullptr;
@@ -867,6 +918,22 @@ void CVexoViewPart::FillTableTabs(int select) {
                     if (Grid) Grid->SetFocus();
                 });
             });
+            // A tab let go over another sheet's tab takes its sheet there
+            // (the press holds the pointer, so the release comes here).
+            if (k < n)
+                tab->Bind(wxEVT_LEFT_UP, [this, k, n](wxMouseEvent& e) {
+                    e.Skip();
+                    const wxPoint at = static_cast<wxWindow*>(e.GetEventObject())->ClientToScreen(e.GetPosition());
+                    for (int to = 0; to < n && static_cast<size_t>(to) < SheetTabs.size(); ++to)
+                        if (to != k && SheetTabs[static_cast<size_t>(to)]->IsShown() &&
+                            SheetTabs[static_cast<size_t>(to)]->GetScreenRect().Contains(at)) {
+                            CallAfter([this, k, to] {
+                                MoveSheet(k, to);
+                                if (Grid) Grid->SetFocus();
+                            });
+                            return;
+                        }
+                });
             // The sheet popup, over the tab it opened on.
             tab->Bind(wxEVT_RIGHT_UP, [this, k, n](wxMouseEvent& e) {
                 if (k < n && Grid && Grid->GetLayout().CurrentSheet != k) SelectTableLayout(k);
@@ -883,12 +950,10 @@ void CVexoViewPart::FillTableTabs(int select) {
 }
 
 void CVexoViewPart::UpdateCaptions() {
+    const ViewKindTabRow tabs = KindTabsOf(DataType);
     for (int k = 0; k < kViewKinds; ++k) {
         wxToggleButton* tab = ViewKindTabs[static_cast<size_t>(k)];
-        if (!tab) continue;
-        std::wstring caption = LoadResText(kViewKindCaptions[k]);
-        if (caption.empty()) caption = std::to_wstring(k + 1);
-        tab->SetLabel(wxString(caption.c_str()));
+        if (tab) tab->SetLabel(wxString(KindTabCaption(tabs[static_cast<size_t>(k)], k).c_str()));
     }
     FillTableTabs(-1);
     RecalcLayout();

@@ -1,6 +1,7 @@
 // The view part window over the sample project: its table and Gantt chart,
 // the view-kind tabs, and the scroll bars that move rows and time.
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -16,6 +17,8 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "views/form/Form.h"
+#include "views/ViewGlobals.h"
+#include "views/ViewHosts.h"
 #include "views/ViewStandIns.h"
 #include "views/calendar/CalendarPart.h"
 #include "views/gantt/Gantt.h"
@@ -376,6 +379,84 @@ TEST_F(VexoViewPart, TheMapTabShowsTheMapAndAnAddressGoesToItsPage) {
     ASSERT_NE(part->CalendarViewIfMade(), nullptr);
     EXPECT_EQ(part->ActiveWindow, part->CalendarViewIfMade());
     EXPECT_FALSE(web->IsShown());
+}
+
+// The view-kind tab buttons that show, by their place.
+std::set<int> ShownKindTabs(const CVexoViewPart& part) {
+    std::set<int> out;
+    for (int k = 0; k < CVexoViewPart::kViewKinds; ++k)
+        if (part.ViewKindTabs[static_cast<size_t>(k)]->IsShown()) out.insert(k);
+    return out;
+}
+
+void ClickKindTab(CVexoViewPart& part, int k) {
+    wxToggleButton& tab = *part.ViewKindTabs[static_cast<size_t>(k)];
+    tab.SetValue(true);
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab.GetId());
+    click.SetEventObject(&tab);
+    click.SetInt(1);
+    tab.GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(VexoViewPart, TheViewKindTabsFollowADataTypeSwitchAndTheLastTabOfCalendarsIsTheCalendar) {
+    // Wide enough for every tab.
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1), wxSize(1400, 520)));
+    wxYield();
+    auto tab = [&](int k) -> wxToggleButton& { return *part->ViewKindTabs[static_cast<size_t>(k)]; };
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    // Milestones have the Gantt chart only.
+    ASSERT_TRUE(part->OnSelectDataType(399));
+    EXPECT_EQ(ShownKindTabs(*part), std::set<int>{0});
+    EXPECT_TRUE(tab(0).GetValue());
+    // Calendars show in the calendar, which is their last tab.
+    ASSERT_TRUE(part->OnSelectDataType(397));
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 6}));
+    EXPECT_EQ(tab(6).GetLabel().ToStdWstring(), LoadResText(729));
+    EXPECT_EQ(part->ViewKind, 9);
+    EXPECT_TRUE(tab(6).GetValue());
+    EXPECT_FALSE(tab(0).GetValue());
+    ClickKindTab(*part, 0);
+    EXPECT_EQ(part->ViewKind, 1);
+    ClickKindTab(*part, 6);
+    EXPECT_EQ(part->ViewKind, 9);
+    ASSERT_NE(part->CalendarViewIfMade(), nullptr);
+    EXPECT_EQ(part->ActiveWindow, part->CalendarViewIfMade());
+    // Places: the same tab is the place diagram.
+    ASSERT_TRUE(part->OnSelectDataType(543));
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(tab(6).GetLabel().ToStdWstring(), LoadResText(71));
+    ClickKindTab(*part, 6);
+    EXPECT_EQ(part->ViewKind, 8);
+    EXPECT_TRUE(tab(6).GetValue());
+    // Back on tasks every tab is there again.
+    ASSERT_TRUE(part->OnSelectDataType(403));
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(VexoViewPart, AViewKindTabHiddenByTheUserLevelLeavesItsKindShownAndSteppingPassesItOver) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1), wxSize(1400, 520)));
+    wxYield();
+    struct Reset {
+        ~Reset() { SetUserLevelQuery(nullptr); }
+    } reset;
+    auto tab = [&](int k) -> wxToggleButton& { return *part->ViewKindTabs[static_cast<size_t>(k)]; };
+    ASSERT_TRUE(part->SetViewKind(5));
+    SetUserLevelQuery([](const std::wstring& key) {
+        return key != L"ShowTimeScaleOptionMatrix" && key != L"ShowTimeScaleOptionGraph";
+    });
+    part->RecalcLayout();
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 5, 6}));
+    // The matrix stays on; no tab is pressed for it.
+    EXPECT_EQ(part->ViewKind, 5);
+    for (int k = 0; k < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(tab(k).GetValue()) << k;
+    // From the time table the next tab is the map's, and back.
+    ASSERT_TRUE(part->SetViewKind(3));
+    IViewPartHost& host = *part;
+    host.StepViewKindTab(1);
+    EXPECT_EQ(part->ViewKind, 6);
+    EXPECT_TRUE(tab(5).GetValue());
+    host.StepViewKindTab(-1);
+    EXPECT_EQ(part->ViewKind, 3);
 }
 
 }  // namespace
