@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -31,6 +32,8 @@
 #include <wx/toplevel.h>
 #include <wx/dataview.h>
 #include <wx/eventfilter.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
 
@@ -449,6 +452,33 @@ private:
                 if (!name.empty() && tree->GetName() != name) continue;
                 out << "tree " << RectOf(tree) << "\n";
                 if (tree->GetRootItem().IsOk()) ListTreeCtrl(tree, tree->GetRootItem(), 0, out, bold);
+            }
+        } else if (what == "monthdays") {
+            // Each shown month control's days of its shown month: the
+            // bounds of the points that hit the day.
+            std::vector<wxGenericCalendarCtrl*> months;
+            std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+                if (!w->IsShownOnScreen()) return;
+                if (auto* month = dynamic_cast<wxGenericCalendarCtrl*>(w)) months.push_back(month);
+                for (wxWindow* child : w->GetChildren()) collect(child);
+            };
+            for (wxWindow* top : wxTopLevelWindows) collect(top);
+            for (wxGenericCalendarCtrl* month : months) {
+                out << "month " << RectOf(month) << "\n";
+                const wxPoint origin = month->GetScreenPosition();
+                const wxSize size = month->GetClientSize();
+                std::map<int, wxRect> days;
+                const wxDateTime::Month shown = month->GetDate().GetMonth();
+                for (int y = 0; y < size.y; y += 2)
+                    for (int x = 0; x < size.x; x += 2) {
+                        wxDateTime date;
+                        if (month->HitTest(wxPoint(x, y), &date) != wxCAL_HITTEST_DAY || date.GetMonth() != shown) continue;
+                        wxRect& r = days[date.GetDay()];
+                        r = r.IsEmpty() ? wxRect(x, y, 1, 1) : r.Union(wxRect(x, y, 1, 1));
+                    }
+                for (const auto& [day, r] : days)
+                    out << "day " << month->GetDate().GetYear() << " " << static_cast<int>(shown) + 1 << " " << day << " "
+                        << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " " << r.height << "\n";
             }
         } else if (what == "settingstree") {
             // The floating settings tree of a time view: its shown items

@@ -16,9 +16,13 @@ ICalendarDialogs* CalendarDialogs() { return g_dialogs; }
 void SetCalendarDialogs(ICalendarDialogs* dialogs) { g_dialogs = dialogs; }
 
 bool EditCalendarTimes(CVexoDoc* doc, CCalendar& target, CCalendarTimesRequest request) {
-    if (!g_dialogs || !doc || doc->ReadOnly) return false;
     CCalendar copy;
     copy.CopyFrom(target);
+    return EditCalendarCopy(doc, target, copy, request);
+}
+
+bool EditCalendarCopy(CVexoDoc* doc, CCalendar& target, CCalendar& copy, CCalendarTimesRequest request) {
+    if (!g_dialogs || !doc || doc->ReadOnly) return false;
     request.Calendar = &copy;
     if (!g_dialogs->EditCalendarTimes(request)) return false;
     CEditCommit commit(doc);

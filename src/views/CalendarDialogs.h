@@ -47,6 +47,9 @@ void SetCalendarDialogs(ICalendarDialogs* dialogs);
 // the work-day flags recounted when it is the document calendar. Cancel, or
 // no installed dialog, leaves everything as it was. True for OK.
 bool EditCalendarTimes(CVexoDoc* doc, CCalendar& target, CCalendarTimesRequest request);
+// The same with a working copy the caller prepared (an exception added for
+// the dialog to show): Cancel leaves `target` untouched.
+bool EditCalendarCopy(CVexoDoc* doc, CCalendar& target, CCalendar& copy, CCalendarTimesRequest request);
 
 // A week task's day periods: its work week alone in the dialog, back into
 // the task as one undo step of it (caption 729). True for OK.

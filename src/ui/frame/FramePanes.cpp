@@ -20,6 +20,7 @@
 #include "ui/ribbon/VexoRibbon.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/MultiProjList.h"
+#include "ui/panes/CalendarView.h"
 #include "ui/panes/ProgressView.h"
 #include "ui/panes/ProjView.h"
 #include "ui/lists/VexoSampleList.h"
@@ -222,6 +223,8 @@ void CMainFrame::ShowPanels(bool forceLayout) {
     }
     if (Slot(Pane::News).Window && !m_host.IsUserLevelVisible(L"ShowInformationPanelOnDesktop"))
         ShowPane(Pane::News, false);
+    // An undo may have put another calendar list back.
+    if (CCalendarView* calendars = CCalendarView::InBar(m_outlook)) calendars->FillCalendarTree(target, -1);
     if (m_statusBar) m_statusBar->Refresh();
     FillPanelMenus();
     if (forceLayout) m_aui.Update();

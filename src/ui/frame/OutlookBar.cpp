@@ -26,6 +26,7 @@
 #include "ui/lists/VexoStyleList.h"
 #include "ui/lists/ProblemList.h"
 #include "ui/lists/VexoMRUList.h"
+#include "ui/panes/CalendarView.h"
 #include "ui/panes/ProjView.h"
 #include "views/CommandIds.h"
 #include "ui/lists/VexoSampleList.h"
@@ -59,6 +60,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowProblemReportMasterInGallery", 0, 0, true},    // problems
     {L"ShowRATUInGallery", 0, 0, true},                   // work-content library
     {L"ShowBAKInGallery", 34320, 34320, true},            // backups
+    {nullptr, CCalendarView::kCaption, CCalendarView::kCaption, true},  // calendars
 };
 
 }  // namespace
@@ -103,6 +105,14 @@ bool CMainFrame::CreateOutlookBar() {
             window = CreateProblemPage(m_outlook);
         } else if (k == 6) {
             window = m_ratuPage = CreateWorkLibraryPage();
+        } else if (k == 8) {
+            auto* calendars = new CCalendarView(m_outlook);
+            calendars->ActiveDocument = [this] { return GetActiveDocument(); };
+            calendars->ActiveGrid = [this] { return GetActiveEditTarget(); };
+            calendars->ShowProperties = [this](CBaseData* element) {
+                FillPropertyList(element, nullptr, false, 0xFFFFFFFF);
+            };
+            window = calendars;
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -183,6 +193,7 @@ void CMainFrame::RefreshListPanes(bool all) {
     if (m_bakPage) m_bakPage->List->FillList();
     if (m_stylePage) m_stylePage->List->FillList();
     if (m_modelPage) m_modelPage->List->FillList();
+    if (CCalendarView* calendars = CCalendarView::InBar(m_outlook)) calendars->FillCalendarTree(nullptr, -1);
 }
 
 CVexoBAKList2* CMainFrame::CreateBackupPage() {

@@ -410,14 +410,15 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
     // Recent files, models, samples, styles, the multi-project folder, the
-    // work-content library and the backups.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 7u);
+    // work-content library, the backups and the calendars.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 8u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), LoadResText(767));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(1286));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(4).ToStdWstring(), LoadResText(34122));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(5).ToStdWstring(), L"RATU");
     EXPECT_EQ(frame->OutlookBar()->GetPageText(6).ToStdWstring(), LoadResText(34320));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(7).ToStdWstring(), LoadResText(36713));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
     EXPECT_NE(frame->WorkLibraryPage(), nullptr);
     // Another language's texts: each page takes its caption again.
@@ -433,7 +434,8 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
     host.hidden = {L"ShowModelsInGallery", L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery", L"ShowRATUInGallery"};
     auto* second = new CMainFrame(host, nullptr);
-    EXPECT_EQ(second->OutlookBar()->GetPageCount(), 1u);
+    // The recent files and the calendars have no key.
+    EXPECT_EQ(second->OutlookBar()->GetPageCount(), 2u);
     EXPECT_EQ(second->SamplePage(), nullptr);
     EXPECT_EQ(second->MultiProjectPage(), nullptr);
     EXPECT_EQ(second->BackupPage(), nullptr);
