@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
+#include <wx/calctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -136,6 +137,9 @@ std::wstring ValueOf(wxWindow* w) {
     if (auto* c = dynamic_cast<wxComboBox*>(w)) return c->GetValue().ToStdWstring();
     if (auto* d = dynamic_cast<wxDatePickerCtrl*>(w))
         return d->GetValue().IsValid() ? d->GetValue().FormatISODate().ToStdWstring() : std::wstring();
+    // A month calendar tells the day it shows.
+    if (auto* c = dynamic_cast<wxCalendarCtrlBase*>(w))
+        return c->GetDate().IsValid() ? c->GetDate().FormatISODate().ToStdWstring() : std::wstring();
     if (auto* l = dynamic_cast<wxListBox*>(w)) return l->GetStringSelection().ToStdWstring();
     if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) return std::to_wstring(s->GetValue());
     if (auto* s = dynamic_cast<wxSlider*>(w)) return std::to_wstring(s->GetValue());

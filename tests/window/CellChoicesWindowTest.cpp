@@ -119,13 +119,7 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     PartInfo part = lumora.Part(0);
     lumora.Click({ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
     lumora.Key("Escape");
-    std::vector<std::wstring> names;
-    {
-        auto doc = ReadDocument(file);
-        ASSERT_TRUE(doc);
-        for (int field : {23, 28}) names.push_back(doc->GetProject(0)->Tasks.FieldName(field));
-    }
-    InsertColumnsFromPalette(lumora, names, {ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
+    InsertTaskColumnsFromPalette(lumora, file, {23, 28}, {ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
     if (HasFatalFailure()) return;
     part = lumora.Part(0);
     lumora.Screenshot("cell-trees-columns");

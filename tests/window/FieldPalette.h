@@ -12,6 +12,9 @@
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -100,6 +103,18 @@ inline void InsertColumnsFromPalette(Program& lumora, const std::vector<std::wst
     for (int i = 0; i < 100 && lumora.FindWindow("CInsertFieldDlg"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(lumora.FindWindow("CInsertFieldDlg")) << "the palette is hidden again";
+}
+
+// The same for task fields by number, named as the saved `file` names them.
+inline void InsertTaskColumnsFromPalette(Program& lumora, const fs::path& file, const std::vector<int>& fields,
+                                         Point cell) {
+    std::vector<std::wstring> names;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (int field : fields) names.push_back(doc->GetProject(0)->Tasks.FieldName(field));
+    }
+    InsertColumnsFromPalette(lumora, names, cell);
 }
 
 }  // namespace lumora::test::window

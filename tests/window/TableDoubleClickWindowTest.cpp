@@ -1,0 +1,150 @@
+// Double clicks on the table in the real program: a yes/no cell flips and
+// flips back, an empty date cell opens the month calendar at the task's
+// start and a picked day lands in the cell, the empty row after the last
+// task takes exactly one new task; each one undo step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "FieldPalette.h"
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kName = 14, kBarSubRows = 21, kStartNoEarlier = 36;
+
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+// A double click on a cell that is not current (a click on a current cell
+// would open its list first): the name cell of the row is made current
+// before, and the double-click time passes.
+void DoubleClickCell(Program& lumora, int x, const Row& row) {
+    lumora.Click({ColumnX(lumora.Part(0), kName), row.MidY()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.DoubleClick({x, row.MidY()});
+}
+
+std::unique_ptr<CVexoDoc> Saved(Program& lumora, const fs::path& file) {
+    if (!lumora.Save()) return nullptr;
+    return ReadDocument(file);
+}
+
+// The month calendar of the table, when it is shown (its value is the
+// day it shows).
+std::optional<WindowInfo> Calendar(Program& lumora) {
+    return lumora.FindWindow("CalendarCtrl", {}, [](const WindowInfo& w) { return !w.value.empty(); });
+}
+
+std::optional<WindowInfo> WaitForCalendar(Program& lumora) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto calendar = Calendar(lumora)) return calendar;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+std::string IsoDay(TimeValue t) {
+    TIME::Fields f;
+    if (!TIME::Split(t, f)) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.year, f.mon + 1, f.mday);
+    return text;
+}
+
+TEST(TableDoubleClickWindow, YesNoFlipsADateCellTakesAPickedDayAndTheLastRowTakesOneTask) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "double-clicks");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click({ColumnX(lumora.Part(0), kName), lumora.RowOf(L"Concrete B3").MidY()});
+    lumora.Key("Escape");
+    InsertTaskColumnsFromPalette(lumora, file, {kBarSubRows, kStartNoEarlier},
+                                 {ColumnX(lumora.Part(0), kName), lumora.RowOf(L"Concrete B3").MidY()});
+    if (HasFatalFailure()) return;
+    const PartInfo part = lumora.Part(0);
+    const int yesNoX = ColumnX(part, kBarSubRows), dateX = ColumnX(part, kStartNoEarlier);
+    ASSERT_GT(yesNoX, part.grid.x);
+    ASSERT_LT(yesNoX, part.grid.Right());
+    ASSERT_GT(dateX, part.grid.x);
+    ASSERT_LT(dateX, part.grid.Right());
+    int steps = lumora.State().undo;
+    auto doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    const bool before = TaskNamed(*doc, L"Concrete B3")->BarSubRows;
+
+    // The yes/no cell: flipped, then flipped back, one step each.
+    DoubleClickCell(lumora, yesNoX, lumora.RowOf(L"Concrete B3"));
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Screenshot("double-clicks-yes-no");
+    doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    EXPECT_NE(TaskNamed(*doc, L"Concrete B3")->BarSubRows, before) << "flipped";
+    DoubleClickCell(lumora, yesNoX, lumora.RowOf(L"Concrete B3"));
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 2)) << "one step more";
+    doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TaskNamed(*doc, L"Concrete B3")->BarSubRows, before) << "and back";
+    steps = lumora.State().undo;
+
+    // The empty date cell: the calendar at the task's start; a day of it
+    // picked lands in the cell.
+    const TimeValue start = TaskNamed(*doc, L"Concrete B3")->GetStart();
+    ASSERT_EQ(TaskNamed(*doc, L"Concrete B3")->StartNoEarlier, 0) << "the cell is empty";
+    DoubleClickCell(lumora, dateX, lumora.RowOf(L"Concrete B3"));
+    const std::optional<WindowInfo> calendar = WaitForCalendar(lumora);
+    ASSERT_TRUE(calendar) << "the month calendar opens";
+    lumora.Screenshot("double-clicks-calendar");
+    EXPECT_EQ(ToUtf8(calendar->value), IsoDay(start)) << "at the task's start";
+    // A day in the middle of the month's grid: a click selects it, a double
+    // click on it takes it.
+    const Point day{calendar->rect.x + calendar->rect.w / 2, calendar->rect.y + calendar->rect.h * 3 / 5};
+    lumora.Click(day);
+    const std::optional<WindowInfo> clicked = WaitForCalendar(lumora);
+    ASSERT_TRUE(clicked);
+    const std::string picked = ToUtf8(clicked->value);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.DoubleClick(day);
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    EXPECT_FALSE(Calendar(lumora)) << "the calendar closes";
+    lumora.Screenshot("double-clicks-day-picked");
+    doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(IsoDay(TaskNamed(*doc, L"Concrete B3")->StartNoEarlier), picked);
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps));
+    doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TaskNamed(*doc, L"Concrete B3")->StartNoEarlier, 0) << "undo empties the cell again";
+
+    // The empty row after the last task: exactly one new task.
+    const int tasks = doc->GetProject(0)->Tasks.GetSize();
+    const Row last = lumora.RowOf(L"Concrete B3");
+    Row empty = last;
+    empty.y += last.h;
+    DoubleClickCell(lumora, ColumnX(lumora.Part(0), kName), empty);
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Screenshot("double-clicks-new-task");
+    doc = Saved(lumora, file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks + 1) << "exactly one task";
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
