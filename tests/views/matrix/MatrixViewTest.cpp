@@ -1179,9 +1179,16 @@ TEST_F(MatrixTest, ANewCellTaskTakesWhatItsRowKindGivesInOneStep) {
     EXPECT_EQ(sub->GetPlace(), floor);
     EXPECT_GE(sub->CountAssignments(), 1) << "the pool's crew";
     EXPECT_EQ(row->CountAssignments(), 0) << "the row's assignments go to the new task";
+    const int rowId = row->Id;
     doc.Undo();
     EXPECT_EQ(project->Tasks.GetSize(), before);
+    // The undo reads the tasks anew.
+    row = nullptr;
+    for (CBaseData* d : project->Tasks)
+        if (d->Id == rowId) row = static_cast<CTask*>(d);
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->CountAssignments(), ownCount);
+    table.Objects = {row};
 
     // The same row of a server copy kept unchanged: nothing, no step.
     doc.ServerCopyUnchanged = true;
