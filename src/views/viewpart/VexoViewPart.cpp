@@ -955,6 +955,10 @@ void CVexoViewPart::UpdateCaptions() {
         wxToggleButton* tab = ViewKindTabs[static_cast<size_t>(k)];
         if (tab) tab->SetLabel(wxString(KindTabCaption(tabs[static_cast<size_t>(k)], k).c_str()));
     }
+    if (ItemTree) {
+        ItemTree->SetToolTip(wxString(LoadResText(705).c_str()));
+        BuildTreeButtons();
+    }
     FillTableTabs(-1);
     RecalcLayout();
 }

@@ -90,15 +90,23 @@ bool CVexoViewPart::CreateItemTree() {
 }
 
 void CVexoViewPart::BuildTreeButtons() {
-    TreeClearButton = new wxButton(this, 34010, wxString(LoadResText(34010).c_str()), wxDefaultPosition, wxDefaultSize,
-                                   wxBU_EXACTFIT);
-    TreeClearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearItemTree(); });
+    // Made once; after a language switch they only take their texts again.
+    // Their commands are bound here: the ids are beyond the toolkit's
+    // window ids.
+    if (!TreeClearButton) {
+        TreeClearButton = new wxButton(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        TreeClearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearItemTree(); });
+    }
+    TreeClearButton->SetLabel(wxString(LoadResText(34010).c_str()));
     const int captions[4] = {34101, 660, 659, 34930};
     for (size_t k = 0; k < TreeButtons.size(); ++k) {
         const int id = kTreeButtonIds[k];
-        auto* box = new wxCheckBox(this, id, wxString(LoadResText(captions[k]).c_str()));
-        box->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { ToggleTreeOption(id); });
-        TreeButtons[k] = box;
+        if (!TreeButtons[k]) {
+            auto* box = new wxCheckBox(this, wxID_ANY, wxString());
+            box->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { ToggleTreeOption(id); });
+            TreeButtons[k] = box;
+        }
+        TreeButtons[k]->SetLabel(wxString(LoadResText(captions[k]).c_str()));
     }
 }
 

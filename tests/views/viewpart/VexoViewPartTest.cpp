@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/scrolbar.h>
 #include <wx/tglbtn.h>
 
@@ -33,6 +35,7 @@
 #include "views/almanac/Almanac.h"
 #include "views/form/Form.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "views/viewpart/VexoViewPartTree.h"
 
 namespace lumora::test {
 namespace {
@@ -457,6 +460,28 @@ TEST_F(VexoViewPart, AViewKindTabHiddenByTheUserLevelLeavesItsKindShownAndSteppi
     EXPECT_TRUE(tab(5).GetValue());
     host.StepViewKindTab(-1);
     EXPECT_EQ(part->ViewKind, 3);
+}
+
+TEST_F(VexoViewPart, ALanguageSwitchGivesTheTabsAndTheItemTreeButtonsTheirTextsAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1), wxSize(1400, 520)));
+    wxYield();
+    ASSERT_TRUE(part->RunPartCommand(34387)) << "the item tree pane";
+    ASSERT_NE(part->ItemTree, nullptr);
+    ASSERT_NE(part->TreeClearButton, nullptr);
+    const std::vector<wxWindow*> made = {part->TreeClearButton, part->TreeButtons[0], part->TreeButtons[1],
+                                         part->TreeButtons[2], part->TreeButtons[3]};
+    for (wxWindow* w : made) w->SetLabel("x");
+    part->ViewKindTabs[5]->SetLabel("x");
+    part->ItemTree->SetToolTip("x");
+    part->UpdateCaptions();
+    // The same windows, with their texts.
+    const std::vector<wxWindow*> after = {part->TreeClearButton, part->TreeButtons[0], part->TreeButtons[1],
+                                          part->TreeButtons[2], part->TreeButtons[3]};
+    EXPECT_EQ(after, made);
+    const int captions[] = {34010, 34101, 660, 659, 34930};
+    for (size_t k = 0; k < made.size(); ++k) EXPECT_EQ(made[k]->GetLabel().ToStdWstring(), LoadResText(captions[k])) << k;
+    EXPECT_EQ(part->ViewKindTabs[5]->GetLabel().ToStdWstring(), LoadResText(657));
+    EXPECT_EQ(part->ItemTree->GetToolTipText().ToStdWstring(), LoadResText(705));
 }
 
 }  // namespace
