@@ -1,5 +1,6 @@
 #include "views/ViewGlobals.h"
 #include "views/RecentFilters.h"
+#include "views/PlaceReplication.h"
 
 #include <wx/html/helpctrl.h>
 
@@ -130,6 +131,21 @@ void SetRecentFilterReceiver(std::function<void(wxWindow&, const CQFilterArray&)
 }
 void OfferRecentFilter(wxWindow& from, const CQFilterArray& set) {
     if (RecentFilterReceiver()) RecentFilterReceiver()(from, set);
+}
+
+namespace {
+std::function<bool(wxWindow&, CTask&, CVexoGrid&)>& PlaceReplicationOpener() {
+    static std::function<bool(wxWindow&, CTask&, CVexoGrid&)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetPlaceReplicationOpener(std::function<bool(wxWindow&, CTask&, CVexoGrid&)> opener) {
+    PlaceReplicationOpener() = std::move(opener);
+}
+bool CanOpenPlaceReplication() { return static_cast<bool>(PlaceReplicationOpener()); }
+bool OpenPlaceReplication(wxWindow& from, CTask& task, CVexoGrid& places) {
+    return PlaceReplicationOpener() && PlaceReplicationOpener()(from, task, places);
 }
 
 }  // namespace lumora

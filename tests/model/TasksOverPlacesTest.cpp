@@ -176,6 +176,34 @@ TEST_F(TasksOverPlacesTest, CreateModeEdgeCases) {
     EXPECT_FALSE(static_cast<CTask*>(created[0])->IsBuffered());
 }
 
+// A task in place of a pool: each place gets a copy of it, its pool and
+// name kept, chained from place to place like a pool's tasks.
+TEST_F(TasksOverPlacesTest, ATaskInThePoolListIsCopiedOnEachPlace) {
+    CTask* model = AddTask(L"Tiling");
+    model->SetTaskPool(P);
+    model->ExtraForWrite().Unit = L"m3";
+    model->SetPlace(A, true);
+    project->DefaultTask.ExtraForWrite().Unit = L"m2";
+    CBaseDataPtrArray created;
+    project->CreateTasksOnPlaces(List({model}), List({A, B}), false, true, false, false, false, &created);
+    ASSERT_EQ(created.GetSize(), 2);
+    auto* onA = static_cast<CTask*>(created[0]);
+    auto* onB = static_cast<CTask*>(created[1]);
+    for (CTask* t : {onA, onB}) {
+        EXPECT_NE(t, model);
+        EXPECT_EQ(t->Name, L"Tiling");
+        EXPECT_EQ(t->TaskPool, P);
+        EXPECT_EQ(t->Extra().Unit, L"m3") << "the model's values, not the default task's";
+    }
+    EXPECT_EQ(onA->GetPlace(), A);
+    EXPECT_EQ(onB->GetPlace(), B);
+    EXPECT_EQ(model->GetPlace(), A) << "the model stays where it was";
+    ASSERT_EQ(project->Links.GetSize(), 1);
+    EXPECT_EQ(project->Links.GetLink(0)->Pred, onA);
+    EXPECT_EQ(project->Links.GetLink(0)->Succ, onB);
+    ExpectLinkListsInStep();
+}
+
 TEST_F(TasksOverPlacesTest, UpdateReplacesOnlyTheLinksItMade) {
     project->CreateTasksOnPlaces(List({P, Q}), List({A, B}), true, true, false, false, false);
     CTask* PA = Find(P, A);

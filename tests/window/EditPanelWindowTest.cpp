@@ -1,11 +1,13 @@
 // The common edit panel in the real program: a calculated column's formula
 // opened from the column's properties, a field and "round()" put in from
 // the panel's lists, OK storing the numbered form as one step that Ctrl+Z
-// takes back; and a task split by a task pool chosen twice from the Edit
-// tab's Split menu, one Ctrl+Z giving back the document as it was.
+// takes back; a task split by a task pool chosen twice from the Edit tab's
+// Split menu, and a place diagram's task replicated on a leaf place chosen
+// from its menu, one Ctrl+Z giving back the document as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -28,18 +31,22 @@ std::optional<WindowInfo> PanelControl(Program& lumora, const std::string& cls, 
     return lumora.FindWindow(cls, {}, [id](const WindowInfo& w) { return w.id == id && w.rect.w > 0; });
 }
 
-// Selects the entry of a list of the panel by the keyboard, from its first
-// item; false when the list does not reach it.
-bool SelectEntry(Program& lumora, int list, const std::wstring& text) {
+// Selects the first entry of a list of the panel that `wanted` takes, by
+// the keyboard from its first item; false when the list does not reach one.
+bool SelectEntryWhere(Program& lumora, int list, const std::function<bool(const std::wstring&)>& wanted) {
     auto box = PanelControl(lumora, "wxListBox", list);
     if (!box) return false;
     lumora.Click({box->rect.x + 20, box->rect.y + 8});
     for (int k = 0; k < 200; ++k) {
         box = PanelControl(lumora, "wxListBox", list);
-        if (box && box->value == text) return true;
+        if (box && wanted(box->value)) return true;
         lumora.Key("Down");
     }
     return false;
+}
+
+bool SelectEntry(Program& lumora, int list, const std::wstring& text) {
+    return SelectEntryWhere(lumora, list, [&text](const std::wstring& value) { return value == text; });
 }
 
 std::wstring SavedFormula(const fs::path& file, int field) {
@@ -212,16 +219,9 @@ TEST(EditPanelWindow, APoolChosenTwiceSplitsTheTaskAndOneUndoGivesItBack) {
     lumora.Sync();
     lumora.Screenshot("edit-panel-pools-open");
     // The reinforcement pool, chosen twice with ">".
-    auto left = PanelControl(lumora, "wxListBox", 103);
-    ASSERT_TRUE(left);
-    lumora.Click({left->rect.x + 20, left->rect.y + 8});
-    bool found = false;
-    for (int k = 0; k < 10 && !found; ++k) {
-        left = PanelControl(lumora, "wxListBox", 103);
-        found = left && left->value.find(L"Reinforcement") != std::wstring::npos;
-        if (!found) lumora.Key("Down");
-    }
-    ASSERT_TRUE(found) << "the reinforcement pool is listed";
+    ASSERT_TRUE(SelectEntryWhere(lumora, 103, [](const std::wstring& v) {
+        return v.find(L"Reinforcement") != std::wstring::npos;
+    })) << "the reinforcement pool is listed";
     auto choose = PanelControl(lumora, "wxButton", 106);
     ASSERT_TRUE(choose);
     lumora.Click(choose->rect.Centre());
@@ -240,6 +240,75 @@ TEST(EditPanelWindow, APoolChosenTwiceSplitsTheTaskAndOneUndoGivesItBack) {
     ASSERT_TRUE(WaitForSteps(lumora, steps));
     ASSERT_TRUE(lumora.Save());
     EXPECT_TRUE(ChildCodes(file, L"Formwork A1").empty());
+    EXPECT_EQ(Bytes(file), before) << "the document is as it was saved before";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The place codes of the tasks of that name, in list order.
+std::vector<std::wstring> PlacesOfTasksNamed(const fs::path& file, const std::wstring& name) {
+    auto doc = ReadDocument(file);
+    if (!doc) return {L"(does not open)"};
+    std::vector<std::wstring> out;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->Name == name) out.push_back(t->GetPlace() ? t->GetPlace()->Code : L"-");
+    }
+    return out;
+}
+
+TEST(EditPanelWindow, APlaceDiagramsTaskIsReplicatedOnAChosenLeafPlaceInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "edit-panel-replicate");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Part(0).kind, 8);
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> before = Bytes(file);
+    const std::vector<std::wstring> placesBefore = PlacesOfTasksNamed(file, L"Formwork A1");
+    ASSERT_EQ(placesBefore.size(), 1u);
+    const int steps = lumora.State().undo;
+
+    // The line's menu: Bar, Schedule, Assignments, Place, then Replicate on
+    // places.
+    const FlowLine* line = LineOf(lumora.Lines(0), L"Formwork A1");
+    ASSERT_TRUE(line);
+    lumora.Click(Along(*line, 0.5), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Screenshot("edit-panel-replicate-menu");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CCommonPanel")) << "the edit panel";
+    lumora.Sync();
+    lumora.Screenshot("edit-panel-replicate-open");
+    // Every leaf place starts chosen; all go back, and B3 alone is chosen.
+    ASSERT_TRUE(PanelControl(lumora, "wxListBox", 104)) << "the chosen list";
+    auto back = PanelControl(lumora, "wxButton", 110);
+    ASSERT_TRUE(back);
+    lumora.Click(back->rect.Centre());
+    lumora.Sync();
+    ASSERT_TRUE(SelectEntryWhere(lumora, 103, [](const std::wstring& v) {
+        return v.find(L"Building B") != std::wstring::npos && v.find(L"Floor 3") != std::wstring::npos;
+    })) << "B3 is offered";
+    auto choose = PanelControl(lumora, "wxButton", 106);
+    ASSERT_TRUE(choose);
+    lumora.Click(choose->rect.Centre());
+    lumora.Screenshot("edit-panel-replicate-chosen");
+    auto ok = PanelControl(lumora, "wxButton", 1);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("edit-panel-replicate-done");
+    EXPECT_TRUE(LineOf(lumora.Lines(0), L"Formwork A1")) << "the diagram still draws the task";
+    ASSERT_TRUE(lumora.Save());
+    std::vector<std::wstring> expected = placesBefore;
+    expected.push_back(L"B3");
+    EXPECT_EQ(PlacesOfTasksNamed(file, L"Formwork A1"), expected) << "a copy of the task on B3";
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps));
+    ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(Bytes(file), before) << "the document is as it was saved before";
     EXPECT_EQ(lumora.Close(), 0);
 }

@@ -34,34 +34,6 @@ namespace {
 
 constexpr int64_t kDay = 86400, kWorkDay = 8 * 3600;
 
-// The sample with one view part: a place diagram over the places' table.
-// `prepare` may change the document before it is written.
-void WritePlaceDiagram(const fs::path& file, const std::function<void(CVexoDoc&)>& prepare = nullptr) {
-    auto doc = ReadDocument(file);
-    ASSERT_TRUE(doc);
-    ASSERT_TRUE(StackTwoParts(*doc, DataType::Place, DataType::Task, 8));
-    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
-    ASSERT_TRUE(view);
-    view->ViewPartCount = 1;
-    view->PartTop = {5, 0, 0, 0, 0};
-    view->PartHeight = {710, 0, 0, 0, 0};
-    view->GetViewPart(0)->ViewKind = 8;
-    if (prepare) prepare(*doc);
-    ASSERT_TRUE(SaveDocument(*doc, file));
-}
-
-const FlowLine* LineOf(const std::vector<FlowLine>& lines, const std::wstring& name) {
-    for (const FlowLine& l : lines)
-        if (l.name == name) return &l;
-    return nullptr;
-}
-
-// The point of a line at a share of its length.
-Point Along(const FlowLine& l, double share) {
-    return {static_cast<int>(std::lround(l.x1 + (l.x2 - l.x1) * share)),
-            static_cast<int>(std::lround(l.y1 + (l.y2 - l.y1) * share))};
-}
-
 std::wstring PlaceCode(CTask* t) { return t && t->GetPlace() ? t->GetPlace()->Code : L""; }
 
 CLink* SavedLink(CVexoDoc& doc, const std::wstring& pred, const std::wstring& succ) {

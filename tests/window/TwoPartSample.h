@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/core/Types.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "views/docview/VexoView.h"
@@ -70,6 +72,34 @@ inline void PrepareTwoPartSample(const fs::path& file, const std::function<void(
     view->GetViewPart(0)->DataType = 1;
     view->GetViewPart(1)->DataType = 7;
     ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+// The sample with one view part: a place diagram over the places' table.
+// `prepare` may change the document before it is written.
+inline void WritePlaceDiagram(const fs::path& file, const std::function<void(CVexoDoc&)>& prepare = nullptr) {
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(StackTwoParts(*doc, DataType::Place, DataType::Task, 8));
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_TRUE(view);
+    view->ViewPartCount = 1;
+    view->PartTop = {5, 0, 0, 0, 0};
+    view->PartHeight = {710, 0, 0, 0, 0};
+    view->GetViewPart(0)->ViewKind = 8;
+    if (prepare) prepare(*doc);
+    ASSERT_TRUE(SaveDocument(*doc, file));
+}
+
+inline const FlowLine* LineOf(const std::vector<FlowLine>& lines, const std::wstring& name) {
+    for (const FlowLine& l : lines)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+// The point of a line at a share of its length.
+inline Point Along(const FlowLine& l, double share) {
+    return {static_cast<int>(std::lround(l.x1 + (l.x2 - l.x1) * share)),
+            static_cast<int>(std::lround(l.y1 + (l.y2 - l.y1) * share))};
 }
 
 }  // namespace lumora::test::window

@@ -5,6 +5,7 @@
 
 #include "views/ViewGlobals.h"
 #include "views/RecentFilters.h"
+#include "views/PlaceReplication.h"
 #include "views/timescale/TimeScale.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/ProblemList.h"
@@ -149,6 +150,21 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     // A part offers the sets it keeps to the frame it sits in.
     SetRecentFilterReceiver([](wxWindow& from, const CQFilterArray& set) {
         if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&from))) frame->AddRecentFilter(set);
+    });
+    // A place diagram's task replicated on leaf places of its own project,
+    // chosen in the edit panel of the frame the diagram sits in.
+    SetPlaceReplicationOpener([](wxWindow& from, CTask& task, CVexoGrid& places) {
+        auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&from));
+        CProject* project = task.pArray ? task.Proj() : nullptr;
+        if (!frame || !frame->m_commonPanel || !project) return false;
+        if (frame->HasCapture()) frame->ReleaseMouse();
+        CCommonPanel& panel = *frame->m_commonPanel;
+        panel.PanelRect = frame->MiddleHalfOfWindow();
+        panel.SetTarget(&task);
+        panel.ShowLeafPlaceChooser(project, &places, false);
+        // The chooser floats without raising itself.
+        frame->FloatCommonPanel(panel.PanelRect, true);
+        return true;
     });
     m_ribbon->UndoList = [this](bool redo) {
         CVexoDoc* doc = GetActiveDocument();

@@ -69,6 +69,8 @@ public:
     void ShowTextEditor(CBaseData* target, int field, const std::wstring& text);
     void ShowCommentEditor(CBaseData* target, int field, const std::wstring& text);
     void ShowPlaceChooser(CProject* project, CVexoGrid* table, bool allAvailable, bool floatIt, bool ordered);
+    // The leaf-place choice replicates the target set before it.
+    void SetTarget(CBaseData* target) { m_target = target; }
     void ShowLeafPlaceChooser(CProject* project, CVexoGrid* table, bool allAvailable);
     void ShowTaskPoolChooser(CProject* project, CVexoGrid* table, bool allAvailable, bool floatIt);
     void ShowTaskPlaceChooser(CProject* project, CVexoGrid* table, bool allAvailable, bool floatIt, bool ordered);

@@ -20,7 +20,9 @@
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/ElementDialogs.h"
+#include "views/PlaceReplication.h"
 #include "views/TaskCommands.h"
+#include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timescale/NoteEntries.h"
 
@@ -30,6 +32,8 @@ namespace {
 
 constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCaptionCrew = 68, kCaptionTarget = 711,
               kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621, kCaptionInsert = 544;
+// The command takes its caption's number.
+constexpr int kReplicateOnPlaces = 34146;
 
 struct IdValue {
     int Id;
@@ -400,6 +404,10 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
               [this](int, CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(34901, [this] { SplitCurrentTaskToSubPlaces(); },
          [=, this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && task(); });
+    t.On(kReplicateOnPlaces, [this] { ReplicateCurrentTaskOnPlaces(); },
+         [this](CCmdUI& ui) {
+             ui.Enabled = IsDocumentEditable() && ReplicationTable() && dynamic_cast<CTask*>(GetCurrentObject());
+         });
     t.OnRange(kFirstNoteEntry, kLastNoteEntry, [this](int id) { ShowNoteEntry(GetCurrentProject(), id - kFirstNoteEntry); },
               [](int, CCmdUI& ui) { ui.Enabled = true; });
     t.OnRange(kFirstPlaceChoice, kFirstPlaceChoice + 499, [this, tasksShown](int id) {
@@ -510,6 +518,9 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
         texts.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id))));
     }
     menu.InsertAt(13, std::move(texts));
+    // Where the task goes, then where copies of it go.
+    if (CanOpenPlaceReplication())
+        menu.InsertAt(4, CMenuNode::Item(kReplicateOnPlaces, LoadResString(kReplicateOnPlaces) + L"..."));
     for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) menu.RemoveId(id);
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
@@ -577,6 +588,20 @@ bool CPlaceDiag::SplitCurrentTaskToSubPlaces() {
     return ChangeCurrentTask(kCaptionSplit, [&](CTask& x) {
         project->CreateTasksFromPlaceTasks(&x, places, true, true, false, false, false);
     });
+}
+
+CVexoGrid* CPlaceDiag::ReplicationTable() {
+    // The choice replicates a task only over a table of places.
+    auto* grid = dynamic_cast<CVexoGrid*>(Table);
+    return grid && GetDataType() == DataType::Place && grid->GetDataType() == DataType::Place ? grid : nullptr;
+}
+
+bool CPlaceDiag::ReplicateCurrentTaskOnPlaces() {
+    auto* task = dynamic_cast<CTask*>(GetCurrentObject());
+    CVexoGrid* places = ReplicationTable();
+    if (!task || !places || !IsDocumentEditable() || !CanDrag(task)) return false;
+    if (GetHandle() && HasCapture()) ReleaseMouse();
+    return OpenPlaceReplication(*this, *task, *places);
 }
 
 int CPlaceDiag::TrackPopup(const CMenuNode& menu, wxPoint client) {

@@ -36,6 +36,7 @@ class CPlace;
 class CProject;
 class CTask;
 class CTaskPool;
+class CVexoGrid;
 class CWeekTask;
 
 // One place legend cell of the last paint: its rectangle, its place and the
@@ -387,6 +388,12 @@ public:
     // The current task's sub-tasks over the sub-places of its place (over
     // the top places when it has none), one step; false when there are none.
     bool SplitCurrentTaskToSubPlaces();
+    // The current task replicated on leaf places chosen in the frame's
+    // edit panel (its OK is the step); false when the panel does not open.
+    bool ReplicateCurrentTaskOnPlaces();
+    // The table of places the choice works on; null when the part shows
+    // no places.
+    CVexoGrid* ReplicationTable();
     // A new task of the pool at the time of the chart menu's point, on the
     // place of the row there, in one step with the scheduling run.
     CTask* NewPoolTaskAtMenuPoint(int pool);

@@ -165,13 +165,16 @@ void CProject::CreateTasksOnPlaces(const CBaseDataList& pools, const CBaseDataLi
 
     for (CBaseData* poolData : pools) {
         auto* pool = dynamic_cast<CTaskPool*>(poolData);
+        // A task in place of a pool is the model of its copies, its pool
+        // kept with them.
+        auto* model = pool ? nullptr : dynamic_cast<CTask*>(poolData);
         CTask* previous = nullptr;
         for (CBaseData* e : places) {
             auto* t = static_cast<CTask*>(Tasks.NewElement());
             if (created) created->Append(t);
             // All the new tasks follow the existing ones as top-level tasks.
             Tasks.AppendRoot(t);
-            t->Copy(DefaultTask);
+            t->Copy(model ? *model : DefaultTask);
             // The pool's values, its code among them: a task keeps its pool
             // through a save by that code.
             if (pool) {
@@ -179,7 +182,7 @@ void CProject::CreateTasksOnPlaces(const CBaseDataList& pools, const CBaseDataLi
                 t->ApplyTaskPool(pool);
                 // A pool without a unit leaves the default task's.
                 if (pool->Unit.empty()) t->ExtraForWrite().Unit = unit;
-            } else {
+            } else if (!model) {
                 t->SetTaskPool(nullptr);
             }
             if (pool) t->BufferFlags = static_cast<uint8_t>((t->BufferFlags & ~1) | (pool->Buffered ? 1 : 0));
