@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "model/core/Types.h"
 #include "model/records/EditCommit.h"
+#include "model/records/Filter.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -19,6 +20,8 @@
 namespace lumora::collection_import {
 
 namespace {
+
+constexpr int kFieldSettingsCaption = 34423, kFiltersCaption = 705;
 
 CBaseArray& CollectionOf(CVexoDoc& doc, Kind kind) {
     switch (kind) {
@@ -142,6 +145,21 @@ void ImportCalendars(CVexoDoc& doc, CVexoDoc& source, bool replace) {
     doc.RecalcTaskPools(nullptr);
 }
 
+// Reads the file without its lock into a scratch document for `use`. A
+// failed read has told why; the open document stays as it was.
+bool WithFile(CVexoDoc& doc, const std::wstring& path, const std::function<bool(CVexoDoc&)>& use) {
+    if (doc.ReadOnly || doc.IsWriteProtected()) return false;
+    CVexoDoc scratch;
+    // Read-only, internal and without companions: no lock, no recent-file
+    // entry, no questions about its content.
+    scratch.ReadOnly = true;
+    scratch.InternalDocument = true;
+    scratch.RecoveryExcluded = true;
+    const bool done = scratch.OnOpenDocument(path) && use(scratch);
+    scratch.OnCloseDocument();
+    return done;
+}
+
 }  // namespace
 
 int NameId(Kind kind, bool combined) {
@@ -180,18 +198,32 @@ bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<
 }
 
 bool ImportFromFile(CVexoDoc& doc, const std::wstring& path, Kind kind, const std::function<Answer()>& ask) {
-    if (doc.ReadOnly || doc.IsWriteProtected()) return false;
-    CVexoDoc scratch;
-    // Read-only, internal and without companions: no lock, no recent-file
-    // entry, no questions about its content.
-    scratch.ReadOnly = true;
-    scratch.InternalDocument = true;
-    scratch.RecoveryExcluded = true;
-    // A failed read has told why; the open document stays as it was.
-    const bool read = scratch.OnOpenDocument(path);
-    const bool done = read && ImportFrom(doc, scratch, kind, ask);
-    scratch.OnCloseDocument();
-    return done;
+    return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportFrom(doc, scratch, kind, ask); });
+}
+
+bool ImportFieldSettingsFromFile(CVexoDoc& doc, const std::wstring& path) {
+    return WithFile(doc, path, [&](CVexoDoc& scratch) {
+        CEditCommit step(&doc);
+        step.Document();
+        doc.CopyFieldSettings(&scratch);
+        step.Push(kFieldSettingsCaption);
+        return true;
+    });
+}
+
+bool ImportFiltersFrom(CVexoDoc& doc, CVexoDoc& source) {
+    if (&doc == &source || doc.ReadOnly || doc.IsWriteProtected()) return false;
+    CEditCommit step(&doc);
+    step.Document();
+    doc.NamedFilters.clear();
+    // A scratch document gives its sets away; a model keeps its own.
+    for (const auto& set : source.NamedFilters) doc.NamedFilters.push_back(std::make_unique<CQFilterArray>(*set));
+    step.Push(kFiltersCaption);
+    return true;
+}
+
+bool ImportFiltersFromFile(CVexoDoc& doc, const std::wstring& path) {
+    return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportFiltersFrom(doc, scratch); });
 }
 
 }  // namespace lumora::collection_import

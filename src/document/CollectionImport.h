@@ -1,6 +1,7 @@
-// One collection of another document brought into an open one: its task
-// pools, resource pools, supply pools, milestones or calendars, added to the
-// open document's or put in their place, as one undo step.
+// Parts of another document brought into an open one, each as one undo
+// step: a collection (task pools, resource pools, supply pools, milestones,
+// calendars) added to the open document's or put in their place, the field
+// settings, the named filters.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,13 @@ bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<
 // Reads the file without its lock into a scratch document and imports from
 // it. A file the loader refuses has told why and changes nothing.
 bool ImportFromFile(CVexoDoc& doc, const std::wstring& path, Kind kind, const std::function<Answer()>& ask);
+
+// The field settings (captions, formats, options) of every collection of
+// the file, as one step.
+bool ImportFieldSettingsFromFile(CVexoDoc& doc, const std::wstring& path);
+// The file's named filters in the place of the document's, as one step.
+bool ImportFiltersFrom(CVexoDoc& doc, CVexoDoc& source);
+bool ImportFiltersFromFile(CVexoDoc& doc, const std::wstring& path);
 
 }  // namespace collection_import
 }  // namespace lumora

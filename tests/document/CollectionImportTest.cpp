@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "DocumentFixture.h"
 #include "document/CollectionImport.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
+#include "model/records/Filter.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "platform/FileLock.h"
 #include "../DocumentImage.h"
@@ -227,6 +229,69 @@ TEST_F(CollectionImportTest, AnEmptyCollectionTakesTheFilesWithoutAQuestion) {
     for (CBaseData* d : doc.TaskPools()) numbers.insert(static_cast<CTaskPool*>(d)->OutlineNumber);
     EXPECT_EQ(numbers, (std::set<std::wstring>{L"1", L"2"}));
     doc.OnCloseDocument();
+}
+
+// The field settings and the named filters of a file: each is one step
+// that brings the file's in place of the plan's, and one undo gives the
+// saved bytes back; a file that cannot be read changes nothing.
+TEST_F(CollectionImportTest, FieldSettingsAndFiltersComeFromTheFileInOneStepEach) {
+    auto namedFilter = [](CVexoDoc& doc, const wchar_t* name, const wchar_t* value) {
+        auto set = std::make_unique<CQFilterArray>();
+        set->Name = name;
+        CQFilter condition;
+        condition.Field = TaskField::Name;
+        condition.Operator = CQFilter::ContainsText;
+        condition.Value = value;
+        set->Add(condition);
+        doc.NamedFilters.push_back(std::move(set));
+    };
+    CVexoDoc mine;
+    Fill(mine);
+    namedFilter(mine, L"Mine", L"Dig");
+    const std::wstring open = Save(mine, "Open.vxd");
+    CVexoDoc theirs;
+    Fill(theirs);
+    CTaskArray& tasks = theirs.GetProject(0)->Tasks;
+    if (tasks.FieldFlags.empty()) tasks.InitFieldDefs();
+    tasks.GetUserNameRef(TaskField::Name) = L"Work step";
+    namedFilter(theirs, L"Late", L"Pour");
+    namedFilter(theirs, L"Early", L"Dig");
+    const std::wstring other = Save(theirs, "Other.vxd");
+
+    struct Case {
+        const char* what;
+        std::function<bool(CVexoDoc&, const std::wstring&)> import;
+        std::function<void(CVexoDoc&)> check;
+    };
+    const Case cases[] = {
+        {"field settings", collection_import::ImportFieldSettingsFromFile,
+         [](CVexoDoc& doc) { EXPECT_EQ(doc.GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), L"Work step"); }},
+        {"filters", collection_import::ImportFiltersFromFile,
+         [](CVexoDoc& doc) {
+             ASSERT_EQ(doc.NamedFilters.size(), 2u) << "the plan's own set gives way";
+             EXPECT_EQ(doc.NamedFilters[0]->Name, L"Late");
+             ASSERT_EQ(doc.NamedFilters[0]->GetSize(), 1);
+             EXPECT_EQ(doc.NamedFilters[1]->Name, L"Early");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+        std::vector<uint8_t> before;
+        SaveImage(doc, before);
+        const int position = doc.UndoPosition;
+        for (const std::wstring& bad : UnreadableDocuments(dir, other)) EXPECT_FALSE(c.import(doc, bad));
+        EXPECT_EQ(doc.UndoPosition, position);
+        ASSERT_TRUE(c.import(doc, other));
+        EXPECT_EQ(doc.UndoPosition, position + 1);
+        c.check(doc);
+        doc.Undo(1);
+        std::vector<uint8_t> undone;
+        SaveImage(doc, undone);
+        EXPECT_EQ(undone, before) << "one step takes it back";
+        doc.OnCloseDocument();
+    }
 }
 
 // Not a document file, a missing path, a file cut short, the document

@@ -1,7 +1,7 @@
 // The Project tab's Load Data menu in the real program: another file's task
-// pools added (No) and put in the place of the plan's (Yes), each one step
-// that one Ctrl+Z takes back; a file that is no plan is told and changes
-// nothing.
+// pools added (No) and put in the place of the plan's (Yes), its named
+// filters and its field names, each one step that one Ctrl+Z takes back; a
+// file that is no plan is told and changes nothing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,10 +11,12 @@
 #include "ListPages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/records/Filter.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -36,16 +38,19 @@ std::pair<std::set<std::wstring>, int> Saved(Program& lumora, const fs::path& fi
     return {PoolNames(*doc), pooled};
 }
 
-// Load Data › Task Pools, the file typed into the file dialog.
-void ImportTaskPools(Program& lumora, const fs::path& from, const std::string& shot) {
+// The Load Data entries the menu reaches by Down: it passes over the greyed
+// Everything.
+enum Entry { Views = 1, Filters = 2, FieldSettings = 3, TaskPools = 4 };
+
+// Load Data › the entry, the file typed into the file dialog.
+void LoadData(Program& lumora, Entry entry, const fs::path& from, const std::string& shot) {
     const RibbonElement load = lumora.RibbonButton(34506);
     ASSERT_GT(load.rect.w, 0) << "the Project tab shows Load Data";
     lumora.Click(load.rect.Centre());
     const bool opened = lumora.WaitForMenu();
     lumora.Screenshot(shot + "-menu");
     ASSERT_TRUE(opened) << "its drop-down";
-    // The menu passes over the greyed entries: Task Pools is the first.
-    lumora.Key("Down");
+    for (int k = 0; k < entry; ++k) lumora.Key("Down");
     lumora.Screenshot(shot + "-entry");
     lumora.Key("Return");
     lumora.Sync();
@@ -88,7 +93,7 @@ TEST(LoadDataWindow, AnotherFilesTaskPoolsComeInWithNoAndWithYesEachOneStep) {
     const int undo = lumora.State().undo;
 
     // No: the file's pools after the plan's, the tasks keep theirs.
-    ImportTaskPools(lumora, other, "loaddata-no");
+    LoadData(lumora, TaskPools, other, "loaddata-no");
     auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
     ASSERT_TRUE(question) << "replace or add?";
     lumora.Screenshot("loaddata-question");
@@ -106,7 +111,7 @@ TEST(LoadDataWindow, AnotherFilesTaskPoolsComeInWithNoAndWithYesEachOneStep) {
     EXPECT_EQ(Saved(lumora, file).first, ours) << "one Ctrl+Z takes the added pools back";
 
     // Yes: exactly the file's pools; the tasks find theirs by code.
-    ImportTaskPools(lumora, other, "loaddata-yes");
+    LoadData(lumora, TaskPools, other, "loaddata-yes");
     question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
     ASSERT_TRUE(question) << "replace or add?";
     PressButton(lumora, *question, {L"Yes", L"&Yes"});
@@ -126,7 +131,7 @@ TEST(LoadDataWindow, AnotherFilesTaskPoolsComeInWithNoAndWithYesEachOneStep) {
     // changed.
     const fs::path text = lumora.Root() / "Notes.vxd";
     { std::ofstream(text) << "not a plan\n"; }
-    ImportTaskPools(lumora, text, "loaddata-bad");
+    LoadData(lumora, TaskPools, text, "loaddata-bad");
     auto told = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
     ASSERT_TRUE(told) << "the loader says why";
     lumora.Screenshot("loaddata-bad-message");
@@ -134,6 +139,93 @@ TEST(LoadDataWindow, AnotherFilesTaskPoolsComeInWithNoAndWithYesEachOneStep) {
     lumora.Sync();
     EXPECT_EQ(lumora.State().undo, undo);
     EXPECT_EQ(Saved(lumora, file).first, ours);
+    lumora.Kill();
+}
+
+std::vector<std::wstring> FilterNames(CVexoDoc& doc) {
+    std::vector<std::wstring> names;
+    for (const auto& set : doc.NamedFilters) names.push_back(set->Name);
+    return names;
+}
+
+TEST(LoadDataWindow, AnotherFilesFiltersAndFieldNamesComeInEachOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "loaddata-fields");
+    const fs::path file = lumora.CopyOfSample();
+    // The other file: the sample with a named filter and its own name for
+    // the tasks' Name column.
+    const fs::path other = lumora.CopyOfSample("Other.vxd");
+    {
+        auto doc = ReadDocument(other);
+        ASSERT_TRUE(doc);
+        auto set = std::make_unique<CQFilterArray>();
+        set->Name = L"Concrete only";
+        CQFilter condition;
+        condition.Field = TaskField::Name;
+        condition.Operator = CQFilter::ContainsText;
+        condition.Value = L"Concrete";
+        set->Add(condition);
+        doc->NamedFilters.push_back(std::move(set));
+        CTaskArray& tasks = doc->GetProject(0)->Tasks;
+        if (tasks.FieldFlags.empty()) tasks.InitFieldDefs();
+        tasks.GetUserNameRef(TaskField::Name) = L"Work step";
+        const std::wstring path = other.wstring();
+        ASSERT_TRUE(doc->DoSave(&path, true));
+        doc->OnCloseDocument();
+    }
+    std::vector<std::wstring> ours;
+    std::wstring ourName;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ours = FilterNames(*doc);
+        ourName = doc->GetProject(0)->Tasks.GetUserNameRef(TaskField::Name);
+    }
+    ASSERT_NE(ourName, L"Work step");
+
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+    lumora.Sync();
+    const int undo = lumora.State().undo;
+    auto saved = [&] {
+        EXPECT_TRUE(lumora.Save());
+        return ReadDocument(file);
+    };
+
+    LoadData(lumora, Filters, other, "loaddata-filters");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    lumora.Sync();
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(FilterNames(*doc), std::vector<std::wstring>{L"Concrete only"}) << "the file's sets take the plan's place";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo; }));
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(FilterNames(*doc), ours) << "one Ctrl+Z gives the plan's sets back";
+    }
+
+    const Image plain = lumora.Screenshot("loaddata-fields-before");
+    LoadData(lumora, FieldSettings, other, "loaddata-fields");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    lumora.Sync();
+    const Image named = lumora.Screenshot("loaddata-fields-named");
+    EXPECT_GT(named.CountDifferent(plain, lumora.Part(0).grid), 0) << "the table's heading changes";
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), L"Work step");
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo; }));
+    {
+        auto doc = saved();
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), ourName) << "one Ctrl+Z gives the name back";
+    }
     lumora.Kill();
 }
 

@@ -30,6 +30,14 @@ std::optional<collection_import::Kind> KindOf(int command) {
     }
 }
 
+// A document file from the open-file dialog; none on Cancel.
+std::optional<std::wstring> ChooseDocumentFile(wxWindow* parent) {
+    wxFileDialog dialog(parent, wxString(), wxString(), wxString(), wxString(LoadResString(kFileFilter).c_str()),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetPath().ToStdWstring();
+}
+
 }  // namespace
 
 bool IsCollectionImport(int command) { return KindOf(command).has_value(); }
@@ -52,13 +60,32 @@ bool ImportCollection(CMainFrame& frame, int command, CVexoDoc* source) {
     if (source) {
         done = collection_import::ImportFrom(*doc, *source, *kind, ask);
     } else {
-        wxFileDialog dialog(&frame, wxString(), wxString(), wxString(), wxString(LoadResString(kFileFilter).c_str()),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        done = collection_import::ImportFromFile(*doc, dialog.GetPath().ToStdWstring(), *kind, ask);
+        const std::optional<std::wstring> path = ChooseDocumentFile(&frame);
+        if (!path) return false;
+        done = collection_import::ImportFromFile(*doc, *path, *kind, ask);
     }
     if (!done) return false;
     frame.ResetPropertyList();
+    frame.RefreshAfterChange(0, nullptr, 0);
+    return true;
+}
+
+bool ImportFromChosenFile(CMainFrame& frame, int command) {
+    CVexoDoc* doc = frame.GetActiveDocument();
+    if (!doc) return false;
+    // The views are the layout's: a protected plan takes them too.
+    if (command != kLoadViews && (doc->ReadOnly || doc->IsWriteProtected())) return false;
+    const std::optional<std::wstring> path = ChooseDocumentFile(&frame);
+    if (!path) return false;
+    bool done = false;
+    switch (command) {
+        case kLoadViews: return frame.LoadViewsOfFile(*path, true);
+        case kImportFieldSettings: done = collection_import::ImportFieldSettingsFromFile(*doc, *path); break;
+        case kImportFilters: done = collection_import::ImportFiltersFromFile(*doc, *path); break;
+        default: return false;
+    }
+    if (!done) return false;
+    frame.RefreshViewPartTrees();
     frame.RefreshAfterChange(0, nullptr, 0);
     return true;
 }

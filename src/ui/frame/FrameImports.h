@@ -1,6 +1,6 @@
-// The Load Data menu's collection imports on the frame: one collection of
-// another document (a file the planner picks, or a read model) brought into
-// the active document.
+// The Load Data menu's imports on the frame: one collection, the views, the
+// field settings or the filters of another document (a file the planner
+// picks, or a read model) brought into the active document.
 #pragma once
 
 #include <string>
@@ -10,8 +10,15 @@ namespace lumora {
 class CMainFrame;
 class CVexoDoc;
 
+// The Load Data entries that read another file and are no collection
+// import: views, field settings, filters.
+constexpr int kLoadViews = 33742, kImportFieldSettings = 34423, kImportFilters = 34434;
+
 // Whether the command is one of the collection imports.
 bool IsCollectionImport(int command);
+// Runs one of the other entries on the active document with a file chosen
+// in the open-file dialog. False when nothing came in.
+bool ImportFromChosenFile(CMainFrame& frame, int command);
 // Runs the import of the command into the active document, from source when
 // given, else from a file chosen in the open-file dialog. False when nothing
 // came in (Cancel, a refused file, a read-only document).

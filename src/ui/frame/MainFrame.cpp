@@ -434,6 +434,11 @@ void CMainFrame::SetupRouting() {
     for (int id : {Cmd::ImportTaskPools, Cmd::ImportResourcePools, Cmd::ImportSupplyPools, Cmd::ImportMilestones,
                    Cmd::ImportCalendars, Cmd::ImportCalendarsToo})
         m_frameCommands.On(id, [] {}, editable);
+    m_frameCommands.On(kLoadViews, [this] { ImportFromChosenFile(*this, kLoadViews); }, [this](CCmdUI& ui) {
+        ui.Enabled = GetActiveDocument() && !PreviewShown;
+    });
+    for (int id : {kImportFieldSettings, kImportFilters})
+        m_frameCommands.On(id, [this, id] { ImportFromChosenFile(*this, id); }, editable);
     constexpr int kLoadDataList = 34506;
     m_frameCommands.On(kLoadDataList, [] {}, [this](CCmdUI& ui) { ui.Enabled = GetActiveDocument() != nullptr; });
     // A project of the desktop scheduler's project database file.
