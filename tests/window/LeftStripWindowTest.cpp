@@ -4,6 +4,7 @@
 // every part of the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "WindowHarness.h"
 #include "model/records/BaseHier.h"
 #include "model/schedule/project/Project.h"
+#include "platform/Resources.h"
 #include "views/grid/GridColumn.h"
 
 namespace lumora::test::window {
@@ -314,6 +316,61 @@ TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
     EXPECT_TRUE(WaitFor([&] { return leftOf(dragged, onto); })) << "the order back";
     EXPECT_TRUE(WaitForSteps(lumora, steps));
     lumora.Screenshot("sheet-drag-undone");
+    lumora.Kill();
+}
+
+// The labels of the view-kind tabs shown under the first part's chart,
+// left to right.
+std::vector<std::wstring> KindTabs(Program& lumora) {
+    const PartInfo p = lumora.Part(0);
+    std::vector<WindowInfo> tabs;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.cls.find("ToggleButton") != std::string::npos && p.rect.Contains(w.rect.Centre()) &&
+            w.rect.x >= p.chart.x - 8 && w.rect.y >= p.chart.Bottom() - 8)
+            tabs.push_back(w);
+    std::sort(tabs.begin(), tabs.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
+    std::vector<std::wstring> out;
+    for (const WindowInfo& w : tabs) out.push_back(w.label);
+    return out;
+}
+
+TEST(LeftStripWindow, ACalendarPartHasTheGanttAndCalendarTabsAndTheCalendarTabShowsItsCalendar) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "kind-tabs");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::vector<std::wstring> taskTabs = {LoadResText(720), LoadResText(464), LoadResText(716), LoadResText(717),
+                                                LoadResText(718), LoadResText(657), LoadResText(71)};
+    EXPECT_EQ(KindTabs(lumora), taskTabs);
+    const int steps = lumora.State().undo;
+    // Calendars are the sixth entry of the data-type menu.
+    const auto button = StripButton(lumora, L"DataTypeButton", lumora.Part(0));
+    ASSERT_TRUE(button);
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 6; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForType(lumora, 0, 11)) << "the part shows calendars";
+    const std::vector<std::wstring> calendarTabs = {LoadResText(720), LoadResText(729)};
+    EXPECT_TRUE(WaitFor([&] { return KindTabs(lumora) == calendarTabs; })) << "only the Gantt and calendar tabs";
+    EXPECT_EQ(lumora.Part(0).kind, 9) << "calendars open in their calendar";
+    lumora.Screenshot("kind-tabs-calendars");
+    // The Gantt tab, then the calendar tab again.
+    auto tab = lumora.FindWindow("ToggleButton", LoadResText(720),
+                                 [&](const WindowInfo& w) { return w.rect.y >= lumora.Part(0).chart.Bottom() - 8; });
+    ASSERT_TRUE(tab);
+    lumora.Click(tab->rect.Centre());
+    EXPECT_TRUE(WaitFor([&] { return lumora.Part(0).kind == 1; })) << "the Gantt chart";
+    tab = lumora.FindWindow("ToggleButton", LoadResText(729));
+    ASSERT_TRUE(tab);
+    lumora.Click(tab->rect.Centre());
+    EXPECT_TRUE(WaitFor([&] { return lumora.Part(0).kind == 9; })) << "the calendar again";
+    lumora.Screenshot("kind-tabs-calendar-view");
+    // Undoing back to the tasks gives their tabs back.
+    for (int n = lumora.State().undo - steps; n > 0; --n) lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForType(lumora, 0, 1)) << "the tasks back";
+    EXPECT_TRUE(WaitFor([&] { return KindTabs(lumora) == taskTabs; }));
+    lumora.Screenshot("kind-tabs-tasks-again");
     lumora.Kill();
 }
 
