@@ -1,10 +1,21 @@
 #include "views/matrix/Pict.h"
 
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "document/VexoDoc.h"
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/tasks/Task.h"
+#include "views/paint/StylePaint.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewHosts.h"
 
@@ -79,5 +90,174 @@ void CPICT::SetFollowSelection(int on) {
 }
 
 CBaseArray* CPICT::ShownCollection() { return ViewPart ? ViewPart->GetFieldArray() : nullptr; }
+
+}  // namespace lumora
+
+namespace lumora {
+
+namespace {
+
+// The element's actual start and finish; 0 for none.
+void ActualSpan(CBaseData* e, TimeValue& start, TimeValue& finish) {
+    start = finish = 0;
+    if (auto* t = dynamic_cast<CTask*>(e)) {
+        start = t->Act.Start;
+        finish = t->Act.Finish;
+    } else if (auto* r = dynamic_cast<CRes*>(e)) {
+        start = r->Act.Start;
+        finish = r->Act.Finish;
+    }
+    if (start < 0) start = 0;
+    if (finish < 0) finish = 0;
+}
+
+// Pictures larger than this are not decoded for the screen.
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 26;
+
+}  // namespace
+
+const wxBitmap& CPICT::DecodedPicture() {
+    const std::string_view bytes(reinterpret_cast<const char*>(Picture.Bytes.data()), Picture.Bytes.size());
+    const size_t key = Picture.Present ? std::hash<std::string_view>{}(bytes) ^ (static_cast<size_t>(PictureFade) * 0x9E3779B97F4A7C15ull) ^ 1u : 0;
+    if (key == m_decodedKey) return m_decoded;
+    m_decodedKey = key;
+    m_decoded = wxBitmap();
+    if (!Picture.Present || bytes.empty() ||
+        static_cast<int64_t>(Picture.Width) * static_cast<int64_t>(Picture.Height) > kMaxDecodedPixels)
+        return m_decoded;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    wxImage image;
+    {
+        // Bytes that do not decode draw nothing; the message belongs to
+        // the opening, not to every paint.
+        wxLogNull quiet;
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk()) return m_decoded;
+    }
+    if (static_cast<int64_t>(image.GetWidth()) * image.GetHeight() > kMaxDecodedPixels) return m_decoded;
+    const int fade = std::clamp(static_cast<int>(PictureFade), 0, 100);
+    if (fade > 0) {
+        // Gamma (100 - fade) / 100 on every channel, through one table.
+        const double gamma = std::max(0.01, (100 - fade) / 100.0);
+        std::array<unsigned char, 256> table{};
+        for (int v = 0; v < 256; ++v)
+            table[static_cast<size_t>(v)] = static_cast<unsigned char>(std::lround(255.0 * std::pow(v / 255.0, gamma)));
+        unsigned char* p = image.GetData();
+        const size_t n = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()) * 3;
+        for (size_t i = 0; i < n; ++i) p[i] = table[p[i]];
+    }
+    m_decoded = wxBitmap(image);
+    return m_decoded;
+}
+
+bool CPICT::IsElementShown(CBaseData* element) {
+    if (!element) return false;
+    if (GraphData.SelectionOnly) {
+        if (!Table) return false;
+        int row = Table->FindRowOfObject(element);
+        // Tables that keep no index are searched.
+        for (int r = 0, n = Table->GetRowCount(); row < 0 && r < n; ++r)
+            if (Table->GetRowObject(r) == element) row = r;
+        if (row < 0 || !Table->IsRowSelected(row)) return false;
+    }
+    TimeValue start = 0, finish = 0;
+    ActualSpan(element, start, finish);
+    if (start == 0 && !Data.NotStarted) return false;
+    if (start > 0 && finish == 0 && !Data.Started) return false;
+    if (finish > 0 && !Data.Finished) return false;
+    return true;
+}
+
+void CPICT::Draw(BaseGraphics& g) {
+    RectF chart;
+    GetChartRect(chart);
+    const wxSize client = GetHandle() ? GetClientSize() : wxSize(static_cast<int>(chart.X + chart.Width), static_cast<int>(chart.Y + chart.Height));
+    FillRectSolid(g, RectF{0, 0, static_cast<float>(client.x), static_cast<float>(client.y)}, 0xFFFFFFFFu);
+    Data.AxisFrameLine.DrawRectangle(g, chart.X, chart.Y, chart.Width, chart.Height, 0);
+
+    const float left = static_cast<float>(PictureRect[0] + ScrollX), top = static_cast<float>(PictureRect[1] + ScrollY);
+    const RectF area{left, top, static_cast<float>(PictureRect[2] - PictureRect[0]) * Zoom,
+                     static_cast<float>(PictureRect[3] - PictureRect[1]) * Zoom};
+    DrawnSprites.clear();
+    const wxBitmap& picture = DecodedPicture();
+    if (picture.IsOk() && area.Width > 0 && area.Height > 0) g.DrawImage(picture, area);
+
+    // Sprite points are fractions of the picture, else of the window.
+    float w = static_cast<float>(client.x), h = static_cast<float>(client.y);
+    if (picture.IsOk()) {
+        w = static_cast<float>(picture.GetWidth());
+        h = static_cast<float>(picture.GetHeight());
+    } else if (Picture.Present && Picture.Width > 0 && Picture.Height > 0) {
+        w = static_cast<float>(Picture.Width);
+        h = static_cast<float>(Picture.Height);
+    }
+    w *= Zoom;
+    h *= Zoom;
+    const float sx = static_cast<float>(ScrollX), sy = static_cast<float>(ScrollY);
+    auto place = [&](const CSprite::Point& p) { return PointF{p.X * w + sx, p.Y * h + sy}; };
+    const float scale = GetScreenScaleFactor() * Zoom;
+    const int count = Sprites.GetSize();
+    for (int i = 0; i < count && i < Sprites.GetSize(); ++i) {
+        CSprite* s = Sprites.GetSprite(i);
+        if (!s || !s->Link || !IsElementShown(s->Link)) continue;
+        const CFill& fill = s->ShapeFill;
+        const size_t n = s->Points.size();
+        switch (s->ShapeKind) {
+            case CSprite::Rectangle:
+            case CSprite::Ellipse: {
+                if (n < 2) break;
+                const PointF a = place(s->Points[0]);
+                const RectF r{a.X, a.Y, (s->Points[1].X - s->Points[0].X) * w, (s->Points[1].Y - s->Points[0].Y) * h};
+                if (s->ShapeKind == CSprite::Rectangle) {
+                    fill.FillRectF(g, r);
+                    fill.Outline.DrawRectangle(g, r.X, r.Y, r.Width, r.Height, fill.CornerRadius);
+                } else {
+                    if (const BrushSpec* brush = GetBrush(fill)) g.FillEllipse(*brush, r);
+                    // An ellipse keeps a thinnest outline at width 0.
+                    PenSpec pen = GetPen(fill.Outline);
+                    if (fill.Outline.Width <= 0) pen.Width = 1.0f;
+                    g.DrawEllipse(pen, r);
+                }
+                break;
+            }
+            case CSprite::Polygon:
+            case CSprite::Polyline: {
+                std::vector<PointF> points(n);
+                for (size_t k = 0; k < n; ++k) points[k] = place(s->Points[k]);
+                if (s->ShapeKind == CSprite::Polygon) {
+                    if (n > 0)
+                        if (const BrushSpec* brush = GetBrush(fill)) g.FillPolygon(*brush, points);
+                    if (fill.Outline.Width != 0 && n > 1) {
+                        std::vector<PointF> closed = points;
+                        closed.push_back(points.front());
+                        g.DrawLines(GetPen(fill.Outline), closed);
+                    }
+                } else if (fill.Outline.Width != 0 && n > 1) {
+                    g.DrawLines(GetPen(fill.Outline), points);
+                }
+                break;
+            }
+            default: break;
+        }
+        std::wstring label;
+        s->GetLabel(label, 0);
+        if (!label.empty()) {
+            const std::array<float, 4> b = s->GetBounds();
+            CText text = s->TextStyle;
+            text.ScaleSize(scale);
+            text.Font.Reset();
+            auto alignment = [](int32_t a, int current) {
+                return a == 0 ? CText::Near : a == 1 ? CText::Center : a == 2 ? CText::Far : current;
+            };
+            text.Alignment = alignment(s->HAlign, text.Alignment);
+            text.LineAlignment = alignment(s->VAlign, text.LineAlignment);
+            const float x0 = b[0] * w + sx, y0 = b[1] * h + sy;
+            const RectI box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0 + b[2] * w),
+                            static_cast<int>(y0 + b[3] * h)};
+            text.DrawString(g, label, box);
+        }
+        DrawnSprites.push_back(s);
+    }
+}
 
 }  // namespace lumora

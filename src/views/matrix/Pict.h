@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <wx/bitmap.h>
+
 #include "views/gantt/Gantt.h"
 #include "views/matrix/MatrixOptions.h"
 #include "views/matrix/Sprite.h"
@@ -37,6 +39,17 @@ public:
     // offsets, fade, data set or progress bars.
     CPICT& CopySettings(const CPICT& source);
     void SetFollowSelection(int on);
+    // The chart frame, the picture at its place and zoom, faded by
+    // `PictureFade`, and the sprites whose element is shown, labelled from
+    // it; records them in `DrawnSprites`.
+    void Draw(BaseGraphics& g) override;
+    // A sprite's element is shown: selected in the table while following
+    // the selection, and passing the not-started, started and finished
+    // switches by its actual start and finish.
+    bool IsElementShown(CBaseData* element);
+    // The picture as the painter draws it, decoded once per change of its
+    // bytes or fade; not OK when the bytes do not decode.
+    const wxBitmap& DecodedPicture();
     // The collection the part's table shows; null without a part.
     CBaseArray* ShownCollection();
 
@@ -52,6 +65,10 @@ public:
     std::vector<CSprite*> DrawnSprites;
     float Zoom = 1.0f;
     int32_t ScrollX = 0, ScrollY = 0;
+
+private:
+    wxBitmap m_decoded;
+    size_t m_decodedKey = 0;
 };
 
 }  // namespace lumora
