@@ -1263,3 +1263,51 @@ TEST_F(MatrixTest, ANewCellTaskTakesWhatItsRowKindGivesInOneStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts a cell's task refuses, in a number and in a date sub-cell: the
+// task's setter decides, a text that changed nothing leaves no step and is
+// told.
+TEST_F(MatrixTest, RefusedNumberAndDateTextsLeaveTheTaskAndNoStep) {
+    CountingMessages messages;
+    SetMessageHost(&messages);
+    CTask* t = OneTaskCell();
+    matrix->AddValueField(TaskField::PlanAmount);
+    matrix->AddValueField(TaskField::EarlyStart);
+    CMatrixValue& v = matrix->Values[0];
+    v.Reset(2);
+    v.Count = 1;
+    v.Elements = {t};
+    t->Plan.Amount = 7;
+    const TimeValue start = t->Plan.Start;
+    matrix->EditColumn = 0;
+    struct Case {
+        int field, subRow;
+        std::wstring text;
+    } cases[] = {
+        {TaskField::PlanAmount, 0, L"abc"},
+        {TaskField::PlanAmount, 0, std::wstring(300, L'9')},
+        {TaskField::EarlyStart, 1, L"31.02.2026"},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        matrix->EditSubRow = c.subRow;
+        matrix->EditField = c.field;
+        const int steps = doc.UndoPosition;
+        const double amount = t->Plan.Amount;
+        const bool changed = matrix->CommitText(c.text);
+        const bool same = t->Plan.Amount == amount && t->Plan.Start == start;
+        EXPECT_EQ(changed, !same) << c.field;
+        EXPECT_EQ(doc.UndoPosition, steps + (changed ? 1 : 0)) << c.field;
+        if (!changed) {
+            EXPECT_EQ(messages.shown.size(), 1u) << "told: " << c.field;
+        } else {
+            doc.Undo();
+        }
+    }
+    EXPECT_DOUBLE_EQ(t->Plan.Amount, 7);
+    SetMessageHost(nullptr);
+}
+
+}  // namespace
