@@ -2,7 +2,8 @@
 // series of the planned amounts, the chart's menu sets the bars side by side
 // (each half a period wide), the second series' button popup filters it to
 // the tasks whose first text is "A", and Ctrl+Z takes the side-by-side step
-// back.
+// back. A click on a bar picks its value for the part that follows the
+// graph's part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,11 @@
 #include <sstream>
 
 #include "AppMenuFiles.h"
+#include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
@@ -159,17 +162,19 @@ void ChoosePlannedAmounts(Program& lumora, int part, GraphState& graph) {
 
 bool IsWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
 
+// Saved once by the program, the sample holds its window's view.
+void SaveOnceInTheProgram(Screen& screen, const fs::path& file, const std::string& name) {
+    Program first(screen, name);
+    ASSERT_TRUE(first.Start(file));
+    ASSERT_TRUE(first.Save());
+    first.Close();
+}
+
 TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButton) {
     Screen screen(1600, 1000);
     Program lumora(screen, "graph-commands");
     const fs::path file = lumora.CopyOfSample();
-    {
-        // Saved once by the program, the sample holds its window's view.
-        Program first(screen, "graph-commands-first");
-        ASSERT_TRUE(first.Start(file));
-        ASSERT_TRUE(first.Save());
-        first.Close();
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveOnceInTheProgram(screen, file, "graph-commands-first"));
     std::map<int, std::wstring> textOf;  // task id -> its first text
     {
         // The tasks of the first building get "A", the others "B".
@@ -538,6 +543,131 @@ TEST(GraphCommandsWindow, AButtonsPopupShowsItsSeriesInThePaneAndAClickInTheGrap
     EXPECT_EQ(graph.fields, std::vector<int>{kField});
     EXPECT_FALSE(seriesShown()) << "the replaced series left the pane";
     lumora.Screenshot("graph-pane-3-replaced");
+    lumora.Kill();
+}
+
+
+// Pixels of a screen rectangle that differ between two pictures.
+int Changed(const Image& a, const Image& b, const Rect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+        }
+    return n;
+}
+
+// The assignments of a task (all of the first project's without one), as
+// the part that follows the task part lists them.
+int AssignmentsOf(CVexoDoc& doc, const std::wstring& task) {
+    CProject* project = doc.GetProject(0);
+    if (!project) return -1;
+    if (task.empty()) return project->Assignments.GetSize();
+    CTask* t = TaskNamed(doc, task);
+    int n = 0;
+    if (t) t->ForEachAssignment([&](CRes*) { ++n; });
+    return n;
+}
+
+// The sample's task graph over a part of assignments that follows it: a
+// click on a bar picks its value, which lets the part below go of the
+// task part's current task (every assignment shows); a click on a week
+// without values gives it the assignments of the current task again. The
+// picks change nothing of the document.
+TEST(GraphCommandsWindow, AClickOnABarLetsTheFollowingPartGoOfTheCurrentTaskAndAClickBesideGivesItBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-master");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_NO_FATAL_FAILURE(SaveOnceInTheProgram(screen, file, "graph-master-first"));
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(StackTwoParts(*doc, 1, 2));
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        view->GetViewPart(1)->MasterPart = view->GetViewPart(0);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(lumora.Part(0).type, 1);
+    ASSERT_EQ(lumora.Part(1).type, 2);
+    ASSERT_NO_FATAL_FAILURE(ClickGraphTab(lumora, lumora.Part(0)));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).kind == 4; })) << "the graph shows";
+    GraphState graph = AskGraph(lumora, 0);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlannedAmounts(lumora, 0, graph));
+    ASSERT_TRUE(WaitUntil([&] {
+        graph = AskGraph(lumora, 0);
+        return graph.fields == std::vector<int>{kField} && !graph.periods.empty();
+    })) << "the planned amounts as bars";
+    const PartInfo chart = lumora.Part(0);
+    const int steps = lumora.State().undo;
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> saved = Bytes(file);
+    auto run = ReadDocument(file);
+    ASSERT_TRUE(run);
+    // The assignments of the task part's current task.
+    auto ofCurrent = [&] {
+        const PartInfo tasks = lumora.Part(0);
+        for (const Row& r : tasks.rows)
+            if (r.index == tasks.currentRow) return AssignmentsOf(*run, r.name);
+        return -1;
+    };
+    const int all = AssignmentsOf(*run, L"");
+    const int own = ofCurrent();
+    ASSERT_GE(own, 0) << "a current task";
+    ASSERT_LT(own, all);
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(1).rowCount == own; })) << "the current task's assignments";
+
+    // The tallest bar in sight, and a point above a lower one (below the
+    // tallest bar's top, so inside the chart's body) where no value is.
+    std::optional<Period> bar;
+    std::vector<Period> inSight;
+    for (const Period& p : graph.periods) {
+        const float x = p.x + p.w / 2;
+        if (p.w < 6 || x < chart.chart.x + 2 || x >= chart.chart.Right() - 2) continue;
+        inSight.push_back(p);
+        if (p.value > 0 && p.h >= 10 && (!bar || p.h > bar->h)) bar = p;
+    }
+    ASSERT_TRUE(bar) << "a bar on the screen";
+    std::optional<Point> beside;
+    for (const Period& p : inSight)
+        if (p.y - bar->y > 12) beside = Point{static_cast<int>(p.x + p.w / 2), static_cast<int>((bar->y + p.y) / 2)};
+    ASSERT_TRUE(beside) << "a lower bar";
+    const Image before = lumora.Screenshot("graph-master-0-current-task");
+
+    // The pointer rests on the bar, then clicks it.
+    const Point onBar{static_cast<int>(bar->x + bar->w / 2), static_cast<int>(bar->y + bar->h / 2)};
+    lumora.MoveTo({onBar.x - 3, onBar.y - 3});
+    lumora.MoveTo(onBar);
+    ASSERT_TRUE(WaitUntil([&] { return AskGraph(lumora, 0).tipField == 0; }, std::chrono::seconds(10)))
+        << "the pointer over the series";
+    lumora.Click(onBar);
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(1).rowCount == all; }, std::chrono::seconds(10)))
+        << "every assignment below: " << lumora.Part(1).rowCount << " of " << all;
+    const Image after = lumora.Screenshot("graph-master-1-picked");
+    // On the screen: the second row of the part below, empty before, shows
+    // an assignment now.
+    const PartInfo picked = lumora.Part(1);
+    ASSERT_GE(picked.rows.size(), 2u);
+    const Row& second = picked.rows[1];
+    const Rect cells{picked.grid.x + 40, second.y + 2, picked.grid.w - 60, second.h - 4};
+    EXPECT_GT(Changed(before, after, cells), 20) << "the second row painted";
+    EXPECT_EQ(lumora.State().undo, steps) << "a pick is no step";
+
+    // A click where no value is: the current task's assignments.
+    lumora.MoveTo(*beside);
+    ASSERT_TRUE(WaitUntil([&] { return AskGraph(lumora, 0).tipField == -1; }, std::chrono::seconds(10)))
+        << "the pointer over no value";
+    lumora.Click(*beside);
+    ASSERT_TRUE(WaitUntil([&] {
+        const int mine = ofCurrent();
+        return mine >= 0 && mine < all && lumora.Part(1).rowCount == mine;
+    }, std::chrono::seconds(10))) << "the current task's assignments again";
+    const Image again = lumora.Screenshot("graph-master-2-current-task-again");
+    if (own < 2) EXPECT_GT(Changed(after, again, cells), 20) << "the second row empty again";
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == saved) << "the saved document is as before";
     lumora.Kill();
 }
 

@@ -8,13 +8,22 @@
 #include "document/VexoDoc.h"
 #include "model/options/VexoData.h"
 #include "views/ViewGlobals.h"
+#include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
 namespace {
 // The number of elements a period's tooltip names.
 constexpr int kTipElements = 50;
+
+// The parts that follow the graph's part rebuild, reading its picked value.
+void RefreshFollowers(IViewPartHost* viewPart) {
+    auto* part = dynamic_cast<CVexoViewPart*>(viewPart);
+    auto* view = part ? dynamic_cast<CVexoView*>(part->GetView()) : nullptr;
+    if (view && view->FindDependentViewPart(part)) view->RefreshViewParts(part);
+}
 }  // namespace
 
 int CGraph::FieldButtonAt(wxPoint point) {
@@ -117,6 +126,11 @@ bool CGraph::HandleViewMouse(wxMouseEvent& event) {
         return true;
     }
     if (type == wxEVT_LEFT_UP) {
+        // The value under the release is picked while the parts that follow
+        // this one rebuild, so they show its elements; a release elsewhere
+        // gives them their own rows back.
+        if (!header && GraphData.LayoutMode != 2) FindTipAt(p);
+        RefreshFollowers(ViewPart);
         CurrentField = -1;
         TipItem = -1;
         // The pane shows the current element, else the chart's settings.
