@@ -443,5 +443,60 @@ TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheTasksMenuAndMovedByItsBox) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The menu button under the diagram opens its layout menu; its last entry
+// switches to the week tasks (one of Formwork B2, at its dates), whereupon
+// only that one is drawn and the tasks' flowlines are not, and back. A
+// display switch: no step.
+TEST_F(PlaceMouseWindow, TheMenuButtonSwitchesTheDiagramToItsWeekTasksAndBack) {
+    Program lumora(*screen, "place-week-tasks");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file, [](CVexoDoc& doc) {
+        CTask* task = TaskNamed(doc, L"Formwork B2");
+        ASSERT_TRUE(task);
+        AddWeekTaskOf(*doc.GetProject(0), *task, L"Scaffold B2");
+    });
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const std::vector<FlowLine> lines = lumora.Lines(0);
+    const FlowLine* a1 = LineOf(lines, L"Formwork A1");
+    const FlowLine* b2 = LineOf(lines, L"Formwork B2");
+    ASSERT_TRUE(a1 && b2);
+    // The darkest pixel about a line's middle: the line's own colour where
+    // one is drawn.
+    auto darkest = [](const Image& shot, const FlowLine& line) {
+        const Point mid = Along(line, 0.5);
+        int best = 3 * 255;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const Rgb c = shot.At(mid.x + dx, mid.y + dy);
+                best = std::min(best, c.r + c.g + c.b);
+            }
+        return best;
+    };
+    const Image tasks = lumora.Screenshot("place-week-tasks-0-tasks");
+    ASSERT_LT(darkest(tasks, *a1), 150) << "the task's flowline is drawn";
+    const auto button = lumora.FindWindow("wxButton", L"\u2261");
+    ASSERT_TRUE(button) << "the diagram's menu button";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        lumora.Click(button->rect.Centre());
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Key("Up");
+        lumora.Screenshot(round == 0 ? "place-week-tasks-1-menu" : "place-week-tasks-3-menu");
+        lumora.Key("Return");
+        lumora.Sync();
+        const Image shot = lumora.Screenshot(round == 0 ? "place-week-tasks-2-week-tasks" : "place-week-tasks-4-tasks");
+        if (round == 0) {
+            EXPECT_GT(darkest(shot, *a1), 450) << "in the week-task mode the task's line is not drawn";
+            EXPECT_LT(darkest(shot, *b2), 150) << "the week task on B2 is";
+        } else {
+            EXPECT_LT(darkest(shot, *a1), 150) << "the tasks are drawn again";
+        }
+        EXPECT_EQ(lumora.State().undo, steps) << "a display switch records no step";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window

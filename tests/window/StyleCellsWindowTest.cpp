@@ -313,17 +313,7 @@ void WriteWeekTaskSample(const fs::path& file) {
     CProject* project = doc->GetProject(0);
     CTask* task = project->Tasks.GetTask(0);
     ASSERT_TRUE(task);
-    if (project->WeekTasks.GetSize() == 0) {
-        auto* week = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
-        week->Name = L"Scaffold A1";
-        week->Task = task;
-        week->TaskId = task->Id;
-        week->PlaceId = -1;
-        week->EarlyStart = task->Plan.Start;
-        week->EarlyFinish = task->Plan.Finish;
-        week->PlaceType = 1;
-        project->WeekTasks.Add(week);
-    }
+    if (project->WeekTasks.GetSize() == 0) AddWeekTaskOf(*project, *task, L"Scaffold A1");
     ASSERT_TRUE(StackTwoParts(*doc, DataType::WeekTask, DataType::Task, 8));
     ASSERT_TRUE(SaveDocument(*doc, file));
 }

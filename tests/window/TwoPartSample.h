@@ -14,6 +14,9 @@
 #include "model/core/Time.h"
 #include "model/core/Types.h"
 #include "model/records/FieldDef.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -100,6 +103,20 @@ inline const FlowLine* LineOf(const std::vector<FlowLine>& lines, const std::wst
 inline Point Along(const FlowLine& l, double share) {
     return {static_cast<int>(std::lround(l.x1 + (l.x2 - l.x1) * share)),
             static_cast<int>(std::lround(l.y1 + (l.y2 - l.y1) * share))};
+}
+
+// A week task of `task` at the task's planned dates, on the task's place.
+inline CWeekTask* AddWeekTaskOf(CProject& project, CTask& task, const std::wstring& name) {
+    auto* week = static_cast<CWeekTask*>(project.WeekTasks.NewElement());
+    week->Name = name;
+    week->Task = &task;
+    week->TaskId = task.Id;
+    week->PlaceId = -1;
+    week->EarlyStart = task.Plan.Start;
+    week->EarlyFinish = task.Plan.Finish;
+    week->PlaceType = 1;
+    project.WeekTasks.Add(week);
+    return week;
 }
 
 }  // namespace lumora::test::window

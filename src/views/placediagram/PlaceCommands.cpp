@@ -5,8 +5,11 @@
 // the menu of what lies under the pointer.
 #include <algorithm>
 
+#include <wx/utils.h>
+
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
+#include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -22,9 +25,12 @@
 #include "views/ElementDialogs.h"
 #include "views/PlaceReplication.h"
 #include "views/TaskCommands.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timescale/NoteEntries.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -34,6 +40,12 @@ constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCapt
               kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621, kCaptionInsert = 544;
 // The command takes its caption's number.
 constexpr int kReplicateOnPlaces = 34146;
+// The menu button's menu: the layout of tasks, task pools and places or of
+// the other data types, the date formats, the part's rows, the week tasks.
+constexpr int kTaskLayoutMenu = 435, kOtherLayoutMenu = 430, kDatesMenu = 493, kDatesCaption = 465;
+constexpr int kPartRows = 34547, kPartRowsCaption = 34574, kWeekTasks = 34861, kPlaceDiagramKind = 8;
+
+CTimeScaleData* DefaultTimeScale() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
 
 struct IdValue {
     int Id;
@@ -250,8 +262,57 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
              ui.Checked = Data.YesNoOption == 1;
          });
 
+    // --- The chart's look: its window, the defaults, the part's rows ---
+    t.On(33088, [this] {
+        CFill work = BackgroundFill;
+        if (!AskStyle(work)) return;
+        ChangeView(false, [&] {
+            BackgroundFill = work;
+            BackgroundFill.DeleteBrush();
+        });
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
+    // The defaults are every place diagram's: no step.
+    t.On(33537, [this] {
+        if (CTimeScaleData* defaults = DefaultTimeScale()) {
+            *defaults = static_cast<const CTimeScaleData&>(Data);
+            Options().ChartFill = BackgroundFill;
+            Options().ChartFill.DeleteBrush();
+        }
+    }, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(33308, [this] {
+        CTimeScaleData* defaults = DefaultTimeScale();
+        if (!defaults) return;
+        ChangeView(false, [&] {
+            static_cast<CTimeScaleData&>(Data) = *defaults;
+            BackgroundFill = Options().ChartFill;
+            BackgroundFill.DeleteBrush();
+        });
+    }, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(33755, [this] {
+        IGridFrame* frame = GetGridFrame();
+        if (!frame || !IsDocumentEditable()) return;
+        CBaseData* shown = dynamic_cast<CTask*>(GetCurrentObject());
+        if (!shown) shown = &Data;
+        frame->ResetSelection();
+        frame->FillPropertyList(shown, frame->GetActiveEditTable(), true, 0);
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetGridFrame(); });
+    t.On(kPartRows, [this] {
+        auto* part = dynamic_cast<CVexoViewPart*>(ViewPart);
+        if (!part || part->ViewKind != kPlaceDiagramKind || !IsDocumentEditable()) return;
+        RecordUndo(kCaptionView, [part] {
+            part->PlaceDiagramShown = !part->PlaceDiagramShown;
+            if (part->Grid) part->Grid->PrepareDataType(false);
+        });
+        part->Redraw();
+    }, [this](CCmdUI& ui) {
+        auto* part = dynamic_cast<CVexoViewPart*>(ViewPart);
+        if (part && part->ViewKind != kPlaceDiagramKind) part->PlaceDiagramShown = false;
+        ui.Enabled = part && IsDocumentEditable() && part->ViewKind == kPlaceDiagramKind;
+        ui.Checked = part && part->PlaceDiagramShown;
+    });
+
     // --- Display: groups, columns, filters, snapping ---
-    t.On(34861, [this] { ChangeView(false, [this] { ShowWeekTasks = !ShowWeekTasks; }); }, [this](CCmdUI& ui) {
+    t.On(kWeekTasks, [this] { ChangeView(false, [this] { ShowWeekTasks = !ShowWeekTasks; }); }, [this](CCmdUI& ui) {
         ui.Enabled = true;
         ui.Checked = ShowWeekTasks;
     });
@@ -588,6 +649,29 @@ bool CPlaceDiag::SplitCurrentTaskToSubPlaces() {
     return ChangeCurrentTask(kCaptionSplit, [&](CTask& x) {
         project->CreateTasksFromPlaceTasks(&x, places, true, true, false, false, false);
     });
+}
+
+CMenuNode CPlaceDiag::BuildLayoutMenu() {
+    const int type = GetDataType();
+    const bool taskLike = type == DataType::Task || type == DataType::TaskPool || type == DataType::Place;
+    CMenuNode menu = LoadResMenu(taskLike ? kTaskLayoutMenu : kOtherLayoutMenu, "0");
+    CMenuNode dates = LoadResMenu(kDatesMenu, "0/0");
+    if (!dates.Items.empty()) {
+        dates.Text = LoadResString(kDatesCaption);
+        menu.Append(std::move(dates));
+    }
+    menu.Append(CMenuNode::Item(kPartRows, LoadResString(kPartRowsCaption)));
+    menu.Append(CMenuNode::Item(kWeekTasks, LoadResString(kWeekTasks)));
+    return menu;
+}
+
+void CPlaceDiag::ShowLayoutMenu() {
+    CMenuNode menu = BuildLayoutMenu();
+    UpdateMenuStates(menu);
+    const wxPoint at = GetHandle() ? ScreenToClient(wxGetMousePosition()) : ContextPoint;
+    ContextPoint = at;
+    const int chosen = TrackPopup(menu, at);
+    if (chosen > 0) RunChartCommand(chosen);
 }
 
 CVexoGrid* CPlaceDiag::ReplicationTable() {

@@ -100,6 +100,7 @@ bool CPlaceDiag::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
                                   wxDefaultSize, wxBU_EXACTFIT);
     TaskPoolButton->Hide();
     Bind(wxEVT_SIZE, &CPlaceDiag::OnSize, this);
+    MenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowLayoutMenu(); });
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
         wxObject* b = e.GetEventObject();
         if (b == SelectedOnlyButton) SetSelectedOnly(!SelectedOnly);

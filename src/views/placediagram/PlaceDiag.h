@@ -394,6 +394,10 @@ public:
     // The table of places the choice works on; null when the part shows
     // no places.
     CVexoGrid* ReplicationTable();
+    // The menu button's menu: the chart's layout, the date formats, the
+    // part's rows by place and the week tasks.
+    CMenuNode BuildLayoutMenu();
+    void ShowLayoutMenu();
     // A new task of the pool at the time of the chart menu's point, on the
     // place of the row there, in one step with the scheduling run.
     CTask* NewPoolTaskAtMenuPoint(int pool);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "PlaceDragFixture.h"
+#include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
@@ -20,6 +21,7 @@
 #include "views/MenuModel.h"
 #include "views/TaskCommands.h"
 #include "views/timescale/NoteEntries.h"
+#include "views/timescale/TimeScaleData.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -477,6 +479,80 @@ TEST_F(PlaceCommandsTest, ThePoolsOfTheChartMenuMakeATaskAtThePointOnTheRowsPlac
     EXPECT_GT(made->Plan.Finish, made->Plan.Start);
     ExpectOneStepRestoring(image);
     EXPECT_EQ(sample->Tasks.GetSize(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu button's menu: the chart's layout, the date formats, the part's
+// rows and the week tasks; chosen, the week-task switch changes and is no
+// step.
+TEST_F(PlaceCommandsTest, TheMenuButtonsMenuOffersTheLayoutTheDatesAndTheWeekTasks) {
+    CMenuNode menu = chart->BuildLayoutMenu();
+    for (int id : {33088, 33308, 33537, 33755, 33503, 34547, 34861}) EXPECT_NE(menu.Find(id), nullptr) << id;
+    ASSERT_FALSE(menu.Items.empty());
+    EXPECT_EQ(menu.Items.back().Id, 34861) << "the week tasks end it";
+    EXPECT_EQ(menu.Items.back().Text, LoadResString(34861));
+
+    const size_t steps = doc.UndoStack.size();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        bool offeredChecked = !on;
+        bool offeredEnabled = false;
+        SetTrackPopupAnswer([&](const CMenuNode& shown) {
+            CMenuNode copy = shown;
+            const CMenuNode* item = copy.Find(34861);
+            if (!item) return 0;
+            offeredChecked = item->Checked;
+            offeredEnabled = item->Enabled;
+            return 34861;
+        });
+        chart->ShowLayoutMenu();
+        EXPECT_TRUE(offeredEnabled);
+        EXPECT_EQ(offeredChecked, !on) << "the item shows the switch as it was";
+        EXPECT_EQ(chart->ShowWeekTasks, on);
+    }
+    EXPECT_EQ(doc.UndoStack.size(), steps) << "a display switch, no step";
+    SetTrackPopupAnswer(nullptr);
+}
+
+// The default look made in one diagram is taken by another: the time-scale
+// settings and the window's fill, each diagram keeping the rest of its own.
+TEST_F(PlaceCommandsTest, TheDefaultLookMadeInOneDiagramIsTakenByAnother) {
+    // The program reads the defaults' record at its start; here it is made.
+    const bool made = !Options().ChartTimeScale.Record;
+    if (made) Options().ChartTimeScale.Record = std::make_unique<CTimeScaleData>();
+    auto* defaults = dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get());
+    ASSERT_NE(defaults, nullptr);
+    const CTimeScaleData keptDefaults = *defaults;
+    const CFill keptFill = Options().ChartFill;
+    chart->Data.RowLineInterval = 4;
+    chart->Data.DisplayFlags = 0x11;
+    chart->BackgroundFill.SetColor(0xFF00FF00u);
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(chart->RunChartCommand(33537));
+
+    CPlaceDiag* first = chart;
+    chart = new CPlaceDiag;
+    ASSERT_TRUE(chart->Create(first->GetParent(), wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+    chart->ViewPart = &part;
+    chart->Table = &table;
+    chart->Data.RowLineInterval = 0;
+    chart->Data.DisplayFlags = 0;
+    chart->Data.LegendMode = 3;
+    chart->BackgroundFill.SetColor(kWhite);
+    ASSERT_TRUE(chart->RunChartCommand(33308));
+    EXPECT_EQ(chart->Data.RowLineInterval, 4);
+    EXPECT_EQ(chart->Data.DisplayFlags, 0x11u);
+    EXPECT_EQ(chart->BackgroundFill.Color1, first->BackgroundFill.Color1);
+    EXPECT_EQ(chart->Data.LegendMode, 3) << "its own diagram settings stay";
+    EXPECT_EQ(doc.UndoStack.size(), steps) << "the defaults are the program's: no step";
+    chart->Destroy();
+    chart = first;
+    *defaults = keptDefaults;
+    if (made) Options().ChartTimeScale.Record.reset();
+    Options().ChartFill = keptFill;
 }
 
 }  // namespace
