@@ -7,7 +7,9 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
+#include "views/grid/GridHosts.h"
 #include "views/ViewGlobals.h"
 
 namespace lumora {
@@ -54,10 +56,25 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node) {
     }
 }
 
+std::wstring MenuPrompt(int command) {
+    if (command <= 0) return {};
+    std::wstring prompt = LoadResString(kMenuPromptBase + command);
+    if (!prompt.empty()) return prompt;
+    // A command's own text may carry its prompt before a line break.
+    const std::wstring own = LoadResString(command);
+    const size_t end = own.find(L'\n');
+    return end == std::wstring::npos ? std::wstring() : own.substr(0, end);
+}
+
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight) {
     if (!owner.GetHandle() || menu.GetMenuItemCount() == 0) return 0;
-    if (highlight) menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight](wxMenuEvent& event) { highlight(event.GetMenuId()); });
+    IGridFrame* frame = GetGridFrame();
+    menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, frame](wxMenuEvent& event) {
+        if (frame) frame->ShowMenuHelp(MenuPrompt(event.GetMenuId()));
+        if (highlight) highlight(event.GetMenuId());
+    });
     const int chosen = owner.GetPopupMenuSelectionFromUser(menu, client);
+    if (frame) frame->ShowMenuHelp(std::wstring());
     return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/gdicmn.h>
 
@@ -21,10 +22,16 @@ wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>
 // submenu is greyed (it cannot open), checked items are check items.
 void FillWxMenu(wxMenu& into, const CMenuNode& node);
 
+// Menu help: the prompt of command N is string N + this, or the part of the
+// command's own string before a line break; empty when it has none.
+constexpr int kMenuPromptBase = 100000;
+std::wstring MenuPrompt(int command);
+
 // The views' one way to show a context menu: the menu, owned by `owner`,
 // at a point of the owner (the default: the pointer); the chosen command
 // is answered to the owner's caller, 0 when none was chosen. The menu shows
-// no tool tips. `highlight` hears the entry under the pointer.
+// no tool tips; the frame's status bar shows the prompt of the entry under
+// the pointer, which `highlight` also hears.
 int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client = wxDefaultPosition,
                   const std::function<void(int)>& highlight = nullptr);
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client = wxDefaultPosition,

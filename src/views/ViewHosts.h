@@ -108,6 +108,13 @@ public:
     // The rows depend on the visible range (or the part shows week tasks):
     // a change of the range rebuilds them.
     virtual bool HasRangeDependentRows() { return false; }
+    // Switches the rows limited to the visible range on or off (the caller
+    // rebuilds the rows).
+    virtual void SetRangeDependentRows(bool /*on*/) {}
+    // The place diagram's switch of its rows (tasks by location); the part
+    // takes its table's layout again when it is set.
+    virtual bool GetDiagramRowSwitch() { return false; }
+    virtual void SetDiagramRowSwitch(bool /*on*/) {}
     // Rebuilds the rows of the part's table.
     virtual void RefreshGrid() {}
     // The register index (0 to 29) of register data types.

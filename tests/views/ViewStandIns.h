@@ -61,6 +61,14 @@ public:
     // The part's table side (its insert rule); null: none asked.
     IGridViewPart* Grid = nullptr;
     IGridViewPart* GetGridPart() override { return Grid; }
+    // The row switches and how often the rows were built again.
+    bool RangeRows = false, DiagramRows = false;
+    int Rebuilds = 0;
+    bool HasRangeDependentRows() override { return RangeRows; }
+    void SetRangeDependentRows(bool on) override { RangeRows = on; }
+    bool GetDiagramRowSwitch() override { return DiagramRows; }
+    void SetDiagramRowSwitch(bool on) override { DiagramRows = on; }
+    void RefreshGrid() override { ++Rebuilds; }
 };
 
 // Rows of equal height below a header, each showing one object.

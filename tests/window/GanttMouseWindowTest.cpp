@@ -495,34 +495,36 @@ TEST(GanttMouseWindow, ThePaletteButtonOpensThePaletteMenu) {
 
 // A note of a task chosen from the chart menu's notes shows its fields in
 // the properties pane, and records nothing.
+// Hangs a note with a text on the sample's first leaf task.
+bool WriteNote(const fs::path& file, const std::wstring& text) {
+    auto doc = ReadDocument(file);
+    CProject* project = doc ? doc->GetProject(0) : nullptr;
+    if (!project) return false;
+    CTask* task = nullptr;
+    for (CBaseData* d : project->Tasks)
+        if (static_cast<CTask*>(d)->IsLeaf()) {
+            task = static_cast<CTask*>(d);
+            break;
+        }
+    if (!task) return false;
+    auto* note = static_cast<CNote*>(project->Notes.NewElement());
+    note->Text = text;
+    note->BoxX = 0;
+    note->BoxY = 20;
+    note->BoxWidth = note->BoxHeight = 100;
+    note->Attached = task;
+    note->AttachType = task->GetTypeCode();
+    note->AttachId = task->Id;
+    project->Notes.Add(note);
+    return SaveDocument(*doc, file);
+}
+
 TEST(GanttMouseWindow, ANoteChosenFromTheChartMenuShowsInThePropertiesPane) {
     Screen screen(1600, 1000);
     Program lumora(screen, "gantt-note-properties");
     const fs::path file = lumora.CopyOfSample();
     const std::wstring text = L"Check the formwork";
-    {
-        auto doc = ReadDocument(file);
-        ASSERT_TRUE(doc);
-        CProject* project = doc->GetProject(0);
-        ASSERT_TRUE(project);
-        CTask* task = nullptr;
-        for (CBaseData* d : project->Tasks)
-            if (static_cast<CTask*>(d)->IsLeaf()) {
-                task = static_cast<CTask*>(d);
-                break;
-            }
-        ASSERT_TRUE(task);
-        auto* note = static_cast<CNote*>(project->Notes.NewElement());
-        note->Text = text;
-        note->BoxX = 0;
-        note->BoxY = 20;
-        note->BoxWidth = note->BoxHeight = 100;
-        note->Attached = task;
-        note->AttachType = task->GetTypeCode();
-        note->AttachId = task->Id;
-        project->Notes.Add(note);
-        ASSERT_TRUE(SaveDocument(*doc, file));
-    }
+    ASSERT_TRUE(WriteNote(file, text));
     ASSERT_TRUE(lumora.Start(file));
     const PartInfo part = lumora.Part(0);
     const int steps = lumora.State().undo;
@@ -548,6 +550,76 @@ TEST(GanttMouseWindow, ANoteChosenFromTheChartMenuShowsInThePropertiesPane) {
     EXPECT_TRUE(shown) << "the pane shows the note's text";
     EXPECT_EQ(lumora.State().undo, steps) << "showing records nothing";
     lumora.Kill();
+}
+
+// The note menu tells in the message bar what the item under the pointer
+// does, and gives the message back when it closes; its text item opens the
+// frame's floating text panel about the chart's middle, whose OK is one
+// step that Ctrl+Z takes back.
+TEST(GanttMouseWindow, TheNoteMenuTellsWhatItsItemsDoAndItsTextIsEditedInTheFloatingPanel) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-note-text");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(WriteNote(file, L"Check the formwork"));
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    // The chart's menu switches the notes on: Marks, Notes.
+    lumora.Click({part.chart.x + part.chart.w - 40, part.chart.y + part.chart.h - 60}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("m");
+    lumora.Key("n");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the notes switch is one step";
+    std::vector<NoteBox> notes;
+    ASSERT_TRUE(WaitUntil([&] { return (notes = lumora.Notes(0)).size() == 1; }, std::chrono::seconds(10)));
+    const Rect box = notes[0].rect;
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> saved = Bytes(file);
+    const std::wstring idle = lumora.State().message;
+
+    auto menuHelp = [&](const std::wstring& wanted) {
+        return WaitUntil([&] { return lumora.State().message == wanted; }, std::chrono::seconds(10));
+    };
+    lumora.Click({box.x + box.w / 2, box.y + box.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    EXPECT_TRUE(menuHelp(L"Deletes the note")) << ToUtf8(lumora.State().message);
+    lumora.Screenshot("gantt-note-text-0-help");
+    for (int k = 0; k < 3; ++k) lumora.Key("Down");
+    EXPECT_TRUE(menuHelp(L"Edits the note's text")) << ToUtf8(lumora.State().message);
+    lumora.Key("Return");
+    auto panel = lumora.WaitForWindow("CCommonPanel");
+    ASSERT_TRUE(panel) << "the floating text panel";
+    EXPECT_TRUE(menuHelp(idle)) << "the message comes back: " << ToUtf8(lumora.State().message);
+    EXPECT_EQ(lumora.State().undo, 1) << "opening records nothing";
+    // 400 x 200 about the middle of the chart.
+    const int cx = part.chart.x + part.chart.w / 2, cy = part.chart.y + part.chart.h / 2;
+    EXPECT_NEAR(panel->rect.x + panel->rect.w / 2, cx, 40) << panel->rect.x << " " << panel->rect.w;
+    EXPECT_NEAR(panel->rect.y + panel->rect.h / 2, cy, 60) << panel->rect.y << " " << panel->rect.h;
+    lumora.Sync();
+    lumora.Key("ctrl+a");
+    lumora.Type("Strip on Monday");
+    lumora.Screenshot("gantt-note-text-1-panel");
+    auto ok = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.id == 1 && w.rect.w > 0; });
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, 2)) << "OK is one step";
+    ASSERT_TRUE(WaitUntil([&] {
+        notes = lumora.Notes(0);
+        return notes.size() == 1 && notes[0].text == L"Strip on Monday";
+    }, std::chrono::seconds(10))) << "the chart draws the new text: " << (notes.empty() ? "" : ToUtf8(notes[0].text));
+    lumora.Screenshot("gantt-note-text-2-edited");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->GetProject(0)->Notes.GetSize(), 1);
+        EXPECT_EQ(doc->GetProject(0)->Notes.GetNote(0)->Text, L"Strip on Monday");
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 1));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == saved) << "Ctrl+Z gives the old text back";
+    EXPECT_EQ(lumora.Close(), 0);
 }
 
 }  // namespace

@@ -793,7 +793,7 @@ std::vector<NoteBox> Program::Notes(int part) {
         in >> x >> y >> w >> h;
         NoteBox n;
         n.rect = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
-        n.text = W(Unquote(in));
+        n.text = W(Field(in, "text"));
         out.push_back(n);
     }
     return out;

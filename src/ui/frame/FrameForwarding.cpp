@@ -400,6 +400,25 @@ bool CMainFrame::EditCellComment(CBaseData* element, int field, const std::wstri
     return true;
 }
 
+bool CMainFrame::EditElementText(CBaseData* element, int field, const std::wstring& text, int x, int y, int width,
+                                 int height) {
+    if (!m_commonPanel || !element) return false;
+    if (HasCapture()) ReleaseMouse();
+    m_commonPanel->PanelRect = wxRect(x, y, width, height);
+    m_commonPanel->ShowTextEditor(element, field, text);
+    return true;
+}
+
+void CMainFrame::ShowMenuHelp(const std::wstring& text) {
+    if (text.empty()) {
+        if (m_messageUnderMenu) ShowMessageBar(*m_messageUnderMenu);
+        m_messageUnderMenu.reset();
+        return;
+    }
+    if (!m_messageUnderMenu) m_messageUnderMenu = m_messageText;
+    ShowMessageBar(text);
+}
+
 bool CMainFrame::EditColumnFormula(CBaseArray* collection, int field) {
     if (!m_commonPanel || !collection) return false;
     PlaceEditPanel(*this, *m_commonPanel);

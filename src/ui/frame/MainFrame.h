@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -147,6 +148,9 @@ public:
     CInsertFieldDlg* MadeFieldPalette();
     void PlacePalette(wxWindow* palette, Palette which);
     bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
+    bool EditElementText(CBaseData* element, int field, const std::wstring& text, int x, int y, int width,
+                         int height) override;
+    void ShowMenuHelp(const std::wstring& text) override;
     // Where the edit panel opens for a text or a formula.
     wxRect MiddleHalfOfWindow() const;
     bool EditColumnFormula(CBaseArray* collection, int field) override;
@@ -888,6 +892,8 @@ private:
     // The pages in the order made, with the keys that made them.
     std::vector<int> m_outlookPages;
     std::wstring m_messageText;
+    // The message a menu's help covers while the menu is open.
+    std::optional<std::wstring> m_messageUnderMenu;
     CCommandRouter m_router;
     CCommandTable m_frameCommands;
     std::unique_ptr<ICommandTarget> m_documentCommands;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -39,6 +40,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/NoteMouse.h"
 #include "views/gantt/NotePaint.h"
+#include "views/grid/GridHosts.h"
 
 namespace lumora {
 
@@ -132,6 +134,24 @@ bool CGANTT::LoadNotePicture(CNote& note, const std::wstring& path, std::wstring
     return true;
 }
 
+namespace {
+// 400 x 200 about the middle of the window's client area, in screen
+// pixels; the place diagram lifts it out of the lower half of the screen.
+bool ShowNoteTextPanel(wxWindow* parent, CNote& note) {
+    IGridFrame* frame = GetGridFrame();
+    if (!frame || !parent || !parent->GetHandle()) return false;
+    const wxSize client = parent->GetClientSize();
+    wxPoint corner = parent->ClientToScreen(wxPoint(client.x / 2 - 200, client.y / 2 - 100));
+    if (!dynamic_cast<CGANTT*>(parent)) {
+        const int screenHeight = wxDisplay(parent).GetGeometry().GetHeight();
+        if (corner.y + 100 > screenHeight / 2) corner.y = std::max(0, corner.y - 300);
+    }
+    std::wstring text;
+    note.GetFieldText(9, text);
+    return frame->EditElementText(&note, 9, text, corner.x, corner.y, 400, 200);
+}
+}  // namespace
+
 bool CGANTT::DeleteNote(CNote& note) {
     CVexoDoc* doc = GetDocument();
     CProject* project = NoteProject(GetDocument(), note);
@@ -179,6 +199,8 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
         if (!(chart ? chart->AskStyle(style) : EditDrawingStyle(parent, style, true))) return false;
     }
     if (id == 34637) {
+        // The frame's floating text panel takes the text; its OK is the step.
+        if (ShowNoteTextPanel(parent, note)) return false;
         text = note.Text;
         if (!EditLongText(parent, LoadResString(kCaptionNote), text)) return false;
     } else if (id == 33963) {

@@ -311,6 +311,15 @@ public:
     // Opens the frame's comment editor on an element's comment of a field;
     // false when the frame has none.
     virtual bool EditCellComment(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/) { return false; }
+    // The help of the menu item under the pointer in the status bar; an
+    // empty text takes it away.
+    virtual void ShowMenuHelp(const std::wstring& /*text*/) {}
+    // Opens the frame's floating text panel on a text field of an element,
+    // over a rectangle of the screen; false when the frame has none.
+    virtual bool EditElementText(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/, int /*x*/,
+                                 int /*y*/, int /*width*/, int /*height*/) {
+        return false;
+    }
     // Opens the frame's formula editor on a field of the collection; false
     // when the frame has none.
     virtual bool EditColumnFormula(CBaseArray* /*collection*/, int /*field*/) { return false; }

@@ -20,6 +20,7 @@
 #include "views/StyleDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
+#include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -409,6 +410,44 @@ void CTimeScale::BuildDisplayCommands(CCommandTable& t) {
         if (GetHandle()) Redraw();
     }, [](CCmdUI& ui) { ui.Enabled = true; });
     for (int id : {33008, 33308}) t.On(id, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(33017, [this] { SwitchTimeFilter(*this, std::nullopt); }, [this](CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable() && ViewPart;
+        ui.Checked = ViewPart && ViewPart->HasRangeDependentRows();
+    });
+    t.On(34547, [this] { ToggleDiagramRows(*this); }, [this](CCmdUI& ui) {
+        const bool diagram = ViewPart && ViewPart->GetViewKind() == 8;
+        if (ViewPart && !diagram && ViewPart->GetDiagramRowSwitch()) ViewPart->SetDiagramRowSwitch(false);
+        ui.Enabled = IsDocumentEditable() && diagram;
+        ui.Checked = ViewPart && ViewPart->GetDiagramRowSwitch();
+    });
+}
+
+bool SwitchTimeFilter(CTimeScale& window, std::optional<bool> on) {
+    IViewPartHost* part = window.ViewPart;
+    if (!part) return false;
+    const bool next = on ? *on : !part->HasRangeDependentRows();
+    if (next == part->HasRangeDependentRows()) return false;
+    // The switch is no field of the part's record: the window's own state
+    // image carries it through undo.
+    auto change = [&] { part->SetRangeDependentRows(next); };
+    if (window.IsDocumentEditable()) window.RecordWindowUndo(kCaptionView, change);
+    else change();
+    part->RefreshGrid();
+    if (window.Table) window.Table->Redraw();
+    window.InvalidateContent();
+    if (window.GetHandle()) window.Redraw();
+    return true;
+}
+
+bool ToggleDiagramRows(CTimeScale& window) {
+    IViewPartHost* part = window.ViewPart;
+    if (!part || part->GetViewKind() != 8 || !window.IsDocumentEditable()) return false;
+    window.RecordUndo(kCaptionView, [&] { part->SetDiagramRowSwitch(!part->GetDiagramRowSwitch()); });
+    part->RefreshGrid();
+    if (window.Table) window.Table->Redraw();
+    window.InvalidateContent();
+    if (window.GetHandle()) window.Redraw();
+    return true;
 }
 
 }  // namespace lumora

@@ -29,6 +29,7 @@
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -337,11 +338,12 @@ CMenuNode CTimeScale::BuildTimeRangeMenu() {
     if (doc)
         for (const auto& h : doc->HolidayList)
             if (h) templates.push_back(h->Name);
-    // The view part's time filter is not built yet: its entries stay greyed.
-    CMenuNode timeFilter = CMenuNode::Item(33017, LoadResString(34097), false);
+    // The view part's time filter; a window without a part has none.
+    CMenuNode timeFilter = CMenuNode::Item(33017, LoadResString(34097), ViewPart != nullptr);
+    timeFilter.Checked = ViewPart && ViewPart->HasRangeDependentRows();
     // Each goes before the one inserted before it.
     menu.InsertAt(5, timeFilter);
-    menu.InsertAt(5, CMenuNode::Item(55555, LoadResString(568) + L" && " + LoadResString(34097), false));
+    menu.InsertAt(5, CMenuNode::Item(55555, LoadResString(568) + L" && " + LoadResString(34097), ViewPart != nullptr));
     menu.InsertAt(5, CMenuNode::Item(34770, LoadResString(34770)));
     CMenuNode into = CMenuNode::Popup(LoadResString(kNameException));
     CMenuNode intoDoc = CMenuNode::Popup(LoadResString(597));
@@ -374,6 +376,16 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
     };
     switch (id) {
         case 33925: showRange(); return;
+        case 33017: SwitchTimeFilter(*this, std::nullopt); return;
+        case 55555:
+            showRange();
+            // Already on, the rows still follow the new range.
+            if (!SwitchTimeFilter(*this, true) && ViewPart) {
+                ViewPart->RefreshGrid();
+                if (Table) Table->Redraw();
+                if (GetHandle()) Redraw();
+            }
+            return;
         default: break;
     }
     // The rest edits the document.

@@ -127,6 +127,15 @@ public:
         int32_t length = n.AbbreviationLength;
         ar.Io(length);
         n.AbbreviationLength = length;
+        // The part's time filter is no field of its record.
+        if (IViewPartHost* part = Owner->ViewPart) {
+            bool filter = part->HasRangeDependentRows();
+            ar.Io(filter);
+            if (ar.IsLoading() && filter != part->HasRangeDependentRows()) {
+                part->SetRangeDependentRows(filter);
+                part->RefreshGrid();
+            }
+        }
         if (ar.IsLoading()) {
             Owner->InvalidateContent();
             if (Owner->GetHandle()) Owner->Refresh();

@@ -886,6 +886,12 @@ void CVexoViewPart::AfterRowsRebuilt() {
     if (ActiveWindow) ActiveWindow->Refresh(false);
 }
 
+void CVexoViewPart::SetDiagramRowSwitch(bool on) {
+    PlaceDiagramShown = on;
+    // The table's columns follow the switch.
+    if (Grid) Grid->PrepareDataType(false);
+}
+
 void CVexoViewPart::Redraw() {
     // An update paints every invalid window of the frame, so the chart is
     // marked before the table's update: it then paints once, not twice.

@@ -262,6 +262,10 @@ public:
     bool CanEdit(CBaseData* object) override { return CViewPartCore::CanEdit(object); }
     IViewPartHost* GetMasterPart() override { return dynamic_cast<IViewPartHost*>(MasterPart); }
     CBaseData* InsertElementAtRow(int row) override { return InsertElement(row, true, true, true); }
+    bool HasRangeDependentRows() override { return LimitToVisibleTime; }
+    void SetRangeDependentRows(bool on) override { LimitToVisibleTime = on; }
+    bool GetDiagramRowSwitch() override { return PlaceDiagramShown; }
+    void SetDiagramRowSwitch(bool on) override;
     bool RunTableCommand(int command) override;
     int MoveRow(int from, int to) override { return CanMoveElements(nullptr) ? MoveElement(from, to, true) : -1; }
     // The part's rows and lists, and its charts' marks.

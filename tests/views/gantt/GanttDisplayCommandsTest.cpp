@@ -300,6 +300,82 @@ TEST_F(DisplayCommandsTest, TypedInputTheWindowCannotTakeChangesNothing) {
     doc.ReadOnly = false;
 }
 
+// The time filter, from the chart's commands and the time-range menu, and
+// the place diagram's row switch: each change one step, the rows built
+// again; undo takes the filter back.
+TEST_F(DisplayCommandsTest, TheTimeFilterAndTheDiagramRowsRebuildTheRowsOneStepEach) {
+    CCmdUI ui = State(33017);
+    EXPECT_TRUE(ui.Enabled);
+    EXPECT_FALSE(ui.Checked);
+    int steps = Steps();
+    int rebuilds = part.Rebuilds;
+    ASSERT_TRUE(Run(33017));
+    EXPECT_TRUE(part.RangeRows);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_GT(part.Rebuilds, rebuilds);
+    EXPECT_TRUE(State(33017).Checked);
+    CMenuNode menu = chart->BuildTimeRangeMenu();
+    ASSERT_TRUE(menu.Find(33017));
+    EXPECT_TRUE(menu.Find(33017)->Checked && menu.Find(33017)->Enabled);
+    ASSERT_TRUE(menu.Find(55555));
+    EXPECT_TRUE(menu.Find(55555)->Enabled);
+    rebuilds = part.Rebuilds;
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_FALSE(part.RangeRows) << "undo takes the filter back";
+    EXPECT_GT(part.Rebuilds, rebuilds);
+    EXPECT_FALSE(chart->BuildTimeRangeMenu().Find(33017)->Checked);
+
+    // The range and the filter: the range shows, the filter goes on in one
+    // step; again, the rows follow the new range without a second step.
+    const TimeValue s = tasks.front()->Plan.Start, f = s + 10 * 86400;
+    steps = Steps();
+    chart->RunTimeRangeCommand(55555, s, f);
+    EXPECT_TRUE(part.RangeRows);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(chart->GetRangeStart(), s);
+    rebuilds = part.Rebuilds;
+    chart->RunTimeRangeCommand(55555, s + 86400, f + 86400);
+    EXPECT_TRUE(part.RangeRows);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_GT(part.Rebuilds, rebuilds);
+    chart->RunTimeRangeCommand(33017, s, f);
+    EXPECT_FALSE(part.RangeRows);
+    EXPECT_EQ(Steps(), steps + 2);
+
+    // A read-only document: the chart's command is greyed; the menu's
+    // filter still switches the view, recording nothing.
+    doc.ReadOnly = true;
+    EXPECT_FALSE(State(33017).Enabled);
+    steps = Steps();
+    chart->RunTimeRangeCommand(33017, s, f);
+    EXPECT_TRUE(part.RangeRows);
+    EXPECT_EQ(Steps(), steps);
+    doc.ReadOnly = false;
+
+    // The place diagram's rows: greyed in a Gantt chart, whose update clears
+    // a switch left on; in a place diagram one step each way.
+    part.DiagramRows = true;
+    ui = State(34547);
+    EXPECT_FALSE(ui.Enabled);
+    EXPECT_FALSE(part.DiagramRows);
+    steps = Steps();
+    Run(34547);
+    EXPECT_FALSE(part.DiagramRows);
+    EXPECT_EQ(Steps(), steps);
+    part.ViewKind = 8;
+    EXPECT_TRUE(State(34547).Enabled);
+    rebuilds = part.Rebuilds;
+    ASSERT_TRUE(Run(34547));
+    EXPECT_TRUE(part.DiagramRows);
+    EXPECT_TRUE(State(34547).Checked);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_GT(part.Rebuilds, rebuilds);
+    ASSERT_TRUE(Run(34547));
+    EXPECT_FALSE(part.DiagramRows);
+    EXPECT_EQ(Steps(), steps + 2);
+    part.ViewKind = 1;
+}
+
 // The progress commands on the chosen task rows, against the status date of
 // each task's project.
 class ProgressCommandsTest : public DisplayCommandsTest {
