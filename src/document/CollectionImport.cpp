@@ -9,6 +9,8 @@
 #include "model/core/Types.h"
 #include "model/records/EditCommit.h"
 #include "model/records/Filter.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -29,9 +31,65 @@ CBaseArray& CollectionOf(CVexoDoc& doc, Kind kind) {
         case Kind::ResourcePools: return doc.ResourcePools();
         case Kind::SupplyPools: return doc.SupplyPools();
         case Kind::Milestones: return doc.Milestones();
+        case Kind::Places: return doc.GetPlaceArray();
         case Kind::Calendars: break;
     }
     return doc.CalendarList();
+}
+
+// The codes of a place's chain from the top, without case.
+std::wstring CodePath(const CBaseHier* h, int cap) {
+    std::wstring path;
+    for (int steps = 0; h && steps <= cap; h = h->Parent, ++steps)
+        path.insert(0, ToLower(static_cast<const CPlace*>(h)->Code) + L'\x1F');
+    return path;
+}
+
+// Adds the source's places to the tree: a place whose chain of codes the
+// tree holds already is that place, any other a copy below its parent's
+// match with an id of its own (the file's ids may be taken here).
+void MergePlaces(CPlaceArray& to, CPlaceArray& from) {
+    const int cap = to.GetSize() + from.GetSize() + 1;
+    std::unordered_map<std::wstring, CPlace*> byPath;
+    to.ForEachInOutline([&](CBaseHier* h) { byPath.emplace(CodePath(h, cap), static_cast<CPlace*>(h)); });
+    std::unordered_map<const CBaseHier*, CPlace*> matched;
+    int32_t highest = to.RecalcMaxId();
+    from.ForEachInOutline([&](CBaseHier* h) {
+        const std::wstring path = CodePath(h, cap);
+        if (auto found = byPath.find(path); found != byPath.end()) {
+            matched[h] = found->second;
+            return;
+        }
+        auto* copy = static_cast<CPlace*>(to.NewElement());
+        copy->CopyFrom(*static_cast<CPlace*>(h));
+        copy->Id = ++highest;
+        auto parent = h->Parent ? matched.find(h->Parent) : matched.end();
+        if (parent != matched.end()) {
+            copy->Parent = parent->second;
+            copy->Level = parent->second->Level + 1;
+            to.Insert(copy, nullptr, nullptr, false);
+        } else {
+            copy->Level = 0;
+            to.AppendRoot(copy);
+        }
+        matched[h] = copy;
+        byPath.emplace(path, copy);
+    });
+    to.HighestId = highest;
+    to.RenumberOutline();
+}
+
+// Tasks name their place by id, code and level texts: after a replace only
+// code and texts hold, since the file's ids name other places.
+void ImportPlaces(CVexoDoc& doc, CVexoDoc& source, bool replace) {
+    CPlaceArray& places = doc.GetPlaceArray();
+    if (replace) {
+        places.RemoveAllItems(false);
+        places.CopyFrom(source.GetPlaceArray());
+    } else {
+        MergePlaces(places, source.GetPlaceArray());
+    }
+    doc.ForEachProject([&](CProject& p) { p.Tasks.AssignPlaces(replace, false); });
 }
 
 // The tasks keep their pool's code: a task whose pool goes finds the pool
@@ -168,6 +226,7 @@ int NameId(Kind kind, bool combined) {
         case Kind::ResourcePools: return 109;
         case Kind::SupplyPools: return 34550;
         case Kind::Milestones: return combined ? 34797 : 619;
+        case Kind::Places: return 71;
         case Kind::Calendars: break;
     }
     return 729;
@@ -177,6 +236,8 @@ bool HasElements(CVexoDoc& doc, Kind kind) { return !CollectionOf(doc, kind).IsE
 
 bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<Answer()>& ask) {
     if (&doc == &source || doc.ReadOnly || doc.IsWriteProtected()) return false;
+    // A server project's places are the server's.
+    if (kind == Kind::Places && doc.ServerProjectId != 0) return false;
     const Answer answer = HasElements(doc, kind) && ask ? ask() : Answer::Append;
     if (answer == Answer::Skip) return false;
     const bool replace = answer == Answer::Replace;
@@ -190,6 +251,7 @@ bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<
         case Kind::SupplyPools: ImportSupplyPools(doc, source, replace); break;
         case Kind::Milestones: ImportMilestones(doc, source, replace); break;
         case Kind::Calendars: ImportCalendars(doc, source, replace); break;
+        case Kind::Places: ImportPlaces(doc, source, replace); break;
     }
     if (kind != Kind::Milestones && kind != Kind::Calendars) doc.RecalcPlaces();
     doc.SetRecalcFlag();

@@ -1,6 +1,6 @@
 // Parts of another document brought into an open one, each as one undo
 // step: a collection (task pools, resource pools, supply pools, milestones,
-// calendars) added to the open document's or put in their place, the field
+// calendars, places) added to the open document's or put in their place, the field
 // settings, the named filters.
 #pragma once
 
@@ -13,7 +13,7 @@ class CVexoDoc;
 
 namespace collection_import {
 
-enum class Kind { TaskPools, ResourcePools, SupplyPools, Milestones, Calendars };
+enum class Kind { TaskPools, ResourcePools, SupplyPools, Milestones, Calendars, Places };
 
 // What the planner answered to "replace or add?".
 enum class Answer { Replace, Append, Skip };
@@ -28,7 +28,8 @@ bool HasElements(CVexoDoc& doc, Kind kind);
 // Brings the source's collection into doc as answered, in one step of the
 // whole model (joined to an open commit of doc). ask is called only when doc
 // already holds elements of the collection. False when nothing could be
-// brought in (a read-only or protected document, Skip).
+// brought in (a read-only or protected document, Skip; places into a plan
+// linked to a server project).
 bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<Answer()>& ask);
 
 // Reads the file without its lock into a scratch document and imports from

@@ -47,6 +47,7 @@ protected:
         CTask* dig = addTask(L"Dig");
         dig->Code = L"FND";
         dig->SetTaskPool(static_cast<CTaskPool*>(made.TaskPools().GetAt(0)));
+        dig->SetPlace(static_cast<CPlace*>(made.GetPlaceArray().GetAt(0)), false);
         CTask* pour = addTask(L"Pour");
         pour->CalendarId = made.Calendars().GetCalendar(1)->Id;
         auto* link = static_cast<CLink*>(p->Links.NewElement());
@@ -76,6 +77,12 @@ protected:
         walls->OutlineNumber = L"2";
         made.TaskPools().Add(walls);
         static_cast<CResourcePool*>(made.ResourcePools().GetAt(0))->Name = L"Crane B";
+        static_cast<CPlace*>(made.GetPlaceArray().GetAt(0))->Name = L"Block A2";
+        auto* block = static_cast<CPlace*>(made.GetPlaceArray().NewElement());
+        block->Code = L"B";
+        block->Name = L"Block B";
+        block->Id = 1;  // the open plan's A has this id
+        made.GetPlaceArray().AppendRoot(block);
         auto* digger = static_cast<CResourcePool*>(made.ResourcePools().NewElement());
         digger->Code = L"EX1";
         digger->Name = L"Digger";
@@ -111,6 +118,7 @@ protected:
             case Kind::ResourcePools: return doc.ResourcePools().GetSize();
             case Kind::SupplyPools: return doc.SupplyPools().GetSize();
             case Kind::Milestones: return doc.Milestones().GetSize();
+            case Kind::Places: return doc.GetPlaceArray().GetSize();
             case Kind::Calendars: break;
         }
         return doc.CalendarList().GetSize();
@@ -128,11 +136,20 @@ TEST_F(CollectionImportTest, EachCollectionIsAddedOrReplacedInOneStep) {
     source.ReadOnly = true;
     ASSERT_TRUE(source.OnOpenDocument(other)) << ToUtf8(source.LastLoadError);
 
-    for (Kind kind : {Kind::TaskPools, Kind::ResourcePools, Kind::SupplyPools, Kind::Milestones, Kind::Calendars}) {
+    for (Kind kind : {Kind::TaskPools, Kind::ResourcePools, Kind::SupplyPools, Kind::Milestones, Kind::Calendars,
+                      Kind::Places}) {
         for (Answer answer : {Answer::Replace, Answer::Append, Answer::Skip}) {
             SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " answer " << static_cast<int>(answer));
             CVexoDoc doc;
             ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+            if (kind == Kind::Places) {
+                // The plan is linked to a server project, whose places are
+                // the server's: refused before any question.
+                ASSERT_NE(doc.ServerProjectId, 0);
+                EXPECT_FALSE(collection_import::ImportFromFile(doc, other, kind, [] { return Answer::Replace; }));
+                EXPECT_EQ(Count(doc, kind), 1);
+                doc.ServerProjectId = 0;
+            }
             std::vector<uint8_t> before;
             SaveImage(doc, before);
             const int position = doc.UndoPosition;
@@ -145,8 +162,10 @@ TEST_F(CollectionImportTest, EachCollectionIsAddedOrReplacedInOneStep) {
             });
             EXPECT_EQ(asked, 1);
             EXPECT_EQ(done, answer != Answer::Skip);
+            // The file's place A is the plan's A: it merges.
+            const int merged = kind == Kind::Places ? 1 : 0;
             const int expected = answer == Answer::Replace ? Count(source, kind)
-                                 : answer == Answer::Append ? had + Count(source, kind)
+                                 : answer == Answer::Append ? had + Count(source, kind) - merged
                                                             : had;
             EXPECT_EQ(Count(doc, kind), expected);
             EXPECT_EQ(doc.UndoPosition, position + (done ? 1 : 0));
@@ -168,6 +187,11 @@ TEST_F(CollectionImportTest, EachCollectionIsAddedOrReplacedInOneStep) {
                         ASSERT_NE(crane->Resource, nullptr);
                         EXPECT_EQ(crane->Resource->Name, L"Crane B");
                         break;
+                    case Kind::Places:
+                        ASSERT_NE(dig->GetPlace(), nullptr);
+                        EXPECT_EQ(dig->GetPlace()->Name, L"Block A2") << "the task finds its place's code";
+                        EXPECT_GE(doc.GetPlaceArray().IndexOf(dig->GetPlace()), 0);
+                        break;
                     case Kind::Calendars: {
                         CCalendar* c = pour->GetCalendar();
                         ASSERT_NE(c, nullptr);
@@ -187,6 +211,12 @@ TEST_F(CollectionImportTest, EachCollectionIsAddedOrReplacedInOneStep) {
                 std::set<std::wstring> codes;
                 for (CBaseData* d : doc.TaskPools()) codes.insert(static_cast<CTaskPool*>(d)->Code);
                 EXPECT_EQ(codes.size(), static_cast<size_t>(doc.TaskPools().GetSize()));
+            }
+            if (kind == Kind::Places && answer == Answer::Append) {
+                EXPECT_EQ(dig->GetPlace()->Name, L"Block A") << "a merged place stays the plan's";
+                std::set<int32_t> ids;
+                for (CBaseData* d : doc.GetPlaceArray()) ids.insert(d->Id);
+                EXPECT_EQ(ids.size(), static_cast<size_t>(doc.GetPlaceArray().GetSize())) << "ids stay unique";
             }
             if (kind == Kind::Calendars && answer == Answer::Append) {
                 int defaults = 0;

@@ -13,6 +13,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
@@ -153,6 +154,59 @@ TEST(ModelPageWindow, AModelTaskComesInByDoubleClickAndOneCtrlZTakesItBack) {
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().title.find(L"House") == std::wstring::npos; }));
     lumora.Sync();
     lumora.Screenshot("models-new-project");
+    lumora.Kill();
+}
+
+// A double click on a model's task-pool category brings all its pools in:
+// the question, No adds them after the plan's as one step, one Ctrl+Z
+// takes them back.
+TEST(ModelPageWindow, AModelsPoolCategoryComesInByDoubleClickInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "models-category");
+    const fs::path models = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5" / "Mallit_3_5";
+    fs::create_directories(models);
+    fs::rename(lumora.CopyOfSample("House.vxd"), models / "House.vxd");
+    const fs::path file = lumora.CopyOfSample();
+    int pools = 0;
+    {
+        auto before = ReadDocument(file);
+        ASSERT_TRUE(before);
+        pools = before->TaskPools().GetSize();
+    }
+    ASSERT_GT(pools, 0) << "the plan and the model have pools";
+
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    lumora.Click(lumora.RibbonButton(33828).rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(ChooseOutlookPage(lumora, L"Presets")) << "the models' tab";
+    ASSERT_TRUE(WaitUntil([&] { return Item(lumora, L"House.vxd", 0).has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(ExpandItem(lumora, L"House.vxd", 0)) << "the model opens";
+    auto category = Item(lumora, L"Task pool", 1);
+    ASSERT_TRUE(category) << "its task pools";
+    const int undo = lumora.State().undo;
+    lumora.DoubleClick(category->rect.Centre());
+    auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    ASSERT_TRUE(question) << "replace or add?";
+    lumora.Screenshot("models-category-question");
+    PressButton(lumora, *question, {L"No", L"&No"});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("models-category-added");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->TaskPools().GetSize(), 2 * pools) << "the model's pools after the plan's";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo; }));
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto undone = ReadDocument(file);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(undone->TaskPools().GetSize(), pools) << "one Ctrl+Z takes them back";
+    }
     lumora.Kill();
 }
 

@@ -24,6 +24,7 @@ std::optional<collection_import::Kind> KindOf(int command) {
         case Cmd::ImportResourcePools: return Kind::ResourcePools;
         case Cmd::ImportSupplyPools: return Kind::SupplyPools;
         case Cmd::ImportMilestones: return Kind::Milestones;
+        case Cmd::ImportPlaces: return Kind::Places;
         case Cmd::ImportCalendars:
         case Cmd::ImportCalendarsToo: return Kind::Calendars;
         default: return std::nullopt;

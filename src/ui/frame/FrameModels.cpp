@@ -49,7 +49,7 @@ void ApplyModelCategory(CMainFrame& frame, CVexoDoc& model, int code) {
     static constexpr std::pair<int, int> kImports[] = {
         {DataType::TaskPool, Cmd::ImportTaskPools}, {DataType::Resource, Cmd::ImportResourcePools},
         {DataType::Calendar, Cmd::ImportCalendars}, {DataType::SupplyPool, Cmd::ImportSupplyPools},
-        {DataType::Milestone, Cmd::ImportMilestones}};
+        {DataType::Milestone, Cmd::ImportMilestones}, {DataType::Place, Cmd::ImportPlaces}};
     if (code == kViewsCategory) {
         if (!model.PathName.empty()) frame.LoadViewsOfFile(model.PathName, true);
         return;

@@ -432,7 +432,7 @@ void CMainFrame::SetupRouting() {
     // runs them, so that the place dialog's import reaches them too.
     m_router.Handlers.Import = [this](int id) { ImportCollection(*this, id, nullptr); };
     for (int id : {Cmd::ImportTaskPools, Cmd::ImportResourcePools, Cmd::ImportSupplyPools, Cmd::ImportMilestones,
-                   Cmd::ImportCalendars, Cmd::ImportCalendarsToo})
+                   Cmd::ImportCalendars, Cmd::ImportCalendarsToo, Cmd::ImportPlaces})
         m_frameCommands.On(id, [] {}, editable);
     m_frameCommands.On(kLoadViews, [this] { ImportFromChosenFile(*this, kLoadViews); }, [this](CCmdUI& ui) {
         ui.Enabled = GetActiveDocument() && !PreviewShown;

@@ -117,7 +117,7 @@ void CVexoModelList::AddCategories(const wxTreeItemId& model, CVexoDoc& doc) {
     };
     if (CProject* p = doc.GetProject(0)) outline(category(106, DataType::Task), p->Tasks);
     outline(category(108, DataType::TaskPool), doc.TaskPools());
-    if (CProject* p = doc.GetProject(0)) outline(category(71, DataType::Place), p->Places);
+    outline(category(71, DataType::Place), doc.GetPlaceArray());
     outline(category(109, DataType::Resource), doc.ResourcePools());
     flat(category(729, DataType::Calendar), doc.CalendarList());
     outline(category(34550, DataType::SupplyPool), doc.SupplyPools());
