@@ -622,5 +622,129 @@ TEST(GanttMouseWindow, TheNoteMenuTellsWhatItsItemsDoAndItsTextIsEditedInTheFloa
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The chart's task and link commands on three chosen tasks, each picked by
+// keys in the bar's or the link's menu (the message bar tells which item is
+// under the pointer): one step each, all three tasks changed, and undoing
+// them all gives the saved file back.
+TEST(GanttMouseWindow, TheTaskAndLinkCommandsOnThreeTasksAreOneStepEach) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-three");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    const std::vector<std::wstring> three = {L"Formwork A3", L"Reinforcement A3", L"Concrete A3"};
+    PartInfo part = lumora.Part(0);
+    int nameX = -1;
+    for (const Column& c : part.columns)
+        if (c.field == 14) nameX = c.x + c.w / 2;
+    ASSERT_GT(nameX, 0);
+    auto chooseThree = [&] {
+        lumora.Click({nameX, lumora.RowOf(three[0]).MidY()});
+        lumora.Key("Escape");
+        for (size_t k = 1; k < three.size(); ++k) lumora.ClickWith("Control_L", {nameX, lumora.RowOf(three[k]).MidY()});
+    };
+    // Moves down the open menu (after `open`, which opens a submenu) until
+    // the message bar shows the prompt, then chooses the item.
+    auto choose = [&](const std::vector<std::string>& open, const std::wstring& prompt) {
+        for (const std::string& key : open) lumora.Key(key);
+        for (int k = 0; k < 16; ++k) {
+            for (int i = 0; i < 10; ++i) {
+                if (lumora.State().message == prompt) {
+                    lumora.Key("Return");
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            lumora.Key("Down");
+        }
+        lumora.Key("Escape");
+        lumora.Key("Escape");
+        return false;
+    };
+    // A change builds the rows again and leaves one of them chosen: the
+    // three are chosen again for each command.
+    auto barMenu = [&] {
+        chooseThree();
+        const Bar bar = lumora.BarOf(three[0]);
+        lumora.Click({static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()}, 3);
+        return lumora.WaitForMenu();
+    };
+    int steps = lumora.State().undo;
+
+    // A painted link of one of them, its menu by its longest stretch: start
+    // to start.
+    const std::vector<LinkPath> links = lumora.Links(0);
+    const LinkPath* link = nullptr;
+    for (const LinkPath& l : links)
+        if (!link && std::find(three.begin(), three.end(), l.pred) != three.end()) link = &l;
+    ASSERT_NE(link, nullptr) << "the sample links one of the three";
+    const std::wstring pred = link->pred, succ = link->succ;
+    ASSERT_GE(link->points.size(), 2u);
+    Point grab = link->points[0];
+    int longest = -1;
+    for (size_t k = 1; k < link->points.size(); ++k) {
+        const Point a = link->points[k - 1], b = link->points[k];
+        const int length = std::abs(b.x - a.x) + std::abs(b.y - a.y);
+        if (length > longest) {
+            longest = length;
+            grab = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+        }
+    }
+    lumora.Click(grab, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("gantt-three-0-link-menu");
+    ASSERT_TRUE(choose({}, L"Makes the link start to start"));
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the link type is one step";
+
+    ASSERT_TRUE(barMenu());
+    lumora.Screenshot("gantt-three-1-chosen");
+    ASSERT_TRUE(choose({"p"}, L"Sets the progress of the selected tasks to 50 %"));
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the progress of three tasks is one step";
+    ASSERT_TRUE(barMenu());
+    // Task pool, Add resource, Bar, then Schedule.
+    ASSERT_TRUE(choose({"Down", "Down", "Down", "Down", "Right"}, L"Schedules the task as late as possible"));
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "as late as possible is one step";
+    lumora.Screenshot("gantt-three-2-late");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CLink* ss = SavedLink(*saved, pred, succ);
+        ASSERT_NE(ss, nullptr);
+        EXPECT_EQ(ss->Type, LinkType::StartStart);
+        for (const std::wstring& name : three) {
+            CTask* t = TaskNamed(*saved, name);
+            ASSERT_TRUE(t);
+            EXPECT_NEAR(t->ActDurPct.GetValue(), 50.0, 1e-6) << ToUtf8(name);
+            EXPECT_EQ(t->ALAP, 1) << ToUtf8(name);
+        }
+    }
+    ASSERT_TRUE(barMenu());
+    ASSERT_TRUE(choose({}, L"Removes the links of the selected tasks"));
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "removing the links of three tasks is one step";
+    lumora.Screenshot("gantt-three-3-unlinked");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        for (CBaseData* d : saved->GetProject(0)->Links) {
+            auto* l = static_cast<CLink*>(d);
+            for (const std::wstring& name : three)
+                EXPECT_FALSE((l->Pred && l->Pred->Name == name) || (l->Succ && l->Succ->Name == name)) << ToUtf8(name);
+        }
+    }
+
+    // Undoing them all gives the file as it was saved first.
+    for (; steps > 0; --steps) {
+        lumora.Key("ctrl+z");
+        ASSERT_TRUE(WaitForSteps(lumora, steps - 1));
+    }
+    lumora.Screenshot("gantt-three-4-undone");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "undoing all gives the saved file back";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window
