@@ -15,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/aui/floatpane.h>
 #include <wx/bmpbuttn.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
@@ -727,9 +728,9 @@ private:
         }
     }
 
-    // The view parts inside dialogs, numbered in window order, and the
-    // rows of the tables that stand in dialogs on their own ("table" lines
-    // are given as parts without a chart).
+    // The view parts inside dialogs and floating panes, numbered in window
+    // order, and the rows of the tables that stand in dialogs on their own
+    // ("table" lines are given as parts without a chart).
     void DialogParts(std::ostream& out) {
         int n = 0;
         std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
@@ -747,8 +748,9 @@ private:
             for (wxWindow* c : w->GetChildren())
                 if (!c->IsTopLevel()) walk(c);
         };
+        // A floating pane (the form pane) holds its part the same way.
         for (wxWindow* top : wxTopLevelWindows)
-            if (dynamic_cast<wxDialog*>(top)) walk(top);
+            if (dynamic_cast<wxDialog*>(top) || dynamic_cast<wxAuiFloatingFrame*>(top)) walk(top);
     }
 
     void Part(int i, CVexoViewPart* p, std::ostream& out) {

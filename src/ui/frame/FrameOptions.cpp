@@ -23,6 +23,7 @@
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/frame/OutputWnd.h"
 #include "ui/frame/StatusBar.h"
+#include "ui/panes/FormPanel.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/RibbonLayout.h"
@@ -74,6 +75,42 @@ constexpr DocumentOption kDocumentOptions[] = {
     {34509, &CVexoDocBase::LockedHours, true},     {34510, &CVexoDocBase::LockedCosts, true},
     {34511, &CVexoDocBase::LockedPcs, true},       {34623, &CVexoDocBase::LockedUnitHour, true},
 };
+
+// The frame's form pane, made and docked on first use; it follows the
+// active table at every change while it shows.
+CFormPanel* EnsureFormPane(CMainFrame& frame) {
+    if (auto* form = dynamic_cast<CFormPanel*>(frame.PaneWindow(CMainFrame::Pane::Form))) return form;
+    auto* form = new CFormPanel(&frame);
+    form->DataType = 3;
+    form->ActiveDocument = [&frame] { return frame.GetActiveDocument(); };
+    form->ActiveGrid = [&frame, form] {
+        CVexoGrid* grid = frame.GetActiveEditTarget();
+        return grid == form->Table() ? nullptr : grid;
+    };
+    form->Hide();
+    frame.AttachPane(CMainFrame::Pane::Form, form, nullptr, nullptr);
+    frame.ShowPane(CMainFrame::Pane::Form, false);
+    // Looked up at each call: another window may take the pane's place.
+    frame.Hooks.ShowFormElement = [&frame] {
+        auto* shown = dynamic_cast<CFormPanel*>(frame.PaneWindow(CMainFrame::Pane::Form));
+        if (!shown || !frame.IsPaneShown(CMainFrame::Pane::Form)) return;
+        if (CVexoGrid* source = shown->ActiveGrid()) shown->ShowElement(source, 0, frame.GetActiveDocument(), true);
+    };
+    return form;
+}
+
+// Commands 34089, 34090 and 34091: the form pane for task pools, resource
+// pools or places, showing the active table's collection of that kind.
+void ShowFormPane(CMainFrame& frame, int dataType, bool centred) {
+    CFormPanel* form = EnsureFormPane(frame);
+    form->DataType = dataType;
+    form->ShowFlag = true;
+    frame.ShowPane(CMainFrame::Pane::Form, true);
+    CVexoGrid* source = form->ActiveGrid();
+    form->ShowElement(source, 0, frame.GetActiveDocument(), false);
+    if (centred) frame.FloatPaneCentred(CMainFrame::Pane::Form);
+    else form->PlaceFloating();
+}
 
 }  // namespace
 
@@ -149,11 +186,13 @@ void CMainFrame::ApplyWorkspaceLayout(int command, bool withFormPane) {
     show(PaneWindow(Pane::News), row->Output);
     show(m_messageBar, row->MessageBar);
     show(m_statusBar, row->StatusBar);
-    if (withFormPane && PaneWindow(Pane::Form)) {
+    CFormPanel* form = withFormPane ? EnsureFormPane(*this) : nullptr;
+    if (form) {
         wxAuiPaneInfo& info = m_aui.GetPane(PaneWindow(Pane::Form));
         if (info.IsOk()) info.Resizable(true).Float().FloatingPosition(200, 200).FloatingSize(200, 200).Show();
     }
     m_aui.Update();
+    if (form) form->ShowElement(form->ActiveGrid(), 0, GetActiveDocument(), true);
     m_changingLayout = false;
     LayoutTabRow();
     if (row->Outlook) RefreshListPanes(true);
@@ -288,6 +327,9 @@ void CMainFrame::SetupOptionCommands() {
     });
     // The project dialog of the Project category.
     t.On(34088, [this] { OnProjectDialog(); });
+    t.On(34089, [this] { ShowFormPane(*this, 3, false); });
+    t.On(34090, [this] { ShowFormPane(*this, 4, false); });
+    t.On(34091, [this] { ShowFormPane(*this, 7, wxGetKeyState(WXK_CONTROL)); });
     // The document's progress and lock options.
     for (const DocumentOption& o : kDocumentOptions) {
         const int command = o.Command;

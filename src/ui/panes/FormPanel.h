@@ -1,0 +1,96 @@
+// The form pane: one collection of the active document, chosen by a data
+// type, as an outline tree on the left (each element with its sub-elements;
+// a childless place or task pool with the tasks that refer to it, a
+// resource pool with its assignments, a task with its assignments) and a
+// table of an embedded view part on the right, with a splitter between
+// them. Its tool row inserts, deletes, indents, outdents and moves rows of
+// the embedded table and makes places.
+#pragma once
+
+#include <functional>
+
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+
+#include "views/ViewHosts.h"
+
+class wxBitmapButton;
+
+namespace lumora {
+
+class CBaseArray;
+class CBaseData;
+class CVexoDoc;
+class CVexoGrid;
+class CVexoViewPart;
+
+class CFormPanel : public wxPanel, public IViewHost {
+public:
+    enum : int {
+        kToggleTree = 1079,
+        kToggleShow = 32801,
+        kCreatePlaces = 34288,
+        kGridId = 156,
+        kTreeId = 919,
+    };
+    explicit CFormPanel(wxWindow* parent);
+    ~CFormPanel() override;
+
+    // What the pane asks of its frame.
+    std::function<CVexoDoc*()> ActiveDocument;
+    std::function<CVexoGrid*()> ActiveGrid;
+
+    // The data type shown (3 task pools, 4 resource pools, 7 places).
+    int DataType = 0;
+    bool TreeVisible = false;
+    bool ShowFlag = true;
+    int SplitterPos = 160;
+
+    // Fills the pane from the source table: the table of the data type
+    // with the source's look, the tree of the collection's outline.
+    // Nothing while the pane is hidden or without a source.
+    void ShowElement(CVexoGrid* source, int flag, CVexoDoc* doc, bool keepLayout);
+    void RecalcLayout();
+    // Moves the pane's floating rectangle onto the screen and floats it
+    // there.
+    void PlaceFloating();
+    // A rectangle normalised and moved so that it lies on a screen of that
+    // size: a negative edge to 0, one past the screen back to its edge.
+    static wxRect KeepOnScreen(wxRect rect, wxSize screen);
+
+    void RunCommand(int id);
+    bool IsCommandEnabled(int id);
+
+    wxTreeCtrl* Tree() const { return m_tree; }
+    CVexoViewPart* Part() const { return m_part; }
+    CVexoGrid* Table() const;
+    CBaseArray* ShownCollection() const { return m_shown; }
+    CBaseData* ItemElement(wxTreeItemId item) const;
+    // The splitter's hot zone: strictly within 3 pixels of its x.
+    bool InSplitter(int x) const;
+
+    // --- IViewHost ---
+    TimeValue GetViewStart() override { return m_start; }
+    TimeValue GetViewEnd() override { return m_end; }
+    void SetViewStart(TimeValue t) override { m_start = t; }
+    void SetViewEnd(TimeValue t) override { m_end = t; }
+    CVexoDoc* GetViewDocument() override { return m_doc; }
+
+private:
+    void FillTree(CVexoDoc* doc, CVexoGrid* source);
+    void AddSubItems(wxTreeItemId item, CBaseData* element);
+    void TreeSelected(wxTreeItemId item);
+    void OnMouse(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    CVexoDoc* CurrentDocument();
+
+    wxPanel* m_tools = nullptr;
+    wxTreeCtrl* m_tree = nullptr;
+    CVexoViewPart* m_part = nullptr;
+    CVexoDoc* m_doc = nullptr;
+    CBaseArray* m_shown = nullptr;
+    bool m_tracking = false;
+    TimeValue m_start = 0, m_end = 0;
+};
+
+}  // namespace lumora
