@@ -101,6 +101,16 @@ bool CPlaceDiag::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     TaskPoolButton->Hide();
     Bind(wxEVT_SIZE, &CPlaceDiag::OnSize, this);
     MenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowLayoutMenu(); });
+    auto ctrlKey = [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_CONTROL || e.GetKeyCode() == WXK_RAW_CONTROL) RefreshHover();
+        e.Skip();
+    };
+    Bind(wxEVT_KEY_DOWN, ctrlKey);
+    Bind(wxEVT_KEY_UP, ctrlKey);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        m_hoverPoint = wxPoint(-1, -1);
+        e.Skip();
+    });
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) {
         wxObject* b = e.GetEventObject();
         if (b == SelectedOnlyButton) SetSelectedOnly(!SelectedOnly);

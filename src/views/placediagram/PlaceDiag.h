@@ -296,6 +296,9 @@ public:
     void MouseHover(float x, float y);
     bool MouseDown(float x, float y);
     void MouseMove(float x, float y, bool held);
+    // The hover again where it last was, as Ctrl goes down or up: the
+    // insertion band and the link cursor follow the key at once.
+    void RefreshHover();
     void MouseUp(float x, float y);
     // A right press while the left button drags: everything the drag
     // changed goes back, no step stays and the right release opens no menu.
@@ -457,6 +460,8 @@ public:
     int InteractiveTimeLimit = 500;
     // The button windows (null before Create).
     wxAnyButton* MenuButton = nullptr;
+    // Where the last hover inside the window was; x < 0 after it left.
+    wxPoint m_hoverPoint{-1, -1};
     wxAnyButton* SelectedOnlyButton = nullptr;
     wxAnyButton* FormPaneButton = nullptr;
     wxAnyButton* NotStartedButton = nullptr;

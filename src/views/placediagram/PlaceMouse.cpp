@@ -149,7 +149,13 @@ void CPlaceDiag::DropStaleElements() {
 
 // --- Hover ---
 
+void CPlaceDiag::RefreshHover() {
+    if (ButtonPressed || m_hoverPoint.x < 0) return;
+    MouseHover(static_cast<float>(m_hoverPoint.x), static_cast<float>(m_hoverPoint.y));
+}
+
 void CPlaceDiag::MouseHover(float x, float y) {
+    m_hoverPoint = wxPoint(static_cast<int>(x), static_cast<int>(y));
     DragMode = PlaceDragNone;
     RectF chart;
     GetChartRect(chart);

@@ -6,6 +6,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/tasks/Link.h"
+#include "platform/Resources.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -200,6 +201,64 @@ TEST_F(PlaceInsertTest, AnAltDragOverEmptyChartZoomsToTheRange) {
     EXPECT_EQ(chart->DragMode, CPlaceDiag::PlaceDragNone);
     EXPECT_TRUE(chart->XorFeedback.empty());
     EXPECT_EQ(doc.UndoStack.size(), undoBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl going down over an empty stretch shows the insertion band's message
+// at once, with no move; over a link it shows the broken-link cursor's
+// state (no lag drag); after the pointer left the window nothing follows.
+TEST_F(PlaceInsertTest, TheCtrlKeyRefreshesTheHoverWhereThePointerIs) {
+    struct BarLog : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Message) bar.push_back(notice.Text);
+        }
+        std::vector<std::wstring> bar;
+    } log;
+    auto sendCtrl = [&](bool down) {
+        keys.Control = down;
+        wxKeyEvent key(down ? wxEVT_KEY_DOWN : wxEVT_KEY_UP);
+        key.m_keyCode = WXK_CONTROL;
+        key.SetEventObject(chart);
+        chart->GetEventHandler()->ProcessEvent(key);
+    };
+    const PointF p{FreeX(), RowTop(2) + 40 * 0.2f};
+    ASSERT_EQ(chart->HitTestPoint(p.X, p.Y).What, CPlaceDiag::PointHit::Nothing);
+    doc.Subscribe(&log);
+    chart->MouseMove(p.X, p.Y, false);
+    EXPECT_TRUE(log.bar.empty()) << "no band without Ctrl";
+    sendCtrl(true);
+    ASSERT_EQ(log.bar.size(), 1u) << "the band's message with the key, without a move";
+    EXPECT_EQ(log.bar[0], LoadResString(623));
+    sendCtrl(false);
+
+    // Over a link the lag drag is offered without Ctrl and not with it.
+    chart->Data.ShowLinks = 1;
+    chart->LinkFilter() = 7;
+    Paint();
+    CLink* link = LinkBetween(Named(L"Formwork A3"), Named(L"Formwork B1"));
+    ASSERT_NE(link, nullptr);
+    PointF p1, p2;
+    ASSERT_EQ(chart->GetLinkPoints(*link, p1, p2), 2);
+    const PointF onLink = FreePointOn(p1, p2, link);
+    chart->MouseMove(onLink.X, onLink.Y, false);
+    ASSERT_EQ(chart->DragMode, CPlaceDiag::PlaceDragLag);
+    sendCtrl(true);
+    EXPECT_EQ(chart->DragMode, CPlaceDiag::PlaceDragNone) << "Ctrl over a link deletes it on a click";
+    sendCtrl(false);
+    EXPECT_EQ(chart->DragMode, CPlaceDiag::PlaceDragLag);
+
+    // Left: the key changes nothing.
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(chart);
+    chart->GetEventHandler()->ProcessEvent(leave);
+    chart->DragMode = CPlaceDiag::PlaceDragLag;
+    sendCtrl(true);
+    EXPECT_EQ(chart->DragMode, CPlaceDiag::PlaceDragLag);
+    sendCtrl(false);
+    doc.Unsubscribe(&log);
 }
 
 }  // namespace
