@@ -30,7 +30,6 @@
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timescale/NoteEntries.h"
 #include "views/timescale/TimeScaleData.h"
-#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -43,7 +42,8 @@ constexpr int kReplicateOnPlaces = 34146;
 // The menu button's menu: the layout of tasks, task pools and places or of
 // the other data types, the date formats, the part's rows, the week tasks.
 constexpr int kTaskLayoutMenu = 435, kOtherLayoutMenu = 430, kDatesMenu = 493, kDatesCaption = 465;
-constexpr int kPartRows = 34547, kPartRowsCaption = 34574, kWeekTasks = 34861, kPlaceDiagramKind = 8;
+// The part's rows by place are the time scale's command.
+constexpr int kPartRows = 34547, kPartRowsCaption = 34574, kWeekTasks = 34861;
 
 CTimeScaleData* DefaultTimeScale() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
 
@@ -262,7 +262,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
              ui.Checked = Data.YesNoOption == 1;
          });
 
-    // --- The chart's look: its window, the defaults, the part's rows ---
+    // --- The chart's look: its window, the defaults, the properties ---
     t.On(33088, [this] {
         CFill work = BackgroundFill;
         if (!AskStyle(work)) return;
@@ -296,20 +296,6 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
         frame->ResetSelection();
         frame->FillPropertyList(shown, frame->GetActiveEditTable(), true, 0);
     }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetGridFrame(); });
-    t.On(kPartRows, [this] {
-        auto* part = dynamic_cast<CVexoViewPart*>(ViewPart);
-        if (!part || part->ViewKind != kPlaceDiagramKind || !IsDocumentEditable()) return;
-        RecordUndo(kCaptionView, [part] {
-            part->PlaceDiagramShown = !part->PlaceDiagramShown;
-            if (part->Grid) part->Grid->PrepareDataType(false);
-        });
-        part->Redraw();
-    }, [this](CCmdUI& ui) {
-        auto* part = dynamic_cast<CVexoViewPart*>(ViewPart);
-        if (part && part->ViewKind != kPlaceDiagramKind) part->PlaceDiagramShown = false;
-        ui.Enabled = part && IsDocumentEditable() && part->ViewKind == kPlaceDiagramKind;
-        ui.Checked = part && part->PlaceDiagramShown;
-    });
 
     // --- Display: groups, columns, filters, snapping ---
     t.On(kWeekTasks, [this] { ChangeView(false, [this] { ShowWeekTasks = !ShowWeekTasks; }); }, [this](CCmdUI& ui) {
