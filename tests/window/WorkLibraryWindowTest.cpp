@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AppMenuFiles.h"
+#include "DataTypeMenu.h"
 #include "ListPages.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -378,17 +379,9 @@ TEST(WorkLibraryWindow, IntoATaskPoolTableTheCheckedItemsBecomePoolsInOneStep) {
     ASSERT_TRUE(lumora.Save());
     const std::wstring original = Pools(file);
 
-    const PartInfo part = lumora.Part(0);
-    auto typeButton = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
-        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
-    });
-    ASSERT_TRUE(typeButton) << "the part's data-type button";
-    lumora.Click(typeButton->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForMenu());
-    // Task pools are the menu's fourth entry.
-    for (int k = 0; k < 4; ++k) lumora.Key("Down");
-    lumora.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).type == 3; }, std::chrono::seconds(10))) << "the part shows pools";
+    // Task pools are the data-type menu's fourth entry.
+    ShowFirstPartAs(lumora, 4, 3);
+    if (HasFatalFailure()) return;
     const PartInfo pools = lumora.Part(0);
     ASSERT_FALSE(pools.rows.empty());
     ASSERT_GE(pools.columns.size(), 4u);

@@ -2,7 +2,10 @@
 // clear, edit cell), the header menu's column commands and the row commands
 // that the view part carries out, with their update handlers; and the
 // dispatch of a command id sent to the table.
+#include <wx/toplevel.h>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "document/VexoDoc.h"
@@ -49,6 +52,17 @@ int KeyCommandOf(int id) {
         case Cmd::MoveRowDown: return CmdMoveRowDown;
         default: return 0;
     }
+}
+
+// The frame carries the import out, as from its own menu.
+void RunFrameImport(CGridTable& t, int frameCommand) {
+    wxWindow* parent = t.QuestionParent();
+    wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+    if (!top) return;
+    if (IGridFrame* frame = GetGridFrame()) frame->MakeDocumentCurrent(t.GetDocument());
+    wxCommandEvent command(wxEVT_MENU, frameCommand);
+    command.SetEventObject(top);
+    top->GetEventHandler()->ProcessEvent(command);
 }
 }  // namespace
 
@@ -186,6 +200,16 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
     BuildStyleCommands(t);
     BuildValueCommands(t);
     AddFilterCommands(*this, t);
+    // Another file's places, task pools or resource pools, by the frame's
+    // import into the table's document.
+    auto importState = [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        ui.Enabled = doc && !doc->MultiProject && !IsDocumentReadOnly();
+    };
+    for (auto [id, frameCommand] : {std::pair{Cmd::ImportPlaces, Cmd::ImportPlaces},
+                                    std::pair{kTableImportTaskPools, Cmd::ImportTaskPools},
+                                    std::pair{kTableImportResourcePools, Cmd::ImportResourcePools}})
+        t.On(id, [this, frameCommand] { RunFrameImport(*this, frameCommand); }, importState);
 }
 
 namespace {

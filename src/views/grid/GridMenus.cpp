@@ -201,6 +201,9 @@ constexpr ItemGate kItemGates[] = {
     {Cmd::EditCut, L"ShowClipboardPanelInRibbonHome"},
     {Cmd::EditPaste, L"ShowClipboardPanelInRibbonHome"},
     {Cmd::EditCell, L"ShowClipboardPanelInRibbonHome"},
+    {Cmd::ImportPlaces, L"ShowLoadPlacesInPlaceTablePopup"},
+    {kTableImportTaskPools, L"ShowLoadTaskPoolsInTaskPoolTablePopup"},
+    {kTableImportResourcePools, L"ShowLoadResPoolsInResPoolTablePopup"},
 };
 
 // Asks the table, then its part, for the item's state; false when neither

@@ -11,6 +11,10 @@ namespace lumora {
 
 class CGridTable;
 
+// The cell menus' imports of another file's task pools and resource pools
+// (the place table's is the frame's own id).
+constexpr int kTableImportTaskPools = 33732, kTableImportResourcePools = 33733;
+
 // The kind of a column's field that picks its menu templates.
 enum class GridFieldKind { Date, Number, Text, Other };
 GridFieldKind ColumnFieldKind(CGridTable& t, int column);

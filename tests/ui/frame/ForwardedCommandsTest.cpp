@@ -260,6 +260,25 @@ TEST_F(ForwardedCommands, TheHighlightDialogIsOneStepOnOkAndNoneOnCancel) {
     SetElementDialogs(before);
 }
 
+// The cell menus' imports of another file's places, task pools and
+// resource pools are offered only where the document takes them.
+TEST_F(ForwardedCommands, TheTablesImportsAreOfferedOnlyInAnEditableSingleDocument) {
+    struct Case {
+        bool readOnly, multiProject, enabled;
+    };
+    for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        doc->ReadOnly = c.readOnly;
+        doc->MultiProject = c.multiProject;
+        for (int id : {733, 33732, 33733}) {
+            CCmdUI ui;
+            ASSERT_TRUE(grid->OnUpdateTableCommand(id, ui)) << id;
+            EXPECT_EQ(ui.Enabled, c.enabled) << id << " read-only " << c.readOnly << " multi " << c.multiProject;
+        }
+    }
+    doc->ReadOnly = false;
+    doc->MultiProject = false;
+}
+
 // The cell menu's task pool form opens the current task's pool (the
 // element-name menu keeps 108 for the pool columns); a task without a pool
 // offers none; in a protected document a pool row's form opens for
