@@ -167,14 +167,19 @@ bool ParseCopyCount(const std::wstring& text, int& count) {
     return true;
 }
 
-CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start) {
-    std::wstring code;
-    pool.GetFieldText(14, code);
+CTask* AppendDefaultTask(CProject& project) {
     auto* task = static_cast<CTask*>(project.Tasks.NewElement());
     project.Tasks.AppendRoot(task);
     task->Copy(project.DefaultTask);
     task->Parent = nullptr;
     task->Modified = true;
+    return task;
+}
+
+CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start) {
+    std::wstring code;
+    pool.GetFieldText(14, code);
+    CTask* task = AppendDefaultTask(project);
     if (!code.empty()) task->SetFieldText(13, code);
     task->SetMustStart(start, false);
     project.Tasks.RenumberOutline();

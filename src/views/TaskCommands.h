@@ -58,6 +58,9 @@ TimeValue SplitTime(CTask& task, double fraction);
 // day; past 2100 the answer is 0; other kinds keep the base (-1).
 TimeValue PeriodCopyStart(TimeValue base, int kind, int i);
 
+// A task of its own at the end of the project's top level, a copy of the
+// project's default task.
+CTask* AppendDefaultTask(CProject& project);
 // A new task of the pool (its code the pool's field 14) at the end of the
 // project's top level, a copy of the project's default task fixed to start
 // at `start`.

@@ -18,6 +18,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
 #include "views/CalendarDialogs.h"
+#include "views/TaskCommands.h"
 #include "views/ViewGlobals.h"
 #include "views/calendar/CalendarPart.h"
 #include "views/calendar/StyleBtn.h"
@@ -609,11 +610,7 @@ void CCalendarPart::NewTaskOnDays() {
     if (!doc || !project || !HasDaySelection()) return;
     CEditCommit step(doc);
     step.Collection(&project->Tasks);
-    auto* t = static_cast<CTask*>(project->Tasks.NewElement());
-    project->Tasks.AppendRoot(t);
-    t->Copy(project->DefaultTask);
-    t->Parent = nullptr;
-    t->Modified = true;
+    CTask* t = AppendDefaultTask(*project);
     if (auto* cal = dynamic_cast<CCalendar*>(Table ? Table->GetCurrentObject() : nullptr)) {
         t->CalendarId = cal->Id;
         t->SetCalendarPtr(cal);

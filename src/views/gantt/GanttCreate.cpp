@@ -37,17 +37,6 @@ CTask* LastChild(CTask& summary) {
     return last;
 }
 
-// A task of its own at the end of the project's list, made from the
-// project's default task.
-CTask* AppendDefaultTask(CProject& project) {
-    auto* task = static_cast<CTask*>(project.Tasks.NewElement());
-    project.Tasks.AppendRoot(task);
-    task->Copy(project.DefaultTask);
-    task->Parent = nullptr;
-    task->Modified = true;
-    return task;
-}
-
 }  // namespace
 
 CEditCommit* CGANTT::BeginCreation(int captionId) {

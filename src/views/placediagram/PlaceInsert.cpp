@@ -20,6 +20,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/TaskCommands.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -51,11 +52,7 @@ int CPlaceDiag::LineKindAt(int row, float y) {
 }
 
 CTask* CPlaceDiag::MakeTask(CProject& project, CPlace* place, int placeType, int64_t duration) {
-    auto* t = static_cast<CTask*>(project.Tasks.NewElement());
-    project.Tasks.AppendRoot(t);
-    t->Copy(project.DefaultTask);
-    t->Parent = nullptr;
-    t->Modified = true;
+    CTask* t = AppendDefaultTask(project);
     t->SetDuration(CPeriod(duration), false, false);
     if (place) t->SetPlace(place, false);
     t->PlaceType = placeType;
