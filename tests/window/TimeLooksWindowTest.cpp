@@ -11,6 +11,7 @@
 #include <cmath>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -319,6 +320,54 @@ TEST(TimeLooksWindow, YearLinesTheSettingsTreeSnapStepsProgressAndTheFinishedFil
             EXPECT_NEAR(t->ActDurPct.GetValue(), 10.0, 0.5) << "as before the command";
         }
     }
+}
+
+// Days picked with a right drag in the time axis: the range menu's "show
+// the range and the time filter" (found by the message bar's help) shows
+// those days and only the rows that meet them, in one step that Ctrl+Z
+// takes back.
+TEST(TimeLooksWindow, TheRangeMenusTimeFilterKeepsTheRowsOfTheDaysInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "time-filter");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty());
+    auto shown = [&](const std::wstring& name) {
+        for (const Row& r : lumora.Part(0).rows)
+            if (r.name == name) return true;
+        return false;
+    };
+    const std::wstring first = L"Formwork A1", last = L"Concrete B3";
+    ASSERT_TRUE(shown(first) && shown(last));
+    const Bar bar = lumora.BarOf(first);
+    const int header = part.rows.front().y - part.chart.y;
+    const int axisY = part.chart.y + header / 2;
+    lumora.Drag({static_cast<int>(bar.x0) + 4, axisY}, {static_cast<int>(bar.x1) - 4, axisY}, 6, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    const std::wstring prompt = L"Shows the selected time and only the rows that fall in it";
+    bool found = false;
+    for (int k = 0; k < 20 && !found; ++k) {
+        lumora.Key("Down");
+        for (int i = 0; i < 10 && !found; ++i) {
+            found = lumora.State().message == prompt;
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    lumora.Screenshot("time-filter-0-menu");
+    ASSERT_TRUE(found) << "the item's help: " << ToUtf8(lumora.State().message);
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return shown(first) && !shown(last); }, std::chrono::seconds(10)))
+        << "only the rows of the picked days";
+    lumora.Screenshot("time-filter-1-filtered");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 0));
+    ASSERT_TRUE(WaitUntil([&] { return shown(first) && shown(last); }, std::chrono::seconds(10)))
+        << "Ctrl+Z gives every row back";
+    lumora.Screenshot("time-filter-2-undone");
+    // The shown range is the window's, not a step: the file stays unsaved.
+    lumora.Kill();
 }
 
 }  // namespace
