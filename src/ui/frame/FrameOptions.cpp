@@ -94,7 +94,9 @@ CFormPanel* EnsureFormPane(CMainFrame& frame) {
     frame.Hooks.ShowFormElement = [&frame] {
         auto* shown = dynamic_cast<CFormPanel*>(frame.PaneWindow(CMainFrame::Pane::Form));
         if (!shown || !frame.IsPaneShown(CMainFrame::Pane::Form)) return;
-        if (CVexoGrid* source = shown->ActiveGrid()) shown->ShowElement(source, 0, frame.GetActiveDocument(), true);
+        // After the gesture: a row command of the pane's own table is still
+        // on the stack while its change is told.
+        shown->ShowElementLater();
     };
     return form;
 }

@@ -199,6 +199,15 @@ void CFormPanel::ShowElement(CVexoGrid* source, int, CVexoDoc* doc, bool) {
     Refresh();
 }
 
+void CFormPanel::ShowElementLater() {
+    if (m_showPending) return;
+    m_showPending = true;
+    CallAfter([this] {
+        m_showPending = false;
+        if (CVexoGrid* source = ActiveGrid ? ActiveGrid() : nullptr) ShowElement(source, 0, CurrentDocument(), true);
+    });
+}
+
 void CFormPanel::FillTree(CVexoDoc* doc, CVexoGrid* source) {
     m_tree->DeleteAllItems();
     CVexoDoc* owner = doc ? doc : source ? source->GetDocument() : nullptr;

@@ -50,6 +50,9 @@ public:
     // with the source's look, the tree of the collection's outline.
     // Nothing while the pane is hidden or without a source.
     void ShowElement(CVexoGrid* source, int flag, CVexoDoc* doc, bool keepLayout);
+    // ShowElement from the active table once the current event is done;
+    // requests before it runs come to one.
+    void ShowElementLater();
     void RecalcLayout();
     // Moves the pane's floating rectangle onto the screen and floats it
     // there.
@@ -90,6 +93,7 @@ private:
     CVexoDoc* m_doc = nullptr;
     CBaseArray* m_shown = nullptr;
     bool m_tracking = false;
+    bool m_showPending = false;
     TimeValue m_start = 0, m_end = 0;
 };
 
