@@ -345,8 +345,11 @@ TEST(GraphCommandsWindow, SideBySideFromTheMenuThenAValueFilterFromTheSecondButt
 
 // The program on a copy of the sample, its task part's graph showing the
 // planned amounts as bars.
-void StartOnPlannedAmounts(Program& lumora, int& taskPart, PartInfo& part, GraphState& graph) {
-    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+void StartOnPlannedAmounts(Program& lumora, int& taskPart, PartInfo& part, GraphState& graph,
+                           fs::path* opened = nullptr) {
+    const fs::path file = lumora.CopyOfSample();
+    if (opened) *opened = file;
+    ASSERT_TRUE(lumora.Start(file));
     for (const PartInfo& p : lumora.Parts())
         if (p.type == 1 && taskPart < 0) taskPart = p.index;
     ASSERT_GE(taskPart, 0);
@@ -556,6 +559,60 @@ int Changed(const Image& a, const Image& b, const Rect& r) {
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
         }
     return n;
+}
+
+// The values-row switch of the series typed over in the properties pane:
+// the strip of values under the chart goes, the saved file holds the
+// change, and one Ctrl+Z gives the strip and the saved file back.
+TEST(GraphCommandsWindow, ASwitchTypedIntoTheSeriesValuesRowIsOneStepOfThePart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-pane-edit");
+    int taskPart = -1;
+    PartInfo part;
+    GraphState graph;
+    fs::path file;
+    ASSERT_NO_FATAL_FAILURE(StartOnPlannedAmounts(lumora, taskPart, part, graph, &file));
+    ASSERT_EQ(graph.buttons.size(), 1u);
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> saved = Bytes(file);
+    const int steps = lumora.State().undo;
+    // The series in the pane, from its button's popup.
+    lumora.Click(graph.buttons[0].first.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Escape");
+    lumora.Sync();
+    std::optional<PropertyRow> row;
+    ASSERT_TRUE(WaitUntil([&] { return (row = PaneRowOf(lumora, 14)).has_value(); }, std::chrono::seconds(10)))
+        << "the values row's switch in the pane";
+    ASSERT_EQ(row->value, LoadResText(34093)) << "the preset shows a values row";
+    const Image before = lumora.Screenshot("graph-pane-edit-0-series");
+
+    lumora.Click({row->rect.x + 10, row->rect.y + row->rect.h / 2});
+    lumora.Key("ctrl+a");
+    lumora.Type(ToUtf8(LoadResText(34094)));
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Sync();
+    const Image after = lumora.Screenshot("graph-pane-edit-1-values-row");
+    // The strip of the values under the chart.
+    const PartInfo shown = lumora.Part(taskPart);
+    const Rect strip{shown.chart.x + 4, shown.chart.y + shown.chart.h - 40, shown.chart.w - 8, 36};
+    EXPECT_GT(Changed(before, after, strip), 50) << "the values row is gone";
+    // The table's current row takes the keys (and the pane) again.
+    const PartInfo table = lumora.Part(taskPart);
+    ASSERT_FALSE(table.rows.empty());
+    lumora.Click({table.grid.x + table.grid.w / 2, table.rows[0].MidY()});
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_FALSE(Bytes(file) == saved) << "the file holds the change";
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps)) << "Ctrl+Z takes the step back";
+    lumora.Sync();
+    const Image undone = lumora.Screenshot("graph-pane-edit-2-undone");
+    EXPECT_LT(Changed(before, undone, strip), 10) << "the values row again after Ctrl+Z";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == saved) << "Ctrl+Z gives the saved file back";
+    lumora.Kill();
 }
 
 // The assignments of a task (all of the first project's without one), as

@@ -41,6 +41,8 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "ui/properties/PaneGraph.h"
+#include "views/graph/Graph.h"
 #include "views/StyleDialogs.h"
 #include "views/paint/ModelSamples.h"
 #include "views/paint/StylePaint.h"
@@ -246,6 +248,17 @@ bool CPropertiesWnd::EditElementStyle(int field) {
     else element->GetStyleOf(field, *style);
     // Cancel leaves the element as it was, and no step.
     if (!EditStyleInDialog(*style)) return false;
+    // A graph's series or settings take the style as one view-part step.
+    if (CGraph* graph = GraphShowingSettings(element, m_grid->m_pElementGrid)) {
+        m_bFillLock = true;
+        graph->ChangeSettings([&] {
+            if (own) element->SetFieldStyle(field, *style);
+            else element->SetStyleOf(field, *style);
+        });
+        m_bFillLock = false;
+        RefreshValues();
+        return true;
+    }
     // With several rows of the element's kind selected, each of them takes
     // the style too.
     CGridTable* table = m_grid->m_pElementGrid ? m_grid->m_pElementGrid : m_pFrame->GetActiveEditTarget();

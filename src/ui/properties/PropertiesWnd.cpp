@@ -30,9 +30,12 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/properties/PaneGraph.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/ViewGlobals.h"
+#include "views/graph/Graph.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
 
@@ -642,6 +645,16 @@ void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
     CallAfter([this, field, text] { WriteValue(field, text); });
 }
 
+CGraph* GraphShowingSettings(CBaseData* element, CGridTable* table) {
+    auto* part = table ? dynamic_cast<CVexoViewPart*>(table->Part) : nullptr;
+    CGraph* graph = part ? part->GraphIfMade() : nullptr;
+    if (!graph || !element) return nullptr;
+    if (element == &graph->Data) return graph;
+    for (const auto& f : graph->GraphData.Fields)
+        if (f.get() == element) return graph;
+    return nullptr;
+}
+
 bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     CBaseData* element = m_grid->m_pElement;
     CGridTable* table = m_grid->m_pElementGrid;
@@ -652,6 +665,18 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
         m_pFrame->ShowMessageBar(why);
         RefreshValues();
         return false;
+    }
+    // A graph's series or settings: one view-part step.
+    if (CGraph* graph = GraphShowingSettings(element, table)) {
+        bool taken = false;
+        m_bFillLock = true;
+        graph->ChangeSettings([&] {
+            std::wstring value = text;
+            taken = element->SetFieldText(field, value);
+        });
+        m_bFillLock = false;
+        RefreshValues();
+        return taken;
     }
     // The element must still be the one its table shows: a row that was
     // replaced or deleted takes no edit.

@@ -1,18 +1,21 @@
 // A graph in the frame: its series and its settings in the properties pane,
 // which lets go of a series before the series are replaced, and the part
-// filters a series copies kept among the frame's recent filters.
+// filters a series copies kept among the frame's recent filters; a value
+// typed into a series' row is one step of the part.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "model/core/TextUtil.h"
 #include "model/records/Filter.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/properties/PropertiesWnd.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/docview/VexoView.h"
@@ -101,6 +104,45 @@ TEST_F(GraphPane, ALeftReleaseShowsTheCurrentElementElseTheChartsSettings) {
     std::wstring error;
     ASSERT_TRUE(graph->ApplyGraphFileBytes(graph->GraphFileBytes(), error));
     EXPECT_EQ(Shown(), nullptr);
+}
+
+TEST_F(GraphPane, AValueTypedIntoASeriesRowIsOneStepOfThePartThatUndoTakesBack) {
+    CPropertiesWnd& pane = *frame->PropertiesPane();
+    struct Case {
+        const char* what;
+        int field;
+        std::wstring text;
+        std::function<int(const CGraphField&)> value;
+        int before, after;
+    };
+    const Case cases[] = {
+        {"stacked", 12, BoolToText(true), [](const CGraphField& f) { return f.Flag12; }, 0, 1},
+        {"split by rows", 13, BoolToText(true), [](const CGraphField& f) { return f.Flag13; }, 0, 1},
+        {"a values row", 14, BoolToText(true), [](const CGraphField& f) { return f.Flag14; }, 0, 1},
+        {"a step line", 15, LoadResString(438), [](const CGraphField& f) { return f.Kind; }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        graph->ShowFieldProperties(1);
+        ASSERT_EQ(Shown(), graph->GraphData.Fields[1].get()) << c.what;
+        ASSERT_EQ(c.value(*graph->GraphData.Fields[1]), c.before) << c.what;
+        doc->ClearUndoStack();
+        const size_t steps = doc->UndoStack.size();
+        EXPECT_TRUE(pane.WriteValue(c.field, c.text)) << c.what;
+        EXPECT_EQ(c.value(*graph->GraphData.Fields[1]), c.after) << c.what;
+        EXPECT_EQ(c.value(*graph->GraphData.Fields[0]), c.before) << c.what << ": the other series";
+        EXPECT_EQ(doc->UndoStack.size(), steps + 1) << c.what;
+        frame->OnCommand(Cmd::EditUndo, 0);
+        ASSERT_EQ(graph->GraphData.FieldCount(), 2) << c.what;
+        EXPECT_EQ(c.value(*graph->GraphData.Fields[1]), c.before) << c.what << ": undone";
+    }
+    // A read-only document takes nothing.
+    graph->ShowFieldProperties(1);
+    doc->ReadOnly = true;
+    const size_t steps = doc->UndoStack.size();
+    EXPECT_FALSE(pane.WriteValue(12, BoolToText(true)));
+    EXPECT_EQ(graph->GraphData.Fields[1]->Flag12, 0);
+    EXPECT_EQ(doc->UndoStack.size(), steps);
+    doc->ReadOnly = false;
 }
 
 TEST_F(GraphPane, APartsFilterCopiedIntoASeriesIsKeptOnceAmongTheRecentFilters) {
