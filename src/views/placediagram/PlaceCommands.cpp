@@ -22,6 +22,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/BarStyleDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/PlaceReplication.h"
 #include "views/TaskCommands.h"
@@ -288,6 +289,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             BackgroundFill.DeleteBrush();
         });
     }, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(33180, [this] { EditLabelTexts(); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(33755, [this] {
         IGridFrame* frame = GetGridFrame();
         if (!frame || !IsDocumentEditable()) return;
@@ -635,6 +637,26 @@ bool CPlaceDiag::SplitCurrentTaskToSubPlaces() {
     return ChangeCurrentTask(kCaptionSplit, [&](CTask& x) {
         project->CreateTasksFromPlaceTasks(&x, places, true, true, false, false, false);
     });
+}
+
+bool CPlaceDiag::EditLabelTexts() {
+    if (!IsDocumentEditable()) return false;
+    auto& fields = ShowWeekTasks ? Data.WeekTaskTextField : Data.BarTextField;
+    BarTextChoice choice;
+    choice.Style = LabelFont();
+    choice.Fields = fields;
+    choice.Repeat = Data.BarTextOption;
+    if (CProject* p = GetCurrentProject())
+        choice.Catalogue = ShowWeekTasks ? static_cast<CBaseArray*>(&p->WeekTasks) : static_cast<CBaseArray*>(&p->Tasks);
+    const bool ok = LabelTextAnswer ? LabelTextAnswer(choice) : EditBarTexts(GetHandle() ? this : nullptr, choice);
+    if (!ok) return false;
+    ChangeView(false, [&] {
+        LabelFont() = choice.Style;
+        LabelFont().Font.Reset();
+        fields = choice.Fields;
+        Data.BarTextOption = std::clamp(choice.Repeat, 0, 7);
+    });
+    return true;
 }
 
 CMenuNode CPlaceDiag::BuildLayoutMenu() {

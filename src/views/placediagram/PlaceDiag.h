@@ -27,6 +27,7 @@ class wxSizeEvent;
 
 namespace lumora {
 
+struct BarTextChoice;
 class CCalendar;
 class CEditCommit;
 class CObject;
@@ -406,6 +407,11 @@ public:
     CTask* NewPoolTaskAtMenuPoint(int pool);
     // Tests answer the menus in the window's place (null: the real menu).
     std::function<int(const CMenuNode&)> PopupAnswer;
+    // The label texts' dialog (33180): the font, the three fields (of the
+    // week tasks in that mode) and the repeat flags; no step. Tests answer
+    // it in the dialog's place.
+    bool EditLabelTexts();
+    std::function<bool(BarTextChoice&)> LabelTextAnswer;
     int TrackPopup(const CMenuNode& menu, wxPoint client) override;
     // A Ctrl press on a place row inserts tasks there (see PlaceInsert.cpp)
     // and goes on as a drag of the new task's finish; false when the row

@@ -17,6 +17,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Resources.h"
+#include "views/BarStyleDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/MenuModel.h"
 #include "views/TaskCommands.h"
@@ -490,7 +491,7 @@ namespace {
 // step.
 TEST_F(PlaceCommandsTest, TheMenuButtonsMenuOffersTheLayoutTheDatesAndTheWeekTasks) {
     CMenuNode menu = chart->BuildLayoutMenu();
-    for (int id : {33088, 33308, 33537, 33755, 33503, 34547, 34861}) EXPECT_NE(menu.Find(id), nullptr) << id;
+    for (int id : {33088, 33180, 33308, 33537, 33755, 33503, 34547, 34861}) EXPECT_NE(menu.Find(id), nullptr) << id;
     ASSERT_FALSE(menu.Items.empty());
     EXPECT_EQ(menu.Items.back().Id, 34861) << "the week tasks end it";
     EXPECT_EQ(menu.Items.back().Text, LoadResString(34861));
@@ -553,6 +554,44 @@ TEST_F(PlaceCommandsTest, TheDefaultLookMadeInOneDiagramIsTakenByAnother) {
     *defaults = keptDefaults;
     if (made) Options().ChartTimeScale.Record.reset();
     Options().ChartFill = keptFill;
+}
+
+}  // namespace
+
+namespace {
+
+// The label texts' dialog edits the task fields, or the week tasks' fields
+// in that mode, offering that collection's fields; Cancel keeps them; no
+// step either way.
+TEST_F(PlaceCommandsTest, TheLabelTextsDialogEditsTheFieldsOfTheShownKind) {
+    const size_t steps = doc.UndoStack.size();
+    CBaseArray* offered = nullptr;
+    struct Case {
+        bool weekTasks, ok;
+    } cases[] = {{false, true}, {true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weekTasks << " " << c.ok);
+        chart->ShowWeekTasks = c.weekTasks;
+        chart->Data.BarTextField = {0, 0, 0};
+        chart->Data.WeekTaskTextField = {0, 0, 0};
+        chart->LabelTextAnswer = [&](BarTextChoice& choice) {
+            offered = choice.Catalogue;
+            choice.Fields = {14, 0, 10};
+            choice.Repeat = 2;
+            return c.ok;
+        };
+        ASSERT_TRUE(chart->RunChartCommand(33180));
+        EXPECT_EQ(offered, c.weekTasks ? static_cast<CBaseArray*>(&sample->WeekTasks) : &sample->Tasks);
+        const std::array<int32_t, 3> edited{14, 0, 10}, none{0, 0, 0};
+        EXPECT_EQ(chart->Data.BarTextField, c.ok && !c.weekTasks ? edited : none);
+        EXPECT_EQ(chart->Data.WeekTaskTextField, c.ok && c.weekTasks ? edited : none);
+        if (c.ok) {
+            EXPECT_EQ(chart->Data.BarTextOption, 2);
+        }
+    }
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    chart->LabelTextAnswer = nullptr;
+    chart->ShowWeekTasks = false;
 }
 
 }  // namespace
