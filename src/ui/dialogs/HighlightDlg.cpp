@@ -1,5 +1,8 @@
 #include "ui/dialogs/HighlightDlg.h"
 
+#include <functional>
+
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -11,6 +14,8 @@
 #include "document/DocumentSettings.h"
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
+#include "platform/gui/BaseGraphics.h"
+#include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
 
 namespace lumora {
@@ -42,9 +47,11 @@ CVexoHighlightDlg::CVexoHighlightDlg(wxWindow* parent, CVexoDoc* doc)
         int id;
         const wchar_t* text;
     };
+    int slot = 0;
     for (Sample s : {Sample{IdTextStyle, L"Text..."}, Sample{IdSymbol, L"Symbol..."}, Sample{IdFill, L"Fill..."},
                      Sample{IdLine, L"Line..."}}) {
         auto* b = new wxButton(this, s.id, s.text);
+        m_samples[slot++] = b;
         b->Bind(wxEVT_BUTTON, [this, id = s.id](wxCommandEvent&) {
             if (!m_current) return;
             CDrawing& style = id == IdTextStyle ? static_cast<CDrawing&>(m_current->Text)
@@ -52,6 +59,7 @@ CVexoHighlightDlg::CVexoHighlightDlg(wxWindow* parent, CVexoDoc* doc)
                             : id == IdFill      ? static_cast<CDrawing&>(m_current->Fill)
                                                 : static_cast<CDrawing&>(m_current->Line);
             EditStyle(style);
+            ShowSamples();
         });
         side->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
     }
@@ -97,6 +105,25 @@ void CVexoHighlightDlg::ShowCurrent() {
     m_comparison->SetSelection(m_current->MatchMode >= 0 && m_current->MatchMode < 4 ? m_current->MatchMode : wxNOT_FOUND);
     for (int k = 0; k < 4; ++k) m_bits[k]->SetValue((m_current->KindMask >> k) & 1);
     m_showing = false;
+    ShowSamples();
+}
+
+void CVexoHighlightDlg::ShowSamples() {
+    if (!m_current) return;
+    const CVexoValueFormat& rule = *m_current;
+    const std::function<void(BaseGraphics&, const RectF&)> samples[4] = {
+        [&rule](BaseGraphics& g, const RectF& r) { rule.Text.DrawSample(g, r); },
+        [&rule](BaseGraphics& g, const RectF& r) { rule.Symbol.DrawSample(g, r); },
+        [&rule](BaseGraphics& g, const RectF& r) { rule.Fill.FillRectF(g, r); },
+        // The line as a cross over the sample.
+        [&rule](BaseGraphics& g, const RectF& r) {
+            rule.Line.DrawLine(g, r.X, r.Y, r.GetRight(), r.GetBottom());
+            rule.Line.DrawLine(g, r.X, r.GetBottom(), r.GetRight(), r.Y);
+        },
+    };
+    for (int k = 0; k < 4; ++k)
+        if (m_samples[k]) m_samples[k]->SetBitmap(MenuSampleBitmap(samples[k]));
+    Layout();
 }
 
 bool CVexoHighlightDlg::EditStyle(CDrawing& style) { return AskDrawingStyle(this, style); }

@@ -34,12 +34,15 @@ public:
 
 private:
     void ShowCurrent();
+    // The current rule's four styles drawn on their buttons.
+    void ShowSamples();
     CVexoDoc* m_doc;
     CVexoValueFormat* m_current = nullptr;
     wxListBox* m_list = nullptr;
     wxTextCtrl* m_text = nullptr;
     wxChoice* m_comparison = nullptr;
     wxCheckBox* m_bits[4] = {};
+    wxButton* m_samples[4] = {};
     bool m_showing = false;
 };
 

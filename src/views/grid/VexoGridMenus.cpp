@@ -19,6 +19,8 @@
 #include "views/grid/TableExchange.h"
 #include "views/grid/VexoGrid.h"
 
+#include <algorithm>
+
 namespace lumora {
 
 void CVexoGrid::BindContextMenu() {
@@ -102,13 +104,17 @@ bool CVexoGrid::ShowHighlightDialog() {
     IElementDialogs* dialogs = ElementDialogs();
     CVexoDoc* doc = GetDocument();
     if (!dialogs || !doc || IsDocumentReadOnly()) return false;
-    // The dialog edits the rules in place: Cancel puts them back untouched,
-    // OK keeps them as one step of the settings.
+    // The dialog edits the rules in place and both OK and Cancel keep its
+    // edits: the session is one step of the settings when it changed a rule.
     const std::vector<CVexoValueFormat> before = doc->ValueFormats;
     const bool ok = dialogs->EditHighlights(this, doc);
     std::vector<CVexoValueFormat> edited = std::move(doc->ValueFormats);
     doc->ValueFormats = before;
-    if (!ok) return false;
+    auto same = [](const CVexoValueFormat& a, const CVexoValueFormat& b) {
+        return a.SameRule(b) && a.Symbol.ToString() == b.Symbol.ToString() && a.Fill.ToString(true) == b.Fill.ToString(true) &&
+               a.Line.ToString() == b.Line.ToString() && a.Text.ToString() == b.Text.ToString();
+    };
+    if (std::equal(before.begin(), before.end(), edited.begin(), edited.end(), same)) return ok;
     CEditCommit step(doc, !NoUndo);
     step.Settings();
     doc->ValueFormats = std::move(edited);

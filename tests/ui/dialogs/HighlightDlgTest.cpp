@@ -3,7 +3,9 @@
 // rule current.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -47,8 +49,46 @@ TEST(HighlightDlg, TheSelectedRuleTakesTheControlsValues) {
     clicked.SetInt(1);
     fill->GetEventHandler()->ProcessEvent(clicked);
     EXPECT_EQ(doc.ValueFormats[1].KindMask, 1 | 4);
+    // Clearing the fill's box clears its bit alone.
+    doc.ValueFormats[1].KindMask = 0xF;
+    dlg->SelectFormat(1);
+    fill->SetValue(false);
+    wxCommandEvent cleared(wxEVT_CHECKBOX, CVexoHighlightDlg::kBitBoxes[2]);
+    cleared.SetInt(0);
+    fill->GetEventHandler()->ProcessEvent(cleared);
+    EXPECT_EQ(doc.ValueFormats[1].KindMask, 0xF & ~4);
     dlg->SelectFormat(5);
     EXPECT_EQ(dlg->Current(), nullptr);
+    dlg->Destroy();
+}
+
+// The four style buttons show the current rule's styles: its fill fills
+// the fill button's sample, and another rule's fill replaces it.
+TEST(HighlightDlg, TheStyleButtonsShowTheCurrentRulesStyles) {
+    CVexoDoc doc;
+    for (Argb colour : {Argb(0xFFFF0000), Argb(0xFF0000FF)}) {
+        CVexoValueFormat rule;
+        rule.Name = L"x";
+        rule.Fill.SetColor(colour);
+        doc.ValueFormats.push_back(rule);
+    }
+    auto* dlg = new CVexoHighlightDlg(nullptr, &doc);
+    auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(CVexoHighlightDlg::IdFill));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetBitmap().IsOk()) << "no rule, no sample";
+    auto middle = [&] {
+        const wxImage image = button->GetBitmap().ConvertToImage();
+        return wxColour(image.GetRed(image.GetWidth() / 2, image.GetHeight() / 2),
+                        image.GetGreen(image.GetWidth() / 2, image.GetHeight() / 2),
+                        image.GetBlue(image.GetWidth() / 2, image.GetHeight() / 2));
+    };
+    dlg->SelectFormat(0);
+    ASSERT_TRUE(button->GetBitmap().IsOk());
+    EXPECT_EQ(middle(), wxColour(255, 0, 0));
+    dlg->SelectFormat(1);
+    EXPECT_EQ(middle(), wxColour(0, 0, 255));
+    for (int id : {CVexoHighlightDlg::IdTextStyle, CVexoHighlightDlg::IdSymbol, CVexoHighlightDlg::IdLine})
+        EXPECT_TRUE(dynamic_cast<wxButton*>(dlg->FindWindow(id))->GetBitmap().IsOk()) << id;
     dlg->Destroy();
 }
 

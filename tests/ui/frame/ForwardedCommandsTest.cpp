@@ -229,21 +229,25 @@ TEST_F(ForwardedCommands, SortAndBoldReachTheTableFromTheRibbon) {
     EXPECT_EQ(Steps(), 2u);
 }
 
-// The ribbon's highlight dialog runs on the table's document: Cancel keeps
-// no step, OK one.
+// The ribbon's highlight dialog runs on the table's document: a session
+// that changes nothing keeps no step, one that does is one step, and Cancel
+// keeps the edits too.
 TEST_F(ForwardedCommands, TheHighlightDialogIsOneStepOnOkAndNoneOnCancel) {
     struct Highlights : IElementDialogs {
         CElementDialogResult EditLink(const CElementDialogRequest&) override { return {}; }
         CElementDialogResult EditTask(const CElementDialogRequest&) override { return {}; }
         bool EditHighlights(wxWindow*, CVexoDoc* d) override {
             ++runs;
-            if (!ok) return false;
+            if (!ok) {
+                if (renameOnCancel && !d->ValueFormats.empty()) d->ValueFormats.back().Name = L"later";
+                return false;
+            }
             d->ValueFormats.emplace_back();
             d->ValueFormats.back().Name = L"late";
             return true;
         }
         int runs = 0;
-        bool ok = false;
+        bool ok = false, renameOnCancel = false;
     } dialogs;
     IElementDialogs* before = ElementDialogs();
     SetElementDialogs(&dialogs);
@@ -255,6 +259,15 @@ TEST_F(ForwardedCommands, TheHighlightDialogIsOneStepOnOkAndNoneOnCancel) {
     frame->OnCommand(34932, 0);
     EXPECT_EQ(Steps(), 1u);
     ASSERT_EQ(doc->ValueFormats.size(), 1u);
+    // An edit then Cancel: the edit stays, in one step that undo takes back.
+    dialogs.ok = false;
+    dialogs.renameOnCancel = true;
+    frame->OnCommand(34932, 0);
+    EXPECT_EQ(Steps(), 2u);
+    ASSERT_EQ(doc->ValueFormats.size(), 1u);
+    EXPECT_EQ(doc->ValueFormats[0].Name, L"later");
+    doc->Undo();
+    EXPECT_EQ(doc->ValueFormats[0].Name, L"late");
     doc->Undo();
     EXPECT_TRUE(doc->ValueFormats.empty());
     SetElementDialogs(before);

@@ -452,7 +452,8 @@ TEST(GridValueFormat, TheCompareModesIgnoreCase) {
     };
     for (const Case& c : {Case{0, L"Done", L"done", true}, Case{0, L"Done", L"done!", false}, Case{1, L"Done", L"open", true},
                           Case{1, L"Done", L"DONE", false}, Case{2, L"pre", L"Prefab", true}, Case{2, L"pre", L"pr", false},
-                          Case{3, L"ABC", L"xxabcxx", true}, Case{3, L"abc", L"ab", false}, Case{7, L"x", L"x", false}}) {
+                          Case{3, L"ABC", L"xxabcxx", true}, Case{3, L"abc", L"ab", false}, Case{3, L"ab", L"xABy", true},
+                          Case{2, L"ab", L"xABy", false}, Case{7, L"x", L"x", false}}) {
         CVexoValueFormat rule;
         rule.Target = 0;
         rule.KindMask = 0x1;
