@@ -809,6 +809,9 @@ bool CMatrix::OnMatrixRightUp(wxPoint at) {
     if (y > stripLine && at.x < ButtonsRight) {
         CMenuNode menu = BuildStripMenu(idx);
         if (!menu.Items.empty()) RunMenuChoice(ShowMatrixMenu(std::move(menu), at), false);
+        // A legend entry's index served its colour item only; left as the
+        // current field it would name a value field.
+        if (idx >= 0 && idx < legend) CurrentField = -1;
         return true;
     }
     RunMenuChoice(ShowMatrixMenu(BuildBodyMenu(at), at), false);

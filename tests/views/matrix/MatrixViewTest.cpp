@@ -1311,3 +1311,55 @@ TEST_F(MatrixTest, RefusedNumberAndDateTextsLeaveTheTaskAndNoStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A matrix whose popups close unchosen, the menus they were offered kept.
+class QuietMatrix : public CMatrix {
+public:
+    int TrackPopup(const CMenuNode& menu, wxPoint) override {
+        Offered.push_back(menu);
+        return 0;
+    }
+    std::vector<CMenuNode> Offered;
+};
+
+// The legend's menu leaves no value field current: a press under the
+// chart afterwards edits no fill but opens the strip's menu on release.
+TEST(MatrixStrip, TheLegendsMenuLeavesNoValueFieldCurrent) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "strip", wxDefaultPosition, wxSize(1000, 500));
+    auto* m = new QuietMatrix;
+    ASSERT_TRUE(m->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(900, 400)));
+    m->SetSize(900, 400);
+    for (int f : {53, 57, 71, 88, 24}) m->AddValueField(f);
+    m->StateColors4 = true;
+    m->StateColors3 = false;
+    m->LayoutFieldButtons();
+    ASSERT_GT(m->ButtonsRight, 0);
+    const float s = GetScreenScaleFactor();
+    // The field buttons' row, under the chart.
+    RectF chart;
+    m->GetChartRect(chart);
+    const int y = static_cast<int>(chart.Y + chart.Height + 10 * s);
+    ASSERT_GT(y, m->GetClientSize().y - static_cast<int>(46 * s)) << chart.Y << " " << chart.Height << " " << m->GetClientSize().y;
+    // The fourth legend cell, as StripIndexAt lays the legend out.
+    const wxPoint legend(static_cast<int>(132 * s - 20 * s + 100 * s * 3 + 10), y);
+    ASSERT_EQ(m->StripIndexAt(legend.x), 3);
+    ASSERT_TRUE(m->OnMatrixRightUp(legend));
+    ASSERT_EQ(m->Offered.size(), 1u) << "the legend's colour menu";
+    EXPECT_EQ(m->CurrentField, -1);
+    // Else the press below would open the fill's dialog.
+    ASSERT_EQ(m->CurrentValueField(), nullptr);
+    // The release of a left click there opens the strip's menu.
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    down.m_x = up.m_x = legend.x;
+    down.m_y = up.m_y = y;
+    m->HandleViewMouse(down);
+    EXPECT_EQ(m->Offered.size(), 1u) << "nothing on the press";
+    m->HandleViewMouse(up);
+    EXPECT_EQ(m->Offered.size(), 2u) << "the strip's menu on the release";
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+}  // namespace
