@@ -498,5 +498,61 @@ TEST_F(PlaceMouseWindow, TheMenuButtonSwitchesTheDiagramToItsWeekTasksAndBack) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// With the notes shown (a note added from a line's menu switches them on),
+// an Alt drag from another line hangs a new note on it where the drag
+// ends, one step that Ctrl+Z takes back.
+TEST_F(PlaceMouseWindow, AnAltDragFromALineHangsANoteOnItInOneStep) {
+    Program lumora(*screen, "place-alt-note");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    std::vector<FlowLine> lines = lumora.Lines(0);
+    const FlowLine* b2 = LineOf(lines, L"Formwork B2");
+    const FlowLine* a2 = LineOf(lines, L"Formwork A2");
+    ASSERT_TRUE(b2 && a2);
+    lumora.Click(Along(*b2, 0.5), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Up");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, 1)) << "the first note, from the menu";
+    ASSERT_EQ(lumora.Notes(0).size(), 1u);
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> oneNote = Bytes(file);
+
+    Screen& input = lumora.TheScreen();
+    const Point from = Along(*a2, 0.75), to{from.x + 40, from.y + 60};
+    lumora.MoveTo(from);
+    input.HoldKey("Alt_L", true);
+    lumora.Sync();
+    input.Press(1);
+    lumora.Sync();
+    for (int k = 1; k <= 6; ++k) {
+        input.MoveTo({from.x + (to.x - from.x) * k / 6, from.y + (to.y - from.y) * k / 6});
+        lumora.Sync();
+    }
+    input.Release(1);
+    lumora.Sync();
+    input.HoldKey("Alt_L", false);
+    lumora.Sync();
+    ASSERT_TRUE(WaitForSteps(lumora, 2)) << "the Alt drag is one step";
+    lumora.Screenshot("place-alt-note-0-hung");
+    ASSERT_EQ(lumora.Notes(0).size(), 2u) << "the second note is drawn";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CProject* p = doc->GetProject(0);
+        ASSERT_EQ(p->Notes.GetSize(), 2);
+        EXPECT_EQ(p->Notes.GetNote(1)->Attached, TaskNamed(*doc, L"Formwork A2"));
+        EXPECT_EQ(p->Notes.GetNote(1)->Anchor, 3) << "pressed in the line's last third";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, 1));
+    EXPECT_EQ(lumora.Notes(0).size(), 1u);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == oneNote) << "Ctrl+Z gives the file with one note back";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window
