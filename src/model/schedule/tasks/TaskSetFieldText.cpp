@@ -259,13 +259,18 @@ bool CTask::SetFieldText(int f, std::wstring& text) {
     StampChange();
     CBaseArray* c = GetFieldCollection();
     const bool inCatalogue = f >= BaseField::BGStyle && f < TaskField::Count;
-    CFieldDef def;
-    if (c && inCatalogue && f < c->GetFieldCount()) c->GetFieldDef(f, &def);
-
     if (c && inCatalogue && f < c->GetFieldCount() && s_redirectDepth < kMaxRedirectDepth) {
         if (const int g = c->GetOrderIndex(f); g >= 0 && SetRedirectedFieldText(*c, f, g, text)) return true;
     }
-    if ((def.Flags & FieldBit::Number) && !text.empty() && text[0] == L'=' && InteractiveEntry()) {
+    // The field's definition only for a typed formula: imports set many
+    // cells, and building a definition for each is a good part of their
+    // time.
+    auto numberField = [&] {
+        CFieldDef def;
+        if (c && inCatalogue && f < c->GetFieldCount()) c->GetFieldDef(f, &def);
+        return (def.Flags & FieldBit::Number) != 0;
+    };
+    if (!text.empty() && text[0] == L'=' && InteractiveEntry() && numberField()) {
         if (CBaseArray* owner = GetFieldArrayOwner()) {
             std::wstring formula = text.substr(1);
             owner->ExpandFormulaRefs(formula, 1);
