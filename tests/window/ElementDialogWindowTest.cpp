@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -226,6 +227,123 @@ TEST(ElementDialogWindow, ALinksTypeAndLagAreOneStep) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->Type, type);
     EXPECT_EQ(link->FieldText(kLinkLag), lag);
+}
+
+// A link double-clicked in the chart opens its dialog; the line button
+// there opens the line style dialog, and a dashed line of width 3 is one
+// step that the chart paints: three pixels thick, with gaps.
+TEST(ElementDialogWindow, TheLinkDialogsLineButtonGivesTheLinkADashedWideLine) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "link-line");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    // The drawn pixels of a column about a level stretch (-1 where the
+    // chart six pixels above or below is not light: something crosses).
+    auto drawnAt = [](const Image& shot, int x, int y) {
+        auto light = [](Rgb c) { return c.r + c.g + c.b > 350; };
+        const Rgb above = shot.At(x, y - 6), below = shot.At(x, y + 6);
+        if (!light(above) || !light(below)) return -1;
+        int drawn = 0;
+        for (int k = y - 3; k <= y + 3; ++k)
+            if (shot.At(x, k).DistanceTo(above) > 100) ++drawn;
+        return drawn;
+    };
+    const Image plain = lumora.Screenshot("link-line-0-before");
+    const std::vector<LinkPath> before = lumora.Links(0);
+    // The longest level stretch of any link, to double-click.
+    Point a{}, b{};
+    int longest = 0;
+    for (const LinkPath& l : before)
+        for (size_t k = 1; k < l.points.size(); ++k)
+            if (l.points[k].y == l.points[k - 1].y && std::abs(l.points[k].x - l.points[k - 1].x) > longest) {
+                longest = std::abs(l.points[k].x - l.points[k - 1].x);
+                a = l.points[k - 1];
+                b = l.points[k];
+            }
+    ASSERT_GT(longest, 40) << "a link runs level for a while";
+
+    lumora.DoubleClick({(a.x + b.x) / 2, a.y});
+    ASSERT_TRUE(WaitForDialog(lumora, "CLinkDlg")) << "the link's dialog";
+    auto button = Control(lumora, "CLinkDlg", 16);
+    ASSERT_TRUE(button) << "the line button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the line style dialog";
+    auto control = [&](int id) {
+        std::optional<WindowInfo> w = lumora.FindControl("wxDialog", id);
+        EXPECT_TRUE(w) << id;
+        return w ? w->rect : Rect{};
+    };
+    const Rect width = control(1014);
+    lumora.Click({width.x + 10, width.Centre().y});
+    lumora.Key("ctrl+a");
+    lumora.Type("3");
+    lumora.Key("Tab");
+    lumora.Click(control(1055).Centre());
+    lumora.Sync();
+    lumora.Key("Home");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Screenshot("link-line-1-dialog");
+    lumora.Click(control(5100).Centre());
+    ASSERT_TRUE(WaitForDialog(lumora, "CLinkDlg"));
+    auto ok = Control(lumora, "CLinkDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForUndo(lumora, 1)) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    // One link took the line: width 3, the first dash style.
+    std::wstring pred, succ;
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        int changed = 0;
+        for (CBaseData* d : saved->GetProject(0)->Links) {
+            auto* l = static_cast<CLink*>(d);
+            const auto* line = dynamic_cast<const CLine*>(l->GetFieldStyle(16));
+            ASSERT_TRUE(line);
+            if (line->Width == 1.0f && line->DashStyle == 0) continue;
+            ++changed;
+            EXPECT_FLOAT_EQ(line->Width, 3.0f);
+            EXPECT_EQ(line->DashStyle, 1);
+            ASSERT_TRUE(l->Pred && l->Succ);
+            pred = l->Pred->Name;
+            succ = l->Succ->Name;
+        }
+        ASSERT_EQ(changed, 1);
+    }
+    // Away from the current link's marks, the changed link's level
+    // stretches: where the chart showed a thin line, it is three pixels
+    // thick now, or a gap between dashes.
+    lumora.Click({a.x, lumora.Part(0).chart.Bottom() - 40});
+    lumora.Sync();
+    int thin = 0, thick = 0, gaps = 0;
+    for (int turn = 0; turn < 50 && !(thick > 5 && gaps > 2); ++turn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Image after = lumora.Screenshot("link-line-2-after");
+        thin = thick = gaps = 0;
+        for (const LinkPath& l : before) {
+            if (l.pred != pred || l.succ != succ) continue;
+            for (size_t k = 1; k < l.points.size(); ++k) {
+                Point p = l.points[k - 1], q = l.points[k];
+                if (p.y != q.y) continue;
+                if (p.x > q.x) std::swap(p, q);
+                for (int x = p.x + 12; x < q.x - 12; ++x) {
+                    const int was = drawnAt(plain, x, p.y);
+                    if (was < 1 || was > 2) continue;
+                    ++thin;
+                    const int now = drawnAt(after, x, p.y);
+                    if (now >= 3) ++thick;
+                    if (now == 0) ++gaps;
+                }
+            }
+        }
+    }
+    EXPECT_GT(thin, 20) << "the link ran clear as a thin line";
+    EXPECT_GT(thick, 5) << "three pixels thick: " << thin << " " << thick << " " << gaps;
+    EXPECT_GT(gaps, 2) << "dashed: " << thin << " " << thick << " " << gaps;
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForUndo(lumora, 0));
+    lumora.Kill();
 }
 
 }  // namespace

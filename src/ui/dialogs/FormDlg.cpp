@@ -35,6 +35,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/TaskFieldList.h"
+#include "views/StyleDialogs.h"
 #include "views/docview/VexoRichEdit.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
@@ -307,9 +308,24 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
             break;
         }
         case ControlKind::StyleButton: {
-            // The button shows the style's sample; the style's own dialog
-            // edits it once those dialogs are in.
+            // The button shows the style's sample; a click edits the style in
+            // its own dialog, a write of the field like any other.
             auto* button = new wxButton(this, id, wxString(), at, wxSize(w, h), wxBU_EXACTFIT);
+            button->Bind(wxEVT_BUTTON, [this, button](wxCommandEvent&) {
+                FieldWindow* fw = FieldOf(button);
+                if (!fw || !Element || ReadOnly || IsLocked(fw->Field)) return;
+                CEditCommit commit(Document);
+                commit.Field(Element, fw->Field);
+                const bool edited = Element->EditFieldStyle(
+                    fw->Field, [this](CDrawing& style) { return EditDrawingStyle(this, style, true); }, false);
+                if (!edited) {
+                    commit.Revert();
+                    return;
+                }
+                Element->SetModifiedTime(0);
+                commit.Push();
+                AfterWrite(true);
+            });
             f.Window = button;
             break;
         }
