@@ -554,5 +554,42 @@ TEST_F(PlaceMouseWindow, AnAltDragFromALineHangsANoteOnItInOneStep) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// A right click on a free stretch opens the diagram's chart menu; its
+// "Bars and links" colours the lines by their task pools, a step of the
+// view: the legend band then shows the pools, and Ctrl+Z takes it back.
+TEST_F(PlaceMouseWindow, TheChartMenuColoursTheLinesByTheirPools) {
+    Program lumora(*screen, "place-chart-menu");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const PartInfo part = lumora.Part(0);
+    // Late in the range on building B's own row: nothing is drawn there.
+    const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
+    const Rect band{part.chart.x, part.chart.Bottom() - 40, part.chart.w, 40};
+    const Image before = lumora.Screenshot("place-chart-menu-0-before");
+    lumora.Click(free, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // From the end: the task pools, Snap to, then Bars and links; in it the
+    // fourteenth entry.
+    for (int k = 0; k < 3; ++k) lumora.Key("Up");
+    lumora.Key("Right");
+    for (int k = 0; k < 13; ++k) lumora.Key("Down");
+    lumora.Screenshot("place-chart-menu-1-menu");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "a step of the view";
+    lumora.Sync();
+    const Image pools = lumora.Screenshot("place-chart-menu-2-pools");
+    EXPECT_GT(pools.CountDifferent(before, band), 50) << "the legend band shows the pools";
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps));
+    lumora.Sync();
+    const Image undone = lumora.Screenshot("place-chart-menu-3-undone");
+    EXPECT_LT(undone.CountDifferent(before, band), 20) << "Ctrl+Z gives the legend back";
+    // Saved, so that closing asks nothing.
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test::window

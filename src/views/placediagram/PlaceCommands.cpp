@@ -585,6 +585,8 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
 }
 
 void CPlaceDiag::AdjustContextMenu(CMenuNode& menu) {
+    // The base's bar separation is the Gantt chart's.
+    menu.RemoveId(33955);
     CVexoDoc* doc = GetDocument();
     const int type = GetDataType();
     // A task of a pool where the menu was opened: at its time, on its row's

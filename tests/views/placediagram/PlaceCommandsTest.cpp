@@ -595,3 +595,33 @@ TEST_F(PlaceCommandsTest, TheLabelTextsDialogEditsTheFieldsOfTheShownKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart's own menu (a right click on a free stretch) holds the time
+// scale's entries and the diagram's display switches, each carried out by
+// the diagram: none is greyed for want of a handler.
+TEST_F(PlaceCommandsTest, TheChartMenuOffersTheDisplaySwitchesAndHandlesEachEntry) {
+    CMenuNode menu = chart->BuildChartMenu();
+    for (int id : {33965, 33284, 33620, 33623, 33648, 34924, 34925, 34404, 34861, 33420, 33259, 33238})
+        EXPECT_NE(menu.Find(id), nullptr) << id;
+    std::vector<int> unhandled;
+    std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+        for (const CMenuNode& item : node.Items) {
+            if (item.Submenu) walk(item);
+            else if (!item.Separator && item.Id > 0) {
+                CCmdUI ui;
+                if (!chart->UpdateChartCommand(item.Id, ui)) unhandled.push_back(item.Id);
+            }
+        }
+    };
+    walk(menu);
+    EXPECT_TRUE(unhandled.empty()) << testing::PrintToString(unhandled);
+    // Chosen from the menu: the task-pool colours, one view step.
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(chart->RunChartCommand(33965));
+    EXPECT_EQ(chart->Data.LegendMode, 5);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+}
+
+}  // namespace
