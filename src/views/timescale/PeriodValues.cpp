@@ -81,6 +81,12 @@ CTimeScale::PeriodField CTimeScale::DescribePeriodField(int field, int type) {
     f.Field = field;
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     CBaseArray* arr = ViewPart ? ViewPart->GetFieldArray() : nullptr;
+    // Resource and task-pool series number the pools' own fields, which the
+    // part's assignment or task catalogue would read as other fields.
+    if (doc && (type == DataType::Resource || type == DataType::TaskPool)) {
+        CBaseArray* held = doc->GetDataArray(type == DataType::Resource ? DataType::Assignment : DataType::Task, -1);
+        if (CBaseArray* pools = doc->GetDataArray(type, -1); pools && (!arr || arr == held)) arr = pools;
+    }
     if (!arr && doc) {
         if (type == DataType::Resource || type == DataType::ResourceRegister) type = DataType::Assignment;
         else if (type == DataType::TaskPool || type == DataType::Place || type == DataType::Project ||
@@ -95,7 +101,11 @@ CTimeScale::PeriodField CTimeScale::DescribePeriodField(int field, int type) {
     // The flag record answers field 0's for a field it does not hold.
     if (field >= 0 && field < arr->GetFieldCount()) {
         try {
-            if (const CFieldDefBits* bits = arr->GetFieldBits(field)) f.TakenWhole = (*bits & kTakenWhole) != 0;
+            if (const CFieldDefBits* bits = arr->GetFieldBits(field)) {
+                f.TakenWhole = (*bits & kTakenWhole) != 0;
+                // The collections mark their rate fields in this record.
+                f.Bits |= *bits & kRatio;
+            }
         } catch (const CInvalidArgException&) {
         }
     }

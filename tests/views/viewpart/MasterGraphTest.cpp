@@ -194,5 +194,36 @@ TEST_F(MasterGraph, ATaskOrAnAssignmentBelongsToTheValueThroughItsAssignmentChai
     EXPECT_FALSE(IsInMasterGraphValue(*follower, nullptr));
 }
 
+// A resource graph's planned hours sum the assignments' hours (a resource
+// series numbers the pools' fields) and list the assignments, so a picked
+// bar gives the tasks of its hours.
+TEST_F(MasterGraph, AResourceGraphsHoursListTheAssignmentsThatAPickedBarGivesTheTasksOf) {
+    for (CBaseData* d : Project().Assignments) static_cast<CRes*>(d)->Plan.Hour = 40;
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, 0);
+    master->SetDataType(DataType::Resource);
+    master->RefreshGrid();
+    ASSERT_TRUE(master->SetViewKind(4));
+    CGraph* graph = master->GetGraph();
+    graph->RemoveAllFields();
+    graph->AddField(26, 0, 0, false, nullptr, false);
+    graph->Snapshot();
+    const CPeriodList& values = graph->GraphData.Fields[0]->Values;
+    int period = -1;
+    for (int k = 0; k < values.GetSize(); ++k)
+        if (values[k].ShownValue() > 0 && (period < 0 || values[k].GetSize() < values[period].GetSize())) period = k;
+    ASSERT_GE(period, 0) << "planned hours in some period";
+    for (int k = 0; k < values[period].GetSize(); ++k)
+        EXPECT_EQ(values[period].GetAt(k)->GetTypeCode(), DataType::Assignment);
+    graph->CurrentField = 0;
+    graph->TipItem = period;
+    follower->SetDataType(DataType::Task);
+    follower->RefreshGrid();
+    const int rows = follower->Grid->CGridTable::GetRowCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, Project().Tasks.GetSize());
+    for (int r = 0; r < rows; ++r) EXPECT_TRUE(IsInMasterGraphValue(*follower, follower->Grid->GetRowObject(r)));
+}
+
 }  // namespace
 }  // namespace lumora::test
