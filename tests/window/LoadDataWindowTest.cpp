@@ -12,6 +12,8 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/records/Filter.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
@@ -40,7 +42,7 @@ std::pair<std::set<std::wstring>, int> Saved(Program& lumora, const fs::path& fi
 
 // The Load Data entries the menu reaches by Down: it passes over the greyed
 // Everything.
-enum Entry { Views = 1, Filters = 2, FieldSettings = 3, TaskPools = 4 };
+enum Entry { Views = 1, Filters = 2, FieldSettings = 3, TaskPools = 4, Places = 6 };
 
 // Load Data › the entry, the file typed into the file dialog.
 void LoadData(Program& lumora, Entry entry, const fs::path& from, const std::string& shot) {
@@ -225,6 +227,61 @@ TEST(LoadDataWindow, AnotherFilesFiltersAndFieldNamesComeInEachOneStep) {
         auto doc = saved();
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), ourName) << "one Ctrl+Z gives the name back";
+    }
+    lumora.Kill();
+}
+
+// Load Data › Places, No: the file's places that the plan holds by their
+// codes merge, a new one joins the tree; one step (the import runs once),
+// one Ctrl+Z back.
+TEST(LoadDataWindow, AnotherFilesPlacesMergeIntoThePlansTreeInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "loaddata-places");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path other = lumora.CopyOfSample("Other.vxd");
+    int places = 0;
+    {
+        auto doc = ReadDocument(other);
+        ASSERT_TRUE(doc);
+        places = doc->GetPlaceArray().GetSize();
+        ASSERT_GT(places, 0) << "the sample has places";
+        auto* extra = static_cast<CPlace*>(doc->GetPlaceArray().NewElement());
+        extra->Code = L"ZZ";
+        extra->Name = L"Building Z";
+        doc->GetPlaceArray().AppendRoot(extra);
+        const std::wstring path = other.wstring();
+        ASSERT_TRUE(doc->DoSave(&path, true));
+        doc->OnCloseDocument();
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+    lumora.Sync();
+    const int undo = lumora.State().undo;
+    LoadData(lumora, Places, other, "loaddata-places");
+    auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    ASSERT_TRUE(question) << "replace or add?";
+    lumora.Screenshot("loaddata-places-question");
+    PressButton(lumora, *question, {L"No", L"&No"});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("loaddata-places-merged");
+    EXPECT_FALSE(lumora.WaitForDialogWindow(std::chrono::seconds(2))) << "no second file dialog";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetPlaceArray().GetSize(), places + 1) << "the places of the same codes merge";
+        std::set<int32_t> ids;
+        for (CBaseData* d : doc->GetPlaceArray()) ids.insert(d->Id);
+        EXPECT_EQ(ids.size(), static_cast<size_t>(doc->GetPlaceArray().GetSize())) << "every place keeps an id of its own";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo; }));
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetPlaceArray().GetSize(), places) << "one Ctrl+Z takes the new place back";
     }
     lumora.Kill();
 }

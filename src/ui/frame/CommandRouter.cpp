@@ -13,11 +13,13 @@ using Claim = CCommandRouter::Claim;
 
 bool In(int id, int first, int last) { return id >= first && id <= last; }
 
-// A row that calls the import hook and passes on.
+// A row that calls the import hook; a hooked import ends there, since a
+// table hands the same id back to the frame.
 CCommandRouter::PreRow ImportRow(int id) {
     return {id, id, [](CCommandRouter& r, int command) {
-                if (r.Handlers.Import) r.Handlers.Import(command);
-                return Outcome::PassOn;
+                if (!r.Handlers.Import) return Outcome::PassOn;
+                r.Handlers.Import(command);
+                return Outcome::Handled;
             }};
 }
 

@@ -76,9 +76,11 @@ TEST(CommandRouting, TheFrameTestsItsIdsAndRangesInOrderAndStopsOnlyWhereItMust)
         // The cell value box is only a display: nothing commits it.
         {33877, 0x200, false, true, {}, false},
         {16910, 0, false, true, {"reset layout", "chain"}, true},
-        {730, 0, false, true, {"import 730", "chain"}, true},
-        {34513, 0, false, true, {"import 34513", "chain"}, true},
-        {34322, 0, false, true, {"import 34322", "chain"}, true},
+        // A hooked import ends at its hook: a table hands the same id back
+        // to the frame, which would run it again.
+        {730, 0, false, true, {"import 730"}, true},
+        {34513, 0, false, true, {"import 34513"}, true},
+        {34322, 0, false, true, {"import 34322"}, true},
         {34126, 0, false, true, {"previous progress", "chain"}, true},
         {1997, 0, false, true, {"project dialog", "chain"}, true},
         {1997, 0, false, false, {"chain"}, true},
