@@ -878,6 +878,8 @@ bool CPlaceDiag::CancelDrag() {
     if (m_dragCommit) {
         std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
         commit->Revert();
+        // The image read back made the elements anew: the old ones are gone.
+        CurrentObject = nullptr;
     }
     if (CVexoDoc* doc = GetDocument()) doc->SetDragFlag(0);
     UndoRecorded = false;

@@ -250,8 +250,9 @@ TEST_F(PlaceDragTest, TableOfDragCases) {
 TEST_F(PlaceDragTest, ARightPressCancelsEachDrag) {
     const std::vector<uint8_t> image = SettledImage();
     chart->Data.BarPos[1] = CBarPos{100, 50};
-    CTask* a = Named(L"Formwork A2");
-    CTask* b = Named(L"Reinforcement B2");
+    // Looked up anew: a cancel reads the tasks back from the press's image.
+    auto a = [this] { return Named(L"Formwork A2"); };
+    auto b = [this] { return Named(L"Reinforcement B2"); };
     struct Case {
         const char* name;
         int mode;
@@ -260,7 +261,7 @@ TEST_F(PlaceDragTest, ARightPressCancelsEachDrag) {
     };
     auto along = [&](float f, float days, float rows) {
         return [=, this](PointF& from, PointF& to) {
-            from = On(a, f);
+            from = On(a(), f);
             to = PointF{from.X + days * Day(), from.Y + rows * 40};
         };
     };
@@ -272,8 +273,8 @@ TEST_F(PlaceDragTest, ARightPressCancelsEachDrag) {
         {"progress", CPlaceDiag::PlaceDragProgress, true, false, along(0.1f, 2, 0)},
         {"link", CPlaceDiag::PlaceDragLinkFromFinish, false, false,
          [&](PointF& from, PointF& to) {
-             from = On(a, 0.97f);
-             to = On(b, 0.2f);
+             from = On(a(), 0.97f);
+             to = On(b(), 0.2f);
          }},
         {"lag", CPlaceDiag::PlaceDragLag, false, true,
          [&](PointF& from, PointF& to) {
@@ -298,10 +299,10 @@ TEST_F(PlaceDragTest, ARightPressCancelsEachDrag) {
         ASSERT_EQ(chart->DragMode, c.mode);
         PressAndMove(from, to, 10);
         if (c.mode != CPlaceDiag::PlaceDragLinkFromFinish) {
-            ASSERT_NE(ModelImage(doc), image) << "the drag changed the model " << a->GetDuration().Seconds << " " << Named(L"Formwork A2")->GetDuration().Seconds << " " << chart->UndoRecorded << " " << chart->DragMode;
+            ASSERT_NE(ModelImage(doc), image) << "the drag changed the model " << a()->GetDuration().Seconds << " " << Named(L"Formwork A2")->GetDuration().Seconds << " " << chart->UndoRecorded << " " << chart->DragMode;
         } else {
             ASSERT_NE(chart->NewLink, nullptr);
-            ASSERT_EQ(chart->NewLink->Succ, b);
+            ASSERT_EQ(chart->NewLink->Succ, b());
         }
         RightPressAndRelease(to);
         EXPECT_EQ(chart->DragMode, CPlaceDiag::PlaceDragNone);
