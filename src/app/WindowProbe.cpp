@@ -34,7 +34,6 @@
 #include <wx/toplevel.h>
 #include <wx/dataview.h>
 #include <wx/eventfilter.h>
-#include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/treectrl.h>
 #include <wx/treelist.h>

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/records/Prefetch.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -637,7 +638,7 @@ void RunPasses(std::vector<Pass>& passes, CVexoDocBase& doc, ListOf listOf, Text
             // overlap instead of coming one after another in the lookups.
             for (int i = begin; i < end; ++i) {
                 auto& element = *static_cast<typename Terms::Element*>(list.GetAt(i));
-                for (size_t p = 0; p < count; ++p) __builtin_prefetch(textOf(element, passes[p].k).data());
+                for (size_t p = 0; p < count; ++p) PrefetchMembers(textOf(element, passes[p].k).data());
             }
             for (int i = begin; i < end; ++i) {
                 auto& element = *static_cast<typename Terms::Element*>(list.GetAt(i));

@@ -111,8 +111,8 @@ bool CVexoGrid::ShowHighlightDialog() {
     std::vector<CVexoValueFormat> edited = std::move(doc->ValueFormats);
     doc->ValueFormats = before;
     auto same = [](const CVexoValueFormat& a, const CVexoValueFormat& b) {
-        return a.SameRule(b) && a.Symbol.ToString() == b.Symbol.ToString() && a.Fill.ToString(true) == b.Fill.ToString(true) &&
-               a.Line.ToString() == b.Line.ToString() && a.Text.ToString() == b.Text.ToString();
+        return a.SameRule(b) && SameStyle(a.Symbol, b.Symbol) && SameStyle(a.Fill, b.Fill) && SameStyle(a.Line, b.Line) &&
+               SameStyle(a.SecondLine, b.SecondLine) && SameStyle(a.Text, b.Text);
     };
     if (std::equal(before.begin(), before.end(), edited.begin(), edited.end(), same)) return ok;
     CEditCommit step(doc, !NoUndo);

@@ -214,10 +214,10 @@ CTask* CMatrix::NewTaskForCell(int row, int column, CBaseData* element, bool typ
             TakeDefaults(task);
             if (parent) {
                 // The copy is a new task: no identifiers of the row's.
-                const bool keepIds = CopyWithoutServerIds;
-                CopyWithoutServerIds = true;
-                task->CopyWithCodeAndName(*parent);
-                CopyWithoutServerIds = keepIds;
+                {
+                    const ValueGuard<bool> noIds(CopyWithoutServerIds, true);
+                    task->CopyWithCodeAndName(*parent);
+                }
                 if (!task->Extra().UniqueID.empty()) task->ExtraForWrite().UniqueID.clear();
                 // The pool's assignments move down to the new task.
                 if (task->CountAssignments() > 0 && parent->CountAssignments() > 0)
