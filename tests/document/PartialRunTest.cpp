@@ -15,6 +15,8 @@
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -95,9 +97,54 @@ std::vector<int64_t> RunValues(CProject& p) {
     return v;
 }
 
+// Every bit of a block of 8-byte numbers.
+template <class Block>
+void PushWords(std::vector<int64_t>& v, const Block& b) {
+    static_assert(sizeof(Block) % sizeof(int64_t) == 0);
+    for (size_t k = 0; k < sizeof(Block); k += sizeof(int64_t)) {
+        int64_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const char*>(&b) + k, sizeof word);
+        v.push_back(word);
+    }
+}
+
+template <class Number>
+void PushBits(std::vector<int64_t>& v, const Number& n) {
+    PushWords(v, n.Value);
+}
+
+// What the roll-up leaves in the places and resources: every value block
+// whole, the sums and rates beside them, and who is listed where (by id).
+std::vector<int64_t> RollUpValues(CVexoDoc& doc) {
+    std::vector<int64_t> v;
+    for (CBaseData* d : doc.GetPlaceArray()) {
+        auto* pl = static_cast<CPlace*>(d);
+        for (const BASECALC* b : {&pl->Plan, &pl->Act, &pl->Rem, &pl->Tgt}) PushWords(v, *b);
+        for (const CNumber* n : {&pl->CommCostPct, &pl->ActDurPct, &pl->ActCostPct, &pl->ActIncomePct, &pl->ActProfitPct,
+                                 &pl->ActHourPct, &pl->ActAmountPct})
+            PushBits(v, *n);
+        PushBits(v, pl->CommCost);
+        for (const CNumber& n : pl->Number) PushBits(v, n);
+        for (int64_t x : {pl->ActMoment, pl->TaskStart, pl->TaskFinish, static_cast<int64_t>(pl->TaskList.GetSize())}) v.push_back(x);
+        for (CBaseData* t : pl->TaskList) v.push_back(t->Id);
+    }
+    for (CBaseData* d : doc.ResourcePools()) {
+        auto* r = static_cast<CResourcePool*>(d);
+        for (const BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem, &r->Tgt}) PushWords(v, *b);
+        for (const CNumber* n : {&r->ActDurPct, &r->ActCostPct, &r->ActIncomePct, &r->ActProfitPct, &r->ActHourPct,
+                                 &r->ActAmountPct, &r->Availability})
+            PushBits(v, *n);
+        for (const CNumber& n : r->Number) PushBits(v, n);
+        for (int64_t x : {r->ActMoment, r->UsedStart, r->UsedFinish, static_cast<int64_t>(r->Assignments.GetSize())}) v.push_back(x);
+        for (CBaseData* a : r->Assignments) v.push_back(a->Id);
+    }
+    return v;
+}
+
 // One random edit of the kinds a planner makes, the same in both documents:
 // a duration, a fixed or earliest start, the predecessors typed into a
-// task, an assignment's amount, and now and then the project's own start.
+// task, another place, an assignment's amount, and now and then the
+// project's own start.
 void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole) {
     CVexoDoc& doc = d.doc();
     CProject& p = d.project();
@@ -133,6 +180,10 @@ void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole) {
             if (id < t->Id) text = std::to_wstring(id);
         }
         t->SetFieldText(TaskField::Predecessors, text);
+    } else if (kind < 80) {
+        // Onto another floor, out of its chain.
+        commit.Field(t, TaskField::Place);
+        t->SetPlace(d.g.floors[rng() % d.g.floors.size()], false);
     } else if (kind < 95) {
         commit.Object(t);
         t->ForEachAssignment([&](CRes* r) { r->Plan.Amount = 5 + static_cast<double>(rng() % 40); });
@@ -191,6 +242,7 @@ void RunCase(const Case& c) {
     ScriptedMessageHost host;
     EditedDocument partial(c.tasks, c.subTasksPerParent), whole(c.tasks, c.subTasksPerParent);
     ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project()));
+    ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc()));
     std::mt19937 a(c.seed), b(c.seed);
     int restricted = 0;
     for (int e = 0; e < c.edits; ++e) {
@@ -198,14 +250,17 @@ void RunCase(const Case& c) {
         RandomEdit(whole, b, true);
         restricted += partial.project().PartialRun && partial.project().PartialRun->Valid ? 1 : 0;
         ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project())) << "edit " << e << " of seed " << c.seed;
+        ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc())) << "edit " << e << " of seed " << c.seed;
         if (e % 10 == 9) {
             ASSERT_TRUE(SameBytes(partial.doc(), whole.doc())) << "edit " << e << " of seed " << c.seed;
         }
     }
     EXPECT_TRUE(SameBytes(partial.doc(), whole.doc()));
-    // The edits of a flat project mostly ran over their parts alone.
+    // The edits of a flat project mostly ran over their parts alone, and
+    // so did their roll-ups into places and resources.
     if (c.subTasksPerParent == 0) {
         EXPECT_GT(restricted, c.edits / 2);
+        EXPECT_GT(partial.project().PartialRun->SomeRollUps, c.edits);
     }
 }
 

@@ -3,8 +3,15 @@
 #include "model/schedule/run/PartialRun.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/run/RunLinks.h"
 #include "model/schedule/tasks/Task.h"
 
@@ -15,6 +22,12 @@ namespace {
 // Above this share of the list the restricted loops save too little to
 // give up the whole loops' threads.
 constexpr size_t kMostOfTheList = 2;  // half
+
+// The top of h's tree, h itself without a parent.
+const CBaseHier* TopOf(const CBaseHier* h, size_t cap) {
+    for (size_t steps = 0; h->Parent && h->Parent != h && steps <= cap; ++steps) h = h->Parent;
+    return h;
+}
 
 }  // namespace
 
@@ -70,6 +83,141 @@ void CPartialRun::Keep(const CRunLinks& links) {
     ForwardBase = NextForwardBase;
     BackwardBase = NextBackwardBase;
     Valid = true;
+}
+
+// --- Roll-ups ---
+
+void CPartialRun::KeepPlaces(const std::vector<CBaseData*>& items) {
+    Placed.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) Placed[i] = static_cast<CTask*>(items[i])->PlaceCache;
+    PlacesKept = true;
+}
+
+bool CPartialRun::RollUpSomePlaces(CPlaceArray& places, const std::vector<CBaseData*>& items) {
+    if (!After || !PlacesKept || Placed.size() != items.size() || In.size() != items.size()) return false;
+    const size_t cap = static_cast<size_t>(places.GetSize()) + 1;
+    // The trees of the places the parts' tasks were on and are on now.
+    std::unordered_set<const CBaseHier*> tops;
+    for (int i : Tasks) {
+        const auto* t = static_cast<const CTask*>(items[static_cast<size_t>(i)]);
+        if (const CPlace* was = Placed[static_cast<size_t>(i)]) tops.insert(TopOf(was, cap));
+        if (const CPlace* now = t->PlaceId >= 0 ? places.FindPlaceById(t->PlaceId) : nullptr) tops.insert(TopOf(now, cap));
+    }
+    std::unordered_set<const CPlace*> summed;
+    for (CBaseData* d : places) {
+        auto* p = static_cast<CPlace*>(d);
+        if (tops.count(TopOf(p, cap))) summed.insert(p);
+    }
+    // What the whole roll-up does, for those trees' places alone.
+    for (const CPlace* c : summed) {
+        auto* p = const_cast<CPlace*>(c);
+        if (!p->Hidden) p->ClearValues();
+        p->TaskList.Clear();
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* task = static_cast<CTask*>(items[i]);
+        CPlace* place = Placed[i];
+        if (In[i]) {
+            task->PlaceCache = nullptr;
+            place = task->PlaceId >= 0 ? places.FindPlaceById(task->PlaceId) : nullptr;
+            if (!place) task->SetPlace(nullptr, false);
+            Placed[i] = place;
+        }
+        if (!place || !summed.count(place)) continue;
+        task->AddToPlace(place);
+        place->AddTaskValues(task);
+        place->AddedTaskRates();
+    }
+    for (const CPlace* c : summed) {
+        auto* p = const_cast<CPlace*>(c);
+        if (p->TaskList.GetSize() > 0) p->CalcPercentages();
+    }
+    for (const CBaseHier* top : tops) {
+        auto* p = const_cast<CPlace*>(static_cast<const CPlace*>(top));
+        if (!p->Hidden && p->HasSubPlaces() && !p->Parent) p->RollUp();
+    }
+    ++SomeRollUps;
+    return true;
+}
+
+void CPartialRun::KeepResources(CProject& project, CResourcePoolArray& pools) {
+    ResourcesKept = false;
+    Pools.clear();
+    PoolParents.clear();
+    std::unordered_map<const CBaseData*, int32_t> index;
+    for (CBaseData* d : pools) {
+        index.emplace(d, static_cast<int32_t>(Pools.size()));
+        Pools.push_back(d);
+        PoolParents.push_back(static_cast<const CBaseHier*>(d)->Parent);
+    }
+    const int n = project.Assignments.GetSize();
+    Assigned.resize(static_cast<size_t>(n));
+    AssignedTo.resize(static_cast<size_t>(n));
+    AssignedPool.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const auto* a = static_cast<const CRes*>(project.Assignments[k]);
+        const auto it = index.find(a->Resource);
+        Assigned[static_cast<size_t>(k)] = a;
+        AssignedTo[static_cast<size_t>(k)] = a->Resource;
+        AssignedPool[static_cast<size_t>(k)] = it == index.end() ? -1 : it->second;
+    }
+    ResourcesKept = true;
+}
+
+bool CPartialRun::RollUpSomeResources(CProject& project, CResourcePoolArray& pools) {
+    if (!After || !ResourcesKept || pools.IsListStale()) return false;
+    // Week tasks and hidden resources are listed by rules of their own.
+    if (!project.WeekTasks.IsEmpty()) return false;
+    const int np = pools.GetSize();
+    if (static_cast<size_t>(np) != Pools.size()) return false;
+    for (int k = 0; k < np; ++k) {
+        const auto* r = static_cast<const CBaseHier*>(pools[k]);
+        if (r != Pools[static_cast<size_t>(k)] || r->Parent != PoolParents[static_cast<size_t>(k)] || !pools[k]->IsVisible()) return false;
+    }
+    // The assignments and their resources as listed: the resources' lists
+    // are then those that listing them again would give.
+    const int na = project.Assignments.GetSize();
+    if (static_cast<size_t>(na) != Assigned.size()) return false;
+    for (int k = 0; k < na; ++k) {
+        const auto* a = static_cast<const CRes*>(project.Assignments[k]);
+        if (a != Assigned[static_cast<size_t>(k)] || a->Resource != AssignedTo[static_cast<size_t>(k)]) return false;
+    }
+    const size_t cap = static_cast<size_t>(np) + 1;
+    std::unordered_map<const CBaseData*, int32_t> index;
+    for (int k = 0; k < np; ++k) index.emplace(pools[k], k);
+    std::vector<int32_t> topOf(static_cast<size_t>(np));
+    for (int k = 0; k < np; ++k) topOf[static_cast<size_t>(k)] = index.at(TopOf(static_cast<const CBaseHier*>(pools[k]), cap));
+    // The trees of the resources that the parts' tasks' assignments use.
+    std::vector<uint8_t> topTouched(static_cast<size_t>(np), 0);
+    const std::vector<CBaseData*>& items = project.Tasks.Items();
+    for (int i : Tasks) {
+        static_cast<const CTask*>(items[static_cast<size_t>(i)])->ForEachAssignment([&](const CRes* a) {
+            if (const auto it = index.find(a->Resource); it != index.end()) topTouched[static_cast<size_t>(topOf[static_cast<size_t>(it->second)])] = 1;
+        });
+    }
+    auto touched = [&](int k) { return topTouched[static_cast<size_t>(topOf[static_cast<size_t>(k)])] != 0; };
+    // What the whole roll-up does, for those trees alone.
+    for (int k = 0; k < np; ++k) {
+        if (touched(k)) static_cast<CResourcePool*>(pools[k])->ResetTotals();
+    }
+    for (int k = 0; k < na; ++k) {
+        const int32_t r = AssignedPool[static_cast<size_t>(k)];
+        if (r < 0 || !touched(r)) continue;
+        auto* a = static_cast<CRes*>(project.Assignments[k]);
+        size_t steps = 0;
+        for (CBaseHier* h = a->Resource; h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+            if (auto* pool = dynamic_cast<CResourcePool*>(h)) pool->Assignments.Append(a);
+        }
+    }
+    int steps = 0;
+    for (CBaseHier* root = pools.FirstRoot; root && steps <= np; root = root->NextSibling(), ++steps) {
+        auto* r = dynamic_cast<CResourcePool*>(root);
+        if (!r) continue;
+        const auto it = index.find(r);
+        if (it != index.end() && touched(it->second)) r->RollUpNow();
+    }
+    ++SomeRollUps;
+    return true;
 }
 
 void CPartialRun::EndRun() {

@@ -19,6 +19,12 @@
 // start: the task list or its parts changed since the last run, a touched
 // task is no longer in the list, tasks have sub-tasks, links reach another
 // project, or no edit said what it touched.
+//
+// The roll-ups into places and resources follow the same rule: a place tree
+// or a resource tree that holds none of the touched parts' tasks, before the
+// edit or after it, sums what it summed, so it keeps its sums; the trees
+// that do are summed again from nothing, each over its tasks and
+// assignments in list order, as the whole roll-up sums them.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +34,13 @@
 
 namespace lumora {
 
+class CBaseData;
+class CBaseHier;
+class CPlace;
+class CPlaceArray;
+class CProject;
+class CRes;
+class CResourcePoolArray;
 class CRunLinks;
 class CTask;
 
@@ -45,6 +58,21 @@ struct CPartialRun {
     // The backward pass's: the project finish, the summary's fixed finish
     // and the schedule setting.
     std::vector<int64_t> BackwardBase;
+
+    // What the last roll-up left: the place each task was put on, by list
+    // index; the project's assignments with the resource each was listed
+    // under and that resource's index in the resource list; the resources
+    // with their parents. Each half is read only while it is kept.
+    bool PlacesKept = false;
+    bool ResourcesKept = false;
+    std::vector<CPlace*> Placed;
+    std::vector<const CRes*> Assigned;
+    std::vector<const CBaseData*> AssignedTo;
+    std::vector<int32_t> AssignedPool;
+    std::vector<const CBaseData*> Pools;
+    std::vector<const CBaseHier*> PoolParents;
+    // How many roll-ups (places, resources) went over some trees alone.
+    int64_t SomeRollUps = 0;
 
     // --- The run under way ---
     // Whether the forward pass, the backward pass and the steps after them
@@ -68,6 +96,14 @@ struct CPartialRun {
     bool Choose(const std::vector<CTask*>& touched, const CRunLinks& links);
     // Keeps what the completed run left, for the next.
     void Keep(const CRunLinks& links);
+    // The roll-ups of a run over some parts, over the trees that hold their
+    // tasks; false (and nothing done) where the roll-up must run whole.
+    // items is the project's task list.
+    bool RollUpSomeResources(CProject& project, CResourcePoolArray& pools);
+    bool RollUpSomePlaces(CPlaceArray& places, const std::vector<CBaseData*>& items);
+    // Keep what a whole roll-up left, for the next.
+    void KeepPlaces(const std::vector<CBaseData*>& items);
+    void KeepResources(CProject& project, CResourcePoolArray& pools);
     // Ends the run's scope.
     void EndRun();
 };

@@ -995,13 +995,24 @@ void CProject::CalcSummaryTask() {
     summary->StoreDatesInCalc();
     // The document's lists, one after the other: the places rebind the
     // tasks that the pools and resources read.
+    // A run over some parts of a lone project sums again only the place
+    // and resource trees that hold their tasks.
     CVexoDocBase* doc = GetDoc();
     if (doc) {
         ++doc->BusyCount;
+        CPartialRun* some = PartialRun && PartialRun->After && doc->Projects().GetSize() == 1 && doc->GetProject(0) == this
+                                ? PartialRun.get()
+                                : nullptr;
         doc->TaskPools().RecalcAll();
-        doc->ResourcePools().RecalcUsage();
+        if (!some || !some->RollUpSomeResources(*this, doc->ResourcePools())) {
+            doc->ResourcePools().RecalcUsage();
+            if (PartialRun) PartialRun->KeepResources(*this, doc->ResourcePools());
+        }
         doc->SupplyPools().RecalcDates();
-        doc->GetPlaceArray().RecalcFromTasks();
+        if (!some || !some->RollUpSomePlaces(doc->GetPlaceArray(), Tasks.Items())) {
+            doc->GetPlaceArray().RecalcFromTasks();
+            if (PartialRun) PartialRun->KeepPlaces(Tasks.Items());
+        }
     }
     summary->CalcPercentages(true);
     summary->Plan.UnitHour = summary->Plan.Amount != 0 ? summary->Plan.Hour / summary->Plan.Amount : 0;
