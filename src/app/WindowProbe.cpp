@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,7 @@
 #include "views/calendar/CalendarPart.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
+#include "views/matrix/Pict.h"
 #include "views/map/MapScript.h"
 #include "views/map/VexoWeb.h"
 #include "views/timetable/TimeTable.h"
@@ -374,6 +376,14 @@ private:
             CVexoViewPart* p = Part(part);
             if (p && what == "showbudget") p->ShowBudget();
             if (CBudget* budget = p ? p->BudgetIfMade() : nullptr) Budget(*budget, out);
+        } else if (what == "picture" || what == "showpicture") {
+            // No view kind shows the picture view: a test shows it through
+            // the part's binding.
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            if (p && what == "showpicture") p->ShowPictureView();
+            if (CPICT* picture = p ? p->PictureViewIfMade() : nullptr) Picture(*p, *picture, out);
         } else if (what == "form") {
             int part = 0;
             in >> part;
@@ -981,6 +991,24 @@ private:
                     << a.Element->GetTypeCode() << "\n";
         if (almanac.ResourceCombo && almanac.ResourceCombo->IsShown())
             out << "resources " << almanac.ResourceCombo->GetSelection() << " " << RectOf(almanac.ResourceCombo) << "\n";
+    }
+
+    // The picture view: its zoom and offsets, its sprites and the ones its
+    // last paint drew, each point in screen coordinates.
+    void Picture(CVexoViewPart& part, CPICT& picture, std::ostream& out) {
+        const wxPoint at = picture.GetScreenPosition();
+        out << "picture shown=" << (picture.IsShown() ? 1 : 0) << " active=" << (part.ActiveWindow == &picture ? 1 : 0)
+            << " zoom=" << picture.Zoom << " scroll=" << picture.ScrollX << "," << picture.ScrollY
+            << " sprites=" << picture.Sprites.GetSize() << " drawn=" << picture.DrawnSprites.size() << " "
+            << RectOf(&picture) << "\n";
+        for (CSprite* s : picture.DrawnSprites) {
+            out << "sprite " << s->Id << " kind=" << s->ShapeKind << " link=" << (s->Link ? s->Link->Id : 0);
+            for (const CSprite::Point& q : s->Points) {
+                const PointF v = picture.ToView(q);
+                out << " " << at.x + static_cast<int>(std::lround(v.X)) << "," << at.y + static_cast<int>(std::lround(v.Y));
+            }
+            out << "\n";
+        }
     }
 
     // The budget view's fields, its editor and the cells of its last paint

@@ -89,6 +89,15 @@ void CPICT::SetFollowSelection(int on) {
     if (GetHandle()) Refresh();
 }
 
+PointF CPICT::ToView(const CSprite::Point& p) const {
+    return {p.X * m_spriteW + static_cast<float>(ScrollX), p.Y * m_spriteH + static_cast<float>(ScrollY)};
+}
+
+CSprite::Point CPICT::FromView(float x, float y) const {
+    return {(x - static_cast<float>(ScrollX)) / std::max(m_spriteW, 1e-6f),
+            (y - static_cast<float>(ScrollY)) / std::max(m_spriteH, 1e-6f)};
+}
+
 CBaseArray* CPICT::ShownCollection() { return ViewPart ? ViewPart->GetFieldArray() : nullptr; }
 
 }  // namespace lumora
@@ -193,8 +202,10 @@ void CPICT::Draw(BaseGraphics& g) {
     }
     w *= Zoom;
     h *= Zoom;
+    m_spriteW = w;
+    m_spriteH = h;
     const float sx = static_cast<float>(ScrollX), sy = static_cast<float>(ScrollY);
-    auto place = [&](const CSprite::Point& p) { return PointF{p.X * w + sx, p.Y * h + sy}; };
+    auto place = [&](const CSprite::Point& p) { return ToView(p); };
     const float scale = GetScreenScaleFactor() * Zoom;
     const int count = Sprites.GetSize();
     for (int i = 0; i < count && i < Sprites.GetSize(); ++i) {

@@ -65,8 +65,15 @@ public:
     std::vector<CSprite*> DrawnSprites;
     float Zoom = 1.0f;
     int32_t ScrollX = 0, ScrollY = 0;
+    // A sprite point in view pixels and back, at the zoom and offsets of the
+    // last paint.
+    PointF ToView(const CSprite::Point& p) const;
+    CSprite::Point FromView(float x, float y) const;
 
 private:
+    // The picture's width and height times the zoom as the last paint laid
+    // the sprites out.
+    float m_spriteW = 1, m_spriteH = 1;
     wxBitmap m_decoded;
     size_t m_decodedKey = 0;
 };

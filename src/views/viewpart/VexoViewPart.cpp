@@ -103,6 +103,8 @@ CVexoViewPart::CVexoViewPart() : m_picture(std::make_unique<CPICT>()) { m_pictur
 CVexoViewPart::~CVexoViewPart() {
     // The table and the charts go with the window; the part forgets them.
     Table = nullptr;
+    // A made picture window is one of the children that go with it.
+    if (m_pictureMade) (void)m_picture.release();
 }
 
 void CVexoViewPart::CopyFrom(CVexoViewPart& other) {
@@ -218,6 +220,7 @@ std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     if (m_timeTable) out.push_back(m_timeTable);
     if (m_budget) out.push_back(m_budget);
     if (m_almanac) out.push_back(m_almanac);
+    if (m_pictureMade) out.push_back(m_picture.get());
     return out;
 }
 
@@ -326,16 +329,31 @@ CAlmanac* CVexoViewPart::GetAlmanac() {
     return m_almanac;
 }
 
-void CVexoViewPart::ShowBudget() {
-    CBudget* budget = GetBudget();
-    ActiveWindow = budget;
-    ShowOnly(budget);
-    if (Grid) Grid->SetChart(budget);
+CPICT* CVexoViewPart::GetPictureView() {
+    if (!m_pictureMade) {
+        m_picture->ViewPart = this;
+        m_picture->View = View;
+        m_picture->Table = Grid;
+        m_picture->Create(this, PartIndex + IdPictureView);
+        m_pictureMade = true;
+        m_picture->Hide();
+    }
+    return m_picture.get();
+}
+
+void CVexoViewPart::ShowInChartPlace(CTimeScale* chart) {
+    ActiveWindow = chart;
+    ShowOnly(chart);
+    if (Grid) Grid->SetChart(chart);
     LayoutDirty = true;
     RecalcLayout();
-    budget->PositionToolButtons();
-    budget->Redraw();
+    chart->PositionToolButtons();
+    chart->Redraw();
 }
+
+void CVexoViewPart::ShowPictureView() { ShowInChartPlace(GetPictureView()); }
+
+void CVexoViewPart::ShowBudget() { ShowInChartPlace(GetBudget()); }
 
 namespace {
 bool FormTakes(CVexoForm* form, int viewKind, int id) {
@@ -432,6 +450,7 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (m_budget && m_budget != window) m_budget->Hide();
     if (m_almanac && m_almanac != window) m_almanac->Hide();
     if (m_form && m_form != window) m_form->Hide();
+    if (m_pictureMade && m_picture.get() != window) m_picture->Hide();
     if (window) window->Show();
 }
 

@@ -65,6 +65,7 @@ public:
         IdBudget = 187,
         IdAlmanac = 195,
         IdForm = 175,
+        IdPictureView = 205,
     };
     // The view kinds by their tab: 1 Gantt, 2 form, 3 time table, 4 graph,
     // 5 matrix, 6 map, and the last tab the place diagram (kind 8).
@@ -107,9 +108,15 @@ public:
     bool ReadMatrixSettings(CMatrix& into);
     // The part's matrix takes the settings of `from`, as the graph's do.
     void KeepMatrixSettings(CMatrix& from);
-    // The picture view, held with the part and never made a window: its
-    // settings, picture and sprites travel with the part's record.
+    // The picture view, held with the part: its settings, picture and
+    // sprites travel with the part's record whether or not its window is
+    // made.
     CPICT& GetPicture() { return *m_picture; }
+    // The picture view's window, made on first use; no view kind shows it.
+    CPICT* GetPictureView();
+    CPICT* PictureViewIfMade() const { return m_pictureMade ? m_picture.get() : nullptr; }
+    // The picture view in the chart's place until the next view kind.
+    void ShowPictureView();
     // The part's state of another part (its duplicate), the picture view's
     // options and styles among it.
     void CopyFrom(CVexoViewPart& other);
@@ -398,6 +405,8 @@ private:
     void OnColumnScroll(wxScrollEvent& event);
     void OnTimeScroll(wxScrollEvent& event);
     void ShowOnly(CVexoWnd* window);
+    // A chart no view kind shows, in the chart's place until the next kind.
+    void ShowInChartPlace(CTimeScale* chart);
 
     template <class W>
     void SerializeSlot(int slot, W* made, CVexoArchive& ar, const std::function<void(W&)>& bind);
@@ -433,6 +442,8 @@ private:
     CAlmanac* m_almanac = nullptr;
     CVexoForm* m_form = nullptr;
     std::unique_ptr<CPICT> m_picture;
+    // The picture view's window is made: the part's children own it then.
+    bool m_pictureMade = false;
 
 public:
     // The Gantt settings of each data type the part has shown and left,

@@ -227,6 +227,12 @@ void CVexoViewPart::SerializePicture(CVexoArchive& ar) {
     }
     // Documents of these two revisions carry no picture record.
     if (ar.GetRevision() == 312 || ar.GetRevision() == 313) return;
+    if (m_pictureMade) {
+        // A shown window is the part's child and stays: only records the
+        // program wrote itself (undo images) come back into a made part.
+        m_picture->SerializeSettings(*a);
+        return;
+    }
     // Read aside, so that a damaged record leaves the part's picture view
     // as it was; a record without a picture keeps the one there is.
     auto read = std::make_unique<CPICT>();

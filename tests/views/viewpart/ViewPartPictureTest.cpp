@@ -311,5 +311,38 @@ TEST_F(ViewPartPicture, ADamagedRecordIsTheArchivesErrorAndLeavesThePictureViewA
     }
 }
 
+TEST_F(ViewPartPicture, ThePartShowsItsPictureViewInTheChartsPlaceUntilTheNextViewKind) {
+    Generate();
+    CVexoViewPart* part = view->GetViewPart(0);
+    CPICT* const held = &Pict();
+    EXPECT_EQ(part->PictureViewIfMade(), nullptr) << "no window before it is shown";
+    part->ShowPictureView();
+    ASSERT_EQ(part->PictureViewIfMade(), held) << "the window is the picture view the part holds";
+    EXPECT_TRUE(held->IsShown());
+    EXPECT_EQ(part->ActiveWindow, held);
+    held->Update();
+    wxYield();
+    // Rectangle on a task and polyline on an assignment; the polygon is bound to nothing.
+    EXPECT_EQ(held->DrawnSprites.size(), 2u);
+
+    // An undone step of the views reads the part's record back into the window.
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(part->RunPartCommand(33108));
+    ASSERT_EQ(doc.UndoStack.size(), steps + 1);
+    ASSERT_TRUE(view->RunViewCommand(57643));
+    EXPECT_EQ(part->PictureViewIfMade(), held);
+    EXPECT_EQ(&Pict(), held);
+    EXPECT_TRUE(held->Picture.Bytes == picture);
+    EXPECT_EQ(held->Sprites.GetSize(), 3);
+    EXPECT_EQ(held->Sprites.GetSprite(0)->Link, doc.GetProject(0)->Tasks.FindById(taskId));
+
+    ASSERT_TRUE(part->SetViewKind(1));
+    EXPECT_FALSE(held->IsShown()) << "a view kind hides it";
+    EXPECT_NE(part->ActiveWindow, held);
+    part->ShowPictureView();
+    EXPECT_TRUE(held->IsShown());
+    EXPECT_EQ(part->PictureViewIfMade(), held) << "made once";
+}
+
 }  // namespace
 }  // namespace lumora::test
