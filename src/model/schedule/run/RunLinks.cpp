@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "model/records/Prefetch.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Parallel.h"
 
@@ -229,7 +230,19 @@ private:
 // leads out of the list, so that there are no parts.
 bool JoinLinkedTasks(const CRunLinks& links, PartJoiner& parts) {
     bool inList = true;
-    for (int i = 0; i < links.TaskCount(); ++i) {
+    // The tasks and their chain neighbours lie far apart: a task's chain
+    // ends are asked for well ahead, the neighbours' list marks once those
+    // have arrived.
+    constexpr int kTaskAhead = 16, kNeighboursAhead = 8;
+    const int n = links.TaskCount();
+    for (int i = 0; i < n; ++i) {
+        if (i + kTaskAhead < n) PrefetchMembers(&links.TaskAt(i + kTaskAhead)->PlacePred);
+        if (i + kNeighboursAhead < n) {
+            const CTask* a = links.TaskAt(i + kNeighboursAhead);
+            for (const CTask* chained : {a->PlacePred, a->PlaceSucc}) {
+                if (chained) PrefetchMembers(&chained->ListMark);
+            }
+        }
         for (const CRunLinks::End& e : links.Incoming(i)) {
             if (e.OtherIndex < 0) inList = false;
             else parts.Join(i, e.OtherIndex);
