@@ -266,8 +266,15 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     const auto n = static_cast<size_t>(n_);
     std::vector<int32_t>& pending = pending_;
     pending.resize(n);
+    // As in the parts: a task's chain predecessor is asked for ahead, the
+    // predecessor's list mark once it has arrived.
+    constexpr int kTaskAhead = 16, kNeighbourAhead = 8;
     ParallelFor(n_, kReadPerThread, [&](int k) {
         const auto i = static_cast<size_t>(k);
+        if (k + kTaskAhead < n_) PrefetchMembers(&tasks_[i + kTaskAhead]->PlacePred);
+        if (k + kNeighbourAhead < n_) {
+            if (const CTask* p = tasks_[i + kNeighbourAhead]->PlacePred) PrefetchMembers(&p->ListMark);
+        }
         CTask* t = tasks_[i];
         int32_t count = 0;
         for (const End& e : Incoming(k)) {
@@ -287,7 +294,13 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
     };
     int64_t next = 0;
+    // The walk goes in dependency order, far from list order: the tasks
+    // already waiting are asked for ahead, their chain successors after.
     for (size_t w = 0; w < work.size(); ++w) {
+        if (w + kTaskAhead < work.size()) PrefetchMembers(&tasks_[static_cast<size_t>(work[w + kTaskAhead])]->PlaceSucc);
+        if (w + kNeighbourAhead < work.size()) {
+            if (const CTask* ps = tasks_[static_cast<size_t>(work[w + kNeighbourAhead])]->PlaceSucc) PrefetchMembers(&ps->PlacePred, &ps->ListMark);
+        }
         const int i = work[w];
         ranks_[static_cast<size_t>(i)] = next++;
         CTask* t = tasks_[static_cast<size_t>(i)];
