@@ -49,6 +49,8 @@
 #include "ui/frame/MainFrame.h"
 #include "platform/gui/WxMessageHost.h"
 #include "ui/frame/IMainFrame.h"
+#include "views/OpenViews.h"
+#include "views/docview/VexoView.h"
 #include "views/map/VexoWeb.h"
 
 namespace lumora {
@@ -151,6 +153,7 @@ CVexoApp::~CVexoApp() {
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(nullptr);
     if (m_services.ElementDialogs && ElementDialogs() == m_services.ElementDialogs) SetElementDialogs(nullptr);
     if (m_services.PlaceDialogs && PlaceDialogs() == m_services.PlaceDialogs) SetPlaceDialogs(nullptr);
+    SetOpenViewList(nullptr);
     if (m_services.ExchangeDialogs) {
         exchange::SetExchangeDialogs(nullptr);
         exchange::SetProjectPicker(nullptr);
@@ -475,6 +478,17 @@ bool CVexoApp::InitInstance() {
     if (m_services.ServiceDialogs) erp::SetServiceDialogs(m_services.ServiceDialogs);
     if (m_services.ElementDialogs) SetElementDialogs(m_services.ElementDialogs);
     if (m_services.PlaceDialogs) SetPlaceDialogs(m_services.PlaceDialogs);
+    // The views find the other documents' view windows in their frames.
+    SetOpenViewList([this] {
+        std::vector<CVexoView*> out;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            if (auto* view = dynamic_cast<CVexoView*>(w)) out.push_back(view);
+            for (wxWindow* child : w->GetChildren()) walk(child);
+        };
+        for (const CVexoDocFrameInfo& info : m_docFrames)
+            if (auto* frame = dynamic_cast<wxWindow*>(info.Frame)) walk(frame);
+        return out;
+    });
     if (m_services.ExchangeDialogs) {
         exchange::SetExchangeDialogs(m_services.ExchangeDialogs);
         // The project database import's picker goes with the file dialogs.

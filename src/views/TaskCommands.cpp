@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Types.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
@@ -184,6 +187,20 @@ CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start) {
     task->SetMustStart(start, false);
     project.Tasks.RenumberOutline();
     return task;
+}
+
+CMenuNode ResourceChoices(CVexoDoc& doc, const std::wstring& caption, int firstId, int count, const std::wstring& code) {
+    CMenuNode resources = CMenuNode::Popup(caption);
+    for (int i = 0; i < doc.ResourcePools().GetSize() && i < count; ++i) {
+        CBaseData* pool = doc.ResourcePools().GetAt(i);
+        std::wstring label, poolCode;
+        pool->GetLabel(label, 10);
+        pool->GetFieldText(10, poolCode);
+        CMenuNode item = CMenuNode::Item(firstId + i, label);
+        item.Checked = EqualsNoCase(poolCode, code);
+        resources.Append(std::move(item));
+    }
+    return resources;
 }
 
 }  // namespace lumora

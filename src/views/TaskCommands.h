@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "model/core/Values.h"
+#include "views/MenuModel.h"
 
 namespace lumora {
 
 class CBaseData;
 class CProject;
+class CVexoDoc;
 class CTask;
 
 // How a task is split.
@@ -65,6 +67,11 @@ CTask* AppendDefaultTask(CProject& project);
 // project's top level, a copy of the project's default task fixed to start
 // at `start`.
 CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start);
+
+// The document's resources as menu items from `firstId` (at most `count`),
+// the one whose code (field 10) equals `code` without regard to case
+// checked.
+CMenuNode ResourceChoices(CVexoDoc& doc, const std::wstring& caption, int firstId, int count, const std::wstring& code);
 
 // Reads the count of the duplicate-by-periods question: 1 ... 999. False
 // for any other text.

@@ -410,18 +410,9 @@ CMenuNode CGANTT::BuildElementMenu(CBaseData& element) {
     if (auto* assignment = dynamic_cast<CRes*>(&element)) {
         CMenuNode menu = LoadResMenu(kAssignmentMenu, "0");
         if (doc) {
-            CMenuNode resources = CMenuNode::Popup(LoadResString(466));
             std::wstring code;
             assignment->GetFieldText(11, code);
-            for (int i = 0; i < doc->ResourcePools().GetSize() && i < 1000; ++i) {
-                CBaseData* pool = doc->ResourcePools().GetAt(i);
-                std::wstring label, poolCode;
-                pool->GetLabel(label, 10);
-                pool->GetFieldText(10, poolCode);
-                CMenuNode item = CMenuNode::Item(kFirstPool + i, label);
-                item.Checked = EqualsNoCase(poolCode, code);
-                resources.Append(std::move(item));
-            }
+            CMenuNode resources = ResourceChoices(*doc, LoadResString(466), kFirstPool, 1000, code);
             if (resources.Count() > 0) menu.InsertAt(0, std::move(resources));
         }
         return menu;

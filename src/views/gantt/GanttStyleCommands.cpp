@@ -14,6 +14,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/grid/GridHosts.h"
+#include "views/timescale/ChartLooks.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kCaptionView = 39, kCaptionBars = 720, kCaptionBarText = 564;
 constexpr int kLinkValueFields[] = {13, 14};
-
-// The program's bars in the dialog's order, in the options and in the copy
-// the painters read.
-CBar COptionValues::*const kProgramBars[kProgramBarCount] = {
-    &COptionValues::TargetBar, &COptionValues::ActualBar, &COptionValues::CriticalBar,  &COptionValues::NonCriticalBar,
-    &COptionValues::FloatBar,  &COptionValues::AlarmBar,  &COptionValues::PeriodValueBar};
-CBar CGanttOptions::*const kPaintedBars[kProgramBarCount] = {
-    &CGanttOptions::TargetBar, &CGanttOptions::ActualBar, &CGanttOptions::CriticalBar,  &CGanttOptions::NonCriticalBar,
-    &CGanttOptions::FloatBar,  &CGanttOptions::AlarmBar,  &CGanttOptions::PeriodValueBar};
 
 // The painted copies of the options' bars and colours with their
 // originals, so that a style edited through the legend reaches both.
@@ -58,8 +50,6 @@ void CopyToOptions(const Argb* painted) {
     for (auto [mine, theirs] : kColourTwins)
         if (&(GanttOptions().*mine) == painted) Options().*theirs = *painted;
 }
-
-CTimeScaleData* DefaultTimeScale() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
 
 }  // namespace
 
@@ -113,22 +103,11 @@ bool CGANTT::EditWindowStyle() {
 
 bool CGANTT::EditProgramBarStyles() {
     if (!IsDocumentEditable()) return false;
-    ProgramBars bars;
-    COptionValues& options = Options();
-    for (int i = 0; i < kProgramBarCount; ++i) bars[static_cast<size_t>(i)] = options.*kProgramBars[i];
+    ProgramBars bars = ProgramBarStyles();
     const bool ok = ProgramBarsQuestion() ? ProgramBarsQuestion()(bars)
                                           : EditProgramBars(GetHandle() ? this : nullptr, bars);
     if (!ok) return false;
-    return ChangeChart(kCaptionView, [&] {
-        CGanttOptions& painted = GanttOptions();
-        for (int i = 0; i < kProgramBarCount; ++i) {
-            // The fill part: the options' end symbols stay.
-            static_cast<CFill&>(options.*kProgramBars[i]) = bars[static_cast<size_t>(i)];
-            static_cast<CFill&>(painted.*kPaintedBars[i]) = bars[static_cast<size_t>(i)];
-            (options.*kProgramBars[i]).DeleteBrush();
-            (painted.*kPaintedBars[i]).DeleteBrush();
-        }
-    });
+    return ChangeChart(kCaptionView, [&] { SetProgramBarStyles(bars); });
 }
 
 bool CGANTT::EditBarTextSettings() {
@@ -157,33 +136,18 @@ bool CGANTT::EditBarTextSettings() {
 }
 
 bool CGANTT::TakeDefaultLook() {
-    CTimeScaleData* defaults = DefaultTimeScale();
-    if (!defaults || !IsDocumentEditable()) return false;
-    return ChangeChart(kCaptionView, [&] {
-        static_cast<CTimeScaleData&>(Data) = *defaults;
-        BackgroundFill = Options().ChartFill;
-        BackgroundFill.DeleteBrush();
-    });
+    if (!DefaultChartLook() || !IsDocumentEditable()) return false;
+    return ChangeChart(kCaptionView, [&] { TakeDefaultChartLook(Data, BackgroundFill); });
 }
 
 bool CGANTT::MakeDefaultLook() {
-    CTimeScaleData* defaults = DefaultTimeScale();
-    if (!defaults || !IsDocumentEditable()) return false;
-    return ChangeChart(kCaptionView, [&] {
-        *defaults = static_cast<const CTimeScaleData&>(Data);
-        Options().ChartFill = BackgroundFill;
-        Options().ChartFill.DeleteBrush();
-    });
+    if (!DefaultChartLook() || !IsDocumentEditable()) return false;
+    return ChangeChart(kCaptionView, [&] { MakeDefaultChartLook(Data, BackgroundFill); });
 }
 
 bool CGANTT::ShowChartProperties() {
-    IGridFrame* frame = GetGridFrame();
-    if (!frame || !IsDocumentEditable()) return false;
-    CBaseData* shown = GetCurrentTask();
-    if (!shown) shown = &Data;
-    frame->ResetSelection();
-    frame->FillPropertyList(shown, frame->GetActiveEditTable(), true, 0);
-    return true;
+    if (!GetGridFrame() || !IsDocumentEditable()) return false;
+    return lumora::ShowChartProperties(GetCurrentTask(), Data);
 }
 
 CProject* CGANTT::LevelStyleProject() {

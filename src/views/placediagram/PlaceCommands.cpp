@@ -20,15 +20,21 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/Res.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/BarStyleDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/PlaceReplication.h"
+#include "views/OpenViews.h"
 #include "views/TaskCommands.h"
+#include "views/docview/VexoView.h"
+#include "views/viewpart/VexoViewPart.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/timescale/ChartLooks.h"
 #include "views/timescale/NoteEntries.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -42,11 +48,12 @@ constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCapt
 constexpr int kReplicateOnPlaces = 34146;
 // The menu button's menu: the layout of tasks, task pools and places or of
 // the other data types, the date formats, the part's rows, the week tasks.
+constexpr int kAssignmentMenu = 496;
+// Where the task menu takes the band popup of an area.
+constexpr int kBandPlace = 33565;
 constexpr int kTaskLayoutMenu = 435, kOtherLayoutMenu = 430, kDatesMenu = 493, kDatesCaption = 465;
 // The part's rows by place are the time scale's command.
 constexpr int kPartRows = 34547, kPartRowsCaption = 34574, kWeekTasks = 34861;
-
-CTimeScaleData* DefaultTimeScale() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
 
 struct IdValue {
     int Id;
@@ -107,6 +114,26 @@ void CPlaceDiag::ChangeView(bool step, const std::function<void()>& change) {
     if (step) RecordUndo(kCaptionView, change);
     else change();
     if (GetHandle()) Redraw();
+}
+
+CBarPos* CPlaceDiag::PickedLevelBarPos() {
+    if (Data.LegendMode != 1 || LegendRowIndex < 0 || LegendRowIndex >= CProject::kBarPositions) return nullptr;
+    CVexoDoc* doc = GetDocument();
+    CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+    return first ? &first->BarPositions[static_cast<size_t>(LegendRowIndex)] : nullptr;
+}
+
+bool CPlaceDiag::ChangeLevelBarPos(const std::function<void()>& change) {
+    CVexoDoc* doc = GetDocument();
+    CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+    if (!first || !IsDocumentEditable()) return false;
+    // The level styles are the first project's: a step of it.
+    CEditCommit commit(doc);
+    commit.Object(first);
+    change();
+    commit.Push(kCaptionStyle, Refresh::NoRecalc);
+    if (GetHandle()) Redraw();
+    return true;
 }
 
 bool CPlaceDiag::ChangeCurrentTask(int caption, const std::function<void(CTask&)>& change, bool recalculate) {
@@ -189,15 +216,44 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             ui.Checked = LayerShown(l);
         });
     }
-    t.OnRange(33181, 33191, [this](int) {
+    // With a level row of the legend picked, its height; else the planned
+    // lines on or off.
+    t.OnRange(33181, 33191, [this](int id) {
+        if (CBarPos* level = PickedLevelBarPos()) {
+            ChangeLevelBarPos([level, id] { SetBarSize(*level, static_cast<float>((id - 33181) * 10)); });
+            return;
+        }
         ChangeView(false, [this] {
             Data.ShowBar0 = Data.ShowBar0 ? 0 : 1;
             SetBarSize(Data.BarPos[0], Data.ShowBar0 ? 100.0f : 0.0f);
         });
-    }, [this](int, CCmdUI& ui) {
+    }, [this](int id, CCmdUI& ui) {
         ui.Enabled = true;
-        ui.Checked = LayerShown(0);
+        if (const CBarPos* level = PickedLevelBarPos())
+            ui.Checked = static_cast<int>(BarSize(*level) / 100 * 10) == id - 33181;
+        else ui.Checked = LayerShown(0);
     });
+    // Top, middle, bottom: the current task's own band, else the picked
+    // level's, else the planned lines'.
+    for (int k = 0; k < 3; ++k)
+        t.On(33225 + k, [this, k, task] {
+            if (CTask* x = task(); x && !x->DeletedMark) {
+                ChangeCurrentTask(kCaptionStyle, [k](CTask& y) {
+                    y.PlaceBarHgt = 0.5;
+                    y.PlaceBarPos = 0.25 * k;
+                }, false);
+            } else if (CBarPos* level = PickedLevelBarPos()) {
+                ChangeLevelBarPos([level, k] { level->Height = kAlignValues[k]; });
+            } else {
+                ChangeView(false, [this, k] { Data.BarPos[0].Height = kAlignValues[k]; });
+            }
+        }, [this, k, task](CCmdUI& ui) {
+            ui.Enabled = true;
+            if (CTask* x = task(); x && !x->DeletedMark)
+                ui.Checked = x->PlaceBarHgt.GetValue() == 0.5 && x->PlaceBarPos.GetValue() == 0.25 * k;
+            else if (const CBarPos* level = PickedLevelBarPos()) ui.Checked = BarPlace(*level) == kAlignValues[k];
+            else ui.Checked = BarPlace(Data.BarPos[0]) == kAlignValues[k];
+        });
     t.OnRange(34367, 34377, [this](int id) {
         ChangeView(false, [this, id] {
             Data.ShowBar6 = id == 34367 ? 0 : 1;
@@ -272,31 +328,15 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             BackgroundFill.DeleteBrush();
         });
     }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
-    // The defaults are every place diagram's: no step.
-    t.On(33537, [this] {
-        if (CTimeScaleData* defaults = DefaultTimeScale()) {
-            *defaults = static_cast<const CTimeScaleData&>(Data);
-            Options().ChartFill = BackgroundFill;
-            Options().ChartFill.DeleteBrush();
-        }
-    }, [](CCmdUI& ui) { ui.Enabled = true; });
+    // The defaults and the program's bar styles are every chart's: no step.
+    t.On(33537, [this] { MakeDefaultChartLook(Data, BackgroundFill); }, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(33308, [this] {
-        CTimeScaleData* defaults = DefaultTimeScale();
-        if (!defaults) return;
-        ChangeView(false, [&] {
-            static_cast<CTimeScaleData&>(Data) = *defaults;
-            BackgroundFill = Options().ChartFill;
-            BackgroundFill.DeleteBrush();
-        });
+        if (DefaultChartLook()) ChangeView(false, [this] { TakeDefaultChartLook(Data, BackgroundFill); });
     }, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(33009, [this] { EditBarStyles(); }, editable);
     t.On(33180, [this] { EditLabelTexts(); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(33755, [this] {
-        IGridFrame* frame = GetGridFrame();
-        if (!frame || !IsDocumentEditable()) return;
-        CBaseData* shown = dynamic_cast<CTask*>(GetCurrentObject());
-        if (!shown) shown = &Data;
-        frame->ResetSelection();
-        frame->FillPropertyList(shown, frame->GetActiveEditTable(), true, 0);
+        if (IsDocumentEditable()) ShowChartProperties(dynamic_cast<CTask*>(GetCurrentObject()), Data);
     }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetGridFrame(); });
 
     // --- Display: groups, columns, filters, snapping ---
@@ -420,6 +460,11 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
               [](int, CCmdUI& ui) { ui.Enabled = true; });
     // The resources' choices: each assigns, "Remove all" takes every one
     // away; one step with the scheduling run.
+    t.OnRange(kFirstAssignChoice, kFirstResourceChoice - 1, [this](int id) {
+        if (id < AssignMenuIdEnd) SetAssignmentResource(id - kFirstAssignChoice);
+    }, [this](int id, CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable() && GetCurrentAssignment() && id < AssignMenuIdEnd;
+    });
     t.OnRange(kFirstResourceChoice, kFirstResourceChoice + 499, [this](int id) {
         CVexoDoc* doc = GetDocument();
         const int k = id - kFirstResourceChoice;
@@ -495,10 +540,15 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             p.DeleteLinkById(l.Id);
         });
     }, editable);
+    t.OnRange(kFirstOtherDiagram, kLastOtherDiagram, [this](int id) { TakeOtherDiagramSettings(id - kFirstOtherDiagram); },
+              [this](int id, CCmdUI& ui) {
+                  ui.Enabled = static_cast<size_t>(id - kFirstOtherDiagram) < OtherDiagrams().size();
+              });
     t.On(34537, [this] { AddNoteToCurrent(); }, [this](CCmdUI& ui) {
         CBaseData* current = GetCurrentObject();
         ui.Enabled = IsDocumentEditable() && current && !dynamic_cast<CNote*>(current);
     });
+    BuildLegendCommands(t);
     (void)always;
     (void)kCaptionTarget;
     // The base's rows after the chart's own: the first row naming an id
@@ -574,6 +624,18 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
     }
+    // An area's band in its row: top, middle or bottom half, where the
+    // menu marks a place for it, else after the line kinds.
+    if (task->PlaceType == 3) {
+        CMenuNode band = CMenuNode::Popup(LoadResString(817));
+        for (int id : {33225, 33226, 33227}) band.Append(CMenuNode::Item(id, LoadResString(id)));
+        int at = 1;
+        for (int i = 0; i < menu.Count(); ++i)
+            if (menu.Items[static_cast<size_t>(i)].Id == kBandPlace) at = i;
+        menu.RemoveId(kBandPlace);
+        menu.InsertAt(at, std::move(band));
+    }
+    menu.RemoveId(kBandPlace);
     // The dialogs, adding a note, the notes, the sub-places: at the end.
     menu.RemoveId(34537);
     for (int id : {106, 108}) menu.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id)) + L"..."));
@@ -671,17 +733,20 @@ CMenuNode CPlaceDiag::BuildLayoutMenu() {
         menu.Append(std::move(dates));
     }
     menu.Append(CMenuNode::Item(kPartRows, LoadResString(kPartRowsCaption)));
+    const std::vector<OtherDiagram> others = OtherDiagrams();
+    if (!others.empty()) {
+        CMenuNode copies = CMenuNode::Popup(LoadResString(kFirstOtherDiagram));
+        for (size_t k = 0; k < others.size(); ++k)
+            copies.Append(CMenuNode::Item(kFirstOtherDiagram + static_cast<int>(k), others[k].Label));
+        menu.Append(std::move(copies));
+    }
     menu.Append(CMenuNode::Item(kWeekTasks, LoadResString(kWeekTasks)));
     return menu;
 }
 
 void CPlaceDiag::ShowLayoutMenu() {
     CMenuNode menu = BuildLayoutMenu();
-    UpdateMenuStates(menu);
-    const wxPoint at = GetHandle() ? ScreenToClient(wxGetMousePosition()) : ContextPoint;
-    ContextPoint = at;
-    const int chosen = TrackPopup(menu, at);
-    if (chosen > 0) RunChartCommand(chosen);
+    RunMenu(menu, GetHandle() ? ScreenToClient(wxGetMousePosition()) : ContextPoint);
 }
 
 CVexoGrid* CPlaceDiag::ReplicationTable() {
@@ -707,9 +772,10 @@ bool CPlaceDiag::ShowElementMenu(wxPoint point) {
     const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
     RectF chart;
     GetChartRect(chart);
-    if (y >= chart.Y + chart.Height && Data.LegendMode == 5 && !LegendAreas.empty()) return ShowPoolLegendMenu(point);
-    if (y >= chart.Y + chart.Height || y <= GetHeaderHeight()) return false;
+    if (y >= chart.Y + chart.Height) return ShowLegendMenu(point);
+    if (y <= GetHeaderHeight()) return false;
     const int type = GetDataType();
+    if (type == DataType::Assignment) return ShowAssignmentMenu(point);
     if (type != DataType::Task && type != DataType::Place) return false;
     const PointHit hit = HitTestPoint(x, y);
     if (hit.What == PointHit::Note && NotesShown()) return ShowNoteMenu(*static_cast<CNote*>(hit.Object), point);
@@ -720,10 +786,141 @@ bool CPlaceDiag::ShowElementMenu(wxPoint point) {
     SetCurrentObject(element);
     CMenuNode menu = BuildElementMenu(*element);
     if (menu.Items.empty()) return false;
+    RunMenu(menu, point);
+    return true;
+}
+
+int CPlaceDiag::RunMenu(CMenuNode& menu, wxPoint point) {
     UpdateMenuStates(menu);
     ContextPoint = point;
     const int chosen = TrackPopup(menu, point);
     if (chosen > 0) RunChartCommand(chosen);
+    return chosen;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+CMenuNode CPlaceDiag::BuildAssignmentMenu(CRes& assignment) {
+    CMenuNode menu = LoadResMenu(kAssignmentMenu);
+    std::wstring code;
+    assignment.GetFieldText(11, code);
+    CMenuNode resources;
+    if (CVexoDoc* doc = GetDocument())
+        resources = ResourceChoices(*doc, LoadResString(466), kFirstAssignChoice, kFirstResourceChoice - kFirstAssignChoice, code);
+    else resources = CMenuNode::Popup(LoadResString(466));
+    AssignMenuIdEnd = kFirstAssignChoice + resources.Count();
+    menu.InsertAt(0, std::move(resources));
+    menu.InsertAt(1, CMenuNode::Popup(LoadResString(467)));
+    return menu;
+}
+
+bool CPlaceDiag::ShowAssignmentMenu(wxPoint point) {
+    const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
+    if (!Table || HitTestPoint(x, y).What == PointHit::Note) return false;
+    // The rows are assignments, the lines their tasks': the line under the
+    // point, of the row there when it is one of its, else of its first row.
+    CTask* task = nullptr;
+    for (auto it = ShownElements.rbegin(); it != ShownElements.rend() && !task; ++it) {
+        auto* t = dynamic_cast<CTask*>(*it);
+        PlaceRegion region;
+        if (t && !t->DeletedMark && GetTaskRegion(*t, region) && PolygonContains(region.data(), region.size(), x, y))
+            task = t;
+    }
+    if (!task) return false;
+    CRes* assignment = nullptr;
+    const int under = HitTestRow(y);
+    if (under >= 0 && Table->IsDataRow(under))
+        if (auto* a = dynamic_cast<CRes*>(Table->GetRowObject(under)); a && a->Task == task) assignment = a;
+    for (int row = 0; !assignment && row < Table->GetRowCount(); ++row)
+        if (auto* a = Table->IsDataRow(row) ? dynamic_cast<CRes*>(Table->GetRowObject(row)) : nullptr; a && a->Task == task)
+            assignment = a;
+    if (!assignment) return false;
+    DragMode = PlaceDragNone;
+    ClickTime = XToTime(x);
+    SetCurrentObject(assignment);
+    CMenuNode menu = BuildAssignmentMenu(*assignment);
+    RunMenu(menu, point);
+    return true;
+}
+
+bool CPlaceDiag::SetAssignmentResource(int index) {
+    CVexoDoc* doc = GetDocument();
+    auto* assignment = dynamic_cast<CRes*>(GetCurrentAssignment());
+    CProject* project = assignment ? ProjectOf(assignment) : nullptr;
+    if (!doc || !project || !IsDocumentEditable() || index < 0 ||
+        index >= doc->ResourcePools().GetSize() || !CanDrag(assignment))
+        return false;
+    std::wstring code;
+    doc->ResourcePools().GetAt(index)->GetFieldText(10, code);
+    // A step of the assignment's own project, with the scheduling run: the
+    // resource decides its calendar and its load.
+    CEditCommit commit(doc);
+    commit.Collection(&project->Assignments);
+    commit.Collection(&project->Tasks);
+    // The resources list their assignments.
+    commit.Collection(&doc->ResourcePools());
+    assignment->SetFieldText(11, code);
+    commit.Push(kCaptionCrew);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+bool CPlaceDiag::EditBarStyles() {
+    if (!IsDocumentEditable()) return false;
+    ProgramBars bars = ProgramBarStyles();
+    const bool ok = BarStylesAnswer ? BarStylesAnswer(bars) : EditProgramBars(GetHandle() ? this : nullptr, bars);
+    if (!ok) return false;
+    SetProgramBarStyles(bars);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+std::vector<CPlaceDiag::OtherDiagram> CPlaceDiag::OtherDiagrams() {
+    std::vector<OtherDiagram> out;
+    const int type = GetDataType();
+    for (CVexoView* view : OpenViews()) {
+        CVexoDoc* doc = view->GetViewDocument();
+        for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
+            CVexoViewPart* part = view->GetViewPart(k);
+            // Only the diagrams a part has made: asking for one would make it.
+            CPlaceDiag* other = nullptr;
+            if (part && part->DataType == type)
+                for (CTimeScale* w : part->TimeWindows())
+                    if (auto* d = dynamic_cast<CPlaceDiag*>(w)) other = d;
+            if (!other || other == this || out.size() > static_cast<size_t>(kLastOtherDiagram - kFirstOtherDiagram))
+                continue;
+            std::wstring caption;
+            part->GetDataTypeCaption(caption);
+            const std::wstring path = doc ? doc->PathName : std::wstring();
+            const size_t slash = path.find_last_of(L'/');
+            const std::wstring file = slash == std::wstring::npos ? path : path.substr(slash + 1);
+            out.push_back({(file.empty() ? L"" : file + L"\\") + view->ViewName + L"\\" + caption, other});
+        }
+    }
+    return out;
+}
+
+bool CPlaceDiag::TakeOtherDiagramSettings(int index) {
+    const std::vector<OtherDiagram> others = OtherDiagrams();
+    if (index < 0 || static_cast<size_t>(index) >= others.size()) return false;
+    const CPlaceDiag& from = *others[static_cast<size_t>(index)].Diagram;
+    // A step of this view: Ctrl+Z gives the diagram its own settings back.
+    ChangeView(true, [&] {
+        Data = from.Data;
+        BackgroundFill = from.BackgroundFill;
+        BackgroundFill.DeleteBrush();
+        LabelFont().Font.Reset();
+    });
     return true;
 }
 

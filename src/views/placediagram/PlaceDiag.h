@@ -35,6 +35,7 @@ class CLink;
 class CNote;
 class CPlace;
 class CProject;
+class CRes;
 class CTask;
 class CTaskPool;
 class CVexoGrid;
@@ -247,6 +248,48 @@ public:
     static bool ProjectStations(CProject& project, double& first, double& last);
     // The width of one side's place legend: (deepest level + 1) columns.
     float PlaceLegendWidth();
+    // An entry of the legend band other than a pool's or resource's box, in
+    // painting order: a level row of the outline-level colouring, or one of
+    // the fixed entries (0 planned, 1 targets, 2 actuals, 3 period values)
+    // with its sample line of the options and its switch.
+    struct PlaceLegendEntry {
+        int Level = -1;
+        int Index = -1;
+        CLine* Line = nullptr;
+        int Caption = 0;
+        uint8_t* Switch = nullptr;
+        bool On = false;
+    };
+    std::vector<PlaceLegendEntry> LegendEntries();
+    // The level rows of the outline-level legend: one per level the tasks
+    // reach, at most the ten level styles.
+    int LegendLevelCount();
+    // The number of the entry whose cell of the band holds the point; -1.
+    int LegendEntryAt(float x, float y);
+    // Keeps the entry under the point for the legend's commands (its level
+    // row, or its number, sample line and switch); false when none.
+    bool PickLegendEntry(float x, float y);
+    // The right release on the band: the entry's menu (a level's or a
+    // line's), else the pool legend's; false when nothing there has one.
+    bool ShowLegendMenu(wxPoint point);
+    // A double click on the band: the entry's style or the pool's dialog.
+    bool OpenLegendAt(float x, float y);
+    // The legend's commands on the picked entry: its switch (a view step),
+    // its layer in the element's own colour (a view step), its sample line
+    // (program-wide: no step), a level's area, text or row fill (a step of
+    // the first project). False when there is nothing to change.
+    bool ToggleLegendSwitch();
+    bool ToggleLegendOwnColour();
+    bool EditLegendStyle();
+    bool EditLevelStyle(int id);
+    void BuildLegendCommands(CCommandTable& table);
+    // The band of the level row the legend picked (null: none picked or not
+    // the level colouring), and a change of it as a step of the first
+    // project.
+    CBarPos* PickedLevelBarPos();
+    bool ChangeLevelBarPos(const std::function<void()>& change);
+    CLine* LegendStyle = nullptr;
+    uint8_t* LegendFlag = nullptr;
 
     // --- Marks over the picture ---
     // Drag feedback: drawing the same line or shape again takes it away.
@@ -327,12 +370,17 @@ public:
         PoolLayoutCode = 1,
         PoolLayoutName = 2,
         PoolLayoutBoth = 3,
+        PoolTasksUp = 5,    // a pool task split over the selected places, last first
+        PoolTasksDown = 6,  // the same from the first place down
+        PoolReverse = 7,
         PoolStartDate = 8,
         PoolDeleteTasks = 9,
         PoolUnlink = 10,
         PoolLinkFirst = 11,  // lag -50 %, each next one 10 % more
         PoolLinkLast = 21,
         PoolFinishDate = 23,
+        PoolOrderDialog = 22,
+        PoolShowInPanel = 24,
         PoolClearDates = 25,
         PoolDeletePool = 26,
     };
@@ -340,6 +388,9 @@ public:
     CMenuNode BuildPoolLegendMenu();
     bool RunPoolLegendChoice(int choice, CTaskPool* pool);
     bool ShowPoolLegendMenu(wxPoint point);
+    // The places a pool choice works on: the part's selected places in row
+    // order, else every place row.
+    std::vector<CPlace*> PoolChoicePlaces();
 
     // --- Notes by mouse and menu (PlaceNoteMouse.cpp) ---
     bool NotesShown() const;
@@ -362,10 +413,25 @@ public:
     bool DeleteNote(CNote& note);
     // The note's menu; its choice is one step.
     bool ShowNoteMenu(CNote& note, wxPoint point);
+    // While the note menu's pointer rests on a note or text style, the note
+    // shows in that look over the picture; nothing of the note changes.
+    void PreviewNoteItem(CNote* note, int item);
+    bool DrawNotePreview(BaseGraphics& g);
+    CNote* PreviewNote = nullptr;
+    int PreviewItem = 0;
 
     // --- Commands (PlaceCommands.cpp) ---
     // The first command of the place choices of the task menu.
     static constexpr int kFirstPlaceChoice = 16500, kFirstResourceChoice = 16000, kFirstPoolChoice = 18000;
+    // The resource choices of the assignment menu, up to AssignMenuIdEnd.
+    static constexpr int kFirstAssignChoice = 15000;
+    int AssignMenuIdEnd = kFirstAssignChoice;
+    // The right release over an assignment part's line: the row's
+    // assignment of that task becomes current and its menu opens; a
+    // resource chosen there is the assignment's, one step.
+    CMenuNode BuildAssignmentMenu(CRes& assignment);
+    bool ShowAssignmentMenu(wxPoint point);
+    bool SetAssignmentResource(int index);
     void BuildChartCommands(CCommandTable& table) override;
     // The switch of a drawing layer (0 planned, 1 actual, 2 target, 3
     // buffers, 4 and 5 unused here, 6 period values) and whether it shows.
@@ -412,7 +478,24 @@ public:
     // it in the dialog's place.
     bool EditLabelTexts();
     std::function<bool(BarTextChoice&)> LabelTextAnswer;
+    // The place diagrams of the open documents' parts of this part's data
+    // type (this one left out), and their settings and window fill copied
+    // into this one as a step of the view.
+    static constexpr int kFirstOtherDiagram = 17000, kLastOtherDiagram = 17050;
+    struct OtherDiagram {
+        std::wstring Label;
+        CPlaceDiag* Diagram = nullptr;
+    };
+    std::vector<OtherDiagram> OtherDiagrams();
+    bool TakeOtherDiagramSettings(int index);
+    // The program's bar styles (33009): program-wide, no step. Tests answer
+    // the dialog in its place.
+    bool EditBarStyles();
+    std::function<bool(std::array<CBar, 7>&)> BarStylesAnswer;
     int TrackPopup(const CMenuNode& menu, wxPoint client) override;
+    // The menu's states set, shown at the point and its choice run; the
+    // choice (0: none).
+    int RunMenu(CMenuNode& menu, wxPoint point);
     // A Ctrl press on a place row inserts tasks there (see PlaceInsert.cpp)
     // and goes on as a drag of the new task's finish; false when the row
     // takes none.

@@ -15,6 +15,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
@@ -117,30 +118,80 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
         return;
     }
     if (TaskPoolButton) TaskPoolButton->Hide();
-    const CGanttOptions& o = GanttOptions();
-    struct Entry {
-        bool shown;
-        const CLine* line;
-        int caption;
-        bool on;
-    };
-    const Entry entries[] = {
-        {Data.LegendMode == 0, &o.PlannedLine, 702, PlannedLinesShown()},
-        {true, &o.TargetLine, 114, TargetLinesShown()},
-        {true, &o.ActualLine, 112, ActualLinesShown()},
-        {type == DataType::Task || type == DataType::Place, &o.PeriodValueLine, 34327, PeriodValuesShown()},
-    };
-    for (const Entry& e : entries) {
-        if (!e.shown) continue;
-        DrawSample(g, *e.line, S, Y, H);
-        if (e.on) text.StyleBits |= 4;
+    CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+    for (const PlaceLegendEntry& e : LegendEntries()) {
+        if (e.Level >= 0 && first) {
+            // A level's area and its line, as its tasks are drawn.
+            const auto level = static_cast<size_t>(e.Level);
+            first->Bars[level].FillRectF(g, RectF{S, Y, 18, H});
+            DrawSample(g, first->Bars[level].Outline, S, Y, H);
+        } else if (e.Line) {
+            DrawSample(g, *e.Line, S, Y, H);
+        }
+        if (e.Switch && e.On) text.StyleBits |= 4;
         else text.StyleBits &= ~4;
         text.Font.Reset();
-        text.DrawStringAt(g, PointF{T, Y}, LoadResString(e.caption));
+        const std::wstring caption =
+            e.Level >= 0 ? Format(LoadResString(e.Caption), e.Level + 1) : LoadResString(e.Caption);
+        text.DrawStringAt(g, PointF{T, Y}, caption);
         resetStyle();
         T += 100 * s;
         S += 100 * s;
     }
+}
+
+int CPlaceDiag::LegendLevelCount() {
+    int deepest = -1;
+    for (CProject* p : ShownProjects())
+        for (int i = 0; i < p->Tasks.GetSize(); ++i)
+            if (CTask* t = p->Tasks.GetTask(i)) deepest = std::max(deepest, t->Level);
+    return std::min(deepest + 1, CProject::kBarPositions);
+}
+
+std::vector<CPlaceDiag::PlaceLegendEntry> CPlaceDiag::LegendEntries() {
+    std::vector<PlaceLegendEntry> out;
+    const int type = ViewPart ? ViewPart->GetDataType() : 0;
+    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
+    // The pool and resource legends have boxes of their own.
+    if (Data.LegendMode == 5 && IsTaskLike(type)) return out;
+    if (Data.LegendMode == 5 && IsResourceLike(type) && doc && doc->ResourcePools().GetSize() > 0) return out;
+    if (Data.LegendMode == 1)
+        for (int level = 0; level < LegendLevelCount(); ++level) out.push_back({level, -1, nullptr, 104, nullptr, false});
+    CGanttOptions& o = GanttOptions();
+    if (Data.LegendMode == 0) out.push_back({-1, 0, &o.PlannedLine, 702, &Data.ShowBar0, PlannedLinesShown()});
+    out.push_back({-1, 1, &o.TargetLine, 114, &Data.ShowBar2, TargetLinesShown()});
+    out.push_back({-1, 2, &o.ActualLine, 112, &Data.ShowBar1, ActualLinesShown()});
+    if (type == DataType::Task || type == DataType::Place)
+        out.push_back({-1, 3, &o.PeriodValueLine, 34327, &Data.ShowBar6, PeriodValuesShown()});
+    return out;
+}
+
+int CPlaceDiag::LegendEntryAt(float x, float y) {
+    RectF chart;
+    GetChartRect(chart);
+    if (y < chart.Y + chart.Height || (Table && Table->HidesElementInfoBand())) return -1;
+    // Each entry owns a cell of 100 pixels from 70 on, its sample in it.
+    const float s = GetScreenScaleFactor();
+    if (x < 70 * s) return -1;
+    const auto k = static_cast<size_t>((x - 70 * s) / (100 * s));
+    return k < LegendEntries().size() ? static_cast<int>(k) : -1;
+}
+
+bool CPlaceDiag::PickLegendEntry(float x, float y) {
+    LegendIndex = LegendRowIndex = -1;
+    LegendStyle = nullptr;
+    LegendFlag = nullptr;
+    const int k = LegendEntryAt(x, y);
+    if (k < 0) return false;
+    const PlaceLegendEntry e = LegendEntries()[static_cast<size_t>(k)];
+    if (e.Level >= 0) {
+        LegendRowIndex = e.Level;
+        return true;
+    }
+    LegendIndex = e.Index;
+    LegendStyle = e.Line;
+    LegendFlag = e.Switch;
+    return true;
 }
 
 void CPlaceDiag::DrawPlaceLegend(BaseGraphics& g, bool right) {

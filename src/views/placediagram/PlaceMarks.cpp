@@ -177,6 +177,7 @@ void CPlaceDiag::DrawOverlay(BaseGraphics& g) {
         g.FillInverted(RectF{static_cast<float>(r.Rect.Left), static_cast<float>(r.Rect.Top),
                              static_cast<float>(r.Rect.Width()), static_cast<float>(r.Rect.Height())});
     }
+    DrawNotePreview(g);
     for (const PlaceXorShape& s : CurrentMarkShapes(g)) PaintXorShape(g, s);
     for (const PlaceXorShape& s : XorFeedback) PaintXorShape(g, s);
 }
@@ -191,6 +192,7 @@ void CPlaceDiag::ForgetElements(const std::unordered_set<const CBaseData*>& doom
                          SelectedPlaces.end());
     if (doomed.count(HoverElement)) HoverElement = nullptr;
     if (doomed.count(MarkedObject)) MarkedObject = nullptr;
+    if (doomed.count(PreviewNote)) PreviewNote = nullptr;
     for (const CBaseData* d : doomed) {
         m_marks.erase(d);
         m_shown.erase(d);

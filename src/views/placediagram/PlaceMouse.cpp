@@ -900,6 +900,12 @@ bool CPlaceDiag::HandleViewMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     if (type == wxEVT_LEFT_DCLICK) {
+        RectF chart;
+        GetChartRect(chart);
+        if (y >= chart.Y + chart.Height) {
+            OpenLegendAt(x, y);
+            return true;
+        }
         // A note's text opens in the text editor.
         if (const PointHit hit = HitTestPoint(x, y); hit.What == PointHit::Note && NotesShown()) {
             auto* note = static_cast<CNote*>(hit.Object);

@@ -174,7 +174,11 @@ bool CPlaceDiag::DeleteNote(CNote& note) {
 
 bool CPlaceDiag::ShowNoteMenu(CNote& note, wxPoint point) {
     CurrentObject = &note;
+    // A style item under the pointer shows the note in its look.
+    MenuHighlight = [this, &note](int item) { PreviewNoteItem(&note, item); };
     const int chosen = TrackPopup(CGANTT::NoteMenu(note, IsDocumentEditable()), point);
+    MenuHighlight = nullptr;
+    PreviewNoteItem(nullptr, 0);
     CVexoDoc* doc = GetDocument();
     CProject* project = NoteProject(note);
     if (chosen <= 0 || !doc || !project || !IsDocumentEditable()) {

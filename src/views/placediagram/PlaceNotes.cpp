@@ -40,4 +40,36 @@ void CPlaceDiag::DrawNotes(BaseGraphics& g) {
     }
 }
 
+void CPlaceDiag::PreviewNoteItem(CNote* note, int item) {
+    if (note == PreviewNote && item == PreviewItem) return;
+    PreviewNote = note;
+    PreviewItem = note ? item : 0;
+    if (GetHandle()) RefreshOverlay();
+}
+
+bool CPlaceDiag::DrawNotePreview(BaseGraphics& g) {
+    CNote* note = PreviewNote;
+    if (!note || !note->Attached || note->Hidden || !NotesShown()) return false;
+    CFill fill;
+    CText font;
+    if (!NoteLookOfItem(*note, PreviewItem, fill, font)) return false;
+    RectF r;
+    if (!GetElementRect(note->Attached, r)) return false;
+    // The note in the item's look for this paint only; its own styles stay,
+    // and the boxes the mouse knows are the last full paint's.
+    const CFill ownFill = note->Fill;
+    const CText ownFont = note->Font;
+    const size_t areas = NoteAreas.size();
+    note->Fill = fill;
+    note->Font = font;
+    note->Font.Font.Reset();
+    DrawNote(g, r, *note);
+    note->Fill = ownFill;
+    note->Font = ownFont;
+    note->Fill.DeleteBrush();
+    note->Font.Font.Reset();
+    NoteAreas.resize(areas);
+    return true;
+}
+
 }  // namespace lumora

@@ -14,7 +14,11 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/gui/KeyboardState.h"
 #include "views/MenuModel.h"
+#include "views/PlaceDialogs.h"
+#include "views/TaskCommands.h"
+#include "views/grid/GridHosts.h"
 #include "views/ValueQuestions.h"
 #include "views/placediagram/PlaceDiag.h"
 
@@ -48,6 +52,12 @@ CMenuNode CPlaceDiag::BuildPoolLegendMenu() {
     menu.Append(layoutItem(PoolLayoutBoth, LoadResString(66) + L" " + LoadResString(57645)));
     if (!IsDocumentEditable()) return menu;
     menu.Append(CMenuNode::Line());
+    CMenuNode create = CMenuNode::Popup(LoadResString(34145));
+    create.Append(CMenuNode::Item(PoolTasksUp, LoadResString(34605)));
+    create.Append(CMenuNode::Item(PoolTasksDown, LoadResString(34606)));
+    create.Append(CMenuNode::Item(PoolShowInPanel, LoadResString(34693)));
+    menu.Append(std::move(create));
+    menu.Append(CMenuNode::Item(PoolReverse, LoadResString(34157)));
     menu.Append(CMenuNode::Item(PoolStartDate, LoadResString(42)));
     menu.Append(CMenuNode::Item(PoolFinishDate, LoadResString(43)));
     CMenuNode remove = CMenuNode::Popup(LoadResString(484));
@@ -60,6 +70,7 @@ CMenuNode CPlaceDiag::BuildPoolLegendMenu() {
     for (int id = PoolLinkFirst; id <= PoolLinkLast; ++id)
         lags.Append(CMenuNode::Item(id, Format(L"%d %%", (id - PoolLinkFirst - 5) * 10)));
     menu.Append(std::move(lags));
+    menu.Append(CMenuNode::Item(PoolOrderDialog, LoadResString(34672)));
     return menu;
 }
 
@@ -71,6 +82,25 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
     CVexoDoc* doc = GetDocument();
     CProject* project = doc ? doc->GetProject(-1) : nullptr;
     if (!pool || !project || !IsDocumentEditable()) return false;
+    if (choice == PoolShowInPanel) {
+        IGridFrame* frame = GetGridFrame();
+        if (!frame) return false;
+        frame->ResetSelection();
+        frame->FillPropertyList(pool, frame->GetActiveEditTable(), true, 0);
+        return true;
+    }
+    if (choice == PoolOrderDialog) {
+        IPlaceDialogs* dialogs = PlaceDialogs();
+        if (!dialogs) return false;
+        CPlaceDialogRequest request;
+        request.Parent = GetHandle() ? this : nullptr;
+        request.Document = doc;
+        request.Pool = pool;
+        // The dialog's OK is its own step.
+        const bool ok = dialogs->PoolTasksOrder(request);
+        if (ok && GetHandle()) Redraw();
+        return ok;
+    }
     CTaskArray& tasks = project->Tasks;
     auto members = [&] {
         std::vector<CTask*> out;
@@ -110,6 +140,25 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
         date = pool->Plan.Start > 0 ? pool->Plan.Start : project->ProjectStart;
         if (!AskDateTime(this, LoadResString(choice == PoolStartDate ? 42 : 43), date) || date <= 0) return false;
     }
+    const std::vector<CPlace*> places = PoolChoicePlaces();
+    if ((choice == PoolTasksUp || choice == PoolTasksDown) && places.empty()) return false;
+    // The pool's work runs the other way: from the row where it now ends.
+    bool downward = false;
+    if (choice == PoolReverse) {
+        const int rows = Table ? Table->GetRowCount() : 0;
+        if (rows < 2 || places.size() < 2) return false;
+        auto startOn = [&](int row) -> TimeValue {
+            auto* place = Table->IsDataRow(row) ? dynamic_cast<CPlace*>(Table->GetRowObject(row)) : nullptr;
+            TimeValue best = 0;
+            for (CTask* t : members())
+                if (CPlace* on = t->GetPlace(); place && on && (on == place || place->IsAncestorOf(on)))
+                    if (best == 0 || t->GetStart(false) < best) best = t->GetStart(false);
+            return best;
+        };
+        const TimeValue top = startOn(0), bottom = startOn(rows - 1);
+        if (top == 0 || bottom == 0) return false;
+        downward = bottom < top;
+    }
     // A pool that another project's tasks still use must stay, or they would
     // point at a freed pool.
     if (choice == PoolDeletePool)
@@ -139,6 +188,35 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
             break;
         }
         case PoolUnlink: unlink(); break;
+        case PoolTasksUp:
+        case PoolTasksDown: {
+            CTask* made = AppendPoolTask(*project, *pool, project->ProjectStart);
+            CBaseDataPtrArray on;
+            if (choice == PoolTasksUp)
+                for (auto it = places.rbegin(); it != places.rend(); ++it) on.Append(*it);
+            else
+                for (CPlace* p : places) on.Append(p);
+            project->CreateTasksFromPlaceTasks(made, on, true, true, false, false, choice == PoolTasksDown);
+            tasks.RenumberOutline();
+            // With Ctrl the first piece starts on a chosen date.
+            if (KeyboardState().IsControlDown() && made->FirstChild) {
+                TimeValue at = pool->Plan.Start > 0 ? pool->Plan.Start : project->ProjectStart;
+                if (AskDateTime(this, LoadResString(42), at) && at > 0)
+                    static_cast<CTask*>(made->FirstChild)->SetMustStart(at, false);
+            }
+            break;
+        }
+        case PoolReverse: {
+            unlink();
+            CBaseDataPtrArray pools, on;
+            pools.Append(pool);
+            if (downward)
+                for (CPlace* p : places) on.Append(p);
+            else
+                for (auto it = places.rbegin(); it != places.rend(); ++it) on.Append(*it);
+            project->CreateTasksOnPlaces(pools, on, false, true, true, downward, false);
+            break;
+        }
         case PoolStartDate: earlier->SetMustStart(date, false); break;
         case PoolFinishDate: pool->SetFinish(date); break;
         case PoolClearDates:
@@ -173,6 +251,19 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
     if (CVexoDoc* d = GetDocument()) d->RefreshProperties();
     if (GetHandle()) Redraw();
     return true;
+}
+
+std::vector<CPlace*> CPlaceDiag::PoolChoicePlaces() {
+    std::vector<CPlace*> out;
+    if (!Table) return out;
+    const int rows = Table->GetRowCount();
+    std::vector<CBaseData*> chosen = ViewPart ? ViewPart->GetSelectedElements() : std::vector<CBaseData*>{};
+    for (int row = 0; row < rows; ++row) {
+        auto* place = Table->IsDataRow(row) ? dynamic_cast<CPlace*>(Table->GetRowObject(row)) : nullptr;
+        if (place && (chosen.empty() || std::find(chosen.begin(), chosen.end(), place) != chosen.end()))
+            out.push_back(place);
+    }
+    return out;
 }
 
 bool CPlaceDiag::ShowPoolLegendMenu(wxPoint point) {

@@ -1,0 +1,68 @@
+#include "views/timescale/ChartLooks.h"
+
+#include "model/options/VexoData.h"
+#include "views/gantt/GanttOptions.h"
+#include "views/grid/GridHosts.h"
+#include "views/timescale/TimeScaleData.h"
+
+namespace lumora {
+
+namespace {
+
+// The program's bars in the dialog's order, in the options and in the copy
+// the painters read.
+CBar COptionValues::*const kProgramBars[kProgramBarCount] = {
+    &COptionValues::TargetBar, &COptionValues::ActualBar, &COptionValues::CriticalBar,  &COptionValues::NonCriticalBar,
+    &COptionValues::FloatBar,  &COptionValues::AlarmBar,  &COptionValues::PeriodValueBar};
+CBar CGanttOptions::*const kPaintedBars[kProgramBarCount] = {
+    &CGanttOptions::TargetBar, &CGanttOptions::ActualBar, &CGanttOptions::CriticalBar,  &CGanttOptions::NonCriticalBar,
+    &CGanttOptions::FloatBar,  &CGanttOptions::AlarmBar,  &CGanttOptions::PeriodValueBar};
+
+}  // namespace
+
+CTimeScaleData* DefaultChartLook() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
+
+bool MakeDefaultChartLook(const CTimeScaleData& settings, const CFill& background) {
+    CTimeScaleData* defaults = DefaultChartLook();
+    if (!defaults) return false;
+    *defaults = settings;
+    Options().ChartFill = background;
+    Options().ChartFill.DeleteBrush();
+    return true;
+}
+
+bool TakeDefaultChartLook(CTimeScaleData& settings, CFill& background) {
+    CTimeScaleData* defaults = DefaultChartLook();
+    if (!defaults) return false;
+    settings = *defaults;
+    background = Options().ChartFill;
+    background.DeleteBrush();
+    return true;
+}
+
+ProgramBars ProgramBarStyles() {
+    ProgramBars bars;
+    for (int i = 0; i < kProgramBarCount; ++i) bars[static_cast<size_t>(i)] = Options().*kProgramBars[i];
+    return bars;
+}
+
+void SetProgramBarStyles(const ProgramBars& bars) {
+    COptionValues& options = Options();
+    CGanttOptions& painted = GanttOptions();
+    for (int i = 0; i < kProgramBarCount; ++i) {
+        static_cast<CFill&>(options.*kProgramBars[i]) = bars[static_cast<size_t>(i)];
+        static_cast<CFill&>(painted.*kPaintedBars[i]) = bars[static_cast<size_t>(i)];
+        (options.*kProgramBars[i]).DeleteBrush();
+        (painted.*kPaintedBars[i]).DeleteBrush();
+    }
+}
+
+bool ShowChartProperties(CBaseData* element, CBaseData& settings) {
+    IGridFrame* frame = GetGridFrame();
+    if (!frame) return false;
+    frame->ResetSelection();
+    frame->FillPropertyList(element ? element : &settings, frame->GetActiveEditTable(), true, 0);
+    return true;
+}
+
+}  // namespace lumora
