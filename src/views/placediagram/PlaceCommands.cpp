@@ -812,7 +812,6 @@ CMenuNode CPlaceDiag::BuildAssignmentMenu(CRes& assignment) {
     else resources = CMenuNode::Popup(LoadResString(466));
     AssignMenuIdEnd = kFirstAssignChoice + resources.Count();
     menu.InsertAt(0, std::move(resources));
-    menu.InsertAt(1, CMenuNode::Popup(LoadResString(467)));
     return menu;
 }
 

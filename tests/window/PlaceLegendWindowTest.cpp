@@ -1,0 +1,145 @@
+// The place diagram's legends with the real mouse (see WindowHarness.h), on
+// the sample shown as a place diagram over its places: the place columns
+// switched on from the chart menu pick their places by a click, and the
+// pool legend switched on there opens its menu on a pool's
+// box, whose choice is one step that Ctrl+Z takes back.
+#include <gtest/gtest.h>
+
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/Task.h"
+
+namespace lumora::test::window {
+namespace {
+
+// The chart menu of a free stretch, its "Bars and links" popup, and the
+// entry `downs` steps down in it.
+void ChooseInBarsAndLinks(Program& lumora, Point free, int downs) {
+    lumora.Click(free, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // From the end: the task pools, Snap to, then Bars and links.
+    for (int k = 0; k < 3; ++k) lumora.Key("Up");
+    lumora.Key("Right");
+    for (int k = 0; k < downs; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+}
+
+int PoolLinks(CVexoDoc& doc, const std::wstring& pool) {
+    int n = 0;
+    for (CBaseData* d : doc.GetProject(0)->Links) {
+        auto* l = static_cast<CLink*>(d);
+        if (l->Pred && l->Succ && l->Pred->TaskPool && l->Succ->TaskPool && l->Pred->TaskPool->Code == pool &&
+            l->Succ->TaskPool->Code == pool)
+            ++n;
+    }
+    return n;
+}
+
+class PlaceLegendWindow : public ::testing::Test {
+protected:
+    void SetUp() override { screen = std::make_unique<Screen>(1600, 1000); }
+    std::unique_ptr<Screen> screen;
+};
+
+// "Places on the left" draws columns of place cells; a click on a floor's
+// cell picks it (its cell inverted), a click on another floor's picks that
+// one alone. Picking changes no file: no step.
+TEST_F(PlaceLegendWindow, APlaceCellClickedPicksItsPlaceAlone) {
+    Program lumora(*screen, "place-labels");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 8u);
+    const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
+    const int steps = lumora.State().undo;
+    ChooseInBarsAndLinks(lumora, free, 18);
+    EXPECT_EQ(lumora.State().undo, steps) << "a display switch records no step";
+    const Image plain = lumora.Screenshot("place-labels-0-columns");
+    // Floors are the second level: their cells are the second column.
+    const Row a2 = part.rows.at(2), b1 = part.rows.at(5);
+    auto cell = [&](const Row& r) { return Rect{part.chart.x + 32, r.y + 2, 26, r.h - 4}; };
+    auto centre = [&](const Row& r) { return Point{part.chart.x + 45, r.MidY()}; };
+
+    lumora.Click(centre(a2));
+    lumora.Sync();
+    const Image one = lumora.Screenshot("place-labels-1-a2");
+    EXPECT_GT(one.CountDifferent(plain, cell(a2)), cell(a2).w * cell(a2).h / 2) << "A2's cell is inverted";
+    EXPECT_LT(one.CountDifferent(plain, cell(b1)), 10) << "B1's is not";
+    EXPECT_NE(lumora.State().message.find(L"A2"), std::wstring::npos) << "the message bar names the picked place";
+
+    lumora.Click(centre(b1));
+    lumora.Sync();
+    const Image alone = lumora.Screenshot("place-labels-2-b1");
+    EXPECT_LT(alone.CountDifferent(plain, cell(a2)), 10) << "a plain click picks one place alone";
+    EXPECT_GT(alone.CountDifferent(plain, cell(b1)), cell(b1).w * cell(b1).h / 2) << "B1's cell is inverted";
+    EXPECT_NE(lumora.State().message.find(L"B1"), std::wstring::npos);
+
+    EXPECT_EQ(lumora.State().undo, steps) << "picking places is no step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// "Colours: pool" shows the pools in the legend band; a right click on the
+// first pool's box opens the pool legend's menu, whose "Remove links" takes
+// the links among that pool's tasks away in one step; Ctrl+Z gives the
+// saved file back.
+TEST_F(PlaceLegendWindow, ThePoolLegendsMenuRemovesThePoolsLinksInOneStep) {
+    Program lumora(*screen, "place-pool-legend");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
+    const int steps = lumora.State().undo;
+    ChooseInBarsAndLinks(lumora, free, 13);
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the pool colours are a step of the view";
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> coloured = Bytes(file);
+    std::wstring first;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTaskPool* pool = nullptr;
+        for (CBaseData* d : doc->GetProject(0)->Tasks)
+            if (!pool) pool = static_cast<CTask*>(d)->TaskPool;
+        ASSERT_NE(pool, nullptr);
+        first = pool->Code;
+        ASSERT_GT(PoolLinks(*doc, first), 1) << "the sample links the pool's tasks floor to floor";
+    }
+    lumora.Screenshot("place-pool-legend-0-pools");
+    // The first pool's box: its sample line 136 pixels in, its label after.
+    const Point box{part.chart.x + 170, part.chart.Bottom() - 10};
+    lumora.Click(box, 3);
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the pool legend's menu";
+    lumora.Screenshot("place-pool-legend-1-menu");
+    // From the end: the working order, the lags, then Remove; in it the
+    // third entry.
+    for (int k = 0; k < 3; ++k) lumora.Key("Up");
+    lumora.Key("Right");
+    lumora.Key("Down");
+    lumora.Key("Down");
+    lumora.Screenshot("place-pool-legend-2-remove");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 2)) << "the choice is one step";
+    lumora.Screenshot("place-pool-legend-3-unlinked");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(PoolLinks(*doc, first), 0) << "the pool's links are gone";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == coloured) << "Ctrl+Z gives the saved file back";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
