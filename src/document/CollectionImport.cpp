@@ -11,6 +11,8 @@
 #include "model/records/Filter.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -23,7 +25,7 @@ namespace lumora::collection_import {
 
 namespace {
 
-constexpr int kFieldSettingsCaption = 34423, kFiltersCaption = 705;
+constexpr int kFieldSettingsCaption = 34423, kFiltersCaption = 705, kImportAllCaption = 34322;
 
 CBaseArray& CollectionOf(CVexoDoc& doc, Kind kind) {
     switch (kind) {
@@ -263,14 +265,17 @@ bool ImportFromFile(CVexoDoc& doc, const std::wstring& path, Kind kind, const st
     return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportFrom(doc, scratch, kind, ask); });
 }
 
+bool ImportFieldSettingsFrom(CVexoDoc& doc, CVexoDoc& source) {
+    if (&doc == &source || doc.ReadOnly || doc.IsWriteProtected()) return false;
+    CEditCommit step(&doc);
+    step.Document();
+    doc.CopyFieldSettings(&source);
+    step.Push(kFieldSettingsCaption);
+    return true;
+}
+
 bool ImportFieldSettingsFromFile(CVexoDoc& doc, const std::wstring& path) {
-    return WithFile(doc, path, [&](CVexoDoc& scratch) {
-        CEditCommit step(&doc);
-        step.Document();
-        doc.CopyFieldSettings(&scratch);
-        step.Push(kFieldSettingsCaption);
-        return true;
-    });
+    return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportFieldSettingsFrom(doc, scratch); });
 }
 
 bool ImportFiltersFrom(CVexoDoc& doc, CVexoDoc& source) {
@@ -286,6 +291,64 @@ bool ImportFiltersFrom(CVexoDoc& doc, CVexoDoc& source) {
 
 bool ImportFiltersFromFile(CVexoDoc& doc, const std::wstring& path) {
     return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportFiltersFrom(doc, scratch); });
+}
+
+bool ImportAllFrom(CVexoDoc& doc, CVexoDoc& source, const std::function<Answer(Kind)>& ask,
+                   const std::function<void()>& views) {
+    if (&doc == &source || doc.ReadOnly || doc.IsWriteProtected()) return false;
+    // The parts' own steps join this one.
+    CEditCommit step(&doc);
+    step.Document();
+    if (views) views();
+    ImportFiltersFrom(doc, source);
+    // The current project: a multi-project plan's master, else the first.
+    CProject* mine = doc.MasterProject ? doc.MasterProject : doc.GetProject(0);
+    CProject* theirs = source.MasterProject ? source.MasterProject : source.GetProject(0);
+    if (mine && theirs) mine->CopySettingsFrom(*theirs);
+    ImportFieldSettingsFrom(doc, source);
+    for (Kind kind : {Kind::Calendars, Kind::TaskPools, Kind::ResourcePools, Kind::Places, Kind::SupplyPools,
+                      Kind::Milestones})
+        ImportFrom(doc, source, kind, [&] { return ask ? ask(kind) : Answer::Append; });
+    doc.RecalcTaskPools(nullptr);
+    doc.RecalcPlaces();
+    doc.SetRecalcFlag();
+    step.Push(kImportAllCaption);
+    return true;
+}
+
+bool ImportAllFromFile(CVexoDoc& doc, const std::wstring& path, const std::function<Answer(Kind)>& ask,
+                       const std::function<void()>& views) {
+    return WithFile(doc, path, [&](CVexoDoc& scratch) { return ImportAllFrom(doc, scratch, ask, views); });
+}
+
+bool AppendWithoutPlacesFromFile(CVexoDoc& doc, const std::wstring& path) {
+    CProject* target = doc.GetProject(0);
+    if (doc.MultiProject || !target) return false;
+    return WithFile(doc, path, [&](CVexoDoc& scratch) {
+        CProject* source = scratch.GetProject(0);
+        if (!source) return false;
+        // The file's tasks leave its places before they move, so that none
+        // lands on a place of this plan with the same code.
+        for (CBaseData* d : source->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            // Neither the id nor the code and level texts that a relink
+            // finds a place by.
+            t->ClearPlace();
+            if (t->HasExtra()) t->ExtraForWrite().PlaceCode.clear();
+            for (auto& entry : t->PlaceTasks) {
+                auto* split = static_cast<CPlaceTask*>(entry.get());
+                split->Place = nullptr;
+                split->LocationID = -1;
+            }
+        }
+        for (CBaseData* d : source->WeekTasks) {
+            auto* w = static_cast<CWeekTask*>(d);
+            w->Place = nullptr;
+            w->PlaceId = -1;
+        }
+        target->AppendProject(source);
+        return true;
+    });
 }
 
 }  // namespace lumora::collection_import

@@ -37,11 +37,28 @@ bool ImportFrom(CVexoDoc& doc, CVexoDoc& source, Kind kind, const std::function<
 bool ImportFromFile(CVexoDoc& doc, const std::wstring& path, Kind kind, const std::function<Answer()>& ask);
 
 // The field settings (captions, formats, options) of every collection of
-// the file, as one step.
+// the file, the current project's member lists among them, as one step.
+bool ImportFieldSettingsFrom(CVexoDoc& doc, CVexoDoc& source);
 bool ImportFieldSettingsFromFile(CVexoDoc& doc, const std::wstring& path);
 // The file's named filters in the place of the document's, as one step.
 bool ImportFiltersFrom(CVexoDoc& doc, CVexoDoc& source);
 bool ImportFiltersFromFile(CVexoDoc& doc, const std::wstring& path);
+
+// Everything of the file at once, as one step of the whole document: the
+// views (`views`, run inside the step, may be empty), the named filters,
+// the project's bar settings, the field settings, then the calendars, task
+// pools, resource pools, places, supply pools and milestones, each asked
+// through `ask` when the document holds such elements already. False when
+// the file cannot be read or the document takes no change.
+bool ImportAllFrom(CVexoDoc& doc, CVexoDoc& source, const std::function<Answer(Kind)>& ask,
+                   const std::function<void()>& views);
+bool ImportAllFromFile(CVexoDoc& doc, const std::wstring& path, const std::function<Answer(Kind)>& ask,
+                       const std::function<void()>& views);
+
+// The file's first project appended to the document's first, its tasks on
+// none of the document's places (the appended tasks keep no place at all).
+// A multi-project document takes its projects by check-in: refused.
+bool AppendWithoutPlacesFromFile(CVexoDoc& doc, const std::wstring& path);
 
 }  // namespace collection_import
 }  // namespace lumora

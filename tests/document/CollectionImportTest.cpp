@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "DocumentFixture.h"
@@ -322,6 +323,148 @@ TEST_F(CollectionImportTest, FieldSettingsAndFiltersComeFromTheFileInOneStepEach
         EXPECT_EQ(undone, before) << "one step takes it back";
         doc.OnCloseDocument();
     }
+}
+
+// Everything of a file at once, with each answer for every filled
+// collection: the counts follow the answer as the single imports do, the
+// filters, field names and views come in whatever the answers, and all of
+// it is one step that one undo takes back to the saved bytes. A file that
+// cannot be read asks nothing and changes nothing.
+TEST_F(CollectionImportTest, EverythingOfAFileComesInAsOneStepAskingEachFilledCollection) {
+    const std::wstring open = WriteOpen();
+    std::wstring other;
+    {
+        CVexoDoc made;
+        ASSERT_TRUE(made.OnOpenDocument(WriteOther()));
+        CTaskArray& tasks = made.GetProject(0)->Tasks;
+        if (tasks.FieldFlags.empty()) tasks.InitFieldDefs();
+        tasks.GetUserNameRef(TaskField::Name) = L"Work step";
+        auto set = std::make_unique<CQFilterArray>();
+        set->Name = L"Late";
+        made.NamedFilters.push_back(std::move(set));
+        other = Save(made, "All.vxd");
+    }
+    CVexoDoc source;
+    source.ReadOnly = true;
+    ASSERT_TRUE(source.OnOpenDocument(other)) << ToUtf8(source.LastLoadError);
+    const Kind kinds[] = {Kind::TaskPools, Kind::ResourcePools, Kind::SupplyPools,
+                          Kind::Milestones, Kind::Calendars,    Kind::Places};
+
+    for (Answer answer : {Answer::Replace, Answer::Append, Answer::Skip}) {
+        SCOPED_TRACE(testing::Message() << "answer " << static_cast<int>(answer));
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+        doc.ServerProjectId = 0;
+        std::vector<uint8_t> before;
+        SaveImage(doc, before);
+        const int position = doc.UndoPosition;
+        std::map<Kind, int> had;
+        for (Kind kind : kinds) had[kind] = Count(doc, kind);
+
+        std::multiset<Kind> asked;
+        int viewsRun = 0;
+        const auto ask = [&](Kind kind) {
+            asked.insert(kind);
+            return answer;
+        };
+        const auto views = [&] {
+            ++viewsRun;
+            // What the views bring is part of the same step.
+            doc.KeyText = L"views of the file";
+        };
+        for (const std::wstring& bad : UnreadableDocuments(dir, other))
+            EXPECT_FALSE(collection_import::ImportAllFromFile(doc, bad, ask, views)) << ToUtf8(bad);
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(viewsRun, 0);
+        EXPECT_EQ(doc.UndoPosition, position);
+
+        ASSERT_TRUE(collection_import::ImportAllFromFile(doc, other, ask, views));
+        EXPECT_EQ(viewsRun, 1);
+        EXPECT_EQ(asked, (std::multiset<Kind>(std::begin(kinds), std::end(kinds)))) << "each filled collection once";
+        for (Kind kind : kinds) {
+            const int merged = kind == Kind::Places ? 1 : 0;
+            const int expected = answer == Answer::Replace  ? Count(source, kind)
+                                 : answer == Answer::Append ? had[kind] + Count(source, kind) - merged
+                                                            : had[kind];
+            EXPECT_EQ(Count(doc, kind), expected) << "kind " << static_cast<int>(kind);
+        }
+        ASSERT_EQ(doc.NamedFilters.size(), 1u);
+        EXPECT_EQ(doc.NamedFilters[0]->Name, L"Late");
+        EXPECT_EQ(doc.GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), L"Work step");
+        EXPECT_EQ(doc.UndoPosition, position + 1) << "one step for all of it";
+        EXPECT_FALSE(CVexoLockList::Instance().Holds(other));
+
+        doc.Undo(1);
+        std::vector<uint8_t> undone;
+        SaveImage(doc, undone);
+        EXPECT_EQ(undone, before) << "one undo takes everything back";
+        doc.OnCloseDocument();
+    }
+    source.OnCloseDocument();
+}
+
+// Another file's project appended without its places: its tasks follow the
+// plan's and land on none of the plan's places, not even one of the same
+// code, which the plain append would give them; one step, one undo.
+TEST_F(CollectionImportTest, AProjectAppendedWithoutPlacesLeavesThePlansPlacesAlone) {
+    const std::wstring open = WriteOpen();
+    std::wstring other;
+    {
+        CVexoDoc made;
+        Fill(made);
+        CProject* p = made.GetProject(0);
+        auto* tie = static_cast<CTask*>(p->Tasks.NewElement());
+        tie->Name = L"Tie";
+        tie->Plan.Start = TIME::MakeTime(2026, 3, 9, 8);
+        tie->Plan.Dur = 8 * 3600;
+        p->Tasks.InsertTask(tie, nullptr, nullptr, false, false);
+        // Place "A", as the plan's own first place.
+        tie->SetPlace(static_cast<CPlace*>(made.GetPlaceArray().GetAt(0)), false);
+        other = Save(made, "Append.vxd");
+    }
+    struct Case {
+        const char* what;
+        std::function<bool(CVexoDoc&)> append;
+        bool onPlace;
+    };
+    const Case cases[] = {
+        {"plain append", [&](CVexoDoc& doc) { return doc.AppendProjectFile(other); }, true},
+        {"without places", [&](CVexoDoc& doc) { return collection_import::AppendWithoutPlacesFromFile(doc, other); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+        std::vector<uint8_t> before;
+        SaveImage(doc, before);
+        const int position = doc.UndoPosition;
+        auto* place = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0));
+        const int onPlace = place->TaskList.GetSize();
+        const int places = doc.GetPlaceArray().GetSize();
+        ASSERT_TRUE(c.append(doc));
+        CTaskArray& tasks = doc.GetProject(0)->Tasks;
+        ASSERT_EQ(tasks.GetSize(), 3);
+        auto* tie = static_cast<CTask*>(tasks.GetAt(2));
+        EXPECT_EQ(tie->Name, L"Tie");
+        EXPECT_EQ(tie->GetPlace() == place, c.onPlace);
+        EXPECT_EQ(place->TaskList.GetSize(), onPlace + (c.onPlace ? 1 : 0));
+        EXPECT_EQ(doc.GetPlaceArray().GetSize(), places) << "no place comes with the project";
+        EXPECT_EQ(doc.UndoPosition, position + 1);
+        std::vector<uint8_t> after;
+        SaveImage(doc, after);
+        EXPECT_NE(after, before);
+        doc.Undo(1);
+        std::vector<uint8_t> undone;
+        SaveImage(doc, undone);
+        EXPECT_EQ(undone, before);
+        doc.OnCloseDocument();
+    }
+    CVexoDoc multi;
+    ASSERT_TRUE(multi.OnOpenDocument(open));
+    multi.MultiProject = true;
+    EXPECT_FALSE(collection_import::AppendWithoutPlacesFromFile(multi, other));
+    multi.OnCloseDocument();
 }
 
 // Not a document file, a missing path, a file cut short, the document

@@ -40,9 +40,8 @@ std::pair<std::set<std::wstring>, int> Saved(Program& lumora, const fs::path& fi
     return {PoolNames(*doc), pooled};
 }
 
-// The Load Data entries the menu reaches by Down: it passes over the greyed
-// Everything.
-enum Entry { Views = 1, Filters = 2, FieldSettings = 3, TaskPools = 4, Places = 6 };
+// The Load Data entries the menu reaches by Down.
+enum Entry { Everything = 1, Views = 2, Filters = 3, FieldSettings = 4, TaskPools = 5, Places = 7 };
 
 // Load Data › the entry, the file typed into the file dialog.
 void LoadData(Program& lumora, Entry entry, const fs::path& from, const std::string& shot) {
@@ -227,6 +226,100 @@ TEST(LoadDataWindow, AnotherFilesFiltersAndFieldNamesComeInEachOneStep) {
         auto doc = saved();
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->GetProject(0)->Tasks.GetUserNameRef(TaskField::Name), ourName) << "one Ctrl+Z gives the name back";
+    }
+    lumora.Kill();
+}
+
+// Load Data › Everything, Yes to every question: the file's views join the
+// plan's, its pools and named filters take the plan's place, all of it one
+// step that one Ctrl+Z takes back.
+TEST(LoadDataWindow, EverythingOfAnotherFileComesInAsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "loaddata-all");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    // Saved once, the plan holds its views.
+    ASSERT_TRUE(lumora.Save());
+    std::set<std::wstring> ours;
+    std::vector<std::wstring> ourFilters;
+    size_t views = 0;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ours = PoolNames(*doc);
+        ourFilters = FilterNames(*doc);
+        views = doc->Views.size();
+    }
+    ASSERT_GT(views, 0u);
+    // The other file: the plan with its pools renamed and a named filter.
+    const fs::path other = lumora.Root() / "Other.vxd";
+    std::set<std::wstring> theirs;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (CBaseData* d : doc->TaskPools()) static_cast<CTaskPool*>(d)->Name += L" B";
+        theirs = PoolNames(*doc);
+        auto set = std::make_unique<CQFilterArray>();
+        set->Name = L"Concrete only";
+        doc->NamedFilters.push_back(std::move(set));
+        const std::wstring path = other.wstring();
+        ASSERT_TRUE(doc->DoSave(&path, true));
+        doc->OnCloseDocument();
+    }
+    ASSERT_NE(ours, theirs);
+
+    lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+    lumora.Sync();
+    const int undo = lumora.State().undo;
+    LoadData(lumora, Everything, other, "loaddata-all");
+    // The views' question, then one for each collection the plan holds.
+    // The text of the shown question, empty when none shows.
+    auto questionText = [&] {
+        auto message = lumora.FindWindow("MessageDialog");
+        if (!message) return std::wstring();
+        auto text = lumora.FindWindow("wxStaticText", {}, [&](const WindowInfo& w) {
+            return w.rect.Inside(message->rect) && !w.label.empty();
+        });
+        return text ? text->label : std::wstring(L"?");
+    };
+    int answered = 0;
+    for (int k = 0; k < 12 && lumora.State().undo != undo + 1; ++k) {
+        auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(answered ? 5 : 20));
+        if (!question) continue;
+        if (answered == 0) lumora.Screenshot("loaddata-all-question");
+        const std::wstring text = questionText();
+        auto yes = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) {
+            return w.rect.Inside(question->rect) && (w.label == L"Yes" || w.label == L"&Yes");
+        });
+        ASSERT_TRUE(yes) << "Yes in " << ToUtf8(text);
+        lumora.Click(yes->rect.Centre());
+        ++answered;
+        // The next question follows at once: wait until this one is gone.
+        ASSERT_TRUE(WaitUntil([&] { return questionText() != text; }, std::chrono::seconds(10))) << ToUtf8(text);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    EXPECT_GE(answered, 2) << "the views and the task pools were asked about";
+    lumora.Sync();
+    lumora.Screenshot("loaddata-all-done");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(PoolNames(*doc), theirs);
+        EXPECT_EQ(FilterNames(*doc), std::vector<std::wstring>{L"Concrete only"});
+        EXPECT_EQ(doc->Views.size(), 2 * views) << "Yes keeps the plan's views and adds the file's";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undo; }));
+    lumora.Sync();
+    lumora.Screenshot("loaddata-all-undone");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(PoolNames(*doc), ours) << "one Ctrl+Z takes it all back";
+        EXPECT_EQ(FilterNames(*doc), ourFilters);
+        EXPECT_EQ(doc->Views.size(), views);
     }
     lumora.Kill();
 }

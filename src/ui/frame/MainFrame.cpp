@@ -431,8 +431,8 @@ void CMainFrame::SetupRouting() {
     // The Load Data menu's collections of another file; the router's hook
     // runs them, so that the place dialog's import reaches them too.
     m_router.Handlers.Import = [this](int id) { ImportCollection(*this, id, nullptr); };
-    for (int id : {Cmd::ImportTaskPools, Cmd::ImportResourcePools, Cmd::ImportSupplyPools, Cmd::ImportMilestones,
-                   Cmd::ImportCalendars, Cmd::ImportCalendarsToo, Cmd::ImportPlaces})
+    for (int id : {Cmd::ImportAll, Cmd::ImportTaskPools, Cmd::ImportResourcePools, Cmd::ImportSupplyPools,
+                   Cmd::ImportMilestones, Cmd::ImportCalendars, Cmd::ImportCalendarsToo, Cmd::ImportPlaces})
         m_frameCommands.On(id, [] {}, editable);
     m_frameCommands.On(kLoadViews, [this] { ImportFromChosenFile(*this, kLoadViews); }, [this](CCmdUI& ui) {
         ui.Enabled = GetActiveDocument() && !PreviewShown;

@@ -17,10 +17,12 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
+#include "ui/frame/FrameImports.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/dialogs/NewProjectDlg.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoBAKList.h"
+#include "ui/lists/VexoFilterList.h"
 #include "ui/lists/VexoModelList.h"
 #include "ui/lists/VexoRATUList.h"
 #include "ui/lists/VexoStyleList.h"
@@ -61,6 +63,7 @@ constexpr OutlookPage kOutlookPages[] = {
     {L"ShowRATUInGallery", 0, 0, true},                   // work-content library
     {L"ShowBAKInGallery", 34320, 34320, true},            // backups
     {nullptr, CCalendarView::kCaption, CCalendarView::kCaption, true},  // calendars
+    {L"ShowModelsInGallery", CVexoFilterList::kCaption, CVexoFilterList::kCaption, true},  // the models' filters
 };
 
 }  // namespace
@@ -82,14 +85,16 @@ bool CMainFrame::CreateOutlookBar() {
                 RefreshRecentFiles();
                 BuildRibbon(false);
             };
-            // The project-file commands come with their own work; the
-            // folder of the file opens here.
-            m_recentPage->CanRun = [](int) { return false; };
+            // The project-file commands bring parts of the entry's file
+            // into the active document; the folder of the file opens here.
+            m_recentPage->CanRun = [this](int command) { return GetActiveDocument() && RunsOnFile(command); };
             m_recentPage->RunOnFile = [this](int command, const std::wstring& path) {
                 ResetPropertyList();
                 if (m_host.ActivateOpenDocument(path)) return true;
                 if (command == CVexoSampleList::kOpenFolder && !StartsWithNoCase(path, L"Qumo:"))
                     OpenFolder(PathOf(path).parent_path().wstring());
+                else if (!StartsWithNoCase(path, L"Qumo:"))
+                    RunOnFile(*this, command, path);
                 return true;
             };
             window = m_recentPage;
@@ -113,6 +118,16 @@ bool CMainFrame::CreateOutlookBar() {
                 FillPropertyList(element, nullptr, false, 0xFFFFFFFF);
             };
             window = calendars;
+        } else if (k == 9) {
+            auto* filters = new CVexoFilterList(m_outlook);
+            filters->ModelNames = [this] { return m_host.ModelNames(); };
+            filters->Model = [this](const std::wstring& name, bool load) { return m_host.ModelDocument(name, load); };
+            // A display change of the active table, as its own filter
+            // commands are.
+            filters->Apply = [this](const CQFilterArray& set) {
+                if (CVexoViewPart* part = GetActiveDocument() ? TargetPart() : nullptr) ApplyFilterToPart(*part, set);
+            };
+            window = filters;
         } else {
             m_samplePage = new CVexoSampleList(m_outlook);
             m_samplePage->OpenFile = [this](const std::wstring& path) {
@@ -194,6 +209,7 @@ void CMainFrame::RefreshListPanes(bool all) {
     if (m_stylePage) m_stylePage->List->FillList();
     if (m_modelPage) m_modelPage->List->FillList();
     if (CCalendarView* calendars = CCalendarView::InBar(m_outlook)) calendars->FillCalendarTree(nullptr, -1);
+    if (CVexoFilterList* filters = CVexoFilterList::InBar(m_outlook)) filters->FillList();
 }
 
 CVexoBAKList2* CMainFrame::CreateBackupPage() {
@@ -235,6 +251,11 @@ CMultiProjList2* CMainFrame::CreateMultiProjectPage() {
         OnDocumentOpened(path, false);
     };
     list.DocumentChanged = [this] { RefreshAfterChange(0, nullptr, 0); };
+    list.RunOnFile = [this](int command, const std::wstring& path) {
+        ResetPropertyList();
+        if (!m_host.ActivateOpenDocument(path)) RunOnFile(*this, command, path);
+    };
+    list.RunsOnFile = RunsOnFile;
     list.ProjectsChanged = [this] { RefillProjectPane(); };
     list.NewDocument = [this]() -> CVexoDoc* {
         CVexoDoc* before = GetActiveDocument();

@@ -351,6 +351,8 @@ void CMultiProjList::RunFileCommand(int command, wxTreeListItem item) {
         ReloadFolder();
     } else if (command == kOpenFolder && ShowFolder) {
         ShowFolder(TextOf(PathOf(path).parent_path()));
+    } else if (RunsOnFile && RunsOnFile(command) && RunOnFile && !IsFolderItem(item)) {
+        RunOnFile(command, path);
     }
 }
 
@@ -358,12 +360,13 @@ void CMultiProjList::OnContextMenu(wxTreeListEvent& event) {
     const wxTreeListItem item = event.GetItem();
     if (!item.IsOk() || !(ActiveDocument && ActiveDocument())) return;
     wxMenu menu;
-    // The file commands of the recent-file page; those that take a file
-    // from here are opening it and showing its folder.
+    // The file commands of the recent-file page; a folder item only shows
+    // its folder.
+    const bool file = !IsFolderItem(item);
     for (int command : CVexoMRUList::MenuCommands()) {
         if (!command) continue;
         menu.Append(command, Wx(LoadResText(command)));
-        menu.Enable(command, command == kOpenFolder || (command == kOpenFile && !IsFolderItem(item)));
+        menu.Enable(command, command == kOpenFolder || (file && (command == kOpenFile || (RunsOnFile && RunsOnFile(command)))));
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE) RunFileCommand(chosen, item);

@@ -47,6 +47,9 @@ public:
     std::function<bool(std::wstring& name, std::wstring& code, std::vector<std::wstring>& texts)> AskNewProject;
     // Opens a folder in the desktop's file manager.
     std::function<void(const std::wstring& folder)> ShowFolder;
+    // The menu's other file commands, run on the item's file.
+    std::function<bool(int command)> RunsOnFile;
+    std::function<void(int command, const std::wstring& path)> RunOnFile;
 
     // Rebuilds the whole tree from the multi-project folder.
     void FillList();

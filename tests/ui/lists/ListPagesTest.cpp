@@ -17,6 +17,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/lists/VexoBAKList.h"
+#include "ui/lists/VexoFilterList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/VexoSampleList.h"
 #include "ui/ribbon/MessageBar.h"
@@ -77,11 +78,11 @@ TEST_F(ListPagesTest, TheRecentFilePageListsOpensAndDropsEntries) {
     page->OpenItem(2);
     EXPECT_EQ(host.recentOpened, (std::vector<int>{2}));
 
-    // The context menu: the folder of the file opens; the other file
-    // commands wait for their work.
+    // The context menu: with a document open every file command runs on
+    // the entry's file, and the folder of the file opens.
     for (const CVexoMRUList::MenuItem& m : page->ContextMenu(2)) {
         if (m.Command == 0) continue;
-        EXPECT_EQ(m.Enabled, m.Command == 33961) << m.Command;
+        EXPECT_TRUE(m.Enabled) << m.Command;
         EXPECT_FALSE(m.Text.empty()) << m.Command;
     }
     page->RunCommand(33961, 2);
@@ -410,8 +411,9 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     frame->OnCommand(33828, 0);
     EXPECT_FALSE(frame->OutlookBar()->IsShown());
     // Recent files, models, samples, styles, the multi-project folder, the
-    // work-content library, the backups and the calendars.
-    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 8u);
+    // work-content library, the backups, the calendars and the models'
+    // filters.
+    EXPECT_EQ(frame->OutlookBar()->GetPageCount(), 9u);
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), LoadResText(514));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(1).ToStdWstring(), LoadResText(767));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(3).ToStdWstring(), LoadResText(1286));
@@ -419,6 +421,7 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_EQ(frame->OutlookBar()->GetPageText(5).ToStdWstring(), L"RATU");
     EXPECT_EQ(frame->OutlookBar()->GetPageText(6).ToStdWstring(), LoadResText(34320));
     EXPECT_EQ(frame->OutlookBar()->GetPageText(7).ToStdWstring(), LoadResText(36713));
+    EXPECT_EQ(frame->OutlookBar()->GetPageText(8).ToStdWstring(), LoadResText(705));
     EXPECT_NE(frame->MultiProjectPage(), nullptr);
     EXPECT_NE(frame->WorkLibraryPage(), nullptr);
     // Another language's texts: each page takes its caption again.
@@ -434,8 +437,10 @@ TEST_F(ListPagesTest, TheBarHoldsTheRecentFilePageAlwaysAndTheSamplePageByItsKey
     EXPECT_EQ(frame->OutlookBar()->GetPageText(0).ToStdWstring(), recent);
     host.hidden = {L"ShowModelsInGallery", L"ShowSamplesInGallery", L"ShowStylesInGallery", L"ShowMultiProjectInGallery", L"ShowBAKInGallery", L"ShowRATUInGallery"};
     auto* second = new CMainFrame(host, nullptr);
-    // The recent files and the calendars have no key.
+    // The recent files and the calendars have no key; the filters go with
+    // the models.
     EXPECT_EQ(second->OutlookBar()->GetPageCount(), 2u);
+    EXPECT_EQ(CVexoFilterList::InBar(second->OutlookBar()), nullptr);
     EXPECT_EQ(second->SamplePage(), nullptr);
     EXPECT_EQ(second->MultiProjectPage(), nullptr);
     EXPECT_EQ(second->BackupPage(), nullptr);
