@@ -43,6 +43,7 @@ class CPlaceDiag;
 class CTimeScale;
 class CVexoForm;
 class CVexoGrid;
+class CGridTable;
 class CVexoArchive;
 class CVexoViewPartTree;
 
@@ -108,6 +109,9 @@ public:
     bool ReadMatrixSettings(CMatrix& into);
     // The part's matrix takes the settings of `from`, as the graph's do.
     void KeepMatrixSettings(CMatrix& from);
+    // The part's table takes the layout and look of `from`, as the graph's
+    // do: how a base document gets its model tables without windows.
+    void KeepTableSettings(CGridTable& from);
     // The picture view, held with the part: its settings, picture and
     // sprites travel with the part's record whether or not its window is
     // made.

@@ -195,6 +195,8 @@ void CVexoViewPart::KeepGraphSettings(CGraph& from) { KeepSettings(SlotGraph, m_
 
 void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix, m_matrix, from); }
 
+void CVexoViewPart::KeepTableSettings(CGridTable& from) { KeepSettings<CGridTable>(SlotTable, Grid, from); }
+
 void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     // A window not made is read and written on its own: what its host
     // shows (the view's range) must not reach its record.
