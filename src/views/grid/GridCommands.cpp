@@ -20,6 +20,7 @@
 #include "views/CommandTable.h"
 #include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
+#include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridFilters.h"
 #include "views/grid/GridFind.h"
@@ -250,9 +251,12 @@ bool CGridTable::OnTableCommand(int id, int code) {
     if (in(kSetValuesFirst, kSetValuesLast)) {
         SetColumnValues(*this, id);
         took = true;
-    } else if (in(kBaseLayoutFirst, kBaseLayoutLast) || id == kInsertFieldDialog) {
-        // Base layouts and the insert-field dialog are not carried out by a
-        // table yet: not handled. The targets are rows of the command table.
+    } else if (in(kBaseLayoutFirst, kBaseLayoutLast)) {
+        // Without such a base table the id goes on as any other.
+        if (ApplyBaseLayout(id - kBaseLayoutFirst)) return true;
+    } else if (id == kInsertFieldDialog) {
+        // The insert-field dialog is not carried out by a table yet: not
+        // handled. The targets are rows of the command table.
     } else if (id == Cmd::FitWholeRange || id == Cmd::DoubleSpan || id == Cmd::HalveSpan) {
         // The chart beside the table; a table without one does nothing.
         took = Companion && Companion->RunChartCommand(id);
@@ -338,6 +342,10 @@ bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {
     }
     if (id >= kSetValuesFirst && id <= kSetValuesLast) {
         ui.Enabled = GetDocument() && !IsDocumentReadOnly();
+        return true;
+    }
+    if (id >= kBaseLayoutFirst && id <= kBaseLayoutLast) {
+        ui.Enabled = id - kBaseLayoutFirst < static_cast<int>(BaseTableParts(GetDocument(), GetDataType()).size());
         return true;
     }
     return Commands().OnUpdateCommand(id, ui);

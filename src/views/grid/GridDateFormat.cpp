@@ -12,6 +12,7 @@
 #include "views/CommandTable.h"
 #include "views/MenuModel.h"
 #include "views/ValueQuestions.h"
+#include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -137,6 +138,8 @@ CMenuNode CGridTable::BuildLayoutMenu() {
         formats.Id = 0;
         menu.Append(std::move(formats));
     }
+    // The base document's tables of this type, whose layouts it can take.
+    if (CMenuNode tables = BaseLayoutMenu(*this); !tables.Items.empty()) menu.Append(std::move(tables));
     return menu;
 }
 

@@ -836,10 +836,25 @@ protected:
     // Gives a type's sheets their collection and the linked collections of
     // task and assignment tables.
     void BindTypeSheets(int type, CBaseArray* collection);
-    // The copy of another open table's sheet of the same type; nothing here.
-    virtual void CopyLayoutFrom(CGridColumnArray* /*set*/) {}
+
+public:
+    // The layout of the base document's first table of this table's data
+    // type. With a set: that set takes the model's first set of the type.
+    // Without: the model's look and all its sets of the type. Then the sets
+    // are relinked and the current set takes its element columns. False
+    // when there is no model, or it has no set of the type (the set given
+    // stays as it was).
+    bool CopyLayoutFrom(CGridColumnArray* set = nullptr);
+    // The k-th base-document table of this table's data type (menu entry
+    // 17000 + k): its look and sets, as one layout step; false when there
+    // is none.
+    bool ApplyBaseLayout(int k);
 
 private:
+    // The model's fills, display settings and sets of the type, relinked.
+    void TakeModelLook(CGridTable& model, int type);
+    // The current set's element columns its options ask for.
+    void AppendModelElementColumns();
     void LayoutRows();
     void EnsureLayout();
     float RowTop(int row);

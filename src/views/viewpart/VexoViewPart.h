@@ -112,6 +112,9 @@ public:
     // The part's table takes the layout and look of `from`, as the graph's
     // do: how a base document gets its model tables without windows.
     void KeepTableSettings(CGridTable& from);
+    // The part's table settings into `into` (its window's, else what was
+    // read for it); false when it holds only defaults.
+    bool ReadTableSettings(CGridTable& into);
     // The picture view, held with the part: its settings, picture and
     // sprites travel with the part's record whether or not its window is
     // made.

@@ -197,6 +197,18 @@ void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix,
 
 void CVexoViewPart::KeepTableSettings(CGridTable& from) { KeepSettings<CGridTable>(SlotTable, Grid, from); }
 
+bool CVexoViewPart::ReadTableSettings(CGridTable& into) {
+    if (Grid) {
+        if (Grid == &into) return true;
+        ReadImage(into, ImageOf(static_cast<CGridTable&>(*Grid), GetDocument()), GetDocument());
+        return true;
+    }
+    const auto k = static_cast<size_t>(SlotTable);
+    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return false;
+    ReadImage(into, m_keptSettings[k], GetDocument());
+    return true;
+}
+
 void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     // A window not made is read and written on its own: what its host
     // shows (the view's range) must not reach its record.
