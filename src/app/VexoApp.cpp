@@ -41,6 +41,7 @@
 #include "ui/dialogs/ServiceDialogs.h"
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/AboutDlg.h"
+#include "views/grid/ModelTables.h"
 #include "ui/dialogs/AutoSaveDlg.h"
 #include "ui/dialogs/PasswordDialogs.h"
 #include "ui/dialogs/PlaceDialogs.h"
@@ -852,7 +853,7 @@ std::unique_ptr<CVexoDoc> CVexoApp::NewDocument() {
     document->CopyFromBaseDocument(m_pBaseDoc.get());
     // The base's stored views come with it; without any the frame shows
     // one default view.
-    if (m_pBaseDoc) document->CopyViewsFrom(*m_pBaseDoc);
+    if (m_pBaseDoc) CopyShownBaseViews(*document, *m_pBaseDoc);
     ApplyDefaultDoc(*document);
     document->Modified = false;
     return document;

@@ -13,6 +13,7 @@
 #include "model/core/Types.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
+#include "views/grid/ModelTables.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
@@ -43,6 +44,9 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     hours.ApplyPreset(14201, false);
     pools->KeepGraphSettings(hours);
     doc.Views.push_back(std::move(resources));
+    // Behind them, the tables that new and reset tables take their
+    // layouts from; new documents do not show them.
+    AddModelTables(doc);
 }
 }  // namespace
 

@@ -1,0 +1,69 @@
+#include "views/grid/ModelTables.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridColumn.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+// The table of a part of the type in the document, as a view part makes it.
+class ModelPart : public IGridViewPart {
+public:
+    ModelPart(CVexoDoc& doc, int type) : m_doc(doc), m_type(type) {}
+    CVexoDoc* GetPartDocument() override { return &m_doc; }
+    int GetPartDataType() override { return m_type; }
+
+private:
+    CVexoDoc& m_doc;
+    int m_type;
+};
+}  // namespace
+
+void AddModelTables(CVexoDoc& doc) {
+    const size_t shown = doc.Views.size();
+    CVexoViewPart probe;
+    probe.Document = &doc;
+    for (const DataTypeChoice& choice : probe.GetDataTypeChoices(nullptr, false)) {
+        ModelPart host(doc, choice.DataType);
+        CGridTable table;
+        table.Part = &host;
+        table.PrepareDataType(false);
+        const CArrayOfGridColumnArrays& sets = std::as_const(table.GetLayout()).GetTypeSheets(choice.DataType);
+        // The row header alone would empty every table that takes it.
+        if (!table.GetDataArray() || sets.IsEmpty() || sets.GetAt(0).GetSize() < 2) continue;
+        auto view = std::make_unique<CVexoView>();
+        CVexoViewPart* part = view->GetViewPart(0);
+        part->DataType = choice.DataType;
+        part->Document = &doc;
+        // Named as the part's strip names the type.
+        part->GetDataTypeCaption(view->ViewName);
+        if (view->ViewName.empty()) view->ViewName = choice.Text;
+        part->KeepTableSettings(table);
+        part->Document = nullptr;
+        table.Part = nullptr;
+        doc.Views.push_back(std::move(view));
+    }
+    doc.PropertyRecord.SetProperty(kShownBaseViewsKey, std::to_wstring(shown));
+}
+
+bool CopyShownBaseViews(CVexoDoc& doc, CVexoDoc& base) {
+    std::wstring text;
+    if (!base.PropertyRecord.FindProperty(kShownBaseViewsKey, text, true)) return doc.CopyViewsFrom(base);
+    const size_t shown = std::min(base.Views.size(), static_cast<size_t>(std::max(0L, std::wcstol(text.c_str(), nullptr, 10))));
+    if (&doc == &base || shown == 0) return false;
+    std::vector<CDocView*> states;
+    for (size_t v = 0; v < shown; ++v) states.push_back(base.Views[v].get());
+    return doc.RestoreViews(nullptr, states);
+}
+
+}  // namespace lumora

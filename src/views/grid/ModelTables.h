@@ -1,0 +1,22 @@
+// The model tables of a base document: a view for each data type a table
+// can show, its table holding that type's default column set, so that a
+// new or reset table of any type finds a layout to take.
+#pragma once
+
+namespace lumora {
+
+class CVexoDoc;
+
+// Appends the model views behind the document's views. A type whose
+// default set would hold no field column gets none.
+void AddModelTables(CVexoDoc& doc);
+
+// The key of the document property that says how many of a base
+// document's views a new document shows; the model views come after.
+inline constexpr const wchar_t* kShownBaseViewsKey = L"ShownBaseViews";
+
+// A new document's views from its base: those the base shows, not its
+// model views; false when none could be made (the document keeps its own).
+bool CopyShownBaseViews(CVexoDoc& doc, CVexoDoc& base);
+
+}  // namespace lumora
