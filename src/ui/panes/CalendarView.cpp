@@ -20,6 +20,8 @@
 #include "platform/Resources.h"
 #include "ui/panes/PaneButtons.h"
 #include "views/CalendarDialogs.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
 
@@ -91,8 +93,8 @@ CCalendarView::CCalendarView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
                             wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE, wxDefaultValidator,
                             "CalendarTree");
     m_tree->AssignImageList(MakeImages());
-    m_month = new wxGenericCalendarCtrl(this, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                        wxCAL_MONDAY_FIRST | wxCAL_SHOW_HOLIDAYS | wxCAL_SHOW_SURROUNDING_WEEKS);
+    m_month = new CMonth(this, wxID_ANY, wxCAL_MONDAY_FIRST | wxCAL_SHOW_HOLIDAYS | wxCAL_SHOW_SURROUNDING_WEEKS);
+    m_month->CalendarPane = this;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tools, 0, wxEXPAND);
     sizer->Add(m_tree, 1, wxEXPAND | wxALL, 1);
@@ -106,7 +108,6 @@ CCalendarView::CCalendarView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     });
     m_month->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent&) { DayChosen(); });
     m_month->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { MarkRange(); });
-    m_month->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowMenu(); });
     m_month->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { RunCommand(kEditTimes); });
     // The properties pane is filled after the selection event: its refresh
     // refills this tree, which must not happen inside the tree's own event.
@@ -172,7 +173,15 @@ void CCalendarView::SetSelection(TimeValue start, TimeValue end) {
     m_start = TIME::DayStart(std::min(start, end));
     m_end = TIME::DayStart(std::max(start, end));
     m_month->SetDate(DateOf(m_start));
+    m_month->SetPick(m_start, m_end);
     MarkRange();
+}
+
+void CCalendarView::TakePickedDay(TimeValue start) { ShowDayException(start); }
+
+CViewPartCore* CCalendarView::MonthTaskPart() {
+    CVexoGrid* grid = ActiveGrid ? ActiveGrid() : nullptr;
+    return grid ? dynamic_cast<CViewPartCore*>(grid->Part) : nullptr;
 }
 
 void CCalendarView::DayChosen() {
@@ -185,8 +194,10 @@ void CCalendarView::DayChosen() {
         m_start = m_end = day;
     }
     m_shiftClick = false;
+    m_month->SetPick(m_start, m_end);
     MarkRange();
-    CallAfter([this, day] { ShowDayException(day); });
+    // The pick reaches the month's owners after the control's own event.
+    CallAfter([this] { m_month->HandPick(); });
 }
 
 void CCalendarView::MarkRange() {

@@ -13,6 +13,7 @@
 #include <wx/treectrl.h>
 
 #include "model/core/Types.h"
+#include "views/grid/Month.h"
 
 class wxAuiNotebook;
 class wxGenericCalendarCtrl;
@@ -24,7 +25,7 @@ class CCalendar;
 class CVexoDoc;
 class CVexoGrid;
 
-class CCalendarView : public wxPanel {
+class CCalendarView : public wxPanel, public IMonthCalendarPane {
 public:
     // Tool row and menu commands of the page.
     enum : int { kAddDays = 36710, kRemoveDays = 36711, kEditTimes = 36712, kCaption = 36713 };
@@ -45,11 +46,15 @@ public:
     void ShowDayException(TimeValue day);
     // One exception over start .. end (end 0: the start day) named by its
     // days and string 810.
-    void AddExceptionDays(TimeValue start, TimeValue end);
-    void RemoveExceptionDays(TimeValue start, TimeValue end);
+    void AddExceptionDays(TimeValue start, TimeValue end) override;
+    void RemoveExceptionDays(TimeValue start, TimeValue end) override;
     // The working-times dialog on the selected calendar, with an exception
     // for the range (string 811) when none covers its start; OK is one step.
-    void EditCalendarTimes(TimeValue start, TimeValue end);
+    void EditCalendarTimes(TimeValue start, TimeValue end) override;
+    // The month's picked day shows its exception; its new tasks go into
+    // the frame's table.
+    void TakePickedDay(TimeValue start) override;
+    CViewPartCore* MonthTaskPart() override;
     // The tree from the document's calendar list; the calendar whose id is
     // `selectId` is selected and expanded. No grid: the frame's table.
     void FillCalendarTree(CVexoGrid* grid, int32_t selectId);
@@ -66,13 +71,14 @@ public:
     void SetSelection(TimeValue start, TimeValue end);
 
     wxTreeCtrl* Tree() const { return m_tree; }
-    wxGenericCalendarCtrl* Month() const { return m_month; }
+    CMonth* Month() const { return m_month; }
     bool IsFilling() const { return m_filling; }
 
 private:
     void RunCommand(int command);
     void DayChosen();
     void MarkRange();
+    // The tree's menu of the tool row's commands.
     void ShowMenu();
     // One step of the selected calendar on an editable document.
     void ChangeSelected(const std::function<void(CCalendar&)>& change);
@@ -80,7 +86,7 @@ private:
     void AfterChange(const CCalendar& calendar);
 
     wxTreeCtrl* m_tree = nullptr;
-    wxGenericCalendarCtrl* m_month = nullptr;
+    CMonth* m_month = nullptr;
     CVexoGrid* m_grid = nullptr;
     // What the tree shows: each calendar's id and name, its exceptions.
     std::vector<std::wstring> m_shown;

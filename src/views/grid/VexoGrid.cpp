@@ -26,6 +26,7 @@
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
+#include "views/grid/Month.h"
 #include "views/grid/TableExchange.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -81,13 +82,19 @@ CGridMonth::~CGridMonth() = default;
 
 bool CGridMonth::Create(wxWindow* parent) {
     m_popup = new wxPopupTransientWindow(parent, wxBORDER_SIMPLE);
-    m_calendar = new wxGenericCalendarCtrl(m_popup, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                           wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_SHOW_SURROUNDING_WEEKS);
+    auto* month = new CMonth(m_popup, wxID_ANY, wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_SHOW_SURROUNDING_WEEKS);
+    // The table is the month's owner: the picked day goes into its cell.
+    month->Table = [this](TimeValue day) { m_grid.OnCalendarDatePicked(day); };
+    m_calendar = month;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_calendar, 1, wxEXPAND);
     m_popup->SetSizerAndFit(sizer);
     m_calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { MarkFreeDays(); });
-    m_calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { m_grid.OnCalendarDatePicked(PickedDay()); });
+    m_calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [month](wxCalendarEvent& e) {
+        month->PickDay(TIME::MakeTime(e.GetDate().GetYear(), static_cast<int>(e.GetDate().GetMonth()) + 1, e.GetDate().GetDay()),
+                       false);
+        month->HandPick();
+    });
     m_calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent& e) {
         // A day clicked in the month shown is picked; paging is not.
         if (e.GetDate().GetMonth() == m_calendar->GetDate().GetMonth()) e.Skip();
@@ -274,7 +281,7 @@ void CVexoGrid::CreateControls() {
         const int b = static_cast<int>(16 * s);
         struct Button {
             int id, kind, tip;
-            wxBitmapButton** slot;
+            wxControl** slot;
         };
         for (Button bt : {Button{IdMenuButton, 0, 39, &MenuButton}, Button{IdFilterButton, 1, 706, &FilterButton},
                           Button{IdGroupButton, 2, 707, &GroupButton}}) {
@@ -372,7 +379,7 @@ void CVexoGrid::PositionToolButtons() {
                           IsUserLevelShown(L"ShowGridGroupButton")};
     const GridToolLayout layout = LayoutToolControls(client.x, client.y, s, IsElementInfoShown(),
                                                      GetLayout().NoElementInfo != 0, Options().GridZoom, keys);
-    wxBitmapButton* buttons[3] = {MenuButton, FilterButton, GroupButton};
+    wxControl* buttons[3] = {MenuButton, FilterButton, GroupButton};
     for (int k = 0; k < 3; ++k) {
         if (!buttons[k]) continue;
         const GridToolRect& r = layout.buttons[k];

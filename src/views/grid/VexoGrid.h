@@ -17,6 +17,7 @@
 
 class wxBitmapButton;
 class wxButton;
+class wxControl;
 class wxComboBox;
 class wxGenericCalendarCtrl;
 class wxPopupTransientWindow;
@@ -168,9 +169,10 @@ public:
     // The tree in the popup: with check boxes for fields that take several
     // choices, without for fields that take one.
     CGridChoiceTree* Tree = nullptr;
-    wxBitmapButton* MenuButton = nullptr;
-    wxBitmapButton* FilterButton = nullptr;
-    wxBitmapButton* GroupButton = nullptr;
+    // The tool buttons (palette, view filter, grouping), drawn by the table.
+    wxControl* MenuButton = nullptr;
+    wxControl* FilterButton = nullptr;
+    wxControl* GroupButton = nullptr;
     wxSlider* ZoomSlider = nullptr;
     wxButton* ZoomButton = nullptr;
     wxFont GridFont;

@@ -40,7 +40,7 @@ void CVexoGrid::BindContextMenu() {
 void CVexoGrid::BindToolCommands() {
     // The tool buttons send their ids to the table's dispatch, as its menus
     // do.
-    for (wxBitmapButton* button : {MenuButton, FilterButton, GroupButton})
+    for (wxControl* button : {MenuButton, FilterButton, GroupButton})
         if (button)
             button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
                 const wxPoint at = ScreenToClient(wxGetMousePosition());

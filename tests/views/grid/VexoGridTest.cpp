@@ -53,7 +53,7 @@ TEST(VexoGrid, MadeInAFrameAndBoundToTheSampleTasks) {
     ASSERT_TRUE(grid->Month);
     EXPECT_FALSE(grid->Month->IsShown());
     EXPECT_TRUE(grid->Month->Calendar()->HasFlag(wxCAL_SHOW_WEEK_NUMBERS));
-    for (wxBitmapButton* b : {grid->MenuButton, grid->FilterButton, grid->GroupButton}) ASSERT_NE(b, nullptr);
+    for (wxControl* b : {grid->MenuButton, grid->FilterButton, grid->GroupButton}) ASSERT_NE(b, nullptr);
     EXPECT_EQ(grid->MenuButton->GetId(), 193);
     EXPECT_EQ(grid->FilterButton->GetId(), 179);
     EXPECT_EQ(grid->GroupButton->GetId(), 178);
