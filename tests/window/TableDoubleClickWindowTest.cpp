@@ -48,7 +48,9 @@ std::unique_ptr<CVexoDoc> Saved(Program& lumora, const fs::path& file) {
 // The month calendar of the table, when it is shown (its value is the
 // day it shows).
 std::optional<WindowInfo> Calendar(Program& lumora) {
-    return lumora.FindWindow("CalendarCtrl", {}, [](const WindowInfo& w) { return !w.value.empty(); });
+    auto shown = [](const WindowInfo& w) { return !w.value.empty(); };
+    if (auto month = lumora.FindWindow("CMonth", {}, shown)) return month;
+    return lumora.FindWindow("CalendarCtrl", {}, shown);
 }
 
 std::optional<WindowInfo> WaitForCalendar(Program& lumora) {
