@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
@@ -93,6 +94,62 @@ bool EditProgramBars(wxWindow* parent, ProgramBars& given) {
     for (size_t i = 0; i < bars.size(); ++i) {
         static_cast<CFill&>(given[i]) = bars[i];
         given[i].DeleteBrush();
+    }
+    return true;
+}
+
+bool EditTimeLines(wxWindow* parent, TimeLines& given) {
+    TimeLines lines = given;
+    wxDialog dialog(parent, wxID_ANY, wxString("Time Lines"));
+    dialog.SetName("CTimeLinesDlg");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    static const wchar_t* names[kTimeLineCount] = {L"Years", L"Quarters", L"Months", L"Fortnights",
+                                                   L"Weeks", L"Days", L"Hours"};
+    std::vector<wxWindow*> buttons;
+    for (int i = 0; i < kTimeLineCount; ++i) {
+        CLine& line = lines[static_cast<size_t>(i)];
+        auto* button = new CSampleButton(&dialog, 1003 + i, wxSize(120, 26), [&line](BaseGraphics& g, const RectF& r) {
+            const float y = r.Y + r.Height / 2;
+            line.DrawLine(g, r.X, y, r.GetRight() - 2, y);
+        });
+        button->Bind(wxEVT_BUTTON, [&dialog, &line, &buttons](wxCommandEvent&) {
+            if (!EditLineStyle(&dialog, line)) return;
+            for (wxWindow* b : buttons) b->Refresh();
+        });
+        buttons.push_back(button);
+        grid->Add(new wxStaticText(&dialog, wxID_ANY, wxString(names[i])), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(button, 0);
+    }
+    sizer->Add(grid, 0, wxALL, 8);
+    AddStyleDialogButtons(dialog, sizer, nullptr);
+    dialog.SetSizerAndFit(sizer);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    given = lines;
+    return true;
+}
+
+namespace {
+CLine COptionValues::* const kTimeLineOptions[kTimeLineCount] = {
+    &COptionValues::YearLine, &COptionValues::QuarterLine, &COptionValues::MonthLine, &COptionValues::FortnightLine,
+    &COptionValues::WeekLine, &COptionValues::DayLine,     &COptionValues::HourLine};
+}  // namespace
+
+std::function<bool(TimeLines&)>& TimeLinesQuestion() {
+    static std::function<bool(TimeLines&)> question;
+    return question;
+}
+
+bool EditOptionTimeLines(wxWindow* parent) {
+    COptionValues& options = Options();
+    TimeLines lines;
+    for (int i = 0; i < kTimeLineCount; ++i) lines[static_cast<size_t>(i)] = options.*kTimeLineOptions[i];
+    const bool ok = TimeLinesQuestion() ? TimeLinesQuestion()(lines) : EditTimeLines(parent, lines);
+    if (!ok) return false;
+    for (int i = 0; i < kTimeLineCount; ++i) {
+        CLine& option = options.*kTimeLineOptions[i];
+        option = lines[static_cast<size_t>(i)];
+        option.Pen.Reset();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "model/records/Styles.h"
 
@@ -20,6 +21,18 @@ using ProgramBars = std::array<CBar, kProgramBarCount>;
 // A sample button per bar; a click opens the area dialog on the bar's fill
 // part (its end symbols stay). True on OK.
 bool EditProgramBars(wxWindow* parent, ProgramBars& bars);
+
+// The seven vertical lines of the time axis, year to hour, in the order of
+// the dialog's buttons (1003 .. 1009).
+constexpr int kTimeLineCount = 7;
+using TimeLines = std::array<CLine, kTimeLineCount>;
+// A sample button per line; a click opens the line dialog on that line.
+// True on OK; Cancel leaves all seven as they came, even after edits.
+bool EditTimeLines(wxWindow* parent, TimeLines& lines);
+// The options' time lines through the dialog; OK writes them back. A set
+// question stands in for the dialog.
+bool EditOptionTimeLines(wxWindow* parent);
+std::function<bool(TimeLines&)>& TimeLinesQuestion();
 
 // What the bar text dialog edits: the text style, the field of each of the
 // three text positions (0 none), how often the text repeats (0 .. 7) and

@@ -96,7 +96,7 @@ bool EditDrawingStyle(wxWindow* parent, CDrawing& style, bool effects) {
         fill->DeleteBrush();
         return true;
     }
-    if (dynamic_cast<CDrawingSymbol*>(&style)) return AskDrawingStyle(parent, style);
+    if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) return EditSymbolStyle(parent, *symbol);
     return false;
 }
 
@@ -114,23 +114,8 @@ bool AskDrawingStyle(wxWindow* parent, CDrawing& style) {
     if (auto* text = dynamic_cast<CText*>(&style)) return AskTextStyle(parent, *text);
     if (auto* line = dynamic_cast<CLine*>(&style)) return EditLineStyle(parent, *line);
     if (auto* fill = dynamic_cast<CFill*>(&style)) return EditAreaStyle(parent, *fill);
-    Argb* colour = nullptr;
-    if (auto* fill = dynamic_cast<CFill*>(&style)) colour = &fill->Color1;
-    else if (auto* line = dynamic_cast<CLine*>(&style)) colour = &line->Color;
-    else if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) colour = &symbol->Color;
-    if (!colour) return false;
-    wxColourData data;
-    data.SetColour(ToColour(*colour));
-    wxColourDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    const Argb picked = ToArgb(dialog.GetColourData().GetColour());
-    if (auto* fill = dynamic_cast<CFill*>(&style)) {
-        fill->SetColor(picked);
-    } else {
-        *colour = picked;
-    }
-    if (auto* line = dynamic_cast<CLine*>(&style)) line->Pen.Reset();
-    return true;
+    if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) return EditSymbolStyle(parent, *symbol);
+    return false;
 }
 
 // --- The conventions ---
@@ -148,6 +133,12 @@ void ClampLineForDialog(CLine& line) {
     if (line.DashStyle < 0 || line.DashStyle > 7) line.DashStyle = 0;
     line.SetDashPattern(line.DashStyle);
     line.Pen.Reset();
+}
+
+void ClampSymbolForDialog(CDrawingSymbol& symbol) {
+    if (symbol.Shape < 0 || symbol.Shape > 847) symbol.Shape = 0;
+    symbol.LineWidth = std::clamp(symbol.LineWidth, 0, 10);
+    symbol.Size = std::clamp(symbol.Size, 2, 30);
 }
 
 void ClampFillForDialog(CFill& fill) {
@@ -535,6 +526,118 @@ bool EditAreaStyle(wxWindow* parent, CFill& original) {
     static_cast<CFill&>(original) = fill;
     original.DeleteBrush();
     if (add->IsChecked()) Options().AddFillToPalette(fill, nullptr);
+    return true;
+}
+
+namespace {
+// The number a spin's text holds, limited to its range; text that is no
+// number keeps `fallback`.
+int SpinNumber(const wxSpinCtrl& spin, int fallback) {
+    long v = 0;
+    if (!spin.GetTextValue().Trim().Trim(false).ToLong(&v)) v = fallback;
+    return static_cast<int>(std::clamp<long>(v, spin.GetMin(), spin.GetMax()));
+}
+}  // namespace
+
+bool EditSymbolStyle(wxWindow* parent, CDrawingSymbol& original) {
+    CDrawingSymbol symbol(original);
+    ClampSymbolForDialog(symbol);
+    wxDialog dialog(parent, wxID_ANY, wxString("Symbol Style"));
+    dialog.SetName("CSymbolStyleDlg");
+    const int s = std::max(1, static_cast<int>(GetScreenScaleFactor()));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxWindow* preview = nullptr;
+    auto changed = [&preview] {
+        if (preview) preview->Refresh();
+    };
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* shapes = new CSampleList(&dialog, 1055, [s](BaseGraphics& g, int i, const RectF& r) {
+        CDrawingSymbol entry;
+        entry.Shape = i;
+        entry.Size = 14 * s;
+        entry.Draw(g, r.X, r.Y, r.Width, r.Height);
+    });
+    shapes->SetName("1055");
+    shapes->SetCount(848);
+    shapes->SetSelection(symbol.Shape);
+    row->Add(shapes, 0, wxRIGHT, 8);
+    auto* colour = new CColourSwatch(&dialog, 1052, &symbol.Color, changed);
+    colour->SetName("1052");
+    row->Add(colour, 0, wxRIGHT, 8);
+    row->Add(new wxStaticText(&dialog, wxID_ANY, Text(548, L"Width")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* width = new wxSpinCtrl(&dialog, 1014, wxEmptyString, wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0, 10,
+                                 symbol.LineWidth);
+    width->SetName("1014");
+    row->Add(width, 0, wxRIGHT, 8);
+    row->Add(new wxStaticText(&dialog, wxID_ANY, wxString("Size")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* size = new wxSpinCtrl(&dialog, 1015, wxEmptyString, wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 2, 30,
+                                symbol.Size);
+    size->SetName("1015");
+    row->Add(size, 0);
+    sizer->Add(row, 0, wxALL, 6);
+    auto update = [&] {
+        shapes->SetSelection(symbol.Shape);
+        width->SetValue(symbol.LineWidth);
+        colour->ShowColour();
+        changed();
+    };
+    auto widthChanged = [&](wxCommandEvent&) {
+        symbol.LineWidth = SpinNumber(*width, symbol.LineWidth);
+        changed();
+    };
+    width->Bind(wxEVT_SPINCTRL, widthChanged);
+    width->Bind(wxEVT_TEXT, widthChanged);
+    shapes->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) {
+        if (shapes->GetSelection() >= 0) symbol.Shape = shapes->GetSelection();
+        changed();
+    });
+    auto sizeChanged = [&](wxCommandEvent&) {
+        symbol.Size = SpinNumber(*size, symbol.Size);
+        update();
+    };
+    size->Bind(wxEVT_SPINCTRL, sizeChanged);
+    size->Bind(wxEVT_TEXT, sizeChanged);
+    auto* palette = new CSampleList(&dialog, 1062, [s](BaseGraphics& g, int i, const RectF& r) {
+        const auto& p = Options().SymbolPalette;
+        if (i < 0 || static_cast<size_t>(i) >= p.size()) return;
+        CDrawingSymbol entry(p[static_cast<size_t>(i)]);
+        entry.Size *= s;
+        entry.Draw(g, r.X, r.Y, r.Width, r.Height);
+    });
+    palette->SetName("1062");
+    palette->SetCount(static_cast<int>(Options().SymbolPalette.size()));
+    palette->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) {
+        const auto& p = Options().SymbolPalette;
+        const int i = palette->GetSelection();
+        if (i >= 0 && static_cast<size_t>(i) < p.size()) {
+            const CDrawingSymbol& entry = p[static_cast<size_t>(i)];
+            symbol.Shape = entry.Shape;
+            symbol.Color = entry.Color;
+            symbol.LineWidth = entry.LineWidth;
+            symbol.Size = entry.Size;
+            ClampSymbolForDialog(symbol);
+            size->SetValue(symbol.Size);
+        }
+        update();
+    });
+    wxCheckBox* add = AddPaletteRow(dialog, sizer, palette);
+    preview = MakePreview(&dialog, [&symbol](BaseGraphics& g, const RectF& r) { symbol.DrawSample(g, r); });
+    sizer->Add(preview, 0, wxEXPAND | wxALL, 6);
+    AddStyleDialogButtons(dialog, sizer, [&] {
+        symbol = CDrawingSymbol();
+        size->SetValue(symbol.Size);
+        update();
+    });
+    dialog.SetSizerAndFit(sizer);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    symbol.LineWidth = SpinNumber(*width, symbol.LineWidth);
+    symbol.Size = SpinNumber(*size, symbol.Size);
+    if (shapes->GetSelection() >= 0) symbol.Shape = shapes->GetSelection();
+    original.Shape = symbol.Shape;
+    original.Color = symbol.Color;
+    original.LineWidth = symbol.LineWidth;
+    original.Size = symbol.Size;
+    if (add->IsChecked()) Options().AddSymbolToPalette(symbol, nullptr);
     return true;
 }
 

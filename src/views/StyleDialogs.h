@@ -42,13 +42,15 @@ Argb ColourAfterFontDialog(Argb old, Argb chosenRgb);
 void FillColorSample(wxDC& dc, const wxRect& rect, uint32_t colorref);
 // The colour dialog on a colour; a chosen colour is opaque.
 bool AskColour(wxWindow* parent, Argb& colour);
-// A text style in the font dialog, any other style in the colour dialog.
+// A text style in the font dialog, lines, fills and markers in their own
+// dialogs.
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style);
 
 }  // namespace lumora
 
 namespace lumora {
 
+class CDrawingSymbol;
 class CFill;
 class CLine;
 
@@ -63,6 +65,9 @@ float OpacityOfTransparency(int transparency);
 // rounding 0 .. 50, opacity 0 .. 1.
 void ClampFillForDialog(CFill& fill);
 void ClampLineForDialog(CLine& line);
+// A marker held to the symbol dialog's ranges: shape 0 .. 847 (else 0), line
+// width 0 .. 10, size 2 .. 30.
+void ClampSymbolForDialog(CDrawingSymbol& symbol);
 
 // OK and Cancel at the foot of a style dialog, with Restore before them when
 // it is given.
@@ -72,5 +77,7 @@ void AddStyleDialogButtons(wxDialog& dialog, wxSizer* sizer, std::function<void(
 // templates name them); false for Cancel, which leaves the style as it came.
 bool EditLineStyle(wxWindow* parent, CLine& line);
 bool EditAreaStyle(wxWindow* parent, CFill& fill);
+// The symbol style dialog on a marker: shape, colour, line width and size.
+bool EditSymbolStyle(wxWindow* parent, CDrawingSymbol& symbol);
 
 }  // namespace lumora

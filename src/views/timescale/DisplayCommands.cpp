@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/BarStyleDialogs.h"
 #include "views/StyleDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
@@ -395,6 +396,12 @@ void CTimeScale::BuildDisplayCommands(CCommandTable& t) {
             if (CTimeScaleData* d = data()) EditStyleCopy(*this, pick(*d));
         };
     };
+    // The time axis lines are the program's options: no step of the document.
+    t.On(33007, [this] {
+        if (!IsDocumentEditable() || !EditOptionTimeLines(GetHandle() ? this : nullptr)) return;
+        InvalidateContent();
+        if (GetHandle()) Redraw();
+    }, editable);
     t.On(33006, style([](CTimeScaleData& d) -> CLine& { return d.RowLine; }), editable);
     for (int id : {33082, 33306}) t.On(id, style([](CTimeScaleData& d) -> CFill& { return d.AxisBackground; }), editable);
     for (int id : {33089, 33304}) t.On(id, style([](CTimeScaleData& d) -> CText& { return d.AxisText; }), editable);

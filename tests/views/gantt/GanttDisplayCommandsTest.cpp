@@ -13,6 +13,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "model/schedule/tasks/Link.h"
+#include "views/BarStyleDialogs.h"
 #include "views/MessageRecorder.h"
 #include "views/ValueDialogsStub.h"
 #include "views/timescale/TimeScaleData.h"
@@ -303,6 +304,40 @@ TEST_F(DisplayCommandsTest, TypedInputTheWindowCannotTakeChangesNothing) {
 // The time filter, from the chart's commands and the time-range menu, and
 // the place diagram's row switch: each change one step, the rows built
 // again; undo takes the filter back.
+// The chart menu's line styles change the program's time axis lines: no
+// step of the document (they are options), nothing on Cancel, greyed in a
+// read-only document.
+TEST_F(DisplayCommandsTest, TheLineStylesOfTheTimeAxisAreTheProgramsAndMakeNoStep) {
+    CMenuNode menu = chart->BuildChartMenu();
+    ASSERT_NE(menu.Find(33007), nullptr) << "the chart menu offers the line styles";
+    COptionValues& o = Options();
+    const CLine year = o.YearLine, month = o.MonthLine;
+    bool answer = false;
+    TimeLinesQuestion() = [&answer](TimeLines& lines) {
+        lines[0].Width = 7;
+        lines[2].Color = 0xFF00FF00u;
+        return answer;
+    };
+    const int steps = Steps();
+    EXPECT_TRUE(State(33007).Enabled);
+    Run(33007);
+    EXPECT_TRUE(SameStoredStyle(o.YearLine, year)) << "Cancel";
+    answer = true;
+    Run(33007);
+    EXPECT_FLOAT_EQ(o.YearLine.Width, 7.0f);
+    EXPECT_EQ(o.MonthLine.Color, 0xFF00FF00u);
+    EXPECT_EQ(Steps(), steps);
+    doc.ReadOnly = true;
+    EXPECT_FALSE(State(33007).Enabled);
+    o.YearLine.Width = 1;
+    Run(33007);
+    EXPECT_FLOAT_EQ(o.YearLine.Width, 1.0f);
+    doc.ReadOnly = false;
+    TimeLinesQuestion() = nullptr;
+    o.YearLine = year;
+    o.MonthLine = month;
+}
+
 TEST_F(DisplayCommandsTest, TheTimeFilterAndTheDiagramRowsRebuildTheRowsOneStepEach) {
     CCmdUI ui = State(33017);
     EXPECT_TRUE(ui.Enabled);
