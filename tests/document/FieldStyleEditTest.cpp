@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UndoFixture.h"
+#include "model/records/StyleEdit.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -11,6 +12,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/StyleEditor.h"
 
 namespace lumora::test {
 namespace {
@@ -90,6 +92,55 @@ TEST_F(FieldStyleEditTest, CancelALockedElementOrAFieldWithoutStyleMakesNoStep) 
     EXPECT_TRUE(doc.UndoStack.empty());
     Recalculate();
     EXPECT_EQ(Canonical(doc), before);
+}
+
+// The model asks for a style through the editor the desktop installs: a
+// link's fill (8) and line (16), a task's fill and a task pool's each one
+// step that undo takes back; a cancelling editor, or
+// none, changes nothing and records nothing.
+TEST_F(FieldStyleEditTest, TheInstalledEditorEditsEachElementsStyleAsOneStep) {
+    struct Case {
+        const char* what;
+        std::function<CBaseData*()> element;
+        int field;
+        std::function<Argb(CBaseData&)> colour;
+    };
+    auto fillColour = [](CBaseData& e) { return e.Fill.Color2; };
+    const std::vector<Case> cases = {
+        {"link fill", [this] { return project().Links.GetAt(0); }, 8, fillColour},
+        {"link line", [this] { return project().Links.GetAt(0); }, 16,
+         [](CBaseData& e) { return static_cast<CLink&>(e).ReadLineStyle()->Color; }},
+        {"task fill", [this] { return project().Tasks.GetTask(0); }, 8, fillColour},
+        {"task pool fill", [this] { return doc.TaskPools().GetAt(0); }, 8, fillColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.element(), nullptr);
+        Recalculate();
+        const DocumentImage before = Canonical(doc);
+        const size_t steps = doc.UndoCaptions().size();
+        EXPECT_FALSE(EditFieldStyleOf(*c.element(), c.field)) << "no editor installed";
+        int asked = 0;
+        const StyleEditorFunction outer = SetStyleEditor([&asked](CObject&) {
+            ++asked;
+            return false;
+        });
+        EXPECT_FALSE(EditFieldStyleOf(*c.element(), c.field));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(doc.UndoCaptions().size(), steps);
+        SetStyleEditor([](CObject& style) {
+            auto* drawing = dynamic_cast<CDrawing*>(&style);
+            return drawing && Pick(*drawing);
+        });
+        ASSERT_TRUE(EditFieldStyleOf(*c.element(), c.field));
+        EXPECT_EQ(c.colour(*c.element()), kPicked);
+        EXPECT_EQ(doc.UndoCaptions().size(), steps + 1);
+        SetStyleEditor(outer);
+        ASSERT_EQ(doc.Undo(), 1);
+        Recalculate();
+        EXPECT_NE(c.colour(*c.element()), kPicked);
+        EXPECT_EQ(Canonical(doc), before);
+    }
 }
 
 // The stubs of supplies and pole spaces edited nothing.

@@ -60,6 +60,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
+#include "platform/StyleEditor.h"
 #include "platform/Text.h"
 #include "ui/dialogs/PlaceDialogs.h"
 #include "ui/dialogs/TextViewerDlg.h"
@@ -75,6 +76,7 @@
 #include "document/RecentFileList.h"
 #include "model/options/VexoData.h"
 #include "model/core/TextUtil.h"
+#include "views/StyleDialogs.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
@@ -84,6 +86,11 @@
 namespace lumora {
 
 namespace {
+// The frame whose dialogs edit the model's styles.
+CMainFrame*& StyleEditorOwner() {
+    static CMainFrame* owner = nullptr;
+    return owner;
+}
 
 wxDEFINE_EVENT(EVT_FRAME_MESSAGE, wxThreadEvent);
 
@@ -260,6 +267,12 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     });
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     SetGridFrame(this);
+    // The model's styles are edited in our dialogs.
+    StyleEditorOwner() = this;
+    SetStyleEditor([this](CObject& style) {
+        auto* drawing = dynamic_cast<CDrawing*>(&style);
+        return drawing && EditDrawingStyle(this, *drawing, true);
+    });
     // Enter in the Value box stores its text into the active table's
     // current cell; in the code or name box it commits the box as leaving
     // it does.
@@ -302,6 +315,10 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
 
 CMainFrame::~CMainFrame() {
     if (GetGridFrame() == this) SetGridFrame(nullptr);
+    if (StyleEditorOwner() == this) {
+        StyleEditorOwner() = nullptr;
+        SetStyleEditor(nullptr);
+    }
     if (RibbonAccessOwner() == this) {
         RibbonAccessOwner() = nullptr;
         SetRibbonControlAccess({});
