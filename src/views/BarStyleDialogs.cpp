@@ -233,11 +233,30 @@ bool EditBarTexts(wxWindow* parent, BarTextChoice& given) {
     hierarchical->SetName("1045");
     hierarchical->SetValue(choice.Hierarchical);
     sizer->Add(hierarchical, 0, wxALL, 6);
+    auto* first = new wxCheckBox(&dialog, 1051, wxString("Texts beside the lines"));
+    first->SetName("1051");
+    first->SetValue((choice.Options & 1) != 0);
+    first->Bind(wxEVT_CHECKBOX, [&choice, first](wxCommandEvent&) {
+        choice.Options = first->GetValue() ? (choice.Options | 1u) : (choice.Options & ~1u);
+    });
+    sizer->Add(first, 0, wxALL, 6);
+    auto* second = new wxCheckBox(&dialog, 1043, wxString("Texts on every line piece"));
+    second->SetName("1043");
+    second->SetValue((choice.Options & 2) != 0);
+    sizer->Add(second, 0, wxALL, 6);
+    repeat->Show(!choice.PlaceMode);
+    hierarchical->Show(!choice.PlaceMode);
+    first->Show(choice.PlaceMode);
+    second->Show(choice.PlaceMode);
     AddStyleDialogButtons(dialog, sizer, nullptr);
     dialog.SetSizerAndFit(sizer);
     if (dialog.ShowModal() != wxID_OK) return false;
-    choice.Repeat = repeat->GetSelection() < 0 ? choice.Repeat : repeat->GetSelection();
-    choice.Hierarchical = hierarchical->GetValue();
+    if (choice.PlaceMode && second->GetValue()) choice.Options |= 2u;
+    else choice.Options &= ~2u;
+    if (!choice.PlaceMode) {
+        choice.Repeat = repeat->GetSelection() < 0 ? choice.Repeat : repeat->GetSelection();
+        choice.Hierarchical = hierarchical->GetValue();
+    }
     given = choice;
     return true;
 }

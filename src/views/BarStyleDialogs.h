@@ -42,6 +42,10 @@ struct BarTextChoice {
     std::array<int32_t, 3> Fields{0, 0, 0};
     int32_t Repeat = 0;
     bool Hierarchical = false;
+    // The place diagram's labels: no repeat and no outline switch, but two
+    // option bits (bit 0 box 1051, bit 1 box 1043).
+    bool PlaceMode = false;
+    uint32_t Options = 0;
     // The fields offered, by group; null offers none.
     CBaseArray* Catalogue = nullptr;
 };

@@ -4,6 +4,7 @@
 // element's own project, then the central refresh). The right release opens
 // the menu of what lies under the pointer.
 #include <algorithm>
+#include <cwchar>
 
 #include <wx/utils.h>
 
@@ -710,6 +711,12 @@ bool CPlaceDiag::EditLabelTexts() {
     choice.Style = LabelFont();
     choice.Fields = fields;
     choice.Repeat = Data.BarTextOption;
+    // The labels' two option bits are kept under a key of the diagram's
+    // settings, which store with the view.
+    static const std::wstring kLabelOptions = L"LabelTextOptions";
+    choice.PlaceMode = true;
+    std::wstring stored;
+    if (Data.FindProperty(kLabelOptions, stored, true)) choice.Options = static_cast<uint32_t>(std::wcstol(stored.c_str(), nullptr, 10)) & 3u;
     if (CProject* p = GetCurrentProject())
         choice.Catalogue = ShowWeekTasks ? static_cast<CBaseArray*>(&p->WeekTasks) : static_cast<CBaseArray*>(&p->Tasks);
     const bool ok = LabelTextAnswer ? LabelTextAnswer(choice) : EditBarTexts(GetHandle() ? this : nullptr, choice);
@@ -719,6 +726,7 @@ bool CPlaceDiag::EditLabelTexts() {
         LabelFont().Font.Reset();
         fields = choice.Fields;
         Data.BarTextOption = std::clamp(choice.Repeat, 0, 7);
+        Data.SetProperty(kLabelOptions, std::to_wstring(choice.Options & 3u));
     });
     return true;
 }

@@ -257,5 +257,52 @@ TEST(StyleDialogs, TheTimeLinesDialogWritesOnlyTheEditedLineAndCancelKeepsAll) {
     }
 }
 
+// The bar text dialog in the place diagram's mode shows the two option
+// boxes instead of the repeat list and the outline switch: 1051 sets bit 0
+// as last clicked, OK takes bit 1 from 1043 (unchecked clears only it). In
+// the chart's mode the boxes are hidden and the repeat is read.
+TEST(StyleDialogs, TheBarTextDialogsPlaceModeKeepsTwoOptionBits) {
+    struct Case {
+        bool placeMode;
+        uint32_t options;
+        int click1051;  // -1: not clicked, else the state clicked to
+        bool check1043;
+        uint32_t want;
+    };
+    for (const Case& c : std::vector<Case>{{true, 3, -1, false, 1},
+                                           {true, 3, 0, true, 2},
+                                           {true, 0, 1, true, 3},
+                                           {true, 2, -1, true, 2},
+                                           {false, 3, -1, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.placeMode << " " << c.options << " " << c.click1051);
+        DialogScript script;
+        script.answers["CBarTextDlg"] = [&c](wxDialog& d) {
+            auto& first = Control<wxCheckBox>(d, 1051);
+            auto& second = Control<wxCheckBox>(d, 1043);
+            EXPECT_EQ(first.IsShown(), c.placeMode);
+            EXPECT_EQ(second.IsShown(), c.placeMode);
+            EXPECT_EQ(d.FindWindow(1004)->IsShown(), !c.placeMode);
+            EXPECT_EQ(d.FindWindow(1045)->IsShown(), !c.placeMode);
+            if (c.placeMode) EXPECT_EQ(second.GetValue(), (c.options & 2) != 0);
+            if (c.click1051 >= 0) {
+                first.SetValue(c.click1051 != 0);
+                wxCommandEvent e(wxEVT_CHECKBOX, 1051);
+                e.SetInt(c.click1051);
+                e.SetEventObject(&first);
+                first.GetEventHandler()->ProcessEvent(e);
+            }
+            second.SetValue(c.check1043);
+            return wxID_OK;
+        };
+        BarTextChoice choice;
+        choice.PlaceMode = c.placeMode;
+        choice.Options = c.options;
+        choice.Repeat = 4;
+        ASSERT_TRUE(EditBarTexts(nullptr, choice));
+        EXPECT_EQ(choice.Options, c.want);
+        EXPECT_EQ(choice.Repeat, 4);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
