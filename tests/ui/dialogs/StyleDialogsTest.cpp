@@ -283,7 +283,9 @@ TEST(StyleDialogs, TheBarTextDialogsPlaceModeKeepsTwoOptionBits) {
             EXPECT_EQ(second.IsShown(), c.placeMode);
             EXPECT_EQ(d.FindWindow(1004)->IsShown(), !c.placeMode);
             EXPECT_EQ(d.FindWindow(1045)->IsShown(), !c.placeMode);
-            if (c.placeMode) EXPECT_EQ(second.GetValue(), (c.options & 2) != 0);
+            if (c.placeMode) {
+                EXPECT_EQ(second.GetValue(), (c.options & 2) != 0);
+            }
             if (c.click1051 >= 0) {
                 first.SetValue(c.click1051 != 0);
                 wxCommandEvent e(wxEVT_CHECKBOX, 1051);

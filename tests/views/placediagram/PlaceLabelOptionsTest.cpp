@@ -1,9 +1,10 @@
 // The label texts of the place diagram open the bar text dialog in its
 // place-diagram mode; the two option bits it edits stay with the diagram's
-// settings and go with a copy of them.
+// settings and are stored with them.
 #include <gtest/gtest.h>
 
 #include "PlaceDragFixture.h"
+#include "model/ArchiveFixture.h"
 #include "views/BarStyleDialogs.h"
 
 using namespace lumora;
@@ -36,17 +37,26 @@ TEST_F(PlaceDragTest, TheLabelTextsOptionBitsStayWithTheDiagramAndCancelKeepsThe
         ASSERT_TRUE(chart->RunChartCommand(33180));
         EXPECT_EQ(shown, c.shownNext);
     }
-    // The settings record carries the bits into a copy of the view.
+    // The settings record stores the bits: a diagram that reads them back
+    // shows them.
     chart->LabelTextAnswer = [](BarTextChoice& choice) {
         choice.Options = 2;
         return true;
     };
     ASSERT_TRUE(chart->RunChartCommand(33180));
-    CGANTTData copy;
-    copy = chart->Data;
-    std::wstring kept;
-    EXPECT_TRUE(copy.FindProperty(L"LabelTextOptions", kept, true));
-    EXPECT_EQ(kept, L"2");
+    const Image image = SaveImage(406, [&](CVexoArchive& ar) { chart->Data.Serialize(ar); });
+    chart->LabelTextAnswer = [](BarTextChoice& choice) {
+        choice.Options = 0;
+        return true;
+    };
+    ASSERT_TRUE(chart->RunChartCommand(33180));
+    LoadImage(image, [&](CVexoArchive& ar) { chart->Data.Serialize(ar); });
+    chart->LabelTextAnswer = [&](BarTextChoice& choice) {
+        shown = choice.Options;
+        return false;
+    };
+    ASSERT_TRUE(chart->RunChartCommand(33180));
+    EXPECT_EQ(shown, 2u);
     chart->LabelTextAnswer = nullptr;
 }
 
