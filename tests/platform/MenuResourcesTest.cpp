@@ -11,13 +11,14 @@ using namespace lumora;
 
 TEST(MenuResources, SubmenusByPathWithSeparatorsAndOtherLanguages) {
     auto items = LoadMenuItems(188, "0/4");
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), 11u);
     EXPECT_EQ(items[8].Position, 8);
     EXPECT_TRUE(items[8].IsSeparator());
     EXPECT_EQ(items[9].Command, 34543);
     EXPECT_FALSE(items[9].Text.empty());
+    EXPECT_EQ(items[10].Command, 33007);
     std::wstring text = L"kept";
-    EXPECT_FALSE(GetMenuString(188, "0/4", 10, text));
+    EXPECT_FALSE(GetMenuString(188, "0/4", 11, text));
     EXPECT_FALSE(GetMenuString(9999, "-", 0, text));
     EXPECT_EQ(text, L"kept");
     EXPECT_TRUE(LoadMenuItems(188, "7/7").empty());
@@ -38,7 +39,7 @@ TEST(MenuResources, SubmenusByPathWithSeparatorsAndOtherLanguages) {
     EXPECT_TRUE(GetMenuString(215, "-", 0, text));
     EXPECT_EQ(text, L"Top");
     ResetMenuTable();
-    EXPECT_EQ(LoadMenuItems(188, "0/4").size(), 10u);
+    EXPECT_EQ(LoadMenuItems(188, "0/4").size(), 11u);
     std::filesystem::remove(path);
     EXPECT_FALSE(LoadMenuTable(path.string()));
 }
