@@ -1,11 +1,13 @@
 #include "views/PopupMenus.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/window.h>
+#include <wx/windowid.h>
 
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
@@ -28,13 +30,48 @@ wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>
     return bitmap;
 }
 
-void FillWxMenu(wxMenu& into, const CMenuNode& node) {
+namespace {
+
+// The toolkit takes item ids below 0x7fff only. A command past that gets a
+// free id of the toolkit's own range while its menu lives; the menu keeps
+// the pairs and answers the command, never the borrowed id.
+class BorrowedIds : public wxClientData {
+public:
+    ~BorrowedIds() override {
+        for (const auto& [id, command] : m_commands) wxIdManager::UnreserveId(id);
+    }
+    int IdFor(int command) {
+        if (command >= 0 && command < 0x7fff) return command;
+        const wxWindowID id = wxIdManager::ReserveId();
+        if (id == wxID_NONE) return command;
+        m_commands[id] = command;
+        return id;
+    }
+    int CommandOf(int id) const {
+        const auto it = m_commands.find(id);
+        return it == m_commands.end() ? id : it->second;
+    }
+
+private:
+    std::unordered_map<int, int> m_commands;
+};
+
+BorrowedIds& IdsOf(wxMenu& menu) {
+    auto* ids = dynamic_cast<BorrowedIds*>(menu.GetClientObject());
+    if (!ids) {
+        ids = new BorrowedIds;
+        menu.SetClientObject(ids);
+    }
+    return *ids;
+}
+
+void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids) {
     for (const CMenuNode& item : node.Items) {
         if (item.Separator) {
             if (into.GetMenuItemCount() > 0) into.AppendSeparator();
         } else if (item.Submenu) {
             auto* sub = new wxMenu;
-            FillWxMenu(*sub, item);
+            FillWxMenu(*sub, item, ids);
             wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
             // A submenu without items cannot open.
             if (sub->GetMenuItemCount() == 0) entry->Enable(false);
@@ -42,18 +79,27 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node) {
             if (item.Break) into.Break();
             wxMenuItem* entry = nullptr;
             if (item.Checked) {
-                entry = into.AppendCheckItem(item.Id, wxString(item.Text.c_str()));
+                entry = into.AppendCheckItem(ids.IdFor(item.Id), wxString(item.Text.c_str()));
                 entry->Check(true);
             } else {
                 // The picture goes on before the item is added: the desktop
                 // makes the item's kind when it is appended.
-                entry = new wxMenuItem(&into, item.Id, wxString(item.Text.c_str()));
+                entry = new wxMenuItem(&into, ids.IdFor(item.Id), wxString(item.Text.c_str()));
                 if (item.Sample) entry->SetBitmap(MenuSampleBitmap(item.Sample));
                 into.Append(entry);
             }
             entry->Enable(item.Enabled);
         }
     }
+}
+
+}  // namespace
+
+void FillWxMenu(wxMenu& into, const CMenuNode& node) { FillWxMenu(into, node, IdsOf(into)); }
+
+int MenuCommand(wxMenu& menu, int itemId) {
+    const auto* ids = dynamic_cast<const BorrowedIds*>(menu.GetClientObject());
+    return ids ? ids->CommandOf(itemId) : itemId;
 }
 
 std::wstring MenuPrompt(int command) {
@@ -69,11 +115,12 @@ std::wstring MenuPrompt(int command) {
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight) {
     if (!owner.GetHandle() || menu.GetMenuItemCount() == 0) return 0;
     IGridFrame* frame = GetGridFrame();
-    menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, frame](wxMenuEvent& event) {
-        if (frame) frame->ShowMenuHelp(MenuPrompt(event.GetMenuId()));
-        if (highlight) highlight(event.GetMenuId());
+    menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, &menu, frame](wxMenuEvent& event) {
+        const int command = MenuCommand(menu, event.GetMenuId());
+        if (frame) frame->ShowMenuHelp(MenuPrompt(command));
+        if (highlight) highlight(command);
     });
-    const int chosen = owner.GetPopupMenuSelectionFromUser(menu, client);
+    const int chosen = MenuCommand(menu, owner.GetPopupMenuSelectionFromUser(menu, client));
     if (frame) frame->ShowMenuHelp(std::wstring());
     return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
 }

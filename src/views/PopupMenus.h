@@ -20,7 +20,10 @@ wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>
 
 // Appends the node's items to the menu: a separator never leads, an empty
 // submenu is greyed (it cannot open), checked items are check items.
+// Commands from 0x7fff on go in under ids the toolkit lends for the menu's
+// life; MenuCommand turns an item id of such a menu back into its command.
 void FillWxMenu(wxMenu& into, const CMenuNode& node);
+int MenuCommand(wxMenu& menu, int itemId);
 
 // Menu help: the prompt of command N is string N + this, or the part of the
 // command's own string before a line break; empty when it has none.

@@ -83,6 +83,7 @@ TEST_F(PlaceLegendWindow, APlaceCellClickedPicksItsPlaceAlone) {
     EXPECT_EQ(lumora.State().undo, steps) << "picking places is no step";
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
+    EXPECT_FALSE(FileHolds(lumora.Root() / "program.log", "wxMenuItemBase")) << "the chart menu's items raise no assertion";
 }
 
 // "Colours: pool" shows the pools in the legend band; a right click on the
