@@ -10,10 +10,12 @@
 #include <map>
 #include <sstream>
 
+#include "AppMenuFiles.h"
 #include "FormWindow.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/TextUtil.h"
+#include "model/records/FieldDef.h"
 #include "model/records/FormControl.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -338,6 +340,129 @@ TEST(FormWindow, AGroupHeadingShowsTheSumOfItsRows) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->value, "") << "a heading has no name of its own";
     lumora.Screenshot("form-group-heading-sum");
+    lumora.Kill();
+}
+
+// Bad input on the form tab: letters into a number field and 10,000
+// characters into the name leave the task what its setter makes of them,
+// and a formula that does not parse, typed into the control's formula row
+// of the properties pane, is refused with a message and the field keeps its
+// formula.
+TEST(FormWindow, BadInputLeavesWhatTheSettersTakeAndABrokenFormulaGoesBack) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-bad-input");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    auto original = ReadDocument(file);
+    ASSERT_TRUE(original);
+    CTask* twin = TaskNamed(*original, L"Formwork A1");
+    ASSERT_NE(twin, nullptr);
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    const Row row = lumora.RowOf(L"Formwork A1", part);
+    ASSERT_GT(row.h, 0);
+    lumora.Click({info.grid.x + 40, row.MidY()});
+    lumora.Sync();
+    ShowFormTab(lumora, info);
+    if (HasFatalFailure()) return;
+    FormState form = AskForm(lumora, part);
+    ASSERT_TRUE(form.shown);
+    // An editable number field of the task form.
+    const FormControlInfo* number = nullptr;
+    for (const FormControlInfo& c : form.controls) {
+        if (c.kind != CVexoFormControl::FieldControl || c.field < 0 || c.field >= twin->pArray->GetFieldCount()) continue;
+        CFieldDef def;
+        twin->pArray->GetFieldDef(c.field, &def);
+        const CFieldDefBits f = def.Flags;
+        if (!number && (f & FieldBit::Number) && (f & FieldBit::Editable) &&
+            !(f & (FieldBit::Percentage | FieldBit::Date | 0x400 | FieldBit::YesNo)))
+            number = &c;
+    }
+    ASSERT_NE(number, nullptr) << "a number field on the task form";
+    const int numberField = number->field;
+    ASSERT_NE(ControlOf(form, TaskField::Name), nullptr);
+
+    // What the setters make of the texts, on the task as the file holds it.
+    const std::string display = screen.DisplayName();
+    struct Case {
+        const char* what;
+        int field;
+        std::string typed;
+        bool pasted;
+    } cases[] = {{"letters into a number", numberField, "abc", false},
+                 {"10,000 characters into the name", TaskField::Name, std::string(10000, 'x'), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring text = FromUtf8(c.typed);
+        twin->SetFieldText(c.field, text);
+        const std::wstring expected = twin->FieldText(c.field);
+        form = AskForm(lumora, part);
+        const FormControlInfo* control = ControlOf(form, c.field);
+        ASSERT_NE(control, nullptr);
+        lumora.Click(control->rect.Centre());
+        lumora.Sync();
+        ASSERT_TRUE(AskForm(lumora, part).editor);
+        lumora.Key("ctrl+a");
+        if (c.pasted) {
+            ASSERT_TRUE(WriteClipboard(display, c.typed));
+            lumora.Key("ctrl+v");
+        } else {
+            lumora.Type(c.typed);
+        }
+        lumora.Key("Return");
+        lumora.Sync();
+        ASSERT_TRUE(lumora.Running());
+        ASSERT_TRUE(lumora.Save());
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* task = TaskNamed(*saved, twin->Name);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->FieldText(c.field), expected);
+        // The editor opened again on the field: off it before the next.
+        lumora.Key("Escape");
+        lumora.Sync();
+    }
+    lumora.Screenshot("form-bad-input-1-values");
+
+    // Design mode, the number field's control in the properties pane, its
+    // formula row given "=((".
+    const std::wstring formulaBefore = original->GetProject(-1)->Tasks.GetFormulaRef(numberField);
+    form = AskForm(lumora, part);
+    ASSERT_EQ(form.buttons.count(CVexoForm::IdDesignMode), 1u);
+    lumora.Click(form.buttons[CVexoForm::IdDesignMode].Centre());
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    ASSERT_TRUE(form.design);
+    ASSERT_NE(ControlOf(form, numberField), nullptr);
+    lumora.Click(ControlOf(form, numberField)->rect.Centre());
+    lumora.Sync();
+    std::optional<PropertyRow> formula;
+    ASSERT_TRUE(WaitUntil([&] {
+        formula = PaneRowOf(lumora, 17);
+        return formula.has_value();
+    })) << "the control's formula row";
+    const int steps = lumora.State().undo;
+    lumora.Click({formula->rect.x + 10, formula->rect.y + formula->rect.h / 2});
+    lumora.Key("ctrl+a");
+    lumora.Type("=((");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the formula's error is told";
+    lumora.Screenshot("form-bad-input-2-formula-error");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); }));
+    lumora.Sync();
+    ASSERT_TRUE(lumora.Running());
+    lumora.Screenshot("form-bad-input-3-formula-back");
+    const std::optional<PropertyRow> after = PaneRowOf(lumora, 17);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->value, formulaBefore) << "the row shows the formula the field kept";
+    EXPECT_EQ(lumora.State().undo, steps) << "a refused formula is no step";
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetProject(-1)->Tasks.GetFormulaRef(numberField), formulaBefore);
     lumora.Kill();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "ui/panes/PaneButtons.h"
 #include "views/CommandIds.h"
+#include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -48,7 +49,7 @@ const Tool kTools[] = {
     {Cmd::InsertElement, wxART_PLUS, 531},          {Cmd::DeleteElements, wxART_MINUS, 532},
     {Cmd::Indent, wxART_GO_FORWARD, 475},            {Cmd::Outdent, wxART_GO_BACK, 476},
     {Cmd::MoveRowUp, wxART_GO_UP, 524},              {Cmd::MoveRowDown, wxART_GO_DOWN, 525},
-    {CFormPanel::kCreatePlaces, wxART_NEW_DIR, 34288},
+    {CFormPanel::kCreatePlaces, wxART_NEW_DIR, 34288},    {CFormPanel::kToggleForm, wxART_REPORT_VIEW, 464},
 };
 
 constexpr int kToolHeight = 24;
@@ -94,6 +95,51 @@ CFormPanel::~CFormPanel() {
 }
 
 CVexoGrid* CFormPanel::Table() const { return m_part ? m_part->Grid : nullptr; }
+
+CVexoForm* CFormPanel::Form() const { return FormShown && m_part ? m_part->FormIfMade() : nullptr; }
+
+bool CFormPanel::FollowDocumentForms(CVexoDoc* doc) {
+    if (!doc) return false;
+    const CVexoDoc* owner = doc->BaseDocument ? doc->BaseDocument : doc;
+    std::vector<uint8_t> image = FormsFileBytes(owner->FormControls, owner->FormTabNames);
+    std::vector<std::wstring> captions;
+    captions.reserve(owner->FormControls.size());
+    for (const auto& c : owner->FormControls) captions.push_back(c->Caption);
+    // The stored bytes leave out the later page lists: those are compared
+    // with what was copied.
+    if (image == m_formsImage && captions == m_formsCaptions && owner->FormTabNames == m_formsPagesCopied) return false;
+    m_formControls.clear();
+    m_formControls.reserve(owner->FormControls.size());
+    for (const auto& c : owner->FormControls) {
+        auto copy = std::make_unique<CVexoFormControl>();
+        *copy = *c;
+        copy->RightAligned = c->RightAligned;
+        copy->StyleButton = c->StyleButton;
+        copy->BoundCollection = nullptr;
+        m_formControls.push_back(std::move(copy));
+    }
+    m_formPages = owner->FormTabNames;
+    m_formsPagesCopied = owner->FormTabNames;
+    m_formsImage = std::move(image);
+    m_formsCaptions = std::move(captions);
+    return true;
+}
+
+void CFormPanel::ShowForm(bool on) {
+    FormShown = on;
+    if (!m_part) return;
+    if (on) {
+        CVexoForm* form = m_part->GetForm();
+        form->OwnControls = &m_formControls;
+        form->OwnPages = &m_formPages;
+        FollowDocumentForms(m_part->Document);
+        if (m_part->ViewKind != 2) m_tableKind = m_part->ViewKind;
+        m_part->SetViewKind(2);
+    } else if (m_part->ViewKind == 2) {
+        m_part->SetViewKind(m_tableKind);
+    }
+    RecalcLayout();
+}
 
 CVexoDoc* CFormPanel::CurrentDocument() {
     if (CVexoDoc* doc = ActiveDocument ? ActiveDocument() : nullptr) return doc;
@@ -160,9 +206,11 @@ void CFormPanel::RecalcLayout() {
         m_tree->Show();
     }
     if (m_part) {
-        m_part->SetSize(x + 2, h + 1, std::max(client.x - x - 4, 0), std::max(client.y - h - 3, 0));
-        // The whole part is its table.
-        m_part->SplitterPos = std::max(client.x - x - 4, 0);
+        const int width = std::max(client.x - x - 4, 0);
+        m_part->SetSize(x + 2, h + 1, width, std::max(client.y - h - 3, 0));
+        // The whole part is its table; with the form, the table keeps two
+        // fifths.
+        m_part->SplitterPos = FormShown ? std::min(std::max(width * 2 / 5, 120), width) : width;
         m_part->RecalcLayout();
     }
     if (TreeVisible && m_tree->GetRootItem().IsOk() && !m_tree->GetSelection().IsOk())
@@ -186,12 +234,22 @@ void CFormPanel::ShowElement(CVexoGrid* source, int, CVexoDoc* doc, bool) {
             m_part->Grid->Standalone = true;
         }
         RecalcLayout();
+        if (FormShown) ShowForm(true);
     }
     m_part->Document = shown;
     if (m_part->DataType != DataType) m_part->SetDataType(DataType);
     if (ShowFlag && m_part->Grid) {
         m_part->RefreshGrid();
         m_part->Grid->Refresh();
+    }
+    if (CVexoForm* form = Form(); form && FollowDocumentForms(shown)) {
+        // The controls were replaced: nothing of the old ones is held.
+        if (form->IsEditing()) form->CloseEditor();
+        form->CurrentIndex = -1;
+        form->OnPageChanged(form->ActivePage);
+    } else if (form) {
+        form->RebuildPageTabs();
+        form->FillControls(nullptr, true);
     }
     // A hidden tree is filled when it is shown: each place walks the tasks.
     if (TreeVisible) FillTree(doc, source);
@@ -298,6 +356,10 @@ void CFormPanel::RunCommand(int id) {
         case kCreatePlaces:
             if (m_part) m_part->PartCommands().OnCommand(id);
             return;
+        case kToggleForm:
+            ShowForm(!FormShown);
+            ShowElement(ActiveGrid ? ActiveGrid() : nullptr, 0, m_doc, true);
+            return;
         default:
             if (ShowFlag && m_part) m_part->RunRowCommand(id);
             if (Table()) Table()->Refresh();
@@ -308,7 +370,8 @@ void CFormPanel::RunCommand(int id) {
 bool CFormPanel::IsCommandEnabled(int id) {
     switch (id) {
         case kToggleTree:
-        case kToggleShow: return true;
+        case kToggleShow:
+        case kToggleForm: return true;
         case kCreatePlaces: {
             if (!m_part) return false;
             CCmdUI ui;

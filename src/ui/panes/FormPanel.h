@@ -4,14 +4,19 @@
 // resource pool with its assignments, a task with its assignments) and a
 // table of an embedded view part on the right, with a splitter between
 // them. Its tool row inserts, deletes, indents, outdents and moves rows of
-// the embedded table and makes places.
+// the embedded table and makes places, and shows the part's form beside the
+// table: the pane's own set of forms, a copy of the document's that follows
+// them, showing the table's current row.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "model/records/FormControl.h"
 #include "views/ViewHosts.h"
 
 class wxBitmapButton;
@@ -21,6 +26,7 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CVexoDoc;
+class CVexoForm;
 class CVexoGrid;
 class CVexoViewPart;
 
@@ -29,6 +35,7 @@ public:
     enum : int {
         kToggleTree = 1079,
         kToggleShow = 32801,
+        kToggleForm = 1082,
         kCreatePlaces = 34288,
         kGridId = 156,
         kTreeId = 919,
@@ -44,6 +51,7 @@ public:
     int DataType = 0;
     bool TreeVisible = false;
     bool ShowFlag = true;
+    bool FormShown = false;
     int SplitterPos = 160;
 
     // Fills the pane from the source table: the table of the data type
@@ -68,6 +76,14 @@ public:
     CVexoViewPart* Part() const { return m_part; }
     CVexoGrid* Table() const;
     CBaseArray* ShownCollection() const { return m_shown; }
+    // The embedded part's form while it shows; null before.
+    CVexoForm* Form() const;
+    // The pane's own forms: the document's (its base document's when it
+    // names one) copied when they differ from what was copied last. True
+    // when they were copied.
+    bool FollowDocumentForms(CVexoDoc* doc);
+    const FormControlList& OwnControls() const { return m_formControls; }
+    const FormPageLists& OwnPages() const { return m_formPages; }
     CBaseData* ItemElement(wxTreeItemId item) const;
     // The splitter's hot zone: strictly within 3 pixels of its x.
     bool InSplitter(int x) const;
@@ -81,6 +97,7 @@ public:
 
 private:
     void FillTree(CVexoDoc* doc, CVexoGrid* source);
+    void ShowForm(bool on);
     void AddSubItems(wxTreeItemId item, CBaseData* element);
     void TreeSelected(wxTreeItemId item);
     void OnMouse(wxMouseEvent& event);
@@ -94,6 +111,14 @@ private:
     CBaseArray* m_shown = nullptr;
     bool m_tracking = false;
     bool m_showPending = false;
+    FormControlList m_formControls;
+    FormPageLists m_formPages;
+    // What the copy was taken from: the forms' stored bytes and captions.
+    std::vector<uint8_t> m_formsImage;
+    std::vector<std::wstring> m_formsCaptions;
+    FormPageLists m_formsPagesCopied;
+    // The part's view kind before the form showed.
+    int m_tableKind = 1;
     TimeValue m_start = 0, m_end = 0;
 };
 

@@ -736,7 +736,10 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     m_bFillLock = true;
     step.Push(LoadResString(kCaptionEdit));
     m_bFillLock = false;
-    RefreshValues();
+    // A form's control shows without a table: its rows are read back from
+    // it, so that a value it refused does not stay in the pane.
+    if (!table && GetMode() == Element && dynamic_cast<CVexoFormControl*>(element)) FillPropertyList(element, nullptr, false, m_nFieldFilter);
+    else RefreshValues();
     return true;
 }
 

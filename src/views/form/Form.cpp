@@ -138,9 +138,13 @@ private:
 
 }  // namespace
 
-CVexoForm::CVexoForm() = default;
+CVexoForm::CVexoForm() {
+    if (const auto* defaults = dynamic_cast<const CTimeScaleData*>(Options().FormTimeScale.Record.get())) Data = *defaults;
+    Data.Owner = this;
+}
 
 CVexoForm::~CVexoForm() {
+    ReleaseSettingsState();
     if (IGridFrame* frame = GetGridFrame()) frame->FormDestroyed(this);
 }
 
@@ -160,6 +164,16 @@ void CVexoForm::SerializeSettings(CVexoArchive& ar) {
         ar.Io(Snap);
         ar.Io(GridStep);
     }
+    CVexoArchive* own = ar.LinkAbove(CVexoArchive::Rev400, 406);
+    if (!own) return;
+    if (ar.IsStoring()) {
+        Data.Serialize(*own);
+        return;
+    }
+    // Read aside: a record that breaks off leaves the form's as it was.
+    CTimeScaleData read(Data);
+    read.Serialize(*own);
+    Data = read;
 }
 
 bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
@@ -193,18 +207,22 @@ bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 // --- Form set ---
 
 FormControlList* CVexoForm::GetControls() {
+    if (HasOwnFormSet()) return OwnControls;
     CVexoDoc* doc = GetDocument();
     if (!doc) return nullptr;
     return doc->BaseDocument ? &doc->BaseDocument->FormControls : &doc->FormControls;
 }
 
 std::vector<std::wstring>* CVexoForm::GetPages() {
-    CVexoDoc* doc = GetDocument();
     const int type = GetDataType();
+    if (HasOwnFormSet()) return type >= 0 && type < static_cast<int>(OwnPages->size()) ? &(*OwnPages)[static_cast<size_t>(type)] : nullptr;
+    CVexoDoc* doc = GetDocument();
     if (!doc || type < 0 || type >= static_cast<int>(doc->FormTabNames.size())) return nullptr;
     CVexoDoc* owner = doc->BaseDocument ? doc->BaseDocument : doc;
     return &owner->FormTabNames[static_cast<size_t>(type)];
 }
+
+bool CVexoForm::MayDesign() const { return Options().Option55 && !HasOwnFormSet(); }
 
 CBaseArray* CVexoForm::GetDataArray() { return ViewPart ? ViewPart->GetFieldArray() : nullptr; }
 
@@ -349,7 +367,7 @@ void CVexoForm::Draw(BaseGraphics& g) {
     if (InfoBand && IsElementInfoShown() && !(Table && Table->HidesElementInfoBand()) && GetPrintModeOf() == 0) {
         const float s = GetScreenScaleFactor();
         const float bottom = static_cast<float>(paint.Bottom) - kStripHeight * s;
-        FillRectSolid(g, RectF{0, bottom - 20 * s, static_cast<float>(paint.Width()), 20 * s}, 0xFFF0F0F0u);
+        Data.LegendBackground.FillRectF(g, RectF{0, bottom - 20 * s, static_cast<float>(paint.Width()), 20 * s});
     }
 }
 
@@ -448,7 +466,7 @@ void CVexoForm::FillControls(CBaseData* element, bool redraw) {
     }
     if (list && CurrentIndex >= static_cast<int>(list->size())) CurrentIndex = -1;
     if (std::vector<std::wstring>* pages = GetPages(); pages && GetHandle()) {
-        const size_t tabs = pages->size() + (Options().Option55 ? 1 : 0);
+        const size_t tabs = pages->size() + (MayDesign() ? 1 : 0);
         bool same = PageTabs.size() == tabs;
         for (size_t k = 0; same && k < pages->size(); ++k)
             same = PageTabs[k]->GetLabel().ToStdWstring() == (*pages)[k];
@@ -870,7 +888,7 @@ void CVexoForm::RebuildPageTabs() {
     std::vector<std::wstring>* pages = GetPages();
     if (pages && pages->empty()) pages->insert(pages->begin(), Text(kDefaultPageName, L"General"));
     const int n = pages ? static_cast<int>(pages->size()) : 0;
-    const bool plus = Options().Option55;
+    const bool plus = MayDesign();
     const float s = GetScreenScaleFactor();
     int x = 0;
     for (int k = 0; k < n + (plus ? 1 : 0); ++k) {
@@ -884,7 +902,7 @@ void CVexoForm::RebuildPageTabs() {
         if (k < n) tab->Bind(wxEVT_LEFT_DCLICK, [this, k](wxMouseEvent&) { CallAfter([this, k] { BeginTabRename(k); }); });
         if (k < n)
             tab->Bind(wxEVT_RIGHT_UP, [this, k, tab](wxMouseEvent& e) {
-                if (!Options().Option55) return;
+                if (!MayDesign()) return;
                 const wxPoint at = ScreenToClient(tab->ClientToScreen(e.GetPosition()));
                 CallAfter([this, k, at] {
                     if (k != ActivePage) OnPageChanged(k);
@@ -905,7 +923,7 @@ void CVexoForm::OnPageChanged(int page) {
     if (m_editing) HandleEditKeyEnd();
     std::vector<std::wstring>* pages = GetPages();
     const int n = pages ? static_cast<int>(pages->size()) : 0;
-    if (page >= n && !m_pageGuard && Options().Option55 && pages) {
+    if (page >= n && !m_pageGuard && MayDesign() && pages) {
         // The "+" tab: a new page there, one step of the forms.
         CEditCommit step(GetDocument());
         step.Forms();
@@ -921,7 +939,7 @@ void CVexoForm::OnPageChanged(int page) {
 
 bool CVexoForm::RenamePage(int page, const std::wstring& name) {
     std::vector<std::wstring>* pages = GetPages();
-    if (!pages || page < 0 || page >= static_cast<int>(pages->size()) || name.empty()) return false;
+    if (!pages || page < 0 || page >= static_cast<int>(pages->size()) || name.empty() || HasOwnFormSet()) return false;
     if ((*pages)[static_cast<size_t>(page)] == name) return false;
     CEditCommit step(GetDocument());
     step.Forms();
@@ -932,7 +950,7 @@ bool CVexoForm::RenamePage(int page, const std::wstring& name) {
 }
 
 void CVexoForm::BeginTabRename(int page) {
-    if (page < 0 || static_cast<size_t>(page) >= PageTabs.size() || !Options().Option55) return;
+    if (page < 0 || static_cast<size_t>(page) >= PageTabs.size() || !MayDesign()) return;
     if (!TabEdit) {
         TabEdit = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         TabEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndTabRename(true); });
@@ -1017,7 +1035,7 @@ void CVexoForm::LayoutToolStrip() {
     const int h = static_cast<int>(kStripHeight * s), w = static_cast<int>(21 * s);
     const int top = client.y - h;
     const bool shown = IsElementInfoShown() && !(Table && Table->HidesElementInfoBand());
-    const bool design = DesignMode && Options().Option55;
+    const bool design = DesignMode && MayDesign();
     if (ToolMenuButton) {
         ToolMenuButton->SetSize(0, top, w, h);
         ToolMenuButton->Show(shown);
@@ -1026,7 +1044,7 @@ void CVexoForm::LayoutToolStrip() {
         DesignButton->SetSize(static_cast<int>(22 * s), top, w, h);
         const int size = std::max(8, static_cast<int>(16 * s));
         DesignButton->SetBitmap(ToolPicture(IdDesignMode, DesignMode, size));
-        DesignButton->Show(shown && Options().Option55);
+        DesignButton->Show(shown && MayDesign());
     }
     for (size_t k = 0; k < DesignButtons.size(); ++k) {
         DesignButtons[k]->SetSize(static_cast<int>((44 + 22 * static_cast<int>(k)) * s), top, w, h);

@@ -21,6 +21,7 @@
 #include "model/records/FormControl.h"
 #include "views/form/FormLayout.h"
 #include "views/timescale/TimeScale.h"
+#include "views/timescale/TimeScaleData.h"
 
 class wxBitmapButton;
 class wxButton;
@@ -62,10 +63,19 @@ public:
                 const wxSize& size = wxDefaultSize, long style = 0);
 
     // --- Form set ---
-    // The control list and the page names the form shows: those of the
-    // view part's document, or of the base document it names.
+    // The control list and the page names the form shows: its own set when
+    // it has one (the form pane's), else those of the view part's document,
+    // or of the base document it names.
     FormControlList* GetControls();
     std::vector<std::wstring>* GetPages();
+    // A set of the form's own, not owned: the form shows it and edits values
+    // through it, but designs nothing in it (no document step would hold
+    // such a change).
+    FormControlList* OwnControls = nullptr;
+    FormPageLists* OwnPages = nullptr;
+    bool HasOwnFormSet() const { return OwnControls && OwnPages; }
+    // Whether controls and pages may be changed here.
+    bool MayDesign() const;
     // The collection whose fields the controls show.
     CBaseArray* GetDataArray();
     // The type of the rows the form follows.
@@ -98,9 +108,11 @@ public:
     void PositionToolButtons() override;
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     void HandleEditKey(int key) override;
-    // The base's settings, then the snap flag and the grid step; older
-    // revisions kept a page list or the controls here, which are read past.
+    // The base's settings, then the snap flag and the grid step, and from
+    // revision 407 on the form's settings record; older revisions kept a
+    // page list or the controls here, which are read past.
     void SerializeSettings(CVexoArchive& ar) override;
+    CTimeScaleData* GetTimeScaleData() override { return &Data; }
 
     // --- Showing an element ---
     // Shows the element, or with none the table's current row: a data
@@ -165,6 +177,8 @@ public:
     // Commands whose ids the table's sheets share: the form takes them
     // while it is shown.
     static bool IsFormCommand(int id);
+    // The commands that change controls or pages.
+    static bool ChangesFormSet(int id);
     void GoToRecord(int id);
     void ToggleMultiEdit();
     void SetZoom(float zoom);
@@ -294,6 +308,17 @@ public:
     void LayoutToolStrip();
 
     // --- Settings ---
+    // The form's own settings record: its second fill is the area style
+    // that paints the info band. New forms take the options' default.
+    CTimeScaleData Data;
+    // The area style in its dialog; OK is one step of the view.
+    bool EditAreaStyle();
+    // The options' default background and settings record taken, one step
+    // of the view; or given to the options.
+    void TakeDefaultStyle();
+    void SaveDefaultStyle();
+    // A change of the settings record as one step of the view.
+    bool ChangeSettings(const std::function<void(CTimeScaleData&)>& change);
     bool Snap = false;
     int32_t GridStep = 5;
     bool InfoBand = true;
@@ -338,6 +363,10 @@ private:
     wxPoint TakeInsertPoint();
     void ShowInPane(CVexoFormControl* control);
     std::unique_ptr<CEditCommit> m_dragStep;
+    // What a step of the settings record holds: the record itself.
+    class SettingsState;
+    SettingsState* m_settingsState = nullptr;
+    void ReleaseSettingsState();
     bool m_pressed = false;
     // The editor ends as Escape ends it, without opening again.
     void HandleEditKeyEnd();

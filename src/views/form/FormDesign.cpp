@@ -72,13 +72,14 @@ bool CVexoForm::IsDesigned(int index) {
 }
 
 FormPageLists* CVexoForm::GetPageLists() {
+    if (HasOwnFormSet()) return OwnPages;
     CVexoDoc* doc = GetDocument();
     if (!doc) return nullptr;
     return &(doc->BaseDocument ? doc->BaseDocument : doc)->FormTabNames;
 }
 
 void CVexoForm::SetDesignMode(bool on) {
-    if (!Options().Option55 || on == DesignMode) return;
+    if ((on && !MayDesign()) || on == DesignMode) return;
     if (m_editing) HandleEditKeyEnd();
     DesignMode = on;
     if (CVexoDoc* doc = GetDocument()) doc->Modified = true;
@@ -109,7 +110,7 @@ void CVexoForm::ShowInPane(CVexoFormControl* control) {
 
 void CVexoForm::FormStep(const std::function<void()>& change) {
     CVexoDoc* doc = GetDocument();
-    if (!doc) return;
+    if (!doc || HasOwnFormSet()) return;
     CEditCommit step(doc);
     step.Forms();
     change();
@@ -589,12 +590,77 @@ void CVexoForm::EditFormBackground(bool) {
     Redraw();
 }
 
+// A step may outlive the form: the holder then stays, reading and writing
+// nothing.
+class CVexoForm::SettingsState : public CBaseData {
+public:
+    explicit SettingsState(CVexoForm* owner) : Owner(owner) {}
+    void SerializeState(CVexoArchive& ar) override {
+        if (!Owner) return;
+        Owner->Data.Serialize(ar);
+        if (ar.IsLoading()) {
+            Owner->Data.LegendBackground.DeleteBrush();
+            if (Owner->GetHandle()) Owner->Redraw();
+        }
+    }
+    CVexoForm* Owner;
+};
+
+namespace {
+std::vector<std::unique_ptr<CBaseData>>& OrphanedSettings() {
+    static std::vector<std::unique_ptr<CBaseData>> states;
+    return states;
+}
+}  // namespace
+
+void CVexoForm::ReleaseSettingsState() {
+    if (!m_settingsState) return;
+    m_settingsState->Owner = nullptr;
+    OrphanedSettings().emplace_back(m_settingsState);
+    m_settingsState = nullptr;
+}
+
+bool CVexoForm::ChangeSettings(const std::function<void(CTimeScaleData&)>& change) {
+    CVexoDoc* doc = GetDocument();
+    if (!doc) doc = GetViewDocument();
+    if (!doc || doc->ReadOnly) return false;
+    CEditCommit step(doc);
+    if (!m_settingsState) m_settingsState = new SettingsState(this);
+    step.ViewSettings(m_settingsState);
+    change(Data);
+    Data.LegendBackground.DeleteBrush();
+    step.Push(kUndoCaption);
+    Redraw();
+    return true;
+}
+
+bool CVexoForm::EditAreaStyle() {
+    if (!IsDocumentEditable()) return false;
+    CFill fill = Data.LegendBackground;
+    // A test's answer stands for the dialog.
+    const std::function<bool(CDrawing&)>& editor = CGridTable::StyleEditor();
+    if (!(editor ? editor(fill) : EditDrawingStyle(this, fill, false))) return false;
+    return ChangeSettings([&](CTimeScaleData& d) { d.LegendBackground = fill; });
+}
+
+void CVexoForm::TakeDefaultStyle() {
+    BackgroundFill = Options().FormFill;
+    if (const auto* defaults = dynamic_cast<const CTimeScaleData*>(Options().FormTimeScale.Record.get()))
+        ChangeSettings([&](CTimeScaleData& d) { d = *defaults; });
+    Redraw();
+}
+
+void CVexoForm::SaveDefaultStyle() {
+    Options().FormFill = BackgroundFill;
+    if (auto* defaults = dynamic_cast<CTimeScaleData*>(Options().FormTimeScale.Record.get())) *defaults = Data;
+}
+
 // --- Pages ---
 
 void CVexoForm::InsertPage() {
     std::vector<std::wstring>* pages = GetPages();
     FormControlList* list = GetControls();
-    if (!Options().Option55 || !pages || !list) return;
+    if (!MayDesign() || !pages || !list) return;
     const int at = ActivePage;
     FormStep([&] { InsertFormPage(*list, *pages, ShownType(), at, TextOr(kNewPageName, L"Sheet")); });
 }
@@ -648,7 +714,7 @@ bool CVexoForm::IsFormCommand(int id) {
         case IdInsertBoxMenu: case IdInsertFieldMenu: case IdInsertFieldButton: case IdSnap: case IdEditCaption:
         case IdDeleteControls: case IdBringToFront: case IdSendToBack: case IdLabelAbove: case IdLabelLeft:
         case IdLabelRight: case IdLabelInside: case IdControlStyle: case IdControlStyle2: case IdFormBackground:
-        case IdTakeDefaultStyle: case IdSaveDefaultStyle: case IdInsertPage: case IdDeletePage:
+        case IdFormAreaStyle: case IdTakeDefaultStyle: case IdSaveDefaultStyle: case IdInsertPage: case IdDeletePage:
         case IdDuplicatePage: case IdMovePageLeft: case IdMovePageRight: case IdRenamePage: case IdLoadFormsFile:
         case IdSaveFormsFile: case IdFormsFromDocument:
             return true;
@@ -657,14 +723,33 @@ bool CVexoForm::IsFormCommand(int id) {
     }
 }
 
+bool CVexoForm::ChangesFormSet(int id) {
+    switch (id) {
+        case IdDesignMode: case IdFormFromTable: case IdInsertText: case IdInsertTextMenu: case IdInsertBox:
+        case IdInsertBoxMenu: case IdInsertFieldMenu: case IdInsertFieldButton: case IdEditCaption:
+        case IdDeleteControls: case IdBringToFront: case IdSendToBack: case IdLabelAbove: case IdLabelLeft:
+        case IdLabelRight: case IdLabelInside: case IdControlStyle: case IdControlStyle2: case IdInsertPage:
+        case IdDeletePage: case IdDuplicatePage: case IdMovePageLeft: case IdMovePageRight: case IdRenamePage:
+        case IdCut: case IdPaste: case IdLoadFormsFile: case IdFormsFromDocument: case IdImportText:
+            return true;
+        default:
+            return (id >= IdInsertFieldFirst && id <= IdInsertFieldLast) || (id >= IdBindFieldFirst && id <= IdBindFieldLast);
+    }
+}
+
 bool CVexoForm::OnUpdateFormCommand(int id, bool& enabled, bool& checked) {
+    if (HasOwnFormSet() && ChangesFormSet(id)) {
+        enabled = false;
+        checked = false;
+        return true;
+    }
     FormControlList* list = GetControls();
     const bool current = list && CurrentIndex >= 0 && CurrentIndex < static_cast<int>(list->size());
     std::vector<std::wstring>* pages = GetPages();
     const int pageCount = pages ? static_cast<int>(pages->size()) : 0;
     switch (id) {
         case IdDesignMode:
-            enabled = Options().Option55;
+            enabled = MayDesign();
             checked = DesignMode;
             return true;
         case IdFormFromTable: case IdInsertTextMenu: case IdInsertBoxMenu:
@@ -691,7 +776,7 @@ bool CVexoForm::OnUpdateFormCommand(int id, bool& enabled, bool& checked) {
             checked = current && (*list)[static_cast<size_t>(CurrentIndex)]->LabelPosition == position;
             return true;
         }
-        case IdInsertPage: enabled = Options().Option55; return true;
+        case IdInsertPage: enabled = MayDesign(); return true;
         case IdMovePageLeft: enabled = ActivePage >= 1; return true;
         case IdMovePageRight: enabled = ActivePage < pageCount - 1; return true;
         default: break;

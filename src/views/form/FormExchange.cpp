@@ -247,6 +247,8 @@ bool CVexoForm::ImportText(const std::wstring& path, bool removeAll, bool readAl
 // --- The commands ---
 
 bool CVexoForm::OnFormCommand(int id) {
+    // A form showing a set of its own changes none of it.
+    if (HasOwnFormSet() && ChangesFormSet(id)) return true;
     switch (id) {
         case IdFirstRecord:
         case IdPreviousRecord:
@@ -301,11 +303,9 @@ bool CVexoForm::OnFormCommand(int id) {
         case IdControlStyle:
         case IdControlStyle2: EditControlStyle(); return true;
         case IdFormBackground: EditFormBackground(false); return true;
-        case IdTakeDefaultStyle:
-            BackgroundFill = Options().FormFill;
-            Redraw();
-            return true;
-        case IdSaveDefaultStyle: Options().FormFill = BackgroundFill; return true;
+        case IdFormAreaStyle: EditAreaStyle(); return true;
+        case IdTakeDefaultStyle: TakeDefaultStyle(); return true;
+        case IdSaveDefaultStyle: SaveDefaultStyle(); return true;
         case IdInsertPage: InsertPage(); return true;
         case IdDeletePage: DeletePage(); return true;
         case IdDuplicatePage: DuplicatePage(); return true;

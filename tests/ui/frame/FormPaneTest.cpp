@@ -1,6 +1,7 @@
 // The form pane: a floating rectangle is kept on the screen, and the pane
 // shown for places lists the places' outline with each floor's tasks under
-// it and a table of the places.
+// it and a table of the places; its form shows the pane's own copy of the
+// document's forms with the table's current place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,9 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/panes/FormPanel.h"
+#include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
 namespace {
@@ -82,6 +85,94 @@ TEST_F(FormPaneTest, ThePlacesPaneListsTheOutlineWithEachFloorsTasksAndTheirTabl
     // With the tree hidden the table starts at x 2 and a choice moves nothing.
     pane->RunCommand(CFormPanel::kToggleTree);
     EXPECT_EQ(pane->Part()->GetPosition().x, 2);
+}
+
+// A field control of the places' forms on page 0.
+std::unique_ptr<CVexoFormControl> PlaceControl(int field, float y) {
+    auto c = std::make_unique<CVexoFormControl>(0, field);
+    c->ControlKind = CVexoFormControl::FieldControl;
+    c->DataType = 7;
+    c->X = 10, c->Y = y, c->Width = 200, c->Height = 22;
+    return c;
+}
+
+TEST_F(FormPaneTest, ItsFormShowsACopyOfTheDocumentsFormsAndWritesTheCurrentPlaceInOneStep) {
+    doc->FormControls.push_back(PlaceControl(CPlace::NameField, 20));
+    doc->FormTabNames[7] = {L"Place"};
+    frame->OnCommand(34091, 0);
+    auto* pane = dynamic_cast<CFormPanel*>(frame->GetFormPanel());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->Table(), nullptr);
+    EXPECT_EQ(pane->Form(), nullptr) << "the form shows on its button";
+    pane->RunCommand(CFormPanel::kToggleForm);
+    CVexoForm* form = pane->Form();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsShown());
+    EXPECT_EQ(pane->Part()->GetViewKind(), 2);
+    // Its set is the pane's, a copy of the document's.
+    EXPECT_EQ(form->GetControls(), &pane->OwnControls());
+    ASSERT_EQ(pane->OwnControls().size(), 1u);
+    EXPECT_NE(pane->OwnControls()[0].get(), doc->FormControls[0].get());
+    EXPECT_EQ(*pane->OwnControls()[0], *doc->FormControls[0]);
+    ASSERT_NE(form->GetPages(), nullptr);
+    EXPECT_EQ(*form->GetPages(), std::vector<std::wstring>{L"Place"});
+    // Beside the table, in the pane.
+    const wxRect table = pane->Table()->GetScreenRect(), shown = form->GetScreenRect();
+    EXPECT_GE(shown.x, table.GetRight() - 2);
+    EXPECT_TRUE(pane->GetScreenRect().Contains(shown.GetTopLeft()));
+
+    // The table's current place shows; a name typed is one step of it.
+    CVexoGrid* places = pane->Table();
+    int row = -1;
+    for (int r = 0; r < places->GetRowCount() && row < 0; ++r)
+        if (auto* p = dynamic_cast<CPlace*>(places->GetRowObject(r)); p && p->Name == L"Building B") row = r;
+    ASSERT_GE(row, 0);
+    places->SetCurrentRow(row);
+    form->FillControls(nullptr, false);
+    EXPECT_EQ(pane->OwnControls()[0]->ValueText, L"Building B");
+    auto* place = dynamic_cast<CPlace*>(places->GetRowObject(row));
+    const size_t steps = doc->UndoCaptions().size();
+    ASSERT_TRUE(form->WriteText(CPlace::NameField, L"Building Z"));
+    EXPECT_EQ(place->Name, L"Building Z");
+    EXPECT_EQ(doc->UndoCaptions().size(), steps + 1);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(place->Name, L"Building B");
+
+    // Nothing of the pane's set is designed: no page, no design mode, no
+    // step, and the document's forms stay.
+    struct Case {
+        const char* what;
+        int command;
+    } refused[] = {{"design mode", CVexoForm::IdDesignMode}, {"insert page", CVexoForm::IdInsertPage},
+                   {"insert text", CVexoForm::IdInsertText}, {"delete page", CVexoForm::IdDeletePage}};
+    const size_t before = doc->UndoCaptions().size();
+    for (const Case& c : refused) {
+        bool enabled = true, checked = false;
+        EXPECT_TRUE(form->OnUpdateFormCommand(c.command, enabled, checked)) << c.what;
+        EXPECT_FALSE(enabled) << c.what;
+        form->OnFormCommand(c.command);
+        EXPECT_FALSE(form->DesignMode) << c.what;
+        EXPECT_EQ(form->GetPages()->size(), 1u) << c.what;
+        EXPECT_EQ(pane->OwnControls().size(), 1u) << c.what;
+    }
+    EXPECT_EQ(doc->UndoCaptions().size(), before);
+    EXPECT_EQ(doc->FormControls.size(), 1u);
+
+    // A change of the document's forms reaches the copy when the pane
+    // follows the table next; the same forms are not copied again.
+    doc->FormControls.push_back(PlaceControl(CPlace::NameField, 60));
+    doc->FormControls.back()->Caption = L"Again";
+    pane->ShowElement(grid, 0, doc, true);
+    ASSERT_EQ(pane->OwnControls().size(), 2u);
+    EXPECT_EQ(pane->OwnControls()[1]->Caption, L"Again");
+    const CVexoFormControl* kept = pane->OwnControls()[0].get();
+    EXPECT_FALSE(pane->FollowDocumentForms(doc));
+    EXPECT_EQ(pane->OwnControls()[0].get(), kept);
+
+    // Off again: the part shows its table alone.
+    pane->RunCommand(CFormPanel::kToggleForm);
+    EXPECT_EQ(pane->Form(), nullptr);
+    EXPECT_NE(pane->Part()->GetViewKind(), 2);
 }
 
 }  // namespace

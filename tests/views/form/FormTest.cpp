@@ -16,6 +16,7 @@
 #include "views/MessageRecorder.h"
 #include "TempFolder.h"
 #include "model/core/Time.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -817,6 +818,75 @@ TEST_F(FormTest, FilesRoundTripAndDamagedFilesLeaveTheForms) {
     EXPECT_EQ(messages.Texts.size(), 4u);
     EXPECT_EQ(doc.UndoPosition + 1, before) << "no step";
     EXPECT_TRUE(sameForms());
+}
+
+// The area style is the fill of the form's own settings record: one step
+// of the view, painting the info band, and kept with the view from
+// revision 407 on; an older record reads as before, a record cut short
+// leaves the form's as it was.
+TEST_F(FormTest, TheAreaStyleIsTheFormsOwnRecordOneStepAndKeptFromRevision407) {
+    constexpr Argb kBand = 0xFF2060A0u;
+    auto& editor = CGridTable::StyleEditor();
+    const auto kept = editor;
+    bool ok = false;
+    editor = [&](CDrawing& style) {
+        if (auto* fill = dynamic_cast<CFill*>(&style)) fill->SetColor(kBand);
+        return ok;
+    };
+    const CFill before = form->Data.LegendBackground;
+    const size_t steps = doc.UndoStack.size();
+    EXPECT_TRUE(form->OnFormCommand(CVexoForm::IdFormAreaStyle));
+    EXPECT_EQ(doc.UndoStack.size(), steps) << "Cancel";
+    EXPECT_EQ(form->Data.LegendBackground.Color2, before.Color2);
+    ok = true;
+    EXPECT_TRUE(form->OnFormCommand(CVexoForm::IdFormAreaStyle));
+    editor = kept;
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(form->Data.LegendBackground.Color2, kBand);
+    SetElementInfoShown(true);
+    const wxImage shown = Paint("form-area-style");
+    const float s = GetScreenScaleFactor();
+    const int bandY = Height - static_cast<int>((CVexoForm::kStripHeight + 10) * s);
+    EXPECT_EQ(PixelAt(shown, Width / 2, bandY), kBand) << "the info band";
+    SetElementInfoShown(false);
+    doc.Undo(1);
+    EXPECT_EQ(form->Data.LegendBackground.Kind, before.Kind);
+    EXPECT_EQ(form->Data.LegendBackground.Color2, before.Color2);
+    doc.Redo(1);
+    ASSERT_EQ(form->Data.LegendBackground.Color2, kBand);
+
+    form->Snap = true;
+    form->GridStep = 9;
+    struct Case {
+        int revision;
+        bool withRecord;
+    } cases[] = {{406, false}, {407, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.revision);
+        auto save = CVexoArchiveSet::ForSave(c.revision);
+        form->SerializeSettings(save->Main());
+        std::array<std::optional<std::vector<uint8_t>>, 7> streams;
+        for (int k = 0; k < 7; ++k) streams[static_cast<size_t>(k)] = save->Stream(k).Bytes();
+        EXPECT_EQ(streams[CVexoArchive::Rev400]->empty(), !c.withRecord);
+        CVexoForm read;
+        auto load = CVexoArchiveSet::ForLoad(save->Main().Bytes(), streams, c.revision);
+        read.SerializeSettings(load->Main());
+        EXPECT_EQ(load->Main().Remaining(), 0u);
+        EXPECT_EQ(load->Stream(CVexoArchive::Rev400).Remaining(), 0u);
+        EXPECT_TRUE(read.Snap);
+        EXPECT_EQ(read.GridStep, 9);
+        EXPECT_EQ(read.Data.LegendBackground.Color2, c.withRecord ? kBand : CVexoForm().Data.LegendBackground.Color2);
+        if (!c.withRecord) continue;
+        // The same record cut short.
+        std::vector<uint8_t> cut = *streams[CVexoArchive::Rev400];
+        cut.resize(cut.size() / 2);
+        streams[CVexoArchive::Rev400] = cut;
+        CVexoForm damaged;
+        const Argb own = damaged.Data.LegendBackground.Color2;
+        auto bad = CVexoArchiveSet::ForLoad(save->Main().Bytes(), streams, c.revision);
+        EXPECT_ANY_THROW(damaged.SerializeSettings(bad->Main()));
+        EXPECT_EQ(damaged.Data.LegendBackground.Color2, own);
+    }
 }
 
 }  // namespace
