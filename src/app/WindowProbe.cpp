@@ -325,6 +325,9 @@ private:
             Parts(out);
         } else if (what == "dialogparts") {
             DialogParts(out);
+        } else if (what == "dialogform") {
+            // The form of a part in a dialog or a floating pane.
+            if (CVexoForm* form = DialogForm()) Form(*form, out);
         } else if (what == "time" || what == "x") {
             int part = 0;
             double value = 0;
@@ -760,6 +763,21 @@ private:
         // A floating pane (the form pane) holds its part the same way.
         for (wxWindow* top : wxTopLevelWindows)
             if (dynamic_cast<wxDialog*>(top) || dynamic_cast<wxAuiFloatingFrame*>(top)) walk(top);
+    }
+
+    CVexoForm* DialogForm() {
+        CVexoForm* found = nullptr;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            if (auto* p = dynamic_cast<CVexoViewPart*>(w)) {
+                if (CVexoForm* form = p->FormIfMade(); form && form->IsShownOnScreen() && !found) found = form;
+                return;
+            }
+            for (wxWindow* c : w->GetChildren())
+                if (!c->IsTopLevel()) walk(c);
+        };
+        for (wxWindow* top : wxTopLevelWindows)
+            if (dynamic_cast<wxDialog*>(top) || dynamic_cast<wxAuiFloatingFrame*>(top)) walk(top);
+        return found;
     }
 
     void Part(int i, CVexoViewPart* p, std::ostream& out) {

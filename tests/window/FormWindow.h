@@ -55,9 +55,11 @@ inline std::string QuotedAfter(const std::string& line, const std::string& key) 
     return out;
 }
 
-inline FormState AskForm(Program& lumora, int part) {
+// The probe's picture of a form: "form N" a view part's, "dialogform" the
+// one shown in a dialog or a floating pane.
+inline FormState AskFormBy(Program& lumora, const std::string& request) {
     FormState f;
-    for (const std::string& line : lumora.Ask("form " + std::to_string(part))) {
+    for (const std::string& line : lumora.Ask(request)) {
         std::istringstream in(line);
         std::string word;
         in >> word;
@@ -98,6 +100,8 @@ inline FormState AskForm(Program& lumora, int part) {
     }
     return f;
 }
+
+inline FormState AskForm(Program& lumora, int part) { return AskFormBy(lumora, "form " + std::to_string(part)); }
 
 inline const FormControlInfo* ControlOf(const FormState& f, int field) {
     for (const FormControlInfo& c : f.controls)

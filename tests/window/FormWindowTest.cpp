@@ -408,6 +408,8 @@ TEST(FormWindow, BadInputLeavesWhatTheSettersTakeAndABrokenFormulaGoesBack) {
         if (c.pasted) {
             ASSERT_TRUE(WriteClipboard(display, c.typed));
             lumora.Key("ctrl+v");
+            // The desktop hands the text over after the key.
+            ASSERT_TRUE(WaitUntil([&] { return AskForm(lumora, part).editorText == c.typed; })) << "the text pasted";
         } else {
             lumora.Type(c.typed);
         }
@@ -417,7 +419,9 @@ TEST(FormWindow, BadInputLeavesWhatTheSettersTakeAndABrokenFormulaGoesBack) {
         ASSERT_TRUE(lumora.Save());
         auto saved = ReadDocument(file);
         ASSERT_TRUE(saved);
-        CTask* task = TaskNamed(*saved, twin->Name);
+        CTask* task = nullptr;
+        for (CBaseData* d : saved->GetProject(-1)->Tasks)
+            if (d->Id == twin->Id) task = static_cast<CTask*>(d);
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->FieldText(c.field), expected);
         // The editor opened again on the field: off it before the next.

@@ -242,19 +242,25 @@ void CFormPanel::ShowElement(CVexoGrid* source, int, CVexoDoc* doc, bool) {
         m_part->RefreshGrid();
         m_part->Grid->Refresh();
     }
-    if (CVexoForm* form = Form(); form && FollowDocumentForms(shown)) {
-        // The controls were replaced: nothing of the old ones is held.
-        if (form->IsEditing()) form->CloseEditor();
-        form->CurrentIndex = -1;
-        form->OnPageChanged(form->ActivePage);
-    } else if (form) {
-        form->RebuildPageTabs();
-        form->FillControls(nullptr, true);
-    }
+    RefreshForm(shown);
     // A hidden tree is filled when it is shown: each place walks the tasks.
     if (TreeVisible) FillTree(doc, source);
     RecalcLayout();
     Refresh();
+}
+
+void CFormPanel::RefreshForm(CVexoDoc* doc) {
+    CVexoForm* form = Form();
+    if (!form) return;
+    if (FollowDocumentForms(doc)) {
+        // The controls were replaced: nothing of the old ones is held.
+        if (form->IsEditing()) form->CloseEditor();
+        form->CurrentIndex = -1;
+        form->OnPageChanged(form->ActivePage);
+        return;
+    }
+    form->RebuildPageTabs();
+    form->FillControls(nullptr, true);
 }
 
 void CFormPanel::ShowElementLater() {
@@ -262,7 +268,18 @@ void CFormPanel::ShowElementLater() {
     m_showPending = true;
     CallAfter([this] {
         m_showPending = false;
-        if (CVexoGrid* source = ActiveGrid ? ActiveGrid() : nullptr) ShowElement(source, 0, CurrentDocument(), true);
+        if (CVexoGrid* source = ActiveGrid ? ActiveGrid() : nullptr) {
+            ShowElement(source, 0, CurrentDocument(), true);
+            return;
+        }
+        // The pane's own table is the frame's target: the pane follows the
+        // change by itself.
+        if (!m_part || !IsShownOnScreen()) return;
+        if (ShowFlag && m_part->Grid) {
+            m_part->RefreshGrid();
+            m_part->Grid->Refresh();
+        }
+        RefreshForm(m_part->Document);
     });
 }
 

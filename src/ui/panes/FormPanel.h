@@ -98,6 +98,8 @@ public:
 private:
     void FillTree(CVexoDoc* doc, CVexoGrid* source);
     void ShowForm(bool on);
+    // The form follows the document's forms and the table's current row.
+    void RefreshForm(CVexoDoc* doc);
     void AddSubItems(wxTreeItemId item, CBaseData* element);
     void TreeSelected(wxTreeItemId item);
     void OnMouse(wxMouseEvent& event);

@@ -137,6 +137,10 @@ TEST_F(FormPaneTest, ItsFormShowsACopyOfTheDocumentsFormsAndWritesTheCurrentPlac
     EXPECT_EQ(doc->UndoCaptions().size(), steps + 1);
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(place->Name, L"Building B");
+    // The form follows the undo once the gesture is over, the pane's own
+    // table being the frame's target or not.
+    wxYield();
+    EXPECT_EQ(pane->OwnControls()[0]->ValueText, L"Building B");
 
     // Nothing of the pane's set is designed: no page, no design mode, no
     // step, and the document's forms stay.
