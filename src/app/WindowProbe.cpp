@@ -76,6 +76,7 @@
 #include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -156,6 +157,19 @@ void ListWindows(wxWindow* w, int depth, std::ostream& out) {
     out << "window " << depth << " " << ClassOf(w) << " id=" << w->GetId() << " name=" << Quoted(w->GetName().ToStdWstring())
         << " label=" << Quoted(w->GetLabel().ToStdWstring()) << " value=" << Quoted(ValueOf(w))
         << " tip=" << Quoted(w->GetToolTipText().ToStdWstring()) << " enabled=" << (w->IsEnabled() ? 1 : 0) << " " << RectOf(w) << "\n";
+    // A part's tab strip draws its tabs: each is listed as a window of its
+    // own, its id the tab's data, its value whether it is marked.
+    if (auto* strip = dynamic_cast<CPartTabStrip*>(w)) {
+        const wxPoint origin = strip->GetScreenPosition();
+        for (int i = 0; i < strip->TabCount(); ++i) {
+            const wxRect r = strip->TabRect(i);
+            if (r.IsEmpty()) continue;
+            out << "window " << depth + 1 << " PartTab id=" << strip->TabData(i) << " name=\"\" label="
+                << Quoted(strip->TabLabel(i)) << " value=\"" << (strip->Selected() == i ? 1 : 0)
+                << "\" tip=\"\" enabled=1 " << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " "
+                << r.height << "\n";
+        }
+    }
     for (wxWindow* child : w->GetChildren()) ListWindows(child, depth + 1, out);
 }
 

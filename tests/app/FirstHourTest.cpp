@@ -15,7 +15,6 @@
 
 #include <wx/event.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 #include "AppFixture.h"
 #include "ProgramRun.h"
@@ -36,10 +35,21 @@
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
 namespace {
+
+// The part's view-kind tab of kind, pressed as the toolkit reports a press.
+void PressKindTab(CVexoViewPart& part, int kind) {
+    CPartTabStrip& strip = *part.KindTabStrip;
+    wxAuiNotebookEvent press(wxEVT_AUINOTEBOOK_PAGE_CHANGING, strip.GetId());
+    press.SetSelection(strip.FindData(kind));
+    press.SetOldSelection(strip.Selected());
+    press.SetEventObject(&strip);
+    strip.GetEventHandler()->ProcessEvent(press);
+}
 
 // --- Driving the windows with the toolkit's events ---
 
@@ -250,11 +260,7 @@ TEST_F(FirstHourDeathTest, TheSampleShowsItsTasksTheirBarsAndTheFloorsFlowlines)
                                 // part is told directly, as that command would.
                                 w.part->SetDataType(DataType::Place);
                                 w.part->RefreshGrid();
-                                wxToggleButton* tab = w.part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
-                                wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab->GetId());
-                                click.SetEventObject(tab);
-                                click.SetInt(1);
-                                tab->GetEventHandler()->ProcessEvent(click);
+                                PressKindTab(*w.part, 8);
                                 LetPaint();
                                 CPlaceDiag* diagram = w.part->GetPlaceDiag();
                                 Report(diagram->IsShown() ? "place diagram shown" : "no place diagram");
@@ -721,11 +727,7 @@ CPlaceDiag* ShowPlaceDiagram(const Window& w) {
     CVexoViewPart* places = w.view->GetViewPart(1);
     places->SetDataType(DataType::Place);
     places->RefreshGrid();
-    wxToggleButton* tab = places->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
-    wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab->GetId());
-    click.SetEventObject(tab);
-    click.SetInt(1);
-    tab->GetEventHandler()->ProcessEvent(click);
+    PressKindTab(*places, 8);
     LetPaint();
     return places->GetPlaceDiag();
 }

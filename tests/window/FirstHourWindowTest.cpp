@@ -87,7 +87,7 @@ TEST_F(FirstHour, TheSampleShowsItsBarsAndThePlaceDiagramIsOneClickAway) {
 
     // The place diagram's tab lies on the screen, above the status bar,
     // and one click on it shows the floors' flowlines.
-    const auto tab = lumora.FindWindow("wxToggleButton", L"Place");
+    const auto tab = lumora.FindWindow("PartTab", L"Place");
     ASSERT_TRUE(tab);
     const auto bar = lumora.FindWindow("CVexoStatusBar");
     ASSERT_TRUE(bar);

@@ -68,7 +68,7 @@ int CountKind(const std::vector<const CVexoFormControl*>& list, int kind) {
 // Opens the Form tab of part 0.
 void ShowForm(Program& lumora) {
     const PartInfo info = lumora.Part(0);
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(464), [&](const WindowInfo& w) {
         return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Form tab";

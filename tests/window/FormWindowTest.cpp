@@ -46,7 +46,7 @@ TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) 
     lumora.Click({info.grid.x + 40, row.MidY()});
     lumora.Sync();
     ASSERT_EQ(lumora.Part(part).currentRow, row.index);
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(464), [&](const WindowInfo& w) {
         return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Form tab";
@@ -128,7 +128,7 @@ TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) 
 
 // The Form tab of a part, from the view's tab row under it.
 void ShowFormTab(Program& lumora, const PartInfo& info) {
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(464), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(464), [&](const WindowInfo& w) {
         return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Form tab";

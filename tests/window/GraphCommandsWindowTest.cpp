@@ -141,7 +141,7 @@ constexpr int kField = 53;
 
 // The Graph tab of a part.
 void ClickGraphTab(Program& lumora, const PartInfo& part) {
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(717), [&](const WindowInfo& w) {
         return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Graph tab";

@@ -119,7 +119,7 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
 
     // The Graph tab of the resource part.
     const std::wstring caption = LoadResText(717);
-    auto tab = lumora.FindWindow("wxToggleButton", caption,
+    auto tab = lumora.FindWindow("PartTab", caption,
                                  [&](const WindowInfo& w) {
                                      return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
                                  });
@@ -289,7 +289,7 @@ TEST(GraphWindow, APartSwitchedToResourcesTakesTheBaseDocumentsHoursGraph) {
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).type == 4; })) << "the part shows resources";
     part = lumora.Part(0);
-    const auto tab = lumora.FindWindow("wxToggleButton", LoadResText(717), [&](const WindowInfo& w) {
+    const auto tab = lumora.FindWindow("PartTab", LoadResText(717), [&](const WindowInfo& w) {
         return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Graph tab";

@@ -196,7 +196,7 @@ TEST(LeftStripWindow, TheElementNameMenuAddsMovesAndRemovesAPart) {
 // The sheet tab of that label in a part, under its table.
 std::optional<WindowInfo> SheetTab(Program& lumora, const std::wstring& label) {
     const PartInfo p = lumora.Part(0);
-    return lumora.FindWindow("ToggleButton", label, [&](const WindowInfo& w) {
+    return lumora.FindWindow("PartTab", label, [&](const WindowInfo& w) {
         return p.rect.Contains(w.rect.Centre()) && w.rect.y >= p.grid.Bottom() - 8;
     });
 }
@@ -325,7 +325,7 @@ std::vector<std::wstring> KindTabs(Program& lumora) {
     const PartInfo p = lumora.Part(0);
     std::vector<WindowInfo> tabs;
     for (const WindowInfo& w : lumora.Windows())
-        if (w.cls.find("ToggleButton") != std::string::npos && p.rect.Contains(w.rect.Centre()) &&
+        if (w.cls == "PartTab" && p.rect.Contains(w.rect.Centre()) &&
             w.rect.x >= p.chart.x - 8 && w.rect.y >= p.chart.Bottom() - 8)
             tabs.push_back(w);
     std::sort(tabs.begin(), tabs.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
@@ -356,12 +356,12 @@ TEST(LeftStripWindow, ACalendarPartHasTheGanttAndCalendarTabsAndTheCalendarTabSh
     EXPECT_EQ(lumora.Part(0).kind, 9) << "calendars open in their calendar";
     lumora.Screenshot("kind-tabs-calendars");
     // The Gantt tab, then the calendar tab again.
-    auto tab = lumora.FindWindow("ToggleButton", LoadResText(720),
+    auto tab = lumora.FindWindow("PartTab", LoadResText(720),
                                  [&](const WindowInfo& w) { return w.rect.y >= lumora.Part(0).chart.Bottom() - 8; });
     ASSERT_TRUE(tab);
     lumora.Click(tab->rect.Centre());
     EXPECT_TRUE(WaitFor([&] { return lumora.Part(0).kind == 1; })) << "the Gantt chart";
-    tab = lumora.FindWindow("ToggleButton", LoadResText(729));
+    tab = lumora.FindWindow("PartTab", LoadResText(729));
     ASSERT_TRUE(tab);
     lumora.Click(tab->rect.Centre());
     EXPECT_TRUE(WaitFor([&] { return lumora.Part(0).kind == 9; })) << "the calendar again";

@@ -178,7 +178,7 @@ void OpenPlacesByPools(Program& lumora, const std::string& shotPrefix, Opened& o
     ASSERT_EQ(pools.rows.size(), 3u);
 
     // The Matrix tab of the task-pool part.
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(718), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(718), [&](const WindowInfo& w) {
         return w.rect.Inside(pools.rect) && w.rect.y > pools.rect.y + pools.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Matrix tab";
@@ -574,7 +574,7 @@ TEST(MatrixWindow, TheRibbonsToleranceColoursALateCellAndFollowsTheFocusedMatrix
     auto blue = [](Rgb c) { return c.b > 180 && c.r < 120; };
     // The task part shows its matrix too.
     const PartInfo tasks = lumora.Part(0);
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(718), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(718), [&](const WindowInfo& w) {
         return w.rect.Inside(tasks.rect) && w.rect.y > tasks.rect.y + tasks.rect.h / 2;
     });
     ASSERT_TRUE(tab);

@@ -135,7 +135,7 @@ TEST(PlaceDialogsWindow, CreatePlacesAndTwoPoolsGiveTwoChainsOverTheLeafPlaces) 
     EXPECT_EQ(across, 0);
 
     // The place diagram draws them.
-    const auto tab = lumora.FindWindow("wxToggleButton", L"Place");
+    const auto tab = lumora.FindWindow("PartTab", L"Place");
     ASSERT_TRUE(tab);
     lumora.Click(tab->rect.Centre());
     lumora.Screenshot("insert-tasks-place-diagram");

@@ -88,7 +88,7 @@ TableState AskTable(Program& lumora, int part) {
 // The part's Time table tab, then its fields button: the default field.
 TableState OpenWithDefaultField(Program& lumora, int part) {
     const PartInfo info = lumora.Part(part);
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(716), [&](const WindowInfo& w) {
         return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
     });
     EXPECT_TRUE(tab) << "the Time table tab";
@@ -381,7 +381,7 @@ TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
     ASSERT_EQ(info.type, 1);
 
     // The Time table tab.
-    auto tab = lumora.FindWindow("wxToggleButton", LoadResText(716), [&](const WindowInfo& w) {
+    auto tab = lumora.FindWindow("PartTab", LoadResText(716), [&](const WindowInfo& w) {
         return w.rect.Inside(info.rect) && w.rect.y > info.rect.y + info.rect.h / 2;
     });
     ASSERT_TRUE(tab) << "the Time table tab";

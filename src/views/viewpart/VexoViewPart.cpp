@@ -1,4 +1,5 @@
 #include "views/viewpart/VexoViewPart.h"
+#include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/ViewKindTabs.h"
 
 #include <wx/bmpbuttn.h>
@@ -7,7 +8,6 @@
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/textdlg.h>
-#include <wx/tglbtn.h>
 
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -63,39 +63,6 @@ std::wstring KindTabCaption(const ViewKindTab& tab, int k) {
     return caption.empty() ? std::to_wstring(k + 1) : caption;
 }
 
-using KindButtons = std::array<wxToggleButton*, CVexoViewPart::kViewKinds>;
-
-// Only the tab of the kind shown is pressed.
-void CheckKindTab(const KindButtons& buttons, const ViewKindTabRow& tabs, int kind) {
-    const int on = ShownTabOfKind(tabs, kind);
-    for (size_t k = 0; k < buttons.size(); ++k)
-        if (buttons[k] && buttons[k]->GetValue() != (static_cast<int>(k) == on)) buttons[k]->SetValue(static_cast<int>(k) == on);
-}
-
-// The data type the strip was last laid out for, kept on its first button.
-int StripDataType(const KindButtons& buttons) {
-    return buttons[0] ? static_cast<int>(reinterpret_cast<intptr_t>(buttons[0]->GetClientData())) - 1 : -1;
-}
-
-// The buttons take the captions and states of the data type's tabs; the
-// answer is which of them may show.
-std::vector<bool> FollowKindTabs(const KindButtons& buttons, int dataType, int kind) {
-    const ViewKindTabRow tabs = KindTabsOf(dataType);
-    if (buttons[0]) buttons[0]->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(dataType) + 1));
-    std::vector<bool> shown(tabs.size());
-    for (size_t k = 0; k < tabs.size(); ++k) {
-        shown[k] = tabs[k].Shown;
-        wxToggleButton* tab = buttons[k];
-        if (!tab || !tabs[k].Kind) continue;
-        // The last tab changes with the data type: the place diagram or the
-        // calendar.
-        const wxString caption(KindTabCaption(tabs[k], static_cast<int>(k)).c_str());
-        if (tab->GetLabel() != caption) tab->SetLabel(caption);
-        tab->Enable(CVexoViewPart::CanShowViewKind(tabs[k].Kind));
-    }
-    CheckKindTab(buttons, tabs, kind);
-    return shown;
-}
 }  // namespace
 
 CVexoViewPart::CVexoViewPart() : m_picture(std::make_unique<CPICT>()) { m_picture->ViewPart = this; }
@@ -139,20 +106,34 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
         });
     BuildStripCommands();
     BuildMenuCommands();
-    const ViewKindTabRow kindTabs = KindTabsOf(DataType);
-    for (int k = 0; k < kViewKinds; ++k) {
-        const ViewKindTab& t = kindTabs[static_cast<size_t>(k)];
-        auto* tab = new wxToggleButton(this, partIndex + IdViewKindTabs + k, wxString(KindTabCaption(t, k).c_str()),
-                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        // Kinds without a chart here keep their tab, disabled.
-        tab->Enable(t.Kind == 0 || CanShowViewKind(t.Kind));
-        // The kind is the tab's as the part's data type has it when clicked.
-        tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) {
-            const int kind = KindTabsOf(DataType)[static_cast<size_t>(k)].Kind;
-            if (kind) SetViewKind(kind);
+    KindTabStrip = new CPartTabStrip(this, partIndex + IdViewKindTabs, true);
+    KindTabStrip->SetName("ViewKindTabs");
+    KindTabStrip->Clicked = [this](int tab) {
+        if (const int kind = KindTabStrip->TabData(tab)) SetViewKind(kind);
+    };
+    RefreshKindTabs();
+    SheetTabStrip = new CPartTabStrip(this, wxID_ANY, true);
+    SheetTabStrip->SetName("SheetTabs");
+    // The strip may be rebuilt by the choice: not inside its own handler.
+    SheetTabStrip->Clicked = [this](int tab) {
+        CallAfter([this, tab] {
+            SelectTableLayout(tab);
+            FillTableTabs(Grid ? Grid->GetLayout().CurrentSheet : 0);
+            // The keys go to the table again, not to a tab.
+            if (Grid) Grid->SetFocus();
         });
-        ViewKindTabs[static_cast<size_t>(k)] = tab;
-    }
+    };
+    SheetTabStrip->Dropped = [this](int from, int to) {
+        CallAfter([this, from, to] {
+            MoveSheet(from, to);
+            if (Grid) Grid->SetFocus();
+        });
+    };
+    // The sheet popup, over the tab it opened on.
+    SheetTabStrip->RightClicked = [this](int tab, const wxPoint& at) {
+        if (tab < GetSheetCount() && Grid && Grid->GetLayout().CurrentSheet != tab) SelectTableLayout(tab);
+        ShowSheetMenu(ScreenToClient(SheetTabStrip->ClientToScreen(at)));
+    };
     ColumnScrollBar = new wxScrollBar(this, partIndex + IdColumnScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     TimeScrollBar = new wxScrollBar(this, partIndex + IdTimeScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     Grid = new CVexoGrid;
@@ -454,8 +435,22 @@ void CVexoViewPart::ShowOnly(CVexoWnd* window) {
     if (window) window->Show();
 }
 
+void CVexoViewPart::RefreshKindTabs() {
+    m_kindTabs = KindTabsOf(DataType);
+    m_kindTabsType = DataType;
+    if (!KindTabStrip) return;
+    std::vector<CPartTabStrip::Tab> shown;
+    for (size_t k = 0; k < m_kindTabs.size(); ++k)
+        if (m_kindTabs[k].Shown && m_kindTabs[k].Kind && CanShowViewKind(m_kindTabs[k].Kind))
+            shown.push_back({KindTabCaption(m_kindTabs[k], static_cast<int>(k)), m_kindTabs[k].Kind});
+    KindTabStrip->SetTabs(shown);
+    // A kind whose tab is hidden shows with no tab marked.
+    KindTabStrip->Select(KindTabStrip->FindData(ViewKind));
+}
+
 void CVexoViewPart::StepViewKindTab(int step) {
-    const ViewKindTabRow tabs = KindTabsOf(DataType);
+    if (m_kindTabsType != DataType) RefreshKindTabs();
+    const ViewKindTabRow& tabs = m_kindTabs;
     const int k = ShownTabOfKind(tabs, ViewKind);
     if (k < 0 || step == 0) return;
     // The next shown tab that way; hidden ones are passed over.
@@ -463,7 +458,6 @@ void CVexoViewPart::StepViewKindTab(int step) {
     while (to >= 0 && to < kViewKinds && !tabs[static_cast<size_t>(to)].Shown) to += step > 0 ? 1 : -1;
     if (to < 0 || to >= kViewKinds) return;
     SetViewKind(tabs[static_cast<size_t>(to)].Kind);
-    if (ViewKindTabs[static_cast<size_t>(to)]) ViewKindTabs[static_cast<size_t>(to)]->Refresh();
 }
 
 
@@ -476,7 +470,7 @@ int CVexoViewPart::ViewStepCaption() {
 bool CVexoViewPart::SetViewKind(int kind) {
     if (!CanShowViewKind(kind)) {
         // The tab stays with the kind shown.
-        CheckKindTab(ViewKindTabs, KindTabsOf(DataType), ViewKind);
+        if (KindTabStrip) KindTabStrip->Select(KindTabStrip->FindData(ViewKind));
         return false;
     }
     const bool wasLocation = ViewKind != 0 && CViewPartCore::IsLocationTaskView();
@@ -508,7 +502,7 @@ bool CVexoViewPart::SetViewKind(int kind) {
     chart->ViewPart = this;
     chart->View = View;
     if (Grid) Grid->GetLayout().LocationTask = CViewPartCore::IsLocationTaskView() ? 1 : 0;
-    CheckKindTab(ViewKindTabs, KindTabsOf(DataType), kind);
+    if (KindTabStrip) KindTabStrip->Select(KindTabStrip->FindData(kind));
     RecalcLayout();
     if (kind == 2 && m_form) {
         // The form follows the part's type and the current row.
@@ -563,22 +557,14 @@ void PlaceBar(wxWindow* bar, const PartRect& r, int least) {
     if (room) bar->SetSize(r.x, r.y, r.w, r.h);
 }
 
-// Lays a row of tab buttons out from the rectangle's left; those that do
-// not fit are hidden.
-template <class Tabs>
-void PlaceTabs(const Tabs& tabs, const PartRect& r, bool shown, float s, const std::vector<bool>& kept = {}) {
-    int x = r.x;
-    for (size_t k = 0; k < std::size(tabs); ++k) {
-        wxToggleButton* tab = tabs[k];
-        if (!tab) continue;
-        const int w = std::max(tab->GetBestSize().x, static_cast<int>(24 * s));
-        const bool fits = shown && (kept.empty() || (k < kept.size() && kept[k])) && x + w <= r.x + r.w;
-        tab->Show(fits);
-        if (!fits) continue;
-        tab->SetSize(x, r.y, w, r.h);
-        tab->Raise();
-        x += w;
-    }
+// A tab strip takes its rectangle; one without room is hidden.
+void PlaceStrip(wxWindow* strip, const PartRect& r, bool shown) {
+    if (!strip) return;
+    const bool room = shown && r.w > 0 && r.h > 0;
+    strip->Show(room);
+    if (!room) return;
+    strip->SetSize(r.x, r.y, r.w, r.h);
+    strip->Raise();
 }
 }  // namespace
 
@@ -625,9 +611,10 @@ void CVexoViewPart::RecalcLayout() {
     }
     // The sheet tabs, then the column scroll bar, under the table; the
     // view-kind tabs, then the time scroll bar, under the chart.
-    PlaceTabs(SheetTabs, l.SheetTabs, l.TabsShown, s);
+    PlaceStrip(SheetTabStrip, l.SheetTabs, l.TabsShown);
     PlaceBar(ColumnScrollBar, l.ColumnScroll, least);
-    PlaceTabs(ViewKindTabs, l.ViewKindTabs, l.TabsShown, s, FollowKindTabs(ViewKindTabs, DataType, ViewKind));
+    if (m_kindTabsType != DataType) RefreshKindTabs();
+    PlaceStrip(KindTabStrip, l.ViewKindTabs, l.TabsShown);
     PlaceBar(TimeScrollBar, l.TimeScroll, least);
     if (Grid) Grid->CGridTable::CalcPageRows(true, 1.0f, 0);
     UpdateRowScrollBar();
@@ -771,6 +758,8 @@ void CVexoViewPart::ApplySettings() {
     if (auto* chart = dynamic_cast<CTimeScale*>(ActiveWindow)) chart->PositionToolButtons();
     if (DataTypeButton) DataTypeButton->Refresh();
     if (LinkButton) LinkButton->Refresh();
+    // The options and the user level may show other view-kind tabs.
+    RefreshKindTabs();
     LayoutDirty = true;
     RecalcLayout();
     Refresh(false);
@@ -890,7 +879,7 @@ void CVexoViewPart::AfterRowsRebuilt() {
     UpdateRowScrollBar();
     UpdateTypeIcon();
     // Another data type has other view-kind tabs.
-    if (StripDataType(ViewKindTabs) != DataType) RecalcLayout();
+    if (m_kindTabsType != DataType) RecalcLayout();
     // The form shows the current row as the rebuilt rows have it.
     if (m_form && m_form->IsShown()) {
         m_form->ShownElement = nullptr;
@@ -921,65 +910,23 @@ void CVexoViewPart::Redraw() {
 }
 
 void CVexoViewPart::FillTableTabs(int select) {
-    if (!GetHandle() || !Grid) return;
-    if (select < 0 || static_cast<size_t>(GetSheetCount() + 1) != SheetTabs.size()) {
-        const bool updating = Updating;
-        Updating = true;
-        for (wxToggleButton* tab : SheetTabs) tab->Destroy();
-        SheetTabs.clear();
-        CArrayOfGridColumnArrays& sheets = Grid->GetLayout().GetTypeSheets(std::clamp(DataType, 0, kGridDataTypes - 1));
-        const int n = sheets.GetSize();
-        for (int k = 0; k <= n; ++k) {
-            const std::wstring label = k < n ? sheets.GetAt(k).Name : std::wstring(L"+");
-            auto* tab = new wxToggleButton(this, wxID_ANY, wxString(label.c_str()), wxDefaultPosition, wxDefaultSize,
-                                           wxBU_EXACTFIT);
-            // The strip may be rebuilt by the choice: not inside the
-            // button's own handler.
-            tab->Bind(wxEVT_TOGGLEBUTTON, [this, k](wxCommandEvent&) {
-                CallAfter([this, k] {
-                    SelectTableLayout(k);
-                    FillTableTabs(Grid ? Grid->GetLayout().CurrentSheet : 0);
-                    // The keys go to the table again, not to a tab.
-                    if (Grid) Grid->SetFocus();
-                });
-            });
-            // A tab let go over another sheet's tab takes its sheet there
-            // (the press holds the pointer, so the release comes here).
-            if (k < n)
-                tab->Bind(wxEVT_LEFT_UP, [this, k, n](wxMouseEvent& e) {
-                    e.Skip();
-                    const wxPoint at = static_cast<wxWindow*>(e.GetEventObject())->ClientToScreen(e.GetPosition());
-                    for (int to = 0; to < n && static_cast<size_t>(to) < SheetTabs.size(); ++to)
-                        if (to != k && SheetTabs[static_cast<size_t>(to)]->IsShown() &&
-                            SheetTabs[static_cast<size_t>(to)]->GetScreenRect().Contains(at)) {
-                            CallAfter([this, k, to] {
-                                MoveSheet(k, to);
-                                if (Grid) Grid->SetFocus();
-                            });
-                            return;
-                        }
-                });
-            // The sheet popup, over the tab it opened on.
-            tab->Bind(wxEVT_RIGHT_UP, [this, k, n](wxMouseEvent& e) {
-                if (k < n && Grid && Grid->GetLayout().CurrentSheet != k) SelectTableLayout(k);
-                const wxPoint at = ScreenToClient(static_cast<wxWindow*>(e.GetEventObject())->ClientToScreen(e.GetPosition()));
-                ShowSheetMenu(at);
-            });
-            SheetTabs.push_back(tab);
-        }
-        Updating = updating;
+    if (!GetHandle() || !Grid || !SheetTabStrip) return;
+    CArrayOfGridColumnArrays& sheets = Grid->GetLayout().GetTypeSheets(std::clamp(DataType, 0, kGridDataTypes - 1));
+    const int n = sheets.GetSize();
+    if (select < 0 || n + 1 != SheetTabStrip->TabCount()) {
+        std::vector<CPartTabStrip::Tab> tabs;
+        for (int k = 0; k < n; ++k) tabs.push_back({sheets.GetAt(k).Name, k});
+        tabs.push_back({L"+", -1});
+        SheetTabStrip->SetTabs(tabs);
+        // The add tab stays last.
+        SheetTabStrip->PinnedFrom = n;
         RecalcLayout();
     }
-    const int current = Grid->GetLayout().CurrentSheet;
-    for (size_t k = 0; k < SheetTabs.size(); ++k) SheetTabs[k]->SetValue(static_cast<int>(k) == current);
+    SheetTabStrip->Select(Grid->GetLayout().CurrentSheet);
 }
 
 void CVexoViewPart::UpdateCaptions() {
-    const ViewKindTabRow tabs = KindTabsOf(DataType);
-    for (int k = 0; k < kViewKinds; ++k) {
-        wxToggleButton* tab = ViewKindTabs[static_cast<size_t>(k)];
-        if (tab) tab->SetLabel(wxString(KindTabCaption(tabs[static_cast<size_t>(k)], k).c_str()));
-    }
+    RefreshKindTabs();
     if (ItemTree) {
         ItemTree->SetToolTip(wxString(LoadResText(705).c_str()));
         BuildTreeButtons();

@@ -17,12 +17,12 @@
 #include "views/VexoWnd.h"
 #include "views/ViewHosts.h"
 #include "views/viewpart/PartLayout.h"
+#include "views/viewpart/ViewKindTabs.h"
 #include "views/viewpart/ViewPartCore.h"
 
 class wxBitmapButton;
 class wxScrollBar;
 class wxScrollEvent;
-class wxToggleButton;
 class wxButton;
 class wxCheckBox;
 class wxTreeItemId;
@@ -46,6 +46,7 @@ class CVexoGrid;
 class CGridTable;
 class CVexoArchive;
 class CVexoViewPartTree;
+class CPartTabStrip;
 
 class CVexoViewPart : public CVexoWnd, public CViewPartCore, public IViewPartHost {
 public:
@@ -162,7 +163,13 @@ public:
     wxScrollBar* RowScrollBar = nullptr;
     wxScrollBar* ColumnScrollBar = nullptr;
     wxScrollBar* TimeScrollBar = nullptr;
-    std::array<wxToggleButton*, kViewKinds> ViewKindTabs{};
+    // The view-kind tabs under the chart, those of the part's data type that
+    // show; each tab's data is its kind.
+    CPartTabStrip* KindTabStrip = nullptr;
+    // The data type's tabs as the strip was last filled (a data-type
+    // change, a language switch or command 157 fills it again).
+    const ViewKindTabRow& KindTabs() const { return m_kindTabs; }
+    void RefreshKindTabs();
     // The split between table and chart: the table's width from its left
     // edge (the view's, shared by its parts).
     int SplitterPos = 400;
@@ -428,6 +435,8 @@ private:
     // The kept image is the defaults of a window not made, not read ones.
     std::array<bool, kSettingsSlots> m_keptDefaults{};
     int m_storedSheet = 0;
+    ViewKindTabRow m_kindTabs{};
+    int m_kindTabsType = -1;
 
     bool CreateItemTree();
     // No checked entries, the tree listing `field` (register `index`).
@@ -458,7 +467,9 @@ public:
     std::array<std::unique_ptr<CGANTTData>, 47> DisplayRecords;
 
 public:
-    std::vector<wxToggleButton*> SheetTabs;
+    // The sheet tabs under the table: each tab's data is its sheet, and a
+    // last "+" (data -1) adds one.
+    CPartTabStrip* SheetTabStrip = nullptr;
     // The width the sheet tabs may take under the table.
     int SheetTabWidth = 500;
 };

@@ -18,6 +18,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
+#include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -273,9 +274,9 @@ TEST_F(DocView, PartsFollowTheNearestPartOfARelatedTypeAbove) {
     view->UpdatePartLink(0, true);
     EXPECT_FALSE(p0->Linked);
     // Captions come back from the language resources.
-    p1->ViewKindTabs[0]->SetLabel("x");
+    p1->KindTabStrip->SetTabLabel(0, L"x");
     view->RefreshPartCaptions();
-    EXPECT_EQ(p1->ViewKindTabs[0]->GetLabel().ToStdWstring(), LoadResString(720));
+    EXPECT_EQ(p1->KindTabStrip->TabLabel(0), LoadResString(720));
     // Commands go to the active part's table.
     view->ActivePartIndex = 1;
     EXPECT_EQ(view->GetCommandTarget(), p1->Grid);

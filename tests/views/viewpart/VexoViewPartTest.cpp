@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/scrolbar.h>
-#include <wx/tglbtn.h>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
@@ -34,6 +33,7 @@
 #include "views/timetable/TimeTable.h"
 #include "views/almanac/Almanac.h"
 #include "views/form/Form.h"
+#include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "views/viewpart/VexoViewPartTree.h"
 
@@ -42,6 +42,13 @@ namespace {
 
 // The part over the sample project in a frame of its own; the frame goes
 // with the test.
+// The kinds the view-kind tabs hold, left to right.
+std::vector<int> KindsOfTabs(const CVexoViewPart& part) {
+    std::vector<int> out;
+    for (const CPartTabStrip::Tab& tab : part.KindTabStrip->Tabs()) out.push_back(tab.Data);
+    return out;
+}
+
 class VexoViewPart : public ::testing::Test {
 protected:
     void Open(TimeValue start, TimeValue end, wxSize frameSize = wxSize(1000, 520), bool show = true) {
@@ -97,14 +104,11 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     // Kinds without a window here keep the part where it is.
     EXPECT_FALSE(part->SetViewKind(7));
     EXPECT_EQ(part->ViewKind, 1);
-    EXPECT_TRUE(part->ViewKindTabs[0]->GetValue());
-    EXPECT_TRUE(part->ViewKindTabs[0]->IsEnabled());
-    // Tab 2 is the form's, 3 the time table's, 4 the graph's, 5 the
-    // matrix's and 6 the map's.
-    for (int k = 1; k + 1 < CVexoViewPart::kViewKinds; ++k) {
-        const int kind = CVexoViewPart::TabViewKind(k);
-        EXPECT_EQ(part->ViewKindTabs[static_cast<size_t>(k)]->IsEnabled(), kind >= 2 && kind <= 6) << k;
-    }
+    EXPECT_EQ(part->KindTabStrip->Selected(), 0);
+    // The tabs hold their kinds: the Gantt chart's, then the form's, the
+    // time table's, the graph's, the matrix's, the map's and the place
+    // diagram's.
+    EXPECT_EQ(KindsOfTabs(*part), (std::vector<int>{1, 2, 3, 4, 5, 6, 8}));
     // The form is made when its tab is first chosen, over the same rows.
     EXPECT_EQ(part->FormIfMade(), nullptr);
     ASSERT_TRUE(part->SetViewKind(2));
@@ -180,8 +184,7 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     }
     ASSERT_TRUE(part->OnSelectDataType(403));
     // The last tab shows the place diagram (kind 8) in the chart's place.
-    auto& placeTab = *part->ViewKindTabs[CVexoViewPart::kViewKinds - 1];
-    EXPECT_TRUE(placeTab.IsEnabled());
+    ASSERT_EQ(part->KindTabStrip->TabData(part->KindTabStrip->TabCount() - 1), 8);
     ASSERT_TRUE(part->SetViewKind(8));
     CPlaceDiag* places = part->GetPlaceDiag();
     EXPECT_EQ(part->ActiveWindow, places);
@@ -189,7 +192,7 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_FALSE(gantt->IsShown());
     EXPECT_EQ(part->Grid->GetChart(), places);
     EXPECT_EQ(places->Table, part->Grid);
-    EXPECT_TRUE(placeTab.GetValue());
+    EXPECT_EQ(part->KindTabStrip->Selected(), part->KindTabStrip->TabCount() - 1);
     EXPECT_EQ(places->GetPosition().x, strip + part->Grid->GetSize().x + divider);
     ASSERT_TRUE(part->SetViewKind(1));
     EXPECT_TRUE(gantt->IsShown());
@@ -300,21 +303,22 @@ TEST_F(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     wxYield();
     auto labels = [&] {
         std::vector<std::wstring> out;
-        for (wxToggleButton* tab : part->SheetTabs) out.push_back(tab->GetLabel().ToStdWstring());
+        for (const CPartTabStrip::Tab& tab : part->SheetTabStrip->Tabs()) out.push_back(tab.Label);
         return out;
     };
     const int n = part->GetSheetCount();
     ASSERT_GE(n, 1);
-    ASSERT_EQ(part->SheetTabs.size(), static_cast<size_t>(n + 1));
+    ASSERT_EQ(part->SheetTabStrip->TabCount(), n + 1);
     EXPECT_EQ(labels().back(), L"+");
-    EXPECT_TRUE(part->SheetTabs[0]->GetValue());
+    EXPECT_EQ(part->SheetTabStrip->Selected(), 0);
     // The tabs stand under the table, over its last pixels, left of the
     // column scroll bar, which takes the room the tabs leave.
     part->SheetTabWidth = 200;
     part->RecalcLayout();
     EXPECT_TRUE(part->ColumnScrollBar->IsShown());
-    EXPECT_EQ(part->SheetTabs[0]->GetPosition().y, part->Grid->GetSize().y - 4);
-    EXPECT_GE(part->ColumnScrollBar->GetPosition().x, part->SheetTabs.back()->GetPosition().x);
+    EXPECT_EQ(part->SheetTabStrip->GetPosition().y, part->Grid->GetSize().y - 4);
+    EXPECT_GE(part->ColumnScrollBar->GetPosition().x,
+              part->SheetTabStrip->GetPosition().x + part->SheetTabStrip->GetSize().x);
 
     // The last tab makes a sheet of the default columns there and selects it.
     const int columns = part->Grid->GetColumnCount();
@@ -326,13 +330,12 @@ TEST_F(VexoViewPart, SheetTabsSelectSheetsAndTheLastTabAddsOne) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(n + 2));
     EXPECT_EQ(expected[static_cast<size_t>(n)], LoadResString(714));
     EXPECT_EQ(expected.back(), L"+");
-    EXPECT_TRUE(part->SheetTabs[static_cast<size_t>(n)]->GetValue());
-    EXPECT_FALSE(part->SheetTabs[0]->GetValue());
+    EXPECT_EQ(part->SheetTabStrip->Selected(), n);
     // The rows are those of the sheet's collection.
     EXPECT_EQ(part->Grid->CGridTable::GetRowCount(), doc.GetProject(0)->Tasks.GetSize());
     part->SelectTableLayout(0);
     EXPECT_EQ(part->Grid->GetLayout().CurrentSheet, 0);
-    EXPECT_TRUE(part->SheetTabs[0]->GetValue());
+    EXPECT_EQ(part->SheetTabStrip->Selected(), 0);
     // While the part updates itself the add tab makes nothing.
     part->Updating = true;
     part->SelectTableLayout(part->GetSheetCount());
@@ -384,53 +387,64 @@ TEST_F(VexoViewPart, TheMapTabShowsTheMapAndAnAddressGoesToItsPage) {
     EXPECT_FALSE(web->IsShown());
 }
 
-// The view-kind tab buttons that show, by their place.
-std::set<int> ShownKindTabs(const CVexoViewPart& part) {
+// The view-kind tabs that show, by their place in the data type's row.
+std::set<int> ShownKindTabs(CVexoViewPart& part) {
     std::set<int> out;
-    for (int k = 0; k < CVexoViewPart::kViewKinds; ++k)
-        if (part.ViewKindTabs[static_cast<size_t>(k)]->IsShown()) out.insert(k);
+    const CPartTabStrip& strip = *part.KindTabStrip;
+    for (int i = 0; i < strip.TabCount(); ++i) {
+        const int kind = strip.TabData(i);
+        out.insert(kind == 9 || kind == 8 ? CVexoViewPart::kViewKinds - 1 : kind - 1);
+    }
     return out;
 }
 
-void ClickKindTab(CVexoViewPart& part, int k) {
-    wxToggleButton& tab = *part.ViewKindTabs[static_cast<size_t>(k)];
-    tab.SetValue(true);
-    wxCommandEvent click(wxEVT_TOGGLEBUTTON, tab.GetId());
-    click.SetEventObject(&tab);
-    click.SetInt(1);
-    tab.GetEventHandler()->ProcessEvent(click);
+// The strip's tab of kind, pressed as the toolkit reports a press.
+void ClickKindTab(CVexoViewPart& part, int kind) {
+    CPartTabStrip& strip = *part.KindTabStrip;
+    const int tab = strip.FindData(kind);
+    ASSERT_GE(tab, 0) << kind;
+    wxAuiNotebookEvent press(wxEVT_AUINOTEBOOK_PAGE_CHANGING, strip.GetId());
+    press.SetSelection(tab);
+    press.SetOldSelection(strip.Selected());
+    press.SetEventObject(&strip);
+    strip.GetEventHandler()->ProcessEvent(press);
+}
+
+// The tab of kind is the marked one.
+bool KindTabMarked(CVexoViewPart& part, int kind) {
+    return part.KindTabStrip->Selected() >= 0 && part.KindTabStrip->Selected() == part.KindTabStrip->FindData(kind);
 }
 
 TEST_F(VexoViewPart, TheViewKindTabsFollowADataTypeSwitchAndTheLastTabOfCalendarsIsTheCalendar) {
     // Wide enough for every tab.
     ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2026, 7, 1), wxSize(1400, 520)));
     wxYield();
-    auto tab = [&](int k) -> wxToggleButton& { return *part->ViewKindTabs[static_cast<size_t>(k)]; };
+    CPartTabStrip& strip = *part->KindTabStrip;
     EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     // Milestones have the Gantt chart only.
     ASSERT_TRUE(part->OnSelectDataType(399));
     EXPECT_EQ(ShownKindTabs(*part), std::set<int>{0});
-    EXPECT_TRUE(tab(0).GetValue());
+    EXPECT_TRUE(KindTabMarked(*part, 1));
     // Calendars show in the calendar, which is their last tab.
     ASSERT_TRUE(part->OnSelectDataType(397));
-    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 6}));
-    EXPECT_EQ(tab(6).GetLabel().ToStdWstring(), LoadResText(729));
+    EXPECT_EQ(KindsOfTabs(*part), (std::vector<int>{1, 9}));
+    EXPECT_EQ(strip.TabLabel(1), LoadResText(729));
     EXPECT_EQ(part->ViewKind, 9);
-    EXPECT_TRUE(tab(6).GetValue());
-    EXPECT_FALSE(tab(0).GetValue());
-    ClickKindTab(*part, 0);
+    EXPECT_EQ(strip.Selected(), 1);
+    ClickKindTab(*part, 1);
     EXPECT_EQ(part->ViewKind, 1);
-    ClickKindTab(*part, 6);
+    EXPECT_EQ(strip.Selected(), 0);
+    ClickKindTab(*part, 9);
     EXPECT_EQ(part->ViewKind, 9);
     ASSERT_NE(part->CalendarViewIfMade(), nullptr);
     EXPECT_EQ(part->ActiveWindow, part->CalendarViewIfMade());
     // Places: the same tab is the place diagram.
     ASSERT_TRUE(part->OnSelectDataType(543));
-    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(tab(6).GetLabel().ToStdWstring(), LoadResText(71));
-    ClickKindTab(*part, 6);
+    EXPECT_EQ(KindsOfTabs(*part), (std::vector<int>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(strip.TabLabel(6), LoadResText(71));
+    ClickKindTab(*part, 8);
     EXPECT_EQ(part->ViewKind, 8);
-    EXPECT_TRUE(tab(6).GetValue());
+    EXPECT_TRUE(KindTabMarked(*part, 8));
     // Back on tasks every tab is there again.
     ASSERT_TRUE(part->OnSelectDataType(403));
     EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -442,22 +456,26 @@ TEST_F(VexoViewPart, AViewKindTabHiddenByTheUserLevelLeavesItsKindShownAndSteppi
     struct Reset {
         ~Reset() { SetUserLevelQuery(nullptr); }
     } reset;
-    auto tab = [&](int k) -> wxToggleButton& { return *part->ViewKindTabs[static_cast<size_t>(k)]; };
     ASSERT_TRUE(part->SetViewKind(5));
     SetUserLevelQuery([](const std::wstring& key) {
         return key != L"ShowTimeScaleOptionMatrix" && key != L"ShowTimeScaleOptionGraph";
     });
+    // A resize keeps the tabs the part has; the options applied (157) take
+    // the user level's.
+    part->SetSize(wxSize(1300, 500));
     part->RecalcLayout();
+    EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(part->RunPartCommand(157));
     EXPECT_EQ(ShownKindTabs(*part), (std::set<int>{0, 1, 2, 5, 6}));
     // The matrix stays on; no tab is pressed for it.
     EXPECT_EQ(part->ViewKind, 5);
-    for (int k = 0; k < CVexoViewPart::kViewKinds; ++k) EXPECT_FALSE(tab(k).GetValue()) << k;
+    EXPECT_EQ(part->KindTabStrip->Selected(), -1);
     // From the time table the next tab is the map's, and back.
     ASSERT_TRUE(part->SetViewKind(3));
     IViewPartHost& host = *part;
     host.StepViewKindTab(1);
     EXPECT_EQ(part->ViewKind, 6);
-    EXPECT_TRUE(tab(5).GetValue());
+    EXPECT_TRUE(KindTabMarked(*part, 6));
     host.StepViewKindTab(-1);
     EXPECT_EQ(part->ViewKind, 3);
 }
@@ -471,7 +489,7 @@ TEST_F(VexoViewPart, ALanguageSwitchGivesTheTabsAndTheItemTreeButtonsTheirTextsA
     const std::vector<wxWindow*> made = {part->TreeClearButton, part->TreeButtons[0], part->TreeButtons[1],
                                          part->TreeButtons[2], part->TreeButtons[3]};
     for (wxWindow* w : made) w->SetLabel("x");
-    part->ViewKindTabs[5]->SetLabel("x");
+    part->KindTabStrip->SetTabLabel(5, L"x");
     part->ItemTree->SetToolTip("x");
     part->UpdateCaptions();
     // The same windows, with their texts.
@@ -480,7 +498,7 @@ TEST_F(VexoViewPart, ALanguageSwitchGivesTheTabsAndTheItemTreeButtonsTheirTextsA
     EXPECT_EQ(after, made);
     const int captions[] = {34010, 34101, 660, 659, 34930};
     for (size_t k = 0; k < made.size(); ++k) EXPECT_EQ(made[k]->GetLabel().ToStdWstring(), LoadResText(captions[k])) << k;
-    EXPECT_EQ(part->ViewKindTabs[5]->GetLabel().ToStdWstring(), LoadResText(657));
+    EXPECT_EQ(part->KindTabStrip->TabLabel(5), LoadResText(657));
     EXPECT_EQ(part->ItemTree->GetToolTipText().ToStdWstring(), LoadResText(705));
 }
 

@@ -1,0 +1,122 @@
+#include "views/viewpart/PartTabStrip.h"
+
+#include <wx/dcclient.h>
+
+namespace lumora {
+
+CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
+    : wxAuiTabCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+    // No close, scroll or list buttons: the owner's layout gives the room.
+    SetFlags(bottom ? wxAUI_NB_BOTTOM : wxAUI_NB_TOP);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &CPartTabStrip::OnPageChanging, this);
+    Bind(wxEVT_AUINOTEBOOK_END_DRAG, &CPartTabStrip::OnEndDrag, this);
+    Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CPartTabStrip::OnTabRightUp, this);
+    // The toolkit's notebook would take these; a strip without one ends them.
+    for (const auto type : {wxEVT_AUINOTEBOOK_BEGIN_DRAG, wxEVT_AUINOTEBOOK_DRAG_MOTION, wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN,
+                            wxEVT_AUINOTEBOOK_BG_DCLICK, wxEVT_AUINOTEBOOK_DRAG_DONE})
+        Bind(type, [](wxAuiNotebookEvent&) {});
+}
+
+CPartTabStrip::~CPartTabStrip() = default;
+
+void CPartTabStrip::SetTabs(const std::vector<Tab>& tabs) {
+    if (tabs == m_tabs) return;
+    const int active = GetActivePage();
+    for (wxWindow* key : m_keys) RemovePage(key);
+    // A tab is told by a window in the container; hidden ones of our own.
+    while (m_keys.size() < tabs.size()) {
+        auto* key = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, 1));
+        key->Hide();
+        m_keys.push_back(key);
+    }
+    while (m_keys.size() > tabs.size()) {
+        m_keys.back()->Destroy();
+        m_keys.pop_back();
+    }
+    m_tabs = tabs;
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        wxAuiNotebookPage page;
+        page.window = m_keys[i];
+        page.caption = wxString(m_tabs[i].Label.c_str());
+        page.active = false;
+        page.hover = false;
+        AddPage(m_keys[i], page);
+    }
+    if (active >= 0 && active < TabCount()) SetActivePage(static_cast<size_t>(active));
+    Refresh(false);
+}
+
+std::wstring CPartTabStrip::TabLabel(int i) const {
+    return i >= 0 && i < TabCount() ? m_tabs[static_cast<size_t>(i)].Label : std::wstring();
+}
+
+void CPartTabStrip::SetTabLabel(int i, const std::wstring& label) {
+    if (i < 0 || i >= TabCount() || m_tabs[static_cast<size_t>(i)].Label == label) return;
+    m_tabs[static_cast<size_t>(i)].Label = label;
+    GetPage(static_cast<size_t>(i)).caption = wxString(label.c_str());
+    Refresh(false);
+}
+
+int CPartTabStrip::TabData(int i) const { return i >= 0 && i < TabCount() ? m_tabs[static_cast<size_t>(i)].Data : 0; }
+
+int CPartTabStrip::FindData(int data) const {
+    for (int i = 0; i < TabCount(); ++i)
+        if (m_tabs[static_cast<size_t>(i)].Data == data) return i;
+    return -1;
+}
+
+void CPartTabStrip::Select(int i) {
+    if (i == GetActivePage()) return;
+    if (i >= 0 && i < TabCount()) SetActivePage(static_cast<size_t>(i));
+    else SetNoneActive();
+    Refresh(false);
+}
+
+wxRect CPartTabStrip::TabRect(int i) {
+    if (i < 0 || i >= TabCount()) return {};
+    const wxRect r = GetPage(static_cast<size_t>(i)).rect;
+    // The container keeps the last place of a tab it no longer draws.
+    if (r.IsEmpty() || r.GetRight() >= GetClientSize().x) return {};
+    return r;
+}
+
+int CPartTabStrip::TabAt(const wxPoint& at) const {
+    wxWindow* hit = nullptr;
+    if (!TabHitTest(at.x, at.y, &hit) || !hit) return -1;
+    return GetIdxFromWindow(hit);
+}
+
+int CPartTabStrip::TabsWidth() {
+    wxAuiTabArt* art = GetArtProvider();
+    if (!art || m_tabs.empty()) return 0;
+    wxClientDC dc(this);
+    int width = 0;
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        const wxAuiNotebookPage& page = GetPage(i);
+        int extent = 0;
+        const wxSize size = art->GetTabSize(dc, this, page.caption, page.bitmap, true, wxAUI_BUTTON_STATE_HIDDEN, &extent);
+        width += i + 1 < m_tabs.size() ? extent : size.x;
+    }
+    return width + FromDIP(4);
+}
+
+void CPartTabStrip::OnPageChanging(wxAuiNotebookEvent& event) {
+    const int tab = event.GetSelection();
+    if (tab < 0 || tab >= TabCount()) return;
+    if (Clicked) Clicked(tab);
+}
+
+void CPartTabStrip::OnEndDrag(wxAuiNotebookEvent& event) {
+    const int from = event.GetSelection();
+    const int to = TabAt(ScreenToClient(wxGetMousePosition()));
+    const auto pinned = [this](int i) { return PinnedFrom >= 0 && i >= PinnedFrom; };
+    if (from < 0 || to < 0 || from == to || pinned(from) || pinned(to)) return;
+    if (Dropped) Dropped(from, to);
+}
+
+void CPartTabStrip::OnTabRightUp(wxAuiNotebookEvent& event) {
+    const int tab = event.GetSelection();
+    if (tab >= 0 && tab < TabCount() && RightClicked) RightClicked(tab, ScreenToClient(wxGetMousePosition()));
+}
+
+}  // namespace lumora
