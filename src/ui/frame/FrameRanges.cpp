@@ -78,6 +78,9 @@ CTimeScale* PartChart(CVexoViewPart* part) {
 }  // namespace
 
 bool CMainFrame::IsFrameRangeCommand(int id) {
+    // The view tab row's insert, delete and rename: a part takes these ids
+    // for its sheets only from its own menus.
+    if (id == 32826 || id == 32827 || id == 32838) return true;
     return (id >= Cmd::PredefinedFirst && id <= Cmd::PredefinedLast) ||
            (id >= Cmd::ViewUserLevelFirst && id <= Cmd::ViewUserLevelLast) ||
            (id >= Cmd::ButtonMenuFirst && id <= Cmd::ButtonMenuLast);

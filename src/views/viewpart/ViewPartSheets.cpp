@@ -23,6 +23,7 @@ std::unique_ptr<CGridColumnArray> CopyOf(const CGridColumnArray& source) {
 constexpr int kLayoutCaption = 463;
 constexpr int kNewSheetLabel = 32780;
 constexpr int kNameNeeded = 35501;
+constexpr int kInsertViewId = 32826, kDeleteViewId = 32827, kRenameViewId = 32838;
 }  // namespace
 
 CArrayOfGridColumnArrays* CViewPartCore::Sheets() {
@@ -151,6 +152,11 @@ void CViewPartCore::AddSheetCommands() {
         ui.Enabled = !IsReadOnly() && Table && Table->GetLayout().CurrentSheet < GetSheetCount() - 1;
     });
     t.On(Cmd::RenameSheet, [this] { OnRenameSheet(); }, editable);
+    // The same sheet commands under the view tab row's ids, for menus whose
+    // target is the part.
+    t.On(kInsertViewId, [this] { OnAddSheet(); }, editable);
+    t.On(kDeleteViewId, [this] { OnRemoveSheet(); }, [this](CCmdUI& ui) { ui.Enabled = CanRemoveSheet(); });
+    t.On(kRenameViewId, [this] { OnRenameSheet(); }, editable);
 }
 
 }  // namespace lumora

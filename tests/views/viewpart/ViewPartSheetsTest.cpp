@@ -7,6 +7,7 @@
 
 #include "SamplePart.h"
 #include "document/VexoDoc.h"
+#include "platform/Resources.h"
 #include "views/grid/GridColumn.h"
 #include "views/viewpart/ViewPartCore.h"
 
@@ -94,6 +95,44 @@ TEST(ViewPartSheets, EachSheetCommandIsOneLayoutStep) {
     EXPECT_EQ(p.Steps(), ++steps);
     p.Undo();
     EXPECT_EQ(p.Names(), (Names{L"B", L"A", L"C"}));
+}
+
+TEST(ViewPartSheets, TheViewTabRowsIdsAddRemoveAndRenameSheetsOfThePartThatIsTheTarget) {
+    struct Case {
+        int id;
+        Names after;
+        int current;
+    };
+    // From A, B, C with B current.
+    const Case cases[] = {
+        {32826, {L"A", LoadResText(32780), L"B", L"C"}, 1},  // in front of the current one
+        {32827, {L"A", L"C"}, 0},
+        {32838, {L"A", L"Plan", L"C"}, 1},
+    };
+    for (const Case& c : cases) {
+        SheetPart p;
+        p.ThreeSheets();
+        p.part.SheetNameQuestion = [](std::wstring& name) {
+            name = L"Plan";
+            return true;
+        };
+        p.table.GetLayout().CurrentSheet = 1;
+        const int steps = p.Steps();
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(p.part.UpdatePartCommand(c.id, enabled, checked)) << c.id;
+        EXPECT_TRUE(enabled) << c.id;
+        ASSERT_TRUE(p.part.RunPartCommand(c.id)) << c.id;
+        EXPECT_EQ(p.Names(), c.after) << c.id;
+        EXPECT_EQ(p.Current(), c.current) << c.id;
+        EXPECT_EQ(p.Steps(), steps + 1) << c.id;
+        p.Undo();
+        EXPECT_EQ(p.Names(), (Names{L"A", L"B", L"C"})) << c.id;
+    }
+    // The delete id greys with one sheet, as 33112 does.
+    SheetPart one;
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(one.part.UpdatePartCommand(32827, enabled, checked));
+    EXPECT_FALSE(enabled);
 }
 
 TEST(ViewPartSheets, ASingleSheetStaysAndANameMustNotBeEmpty) {
