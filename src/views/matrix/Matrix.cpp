@@ -28,39 +28,6 @@
 
 namespace lumora {
 
-namespace {
-
-// The follow-selection button's faces: two rows, one marked, raised or
-// pressed.
-wxBitmap FollowFace(bool down) {
-    wxBitmap bmp(21, 20, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, 21, 20);
-    const int o = down ? 1 : 0;
-    dc.SetPen(wxPen(wxColour(0, 0, 128)));
-    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
-    dc.DrawRectangle(4 + o, 5 + o, 13, 3);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(4 + o, 11 + o, 13, 3);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
-
-// The data sets of the menus: command, data set, caption.
-struct DataSetEntry {
-    int Command, Set, Caption;
-};
-constexpr DataSetEntry kDataSets[] = {{403, 1, 10},  {401, 2, 11},   {404, 3, 108}, {402, 4, 109},
-                                      {395, 6, 34542}, {543, 7, 71}, {1090, 17, 33973}, {391, 18, 925}};
-// The register commands: first id, data set.
-constexpr std::pair<int, int> kRegisterSets[] = {{850, 10}, {900, 13}, {950, 14}, {980, 16}};
-
-}  // namespace
-
 void CMatrixValue::Reset(size_t fields) {
     Sums.assign(fields, 0.0);
     WeightedSums.assign(fields, 0.0);
@@ -128,7 +95,7 @@ CMatrix::~CMatrix() {
 
 bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
-    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowFace(false), wxDefaultPosition,
+    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowSelectionFace(false), wxDefaultPosition,
                                                wxDefaultSize, wxBORDER_NONE);
     if (const std::wstring tip = LoadResString(759); !tip.empty()) FollowSelectionButton->SetToolTip(tip);
     const std::wstring caption = LoadResString(714);
@@ -161,8 +128,8 @@ bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 void CMatrix::UpdateFollowFace() {
     if (!FollowSelectionButton) return;
     const bool on = GraphData.SelectionOnly != 0;
-    FollowSelectionButton->SetBitmapLabel(FollowFace(on));
-    FollowSelectionButton->SetBitmapPressed(FollowFace(!on));
+    FollowSelectionButton->SetBitmapLabel(FollowSelectionFace(on));
+    FollowSelectionButton->SetBitmapPressed(FollowSelectionFace(!on));
 }
 
 void CMatrix::EnsureSubscribed() {
@@ -211,44 +178,11 @@ int CMatrix::PartType() { return ViewPart ? ViewPart->GetDataType() : 0; }
 // --- Collections ---
 
 CBaseArray* CMatrix::GetDataArray(CProject* project, int type, int index) {
-    CVexoDoc* doc = Doc();
-    if (!doc) return nullptr;
-    if (index < 0) index = ViewPart ? ViewPart->GetRegisterIndex() : 0;
-    CProject* p = project ? project : doc->GetProject(0);
-    switch (type) {
-        case DataType::Task: return p ? &p->Tasks : nullptr;
-        case DataType::Assignment: return p ? &p->Assignments : nullptr;
-        case DataType::Link: return p ? &p->Links : nullptr;
-        case DataType::PeriodValue: return p ? &p->Actuals : nullptr;
-        case DataType::Effort: return p ? &p->Efforts : nullptr;
-        case DataType::ProgressRow: return p ? &p->Progress.TaskItems : nullptr;
-        case DataType::Supply: return p ? &p->Supplies : nullptr;
-        case DataType::Progress: return p ? &p->Progress : nullptr;
-        case DataType::WeekTask: return p ? &p->WeekTasks : nullptr;
-        case 19: return p ? &p->CalculationRows : nullptr;
-        case DataType::Milestone: return &doc->Milestones();
-        default: return doc->GetDataArray(type, index);
-    }
+    return OptionsDataArray(Doc(), ViewPart, project, type, index);
 }
 
 CBaseArray* CMatrix::GetElementArray(CProject* project, int requested) {
-    CVexoDoc* doc = Doc();
-    if (!doc) return nullptr;
-    CProject* p = project;
-    if (!p && ViewPart) p = ViewPart->GetMasterProject();
-    if (!p) p = doc->GetProject(0);
-    const int type = PartType();
-    switch (type) {
-        case 1: case 3: case 7: case 9: case 10: case 20:
-            if (!p) return nullptr;
-            if (requested == 4 || requested == 13) return &p->Assignments;
-            if (type == 1 && requested == 18) return &p->Progress.TaskItems;
-            if (type == 1 && requested == 26) return &p->Progress;
-            return &p->Tasks;
-        case 2: case 4: case 13: return p ? &p->Assignments : nullptr;
-        case 16: return p ? &p->Tasks : nullptr;
-        default: return type > 44 ? nullptr : GetDataArray(p, type, -1);
-    }
+    return OptionsElementArray(Doc(), ViewPart, project, requested);
 }
 
 // --- Settings ---
@@ -364,15 +298,7 @@ bool CMatrix::ApplyBaseDocumentSettings() {
 // --- Value fields ---
 
 void CMatrix::AddValueField(int field) {
-    auto f = std::make_unique<CGraphField>();
-    f->FieldFilters.clear();
-    f->Kind = 0;
-    f->Flag11 = 0;
-    f->Flag14 = 0;
-    f->Option = 1;
-    f->Text = GraphData.Text;
-    f->FieldNo = field;
-    GraphData.Fields.push_back(std::move(f));
+    GraphData.Fields.push_back(NewValueField(GraphData, field));
     m_contentKey.clear();
     LayoutFieldButtons();
     if (GetHandle()) Redraw();
@@ -469,36 +395,11 @@ void CMatrix::LayoutFieldButtons() {
 // --- Commands ---
 
 CMenuNode CMatrix::BuildDataSetMenu(bool checks, bool all) {
-    CMenuNode menu = CMenuNode::Popup(LoadResString(707));
-    for (const DataSetEntry& e : kDataSets) {
-        if (e.Set == 1 || e.Set == 2) continue;
-        if (!all && (e.Command == 391 || e.Command == 395)) continue;
-        CMenuNode item = CMenuNode::Item(e.Command, LoadResString(e.Caption));
-        item.Checked = checks && e.Command != 1090 && DataSet == e.Set;
-        menu.Append(std::move(item));
-    }
-    if (IsUserLevelShown(L"ShowTextElements")) {
-        CVexoDoc* doc = Doc();
-        for (const auto& [first, set] : kRegisterSets)
-            for (int i = 0; i < 30 && doc; ++i) {
-                CBaseArray* reg = doc->GetDataArray(set, i);
-                if (!reg || reg->GetSize() == 0) continue;
-                std::wstring name = reg->FieldName(1);
-                CMenuNode item = CMenuNode::Item(first + i, name.empty() ? std::to_wstring(i + 1) : name);
-                item.Checked = checks && DataSet == set && DataSetIndex == i;
-                menu.Append(std::move(item));
-            }
-    }
-    return menu;
+    return DataSetMenu(Doc(), DataSet, DataSetIndex, checks, all, 707);
 }
 
 void CMatrix::AppendPresetMenu(CMenuNode& menu) {
-    const int t = PartType();
-    static const int kTasks[] = {1, 2, 3, 4, 7, 10, 13, 16};
-    const bool tasks = std::find(std::begin(kTasks), std::end(kTasks), t) != std::end(kTasks);
-    if (!tasks && t != 9 && t != 14) return;
-    const int captions[] = {221, 569, 570, 853, tasks ? 180 : 719};
-    for (int k = 0; k < 5; ++k) menu.Append(CMenuNode::Item(IdPresetFirst + k, LoadResString(captions[k])));
+    for (const auto& [id, caption] : PresetEntries(PartType())) menu.Append(CMenuNode::Item(id, LoadResString(caption)));
 }
 
 void CMatrix::ApplyPreset(int id, bool ctrl) {
@@ -510,21 +411,7 @@ void CMatrix::ApplyPreset(int id, bool ctrl) {
         ShowProgressBars = true;
         CBaseArray* set = DataSet != 0 ? GetElementArray(nullptr, DataSet) : nullptr;
         const bool assignments = set && set->GetTypeCode() == DataType::Assignment;
-        const int t = PartType();
-        const int k = id - IdPresetFirst;
-        static const int kOwn[5][2] = {{88, 0}, {57, 0}, {71, 0}, {57, 71}, {53, 0}};
-        static const int kAssigned[5][2] = {{24, 0}, {29, 0}, {30, 0}, {29, 30}, {25, 0}};
-        const int(*table)[2] = nullptr;
-        bool last = true;
-        if (t == 1 || t == 3 || t == 7 || t == 10 || t == 16) table = assignments ? kAssigned : kOwn;
-        else if (t == 2 || t == 4 || t == 13) table = kAssigned;
-        else if (t == 9 || t == 14) {
-            table = assignments ? kAssigned : kOwn;
-            last = false;
-        }
-        if (!table || (k == 4 && !last)) return;
-        for (int field : table[k])
-            if (field > 0) AddValueField(field);
+        for (int field : PresetFields(id, PartType(), assignments)) AddValueField(field);
     });
     m_contentKey.clear();
     if (GetHandle()) Redraw();
@@ -532,16 +419,7 @@ void CMatrix::ApplyPreset(int id, bool ctrl) {
 
 bool CMatrix::OnDataSetCommand(int id) {
     int set = -1, index = DataSetIndex;
-    for (const DataSetEntry& e : kDataSets)
-        if (e.Command == id) set = e.Set;
-    for (const auto& [first, kind] : kRegisterSets) {
-        const int span = first >= 950 ? 30 : 50;
-        if (id >= first && id < first + span) {
-            set = kind;
-            index = id - first;
-        }
-    }
-    if (set < 0) return false;
+    if (!DataSetOfCommand(id, set, index)) return false;
     CBaseArray* old = GetElementArray(nullptr, DataSet);
     DataSet = set;
     DataSetIndex = index;
@@ -556,19 +434,7 @@ bool CMatrix::OnDataSetCommand(int id) {
 
 void CMatrix::RemapValueFields(CBaseArray* old) {
     ReleasePropertiesField();
-    CBaseArray* now = GetElementArray(nullptr, DataSet);
-    for (int i = GraphData.FieldCount() - 1; i >= 0; --i) {
-        CGraphField* f = GraphData.GetField(i);
-        int number = -1;
-        if (old && now && f->FieldNo >= 0 && f->FieldNo < old->GetFieldCount())
-            number = now->FindField(old->FieldName(f->FieldNo), 0);
-        if (number < 0) {
-            GraphData.Fields.erase(GraphData.Fields.begin() + i);
-            if (CurrentField >= GraphData.FieldCount()) CurrentField = -1;
-        } else {
-            f->FieldNo = number;
-        }
-    }
+    RemapOptionFields(*this, old, GetElementArray(nullptr, DataSet));
     LayoutFieldButtons();
     LevelTops[0] = -1.0f;
 }

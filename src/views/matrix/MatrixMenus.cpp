@@ -481,32 +481,9 @@ void CMatrix::StartMenu() {
     m_nextOwnItem = kOwnItemFirst;
 }
 
-std::vector<CVexoViewPart*> CMatrix::SameTypeParts(CVexoDoc* doc) {
-    std::vector<CVexoViewPart*> out;
-    if (!doc) return out;
-    for (auto& stored : doc->Views) {
-        auto* view = dynamic_cast<CVexoView*>(stored.get());
-        if (!view) continue;
-        for (int k = 0; k < std::min(view->ViewPartCount, CVexoView::kMaxParts); ++k) {
-            CVexoViewPart* part = view->GetViewPart(k);
-            if (part && part->DataType == PartType()) out.push_back(part);
-        }
-    }
-    return out;
-}
+std::vector<CVexoViewPart*> CMatrix::SameTypeParts(CVexoDoc* doc) { return lumora::SameTypeParts(doc, PartType()); }
 
-CMenuNode CMatrix::BuildSameTypeMenu() {
-    CMenuNode menu = CMenuNode::Popup(LoadResString(kSameTypeCaption));
-    int n = 0;
-    for (CVexoViewPart* part : SameTypeParts(Doc())) {
-        if (kCopyFirst + n > kCopyLast) break;
-        std::wstring caption;
-        part->GetDataTypeCaption(caption);
-        const auto* view = dynamic_cast<const CVexoView*>(part->GetView());
-        menu.Append(CMenuNode::Item(kCopyFirst + n++, (view ? view->GetViewName() : std::wstring()) + L"\\" + caption));
-    }
-    return menu;
-}
+CMenuNode CMatrix::BuildSameTypeMenu() { return SameTypeMenu(Doc(), PartType(), kCopyFirst, kCopyLast, kSameTypeCaption); }
 
 CMenuNode CMatrix::BuildHeaderMenu(wxPoint point) {
     StartMenu();

@@ -7,15 +7,26 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/records/Styles.h"
 #include "views/timescale/TimeTableData.h"
 
+class wxBitmap;
+
 namespace lumora {
 
+class CBaseArray;
 class CCommandTable;
 class CGANTT;
+class CProject;
 class CVexoArchive;
+class CVexoDoc;
+class CVexoViewPart;
+class IViewPartHost;
+struct CMenuNode;
 
 struct CMatrixOptions {
     static constexpr int kLevelCount = 6;
@@ -81,6 +92,32 @@ void StoreSharedDefaultStyles(const CGANTT& chart, const CMatrixOptions& options
 // The item of the ribbon's tolerance box that shows `seconds`; -1 none.
 int ToleranceItemOf(int seconds);
 inline constexpr int kToleranceSeconds[9] = {0, 3600, 7200, 14400, 86400, 172800, 604800, 1209600, 2592000};
+
+// The value fields a preset (14201 ...) adds for a part's data type, with
+// an assignment data set or not; none for the other presets and types.
+std::vector<int> PresetFields(int id, int partType, bool assignmentSet);
+// The presets a part's data type offers: id and caption.
+std::vector<std::pair<int, int>> PresetEntries(int partType);
+// A data-set command's data type and register index (the index stays for
+// a set without registers); false for other ids.
+bool DataSetOfCommand(int id, int& set, int& index);
+// The data sets' menu, the document's registers among them where the user
+// level shows them; `all` adds the links and week tasks.
+CMenuNode DataSetMenu(CVexoDoc* doc, int dataSet, int dataSetIndex, bool checks, bool all, int caption);
+// The value fields take the numbers their names have in `now`; a field
+// `now` lacks (or any, without both collections) goes.
+void RemapOptionFields(CMatrixOptions& options, CBaseArray* old, CBaseArray* now);
+std::unique_ptr<CGraphField> NewValueField(const CGraphData& data, int field);
+// The view parts of a data type in a document's views, five of each view
+// at most, and their menu of ids first .. last.
+std::vector<CVexoViewPart*> SameTypeParts(CVexoDoc* doc, int type);
+CMenuNode SameTypeMenu(CVexoDoc* doc, int type, int first, int last, int caption);
+// The collection of a data type for a project (null: the first); the
+// collection whose fields a data set of the part names.
+CBaseArray* OptionsDataArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int type, int index);
+CBaseArray* OptionsElementArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int requested);
+// The follow-selection button's faces.
+wxBitmap FollowSelectionFace(bool down);
 
 // The chart's three state filters (finished, started, not started) and
 // its comparison tolerance, as the options record stores them.

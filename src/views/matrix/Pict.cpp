@@ -1,6 +1,9 @@
 #include "views/matrix/Pict.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/image.h>
+#include <wx/slider.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -13,9 +16,11 @@
 #include "document/VexoDoc.h"
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
+#include "platform/Resources.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/paint/StylePaint.h"
+#include "views/CommandTable.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewHosts.h"
 
@@ -30,11 +35,52 @@ CPICT::CPICT() {
     Sprites.View = this;
 }
 
-CPICT::~CPICT() { DrawnSprites.clear(); }
+bool CPICT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    if (!CGANTT::Create(parent, id, pos, size, style)) return false;
+    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowSelectionFace(false),
+                                               wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    if (const std::wstring tip = LoadResString(759); !tip.empty()) FollowSelectionButton->SetToolTip(tip);
+    ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
+    ZoomSlider->SetPageSize(20);
+    ZoomSlider->SetValue(std::clamp(static_cast<int>(std::lround(Zoom * 100)), 10, 800));
+    ZoomResetButton = new wxButton(this, wxID_ANY, "100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    if (const std::wstring tip = LoadResString(IdZoomReset); !tip.empty()) ZoomResetButton->SetToolTip(tip);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        const wxObject* from = e.GetEventObject();
+        if (from == FollowSelectionButton) OnPictureCommand(IdFollowSelectionButton);
+        else if (from == ZoomResetButton) OnPictureCommand(IdZoomReset);
+        else if (from == PaletteButton) OnPictureCommand(IdPaletteButton);
+        else e.Skip();
+    });
+    ZoomSlider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnZoomSlider(); });
+    SetFollowSelection(GraphData.SelectionOnly);
+    PositionToolButtons();
+    return true;
+}
+
+void CPICT::PositionToolButtons() {
+    CGANTT::PositionToolButtons();
+    if (!GetHandle() || !ZoomSlider) return;
+    const float s = GetScreenScaleFactor();
+    const wxSize client = GetClientSize();
+    const int y = client.y - static_cast<int>(20 * s), h = static_cast<int>(20 * s);
+    FollowSelectionButton->SetSize(static_cast<int>(22 * s), y, static_cast<int>(21 * s), h);
+    ZoomResetButton->SetSize(static_cast<int>(154 * s), y, static_cast<int>(34 * s), h);
+    ZoomSlider->SetSize(static_cast<int>(188 * s), y, std::max(0, client.x - static_cast<int>(190 * s)), h);
+    FollowSelectionButton->Show();
+    ZoomResetButton->Show();
+    ZoomSlider->Show();
+}
 
 void CPICT::SerializeSettings(CVexoArchive& ar) {
     CVexoDocBase* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
     Sprites.Document = doc ? doc : ar.Document;
+    if (ar.IsLoading()) {
+        // The read sprites take the place of these.
+        std::vector<CSprite*> all;
+        for (CBaseData* d : Sprites) all.push_back(static_cast<CSprite*>(d));
+        ForgetSprites(all);
+    }
     CGANTT::SerializeSettings(ar);
     GraphData.Serialize(ar);
     ar.Io(Zoom).Io(ScrollX).Io(ScrollY);
@@ -50,7 +96,10 @@ void CPICT::SerializeSettings(CVexoArchive& ar) {
     if (ar.Above(136)) ar.Io(DataSet).Io(DataSetIndex);
     if (CVexoArchive* rev300 = ar.LinkAbove(CVexoArchive::Rev300, 299)) {
         Picture.Serialize(*rev300);
-        if (ar.IsLoading()) DrawnSprites.clear();
+        if (ar.IsLoading()) {
+            DrawnSprites.clear();
+            PictureChanged();
+        }
         Sprites.SerializeRev300(*rev300);
     }
     if (CVexoArchive* rev400 = ar.LinkAbove(CVexoArchive::Rev400, 399)) {
@@ -59,6 +108,7 @@ void CPICT::SerializeSettings(CVexoArchive& ar) {
         else rev400->Read(ReservedBlock.data(), ReservedBlock.size());
     }
     SetFollowSelection(GraphData.SelectionOnly);
+    if (ar.IsLoading()) SetZoom(Zoom);
 }
 
 void CPICT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
@@ -67,10 +117,22 @@ void CPICT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
         auto* s = static_cast<CSprite*>(d);
         if (s->Link && doomed.count(s->Link)) s->Link = nullptr;
     }
+    if (MenuHighlightSprite && doomed.count(MenuHighlightSprite)) MenuHighlightSprite = nullptr;
+    DrawnSprites.erase(std::remove_if(DrawnSprites.begin(), DrawnSprites.end(),
+                                      [&](CSprite* s) { return doomed.count(s) != 0 || (s->Link && doomed.count(s->Link)); }),
+                       DrawnSprites.end());
 }
 
 void CPICT::BuildChartCommands(CCommandTable& t) {
     AddSharedOptionCommands(t, *this, *this, nullptr);
+    // The view's own commands, for the ribbon and the menus.
+    auto own = [this, &t](int id) {
+        t.On(id, [this, id] { OnPictureCommand(id); }, [](CCmdUI& ui) { ui.Enabled = true; });
+    };
+    for (int id : {int(IdFollowSelectionButton), int(IdDeleteField), int(IdOpenPicture), int(IdZoomReset), 403, 401, 404,
+                   402, 543, 1090})
+        own(id);
+    for (int id = IdPresetFirst; id <= IdPresetLast; ++id) own(id);
     CGANTT::BuildChartCommands(t);
 }
 
@@ -86,16 +148,11 @@ CPICT& CPICT::CopySettings(const CPICT& source) {
 void CPICT::SetFollowSelection(int on) {
     GraphData.SelectionOnly = on;
     GraphData.Rebuild = 1;
+    if (FollowSelectionButton) {
+        FollowSelectionButton->SetBitmapLabel(FollowSelectionFace(on != 0));
+        FollowSelectionButton->SetBitmapPressed(FollowSelectionFace(on == 0));
+    }
     if (GetHandle()) Refresh();
-}
-
-PointF CPICT::ToView(const CSprite::Point& p) const {
-    return {p.X * m_spriteW + static_cast<float>(ScrollX), p.Y * m_spriteH + static_cast<float>(ScrollY)};
-}
-
-CSprite::Point CPICT::FromView(float x, float y) const {
-    return {(x - static_cast<float>(ScrollX)) / std::max(m_spriteW, 1e-6f),
-            (y - static_cast<float>(ScrollY)) / std::max(m_spriteH, 1e-6f)};
 }
 
 CBaseArray* CPICT::ShownCollection() { return ViewPart ? ViewPart->GetFieldArray() : nullptr; }
@@ -127,8 +184,11 @@ constexpr int64_t kMaxDecodedPixels = int64_t(1) << 26;
 
 const wxBitmap& CPICT::DecodedPicture() {
     const std::string_view bytes(reinterpret_cast<const char*>(Picture.Bytes.data()), Picture.Bytes.size());
-    const size_t key = Picture.Present ? std::hash<std::string_view>{}(bytes) ^ (static_cast<size_t>(PictureFade) * 0x9E3779B97F4A7C15ull) ^ 1u : 0;
-    if (key == m_decodedKey) return m_decoded;
+    // What changes the picture changes one of these: no paint reads the bytes.
+    const DecodedKey key{Picture.Bytes.data(), Picture.Bytes.size(), Picture.Width, Picture.Height,
+                         PictureFade,          Picture.Present,      m_pictureRevision};
+    if (m_decodedOnce && key == m_decodedKey) return m_decoded;
+    m_decodedOnce = true;
     m_decodedKey = key;
     m_decoded = wxBitmap();
     if (!Picture.Present || bytes.empty() ||
@@ -159,16 +219,24 @@ const wxBitmap& CPICT::DecodedPicture() {
     return m_decoded;
 }
 
+std::unordered_set<const CBaseData*> CPICT::SelectedElements() {
+    std::unordered_set<const CBaseData*> out;
+    if (!GraphData.SelectionOnly || !Table) return out;
+    for (int row : Table->GetSelectedRows())
+        if (row >= 0 && row < Table->GetRowCount())
+            if (CBaseData* e = Table->GetRowObject(row)) out.insert(e);
+    return out;
+}
+
 bool CPICT::IsElementShown(CBaseData* element) {
+    if (!GraphData.SelectionOnly) return IsElementShown(element, nullptr);
+    const std::unordered_set<const CBaseData*> selected = SelectedElements();
+    return IsElementShown(element, &selected);
+}
+
+bool CPICT::IsElementShown(CBaseData* element, const std::unordered_set<const CBaseData*>* selected) {
     if (!element) return false;
-    if (GraphData.SelectionOnly) {
-        if (!Table) return false;
-        int row = Table->FindRowOfObject(element);
-        // Tables that keep no index are searched.
-        for (int r = 0, n = Table->GetRowCount(); row < 0 && r < n; ++r)
-            if (Table->GetRowObject(r) == element) row = r;
-        if (row < 0 || !Table->IsRowSelected(row)) return false;
-    }
+    if (GraphData.SelectionOnly && (!selected || !selected->count(element))) return false;
     TimeValue start = 0, finish = 0;
     ActualSpan(element, start, finish);
     if (start == 0 && !Data.NotStarted) return false;
@@ -192,25 +260,16 @@ void CPICT::Draw(BaseGraphics& g) {
     if (picture.IsOk() && area.Width > 0 && area.Height > 0) g.DrawImage(picture, area);
 
     // Sprite points are fractions of the picture, else of the window.
-    float w = static_cast<float>(client.x), h = static_cast<float>(client.y);
-    if (picture.IsOk()) {
-        w = static_cast<float>(picture.GetWidth());
-        h = static_cast<float>(picture.GetHeight());
-    } else if (Picture.Present && Picture.Width > 0 && Picture.Height > 0) {
-        w = static_cast<float>(Picture.Width);
-        h = static_cast<float>(Picture.Height);
-    }
-    w *= Zoom;
-    h *= Zoom;
-    m_spriteW = w;
-    m_spriteH = h;
+    float w = 0, h = 0;
+    SpriteSpace(w, h);
+    const std::unordered_set<const CBaseData*> selected = SelectedElements();
     const float sx = static_cast<float>(ScrollX), sy = static_cast<float>(ScrollY);
-    auto place = [&](const CSprite::Point& p) { return ToView(p); };
+    auto place = [&](const CSprite::Point& p) { return PointF{p.X * w + sx, p.Y * h + sy}; };
     const float scale = GetScreenScaleFactor() * Zoom;
     const int count = Sprites.GetSize();
     for (int i = 0; i < count && i < Sprites.GetSize(); ++i) {
         CSprite* s = Sprites.GetSprite(i);
-        if (!s || !s->Link || !IsElementShown(s->Link)) continue;
+        if (!s || !s->Link || !IsElementShown(s->Link, &selected)) continue;
         const CFill& fill = s->ShapeFill;
         const size_t n = s->Points.size();
         switch (s->ShapeKind) {

@@ -1,0 +1,331 @@
+// Editing the picture view shown in a view part: each gesture (a point or
+// a sprite dragged, the picture panned, a right drag's zoom, a Ctrl+click
+// that makes a sprite) and each menu command is one step that Ctrl+Z takes
+// back; files that are no picture leave picture and steps alone; the
+// view's commands each have one effect.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "../MessageRecorder.h"
+#include "../viewpart/SampleView.h"
+#include "SpriteSamples.h"
+#include "TempFolder.h"
+#include "views/grid/VexoGrid.h"
+#include "views/matrix/Pict.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+constexpr int kUndo = 57643;
+
+struct PictEdit : SampleViewTest {
+    void SetUp() override {
+        SampleViewTest::SetUp();
+        part = view->GetViewPart(0);
+        ASSERT_EQ(part->DataType, 1);
+        CProject* project = doc.GetProject(0);
+        a = project->Tasks.GetTask(0);
+        b = project->Tasks.GetTask(1);
+        c = project->Tasks.GetTask(2);
+        CPICT& p = part->GetPicture();
+        p.Picture = {true, Jpeg(400, 200), 400, 200};
+        p.PictureRect = {0, 0, 400, 200};
+        rect = AddSprite(p, CSprite::Rectangle, a, {{0.1f, 0.1f}, {0.3f, 0.5f}});
+        poly = AddSprite(p, CSprite::Polygon, b, {{0.5f, 0.2f}, {0.9f, 0.2f}, {0.7f, 0.8f}});
+        part->ShowPictureView();
+        pict = part->PictureViewIfMade();
+        ASSERT_EQ(pict, &p);
+        Paint();
+        ASSERT_EQ(pict->DrawnSprites.size(), 2u);
+        steps = doc.UndoStack.size();
+    }
+    void Paint() {
+        pict->Snapshot();
+        pict->DrawnSprites.clear();
+        pict->Update();
+        (void)pict->Snapshot();
+    }
+    // Client pixels of a sprite point (the picture is 400 x 200 at zoom 1).
+    wxPoint At(float x, float y) const {
+        return {static_cast<int>(std::lround(x * 400 * pict->Zoom)) + pict->ScrollX,
+                static_cast<int>(std::lround(y * 200 * pict->Zoom)) + pict->ScrollY};
+    }
+    void Drag(wxPoint from, wxPoint to, bool ctrl = false) {
+        pict->MoveAt(from, false, false, false);
+        pict->PressAt(from, ctrl);
+        for (int k = 1; k <= 4; ++k)
+            pict->MoveAt(from + (to - from) * k / 4, true, false, false);
+        pict->ReleaseAt(to);
+    }
+    void Undo() { ASSERT_TRUE(view->RunViewCommand(kUndo)); }
+    std::vector<CSprite::Point> PointsOf(int i) { return pict->Sprites.GetSprite(i)->Points; }
+
+    CVexoViewPart* part = nullptr;
+    CPICT* pict = nullptr;
+    CTask *a = nullptr, *b = nullptr, *c = nullptr;
+    CSprite *rect = nullptr, *poly = nullptr;
+    size_t steps = 0;
+};
+
+bool Near(const CSprite::Point& p, float x, float y) { return std::abs(p.X - x) < 0.01f && std::abs(p.Y - y) < 0.01f; }
+
+// Each drag is one step whatever the number of moves, and Ctrl+Z gives the
+// state from before it back.
+TEST_F(PictEdit, EachDragIsOneStepThatCtrlZTakesBack) {
+    struct Case {
+        const char* what;
+        wxPoint from, to;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a point of the polygon follows the pointer", At(0.9f, 0.2f), At(0.95f, 0.6f),
+         [&] {
+             EXPECT_TRUE(Near(PointsOf(1)[1], 0.95f, 0.6f));
+             EXPECT_TRUE(Near(PointsOf(1)[0], 0.5f, 0.2f)) << "the others stay";
+         }},
+        {"the rectangle moves whole by a drag inside it", At(0.25f, 0.2f), At(0.35f, 0.3f),
+         [&] {
+             EXPECT_TRUE(Near(PointsOf(0)[0], 0.2f, 0.2f));
+             EXPECT_TRUE(Near(PointsOf(0)[1], 0.4f, 0.6f));
+         }},
+        {"a drag beside the sprites pans the picture", At(0.05f, 0.9f), At(0.05f, 0.9f) + wxPoint(30, -20),
+         [&] {
+             EXPECT_EQ(pict->ScrollX, 30);
+             EXPECT_EQ(pict->ScrollY, -20);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto before0 = PointsOf(0), before1 = PointsOf(1);
+        Drag(k.from, k.to);
+        k.check();
+        EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "one step";
+        Undo();
+        EXPECT_EQ(PointsOf(0), before0);
+        EXPECT_EQ(PointsOf(1), before1);
+        EXPECT_EQ(pict->ScrollX, 0);
+        EXPECT_EQ(pict->ScrollY, 0);
+        EXPECT_EQ(pict->Sprites.GetSprite(1)->Link, b) << "the sprites come back bound";
+        Paint();
+    }
+}
+
+TEST_F(PictEdit, ARightDragZoomsWithinItsBoundsAsOneStep) {
+    struct Case {
+        int dx;
+        float zoom;
+    };
+    const Case cases[] = {{100, 2.0f}, {-100, 0.05f}, {5000, 20.0f}, {50, 1.5f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.dx);
+        pict->SetZoom(1.0f);
+        const wxPoint from{200, 150};
+        pict->RightPressAt(from);
+        pict->MoveAt(from + wxPoint(k.dx, 0), false, true, false);
+        pict->RightReleaseAt(from + wxPoint(k.dx, 0));
+        EXPECT_FLOAT_EQ(pict->Zoom, k.zoom);
+        EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+        Undo();
+        EXPECT_FLOAT_EQ(pict->Zoom, 1.0f);
+    }
+}
+
+// With C current in the table, a Ctrl+click on the empty picture makes a
+// polygon of three points there bound to C; the held button drags its
+// second point; the whole gesture is one step.
+TEST_F(PictEdit, ACtrlClickMakesASpriteOnTheCurrentTaskAsOneStep) {
+    auto* grid = part->Grid;
+    ASSERT_NE(grid, nullptr);
+    const int row = grid->FindRowOfObject(c);
+    ASSERT_GE(row, 0);
+    grid->MakeRowCurrent(row);
+    ASSERT_EQ(grid->GetCurrentObject(), c);
+    const wxPoint at = At(0.5f, 0.9f), to = At(0.6f, 0.95f);
+    pict->MoveAt(at, false, false, false);
+    pict->PressAt(at, true);
+    ASSERT_EQ(pict->Sprites.GetSize(), 3);
+    CSprite* made = pict->Sprites.GetSprite(2);
+    EXPECT_EQ(made->Link, c);
+    EXPECT_EQ(made->ShapeKind, CSprite::Polygon);
+    EXPECT_FLOAT_EQ(made->ShapeFill.Opacity, 0.7f);
+    ASSERT_EQ(made->Points.size(), 3u);
+    EXPECT_EQ(pict->SelectedPoint, 1);
+    pict->MoveAt(to, true, false, false);
+    pict->ReleaseAt(to);
+    EXPECT_TRUE(Near(made->Points[0], 0.5f, 0.9f));
+    EXPECT_TRUE(Near(made->Points[1], 0.6f, 0.95f)) << "the second point followed";
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "made and dragged: one step";
+    Undo();
+    EXPECT_EQ(pict->Sprites.GetSize(), 2);
+    EXPECT_TRUE(pict->DrawnSprites.size() <= 2u);
+}
+
+// Ctrl+click on a hovered edge puts a point between its ends; on the last
+// point it appends one.
+TEST_F(PictEdit, ACtrlClickOnAnEdgeOrTheLastPointAddsAPoint) {
+    const wxPoint edge = At(0.7f, 0.2f);
+    pict->MoveAt(edge, false, false, false);
+    ASSERT_EQ(pict->HoverEdge, 0);
+    pict->PressAt(edge, true);
+    pict->ReleaseAt(edge);
+    ASSERT_EQ(PointsOf(1).size(), 4u);
+    EXPECT_TRUE(Near(PointsOf(1)[1], 0.7f, 0.2f));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    Paint();
+    const wxPoint last = At(0.7f, 0.8f);
+    pict->MoveAt(last, false, false, false);
+    ASSERT_EQ(pict->SelectedPoint, 3);
+    pict->PressAt(last, true);
+    pict->ReleaseAt(last);
+    ASSERT_EQ(PointsOf(1).size(), 5u);
+    EXPECT_TRUE(Near(PointsOf(1)[4], 0.7f, 0.8f));
+    Undo();
+    Undo();
+    EXPECT_EQ(PointsOf(1).size(), 3u);
+}
+
+TEST_F(PictEdit, TheMenusListTheDrawnSpritesAndEachCommandIsOneStep) {
+    CMenuNode menu = pict->BuildPictureMenu();
+    for (int id : {11000, 11001, 12000, 12001, int(CPICT::IdNewPolygon), int(CPICT::IdResetPlacement)})
+        EXPECT_NE(menu.Find(id), nullptr) << id;
+    EXPECT_EQ(menu.Find(11002), nullptr);
+    EXPECT_EQ(pict->BuildSpriteMenu(*rect).Find(CPICT::IdDeletePoint), nullptr) << "a rectangle has no point to spare";
+    EXPECT_NE(pict->BuildSpriteMenu(*poly).Find(CPICT::IdDeletePoint), nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"removed from the list", [&] { pict->RunPictureMenu(12000, {0, 0}); },
+         [&] { EXPECT_EQ(pict->Sprites.GetSize(), 1); }},
+        {"faded by 30 %", [&] { pict->RunPictureMenu(13030, {0, 0}); },
+         [&] {
+             EXPECT_EQ(pict->PictureFade, 30);
+             EXPECT_TRUE(pict->BuildPictureMenu().Find(13030)->Checked);
+         }},
+        {"a new rectangle on the current task", [&] { pict->RunPictureMenu(CPICT::IdNewRectangle, At(0.5f, 0.5f)); },
+         [&] {
+             ASSERT_EQ(pict->Sprites.GetSize(), 3);
+             EXPECT_EQ(pict->Sprites.GetSprite(2)->ShapeKind, CSprite::Rectangle);
+             EXPECT_TRUE(Near(pict->Sprites.GetSprite(2)->Points[1], 0.75f, 1.0f));
+         }},
+        {"the polygon to the back", [&] { pict->RunSpriteMenu(CPICT::IdToBack, *poly, {0, 0}); },
+         [&] { EXPECT_EQ(pict->Sprites.GetSprite(0)->Link, b); }},
+        {"the polygon's point nearest the click goes",
+         [&] { pict->RunSpriteMenu(CPICT::IdDeletePoint, *poly, At(0.88f, 0.22f)); },
+         [&] {
+             ASSERT_EQ(PointsOf(1).size(), 2u);
+             EXPECT_TRUE(Near(PointsOf(1)[1], 0.7f, 0.8f));
+         }},
+        {"the rectangle deleted", [&] { pict->RunSpriteMenu(CPICT::IdDeleteSprite, *rect, {0, 0}); },
+         [&] { EXPECT_EQ(pict->Sprites.GetSize(), 1); }},
+    };
+    part->Grid->MakeRowCurrent(part->Grid->FindRowOfObject(c));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.run();
+        k.check();
+        EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+        Undo();
+        EXPECT_EQ(pict->Sprites.GetSize(), 2);
+        EXPECT_EQ(pict->PictureFade, 0);
+        rect = pict->Sprites.GetSprite(0);
+        poly = pict->Sprites.GetSprite(1);
+        EXPECT_EQ(rect->Link, a);
+        EXPECT_EQ(poly->Points.size(), 3u);
+        Paint();
+    }
+}
+
+std::vector<uint8_t> Png(int width, int height) {
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 10, 200, 30);
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// A PNG's header claiming a size, with nothing behind it.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> b = Png(1, 1);
+    for (int k = 0; k < 4; ++k) {
+        b[16 + static_cast<size_t>(k)] = static_cast<uint8_t>(width >> (24 - 8 * k));
+        b[20 + static_cast<size_t>(k)] = static_cast<uint8_t>(height >> (24 - 8 * k));
+    }
+    return b;
+}
+
+TEST_F(PictEdit, AFileThatIsNoPictureGivesAMessageAndChangesNothing) {
+    TempFolder folder;
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        const std::filesystem::path path = folder.path / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return path.wstring();
+    };
+    const std::string text = "not a picture at all\n";
+    const std::pair<const char*, std::wstring> bad[] = {
+        {"empty", write("empty.png", {})},
+        {"a text renamed", write("notes.jpg", std::vector<uint8_t>(text.begin(), text.end()))},
+        {"60,000 x 60,000 pixels", write("huge.png", PngHeader(60000, 60000))},
+        {"no such file", (folder.path / "missing.png").wstring()},
+    };
+    const CStoredPicture kept = pict->Picture;
+    for (const auto& [what, path] : bad) {
+        SCOPED_TRACE(what);
+        Messages messages;
+        EXPECT_FALSE(pict->OpenPictureFile(path));
+        ASSERT_EQ(messages.Texts.size(), 1u) << "a message";
+        EXPECT_TRUE(pict->Picture == kept) << "the picture stays";
+        EXPECT_EQ(doc.UndoStack.size(), steps) << "no step";
+    }
+    // A picture that reads: one step, its place its size, decoded anew.
+    ASSERT_TRUE(pict->OpenPictureFile(write("site.png", Png(320, 240))));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(pict->Picture.Width, 320);
+    EXPECT_EQ(pict->PictureRect, (std::array<int32_t, 4>{0, 0, 320, 240}));
+    EXPECT_EQ(pict->DecodedPicture().GetWidth(), 320);
+    Undo();
+    EXPECT_TRUE(pict->Picture == kept);
+    EXPECT_EQ(pict->DecodedPicture().GetWidth(), 400) << "the old picture is drawn again";
+}
+
+// Each id runs one effect: a preset only sets the value fields, a
+// value-field change only the current field, an index outside the
+// tolerances leaves the tolerance.
+TEST_F(PictEdit, EachCommandIdHasOneEffect) {
+    pict->AddValueField(88);
+    pict->CurrentField = 0;
+    pict->SnapStep = 7200;
+    const auto levels = pict->LevelFields;
+    EXPECT_TRUE(pict->OnPictureCommand(14201));
+    ASSERT_EQ(pict->GraphData.FieldCount(), 1);
+    EXPECT_EQ(pict->GraphData.GetField(0)->FieldNo, 88);
+    EXPECT_EQ(pict->ColumnOrder, 2);
+    EXPECT_EQ(pict->LevelFields, levels) << "a preset sets no key level";
+
+    pict->CurrentField = 0;
+    EXPECT_TRUE(pict->OnPictureCommand(11105));
+    EXPECT_EQ(pict->GraphData.GetField(0)->FieldNo, 505);
+    EXPECT_EQ(pict->LevelFields, levels) << "a value-field change sets no key level";
+
+    EXPECT_TRUE(pict->OnPictureCommand(CPICT::IdTolerance, 9));
+    EXPECT_EQ(pict->SnapStep, 7200);
+    EXPECT_TRUE(pict->OnPictureCommand(CPICT::IdTolerance, 3));
+    EXPECT_EQ(pict->SnapStep, 14400);
+
+    EXPECT_TRUE(pict->OnPictureCommand(CPICT::IdKeyFieldBase + 500 * 5 + 7));
+    EXPECT_EQ(pict->LevelFields[4][1], 7) << "levels above 4 are level 4";
+}
+
+}  // namespace
+}  // namespace lumora::test
