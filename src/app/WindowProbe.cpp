@@ -1031,8 +1031,15 @@ private:
         const wxPoint at = picture.GetScreenPosition();
         out << "picture shown=" << (picture.IsShown() ? 1 : 0) << " active=" << (part.ActiveWindow == &picture ? 1 : 0)
             << " zoom=" << picture.Zoom << " scroll=" << picture.ScrollX << "," << picture.ScrollY
-            << " sprites=" << picture.Sprites.GetSize() << " drawn=" << picture.DrawnSprites.size() << " "
+            << " follow=" << picture.GraphData.SelectionOnly << " states=" << picture.Data.NotStarted
+            << picture.Data.Started << picture.Data.Finished << " bound=";
+        for (CBaseData* d : picture.Sprites) out << (static_cast<CSprite*>(d)->Link ? 1 : 0);
+        out << " sprites=" << picture.Sprites.GetSize() << " drawn=" << picture.DrawnSprites.size() << " "
             << RectOf(&picture) << "\n";
+        // Not started, started, finished.
+        for (int i = 0; i < 3; ++i)
+            if (wxBitmapButton* b = picture.FilterButtons[i]; b && b->IsShown())
+                out << "filter " << i << " " << RectOf(b) << "\n";
         for (CSprite* s : picture.DrawnSprites) {
             out << "sprite " << s->Id << " kind=" << s->ShapeKind << " link=" << (s->Link ? s->Link->Id : 0);
             for (const CSprite::Point& q : s->Points) {

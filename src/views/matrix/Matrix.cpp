@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
+#include "views/graph/Graph.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridHosts.h"
 #include "views/paint/StylePaint.h"
@@ -95,7 +96,7 @@ CMatrix::~CMatrix() {
 
 bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
-    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowSelectionFace(false), wxDefaultPosition,
+    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, ChartToolFace(0, false), wxDefaultPosition,
                                                wxDefaultSize, wxBORDER_NONE);
     if (const std::wstring tip = LoadResString(759); !tip.empty()) FollowSelectionButton->SetToolTip(tip);
     const std::wstring caption = LoadResString(714);
@@ -128,8 +129,8 @@ bool CMatrix::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 void CMatrix::UpdateFollowFace() {
     if (!FollowSelectionButton) return;
     const bool on = GraphData.SelectionOnly != 0;
-    FollowSelectionButton->SetBitmapLabel(FollowSelectionFace(on));
-    FollowSelectionButton->SetBitmapPressed(FollowSelectionFace(!on));
+    FollowSelectionButton->SetBitmapLabel(ChartToolFace(0, on));
+    FollowSelectionButton->SetBitmapPressed(ChartToolFace(0, !on));
 }
 
 void CMatrix::EnsureSubscribed() {

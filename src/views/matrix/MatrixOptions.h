@@ -14,8 +14,6 @@
 #include "model/records/Styles.h"
 #include "views/timescale/TimeTableData.h"
 
-class wxBitmap;
-
 namespace lumora {
 
 class CBaseArray;
@@ -116,8 +114,6 @@ CMenuNode SameTypeMenu(CVexoDoc* doc, int type, int first, int last, int caption
 // collection whose fields a data set of the part names.
 CBaseArray* OptionsDataArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int type, int index);
 CBaseArray* OptionsElementArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int requested);
-// The follow-selection button's faces.
-wxBitmap FollowSelectionFace(bool down);
 
 // The chart's three state filters (finished, started, not started) and
 // its comparison tolerance, as the options record stores them.

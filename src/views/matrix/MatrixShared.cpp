@@ -1,9 +1,6 @@
 // What the matrix and the picture view answer alike about their options
 // record: the presets, the data sets, the remapping of value fields, the
 // same-type parts and the collections their fields name.
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-
 #include <algorithm>
 #include <iterator>
 
@@ -200,24 +197,6 @@ CBaseArray* OptionsElementArray(CVexoDoc* doc, IViewPartHost* part, CProject* pr
         case 16: return p ? &p->Tasks : nullptr;
         default: return type > 44 ? nullptr : OptionsDataArray(doc, part, p, type, -1);
     }
-}
-
-wxBitmap FollowSelectionFace(bool down) {
-    wxBitmap bmp(21, 20, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(wxBrush(down ? wxColour(200, 200, 200) : wxColour(240, 240, 240)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, 21, 20);
-    const int o = down ? 1 : 0;
-    dc.SetPen(wxPen(wxColour(0, 0, 128)));
-    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
-    dc.DrawRectangle(4 + o, 5 + o, 13, 3);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(4 + o, 11 + o, 13, 3);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
 }
 
 }  // namespace lumora

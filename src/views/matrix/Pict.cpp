@@ -22,6 +22,7 @@
 #include "views/paint/StylePaint.h"
 #include "views/CommandTable.h"
 #include "views/ViewGlobals.h"
+#include "views/graph/Graph.h"
 #include "views/ViewHosts.h"
 
 namespace lumora {
@@ -37,7 +38,7 @@ CPICT::CPICT() {
 
 bool CPICT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     if (!CGANTT::Create(parent, id, pos, size, style)) return false;
-    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, FollowSelectionFace(false),
+    FollowSelectionButton = new wxBitmapButton(this, IdFollowSelectionButton, ChartToolFace(0, false),
                                                wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     if (const std::wstring tip = LoadResString(759); !tip.empty()) FollowSelectionButton->SetToolTip(tip);
     ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
@@ -67,6 +68,12 @@ void CPICT::PositionToolButtons() {
     FollowSelectionButton->SetSize(static_cast<int>(22 * s), y, static_cast<int>(21 * s), h);
     ZoomResetButton->SetSize(static_cast<int>(154 * s), y, static_cast<int>(34 * s), h);
     ZoomSlider->SetSize(static_cast<int>(188 * s), y, std::max(0, client.x - static_cast<int>(190 * s)), h);
+    // The state filters decide which sprites show: always at hand.
+    for (int i = 0; i < 3; ++i)
+        if (wxBitmapButton* b = FilterButtons[i]) {
+            b->SetSize(FilterButtonX + static_cast<int>(22 * s * static_cast<float>(i)), y, static_cast<int>(21 * s), h);
+            b->Show();
+        }
     FollowSelectionButton->Show();
     ZoomResetButton->Show();
     ZoomSlider->Show();
@@ -101,6 +108,7 @@ void CPICT::SerializeSettings(CVexoArchive& ar) {
             PictureChanged();
         }
         Sprites.SerializeRev300(*rev300);
+        if (ar.IsLoading()) m_linksPending = true;
     }
     if (CVexoArchive* rev400 = ar.LinkAbove(CVexoArchive::Rev400, 399)) {
         rev400->Io(PictureFade);
@@ -149,8 +157,8 @@ void CPICT::SetFollowSelection(int on) {
     GraphData.SelectionOnly = on;
     GraphData.Rebuild = 1;
     if (FollowSelectionButton) {
-        FollowSelectionButton->SetBitmapLabel(FollowSelectionFace(on != 0));
-        FollowSelectionButton->SetBitmapPressed(FollowSelectionFace(on == 0));
+        FollowSelectionButton->SetBitmapLabel(ChartToolFace(0, on != 0));
+        FollowSelectionButton->SetBitmapPressed(ChartToolFace(0, on == 0));
     }
     if (GetHandle()) Refresh();
 }
@@ -245,7 +253,18 @@ bool CPICT::IsElementShown(CBaseData* element, const std::unordered_set<const CB
     return true;
 }
 
+void CPICT::BindReadSprites() {
+    if (!m_linksPending) return;
+    CVexoDocBase* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
+    if (!doc) return;
+    Sprites.Document = doc;
+    m_linksPending = false;
+    // Sprites already bound keep their element.
+    Sprites.ResolveLinks();
+}
+
 void CPICT::Draw(BaseGraphics& g) {
+    BindReadSprites();
     RectF chart;
     GetChartRect(chart);
     const wxSize client = GetHandle() ? GetClientSize() : wxSize(static_cast<int>(chart.X + chart.Width), static_cast<int>(chart.Y + chart.Height));

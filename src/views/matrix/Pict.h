@@ -238,6 +238,10 @@ private:
     DecodedKey m_decodedKey;
     bool m_decodedOnce = false;
     uint64_t m_pictureRevision = 0;
+    // Read sprites bind to their elements once the document is at hand:
+    // a part's record may be read before the part knows its document.
+    bool m_linksPending = false;
+    void BindReadSprites();
 };
 
 }  // namespace lumora

@@ -299,6 +299,33 @@ TEST_F(PictEdit, AFileThatIsNoPictureGivesAMessageAndChangesNothing) {
     EXPECT_EQ(pict->DecodedPicture().GetWidth(), 400) << "the old picture is drawn again";
 }
 
+// A double click off the sprites opens the picture opener; on a sprite
+// bound to an assignment it does nothing.
+TEST_F(PictEdit, ADoubleClickOffTheSpritesOpensAPictureAndOnAnAssignmentsSpriteNothing) {
+    TempFolder folder;
+    const std::filesystem::path png = folder.path / "site.png";
+    const std::vector<uint8_t> bytes = Png(200, 100);
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+    int asked = 0;
+    CPICT::SetPictureFileQuestion([&](std::wstring& path) {
+        ++asked;
+        path = png.wstring();
+        return true;
+    });
+    AddSprite(*pict, CSprite::Rectangle, doc.GetProject(0)->Assignments.GetRes(0), {{0.6f, 0.85f}, {0.8f, 0.95f}});
+    Paint();
+    ASSERT_EQ(pict->DrawnSprites.size(), 3u);
+    pict->DoubleClickAt(At(0.7f, 0.9f));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    pict->DoubleClickAt(At(0.05f, 0.95f));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pict->Picture.Width, 200);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    CPICT::SetPictureFileQuestion(nullptr);
+}
+
 // Each id runs one effect: a preset only sets the value fields, a
 // value-field change only the current field, an index outside the
 // tolerances leaves the tolerance.
