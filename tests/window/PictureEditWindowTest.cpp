@@ -178,10 +178,10 @@ TEST(PictureEditWindow, SpritesShowFollowTheFiltersAndEachEditIsOneStepThatCtrlZ
     const Point empty{pict.rect.x + pict.rect.w / 2 + 0, insideA.y + 120};
     lumora.MoveTo(empty);
     lumora.ClickWith("Control_L", empty);
-    lumora.Sync();
-    pict = AskPicture(lumora);
-    EXPECT_EQ(pict.sprites, 3);
-    ASSERT_NE(pict.Linked(idC), nullptr) << "the new sprite is bound to C";
+    ASSERT_TRUE(WaitFor([&] {
+        pict = AskPicture(lumora);
+        return pict.sprites == 3 && pict.Linked(idC);
+    })) << "a third sprite, bound to C";
     EXPECT_EQ(pict.Linked(idC)->points.size(), 3u);
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step (the drag's was undone)";
     lumora.Screenshot("picture-edit-4-made");
