@@ -6,6 +6,7 @@
 
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
+#include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridColumn.h"
@@ -32,7 +33,8 @@ CVexoView* ViewOfPart(CVexoDoc* base, CVexoViewPart* part) {
 
 std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type) {
     std::vector<CVexoViewPart*> out;
-    CVexoDoc* base = doc ? doc->BaseDocument : nullptr;
+    // The document's own base, else the application's.
+    CVexoDoc* base = doc ? BaseDocumentOf(doc) : nullptr;
     if (!base || base == doc) return out;
     for (auto& entry : base->Views) {
         auto* view = dynamic_cast<CVexoView*>(entry.get());
@@ -54,7 +56,7 @@ CMenuNode BaseLayoutMenu(CGridTable& table) {
     const std::vector<CVexoViewPart*> parts = BaseTableParts(doc, table.GetDataType());
     std::wstring caption;
     for (size_t k = 0; k < parts.size() && k < static_cast<size_t>(kBaseLayouts); ++k) {
-        CVexoView* view = ViewOfPart(doc->BaseDocument, parts[k]);
+        CVexoView* view = ViewOfPart(BaseDocumentOf(doc), parts[k]);
         parts[k]->GetDataTypeCaption(caption);
         menu.Append(CMenuNode::Item(kBaseLayoutFirst + static_cast<int>(k),
                                     (view ? view->ViewName : std::wstring()) + L"\\" + caption));
