@@ -144,6 +144,8 @@ TEST(TableSortWindow, GroupSortBoldAndDateFormatFromTheMenusAndKeys) {
     for (const char* keys : {"sl", "tm"}) {
         lumora.Click(button->rect.Centre());
         ASSERT_TRUE(lumora.WaitForMenu());
+        // Date formats come just before the base document's tables.
+        lumora.Key("Up");
         lumora.Key("Up");
         lumora.Key("Right");
         lumora.Screenshot(std::string("table-sort-date-menu-") + keys);
