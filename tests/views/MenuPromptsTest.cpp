@@ -1,6 +1,7 @@
 // Every command of the charts' menus (the time scale's chart menus of the
 // Gantt chart and the place diagram, the time range menu, the calendar's
-// menus and the Gantt chart's own) tells in the message bar what it does.
+// menus, the Gantt chart's own, the graph's and the matrix's) tells in the
+// message bar what it does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 TEST(MenuPrompts, EveryCommandOfTheChartsMenusHasItsHelpText) {
     // The entries filled in at run time stand behind a placeholder id.
     const std::vector<int> placeholders = {12000, 20000};
-    for (int menu : {188, 1201, 134, 630, 631, 422, 430, 435}) {
+    for (int menu : {188, 1201, 134, 630, 631, 422, 430, 435, 191, 359, 447, 491, 448, 488, 489, 492}) {
         SCOPED_TRACE(menu);
         const CMenuNode root = LoadResMenu(menu, "0");
         ASSERT_FALSE(root.Items.empty());
