@@ -467,6 +467,88 @@ TEST_F(CollectionImportTest, AProjectAppendedWithoutPlacesLeavesThePlansPlacesAl
     multi.OnCloseDocument();
 }
 
+// The plain append: a week task of the other file on a place of its own
+// lands on the plan's place of that code, whatever the two files' ids; on a
+// place the plan lacks (whose id is that of another plan's place) it lands
+// on none.
+TEST_F(CollectionImportTest, AnAppendedWeekTaskFindsThePlansPlaceByCode) {
+    const std::wstring open = WriteOpen();
+    int planA = -1;
+    {
+        CVexoDoc plan;
+        ASSERT_TRUE(plan.OnOpenDocument(open)) << ToUtf8(plan.LastLoadError);
+        planA = plan.GetPlaceArray().GetAt(0)->Id;
+        plan.OnCloseDocument();
+    }
+    std::wstring other;
+    {
+        CVexoDoc made;
+        Fill(made);
+        // Its A under another id, its B under the plan's id of A.
+        auto* a = static_cast<CPlace*>(made.GetPlaceArray().GetAt(0));
+        a->Id = planA + 50;
+        auto* b = static_cast<CPlace*>(made.GetPlaceArray().NewElement());
+        b->Code = L"B";
+        b->Name = L"Block B";
+        b->Id = planA;
+        made.GetPlaceArray().AppendRoot(b);
+        CProject* p = made.GetProject(0);
+        auto* tie = static_cast<CTask*>(p->Tasks.NewElement());
+        tie->Name = L"Tie";
+        tie->Plan.Start = TIME::MakeTime(2026, 3, 9, 8);
+        tie->Plan.Dur = 8 * 3600;
+        p->Tasks.InsertTask(tie, nullptr, nullptr, false, false);
+        for (auto [code, place] : {std::pair{L"OnA", a}, std::pair{L"OnB", b}}) {
+            auto* w = static_cast<CWeekTask*>(p->WeekTasks.NewElement());
+            w->Code = code;
+            w->Task = tie;
+            w->Place = place;
+            w->PlaceId = place->Id;
+            p->WeekTasks.Add(w);
+        }
+        other = Save(made, "WeekOther.vxd");
+    }
+    CVexoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(open)) << ToUtf8(doc.LastLoadError);
+    auto* planPlace = static_cast<CPlace*>(doc.GetPlaceArray().GetAt(0));
+    ASSERT_EQ(planPlace->Code, L"A");
+    ASSERT_TRUE(doc.AppendProjectFile(other));
+    struct Case {
+        const wchar_t* code;
+        CPlace* place;
+    };
+    const Case cases[] = {{L"OnA", planPlace}, {L"OnB", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.code));
+        CWeekTask* found = nullptr;
+        for (CBaseData* d : doc.GetProject(0)->WeekTasks) {
+            auto* w = static_cast<CWeekTask*>(d);
+            if (w->Code == c.code) found = w;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetPlace(), c.place);
+    }
+    // As saved and read again.
+    const std::wstring path = dir.File("Appended.vxd");
+    ASSERT_TRUE(doc.DoSave(&path, true));
+    doc.OnCloseDocument();
+    CVexoDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path)) << ToUtf8(again.LastLoadError);
+    auto* againPlace = static_cast<CPlace*>(again.GetPlaceArray().GetAt(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.code));
+        int hits = 0;
+        for (CBaseData* d : again.GetProject(0)->WeekTasks) {
+            auto* w = static_cast<CWeekTask*>(d);
+            if (w->Code != c.code) continue;
+            ++hits;
+            EXPECT_EQ(w->GetPlace(), c.place ? againPlace : nullptr);
+        }
+        EXPECT_EQ(hits, 1);
+    }
+    again.OnCloseDocument();
+}
+
 // Not a document file, a missing path, a file cut short, the document
 // itself: the loader says why, nothing is asked, changed or recorded.
 TEST_F(CollectionImportTest, AFileThatCannotBeReadChangesNothing) {

@@ -369,19 +369,30 @@ CProject* CProject::AppendProject(CProject* other) {
     // they hang on; the other document's totals are rebuilt once below.
     // Pointers into another document are dropped: that document may go.
     const bool foreign = otherDoc != doc;
-    std::unordered_map<std::wstring, CPlace*> placeByCode;
+    std::unordered_map<std::wstring, CPlace*> placeByCode, placeByPath;
+    auto pathOf = [](const CPlace* pl) {
+        return ToLower(pl->PlaceTexts[0] + L'\x1F' + pl->PlaceTexts[1] + L'\x1F' + pl->PlaceTexts[2]);
+    };
     if (foreign && doc) {
         for (CBaseData* d : doc->GetPlaceArray()) {
             auto* pl = static_cast<CPlace*>(d);
             if (!pl->Code.empty()) placeByCode.emplace(ToLower(pl->Code), pl);
+            if (!pl->PlaceTexts[0].empty() || !pl->PlaceTexts[1].empty() || !pl->PlaceTexts[2].empty())
+                placeByPath.emplace(pathOf(pl), pl);
         }
     }
     // The place of this document that stands for a place of the other one:
-    // the same code; ids of another list name nothing here.
+    // the same code, else the same level texts; ids of another list name
+    // nothing here.
     auto samePlace = [&](CPlace* pl) -> CPlace* {
-        if (!pl || pl->Code.empty()) return nullptr;
-        auto it = placeByCode.find(ToLower(pl->Code));
-        return it != placeByCode.end() ? it->second : nullptr;
+        if (!pl) return nullptr;
+        if (!pl->Code.empty()) {
+            auto it = placeByCode.find(ToLower(pl->Code));
+            if (it != placeByCode.end()) return it->second;
+        }
+        if (pl->PlaceTexts[0].empty() && pl->PlaceTexts[1].empty() && pl->PlaceTexts[2].empty()) return nullptr;
+        auto it = placeByPath.find(pathOf(pl));
+        return it != placeByPath.end() ? it->second : nullptr;
     };
     for (CBaseData* d : other->Tasks) {
         auto* t = static_cast<CTask*>(d);
@@ -413,7 +424,16 @@ CProject* CProject::AppendProject(CProject* other) {
     for (CBaseData* d : other->WeekTasks) {
         auto* w = static_cast<CWeekTask*>(d);
         w->WeekTaskPool = nullptr;
-        if (foreign) w->Place = nullptr;
+        if (foreign) {
+            // A place of its own is found here by its code, as the tasks'
+            // are; none found, the week task follows its task's place.
+            CPlace* own = w->Place;
+            if (!own && w->PlaceId >= 0 && otherDoc)
+                own = dynamic_cast<CPlace*>(otherDoc->GetPlaceArray().FindById(w->PlaceId));
+            CPlace* here = samePlace(own);
+            w->Place = here;
+            w->PlaceId = here ? here->Id : -1;
+        }
         w->CalendarCache.store(nullptr);
     }
     for (CBaseData* d : other->Efforts) {
