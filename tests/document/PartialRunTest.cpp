@@ -8,6 +8,7 @@
 #include <omp.h>
 
 #include <cstring>
+#include <map>
 #include <algorithm>
 #include <random>
 #include <string>
@@ -289,6 +290,60 @@ TEST(PartialRun, OneThreadAndManyGiveTheSameValues) {
         omp_set_num_threads(saved);
     }
     EXPECT_EQ(images[0], images[1]);
+}
+
+// The generated document with a hidden resource under a shown one and a
+// hidden root, a third of the shown one's assignments on the hidden one.
+void HideSomeResources(EditedDocument& d) {
+    CResourcePoolArray& resources = d.doc().ResourcePools();
+    auto* parent = static_cast<CResourcePool*>(resources.FindByCode(L"R0"));
+    auto* child = static_cast<CResourcePool*>(resources.NewElement());
+    child->Code = L"R0A";
+    child->Name = L"Crew 0 A";
+    child->Parent = parent;
+    child->Level = parent->Level + 1;
+    resources.Insert(child, nullptr, nullptr, false);
+    child->Hidden = 1;
+    resources.FindByCode(L"R1")->Hidden = 1;
+    int moved = 0;
+    for (CBaseData* x : d.project().Assignments) {
+        auto* a = static_cast<CRes*>(x);
+        if (a->Resource != parent || moved++ % 3) continue;
+        a->Code = child->Code;
+        a->Name = a->Code;
+        a->Resource = child;
+    }
+    d.doc().SetRecalcFlag();
+    d.doc().RefreshAfterChange(0, nullptr, Refresh::NotModified);
+}
+
+// Hidden resources keep out of the sums but are listed like shown ones: a
+// resource lists each assignment of its sub-tree once however many runs
+// went before, and a document run again and again holds the lists and
+// sums of its twin run once.
+TEST(ResourceRollUp, RunsAgainListHiddenResourcesAsTheFirstRunDid) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    EditedDocument again(600, 0), once(600, 0);
+    HideSomeResources(again);
+    HideSomeResources(once);
+    for (int run = 0; run < 4; ++run) {
+        again.doc().SetRecalcFlag();
+        again.doc().RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    }
+    // Counted from the assignments, up each one's chain of resources.
+    std::map<const CBaseData*, int> expected;
+    for (CBaseData* x : again.project().Assignments) {
+        for (CBaseHier* h = static_cast<CRes*>(x)->Resource; h; h = h->Parent) ++expected[h];
+    }
+    CResourcePoolArray& resources = again.doc().ResourcePools();
+    ASSERT_GT(expected[resources.FindByCode(L"R0A")], 30);
+    for (CBaseData* r : resources) {
+        SCOPED_TRACE(static_cast<CResourcePool*>(r)->Code);
+        EXPECT_EQ(static_cast<CResourcePool*>(r)->Assignments.GetSize(), expected[r]);
+    }
+    EXPECT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc()));
 }
 
 }  // namespace

@@ -569,7 +569,15 @@ void CResourcePoolArray::RecalcUsage() {
     std::unordered_set<const CBaseData*> live(m_items.begin(), m_items.end());
     for (CBaseData* d : m_items) {
         auto* r = dynamic_cast<CResourcePool*>(d);
-        if (r && r->IsVisible()) r->ResetTotals();
+        if (!r) continue;
+        if (r->IsVisible()) {
+            r->ResetTotals();
+        } else {
+            // A hidden resource keeps its sums, but is listed again below
+            // like every other: lists left standing would grow each run.
+            r->Assignments.Clear();
+            r->WeekTasks.Clear();
+        }
     }
     const size_t cap = static_cast<size_t>(GetSize()) + 1;
     ForEachAssignment([&](CRes& a) {
@@ -636,7 +644,7 @@ void CResourcePoolArray::RelinkWeekTasks() {
     EnsureListsCurrent();
     for (CBaseData* d : m_items) {
         auto* r = dynamic_cast<CResourcePool*>(d);
-        if (r && r->IsVisible()) r->WeekTasks.Clear();
+        if (r) r->WeekTasks.Clear();
     }
     ListWeekTasks();
 }
