@@ -12,6 +12,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
@@ -346,6 +347,7 @@ bool AppendWithoutPlacesFromFile(CVexoDoc& doc, const std::wstring& path) {
             w->Place = nullptr;
             w->PlaceId = -1;
         }
+        for (CBaseData* d : source->Efforts) static_cast<CEffort*>(d)->Place = nullptr;
         target->AppendProject(source);
         return true;
     });

@@ -14,6 +14,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
 #include "model/records/Filter.h"
+#include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "platform/FileLock.h"
 #include "../DocumentImage.h"
@@ -420,6 +421,11 @@ TEST_F(CollectionImportTest, AProjectAppendedWithoutPlacesLeavesThePlansPlacesAl
         p->Tasks.InsertTask(tie, nullptr, nullptr, false, false);
         // Place "A", as the plan's own first place.
         tie->SetPlace(static_cast<CPlace*>(made.GetPlaceArray().GetAt(0)), false);
+        // An effort of no task on that place, its own.
+        auto* effort = static_cast<CEffort*>(p->Efforts.NewElement());
+        effort->EffortCode = L"Loose";
+        effort->Place = static_cast<CPlace*>(made.GetPlaceArray().GetAt(0));
+        p->Efforts.AddEffort(effort);
         other = Save(made, "Append.vxd");
     }
     struct Case {
@@ -449,6 +455,12 @@ TEST_F(CollectionImportTest, AProjectAppendedWithoutPlacesLeavesThePlansPlacesAl
         EXPECT_EQ(tie->Name, L"Tie");
         EXPECT_EQ(tie->GetPlace() == place, c.onPlace);
         EXPECT_EQ(place->TaskList.GetSize(), onPlace + (c.onPlace ? 1 : 0));
+        CEffort* loose = nullptr;
+        for (CBaseData* d : doc.GetProject(0)->Efforts)
+            if (static_cast<CEffort*>(d)->EffortCode == L"Loose") loose = static_cast<CEffort*>(d);
+        ASSERT_NE(loose, nullptr);
+        // Never the file's place, which went with the file.
+        EXPECT_EQ(loose->Place, c.onPlace ? place : nullptr);
         EXPECT_EQ(doc.GetPlaceArray().GetSize(), places) << "no place comes with the project";
         EXPECT_EQ(doc.UndoPosition, position + 1);
         std::vector<uint8_t> after;
@@ -505,6 +517,11 @@ TEST_F(CollectionImportTest, AnAppendedWeekTaskFindsThePlansPlaceByCode) {
             w->Place = place;
             w->PlaceId = place->Id;
             p->WeekTasks.Add(w);
+            auto* e = static_cast<CEffort*>(p->Efforts.NewElement());
+            e->EffortCode = code;
+            e->Task = tie;
+            e->Place = place;
+            p->Efforts.AddEffort(e);
         }
         other = Save(made, "WeekOther.vxd");
     }
@@ -527,6 +544,15 @@ TEST_F(CollectionImportTest, AnAppendedWeekTaskFindsThePlansPlaceByCode) {
         }
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->GetPlace(), c.place);
+        // An effort on a place of its own takes this plan's place too: the
+        // other file's place goes with the file.
+        CEffort* effort = nullptr;
+        for (CBaseData* d : doc.GetProject(0)->Efforts) {
+            auto* e = static_cast<CEffort*>(d);
+            if (e->EffortCode == c.code) effort = e;
+        }
+        ASSERT_NE(effort, nullptr);
+        EXPECT_EQ(effort->Place, c.place);
     }
     // As saved and read again.
     const std::wstring path = dir.File("Appended.vxd");

@@ -439,6 +439,8 @@ CProject* CProject::AppendProject(CProject* other) {
     for (CBaseData* d : other->Efforts) {
         auto* e = static_cast<CEffort*>(d);
         e->EffortPool = nullptr;
+        // A place of its own is the other document's, which may go.
+        if (foreign) e->Place = samePlace(e->Place);
         e->CalendarCache.store(nullptr);
     }
     for (CBaseData* d : other->Links) d->CalendarCache.store(nullptr);
