@@ -156,8 +156,8 @@ bool CPICT::OnPictureCommand(int id, int index, bool ctrl) {
         }
         if (id >= IdCopyFirst && id <= IdCopyLast) return CopySettingsFromPart(id - IdCopyFirst) || RunChartCommand(id);
         if (id == IdFollowSelectionButton) {
+            // Handled here alone: the chart's route for this id is this one.
             SetFollowSelection(GraphData.SelectionOnly == 0 ? 1 : 0);
-            RunChartCommand(id);
             return true;
         }
         if (id >= IdKeyFieldBase && id <= IdKeyFieldLast) {

@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
 
 #include "document/VexoDoc.h"
 #include "model/records/EditCommit.h"
@@ -84,12 +86,19 @@ bool WindingContains(const std::vector<PointF>& poly, PointF p) {
     return winding != 0;
 }
 
+// Far above the largest picture of kMaxPicturePixels any format keeps.
+constexpr uintmax_t kMaxPictureFileBytes = uintmax_t(1) << 30;
+
 bool IsLinkable(CBaseData* element) { return dynamic_cast<CTask*>(element) || dynamic_cast<CRes*>(element); }
 
 // A file's picture as JPEG bytes with its pixel size; false with the
 // message's text when the file is no picture that can be shown.
 bool ReadPictureFile(const std::wstring& path, CStoredPicture& out, std::wstring& error) {
     error = LoadResString(kPictureUnreadable) + L"\n" + path;
+    // Outside input: a file past any picture we take is not read whole.
+    std::error_code size_error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(ToUtf8(path)), size_error);
+    if (size_error || size > kMaxPictureFileBytes) return false;
     std::ifstream in(ToUtf8(path), std::ios::binary);
     if (!in) return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -392,7 +401,7 @@ void CPICT::PressAt(wxPoint point, bool ctrl) {
     if (w <= 0 || h <= 0) return;
     const CSprite::Point at = FromView(static_cast<float>(point.x), static_cast<float>(point.y));
     if (auto* s = dynamic_cast<CSprite*>(element)) {
-        if (!Sprites.Contains(s)) return;
+        if (!Sprites.Contains(s) || !IsDocumentEditable()) return;
         const int n = static_cast<int>(s->Points.size());
         if (HoverEdge >= 0 && SelectedPoint < 0 && HoverEdge < n) {
             BeginEditStep(kSpriteStep);
@@ -423,6 +432,13 @@ void CPICT::PressAt(wxPoint point, bool ctrl) {
 }
 
 void CPICT::MoveAt(wxPoint point, bool left, bool right, bool ctrl) {
+    // A release outside the window never came: the gesture ends here, so
+    // its step does not take in the edits after it.
+    if (!left && !right && (m_buttonDown || m_rightDown)) {
+        m_buttonDown = m_rightDown = false;
+        PointEditActive = false;
+        FinishEditStep();
+    }
     if (right && m_rightDown) {
         const PointF view{static_cast<float>(point.x - ScrollX), static_cast<float>(point.y - ScrollY)};
         BeginEditStep(kZoomStep);
@@ -471,8 +487,9 @@ void CPICT::ReleaseAt(wxPoint) {
     FinishEditStep();
     if (CSprite* s = CurrentSprite()) {
         if (s->Link && Table && Table->GetRowCount() > 0) {
+            // A table without an index may not find it: the row stays.
             const int row = Table->FindRowOfObject(s->Link);
-            Table->MakeRowCurrent(std::max(row, 0));
+            if (row >= 0) Table->MakeRowCurrent(row);
         }
         ShowInProperties(s);
     }

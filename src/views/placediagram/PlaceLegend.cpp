@@ -56,6 +56,9 @@ int StationDecimals(double range) {
     return range < 1 ? 2 : range < 10 ? 1 : 0;
 }
 
+// Where the first entry's sample is drawn; its caption follows 20 on.
+float LegendSampleX(float s) { return 156 * s - 20; }
+
 }  // namespace
 
 void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
@@ -63,7 +66,7 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
     const float s = GetScreenScaleFactor();
     CText text = LegendTextStyle();
     text.SetSize(text.Size * s);
-    float T = 156 * s, S = T - 20;
+    float S = LegendSampleX(s), T = S + 20;
     const float Y = b.Y + 4, H = 10 * s;
     Data.LegendBackground.FillRectF(g, b);
     const int type = ViewPart ? ViewPart->GetDataType() : 0;
@@ -170,10 +173,12 @@ int CPlaceDiag::LegendEntryAt(float x, float y) {
     RectF chart;
     GetChartRect(chart);
     if (y < chart.Y + chart.Height || (Table && Table->HidesElementInfoBand())) return -1;
-    // Each entry owns a cell of 100 pixels from 70 on, its sample in it.
+    // Each entry owns the 100 pixels from its sample on, its caption in
+    // them, as DrawLegend places them.
     const float s = GetScreenScaleFactor();
-    if (x < 70 * s) return -1;
-    const auto k = static_cast<size_t>((x - 70 * s) / (100 * s));
+    const float first = LegendSampleX(s);
+    if (x < first) return -1;
+    const auto k = static_cast<size_t>((x - first) / (100 * s));
     return k < LegendEntries().size() ? static_cast<int>(k) : -1;
 }
 

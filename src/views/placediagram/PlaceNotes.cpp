@@ -55,19 +55,16 @@ bool CPlaceDiag::DrawNotePreview(BaseGraphics& g) {
     if (!NoteLookOfItem(*note, PreviewItem, fill, font)) return false;
     RectF r;
     if (!GetElementRect(note->Attached, r)) return false;
-    // The note in the item's look for this paint only; its own styles stay,
-    // and the boxes the mouse knows are the last full paint's.
-    const CFill ownFill = note->Fill;
-    const CText ownFont = note->Font;
+    // A copy in the item's look: a paint never writes the note, and the
+    // boxes the mouse knows stay the last full paint's.
+    CNote look;
+    look.CopyFrom(*note);
+    look.Fill = fill;
+    look.Font = font;
+    look.Fill.DeleteBrush();
+    look.Font.Font.Reset();
     const size_t areas = NoteAreas.size();
-    note->Fill = fill;
-    note->Font = font;
-    note->Font.Font.Reset();
-    DrawNote(g, r, *note);
-    note->Fill = ownFill;
-    note->Font = ownFont;
-    note->Fill.DeleteBrush();
-    note->Font.Font.Reset();
+    DrawNote(g, r, look);
     NoteAreas.resize(areas);
     return true;
 }

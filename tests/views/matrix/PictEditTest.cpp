@@ -135,6 +135,26 @@ TEST_F(PictEdit, ARightDragZoomsWithinItsBoundsAsOneStep) {
     }
 }
 
+// A release outside the window never reaches the view: the next move
+// without a button ends the zoom's step, so a later edit is a step of its own.
+TEST_F(PictEdit, AMoveWithoutAButtonEndsAGestureWhoseReleaseWasLost) {
+    pict->SetZoom(1.0f);
+    const wxPoint from{200, 150};
+    pict->RightPressAt(from);
+    pict->MoveAt(from + wxPoint(100, 0), false, true, false);
+    pict->MoveAt(from + wxPoint(300, 0), false, false, false);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "the zoom's step";
+    EXPECT_FLOAT_EQ(pict->Zoom, 2.0f);
+    pict->RightPressAt(from);
+    pict->MoveAt(from + wxPoint(-50, 0), false, true, false);
+    pict->RightReleaseAt(from + wxPoint(-50, 0));
+    EXPECT_EQ(doc.UndoStack.size(), steps + 2) << "a second gesture, a second step";
+    Undo();
+    EXPECT_FLOAT_EQ(pict->Zoom, 2.0f);
+    Undo();
+    EXPECT_FLOAT_EQ(pict->Zoom, 1.0f);
+}
+
 // With C current in the table, a Ctrl+click on the empty picture makes a
 // polygon of three points there bound to C; the held button drags its
 // second point; the whole gesture is one step.
@@ -352,6 +372,14 @@ TEST_F(PictEdit, EachCommandIdHasOneEffect) {
 
     EXPECT_TRUE(pict->OnPictureCommand(CPICT::IdKeyFieldBase + 500 * 5 + 7));
     EXPECT_EQ(pict->LevelFields[4][1], 7) << "levels above 4 are level 4";
+
+    // The follow-selection button, as the ribbon and its button send it:
+    // one toggle a press.
+    const int follow = pict->GraphData.SelectionOnly;
+    EXPECT_TRUE(pict->RunChartCommand(CPICT::IdFollowSelectionButton));
+    EXPECT_EQ(pict->GraphData.SelectionOnly, follow == 0 ? 1 : 0);
+    EXPECT_TRUE(pict->RunChartCommand(CPICT::IdFollowSelectionButton));
+    EXPECT_EQ(pict->GraphData.SelectionOnly, follow);
 }
 
 }  // namespace

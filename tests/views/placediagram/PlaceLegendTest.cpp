@@ -34,11 +34,12 @@ protected:
         chart->GetLegendBandRect(band);
         return band;
     }
-    // The middle of entry k's cell in the band.
+    // On entry k's caption as the band paints it: its sample at 136 pixels
+    // (at scale 1) and 100 on each entry, the caption 20 after the sample.
     wxPoint Cell(int k) {
         const float s = GetScreenScaleFactor();
         const RectF band = Band();
-        return wxPoint(static_cast<int>(70 * s + 100 * s * static_cast<float>(k) + 50 * s),
+        return wxPoint(static_cast<int>(156 * s - 20 + 100 * s * static_cast<float>(k) + 40 * s),
                        static_cast<int>(band.Y + band.Height / 2));
     }
     std::vector<std::wstring> Captions() {
