@@ -79,6 +79,7 @@
 #include "views/StyleDialogs.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/ModelTables.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -918,7 +919,8 @@ void CMainFrame::OnImportProcurementXml() {
                     ShowMessageBox(r.error, Msg::Ok | Msg::IconError);
                     return false;
                 }
-                if (base && !base->Views.empty()) fresh.CopyViewsFrom(*base);
+                // The base's own views, not its model tables.
+                if (base && !base->Views.empty()) CopyShownBaseViews(fresh, *base);
                 fresh.PathName.clear();
                 fresh.Title = std::filesystem::path(path).stem().wstring();
                 fresh.SetModifiedFlag(true);

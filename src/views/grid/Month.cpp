@@ -74,7 +74,7 @@ bool CMonth::UpdateCommand(int id, bool& enabled) {
         case kRemoveDays: enabled = true; return true;
         case kNewTask: {
             CViewPartCore* part = CalendarPane ? CalendarPane->MonthTaskPart() : nullptr;
-            enabled = part && part->DataType == DataType::Task;
+            enabled = part && part->DataType == DataType::Task && part->CanInsertElement();
             return true;
         }
         default: return false;
@@ -129,12 +129,11 @@ CTask* NewTaskFromPick(CViewPartCore& part, TimeValue start, TimeValue end) {
     CVexoDoc* doc = part.GetDocument();
     CGridTable* table = part.Table;
     if (!doc || !table || part.DataType != DataType::Task) return nullptr;
-    CProject* project = doc->GetProject(-1);
-    // The insert and the dates are one step.
+    // The insert and the dates are one step; the insert declares the
+    // project it puts the task in (the last one of a multi-project plan).
     CEditCommit step(doc);
-    if (project) step.Object(project);
-    part.InsertElement(table->GetRowCount(), true, true, true);
-    auto* task = dynamic_cast<CTask*>(table->GetCurrentObject());
+    // A refused insert leaves the current row as it was: never that task.
+    auto* task = dynamic_cast<CTask*>(part.InsertElement(table->GetRowCount(), true, true, true));
     if (!task) {
         step.Revert();
         return nullptr;
