@@ -31,10 +31,11 @@ CVexoView* ViewOfPart(CVexoDoc* base, CVexoViewPart* part) {
 }
 }  // namespace
 
-std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type) {
+// A table made on its own never takes the application's base, so a
+// document's stored views keep their layouts.
+std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type, bool picked) {
     std::vector<CVexoViewPart*> out;
-    // The document's own base, else the application's.
-    CVexoDoc* base = doc ? BaseDocumentOf(doc) : nullptr;
+    CVexoDoc* base = !doc ? nullptr : picked ? BaseDocumentOf(doc) : doc->BaseDocument;
     if (!base || base == doc) return out;
     for (auto& entry : base->Views) {
         auto* view = dynamic_cast<CVexoView*>(entry.get());
@@ -53,7 +54,7 @@ std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type) {
 CMenuNode BaseLayoutMenu(CGridTable& table) {
     CMenuNode menu = CMenuNode::Popup(LoadResString(kBaseTablesCaption));
     CVexoDoc* doc = table.GetDocument();
-    const std::vector<CVexoViewPart*> parts = BaseTableParts(doc, table.GetDataType());
+    const std::vector<CVexoViewPart*> parts = BaseTableParts(doc, table.GetDataType(), true);
     std::wstring caption;
     for (size_t k = 0; k < parts.size() && k < static_cast<size_t>(kBaseLayouts); ++k) {
         CVexoView* view = ViewOfPart(BaseDocumentOf(doc), parts[k]);
@@ -115,7 +116,7 @@ void CGridTable::AppendModelElementColumns() {
 
 bool CGridTable::CopyLayoutFrom(CGridColumnArray* set) {
     const int type = std::clamp(GetDataType(), 0, kGridDataTypes - 1);
-    const std::vector<CVexoViewPart*> parts = BaseTableParts(GetDocument(), type);
+    const std::vector<CVexoViewPart*> parts = BaseTableParts(GetDocument(), type, false);
     if (parts.empty()) return false;
     CGridTable model;
     if (!parts.front()->ReadTableSettings(model)) return false;
@@ -143,7 +144,7 @@ bool CGridTable::CopyLayoutFrom(CGridColumnArray* set) {
 
 bool CGridTable::ApplyBaseLayout(int k) {
     const int type = std::clamp(GetDataType(), 0, kGridDataTypes - 1);
-    const std::vector<CVexoViewPart*> parts = BaseTableParts(GetDocument(), type);
+    const std::vector<CVexoViewPart*> parts = BaseTableParts(GetDocument(), type, true);
     if (k < 0 || k >= static_cast<int>(parts.size())) return false;
     CGridTable model;
     if (!parts[static_cast<size_t>(k)]->ReadTableSettings(model)) return false;

@@ -13,7 +13,9 @@ class CVexoViewPart;
 
 // The base document's parts that show the data type and hold a table, in
 // view and part order (at most five parts a view); none without a base.
-std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type);
+// `picked`: for the planner's own pick, which may take the application's
+// base when the document names none.
+std::vector<CVexoViewPart*> BaseTableParts(CVexoDoc* doc, int type, bool picked);
 // The layout menu's list of them: 17000 + k, "view\type"; empty when the
 // table's document has no such base tables.
 CMenuNode BaseLayoutMenu(CGridTable& table);

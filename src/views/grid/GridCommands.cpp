@@ -345,7 +345,7 @@ bool CGridTable::OnUpdateTableCommand(int id, CCmdUI& ui) {
         return true;
     }
     if (id >= kBaseLayoutFirst && id <= kBaseLayoutLast) {
-        ui.Enabled = id - kBaseLayoutFirst < static_cast<int>(BaseTableParts(GetDocument(), GetDataType()).size());
+        ui.Enabled = id - kBaseLayoutFirst < static_cast<int>(BaseTableParts(GetDocument(), GetDataType(), true).size());
         return true;
     }
     return Commands().OnUpdateCommand(id, ui);
