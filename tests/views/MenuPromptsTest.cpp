@@ -1,18 +1,40 @@
 // Every command of the charts' menus (the time scale's chart menus of the
 // Gantt chart and the place diagram, the time range menu, the calendar's
-// menus, the Gantt chart's own, the graph's and the matrix's) tells in the
-// message bar what it does.
+// menus, the Gantt chart's own, the graph's and the matrix's) and of the
+// table's menus tells in the message bar what it does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "views/MenuModel.h"
 #include "views/PopupMenus.h"
 
 namespace lumora::test {
 namespace {
+
+// Walks the menu's commands, leaving out separators and the placeholders
+// that stand for entries filled in at run time; answers how many it met.
+int ExpectPrompts(const CMenuNode& root, const std::vector<int>& placeholders) {
+    int commands = 0;
+    std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+        for (const CMenuNode& item : node.Items) {
+            if (item.Submenu) {
+                walk(item);
+                continue;
+            }
+            if (item.Separator || item.Id <= 0 ||
+                std::find(placeholders.begin(), placeholders.end(), item.Id) != placeholders.end())
+                continue;
+            ++commands;
+            EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id << " " << std::string(item.Text.begin(), item.Text.end());
+        }
+    };
+    walk(root);
+    return commands;
+}
 
 TEST(MenuPrompts, EveryCommandOfTheChartsMenusHasItsHelpText) {
     // The entries filled in at run time stand behind a placeholder id.
@@ -21,22 +43,21 @@ TEST(MenuPrompts, EveryCommandOfTheChartsMenusHasItsHelpText) {
         SCOPED_TRACE(menu);
         const CMenuNode root = LoadResMenu(menu, "0");
         ASSERT_FALSE(root.Items.empty());
-        int commands = 0;
-        std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
-            for (const CMenuNode& item : node.Items) {
-                if (item.Submenu) {
-                    walk(item);
-                    continue;
-                }
-                if (item.Separator || item.Id <= 0 ||
-                    std::find(placeholders.begin(), placeholders.end(), item.Id) != placeholders.end())
-                    continue;
-                ++commands;
-                EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id;
-            }
-        };
-        walk(root);
-        EXPECT_GT(commands, 0);
+        EXPECT_GT(ExpectPrompts(root, placeholders), 0);
+    }
+}
+
+TEST(MenuPrompts, EveryCommandOfTheTablesMenusHasItsHelpText) {
+    // The header and cell menus of each data type, the sort, select and
+    // filter menus by field kind, the layout menu and its date formats. The
+    // value submenus are filled with the column's values when they open.
+    const std::vector<int> placeholders = {11200, 11201, 11202, 11203, 13200, 13201, 13202, 13203};
+    for (int menu : {182, 133, 358, 357, 1203, 356, 379, 523, 1204, 1205, 179, 197, 198, 199, 211, 212, 213, 208,
+                     209, 210, 189, 433, 493}) {
+        SCOPED_TRACE(menu);
+        const CMenuNode root = LoadResMenu(menu, "0");
+        ASSERT_FALSE(root.Items.empty());
+        EXPECT_GT(ExpectPrompts(root, placeholders), 0);
     }
 }
 
