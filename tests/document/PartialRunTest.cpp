@@ -275,6 +275,15 @@ TEST(PartialRun, ThousandRandomEditsGiveTheWholeRunsValuesBitForBit) {
     }
 }
 
+TEST(PartialRun, ResourceTreesSummedSideBySideGiveTheWholeRunsSums) {
+    // Enough assignments that the resource trees of the parts roll up on
+    // threads of their own.
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    RunCase(Case{6000, 0, 60, 5});
+    omp_set_num_threads(saved);
+}
+
 TEST(PartialRun, OneThreadAndManyGiveTheSameValues) {
     UndoOptions options;
     PinnedClock clock;

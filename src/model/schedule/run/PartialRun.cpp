@@ -14,6 +14,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/run/RunLinks.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Parallel.h"
 
 namespace lumora {
 
@@ -22,6 +23,10 @@ namespace {
 // Above this share of the list the restricted loops save too little to
 // give up the whole loops' threads.
 constexpr size_t kMostOfTheList = 2;  // half
+
+// Below twice this many listed assignments the resource trees roll up on
+// one thread, as in the whole roll-up.
+constexpr int kAssignmentsPerThread = 2048;
 
 // The top of h's tree, h itself without a parent.
 const CBaseHier* TopOf(const CBaseHier* h, size_t cap) {
@@ -82,6 +87,10 @@ void CPartialRun::Keep(const CRunLinks& links) {
     PartCount = count;
     ForwardBase = NextForwardBase;
     BackwardBase = NextBackwardBase;
+    // Ranks over some parts were only worked out where the rest was free of
+    // loops; ranks not worked out say nothing.
+    bool loops = false;
+    LoopFree = links.RanksWorkedOut(loops) != CRunLinks::RanksFound::None && !loops;
     Valid = true;
 }
 
@@ -209,13 +218,25 @@ bool CPartialRun::RollUpSomeResources(CProject& project, CResourcePoolArray& poo
             if (auto* pool = dynamic_cast<CResourcePool*>(h)) pool->Assignments.Append(a);
         }
     }
+    // A root's roll-up writes only its own tree and reads its lists in
+    // order: with threads to share them, the roots run side by side, as the
+    // whole roll-up runs them.
+    std::vector<CResourcePool*> roots;
+    size_t listed = 0;
     int steps = 0;
     for (CBaseHier* root = pools.FirstRoot; root && steps <= np; root = root->NextSibling(), ++steps) {
         auto* r = dynamic_cast<CResourcePool*>(root);
         if (!r) continue;
         const auto it = index.find(r);
-        if (it != index.end() && touched(it->second)) r->RollUpNow();
+        if (it == index.end() || !touched(it->second)) continue;
+        roots.push_back(r);
+        listed += static_cast<size_t>(r->Assignments.GetSize());
     }
+    const int count = static_cast<int>(roots.size());
+    const int threads = ParallelTeamSize(static_cast<int>(std::min<size_t>(listed, 1u << 30)), kAssignmentsPerThread);
+    ParallelChunks(count, threads > 1 ? std::max(1, count / threads) : count + 1, 0, [&](int begin, int end) {
+        for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUpNow();
+    });
     ++SomeRollUps;
     return true;
 }

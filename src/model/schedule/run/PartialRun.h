@@ -58,6 +58,9 @@ struct CPartialRun {
     // The backward pass's: the project finish, the summary's fixed finish
     // and the schedule setting.
     std::vector<int64_t> BackwardBase;
+    // Whether no task lay on a loop of links and chains: the passes then
+    // rank the parts' tasks alone.
+    bool LoopFree = false;
 
     // What the last roll-up left: the place each task was put on, by list
     // index; the project's assignments with the resource each was listed

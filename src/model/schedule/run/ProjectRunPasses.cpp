@@ -94,12 +94,15 @@ void ForEachIndex(int n, F f) {
 class RunOrder {
 public:
     // With merge, a step asked for again while it waits runs once (see
-    // RunShape::Monotone).
-    RunOrder(const CRunLinks& links, bool backward, bool enabled, bool merge)
+    // RunShape::Monotone). With some, only those tasks are ranked: a run
+    // over some parts, where no other task lies on a loop.
+    RunOrder(const CRunLinks& links, bool backward, bool enabled, bool merge, const std::vector<int>* some = nullptr)
         : links_(links), backward_(backward), enabled_(enabled) {
-        if (enabled) ranked_ = links.RankedTasks();
+        bool loops = false;
+        if (enabled && some) ranked_ = links.RankedTasksAmong(*some, loops);
+        else if (enabled) ranked_ = links.RankedTasks();
         order_.Ranks = static_cast<int64_t>(links.TaskCount()) + 1;
-        order_.MergeRepeats = enabled && merge && !links.HasLoops();
+        order_.MergeRepeats = enabled && merge && !(some ? loops : links.HasLoops());
     }
 
     RunOrder(const RunOrder&) = delete;
@@ -119,7 +122,7 @@ private:
         // look at the task.
         int k = s.Index;
         if (k < 0 || k >= o->links_.TaskCount() || o->ranked_[k].Task != t) k = o->links_.IndexOf(t);
-        if (k < 0) return 0;
+        if (k < 0 || o->ranked_[k].Rank < 0) return 0;
         const int64_t r = o->ranked_[k].Rank;
         return o->backward_ ? o->order_.Ranks - 1 - r : r + 1;
     }
@@ -475,7 +478,7 @@ void CProject::CalcEarlyDates() {
     // The loops below over every task, or over the run's parts.
     auto each = [&](auto&& f) { ForEachRunTask(partial, n, f); };
     shape.Keep(runLinks);
-    const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone());
+    const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone(), partial && partial->LoopFree ? &partial->Tasks : nullptr);
     const propagation::Order* byRank = order.Get();
     // The start tasks.
     for (int i : startCandidates) {
@@ -649,7 +652,8 @@ void CProject::CalcLateDates() {
         // The float loop below computes every task's floats afresh.
         const propagation::DeferFloats deferFloats;
         const RunShape shape = RunShape::Of(*this, runLinks);
-        const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone());
+        const RunOrder order(runLinks, true, shape.OrderedBackward(), shape.Monotone(),
+                             partial && partial->LoopFree ? &partial->Tasks : nullptr);
         const propagation::Order* byRank = order.Get();
         auto endWalk = [&](CTask* t) {
             if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {

@@ -44,6 +44,7 @@ void CRunLinks::Read(CProject& project, Source source) {
     predsOutside_ = 0;
     fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
+    someKnown_ = someLoops_ = false;
     parts_.clear();
     partCount_ = 0;
     partsKnown_ = false;
@@ -314,6 +315,63 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
         if (ranks_[i] < 0) ranks_[i] = next++;
     }
     return ranks_;
+}
+
+const CRunLinks::Ranked* CRunLinks::RankedTasksAmong(const std::vector<int>& some, bool& loops) const {
+    if (!someKnown_) {
+        // DependencyRanks' walk over these tasks alone: their links and
+        // chains stay among them, so each is released by the same tasks in
+        // the same order, and the order among them is the whole walk's.
+        someRanked_.assign(static_cast<size_t>(n_), {nullptr, -1});
+        std::vector<int32_t>& pending = pending_;
+        pending.resize(static_cast<size_t>(n_));
+        for (int k : some) {
+            const CTask* t = tasks_[static_cast<size_t>(k)];
+            int32_t count = 0;
+            for (const End& e : Incoming(k)) {
+                if (e.Other != t && e.OtherIndex >= 0) ++count;
+            }
+            if (t->PlacePred && t->PlacePred != t && IndexOf(t->PlacePred) >= 0) ++count;
+            pending[static_cast<size_t>(k)] = count;
+        }
+        std::vector<int32_t>& work = work_;
+        work.clear();
+        for (int k : some) {
+            if (pending[static_cast<size_t>(k)] == 0) work.push_back(k);
+        }
+        auto release = [&](int k) {
+            if (k >= 0 && --pending[static_cast<size_t>(k)] == 0) work.push_back(k);
+        };
+        int64_t next = 0;
+        for (size_t w = 0; w < work.size(); ++w) {
+            const int i = work[w];
+            CTask* t = tasks_[static_cast<size_t>(i)];
+            someRanked_[static_cast<size_t>(i)] = {t, next++};
+            for (const End& e : Outgoing(i)) {
+                if (e.Other != t) release(e.OtherIndex);
+            }
+            if (CTask* ps = t->PlaceSucc; ps && ps != t && ps->PlacePred == t) release(IndexOf(ps));
+        }
+        someLoops_ = next < static_cast<int64_t>(some.size());
+        for (int k : some) {
+            Ranked& r = someRanked_[static_cast<size_t>(k)];
+            if (!r.Task) r = {tasks_[static_cast<size_t>(k)], next++};
+        }
+        someKnown_ = true;
+    }
+    loops = someLoops_;
+    return someRanked_.data();
+}
+
+CRunLinks::RanksFound CRunLinks::RanksWorkedOut(bool& loops) const {
+    loops = false;
+    if (!ranks_.empty()) {
+        loops = loops_;
+        return RanksFound::Whole;
+    }
+    if (!someKnown_) return RanksFound::None;
+    loops = someLoops_;
+    return RanksFound::Some;
 }
 
 const std::vector<int32_t>& CRunLinks::Parts(int32_t& count) const {

@@ -101,6 +101,19 @@ public:
         return loops_;
     }
 
+    // The same ranking among the given tasks alone (list indices in list
+    // order, holding every task that links and chains join to one of them):
+    // any two of them stand in the order DependencyRanks gives them when no
+    // other task lies on a loop. The other tasks have no rank (-1). loops
+    // says whether some of the given tasks lie on a loop. Worked out at the
+    // first call of a reading, for the tasks of that call.
+    const Ranked* RankedTasksAmong(const std::vector<int>& some, bool& loops) const;
+
+    // Which ranks the reading has worked out so far, and whether they found
+    // tasks on a loop.
+    enum class RanksFound { None, Whole, Some };
+    RanksFound RanksWorkedOut(bool& loops) const;
+
     // Each task's part: the tasks that links and place chains join,
     // directly or through other tasks of the list, share one. Parts are
     // numbered from 0 in the order of their first task in the list; count
@@ -173,6 +186,9 @@ private:
     mutable std::vector<int64_t> ranks_;
     mutable bool loops_ = false;
     mutable std::vector<Ranked> ranked_;
+    mutable std::vector<Ranked> someRanked_;
+    mutable bool someKnown_ = false;
+    mutable bool someLoops_ = false;
     mutable std::vector<int32_t> parts_;
     mutable int32_t partCount_ = 0;
     mutable bool partsKnown_ = false;
