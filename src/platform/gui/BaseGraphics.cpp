@@ -596,10 +596,15 @@ void BaseGraphics::FillPolygon(const BrushSpec& brush, const std::vector<PointF>
 void BaseGraphics::FillInverted(const RectF& r) {
     if (!m_gc) return;
     m_gc->PushState();
+    // The context remembers its mode apart from the saved state: set back
+    // by hand, or the next inversion finds the mode "already set" and
+    // paints plain white.
+    const wxCompositionMode old = m_gc->GetCompositionMode();
     m_gc->SetCompositionMode(wxCOMPOSITION_DIFF);
     m_gc->SetPen(wxNullPen);
     m_gc->SetBrush(m_gc->CreateBrush(*wxWHITE_BRUSH));
     m_gc->DrawRectangle(r.X, r.Y, r.Width, r.Height);
+    m_gc->SetCompositionMode(old);
     m_gc->PopState();
 }
 

@@ -120,6 +120,17 @@ TEST(BaseGraphics, InvertingTwiceRestoresThePixels) {
         g.FillInverted(RectF{10, 10, 20, 20});
     }
     EXPECT_TRUE(NearColour(c.Image(), 15, 15, 0xFF336699u, 1));
+    // Two inversions in one paint (a table's marked row and its range):
+    // each inverts, and what lies between stays.
+    {
+        BaseGraphics g(c.DC());
+        g.FillInverted(RectF{0, 0, 40, 5});
+        g.FillInverted(RectF{0, 20, 40, 10});
+    }
+    wxImage two = c.Image();
+    EXPECT_TRUE(NearColour(two, 15, 2, 0xFFCC9966u, 1));
+    EXPECT_TRUE(NearColour(two, 15, 25, 0xFFCC9966u, 1));
+    EXPECT_TRUE(NearColour(two, 15, 10, 0xFF336699u, 1));
 }
 
 TEST(BaseGraphics, TextWrapsAtWordsInsideItsBox) {
