@@ -29,6 +29,7 @@
 #include "views/grid/GridFilters.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridRowOps.h"
+#include "views/grid/GridRowHeader.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 
@@ -343,12 +344,17 @@ void CVexoGrid::OnLeftDown(wxMouseEvent& event) {
     if (!event.ControlDown() && !event.ShiftDown() && column > 0 && column == GetCurrentColumn() && row == CurrentRow &&
         IsSelectionCollapsed() && OpenCellDropDown(column, row))
         return;
-    ShiftHeld = event.ShiftDown();
     if (column == 0) {
-        // The row header selects whole rows.
-        GoToCell(GetCurrentColumn(), row);
-        Selection = {-2, row, -2, row};
-    } else if (event.ControlDown()) {
+        DrawSelection();
+        PressRowHeader(*this, row, event.ControlDown(), event.ShiftDown());
+        m_dragging = true;
+        CaptureMouse();
+        DrawSelection();
+        OnCurrentRowMoved();
+        return;
+    }
+    ShiftHeld = event.ShiftDown();
+    if (event.ControlDown()) {
         // Ctrl+click marks the row.
         if (CGridRow* r = GetRow(row)) SetRowMarked(row, !r->Marked);
     } else if (!ShiftHeld) {

@@ -8,6 +8,7 @@
 
 #include "model/schedule/project/Project.h"
 #include "views/grid/GridFixture.h"
+#include "views/grid/GridRowHeader.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTableFixture.h"
 
@@ -286,6 +287,39 @@ TEST(GridSelection, RowsOfElementsByIdAndProject) {
     EXPECT_TRUE(IsOwnerObjectSelected(t, a2));
     EXPECT_TRUE(HasRowForParent(t, a2));
     EXPECT_FALSE(HasRowForParent(t, b2));
+}
+
+TEST(GridSelection, RowHeaderPressesPickWholeRowsRunsAndSingleRowsMore) {
+    TableSettingsGuard guard;
+    // Rows 0..5, row 3 the group heading; each step starts where the one
+    // before left off.
+    struct Step {
+        int row;
+        bool ctrl, shift;
+        std::vector<int> rows;
+        int current;
+    };
+    SelectionTable s;
+    s.table.CurrentRow = 0;
+    for (const Step& step : std::vector<Step>{
+             {1, false, false, {1}, 1},
+             {4, false, true, {1, 2, 3, 4}, 1},  // Shift: the run from the current row, either way
+             {0, false, true, {0, 1}, 1},
+             {5, true, false, {0, 1, 5}, 5},     // Ctrl adds a row and makes it current
+             {0, true, false, {0, 1, 5}, 0},     // Ctrl on a row of the range makes it current, the range stays
+             {2, false, false, {2}, 2},          // a plain press starts afresh, marks dropped
+             {4, true, true, {2, 3, 4}, 2},      // Ctrl+Shift marks the run
+             {2, false, false, {2, 3, 4}, 2},    // a press on the row heading the range keeps the marks
+         }) {
+        PressRowHeader(s.table, step.row, step.ctrl, step.shift);
+        EXPECT_EQ(s.Rows(), step.rows) << step.row << " ctrl " << step.ctrl << " shift " << step.shift;
+        EXPECT_EQ(s.table.CurrentRow, step.current) << step.row;
+    }
+    // With the whole table picked, Ctrl leaves every row but the pressed one.
+    s.table.Selection = {-2, -2, -2, -2};
+    s.table.CurrentRow = 0;
+    PressRowHeader(s.table, 2, true, false);
+    EXPECT_EQ(s.Rows(), (std::vector<int>{0, 1, 3, 4, 5}));
 }
 
 }  // namespace
