@@ -173,7 +173,9 @@ void CVexoForm::SerializeSettings(CVexoArchive& ar) {
     // Read aside: a record that breaks off leaves the form's as it was.
     CTimeScaleData read(Data);
     read.Serialize(*own);
-    Data = read;
+    // Taken whole, its base's times too (the assignment copies only the
+    // styles), so that a file read and saved again keeps the record's bytes.
+    CProject::CopyByArchive(Data, read);
 }
 
 bool CVexoForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {

@@ -889,5 +889,32 @@ TEST_F(FormTest, TheAreaStyleIsTheFormsOwnRecordOneStepAndKeptFromRevision407) {
     }
 }
 
+TEST_F(FormTest, ASettingsRecordReadAndWrittenAgainKeepsItsBytes) {
+    // The record's own times and band mode, which no new form would have.
+    form->Data.Created = 1000;
+    form->Data.Changed = 2000;
+    form->Data.BandMode = 3;
+    form->Data.LegendBackground.SetColor(0xFF336699u);
+    using Streams = std::array<std::optional<std::vector<uint8_t>>, 7>;
+    auto write = [](CVexoForm& f, Streams& streams) {
+        auto save = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+        f.SerializeSettings(save->Main());
+        for (int k = 0; k < 7; ++k) streams[static_cast<size_t>(k)] = save->Stream(k).Bytes();
+        return save->Main().Bytes();
+    };
+    Streams first, second;
+    const std::vector<uint8_t> main = write(*form, first);
+    ASSERT_FALSE(first[CVexoArchive::Rev400]->empty());
+    CVexoForm read;
+    auto load = CVexoArchiveSet::ForLoad(main, first, CVexoVersion::CurrentRevision);
+    read.SerializeSettings(load->Main());
+    EXPECT_EQ(read.Data.Created, 1000);
+    EXPECT_EQ(read.Data.Changed, 2000);
+    EXPECT_EQ(read.Data.BandMode, 3);
+    EXPECT_EQ(read.Data.Owner, &read);
+    EXPECT_EQ(write(read, second), main);
+    EXPECT_EQ(second, first);
+}
+
 }  // namespace
 }  // namespace lumora::test
