@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/records/archive/VexoArchive.h"
 
 namespace lumora {
 
@@ -24,7 +25,7 @@ std::wstring AboutVersionLine(uint32_t versionMs, uint32_t versionLs) {
     const unsigned long build = versionLs / 65536;
     const unsigned long release = versionMs % 65536 != 0 ? versionLs % 65536 : 1;
     return L"Karvo Lumora 64-bit ver. 3.5." + std::to_wstring(build) + L"." + std::to_wstring(release) +
-           L" rev. 406 64-bit";
+           L" rev. " + std::to_wstring(lumora::CVexoVersion::CurrentRevision) + L" 64-bit";
 }
 
 bool IsWebAddress(const std::wstring& address) {
