@@ -86,10 +86,13 @@ private:
 // The application menu: the commands on the left, the list of the command
 // under the pointer (else the recent files) on the right, the language,
 // about and exit buttons below.
-class CAppMenu : public wxPopupTransientWindow {
+// Escape closes it wherever the keyboard focus stayed (the popup takes
+// none of its own on the desktop); a closed menu is deleted.
+class CAppMenu : public wxPopupTransientWindow, private wxEventFilter {
 public:
     CAppMenu(CVexoRibbon& ribbon, const RibbonLayout& layout) : wxPopupTransientWindow(&ribbon, wxBORDER_SIMPLE), m_ribbon(ribbon) {
         SetName("ApplicationMenu");
+        wxEvtHandler::AddFilter(this);
         auto* panel = new wxPanel(this, wxID_ANY);
         panel->SetBackgroundColour(wxColour(250, 250, 250));
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -131,7 +134,21 @@ public:
         SetSize(wxSize(std::max(GetSize().x, 620), std::max(GetSize().y, 420)));
     }
 
+    ~CAppMenu() override { wxEvtHandler::RemoveFilter(this); }
+
 private:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_KEY_DOWN || !IsShown()) return Event_Skip;
+        if (static_cast<wxKeyEvent&>(event).GetKeyCode() != WXK_ESCAPE) return Event_Skip;
+        DismissAndNotify();
+        return Event_Processed;
+    }
+
+    void OnDismiss() override {
+        wxPopupTransientWindow::OnDismiss();
+        if (wxTheApp) wxTheApp->ScheduleForDestruction(this);
+    }
+
     wxButton* MakeButton(wxWindow* parent, const RibbonItem& item, int width) {
         auto* b = new wxButton(parent, wxID_ANY, Wx(item.Label), wxDefaultPosition,
                                wxSize(width, -1), wxBU_LEFT | wxBORDER_NONE);
@@ -176,7 +193,7 @@ private:
 
     void Run(int id) {
         CVexoRibbon& ribbon = m_ribbon;
-        Dismiss();
+        DismissAndNotify();
         // After the popup has gone: a command may open a dialog.
         ribbon.CallAfter([&ribbon, id] {
             if (ribbon.Command) ribbon.Command(id);
