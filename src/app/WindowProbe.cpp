@@ -1075,7 +1075,8 @@ private:
             << " multi=" << (form.MultiEdit ? 1 : 0) << " current=" << form.CurrentIndex
             << " editing=" << (form.IsEditing() ? 1 : 0) << " edited=" << form.EditedIndex
             << " element=" << Quoted(name) << " " << RectOf(&form) << " design=" << (form.DesignMode ? 1 : 0)
-            << " snap=" << (form.Snap ? 1 : 0) << " step=" << form.GridStep << "\n";
+            << " snap=" << (form.Snap ? 1 : 0) << " step=" << form.GridStep << " area="
+            << form.Data.LegendBackground.Kind << "," << form.Data.LegendBackground.HatchPattern << "\n";
         if (FormControlList* list = form.GetControls())
             for (size_t i = 0; i < list->size(); ++i) {
                 const CVexoFormControl& c = *(*list)[i];

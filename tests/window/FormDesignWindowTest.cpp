@@ -528,5 +528,73 @@ TEST(FormDesignWindow, AStyleButtonOfTheFormEditsTheShownTasksBarInOneStep) {
     lumora.Kill();
 }
 
+// The form's area style from its menu: OK is one step, and the hatch is
+// kept in the file, so the reopened form paints its information band so.
+// In design mode the menu lists the field list and the field popup, then
+// the form's own entries.
+constexpr int kAreaStyleDowns = 8;
+
+TEST(FormDesignWindow, AFormsAreaStyleIsOneStepAndKeptThroughSaveAndReopen) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-area");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    Rect band;
+    Image styled;
+    {
+        ASSERT_TRUE(lumora.Start(file));
+        ShowForm(lumora);
+        if (HasFatalFailure()) return;
+        TurnDesignOn(lumora);
+        if (HasFatalFailure()) return;
+        const FormState form = AskForm(lumora, 0);
+        const FormGeometry g = GeometryOf(form);
+        ASSERT_GT(g.s, 0.5f);
+        ASSERT_NE(form.areaHatch, 5);
+        // The information band runs along the form's foot, right over its
+        // tool strip.
+        ASSERT_EQ(form.buttons.count(CVexoForm::IdDesignMode), 1u);
+        const FormControlInfo* name = ControlOf(form, TaskField::Name);
+        ASSERT_NE(name, nullptr);
+        band = Rect{name->rect.x, form.buttons.at(CVexoForm::IdDesignMode).y - 16, 300, 12};
+        const Image plain = lumora.Screenshot("form-area-0-plain");
+        const int undo = lumora.State().undo;
+        lumora.Click(g.At(450, 300), 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Screenshot("form-area-1-menu");
+        for (int k = 0; k < kAreaStyleDowns; ++k) lumora.Key("Down");
+        lumora.Screenshot("form-area-1b-chosen");
+        lumora.Key("Return");
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area dialog";
+        ChooseHatchInAreaDialog(lumora, 5);
+        const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
+        ASSERT_TRUE(ok);
+        lumora.Click(ok->rect.Centre());
+        ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true));
+        EXPECT_TRUE(WaitForSteps(lumora, undo + 1)) << "OK is one step";
+        const FormState hatched = AskForm(lumora, 0);
+        EXPECT_EQ(hatched.areaKind, 0);
+        EXPECT_EQ(hatched.areaHatch, 5);
+        styled = lumora.Screenshot("form-area-2-hatched");
+        EXPECT_GT(styled.CountDifferent(plain, band), 10) << "the band shows the hatch";
+        lumora.Click(g.At(450, 300));
+        ASSERT_TRUE(lumora.Save());
+        lumora.Kill();
+    }
+    Program again(screen, "form-area-reopened");
+    ASSERT_TRUE(again.Start(file));
+    ShowForm(again);
+    if (HasFatalFailure()) return;
+    TurnDesignOn(again);
+    if (HasFatalFailure()) return;
+    const FormState reopened = AskForm(again, 0);
+    EXPECT_EQ(reopened.areaKind, 0);
+    EXPECT_EQ(reopened.areaHatch, 5) << "the file kept the area style";
+    const Image shown = again.Screenshot("form-area-3-reopened");
+    EXPECT_LE(shown.CountDifferent(styled, band), 10) << "the band is painted as before the save";
+    again.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -29,6 +30,8 @@ struct FormState {
     bool shown = false;
     int page = 0, current = -1;
     bool editing = false, design = false, snap = false, multi = false;
+    // The kind and hatch of the form's area style (its information band).
+    int areaKind = -1, areaHatch = -1;
     std::string element;
     std::vector<Rect> tabs;
     Rect rect;
@@ -70,6 +73,8 @@ inline FormState AskFormBy(Program& lumora, const std::string& request) {
             f.snap = line.find("snap=1") != std::string::npos;
             f.multi = line.find("multi=1") != std::string::npos;
             f.element = QuotedAfter(line, "element");
+            if (const size_t a = line.find(" area="); a != std::string::npos)
+                std::sscanf(line.c_str() + a + 6, "%d,%d", &f.areaKind, &f.areaHatch);
             const size_t c = line.find("current=");
             if (c != std::string::npos) f.current = std::atoi(line.c_str() + c + 8);
         } else if (word == "control") {
