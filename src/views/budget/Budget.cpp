@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/ReleasedHolders.h"
 #include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/graph/Graph.h"
@@ -48,13 +49,6 @@ std::function<bool(CLine&)>& LineQuestion() {
 std::wstring TextOr(int id, const wchar_t* fallback) {
     std::wstring s = LoadResString(id);
     return s.empty() ? std::wstring(fallback) : s;
-}
-
-// Orphaned state holders: an undo step may still name one after its
-// window went; it then reads and writes nothing.
-std::vector<std::unique_ptr<CBaseData>>& Orphans() {
-    static std::vector<std::unique_ptr<CBaseData>> orphans;
-    return orphans;
 }
 
 // The unit commands and the codes they set.
@@ -104,10 +98,7 @@ CBudget::CBudget() {
     m_state = new SettingsState(this);
 }
 
-CBudget::~CBudget() {
-    m_state->Owner = nullptr;
-    Orphans().emplace_back(m_state);
-}
+CBudget::~CBudget() { ReleaseStepHolder(m_state); }
 
 CVexoDoc* CBudget::Doc() const { return GetDocument() ? GetDocument() : GetViewDocument(); }
 

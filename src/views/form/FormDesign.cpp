@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "views/MenuModel.h"
 #include "views/PopupMenus.h"
+#include "views/ReleasedHolders.h"
 #include "views/StyleDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
@@ -606,19 +607,7 @@ public:
     CVexoForm* Owner;
 };
 
-namespace {
-std::vector<std::unique_ptr<CBaseData>>& OrphanedSettings() {
-    static std::vector<std::unique_ptr<CBaseData>> states;
-    return states;
-}
-}  // namespace
-
-void CVexoForm::ReleaseSettingsState() {
-    if (!m_settingsState) return;
-    m_settingsState->Owner = nullptr;
-    OrphanedSettings().emplace_back(m_settingsState);
-    m_settingsState = nullptr;
-}
+void CVexoForm::ReleaseSettingsState() { ReleaseStepHolder(m_settingsState); }
 
 bool CVexoForm::ChangeSettings(const std::function<void(CTimeScaleData&)>& change) {
     CVexoDoc* doc = GetDocument();

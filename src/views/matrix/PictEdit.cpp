@@ -27,6 +27,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
@@ -147,23 +148,10 @@ public:
     CPICT* Owner;
 };
 
-namespace {
-// Steps may outlive the view whose state they hold: the state objects stay,
-// their owner gone.
-std::vector<std::unique_ptr<CBaseData>>& OrphanedEditStates() {
-    static std::vector<std::unique_ptr<CBaseData>> states;
-    return states;
-}
-}  // namespace
-
 CPICT::~CPICT() {
     m_step.reset();
     DrawnSprites.clear();
-    if (m_editState) {
-        m_editState->Owner = nullptr;
-        OrphanedEditStates().emplace_back(m_editState);
-        m_editState = nullptr;
-    }
+    ReleaseStepHolder(m_editState);
 }
 
 void CPICT::SerializeEditState(CVexoArchive& ar) {

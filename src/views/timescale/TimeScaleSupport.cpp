@@ -11,6 +11,7 @@
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "views/ReleasedHolders.h"
 #include "views/timescale/TimeScale.h"
 
 namespace lumora {
@@ -144,19 +145,7 @@ public:
     CTimeScale* Owner;
 };
 
-namespace {
-std::vector<std::unique_ptr<CBaseData>>& OrphanedStates() {
-    static std::vector<std::unique_ptr<CBaseData>> states;
-    return states;
-}
-}  // namespace
-
-void CTimeScale::ReleaseWindowState() {
-    if (!m_windowState) return;
-    m_windowState->Owner = nullptr;
-    OrphanedStates().emplace_back(m_windowState);
-    m_windowState = nullptr;
-}
+void CTimeScale::ReleaseWindowState() { ReleaseStepHolder(m_windowState); }
 
 void CTimeScale::RecordUndo(unsigned captionId, const std::function<void()>& change) {
     CVexoDoc* doc = GetDocument();

@@ -25,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/PDFGraphics.h"
+#include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/form/Form.h"
@@ -914,6 +915,29 @@ TEST_F(FormTest, ASettingsRecordReadAndWrittenAgainKeepsItsBytes) {
     EXPECT_EQ(read.Data.Owner, &read);
     EXPECT_EQ(write(read, second), main);
     EXPECT_EQ(second, first);
+}
+
+TEST_F(FormTest, AStepThatOutlivesItsFormReadsAndWritesNothing) {
+    const size_t released = ReleasedStepHolders().size();
+    auto* other = new CVexoForm;
+    other->ViewPart = &part;
+    other->View = &view;
+    other->Table = &rows;
+    ASSERT_TRUE(other->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+    const size_t steps = doc.UndoStack.size();
+    ASSERT_TRUE(other->ChangeSettings([](CTimeScaleData& d) { d.LegendBackground.SetColor(0xFF102030u); }));
+    ASSERT_EQ(doc.UndoStack.size(), steps + 1);
+    other->Destroy();
+    EXPECT_EQ(ReleasedStepHolders().size(), released + 1) << "the step's holder is kept";
+    const Argb own = form->Data.LegendBackground.Color2;
+    doc.Undo(1);
+    doc.Redo(1);
+    EXPECT_EQ(form->Data.LegendBackground.Color2, own);
+    // A form that made no step leaves nothing behind.
+    auto* plain = new CVexoForm;
+    ASSERT_TRUE(plain->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));
+    plain->Destroy();
+    EXPECT_EQ(ReleasedStepHolders().size(), released + 1);
 }
 
 }  // namespace
