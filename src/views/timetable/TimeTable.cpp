@@ -62,6 +62,7 @@ struct Preset {
     int Text;
     std::vector<PresetField> Fields;
     int Mode;
+    const wchar_t* Fallback = L"";  // the item's text when the language has none
 };
 struct PresetRow {
     std::vector<int> Types;
@@ -86,7 +87,7 @@ const std::vector<PresetRow>& Presets() {
          {{221, {{88, 0}}, 1}, {569, {{57, 0}}, 0}, {570, {{71, 0}}, 0}, {853, {{57, 0}, {71, 0}}, 1},
           {719, {{57, 2}, {57, 3}, {57, 4}}, 0}}},
         {{17}, {{180, {{11, 0}}, 0}, {221, {{13, 0}}, 0}, {569, {{17, 0}}, 1}}},
-        {{40}, {{34540, {{17, 7}, {18, 7}}, 0}, {34539, {{15, 6}, {16, 6}}, 0}}},
+        {{40}, {{34540, {{17, 7}, {18, 7}}, 0, L"Durations"}, {34539, {{15, 6}, {16, 6}}, 0, L"Amounts"}}},
     };
     return rows;
 }
@@ -406,7 +407,7 @@ void CTimeTable::FillPresetMenu(CMenuNode& menu) {
     const std::vector<Preset>* entries = PresetsOf(ViewPart ? ViewPart->GetDataType() : 0);
     if (!entries) return;
     for (size_t k = 0; k < entries->size(); ++k)
-        menu.Append(CMenuNode::Item(IdPresetFirst + static_cast<int>(k), LoadResString((*entries)[k].Text)));
+        menu.Append(CMenuNode::Item(IdPresetFirst + static_cast<int>(k), TextOr((*entries)[k].Text, (*entries)[k].Fallback)));
 }
 
 void CTimeTable::ApplyPreset(int id, bool ctrl) {
@@ -554,7 +555,7 @@ CMenuNode CTimeTable::BuildFieldMenu(int index) {
         menu.Append(std::move(item));
     }
     CMenuNode bars = CMenuNode::Popup(TextOr(69, L"Bar"));
-    CMenuNode none = CMenuNode::Item(69, TextOr(69, L"Bar"));
+    CMenuNode none = CMenuNode::Item(69, L"No bar");
     none.Checked = field && field->Scheduling == -1;
     bars.Append(std::move(none));
     if (CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument())
@@ -585,15 +586,22 @@ CMenuNode CTimeTable::BuildCellsMenu() {
     sums.Append(CMenuNode::Item(32879, TextOr(32879, L"Cumulative")));
     sums.Append(CMenuNode::Item(32885, TextOr(32885, L"Cumulative from the start")));
     sums.Append(CMenuNode::Line());
-    const std::pair<int, const wchar_t*> restarts[] = {
-        {482, L"No restart"}, {577, L"Yearly"}, {34207, L"Half-yearly"}, {578, L"Quarterly"}, {579, L"Monthly"}};
-    for (const auto& [id, text] : restarts) sums.Append(CMenuNode::Item(id, TextOr(id, text)));
+    // These ids' strings name periods or scheduling choices elsewhere, so the
+    // entries carry their own texts.
+    const std::pair<int, const wchar_t*> restarts[] = {{482, L"No restart"},
+                                                       {577, L"Restart every year"},
+                                                       {34207, L"Restart every half year"},
+                                                       {578, L"Restart every quarter"},
+                                                       {579, L"Restart every month"}};
+    for (const auto& [id, text] : restarts) sums.Append(CMenuNode::Item(id, text));
     menu.Append(std::move(sums));
     CMenuNode gantt = CMenuNode::Popup(TextOr(720, L"Gantt"));
-    for (int k = 0; k < 3; ++k) gantt.Append(CMenuNode::Item(33120 + k, TextOr(33120 + k, L"Gantt layer")));
+    const wchar_t* layers[] = {L"No Gantt bars", L"Gantt bars under the values", L"Gantt bars over the values"};
+    for (int k = 0; k < 3; ++k) gantt.Append(CMenuNode::Item(33120 + k, layers[k]));
     menu.Append(std::move(gantt));
     CMenuNode align = CMenuNode::Popup(TextOr(33244, L"Alignment"));
-    for (int k = 0; k < 6; ++k) align.Append(CMenuNode::Item(33244 + k, TextOr(33244 + k, L"Align")));
+    const wchar_t* aligns[] = {L"Left", L"Centre", L"Right", L"Top", L"Middle", L"Bottom"};
+    for (int k = 0; k < 6; ++k) align.Append(CMenuNode::Item(33244 + k, aligns[k]));
     menu.Append(std::move(align));
     menu.Append(CMenuNode::Item(34203, TextOr(34203, L"Hide negative values")));
     menu.Append(CMenuNode::Item(34331, TextOr(34331, L"Shade actuals")));

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -23,7 +24,9 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 #include "platform/gui/PDFGraphics.h"
+#include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/timetable/TimeTable.h"
@@ -427,6 +430,50 @@ TEST_F(TimeTableTest, StyleCommandsAreOneStepOnOkAndNoneOnCancel) {
     CTimeTable::SetLineQuestion(nullptr);
     CTimeTable::SetTextQuestion(nullptr);
     CTimeTable::SetFillQuestion(nullptr);
+}
+
+TEST_F(TimeTableTest, EveryCommandOfItsMenusTellsWhatItDoes) {
+    // The field lists, the base document's tables and the document's bars
+    // are named after what they hold.
+    auto named = [](int id) {
+        return (id >= CTimeTable::IdAddFieldBase && id < CTimeTable::IdChangeFieldBase + 599) ||
+               (id >= CTimeTable::IdBaseViewFirst && id <= CTimeTable::IdBaseViewLast) ||
+               (id >= CTimeTable::IdBarFirst && id <= CTimeTable::IdBarLast);
+    };
+    struct Case {
+        int type, field, own;  // own: a command only this data type's field menu has
+    } cases[] = {{DataType::Task, 88, 0}, {DataType::Assignment, 24, 34600}, {DataType::WeekTask, 102, 105}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        part.DataType = c.type;
+        table_->Settings.RemoveAllFields();
+        Add(c.field);
+        table_->CurrentField = 0;
+        menus->Menus.clear();
+        ASSERT_TRUE(table_->OnTimeTableCommand(CTimeTable::IdPaletteButton));
+        ASSERT_TRUE(table_->OnTimeTableCommand(CTimeTable::IdSecondButton));
+        std::vector<CMenuNode> all = menus->Menus;
+        table_->CurrentField = 0;
+        all.push_back(table_->BuildFieldMenu(0));
+        all.push_back(table_->BuildCellsMenu());
+        std::set<int> met;
+        std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+            std::set<std::wstring> texts;  // the choices of one menu read apart
+            for (const CMenuNode& item : node.Items) {
+                if (item.Submenu) walk(item);
+                if (item.Submenu || item.Separator || item.Id <= 0 || named(item.Id)) continue;
+                met.insert(item.Id);
+                EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id << " " << ToUtf8(item.Text);
+                EXPECT_FALSE(item.Text.empty()) << item.Id;
+                EXPECT_TRUE(texts.insert(item.Text).second) << item.Id << " " << ToUtf8(item.Text);
+            }
+        };
+        for (const CMenuNode& menu : all) walk(menu);
+        // The presets, the units, the running sums and the field's own switch.
+        for (int id : {static_cast<int>(CTimeTable::IdPresetFirst), 32813, 32822, 32879, 33369})
+            EXPECT_EQ(met.count(id), 1u) << id;
+        if (c.own) EXPECT_EQ(met.count(c.own), 1u) << c.own;
+    }
 }
 
 TEST_F(TimeTableTest, PresetsReplaceTheListOrKeepItWithCtrl) {
