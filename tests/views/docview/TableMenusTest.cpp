@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
+#include "views/PopupMenus.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
@@ -270,6 +273,43 @@ TEST_F(TableMenus, CellMenusPerDataTypeAndTheirGates) {
             EXPECT_NE(menu.Find(c.marker), nullptr);
         }
     }
+}
+
+TEST_F(TableMenus, EveryItemOfTheHeaderAndCellMenusTellsWhatItDoes) {
+    // Entries named after what they list (fields, values, target sets,
+    // columns, the base document's tables) go without a text of their own.
+    auto named = [](int id) {
+        return (id >= 10000 && id <= 12199) || (id >= 12300 && id <= 14200) || (id >= 15100 && id <= 15398) ||
+               (id >= 15400 && id <= 15700) || (id >= 17000 && id <= 17050);
+    };
+    std::map<int, std::string> missing;
+    std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+        for (const CMenuNode& item : node.Items) {
+            if (item.Submenu) walk(item);
+            else if (!item.Separator && item.Id > 0 && !named(item.Id) && MenuPrompt(item.Id).empty())
+                missing[item.Id] = ToUtf8(item.Text);
+        }
+    };
+    const int commands[] = {0, 402, 404, 401, 400, 397, 543};  // 0: the task table
+    int menus = 0;
+    for (int command : commands) {
+        if (command) {
+            ASSERT_TRUE(part->OnSelectDataType(command));
+            wxYield();
+            grid = part->Grid;
+        }
+        grid->GoToCell(1, 0);
+        const CMenuNode cells = BuildContextMenu(*grid, 30, CellY() + 4, false);
+        float x = 0, y = 0, w = 0, h = 0;
+        grid->GetCellRect(x, y, w, h, 1, -1);
+        const CMenuNode header = BuildContextMenu(*grid, x + w / 2, 2, false);
+        for (const CMenuNode* menu : {&cells, &header}) {
+            menus += menu->Count() > 0;
+            walk(*menu);
+        }
+    }
+    EXPECT_GE(menus, 12);
+    for (const auto& [id, text] : missing) ADD_FAILURE() << id << " " << text;
 }
 
 TEST_F(TableMenus, TheTaskTablesWorkContentEntryFollowsItsKeyAndSkipsTheReadOnlyTest) {
