@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "AppMenuFiles.h"
+#include "MenuMessages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -146,6 +149,67 @@ TEST(TableMenusWindow, RenameFieldFromTheHeaderMenuIsOneStep) {
     EXPECT_EQ(lumora.State().undo, steps);
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(SavedFieldName(file, 14), was);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// Highlighting an item of the table's cell and header menus shows in the
+// message bar what it does; the bar's own message comes back when the menu
+// closes, and the item so found does what its text said.
+TEST(TableMenusWindow, AHighlightedItemTellsInTheMessageBarWhatItDoes) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-menu-help");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 2u);
+    const int x = NameX(part);
+    ASSERT_GT(x, part.grid.x);
+    lumora.Click({x, part.rows[1].MidY()});
+    lumora.Key("Escape");
+    const std::wstring idle = lumora.State().message;
+
+    // The cell menu: a first-level item and one inside a submenu.
+    lumora.Click({x, part.rows[1].MidY()}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    std::vector<std::wstring> seen;
+    auto list = [&] {
+        std::string out;
+        for (const std::wstring& m : seen) out += "[" + ToUtf8(m) + "] ";
+        return out;
+    };
+    EXPECT_TRUE(HighlightByMessage(lumora, L"Deletes the selected rows", seen)) << list();
+    lumora.Screenshot("table-menu-help-0-cell");
+    EXPECT_TRUE(HighlightByMessage(lumora, L"Selects every cell of the table", seen)) << list();
+    lumora.Key("Escape");
+    lumora.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+        << "the message comes back: " << ToUtf8(lumora.State().message);
+    EXPECT_EQ(lumora.State().undo, steps) << "highlighting records nothing";
+
+    // The header menu of the name column: its column item moves the column
+    // one place to the right, one layout step.
+    size_t nameAt = 0;
+    for (size_t k = 0; k < part.columns.size(); ++k)
+        if (part.columns[k].field == 14) nameAt = k;
+    ASSERT_LT(nameAt + 1, part.columns.size());
+    const int rightOfName = part.columns[nameAt + 1].field;
+    lumora.Click({x, part.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    seen.clear();
+    ASSERT_TRUE(HighlightByMessage(lumora, L"Moves the selected columns one place to the right", seen)) << list();
+    lumora.Screenshot("table-menu-help-1-header");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(10))) << "one step";
+    part = lumora.Part(0);
+    ASSERT_LT(nameAt + 1, part.columns.size());
+    EXPECT_EQ(part.columns[nameAt].field, rightOfName);
+    EXPECT_EQ(part.columns[nameAt + 1].field, 14) << "the name column is one place to the right";
+    lumora.Screenshot("table-menu-help-2-moved");
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(10)));
+    EXPECT_EQ(lumora.Part(0).columns[nameAt].field, 14) << "Ctrl+Z puts it back";
+    ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include "AppMenuFiles.h"
+#include "MenuMessages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -485,6 +487,52 @@ TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
     lumora.Screenshot("timetable-4-undone");
     // The undone document counts as changed; the run drops it.
     lumora.Kill();
+}
+
+// The time table's cell menu tells in the message bar what the highlighted
+// item does; the decimals item so found is one step that Ctrl+Z takes back.
+TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-menu-help");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    const TableState table = OpenWithDefaultField(lumora, part);
+    ASSERT_EQ(table.fields, std::vector<int>{88});
+    const int steps = lumora.State().undo;
+    const PartInfo info = lumora.Part(part);
+    const Point inCells{info.chart.x + info.chart.w / 2, lumora.RowOf(L"Formwork A1", part).MidY()};
+    std::vector<std::wstring> seen;
+    auto list = [&] {
+        std::string out;
+        for (const std::wstring& m : seen) out += "[" + ToUtf8(m) + "] ";
+        return out;
+    };
+
+    lumora.Click(inCells, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    const std::wstring idle = lumora.State().message;
+    EXPECT_TRUE(HighlightByMessage(lumora, L"Hides the negative values", seen)) << list();
+    lumora.Screenshot("timetable-menu-help-0-item");
+    lumora.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+        << "the message comes back: " << ToUtf8(lumora.State().message);
+    EXPECT_EQ(lumora.State().undo, steps) << "highlighting records nothing";
+
+    lumora.Click(inCells, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    seen.clear();
+    ASSERT_TRUE(HighlightByMessage(lumora, L"Shows the values with two decimals", seen)) << list();
+    lumora.Screenshot("timetable-menu-help-1-submenu");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(10))) << "one step";
+    lumora.Screenshot("timetable-menu-help-2-decimals");
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
 }
 
 }  // namespace
