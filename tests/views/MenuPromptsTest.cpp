@@ -1,7 +1,8 @@
 // Every command of the charts' menus (the time scale's chart menus of the
 // Gantt chart and the place diagram, the time range menu, the calendar's
-// menus, the Gantt chart's own, the graph's and the matrix's) and of the
-// table's menus tells in the message bar what it does.
+// menus, the Gantt chart's own, the graph's and the matrix's), of the
+// table's menus and of the other views' menus tells in the message bar what
+// it does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,8 @@ int ExpectPrompts(const CMenuNode& root, const std::vector<int>& placeholders) {
 TEST(MenuPrompts, EveryCommandOfTheChartsMenusHasItsHelpText) {
     // The entries filled in at run time stand behind a placeholder id.
     const std::vector<int> placeholders = {12000, 20000};
-    for (int menu : {188, 1201, 134, 630, 631, 422, 430, 435, 191, 359, 447, 491, 448, 488, 489, 492}) {
+    for (int menu : {188, 1201, 134, 630, 631, 422, 430, 435, 434, 446, 495, 496, 497, 498, 1202, 191, 359, 447, 491,
+                     448, 488, 489, 492}) {
         SCOPED_TRACE(menu);
         const CMenuNode root = LoadResMenu(menu, "0");
         ASSERT_FALSE(root.Items.empty());
@@ -58,6 +60,18 @@ TEST(MenuPrompts, EveryCommandOfTheTablesMenusHasItsHelpText) {
         const CMenuNode root = LoadResMenu(menu, "0");
         ASSERT_FALSE(root.Items.empty());
         EXPECT_GT(ExpectPrompts(root, placeholders), 0);
+    }
+}
+
+TEST(MenuPrompts, EveryCommandOfTheOtherViewsMenusHasItsHelpText) {
+    // The view part's element-name and sheet menus, the view tabs', the
+    // map's, the desktop's layouts and default styles, the page preview's
+    // and the form's.
+    for (int menu : {354, 355, 142, 423, 421, 632, 524, 130, 131, 477, 187, 478}) {
+        SCOPED_TRACE(menu);
+        const CMenuNode root = LoadResMenu(menu, "0");
+        ASSERT_FALSE(root.Items.empty());
+        EXPECT_GT(ExpectPrompts(root, {}), 0);
     }
 }
 

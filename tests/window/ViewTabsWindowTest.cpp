@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AppMenuFiles.h"
+#include "MenuMessages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "platform/Resources.h"
@@ -235,6 +236,26 @@ TEST(ViewTabsWindow, TheTabMenuCopiesTheViewAsAPicture) {
     EXPECT_GE(be(16), static_cast<unsigned>(part.rect.w));
     EXPECT_GE(be(20), static_cast<unsigned>(part.rect.h));
     EXPECT_LT(be(16), static_cast<unsigned>(screen.Width()));
+    lumora.Kill();
+}
+
+// The tab row's menu tells in the message bar what the highlighted item
+// does, and gives the bar's message back when it closes.
+TEST(ViewTabsWindow, TheTabMenuTellsInTheMessageBarWhatAnItemDoes) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "view-tabs-help");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const int steps = lumora.State().undo;
+    lumora.Click(Tabs(lumora)[0].rect.Centre(), 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    const std::wstring idle = lumora.State().message;
+    std::vector<std::wstring> seen;
+    EXPECT_TRUE(HighlightByMessage(lumora, L"Renames this view", seen)) << seen.size();
+    lumora.Screenshot("view-tabs-help-menu");
+    lumora.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+        << ToUtf8(lumora.State().message);
+    EXPECT_EQ(lumora.State().undo, steps);
     lumora.Kill();
 }
 

@@ -24,6 +24,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
+#include "views/PopupMenus.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 
@@ -653,7 +654,9 @@ void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
 void CMainFrame::ShowViewTabMenu(const wxPoint& at) {
     wxMenu menu;
     FillMenu(menu, ViewTabMenu());
+    menu.Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) { ShowMenuHelp(MenuPrompt(e.GetMenuId())); });
     const int chosen = m_tabRow->GetPopupMenuSelectionFromUser(menu, at);
+    ShowMenuHelp(std::wstring());
     if (chosen == kCopyView || chosen == kPasteView) m_frameCommands.OnCommand(chosen);
     else if (chosen != wxID_NONE) OnCommand(chosen, 0);
 }
