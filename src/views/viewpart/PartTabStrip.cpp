@@ -1,7 +1,5 @@
 #include "views/viewpart/PartTabStrip.h"
 
-#include <wx/dcclient.h>
-
 namespace lumora {
 
 CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
@@ -84,20 +82,6 @@ int CPartTabStrip::TabAt(const wxPoint& at) const {
     wxWindow* hit = nullptr;
     if (!TabHitTest(at.x, at.y, &hit) || !hit) return -1;
     return GetIdxFromWindow(hit);
-}
-
-int CPartTabStrip::TabsWidth() {
-    wxAuiTabArt* art = GetArtProvider();
-    if (!art || m_tabs.empty()) return 0;
-    wxClientDC dc(this);
-    int width = 0;
-    for (size_t i = 0; i < m_tabs.size(); ++i) {
-        const wxAuiNotebookPage& page = GetPage(i);
-        int extent = 0;
-        const wxSize size = art->GetTabSize(dc, this, page.caption, page.bitmap, true, wxAUI_BUTTON_STATE_HIDDEN, &extent);
-        width += i + 1 < m_tabs.size() ? extent : size.x;
-    }
-    return width + FromDIP(4);
 }
 
 void CPartTabStrip::OnPageChanging(wxAuiNotebookEvent& event) {

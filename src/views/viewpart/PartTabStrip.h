@@ -40,8 +40,6 @@ public:
     wxRect TabRect(int i);
     // The tab under a point of the strip's client area, or -1.
     int TabAt(const wxPoint& at) const;
-    // The width all tabs take.
-    int TabsWidth();
     int PinnedFrom = -1;
 
     // A left press on a tab that is not the marked one.
@@ -55,8 +53,6 @@ private:
     void OnPageChanging(wxAuiNotebookEvent& event);
     void OnEndDrag(wxAuiNotebookEvent& event);
     void OnTabRightUp(wxAuiNotebookEvent& event);
-    // Stands for tab i in the container, which tells its tabs by a window.
-    wxWindow* Key(int i) const { return m_keys[static_cast<size_t>(i)]; }
     std::vector<Tab> m_tabs;
     std::vector<wxWindow*> m_keys;
 };

@@ -2,6 +2,7 @@
 // from the sheet tabs' popup, each one layout step of the table (undo puts
 // the sheets and their tabs back).
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "document/VexoDoc.h"
@@ -140,23 +141,27 @@ void CViewPartCore::OnRenameSheet() {
 bool CViewPartCore::AskSheetName(std::wstring& name) { return SheetNameQuestion && SheetNameQuestion(name); }
 
 void CViewPartCore::AddSheetCommands() {
-    CCommandTable& t = m_commands;
     auto editable = [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly() && Table; };
-    t.On(Cmd::AddSheet, [this] { OnAddSheet(); }, editable);
-    t.On(Cmd::RemoveSheet, [this] { OnRemoveSheet(); }, [this](CCmdUI& ui) { ui.Enabled = CanRemoveSheet(); });
-    t.On(Cmd::DuplicateSheet, [this] { OnDuplicateSheet(); }, editable);
-    t.On(Cmd::MoveSheetLeft, [this] { OnMoveSheet(-1); }, [this](CCmdUI& ui) {
-        ui.Enabled = !IsReadOnly() && Table && Table->GetLayout().CurrentSheet > 0;
-    });
-    t.On(Cmd::MoveSheetRight, [this] { OnMoveSheet(1); }, [this](CCmdUI& ui) {
-        ui.Enabled = !IsReadOnly() && Table && Table->GetLayout().CurrentSheet < GetSheetCount() - 1;
-    });
-    t.On(Cmd::RenameSheet, [this] { OnRenameSheet(); }, editable);
-    // The same sheet commands under the view tab row's ids, for menus whose
-    // target is the part.
-    t.On(kInsertViewId, [this] { OnAddSheet(); }, editable);
-    t.On(kDeleteViewId, [this] { OnRemoveSheet(); }, [this](CCmdUI& ui) { ui.Enabled = CanRemoveSheet(); });
-    t.On(kRenameViewId, [this] { OnRenameSheet(); }, editable);
+    struct SheetCommand {
+        // The view tab row's id of the same command (0: none), which menus
+        // whose target is the part send.
+        int id, viewTabId;
+        std::function<void()> run;
+        std::function<void(CCmdUI&)> update;
+    };
+    const SheetCommand commands[] = {
+        {Cmd::AddSheet, kInsertViewId, [this] { OnAddSheet(); }, editable},
+        {Cmd::RemoveSheet, kDeleteViewId, [this] { OnRemoveSheet(); }, [this](CCmdUI& ui) { ui.Enabled = CanRemoveSheet(); }},
+        {Cmd::DuplicateSheet, 0, [this] { OnDuplicateSheet(); }, editable},
+        {Cmd::MoveSheetLeft, 0, [this] { OnMoveSheet(-1); },
+         [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly() && Table && Table->GetLayout().CurrentSheet > 0; }},
+        {Cmd::MoveSheetRight, 0, [this] { OnMoveSheet(1); },
+         [this](CCmdUI& ui) { ui.Enabled = !IsReadOnly() && Table && Table->GetLayout().CurrentSheet < GetSheetCount() - 1; }},
+        {Cmd::RenameSheet, kRenameViewId, [this] { OnRenameSheet(); }, editable},
+    };
+    for (const SheetCommand& c : commands)
+        for (int id : {c.id, c.viewTabId})
+            if (id) m_commands.On(id, c.run, c.update);
 }
 
 }  // namespace lumora
