@@ -283,9 +283,10 @@ bool CVexoViewPart::TakeOverOffer(CVexoDoc* from, int n) {
 }
 
 CVexoDoc* CVexoViewPart::SheetModelDocument() {
+    // The planner's pick: a document that names no base of its own offers
+    // the application's.
     CVexoDoc* doc = GetDocument();
-    CVexoDoc* base = doc ? doc->BaseDocument : nullptr;
-    return base && base != doc ? base : nullptr;
+    return doc ? BaseDocumentOf(doc) : nullptr;
 }
 
 CMenuNode CVexoViewPart::BuildSheetMenu() {

@@ -11,6 +11,7 @@
 #include "SampleView.h"
 #include "platform/Resources.h"
 #include "views/MenuModel.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -48,6 +49,7 @@ struct SheetTakeover : SampleViewTest {
     }
     void TearDown() override {
         doc.BaseDocument = nullptr;
+        SetBaseDocumentQuery(nullptr);
         SampleViewTest::TearDown();
     }
     CGridColumnArray& Current() { return tasks->Grid->GetLayout().GetColumnArray(tasks->DataType, -1); }
@@ -104,6 +106,28 @@ TEST_F(SheetTakeover, ABaseDocumentsSheetIsTakenOverAsAStepOfThisDocument) {
     EXPECT_EQ(Current().GetSize(), costsColumns);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1) << "the step is this document's";
     EXPECT_EQ(base->UndoStack.size(), baseSteps) << "and not the base document's";
+    ASSERT_TRUE(view->RunViewCommand(57643));
+    EXPECT_EQ(Current().Name, before);
+}
+
+TEST_F(SheetTakeover, ADocumentWithoutABaseOfItsOwnIsOfferedTheApplicationsBase) {
+    std::vector<uint8_t> bytes;
+    doc.SaveToMemory(bytes);
+    std::unique_ptr<CVexoDoc> base = OpenStored(bytes);
+    ASSERT_EQ(doc.BaseDocument, nullptr) << "an opened file names no base";
+    // The application's base being this document itself offers nothing.
+    SetBaseDocumentQuery([this] { return &doc; });
+    EXPECT_EQ(CostsOffer(LoadResText(618), 17000), -1);
+    SetBaseDocumentQuery([&base] { return base.get(); });
+    const int id = CostsOffer(LoadResText(618), 17000);
+    ASSERT_GE(id, 17000) << "the application's base document offers its sheets";
+    const std::wstring before = Current().Name;
+    const size_t steps = doc.UndoStack.size(), baseSteps = base->UndoStack.size();
+    ASSERT_TRUE(tasks->RunPartCommand(id));
+    EXPECT_EQ(Current().Name, L"Costs");
+    EXPECT_EQ(Current().GetSize(), costsColumns);
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(base->UndoStack.size(), baseSteps);
     ASSERT_TRUE(view->RunViewCommand(57643));
     EXPECT_EQ(Current().Name, before);
 }
