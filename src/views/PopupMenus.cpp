@@ -65,13 +65,13 @@ BorrowedIds& IdsOf(wxMenu& menu) {
     return *ids;
 }
 
-void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids) {
+void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids, const MenuPicture& picture) {
     for (const CMenuNode& item : node.Items) {
         if (item.Separator) {
             if (into.GetMenuItemCount() > 0) into.AppendSeparator();
         } else if (item.Submenu) {
             auto* sub = new wxMenu;
-            FillWxMenu(*sub, item, ids);
+            FillWxMenu(*sub, item, ids, picture);
             wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
             // A submenu without items cannot open.
             if (sub->GetMenuItemCount() == 0) entry->Enable(false);
@@ -85,7 +85,9 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids) {
                 // The picture goes on before the item is added: the desktop
                 // makes the item's kind when it is appended.
                 entry = new wxMenuItem(&into, ids.IdFor(item.Id), wxString(item.Text.c_str()));
-                if (item.Sample) entry->SetBitmap(MenuSampleBitmap(item.Sample));
+                const wxBitmap own = picture ? picture(item.Id) : wxBitmap();
+                if (own.IsOk()) entry->SetBitmap(own);
+                else if (item.Sample) entry->SetBitmap(MenuSampleBitmap(item.Sample));
                 into.Append(entry);
             }
             entry->Enable(item.Enabled);
@@ -95,7 +97,11 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids) {
 
 }  // namespace
 
-void FillWxMenu(wxMenu& into, const CMenuNode& node) { FillWxMenu(into, node, IdsOf(into)); }
+void FillWxMenu(wxMenu& into, const CMenuNode& node) { FillWxMenu(into, node, IdsOf(into), nullptr); }
+
+void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture) {
+    FillWxMenu(into, node, IdsOf(into), picture);
+}
 
 int MenuCommand(wxMenu& menu, int itemId) {
     const auto* ids = dynamic_cast<const BorrowedIds*>(menu.GetClientObject());
@@ -129,6 +135,12 @@ int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client, const 
     wxMenu popup;
     FillWxMenu(popup, menu);
     return ShowPopupMenu(owner, popup, client, highlight);
+}
+
+int ShowPictureMenu(wxWindow& owner, const CMenuNode& menu, const MenuPicture& picture, wxPoint client) {
+    wxMenu popup;
+    FillWxMenu(popup, menu, picture);
+    return ShowPopupMenu(owner, popup, client);
 }
 
 }  // namespace lumora

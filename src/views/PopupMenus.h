@@ -24,6 +24,11 @@ wxBitmap MenuSampleBitmap(const std::function<void(BaseGraphics&, const RectF&)>
 // life; MenuCommand turns an item id of such a menu back into its command.
 void FillWxMenu(wxMenu& into, const CMenuNode& node);
 int MenuCommand(wxMenu& menu, int itemId);
+// The same, each item taking the picture `picture` gives its command (a
+// bitmap that is not ok: the item's sample, if any). The desktop shows no
+// picture on a checked item.
+using MenuPicture = std::function<wxBitmap(int command)>;
+void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture);
 
 // Menu help: the prompt of command N is string N + this, or the part of the
 // command's own string before a line break; empty when it has none.
@@ -39,5 +44,9 @@ int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client = wxDef
                   const std::function<void(int)>& highlight = nullptr);
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client = wxDefaultPosition,
                   const std::function<void(int)>& highlight = nullptr);
+// A context menu whose items have pictures of their own, as FillWxMenu
+// gives them.
+int ShowPictureMenu(wxWindow& owner, const CMenuNode& menu, const MenuPicture& picture,
+                    wxPoint client = wxDefaultPosition);
 
 }  // namespace lumora

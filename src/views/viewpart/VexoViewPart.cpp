@@ -5,7 +5,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/textdlg.h>
 
@@ -33,6 +32,8 @@
 #include "views/paint/DataTypeIcons.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "views/PopupMenus.h"
+#include "views/viewpart/DataTypeMenu.h"
 #include "views/viewpart/VexoViewPartTree.h"
 
 namespace lumora {
@@ -1038,26 +1039,10 @@ void CVexoViewPart::OpenTaskDialog(CBaseData* task) {
 }
 
 void CVexoViewPart::ShowDataTypeMenu() {
-    wxMenu menu;
-    for (const DataTypeChoice& c : GetDataTypeChoices(IsUserLevelShown, AreRegisterTypesShown())) {
-        wxMenuItem* item = menu.AppendCheckItem(c.Command, wxString(c.Text.c_str()));
-        item->Check(c.Checked);
-    }
-    // The element columns of the table's sheet.
-    if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
-    for (int id : {108, 34609, 34610, 34611, 34433}) {
-        CCmdUI ui;
-        UpdatePartCommand(id, ui.Enabled, ui.Checked);
-        std::wstring caption = LoadResText(id);
-        if (caption.empty()) caption = std::to_wstring(id);
-        wxMenuItem* item = id == 34433 ? menu.Append(id, wxString(caption.c_str()))
-                                       : menu.AppendCheckItem(id, wxString(caption.c_str()));
-        if (id != 34433) item->Check(ui.Checked);
-        item->Enable(ui.Enabled);
-    }
-    if (menu.GetMenuItemCount() == 0) return;
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen != wxID_NONE) RunPartCommand(chosen);
+    const CMenuNode menu = BuildDataTypeMenu(*this);
+    const int size = static_cast<int>(16 * GetScreenScaleFactor());
+    const int chosen = ShowPictureMenu(*this, menu, [this, size](int command) { return DataTypeMenuPicture(*this, command, size); });
+    if (chosen) RunPartCommand(chosen);
 }
 
 void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
