@@ -15,6 +15,7 @@
 #include "model/records/BaseHier.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/grid/GridColumn.h"
 
 namespace lumora::test::window {
@@ -274,16 +275,29 @@ std::vector<std::wstring> SavedTaskSheets(const fs::path& file) {
     return out;
 }
 
+// "+" pressed: a sheet of that name added.
+void AddSheet(Program& lumora, const std::wstring& added) {
+    const auto plus = SheetTab(lumora, L"+");
+    ASSERT_TRUE(plus);
+    lumora.Click(plus->rect.Centre());
+    ASSERT_TRUE(WaitForTab(lumora, added, true)) << "a sheet added";
+}
+
+// Ctrl+S, and the file written.
+bool SaveAndWait(Program& lumora, const fs::path& file) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(file, ec);
+    lumora.Key("ctrl+s");
+    return WaitFor([&] { return fs::last_write_time(file, ec) != written && !lumora.State().modified; }, 400);
+}
+
 TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "sheet-drag");
     const fs::path file = lumora.CopyOfSample();
     ASSERT_TRUE(lumora.Start(file));
     const std::wstring first = L"Sheet 1", added = L"General";
-    auto plus = SheetTab(lumora, L"+");
-    ASSERT_TRUE(plus);
-    lumora.Click(plus->rect.Centre());
-    ASSERT_TRUE(WaitForTab(lumora, added, true)) << "a sheet added";
+    ASSERT_NO_FATAL_FAILURE(AddSheet(lumora, added));
     int steps = lumora.State().undo;
     auto leftOf = [&](const std::wstring& a, const std::wstring& b) {
         const auto ta = SheetTab(lumora, a), tb = SheetTab(lumora, b);
@@ -301,14 +315,11 @@ TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
     EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << lumora.State().undo;
     lumora.Screenshot("sheet-drag-after");
     // The plus tab stays last.
-    plus = SheetTab(lumora, L"+");
+    const auto plus = SheetTab(lumora, L"+");
     ASSERT_TRUE(plus);
     EXPECT_GT(plus->rect.x, SheetTab(lumora, dragged)->rect.x);
 
-    std::error_code ec;
-    const auto written = fs::last_write_time(file, ec);
-    lumora.Key("ctrl+s");
-    ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file, ec) != written && !lumora.State().modified; }, 400));
+    ASSERT_TRUE(SaveAndWait(lumora, file));
     EXPECT_EQ(SavedTaskSheets(file), (std::vector<std::wstring>{onto, dragged}));
 
     // One Ctrl+Z puts the sheets back in their order.
@@ -316,6 +327,55 @@ TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
     EXPECT_TRUE(WaitFor([&] { return leftOf(dragged, onto); })) << "the order back";
     EXPECT_TRUE(WaitForSteps(lumora, steps));
     lumora.Screenshot("sheet-drag-undone");
+    lumora.Kill();
+}
+
+// A sheet's tab pressed shows the table's layout in the properties pane; the
+// name typed into its row renames the sheet and its tab in one step, which
+// the saved file holds and Ctrl+Z takes back.
+TEST(LeftStripWindow, ASheetChosenShowsItsLayoutInThePaneWhereATypedNameIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "sheet-layout");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::wstring first = L"Sheet 1", added = L"General";
+    constexpr int kSheetName = 9;
+    ASSERT_NO_FATAL_FAILURE(AddSheet(lumora, added));
+    const auto nameRow = [&lumora] {
+        auto row = PaneRowOf(lumora, kSheetName);
+        return row ? row->value : std::wstring(L"<no row>");
+    };
+    ASSERT_TRUE(WaitFor([&] { return nameRow() == added; })) << "the added sheet's layout: " << ToUtf8(nameRow());
+    int steps = lumora.State().undo;
+
+    const auto tab = SheetTab(lumora, first);
+    ASSERT_TRUE(tab);
+    lumora.Click(tab->rect.Centre());
+    ASSERT_TRUE(WaitFor([&] { return nameRow() == first; })) << "the chosen sheet's layout: " << ToUtf8(nameRow());
+    // The header font, header fill, grid line and band fill stand beside it.
+    for (int field : {10, 11, 12, 13}) EXPECT_TRUE(PaneRowOf(lumora, field)) << field;
+    lumora.Screenshot("sheet-layout-pane");
+
+    auto row = PaneRowOf(lumora, kSheetName);
+    ASSERT_TRUE(row);
+    lumora.Click({row->rect.x + 10, row->rect.y + row->rect.h / 2});
+    lumora.Key("ctrl+a");
+    lumora.Type("Plan");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForTab(lumora, L"Plan", true)) << "the tab renamed";
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << lumora.State().undo;
+    EXPECT_TRUE(WaitFor([&] { return nameRow() == L"Plan"; })) << ToUtf8(nameRow());
+    lumora.Screenshot("sheet-layout-renamed");
+
+    ASSERT_TRUE(SaveAndWait(lumora, file));
+    std::vector<std::wstring> saved = SavedTaskSheets(file);
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (std::vector<std::wstring>{added, L"Plan"}));
+
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForTab(lumora, first, true)) << "the name back";
+    EXPECT_TRUE(WaitFor([&] { return nameRow() == first; })) << ToUtf8(nameRow());
+    lumora.Screenshot("sheet-layout-undone");
     lumora.Kill();
 }
 

@@ -259,6 +259,13 @@ bool CPropertiesWnd::EditElementStyle(int field) {
         RefreshValues();
         return true;
     }
+    // The table's layout takes it as one layout step.
+    if (LayoutShownTable())
+        return ChangeShownLayout([&] {
+            if (own) element->SetFieldStyle(field, *style);
+            else element->SetStyleOf(field, *style);
+            return true;
+        });
     // With several rows of the element's kind selected, each of them takes
     // the style too.
     CGridTable* table = m_grid->m_pElementGrid ? m_grid->m_pElementGrid : m_pFrame->GetActiveEditTarget();

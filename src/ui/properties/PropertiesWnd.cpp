@@ -358,6 +358,7 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
     }
     ForgetActuals();
     CBaseData* object = ChooseObject(element);
+    CBaseData* previous = m_grid->m_pElement;
     m_grid->m_bOptionsShown = false;
     m_grid->m_pElementGrid = table;
     if (object && !object->IsVisible()) object = nullptr;
@@ -372,7 +373,10 @@ void CPropertiesWnd::FillPropertyList(CBaseData* element, CGridTable* table, boo
         collection = nullptr;
     }
     const int type = collection ? collection->GetTypeCode() : object->GetTypeCode();
-    if (type != m_nTypeShown || effectiveRebuild || collection != m_collection || m_rows.empty())
+    // An object with fields of its own (a layout, a column) keeps its rows
+    // only while it stays the one shown.
+    const bool otherOwnFields = !collection && object != previous;
+    if (type != m_nTypeShown || effectiveRebuild || collection != m_collection || m_rows.empty() || otherOwnFields)
         Rebuild(collection, object);
     else if (object)
         UpdateValues(object);
@@ -568,7 +572,9 @@ void CPropertiesWnd::RefreshValues() {
         return;
     }
     if (GetMode() == Element) {
-        if (table) FillPropertyList(table->GetCurrentObject(), table, false, m_nFieldFilter);
+        // The layout stays shown until another element is chosen.
+        if (CGridTable* layoutTable = LayoutShownTable()) FillPropertyList(&layoutTable->GetLayout(), layoutTable, false, m_nFieldFilter);
+        else if (table) FillPropertyList(table->GetCurrentObject(), table, false, m_nFieldFilter);
         return;
     }
     FillPropertyList(nullptr, table, true, m_nFieldFilter);
@@ -678,6 +684,8 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
         RefreshValues();
         return taken;
     }
+    // The table's layout: a layout step of its table.
+    if (LayoutShownTable()) return WriteLayoutValue(field, text);
     // The element must still be the one its table shows: a row that was
     // replaced or deleted takes no edit.
     if (GetMode() == Element && table && table->GetCurrentObject() != element) {

@@ -168,6 +168,18 @@ public:
     // outside the table changes nothing and answers false.
     static bool SetHiddenField(int type, int field, bool hidden);
 
+    // --- The layout of a table (a sheet tab pressed) ---
+    // The table whose layout the rows show; null when they show anything
+    // else.
+    CGridTable* LayoutShownTable() const;
+    // A layout's field typed: one layout step of its table (the sheet's
+    // name through its part, which refuses an empty one). False when
+    // nothing changed.
+    bool WriteLayoutValue(int field, const std::wstring& text);
+    // Runs a change of the shown layout as one layout step, then the table
+    // and the rows show it.
+    bool ChangeShownLayout(const std::function<bool()>& change);
+
     // --- Entry points of other windows ---
     // Shows an element as the table's mouse and the frame do; the refill
     // leaves the remembered groups alone.

@@ -34,6 +34,7 @@
 #include "views/placediagram/PlaceDiag.h"
 #include "views/PopupMenus.h"
 #include "views/viewpart/DataTypeMenu.h"
+#include "views/viewpart/LayoutPane.h"
 #include "views/viewpart/VexoViewPartTree.h"
 
 namespace lumora {
@@ -124,6 +125,16 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
             if (Grid) Grid->SetFocus();
         });
     };
+    // A press on the current sheet's tab shows its layout in the properties
+    // pane too (another tab's does through its selection).
+    SheetTabStrip->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        const int tab = SheetTabStrip->TabAt(e.GetPosition());
+        if (Grid && tab >= 0 && tab < GetSheetCount() && tab == Grid->GetLayout().CurrentSheet)
+            CallAfter([this] {
+                if (Grid) ShowLayoutInPane(*Grid, GetDocument());
+            });
+    });
     SheetTabStrip->Dropped = [this](int from, int to) {
         CallAfter([this, from, to] {
             MoveSheet(from, to);

@@ -12,7 +12,9 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "platform/Resources.h"
 #include "views/PlaceDialogs.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/LayoutPane.h"
 #include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
@@ -84,7 +86,15 @@ void CViewPartCore::SelectTableLayout(int sheet) {
     RefreshGrid();
     SetGridScrollRange(Table->GetColumnCount());
     FillTableTabs(sheet);
+    ShowLayoutInPane(*Table, GetDocument());
     RedrawPart();
+}
+
+void ShowLayoutInPane(CGridTable& table, CVexoDoc* doc) {
+    IGridFrame* frame = GetGridFrame();
+    if (!frame || !doc) return;
+    frame->MakeDocumentCurrent(doc);
+    frame->FillPropertyList(&table.GetLayout(), &table, true, 0);
 }
 
 void CViewPartCore::ResetChartsForDataType(bool applyDefaults) {

@@ -1,0 +1,141 @@
+// A sheet chosen under a table shows the table's layout in the properties
+// pane: the sheet's name and the four styles of the table. A name typed
+// there or a style chosen is one layout step that undo takes back with the
+// tab; an empty name is refused and the name stays; choosing a row shows
+// the row's element again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/records/Styles.h"
+#include "platform/Text.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/TestDocumentView.h"
+#include "ui/properties/PropertiesWnd.h"
+#include "views/CommandIds.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridLayout.h"
+#include "views/grid/VexoGrid.h"
+#include "views/viewpart/PartTabStrip.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora::test {
+namespace {
+
+struct LayoutPage : FrameWithSample {
+    void SetUp() override {
+        FrameWithSample::SetUp();
+        if (HasFatalFailure()) return;
+        part = view->GetActiveViewPart();
+        // Two sheets, the second one current.
+        part->OnAddSheet();
+        ASSERT_EQ(part->GetSheetCount(), 2);
+        part->SelectTableLayout(1);
+        part->SelectTableLayout(0);
+        doc->ClearUndoStack();
+    }
+    void TearDown() override {
+        CGridTable::StyleEditor() = nullptr;
+        FrameWithSample::TearDown();
+    }
+    CPropertiesWnd& Pane() { return *frame->PropertiesPane(); }
+    CBaseData* Shown() { return Pane().Grid()->m_pElement; }
+    std::wstring SheetName(int k) { return part->Grid->GetLayout().GetTypeSheets(part->DataType).GetAt(k).Name; }
+    std::wstring TabLabel(int k) { return part->SheetTabStrip->TabLabel(k); }
+    std::wstring RowValue(int field) {
+        wxPGProperty* row = Pane().RowOf(field);
+        return row ? row->GetValueAsString().ToStdWstring() : L"<no row>";
+    }
+    size_t Steps() { return doc->UndoStack.size(); }
+    CVexoViewPart* part = nullptr;
+};
+
+TEST_F(LayoutPage, AChosenSheetShowsTheLayoutsNameAndStylesAndARefreshKeepsIt) {
+    part->SelectTableLayout(1);
+    EXPECT_EQ(Shown(), &grid->GetLayout());
+    EXPECT_EQ(Pane().LayoutShownTable(), grid);
+    // The sheet's name and the header font, header fill, grid line and
+    // band fill; nothing of a task.
+    for (int field : {9, 10, 11, 12, 13}) EXPECT_NE(Pane().RowOf(field), nullptr) << field;
+    EXPECT_EQ(Pane().Grid()->GetRoot()->GetChildCount(), 5u);
+    EXPECT_EQ(RowValue(9), SheetName(1));
+    // The central refresh shows the layout's values, not the current row's.
+    doc->RefreshAfterChange(0, nullptr, 0);
+    frame->RefreshAfterChange(0, nullptr, 0);
+    EXPECT_EQ(Shown(), &grid->GetLayout());
+    // The other sheet: its own name.
+    part->SelectTableLayout(0);
+    EXPECT_EQ(RowValue(9), SheetName(0));
+    // A row chosen shows its element again.
+    grid->SetCurrentRow(2);
+    grid->MoveCurrentCell(1, false);
+    ASSERT_NE(grid->GetCurrentObject(), nullptr);
+    EXPECT_EQ(Shown(), grid->GetCurrentObject());
+    EXPECT_EQ(Pane().LayoutShownTable(), nullptr);
+}
+
+TEST_F(LayoutPage, ANameTypedIsOneLayoutStepThatUndoTakesBackWithTheTab) {
+    part->SelectTableLayout(1);
+    const std::wstring before = SheetName(1), other = SheetName(0);
+    struct Case {
+        const char* what;
+        std::wstring typed;
+        bool taken;
+        std::wstring kept;
+    };
+    const std::wstring longName(300, L'L');
+    const Case cases[] = {
+        {"a new name", L"Costs", true, L"Costs"},
+        {"300 characters", longName, true, longName},
+        {"an empty name", L"", false, before},
+        {"the same name", before, false, before},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SheetName(1), before) << c.what;
+        const int refusals = part->Refusals;
+        EXPECT_EQ(Pane().WriteValue(9, c.typed), c.taken) << c.what;
+        EXPECT_EQ(SheetName(1), c.kept) << c.what;
+        EXPECT_EQ(TabLabel(1), c.kept) << c.what;
+        EXPECT_EQ(SheetName(0), other) << c.what << ": the other sheet";
+        EXPECT_EQ(RowValue(9), c.kept) << c.what << ": the pane shows what was kept";
+        EXPECT_EQ(Steps(), c.taken ? 1u : 0u) << c.what;
+        EXPECT_EQ(part->Refusals, refusals + (c.typed.empty() ? 1 : 0)) << c.what;
+        if (!c.taken) continue;
+        frame->OnCommand(Cmd::EditUndo, 0);
+        EXPECT_EQ(SheetName(1), before) << c.what << ": undone";
+        EXPECT_EQ(TabLabel(1), before) << c.what << ": the tab undone";
+        EXPECT_EQ(RowValue(9), before) << c.what << ": the pane undone";
+        doc->ClearUndoStack();
+    }
+    // A read-only document takes no name.
+    doc->ReadOnly = true;
+    EXPECT_FALSE(Pane().WriteValue(9, L"Locked"));
+    EXPECT_EQ(SheetName(1), before);
+    doc->ReadOnly = false;
+}
+
+TEST_F(LayoutPage, AStyleChosenForTheLayoutIsOneStepAndCancelKeepsIt) {
+    part->SelectTableLayout(1);
+    CGridLayout& layout = grid->GetLayout();
+    const float width = layout.GridLine.Width;
+    bool ok = true;
+    CGridTable::StyleEditor() = [&ok](CDrawing& style) {
+        if (auto* line = dynamic_cast<CLine*>(&style)) line->Width = 4.0f;
+        return ok;
+    };
+    ok = false;
+    EXPECT_FALSE(Pane().EditElementStyle(12));
+    EXPECT_EQ(layout.GridLine.Width, width);
+    EXPECT_EQ(Steps(), 0u);
+    ok = true;
+    EXPECT_TRUE(Pane().EditElementStyle(12));
+    EXPECT_EQ(layout.GridLine.Width, 4.0f);
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(Shown(), &layout) << "the layout stays shown";
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(grid->GetLayout().GridLine.Width, width);
+}
+
+}  // namespace
+}  // namespace lumora::test
