@@ -1,10 +1,14 @@
-// The properties pane's page of a table's layout, shown when a sheet tab is
-// pressed: the current sheet's name and the table's header font, header
-// fill, grid line and information band fill. Every change is one layout
-// step of the table, which undo takes back with the sheet's tab.
+// The properties pane's pages of a table's own settings: its layout, shown
+// when a sheet tab is pressed (the current sheet's name and the table's
+// header font, header fill, grid line and information band fill), and a
+// column of its current sheet (the column properties). Every change is one
+// step of the table's layout, with the field settings of its collection
+// for a column, which undo takes back.
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
+#include "views/grid/GridColumn.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -22,12 +26,38 @@ CGridTable* CPropertiesWnd::LayoutShownTable() const {
     return table && shown && shown == &table->GetLayout() ? table : nullptr;
 }
 
+CGridTable* CPropertiesWnd::ColumnShownTable() const {
+    CGridTable* table = m_grid->m_pElementGrid;
+    CBaseData* shown = m_grid->m_pElement;
+    if (!table || !shown) return nullptr;
+    // Compared, never read: a column the sheet no longer holds is gone.
+    CGridColumnArray& set = table->GetColumns();
+    for (int c = 0; c < set.GetSize(); ++c)
+        if (&set.GetAt(c) == shown) return table;
+    return nullptr;
+}
+
 bool CPropertiesWnd::ChangeShownLayout(const std::function<bool()>& change) {
-    CGridTable* table = LayoutShownTable();
-    if (!table || !DocumentEditable()) return false;
+    CGridTable* layoutTable = LayoutShownTable();
+    CGridTable* table = layoutTable ? layoutTable : ColumnShownTable();
+    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
+    if (!table || !doc || !DocumentEditable()) return false;
     bool changed = false;
     m_bFillLock = true;
-    table->ChangeLayout(kLayoutCaption, [&] { changed = change(); });
+    if (layoutTable) {
+        table->ChangeLayout(kLayoutCaption, [&] { changed = change(); });
+    } else {
+        // A column's settings are partly its collection's (its caption,
+        // decimals, formula): the step holds both.
+        CEditCommit step(doc);
+        table->DeclareLayout(step);
+        int field = 0;
+        if (CBaseArray* collection = static_cast<CGridColumn*>(m_grid->m_pElement)->FieldCollection(field))
+            step.FieldSettings(collection);
+        changed = change();
+        table->UpdateColumnPositions();
+        step.Push(kLayoutCaption);
+    }
     m_bFillLock = false;
     table->RedrawWithCompanion();
     RefreshValues();
@@ -55,6 +85,18 @@ bool CPropertiesWnd::WriteLayoutValue(int field, const std::wstring& text) {
     return ChangeShownLayout([&] {
         std::wstring value = text;
         return layout.SetFieldText(field, value);
+    });
+}
+
+bool CPropertiesWnd::WriteColumnValue(int field, const std::wstring& text) {
+    if (!ColumnShownTable()) return false;
+    CBaseData* column = m_grid->m_pElement;
+    std::wstring before;
+    column->GetFieldText(field, before);
+    if (before == text) return false;
+    return ChangeShownLayout([&] {
+        std::wstring value = text;
+        return column->SetFieldText(field, value);
     });
 }
 

@@ -259,8 +259,8 @@ bool CPropertiesWnd::EditElementStyle(int field) {
         RefreshValues();
         return true;
     }
-    // The table's layout takes it as one layout step.
-    if (LayoutShownTable())
+    // The table's layout or column takes it as one layout step.
+    if (LayoutShownTable() || ColumnShownTable())
         return ChangeShownLayout([&] {
             if (own) element->SetFieldStyle(field, *style);
             else element->SetStyleOf(field, *style);

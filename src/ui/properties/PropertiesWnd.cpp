@@ -572,8 +572,9 @@ void CPropertiesWnd::RefreshValues() {
         return;
     }
     if (GetMode() == Element) {
-        // The layout stays shown until another element is chosen.
-        if (CGridTable* layoutTable = LayoutShownTable()) FillPropertyList(&layoutTable->GetLayout(), layoutTable, false, m_nFieldFilter);
+        // The layout or a column stays shown until another element is
+        // chosen.
+        if (LayoutShownTable() || ColumnShownTable()) FillPropertyList(m_grid->m_pElement, table, false, m_nFieldFilter);
         else if (table) FillPropertyList(table->GetCurrentObject(), table, false, m_nFieldFilter);
         return;
     }
@@ -686,6 +687,7 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     }
     // The table's layout: a layout step of its table.
     if (LayoutShownTable()) return WriteLayoutValue(field, text);
+    if (ColumnShownTable()) return WriteColumnValue(field, text);
     // The element must still be the one its table shows: a row that was
     // replaced or deleted takes no edit.
     if (GetMode() == Element && table && table->GetCurrentObject() != element) {

@@ -168,7 +168,7 @@ public:
     // outside the table changes nothing and answers false.
     static bool SetHiddenField(int type, int field, bool hidden);
 
-    // --- The layout of a table (a sheet tab pressed) ---
+    // --- The layout of a table (a sheet tab pressed) and its columns ---
     // The table whose layout the rows show; null when they show anything
     // else.
     CGridTable* LayoutShownTable() const;
@@ -176,8 +176,15 @@ public:
     // name through its part, which refuses an empty one). False when
     // nothing changed.
     bool WriteLayoutValue(int field, const std::wstring& text);
-    // Runs a change of the shown layout as one layout step, then the table
-    // and the rows show it.
+    // The table one of whose current sheet's columns the rows show; null
+    // when they show anything else.
+    CGridTable* ColumnShownTable() const;
+    // A column's field typed: one step of the table's layout and the
+    // field settings of the column's collection. False when nothing
+    // changed.
+    bool WriteColumnValue(int field, const std::wstring& text);
+    // Runs a change of the shown layout or column as one step, then the
+    // table and the rows show it.
     bool ChangeShownLayout(const std::function<bool()>& change);
 
     // --- Entry points of other windows ---

@@ -2,12 +2,15 @@
 // pane: the sheet's name and the four styles of the table. A name typed
 // there or a style chosen is one layout step that undo takes back with the
 // tab; an empty name is refused and the name stays; choosing a row shows
-// the row's element again.
+// the row's element again. A column's properties take a typed value the
+// same way.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/records/BaseArray.h"
 #include "model/records/Styles.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
@@ -15,6 +18,7 @@
 #include "ui/properties/PropertiesWnd.h"
 #include "views/CommandIds.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/GridColumn.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/PartTabStrip.h"
@@ -135,6 +139,43 @@ TEST_F(LayoutPage, AStyleChosenForTheLayoutIsOneStepAndCancelKeepsIt) {
     EXPECT_EQ(Shown(), &layout) << "the layout stays shown";
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(grid->GetLayout().GridLine.Width, width);
+}
+
+TEST_F(LayoutPage, AValueTypedIntoAColumnsPropertiesIsOneStepThatUndoTakesBack) {
+    int c = 1;
+    while (c < grid->GetColumnCount() && grid->GetColumns().GetAt(c).FieldId <= 0) ++c;
+    ASSERT_LT(c, grid->GetColumnCount());
+    grid->CurrentColumn = c;
+    grid->ShowColumnProperties();
+    auto column = [&]() -> CGridColumn& { return grid->GetColumns().GetAt(c); };
+    ASSERT_EQ(Shown(), &column());
+    int f = 0;
+    CBaseArray* collection = column().FieldCollection(f);
+    ASSERT_NE(collection, nullptr);
+    struct Case {
+        const char* what;
+        int field;
+        std::wstring typed;
+        std::function<int()> value;
+        int after;
+    };
+    const Case cases[] = {
+        {"the width", 11, L"123", [&] { return column().Width; }, 123},
+        {"the field's decimals", 12, L"3", [&] { return collection->GetFieldDecimals(f); }, 3},
+    };
+    for (const Case& k : cases) {
+        grid->ShowColumnProperties();
+        ASSERT_EQ(Shown(), &column()) << k.what;
+        const int before = k.value();
+        ASSERT_NE(before, k.after) << k.what;
+        EXPECT_TRUE(Pane().WriteValue(k.field, k.typed)) << k.what;
+        EXPECT_EQ(k.value(), k.after) << k.what;
+        EXPECT_EQ(Steps(), 1u) << k.what;
+        EXPECT_EQ(RowValue(k.field), k.typed) << k.what << ": the pane shows it";
+        frame->OnCommand(Cmd::EditUndo, 0);
+        EXPECT_EQ(k.value(), before) << k.what << ": undone";
+        doc->ClearUndoStack();
+    }
 }
 
 }  // namespace
