@@ -61,6 +61,13 @@ struct CPartialRun {
     // Whether no task lay on a loop of links and chains: the passes then
     // rank the parts' tasks alone.
     bool LoopFree = false;
+    // By part, the flags of the run's shape that its tasks and the links
+    // into them set, as the runs over some parts since the last whole one
+    // found them; empty when not known.
+    std::vector<uint32_t> PartShapes;
+    // The place chains as that run left them (each task's PlacePred and
+    // PlaceSucc by list index), for the buffer check of the next.
+    std::vector<const CTask*> ChainPred, ChainSucc;
 
     // What the last roll-up left: the place each task was put on, by list
     // index; the project's assignments with the resource each was listed

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,33 @@ bool AnyInvalidNeighbour(const std::vector<CBaseData*>& items) {
         }
     });
     return any.load();
+}
+
+// Whether the buffer check can pass over every task but those an edit
+// touched: the last run completed its check, which left no chain that
+// breaks the rules, and read the same task list; since then only the
+// touched tasks and their chain neighbours, now or at that run, changed
+// their chains, places or parents, and none of them may break the rules.
+bool TouchedChainsKeepTheRules(const CPartialRun& partial, const std::vector<CTask*>& touched,
+                               const std::vector<CBaseData*>& items) {
+    const size_t n = items.size();
+    if (!partial.Valid || partial.List.size() != n || partial.ChainPred.size() != n || partial.ChainSucc.size() != n) return false;
+    // By address until each is found in the list: a task the edit deleted
+    // is not read.
+    const std::unordered_set<const CTask*> wanted(touched.begin(), touched.end());
+    std::vector<size_t> at;
+    for (size_t i = 0; i < n; ++i) {
+        if (items[i] != partial.List[i]) return false;
+        if (wanted.count(static_cast<const CTask*>(items[i]))) at.push_back(i);
+    }
+    if (at.size() != wanted.size()) return false;
+    for (size_t i : at) {
+        const auto* t = static_cast<const CTask*>(items[i]);
+        for (const CTask* x : std::initializer_list<const CTask*>{t, t->PlacePred, t->PlaceSucc, partial.ChainPred[i], partial.ChainSucc[i]}) {
+            if (x && MayHaveInvalidNeighbour(x)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -417,8 +445,9 @@ void CProject::Recalculate() {
         LinksChecked = true;
         if (!refused.empty()) ShowMessageBox(LoadResString(622) + L"\n" + refused, Msg::Ok);
     }
-    // Buffers of place chains that no longer fit.
-    RemoveInvalidBuffers();
+    // Buffers of place chains that no longer fit; after an edit that said
+    // what it touched, only its tasks' chains can have come not to fit.
+    if (!touched || !linksKept || !TouchedChainsKeepTheRules(partial, *touched, Tasks.Items())) RemoveInvalidBuffers();
     // Nothing more without automatic calculation.
     if (!doc || !doc->AutoCalc) return;
     // The run changes no calendar list: the default calendar is looked up
@@ -466,7 +495,11 @@ void CProject::Recalculate() {
         // What the moves of this run settle is kept for this run alone.
         const schedule::MoveMemo moves;
         // The touched tasks' parts alone, where nothing else can move.
-        if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) partial.EndRun();
+        if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) {
+            partial.EndRun();
+            // A whole run follows edits that said nothing of what they touched.
+            partial.PartShapes.clear();
+        }
         CalcEarlyDates();
         const bool late = !MessageHost().IsShiftDown();
         if (late) CalcLateDates();
