@@ -87,8 +87,8 @@ void CPartialRun::Keep(const CRunLinks& links) {
     // theirs.
     auto chain = [&](int i) {
         const CTask* t = links.TaskAt(i);
-        ChainPred[static_cast<size_t>(i)] = t->PlacePred;
-        ChainSucc[static_cast<size_t>(i)] = t->PlaceSucc;
+        ChainPred[static_cast<size_t>(i)] = links.IndexOf(t->PlacePred);
+        ChainSucc[static_cast<size_t>(i)] = links.IndexOf(t->PlaceSucc);
     };
     if (Tasks.empty() || ChainPred.size() != static_cast<size_t>(n)) {
         ChainPred.resize(static_cast<size_t>(n));

@@ -100,9 +100,10 @@ bool TouchedChainsKeepTheRules(const CPartialRun& partial, const std::vector<CTa
         if (wanted.count(static_cast<const CTask*>(items[i]))) at.push_back(i);
     }
     if (at.size() != wanted.size()) return false;
+    auto kept = [&](int32_t k) { return k >= 0 && static_cast<size_t>(k) < n ? static_cast<const CTask*>(items[static_cast<size_t>(k)]) : nullptr; };
     for (size_t i : at) {
         const auto* t = static_cast<const CTask*>(items[i]);
-        for (const CTask* x : std::initializer_list<const CTask*>{t, t->PlacePred, t->PlaceSucc, partial.ChainPred[i], partial.ChainSucc[i]}) {
+        for (const CTask* x : std::initializer_list<const CTask*>{t, t->PlacePred, t->PlaceSucc, kept(partial.ChainPred[i]), kept(partial.ChainSucc[i])}) {
             if (x && MayHaveInvalidNeighbour(x)) return false;
         }
     }
