@@ -59,8 +59,16 @@ struct FirstSheet : ITableFileHost {
 void Import(benchmark::State& state, bool workbook) {
     static FirstSheet host;
     SetTableFileHost(&host);
-    static Written text(false), book(true);
-    const std::wstring& path = workbook ? book.path : text.path;
+    // Only the file this import reads: a filtered run makes no other.
+    auto written = [](bool book) -> const Written& {
+        if (book) {
+            static Written w(true);
+            return w;
+        }
+        static Written w(false);
+        return w;
+    };
+    const std::wstring& path = written(workbook).path;
     for (auto _ : state) {
         state.PauseTiming();
         auto into = std::make_unique<RowsFixture>(0);

@@ -76,11 +76,12 @@ std::wstring FormulaSafeText(std::wstring_view cell) {
     return std::wstring(cell);
 }
 
-std::wstring FromFormulaSafeText(std::wstring_view cell) {
-    if (cell.size() >= 2 && cell[0] == L'\'' && (cell[1] == L'\'' || StartsFormula(cell[1])))
-        return std::wstring(cell.substr(1));
-    return std::wstring(cell);
+std::wstring_view WithoutFormulaGuard(std::wstring_view cell) {
+    if (cell.size() >= 2 && cell[0] == L'\'' && (cell[1] == L'\'' || StartsFormula(cell[1]))) return cell.substr(1);
+    return cell;
 }
+
+std::wstring FromFormulaSafeText(std::wstring_view cell) { return std::wstring(WithoutFormulaGuard(cell)); }
 
 wchar_t GuessSeparator(std::wstring_view text) {
     bool quoted = false, semicolon = false, comma = false;
@@ -97,33 +98,43 @@ wchar_t GuessSeparator(std::wstring_view text) {
     return comma ? L',' : L';';
 }
 
-DelimitedTable SplitDelimited(std::wstring_view text, wchar_t separator) {
-    DelimitedTable out;
-    std::vector<std::wstring> line;
-    std::wstring field;
+DelimitedFields SplitDelimitedFields(std::wstring_view text, wchar_t separator) {
+    DelimitedFields out;
+    // Taking off quotes never makes the text longer.
+    out.m_chars.reserve(text.size());
+    std::wstring& chars = out.m_chars;
     size_t lineNumber = 1, quoteStart = 0;
-    bool quoted = false, atFieldStart = true;
-    auto endLine = [&] {
-        line.push_back(std::move(field));
-        field.clear();
-        out.Lines.push_back(std::move(line));
-        line.clear();
+    bool quoted = false, atFieldStart = true, lineOpen = false;
+    auto endField = [&] {
+        out.m_fieldEnds.push_back(chars.size());
         atFieldStart = true;
+    };
+    auto endLine = [&] {
+        endField();
+        out.m_lineEnds.push_back(out.m_fieldEnds.size());
+        lineOpen = false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (quoted) {
             if (c == L'"') {
                 if (i + 1 < text.size() && text[i + 1] == L'"') {
-                    field += L'"';
+                    chars += L'"';
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
                 if (c == L'\n' || (c == L'\r' && !(i + 1 < text.size() && text[i + 1] == L'\n'))) ++lineNumber;
-                field += c;
+                chars += c;
             }
+            lineOpen = true;
+            continue;
+        }
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            endLine();
+            ++lineNumber;
             continue;
         }
         if (c == L'"' && atFieldStart) {
@@ -131,21 +142,31 @@ DelimitedTable SplitDelimited(std::wstring_view text, wchar_t separator) {
             quoteStart = lineNumber;
             atFieldStart = false;
         } else if (c == separator) {
-            line.push_back(std::move(field));
-            field.clear();
-            atFieldStart = true;
-        } else if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-            endLine();
-            ++lineNumber;
+            endField();
+            lineOpen = true;
         } else {
-            field += c;
+            // The run up to the next character of meaning in one append.
+            size_t j = i + 1;
+            while (j < text.size() && text[j] != separator && text[j] != L'"' && text[j] != L'\r' && text[j] != L'\n') ++j;
+            chars.append(text.substr(i, j - i));
+            i = j - 1;
             atFieldStart = false;
+            lineOpen = true;
         }
     }
     if (quoted) out.UnclosedQuoteLine = quoteStart;
     // A text ending in a line break has no further line.
-    if (!field.empty() || !line.empty() || quoted) endLine();
+    if (lineOpen || quoted) endLine();
+    return out;
+}
+
+DelimitedTable SplitDelimited(std::wstring_view text, wchar_t separator) {
+    const DelimitedFields fields = SplitDelimitedFields(text, separator);
+    DelimitedTable out;
+    out.UnclosedQuoteLine = fields.UnclosedQuoteLine;
+    out.Lines.resize(fields.LineCount());
+    for (size_t i = 0; i < out.Lines.size(); ++i)
+        for (size_t k = 0; k < fields.FieldCount(i); ++k) out.Lines[i].emplace_back(fields.Field(i, k));
     return out;
 }
 

@@ -26,6 +26,8 @@ void AppendDelimitedCell(std::wstring& line, std::wstring_view cell, wchar_t sep
 std::wstring FormulaSafeText(std::wstring_view cell);
 // The apostrophe that FormulaSafeText put before the cell goes again.
 std::wstring FromFormulaSafeText(std::wstring_view cell);
+// The same as a part of the cell itself.
+std::wstring_view WithoutFormulaGuard(std::wstring_view cell);
 
 struct DelimitedTable {
     std::vector<std::vector<std::wstring>> Lines;
@@ -41,6 +43,29 @@ wchar_t GuessSeparator(std::wstring_view text);
 // Splits the text into lines of fields. An empty last line (the text ends
 // with a line break) is dropped; other empty lines stay as one empty field.
 DelimitedTable SplitDelimited(std::wstring_view text, wchar_t separator);
+
+// The same split with every field's characters, quotes taken off, in one
+// buffer: a file of a hundred thousand lines makes no string per field.
+class DelimitedFields {
+public:
+    size_t LineCount() const { return m_lineEnds.size(); }
+    size_t FieldCount(size_t line) const { return m_lineEnds[line] - FirstField(line); }
+    std::wstring_view Field(size_t line, size_t k) const {
+        const size_t i = FirstField(line) + k;
+        const size_t begin = i == 0 ? 0 : m_fieldEnds[i - 1];
+        return std::wstring_view(m_chars).substr(begin, m_fieldEnds[i] - begin);
+    }
+    // As in DelimitedTable.
+    size_t UnclosedQuoteLine = 0;
+
+private:
+    friend DelimitedFields SplitDelimitedFields(std::wstring_view text, wchar_t separator);
+    size_t FirstField(size_t line) const { return line == 0 ? 0 : m_lineEnds[line - 1]; }
+    std::wstring m_chars;
+    std::vector<size_t> m_fieldEnds;  // in m_chars, one past each field
+    std::vector<size_t> m_lineEnds;   // in m_fieldEnds, one past each line's last field
+};
+DelimitedFields SplitDelimitedFields(std::wstring_view text, wchar_t separator);
 
 // The bytes of a text file: FF FE announces UTF-16LE, EF BB BF UTF-8;
 // without a mark the text is UTF-8 when `utf16` is false, else UTF-16LE.

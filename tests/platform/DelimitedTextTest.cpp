@@ -53,6 +53,34 @@ TEST(DelimitedText, LinesEndInCrLfCrOrLfAndTheLastEmptyLineGoes) {
     EXPECT_EQ(SplitDelimited(L"a;;b", L';').Lines[0], (std::vector<std::wstring>{L"a", L"", L"b"}));
 }
 
+// The fields as views into one buffer read as the table of strings does:
+// quotes inside a field, a closed quote followed by more text, empty fields
+// and lines, the last line without its break.
+TEST(DelimitedText, TheFieldViewsHoldWhatTheLinesHold) {
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::vector<std::wstring>> lines;
+    };
+    const Case cases[] = {
+        {L"ab\"c;d\r\n", {{L"ab\"c", L"d"}}},
+        {L"\"q\"rest;\"\";x", {{L"qrest", L"", L"x"}}},
+        {L"\"a\"\"b\";\"c\nd\"\ne;;\n\nlast", {{L"a\"b", L"c\nd"}, {L"e", L"", L""}, {L""}, {L"last"}}},
+        {L";\r;", {{L"", L""}, {L"", L""}}},
+        {L"only", {{L"only"}}},
+        {L"", {}},
+    };
+    for (const Case& c : cases) {
+        const DelimitedFields f = SplitDelimitedFields(c.text, L';');
+        ASSERT_EQ(f.LineCount(), c.lines.size()) << c.text;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_EQ(f.FieldCount(i), c.lines[i].size()) << c.text << " line " << i;
+            for (size_t k = 0; k < c.lines[i].size(); ++k) EXPECT_EQ(f.Field(i, k), c.lines[i][k]) << c.text;
+        }
+        EXPECT_EQ(SplitDelimited(c.text, L';').Lines, c.lines) << c.text;
+        EXPECT_EQ(f.UnclosedQuoteLine, 0u);
+    }
+}
+
 TEST(DelimitedText, AnUnclosedQuoteNamesItsLine) {
     const DelimitedTable t = SplitDelimited(L"h1;h2\r\nx;\"open\r\nmore", L';');
     EXPECT_EQ(t.UnclosedQuoteLine, 2u);

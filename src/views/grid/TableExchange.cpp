@@ -143,16 +143,28 @@ double SerialOf(TimeValue t) {
 }
 
 // --- One cell of an import ---
+// A text cell is a view into the file as read, which outlives the import.
 struct InCell {
     enum class Kind : uint8_t { Missing, Text, Number, Date } Type = Kind::Missing;
-    std::wstring Text;
+    std::wstring_view Text;
     double Number = 0;
     TimeValue Time = 0;
 };
 
+// The rows below the header, each cell read from the file's own form when
+// the import comes to it: a copy of a large file's cells would cost more
+// than the reading.
+class InRows {
+public:
+    virtual ~InRows() = default;
+    virtual size_t Count() const = 0;
+    virtual size_t Width(size_t row) const = 0;
+    virtual InCell At(size_t row, size_t column) const = 0;
+};
+
 struct InTable {
     std::vector<std::wstring> Header;
-    std::vector<std::vector<InCell>> Rows;
+    const InRows* Rows = nullptr;
     // A workbook: header matching also by stored names, the id column as
     // the fallback key, empty texts leave fields as they are.
     bool Workbook = false;
@@ -204,13 +216,15 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
     step.Collection(target);
     if (project && tasks) step.Collection(&project->Links);
     bool outlineColumn = false;
-    for (size_t r = 0; r < in.Rows.size(); ++r) {
-        const auto& line = in.Rows[r];
+    const InRows& rows = *in.Rows;
+    std::wstring cellText;
+    for (size_t r = 0; r < rows.Count(); ++r) {
+        const size_t width = rows.Width(r);
         if (in.Workbook && (r + 1) % 100 == 0) doc->ShowMessageBar(Format(L"Excel import: %d", static_cast<int>(r + 1)));
         CBaseData* element = nullptr;
-        if (keyColumn >= 0 && static_cast<size_t>(keyColumn) < line.size()) {
-            const InCell& key = line[static_cast<size_t>(keyColumn)];
-            std::wstring text = key.Text;
+        if (keyColumn >= 0 && static_cast<size_t>(keyColumn) < width) {
+            const InCell key = rows.At(r, static_cast<size_t>(keyColumn));
+            std::wstring text(key.Text);
             if (key.Type == InCell::Kind::Number) text = Format(L"%lld", static_cast<long long>(key.Number));
             if (!text.empty()) {
                 auto it = byKey.find(ToLower(text));
@@ -235,10 +249,11 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
             }
             element = made.get();
         }
-        for (size_t j = 0; j < fields.size() && j < line.size(); ++j) {
+        for (size_t j = 0; j < fields.size() && j < width; ++j) {
             const int f = fields[j];
-            const InCell& cell = line[j];
-            if (f < 0 || cell.Type == InCell::Kind::Missing) continue;
+            if (f < 0) continue;
+            const InCell cell = rows.At(r, j);
+            if (cell.Type == InCell::Kind::Missing) continue;
             switch (cell.Type) {
                 case InCell::Kind::Date:
                     element->SetDateValue(f, cell.Time);
@@ -253,8 +268,8 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
                 default: {
                     if (in.Workbook && cell.Text.empty()) break;
                     if (tasks && f == kOutlineField) outlineColumn = true;
-                    std::wstring text = cell.Text;
-                    element->SetFieldText(f, text);
+                    cellText.assign(cell.Text);
+                    element->SetFieldText(f, cellText);
                     break;
                 }
             }
@@ -366,30 +381,31 @@ bool ImportTableText(CGridTable& t, const std::wstring& path, bool utf16, std::w
     const bool marked = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                               (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0));
     const std::wstring text = DecodeTextFile(bytes, marked ? false : utf16 && LooksLikeUtf16(bytes));
-    DelimitedTable table = SplitDelimited(text, GuessSeparator(text));
+    const DelimitedFields table = SplitDelimitedFields(text, GuessSeparator(text));
     if (table.UnclosedQuoteLine) {
         error = Format(L"The file %s cannot be read: the quoted field that begins on line %d is never closed.", path,
                        static_cast<int>(table.UnclosedQuoteLine));
         return false;
     }
-    if (table.Lines.empty()) {
+    if (table.LineCount() == 0) {
         error = L"The file " + path + L" is empty.";
         return false;
     }
-    InTable in;
-    in.Header = table.Lines[0];
-    in.Rows.reserve(table.Lines.size() - 1);
-    for (size_t i = 1; i < table.Lines.size(); ++i) {
-        auto& fields = table.Lines[i];
-        std::vector<InCell> row(fields.size());
-        for (size_t j = 0; j < row.size(); ++j) {
-            row[j].Type = InCell::Kind::Text;
-            std::wstring& f = fields[j];
-            if (f.size() >= 2 && f[0] == L'\'') row[j].Text = FromFormulaSafeText(f);
-            else row[j].Text = std::move(f);
+    struct Lines : InRows {
+        explicit Lines(const DelimitedFields& f) : fields(f) {}
+        size_t Count() const override { return fields.LineCount() - 1; }
+        size_t Width(size_t row) const override { return fields.FieldCount(row + 1); }
+        InCell At(size_t row, size_t column) const override {
+            InCell cell;
+            cell.Type = InCell::Kind::Text;
+            cell.Text = WithoutFormulaGuard(fields.Field(row + 1, column));
+            return cell;
         }
-        in.Rows.push_back(std::move(row));
-    }
+        const DelimitedFields& fields;
+    } lines(table);
+    InTable in;
+    for (size_t k = 0; k < table.FieldCount(0); ++k) in.Header.emplace_back(table.Field(0, k));
+    in.Rows = &lines;
     return ImportIntoTable(t, in, error);
 }
 
@@ -566,33 +582,38 @@ bool ImportTableWorkbook(CGridTable& t, const std::wstring& path, std::wstring& 
             if (name.empty()) break;
             in.Header.push_back(name);
         }
-        const int columns = static_cast<int>(in.Header.size());
-        in.Rows.reserve(static_cast<size_t>(bottom - top - 1));
-        for (int r = top + 1; r < bottom; ++r) {
-            std::vector<InCell> row(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                const WorkbookCell* cell = sheet.Cell(r, left + c);
-                InCell& out = row[static_cast<size_t>(c)];
-                if (!cell) continue;
-                if (cell->Type == WorkbookCell::Kind::Text) {
-                    out.Type = InCell::Kind::Text;
-                    out.Text = cell->Text;
-                } else if (cell->IsDate) {
-                    int y, mo, d, h, mi, s;
-                    if (!WorkbookDateParts(cell->Number, y, mo, d, h, mi, s)) continue;
-                    const TimeValue when = TIME::MakeTime(y, mo, d, h, mi, s);
-                    if (when <= 0) continue;
-                    out.Type = InCell::Kind::Date;
-                    out.Time = when;
-                } else {
-                    out.Type = InCell::Kind::Number;
-                    out.Number = cell->Number;
-                }
-            }
-            in.Rows.push_back(std::move(row));
-        }
     }
-    if (in.Rows.empty()) return true;
+    struct SheetRows : InRows {
+        SheetRows(const WorkbookSheet& s, int first, int count, int l, size_t w)
+            : sheet(s), top(first), rows(count), left(l), columns(w) {}
+        size_t Count() const override { return static_cast<size_t>(std::max(rows, 0)); }
+        size_t Width(size_t) const override { return columns; }
+        InCell At(size_t row, size_t column) const override {
+            InCell out;
+            const WorkbookCell* cell = sheet.Cell(top + static_cast<int>(row), left + static_cast<int>(column));
+            if (!cell) return out;
+            if (cell->Type == WorkbookCell::Kind::Text) {
+                out.Type = InCell::Kind::Text;
+                out.Text = cell->Text;
+            } else if (cell->IsDate) {
+                int y, mo, d, h, mi, s;
+                if (!WorkbookDateParts(cell->Number, y, mo, d, h, mi, s)) return out;
+                const TimeValue when = TIME::MakeTime(y, mo, d, h, mi, s);
+                if (when <= 0) return out;
+                out.Type = InCell::Kind::Date;
+                out.Time = when;
+            } else {
+                out.Type = InCell::Kind::Number;
+                out.Number = cell->Number;
+            }
+            return out;
+        }
+        const WorkbookSheet& sheet;
+        int top, rows, left;
+        size_t columns;
+    } rows(sheet, top + 1, bottom > top ? bottom - top - 1 : 0, left, in.Header.size());
+    in.Rows = &rows;
+    if (rows.Count() == 0) return true;
     return ImportIntoTable(t, in, error);
 }
 
