@@ -213,7 +213,14 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
     CObject* target = t.Part && t.Part->GetUndoTarget() ? t.Part->GetUndoTarget() : collection;
     ValueGuard<bool> importing(TextImportMode, true);
     CEditCommit step(doc, !t.NoUndo);
-    step.Collection(target);
+    // Into a project's empty task list the step keeps the order alone: an
+    // image of the whole list would be written after the import only to
+    // find that it changed.
+    const std::vector<int> noTasks;
+    if (taskList && target == collection && taskList->Project && collection->GetSize() == 0)
+        step.Elements(taskList, noTasks);
+    else
+        step.Collection(target);
     if (project && tasks) step.Collection(&project->Links);
     bool outlineColumn = false;
     const InRows& rows = *in.Rows;

@@ -264,6 +264,59 @@ TEST_F(TableExchange, APredecessorColumnOfUniqueIdsBecomesLinks) {
     EXPECT_EQ(table.Tasks().GetSize(), before);
 }
 
+// Into an empty list and into one that holds tasks, from text and from a
+// workbook: Undo gives back the tasks and links as stored before the import
+// and Redo those from after it.
+TEST_F(TableExchange, UndoAndRedoOfAnImportGiveTheStoredTasksOfEitherSide) {
+    CVexoDoc source;
+    Prepare(source);
+    TaskTable from(source);
+    const std::wstring text = dir.File("tasks.txt"), book = dir.File("tasks.xlsx"), linked = dir.File("linked.txt");
+    std::wstring error;
+    ASSERT_TRUE(ExportTableText(from.bound.table, text, true, error)) << ToUtf8(error);
+    ASSERT_TRUE(ExportTableWorkbook(from.bound.table, book, error)) << ToUtf8(error);
+    std::ofstream(fs::path(linked), std::ios::binary) << "Unique ID;Name;Predecessors;Outline number\r\n"
+                                                         "N1;First;;1\r\nN2;Second;N1;2\r\nN3;Third;N2;3\r\n";
+    for (bool empty : {true, false}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << "empty " << empty << ", kind " << kind);
+            CVexoDoc target;
+            if (!empty) {
+                // Tasks of other unique ids: the import adds its own.
+                Prepare(target);
+                for (int i = 0; i < target.GetProject(0)->Tasks.GetSize(); ++i)
+                    static_cast<CTask*>(target.GetProject(0)->Tasks.GetAt(i))->ExtraForWrite().UniqueID = Format(L"K%d", i);
+            }
+            TaskTable into(target);
+            CProject& project = *target.GetProject(0);
+            // After a run: a workbook's import leaves the run to the planner,
+            // and undo and redo run it.
+            auto stored = [&] {
+                target.RecalcAll();
+                ClearStamps(target);
+                return StoredImage(target, [&](CVexoArchive& ar) {
+                    project.Tasks.SerializeAll(ar);
+                    project.Links.SerializeAll(ar);
+                });
+            };
+            const std::wstring before = stored();
+            const int tasks = project.Tasks.GetSize(), links = project.Links.GetSize();
+            const bool ok = kind == 1 ? ImportTableWorkbook(into.bound.table, book, error)
+                                      : ImportTableText(into.bound.table, kind == 0 ? text : linked, true, error);
+            ASSERT_TRUE(ok) << ToUtf8(error);
+            EXPECT_EQ(project.Tasks.GetSize(), tasks + (kind == 2 ? 3 : from.Tasks().GetSize()));
+            if (kind == 2) {
+                EXPECT_EQ(project.Links.GetSize(), links + 2);
+            }
+            const std::wstring after = stored();
+            ASSERT_EQ(target.Undo(), 1);
+            EXPECT_EQ(stored(), before) << "undone";
+            ASSERT_EQ(target.Redo(), 1);
+            EXPECT_EQ(stored(), after) << "redone";
+        }
+    }
+}
+
 TEST_F(TableExchange, BadTextFilesAreToldAndChangeNothing) {
     CVexoDoc doc;
     Prepare(doc);
