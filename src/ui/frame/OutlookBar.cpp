@@ -90,7 +90,14 @@ bool CMainFrame::CreateOutlookBar() {
             m_recentPage->CanRun = [this](int command) { return GetActiveDocument() && RunsOnFile(command); };
             m_recentPage->RunOnFile = [this](int command, const std::wstring& path) {
                 ResetPropertyList();
-                if (m_host.ActivateOpenDocument(path)) return true;
+                // A window that shows the file comes up instead, and says so.
+                if (m_host.ActivateOpenDocument(path)) {
+                    ShowMessage(Format(L"%s is open in a window, which is brought up: run the command there or close "
+                                       L"the file first.",
+                                       path),
+                                Msg::Ok | Msg::IconInformation);
+                    return false;
+                }
                 if (command == CVexoSampleList::kOpenFolder && !StartsWithNoCase(path, L"Qumo:"))
                     OpenFolder(PathOf(path).parent_path().wstring());
                 else if (!StartsWithNoCase(path, L"Qumo:"))
@@ -251,9 +258,11 @@ CMultiProjList2* CMainFrame::CreateMultiProjectPage() {
         OnDocumentOpened(path, false);
     };
     list.DocumentChanged = [this] { RefreshAfterChange(0, nullptr, 0); };
+    // The page's commands run on the file also while a window shows it:
+    // what they read is the saved file.
     list.RunOnFile = [this](int command, const std::wstring& path) {
         ResetPropertyList();
-        if (!m_host.ActivateOpenDocument(path)) RunOnFile(*this, command, path);
+        RunOnFile(*this, command, path);
     };
     list.RunsOnFile = RunsOnFile;
     list.ProjectsChanged = [this] { RefillProjectPane(); };

@@ -22,7 +22,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kOpenFolder = 33961, kOpenFile = 33742;
+constexpr int kOpenFolder = 33961;
 
 // What an item is: a folder (scanned or not), its placeholder child, or a
 // file.
@@ -346,10 +346,9 @@ void CMultiProjList::OnActivated(wxTreeListEvent& event) {
 void CMultiProjList::RunFileCommand(int command, wxTreeListItem item) {
     const std::wstring path = GetItemPath(item);
     if (path.empty()) return;
-    if (command == kOpenFile && OpenFile) {
-        OpenFile(path);
-        ReloadFolder();
-    } else if (command == kOpenFolder && ShowFolder) {
+    // A double click opens the file; the menu's commands bring parts of it
+    // into the active document, the views (33742) among them.
+    if (command == kOpenFolder && ShowFolder) {
         ShowFolder(TextOf(PathOf(path).parent_path()));
     } else if (RunsOnFile && RunsOnFile(command) && RunOnFile && !IsFolderItem(item)) {
         RunOnFile(command, path);
@@ -366,7 +365,7 @@ void CMultiProjList::OnContextMenu(wxTreeListEvent& event) {
     for (int command : CVexoMRUList::MenuCommands()) {
         if (!command) continue;
         menu.Append(command, Wx(LoadResText(command)));
-        menu.Enable(command, command == kOpenFolder || (file && (command == kOpenFile || (RunsOnFile && RunsOnFile(command)))));
+        menu.Enable(command, command == kOpenFolder || (file && RunsOnFile && RunsOnFile(command)));
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE) RunFileCommand(chosen, item);

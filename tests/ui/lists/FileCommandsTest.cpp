@@ -7,6 +7,8 @@
 
 #include "TempFolder.h"
 #include "document/RecentFileList.h"
+#include "model/core/Globals.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
@@ -16,6 +18,7 @@
 #include "platform/Messages.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
+#include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoMRUList.h"
 
 namespace lumora::test {
@@ -96,6 +99,55 @@ TEST_F(FileCommands, TheRecentFileMenuBringsTheEntrysPoolsAndProjectInOneStepEac
     messages.Push(Msg::IdOk);
     page->RunCommand(730, 1);
     EXPECT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_EQ(doc->UndoPosition, position);
+    EXPECT_EQ(doc->TaskPools().GetSize(), pools);
+}
+
+// The multi-project page's menu runs the same commands on the file, the
+// views (33742) among them: they come into the active document as one step
+// while the frame keeps its document.
+TEST_F(FileCommands, TheMultiProjectMenuLoadsTheFilesViewsIntoTheActiveDocument) {
+    CMultiProjList2* page = frame->MultiProjectPage();
+    ASSERT_NE(page, nullptr);
+    // A file with the frame's views: the document saved to it, its own
+    // path kept.
+    ASSERT_FALSE(doc->Views.empty());
+    const std::wstring path = doc->PathName;
+    ASSERT_TRUE(doc->OnSaveDocument(folder.File("Viewed.vxd")));
+    doc->PathName = path;
+    ValueGuard<std::wstring> root(Options().MultiProjDir, folder.path.wstring());
+    page->List->FillList();
+    wxTreeListCtrl* tree = page->List->Tree();
+    wxTreeListItem item;
+    for (wxTreeListItem i = tree->GetFirstItem(); i.IsOk(); i = tree->GetNextItem(i))
+        if (tree->GetItemText(i).ToStdWstring().rfind(L"Viewed", 0) == 0) item = i;
+    ASSERT_TRUE(item.IsOk());
+    const size_t views = doc->Views.size();
+    const int tasks = doc->GetProject(0)->Tasks.GetSize();
+    const int position = doc->UndoPosition;
+    // Yes keeps the document's views and adds the file's.
+    messages.Push(Msg::IdYes);
+    page->List->RunFileCommand(33742, item);
+    ASSERT_EQ(frame->GetActiveDocument(), doc) << "the file is not opened";
+    EXPECT_GT(doc->Views.size(), views);
+    EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks);
+    EXPECT_EQ(doc->UndoPosition, position + 1) << "one step";
+    doc->Undo(1);
+    EXPECT_EQ(doc->Views.size(), views);
+}
+
+// An entry of the recent-file page that another window shows: that window
+// comes up and the planner is told that the command did not run.
+TEST_F(FileCommands, ARecentEntryOpenInAWindowIsToldAndChangesNothing) {
+    host.openElsewhere = {other};
+    const int position = doc->UndoPosition;
+    const int pools = doc->TaskPools().GetSize();
+    const size_t shown = messages.shown.size();
+    messages.Push(Msg::IdOk);
+    page->RunCommand(730, 0);
+    EXPECT_EQ(host.raised, std::vector<std::wstring>{other});
+    ASSERT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_NE(messages.shown.back().text.find(other), std::wstring::npos);
     EXPECT_EQ(doc->UndoPosition, position);
     EXPECT_EQ(doc->TaskPools().GetSize(), pools);
 }
