@@ -56,8 +56,9 @@ struct FileCommands : FrameWithSample {
 };
 
 TEST_F(FileCommands, TheRecentFileMenuBringsTheEntrysPoolsAndProjectInOneStepEach) {
-    CProject& p = *doc->GetProject(0);
-    const int pools = doc->TaskPools().GetSize(), tasks = p.Tasks.GetSize();
+    // An undo may put a new project in the old one's place: never keep it.
+    auto taskCount = [this] { return doc->GetProject(0)->Tasks.GetSize(); };
+    const int pools = doc->TaskPools().GetSize(), tasks = taskCount();
     ASSERT_GT(pools, 0);
     struct Case {
         int command;
@@ -78,7 +79,7 @@ TEST_F(FileCommands, TheRecentFileMenuBringsTheEntrysPoolsAndProjectInOneStepEac
         EXPECT_EQ(messages.shown.size(), asked + c.answers.size());
         EXPECT_EQ(doc->UndoPosition, position + 1) << "one step";
         EXPECT_EQ(doc->TaskPools().GetSize(), c.pools);
-        EXPECT_EQ(p.Tasks.GetSize(), c.tasks);
+        EXPECT_EQ(taskCount(), c.tasks);
         if (c.command == 730 && c.answers[0] == Msg::IdYes) {
             for (CBaseData* d : doc->TaskPools()) {
                 const std::wstring& name = static_cast<CTaskPool*>(d)->Name;
@@ -86,12 +87,12 @@ TEST_F(FileCommands, TheRecentFileMenuBringsTheEntrysPoolsAndProjectInOneStepEac
             }
         }
         if (c.command == 603) {
-            auto* appended = static_cast<CTask*>(p.Tasks.GetAt(tasks));
+            auto* appended = static_cast<CTask*>(doc->GetProject(0)->Tasks.GetAt(tasks));
             EXPECT_EQ(appended->GetPlace(), nullptr) << "on none of the plan's places";
         }
         doc->Undo(1);
         EXPECT_EQ(doc->TaskPools().GetSize(), pools);
-        EXPECT_EQ(p.Tasks.GetSize(), tasks);
+        EXPECT_EQ(taskCount(), tasks);
     }
     // Not a plan: the loader's message, nothing asked, nothing recorded.
     const int position = doc->UndoPosition;
