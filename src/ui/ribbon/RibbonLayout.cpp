@@ -239,11 +239,12 @@ RibbonCategory Home(const RibbonInputs& in) {
                              Button(32798, S(476, "Outdent"), 19)}});
     if (in.IsVisible(L"ShowColumnPanelInRibbonHome")) {
         RibbonPanel p{L"ShowColumnPanelInRibbonHome", S(536, "Columns"), L"", {}};
-        p.Items = {LabelItem(S(539, "Width")), Button(33735, S(540, "Wider"), 1), Button(33736, S(541, "Narrower"), 2),
+        // 33735/33736 move the selected columns, 33737/33739 fit widths.
+        p.Items = {LabelItem(S(539, "Move")), Button(33735, S(540, "Left"), 1), Button(33736, S(541, "Right"), 2),
                    Sep(), LabelItem(S(536, "Columns")), Button(32783, S(544, "Insert"), 5),
-                   Button(32784, S(827, "Remove"), 6), Sep(), LabelItem(S(548, "Freeze"))};
-        p.Items.push_back(Button(33737, S(536, "Freeze"), next++));
-        p.Items.push_back(Button(33739, S(549, "Unfreeze"), next++));
+                   Button(32784, S(827, "Remove"), 6), Sep(), LabelItem(S(548, "Width"))};
+        p.Items.push_back(Button(33737, S(536, "Fit"), next++));
+        p.Items.push_back(Button(33739, S(549, "Fit all"), next++));
         p.Items.push_back(Sep());
         p.Items.push_back(LabelItem(S(538, "Text")));
         p.Items.push_back(Button(33097, S(545, "Larger"), 9));
