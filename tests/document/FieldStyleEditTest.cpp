@@ -95,7 +95,7 @@ TEST_F(FieldStyleEditTest, CancelALockedElementOrAFieldWithoutStyleMakesNoStep) 
 }
 
 // The model asks for a style through the editor the desktop installs: a
-// link's fill (8) and line (16), a task's fill and a task pool's each one
+// link's fill (8) and line (16), a task's, a task pool's and a project's fill each one
 // step that undo takes back; a cancelling editor, or
 // none, changes nothing and records nothing.
 TEST_F(FieldStyleEditTest, TheInstalledEditorEditsEachElementsStyleAsOneStep) {
@@ -112,6 +112,7 @@ TEST_F(FieldStyleEditTest, TheInstalledEditorEditsEachElementsStyleAsOneStep) {
          [](CBaseData& e) { return static_cast<CLink&>(e).ReadLineStyle()->Color; }},
         {"task fill", [this] { return project().Tasks.GetTask(0); }, 8, fillColour},
         {"task pool fill", [this] { return doc.TaskPools().GetAt(0); }, 8, fillColour},
+        {"project fill", [this] { return &project(); }, 8, fillColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

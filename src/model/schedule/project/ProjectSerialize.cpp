@@ -518,6 +518,8 @@ void CProject::SerializeWith(CVexoArchive& ar, bool flag) {
     for (auto& pos : BarPositions) ar.Io(pos.Top).Io(pos.Height);
     for (auto& f : BarFills) f.SerializeStyle(ar);
     for (auto& c : BarColors) ar.Io(c);
+    // The project's own fill, which its style field edits.
+    Fill.SerializeStyle(ar);
 }
 
 // --- Copies ---
