@@ -52,6 +52,7 @@ void CopyStyles(CTimeScaleData& to, const CTimeScaleData& from) {
     to.AxisBackground = from.AxisBackground;
     to.AxisFrameLine = from.AxisFrameLine;
     to.LegendBackground = from.LegendBackground;
+    to.Properties = from.Properties;
 }
 
 }  // namespace

@@ -270,6 +270,22 @@ TEST(GanttDataFields, AssignmentKeepsTheTargetsOwnFields) {
     EXPECT_EQ(target.Started, 200);
 }
 
+// The named settings are settings of the record: an assignment and a copy
+// take them whole, as a store and a read do.
+TEST(GanttDataFields, AssignmentAndCopyTakeTheNamedSettings) {
+    CGANTTData source = Changed(), target;
+    source.SetProperty(L"LabelTextOptions", L"2");
+    target.SetProperty(L"OnlyTheTargets", L"1");
+    target = source;
+    const CGANTTData copy(source);
+    for (const CGANTTData* d : {static_cast<const CGANTTData*>(&target), &copy}) {
+        std::wstring value;
+        EXPECT_TRUE(d->FindProperty(L"LabelTextOptions", value));
+        EXPECT_EQ(value, L"2");
+        EXPECT_FALSE(d->FindProperty(L"OnlyTheTargets", value));
+    }
+}
+
 TEST(GanttSettings, TreeShowsTheSwitches) {
     CGANTT chart;
     chart.Data.ShowLinks = 1;
