@@ -6,7 +6,10 @@
 // held to their range or refused; a look repaints the ribbon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -179,9 +182,27 @@ TEST(FormatWindow, TypedTransparencyIsHeldOrRefusedAndALookRepaints) {
 namespace lumora::test::window {
 namespace {
 
+// How many pixels of the rectangle lie within `tolerance` of the colour.
+int PixelsNear(const Image& image, const Rect& r, Rgb colour, int tolerance = 36) {
+    int n = 0;
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x)
+            if (image.Has(x, y) && image.At(x, y).DistanceTo(colour) <= tolerance) ++n;
+    return n;
+}
+
+// The colour painted at `opacity` over `under`.
+Rgb Over(Rgb colour, Rgb under, float opacity) {
+    auto mix = [opacity](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(opacity * static_cast<float>(a) + (1.0f - opacity) * static_cast<float>(b)));
+    };
+    return {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b)};
+}
+
 // A task's bar cell opens the area style dialog on a double click: hatch
-// pattern 5 at transparency 30 paints the Gantt bar so, one step that
-// Ctrl+Z takes back.
+// pattern 5 in two colours typed into the desktop's colour dialog, at
+// transparency 30, paints the Gantt bar in both colours seen through, one
+// step that Ctrl+Z takes back.
 TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "style-dialog");
@@ -207,6 +228,9 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
     };
     // Kind: hatch, the first entry; pattern 5.
     ChooseHatchInAreaDialog(lumora, 5, "style-dialog-kinds");
+    // The two colours, each in the desktop's colour dialog.
+    ASSERT_TRUE(TypeColourInColourDialog(lumora, control(1005).Centre(), "#3366CC", "style-dialog-colour-one"));
+    ASSERT_TRUE(TypeColourInColourDialog(lumora, control(1003).Centre(), "#CC3300", "style-dialog-colour-two"));
     // Transparency 30.
     const Rect t = control(1015);
     lumora.Click({t.x + 10, t.Centre().y});
@@ -218,6 +242,24 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
     lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
     const Image after = lumora.Screenshot("style-dialog-after");
     EXPECT_GT(after.CountDifferent(before, bars), 20) << "the bar paints the hatch";
+    // What the bar lets through: the chart just above it, the middle value
+    // of each channel (a holiday line or a link may cross it).
+    std::vector<uint8_t> reds, greens, blues;
+    for (int y = bars.y - 3; y < bars.y; ++y)
+        for (int x = bars.x; x < bars.Right(); ++x) {
+            const Rgb c = after.At(x, y);
+            reds.push_back(c.r), greens.push_back(c.g), blues.push_back(c.b);
+        }
+    ASSERT_FALSE(reds.empty());
+    auto middle = [](std::vector<uint8_t>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const Rgb under{middle(reds), middle(greens), middle(blues)};
+    const Rect inner{bars.x + 2, bars.y + 2, bars.w - 4, bars.h - 4};
+    for (Rgb colour : {Rgb{0x33, 0x66, 0xCC}, Rgb{0xCC, 0x33, 0x00}})
+        EXPECT_GT(PixelsNear(after, inner, Over(colour, under, 0.7f)), inner.w * inner.h / 20)
+            << "the bar shows " << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " at 70 %";
     EXPECT_EQ(lumora.State().undo, steps + 1);
     ASSERT_TRUE(lumora.Save());
     {
@@ -227,6 +269,9 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
         EXPECT_EQ(f->Kind, 0);
         EXPECT_EQ(f->HatchPattern, 5);
         EXPECT_NEAR(f->Opacity, 0.7f, 1e-4);
+        // The chosen colours are opaque; the fill's transparency is its own.
+        EXPECT_EQ(f->Color1, 0xFF3366CCu);
+        EXPECT_EQ(f->Color2, 0xFFCC3300u);
     }
     lumora.Key("ctrl+z");
     ASSERT_TRUE(lumora.Save());

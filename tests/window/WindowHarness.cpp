@@ -328,7 +328,8 @@ unsigned Screen::KeycodeOf(const std::string& name, bool& shift) {
     if (sym == NoSymbol && name.size() == 1) {
         static const std::map<char, std::string> punctuation = {
             {' ', "space"}, {'.', "period"}, {',', "comma"}, {'-', "minus"}, {'+', "plus"}, {':', "colon"},
-            {'/', "slash"}, {'=', "equal"}, {'(', "parenleft"}, {')', "parenright"}, {'>', "greater"}};
+            {'/', "slash"}, {'=', "equal"}, {'(', "parenleft"}, {')', "parenright"}, {'>', "greater"},
+            {'#', "numbersign"}};
         if (auto it = punctuation.find(name[0]); it != punctuation.end()) sym = XStringToKeysym(it->second.c_str());
     }
     if (sym == NoSymbol) throw std::runtime_error("no key " + name);
@@ -1031,6 +1032,45 @@ bool Program::WaitForDialogWindow(std::chrono::milliseconds timeout, bool gone) 
     return met;
 }
 
+std::string Program::ActiveWindowTitle() {
+    Display* d = XOpenDisplay(m_screen.DisplayName().c_str());
+    if (!d) return {};
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    std::string title;
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    Window w = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32 && n == 1)
+        w = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    data = nullptr;
+    if (w && XGetWindowProperty(d, w, nameAtom, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data)
+        title.assign(reinterpret_cast<const char*>(data), n);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return title;
+}
+
+bool Program::WaitForActiveTitle(const std::string& title, bool other, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Sync();
+        const std::string now = ActiveWindowTitle();
+        if (other ? !now.empty() && now != title : now == title) {
+            // The window's own widgets take the focus once it is shown.
+            Sync();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 Rect Program::MainWindow() {
     for (const WindowInfo& w : Windows())
         if (w.depth == 0 && w.cls == "CMainFrame") return w.rect;
@@ -1246,6 +1286,19 @@ void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& ki
     lumora.Key("Home");
     for (int k = 0; k < pattern; ++k) lumora.Key("Down");
     lumora.Key("Return");
+}
+
+bool TypeColourInColourDialog(Program& lumora, Point button, const std::string& hex, const std::string& shot) {
+    const std::string opener = lumora.ActiveWindowTitle();
+    lumora.Click(button);
+    if (!lumora.WaitForActiveTitle(opener, true)) return false;
+    lumora.Key("alt+n");
+    lumora.Key("ctrl+a");
+    lumora.Type(hex);
+    lumora.Key("Return");
+    if (!shot.empty()) lumora.Screenshot(shot);
+    lumora.Key("alt+s");
+    return lumora.WaitForActiveTitle(opener);
 }
 
 std::optional<PropertyRow> PaneRowOf(Program& lumora, int field) {

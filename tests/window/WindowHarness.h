@@ -349,6 +349,14 @@ public:
     // desktop's own dialogs (the file chooser) are no windows the probe
     // lists. With `gone`, waits until no dialog of the program has it.
     bool WaitForDialogWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20), bool gone = false);
+    // The title of the window with the input focus, as the window manager
+    // tells it (UTF-8; empty when none has it): the desktop's own dialogs
+    // are known by it.
+    std::string ActiveWindowTitle();
+    // Waits until the focused window's title is `title` (or, with `other`,
+    // is any other non-empty title); false when `timeout` passes first.
+    bool WaitForActiveTitle(const std::string& title, bool other = false,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The main window's rectangle.
     Rect MainWindow();
 
@@ -410,6 +418,11 @@ std::optional<PropertyRow> PaneRowOf(Program& lumora, int field);
 // of its kinds) and hatch pattern `pattern`; with `kindsShot`, a picture
 // of the open list of kinds.
 void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& kindsShot = {});
+// A colour button's click opens the desktop's colour dialog: the colour
+// typed as "#RRGGBB" in its colour-name entry (Alt+N), then its Select
+// button (Alt+S); with `shot`, a picture of the dialog before Select.
+// False when the dialog does not come or does not go.
+bool TypeColourInColourDialog(Program& lumora, Point button, const std::string& hex, const std::string& shot = {});
 // What another program reads from the clipboard of a display: the text, or
 // the named target ("TARGETS" lists the formats on offer).
 std::string ReadClipboard(const std::string& display, const std::string& target = {});
