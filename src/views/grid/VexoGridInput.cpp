@@ -32,6 +32,7 @@
 #include "views/grid/GridRowHeader.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
+#include "views/viewpart/LayoutPane.h"
 
 namespace lumora {
 
@@ -103,7 +104,9 @@ void CVexoGrid::BindExtraInput() {
         if (!Part) return;
         const int sheets = GetLayout().GetTypeSheets(std::clamp(GetDataType(), 0, kGridDataTypes - 1)).GetSize();
         const int sheet = SheetOfExtraButton(GetLayout().CurrentSheet, sheets + 1, forward);
-        if (sheet >= 0) Part->SelectTableLayout(sheet);
+        if (sheet < 0) return;
+        Part->SelectTableLayout(sheet);
+        ShowLayoutInPane(*this, GetDocument());
     };
     Bind(wxEVT_AUX1_DOWN, [stepSheet](wxMouseEvent&) { stepSheet(false); });
     Bind(wxEVT_AUX2_DOWN, [stepSheet](wxMouseEvent&) { stepSheet(true); });

@@ -121,8 +121,11 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
         CallAfter([this, tab] {
             SelectTableLayout(tab);
             FillTableTabs(Grid ? Grid->GetLayout().CurrentSheet : 0);
-            // The keys go to the table again, not to a tab.
-            if (Grid) Grid->SetFocus();
+            if (Grid) {
+                ShowLayoutInPane(*Grid, GetDocument());
+                // The keys go to the table again, not to a tab.
+                Grid->SetFocus();
+            }
         });
     };
     // A press on the current sheet's tab shows its layout in the properties
@@ -143,7 +146,10 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     };
     // The sheet popup, over the tab it opened on.
     SheetTabStrip->RightClicked = [this](int tab, const wxPoint& at) {
-        if (tab < GetSheetCount() && Grid && Grid->GetLayout().CurrentSheet != tab) SelectTableLayout(tab);
+        if (tab < GetSheetCount() && Grid && Grid->GetLayout().CurrentSheet != tab) {
+            SelectTableLayout(tab);
+            ShowLayoutInPane(*Grid, GetDocument());
+        }
         ShowSheetMenu(ScreenToClient(SheetTabStrip->ClientToScreen(at)));
     };
     ColumnScrollBar = new wxScrollBar(this, partIndex + IdColumnScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);

@@ -86,7 +86,6 @@ void CViewPartCore::SelectTableLayout(int sheet) {
     RefreshGrid();
     SetGridScrollRange(Table->GetColumnCount());
     FillTableTabs(sheet);
-    ShowLayoutInPane(*Table, GetDocument());
     RedrawPart();
 }
 

@@ -35,9 +35,14 @@ struct LayoutPage : FrameWithSample {
         // Two sheets, the second one current.
         part->OnAddSheet();
         ASSERT_EQ(part->GetSheetCount(), 2);
-        part->SelectTableLayout(1);
-        part->SelectTableLayout(0);
+        Choose(1);
+        Choose(0);
         doc->ClearUndoStack();
+    }
+    // A press on a sheet's tab, as the planner makes it.
+    void Choose(int tab) {
+        part->SheetTabStrip->Clicked(tab);
+        wxTheApp->ProcessPendingEvents();
     }
     void TearDown() override {
         CGridTable::StyleEditor() = nullptr;
@@ -56,7 +61,7 @@ struct LayoutPage : FrameWithSample {
 };
 
 TEST_F(LayoutPage, AChosenSheetShowsTheLayoutsNameAndStylesAndARefreshKeepsIt) {
-    part->SelectTableLayout(1);
+    Choose(1);
     EXPECT_EQ(Shown(), &grid->GetLayout());
     EXPECT_EQ(Pane().LayoutShownTable(), grid);
     // The sheet's name and the header font, header fill, grid line and
@@ -69,7 +74,7 @@ TEST_F(LayoutPage, AChosenSheetShowsTheLayoutsNameAndStylesAndARefreshKeepsIt) {
     frame->RefreshAfterChange(0, nullptr, 0);
     EXPECT_EQ(Shown(), &grid->GetLayout());
     // The other sheet: its own name.
-    part->SelectTableLayout(0);
+    Choose(0);
     EXPECT_EQ(RowValue(9), SheetName(0));
     // A row chosen shows its element again.
     grid->SetCurrentRow(2);
@@ -79,8 +84,26 @@ TEST_F(LayoutPage, AChosenSheetShowsTheLayoutsNameAndStylesAndARefreshKeepsIt) {
     EXPECT_EQ(Pane().LayoutShownTable(), nullptr);
 }
 
-TEST_F(LayoutPage, ANameTypedIsOneLayoutStepThatUndoTakesBackWithTheTab) {
+// A sheet chosen by the program, not by the planner (a view read, a layout
+// reset), leaves the pane on the element the planner was looking at.
+TEST_F(LayoutPage, ASheetChosenByTheProgramLeavesThePaneOnItsElement) {
+    grid->SetCurrentRow(2);
+    grid->MoveCurrentCell(1, false);
+    CBaseData* element = grid->GetCurrentObject();
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(Shown(), element);
     part->SelectTableLayout(1);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(grid->GetLayout().CurrentSheet, 1);
+    EXPECT_EQ(Pane().LayoutShownTable(), nullptr);
+    EXPECT_EQ(Shown(), element);
+    // The planner's press on the other tab shows the layout.
+    Choose(0);
+    EXPECT_EQ(Shown(), &grid->GetLayout());
+}
+
+TEST_F(LayoutPage, ANameTypedIsOneLayoutStepThatUndoTakesBackWithTheTab) {
+    Choose(1);
     const std::wstring before = SheetName(1), other = SheetName(0);
     struct Case {
         const char* what;
@@ -120,7 +143,7 @@ TEST_F(LayoutPage, ANameTypedIsOneLayoutStepThatUndoTakesBackWithTheTab) {
 }
 
 TEST_F(LayoutPage, AStyleChosenForTheLayoutIsOneStepAndCancelKeepsIt) {
-    part->SelectTableLayout(1);
+    Choose(1);
     CGridLayout& layout = grid->GetLayout();
     const float width = layout.GridLine.Width;
     bool ok = true;
