@@ -5,6 +5,7 @@
 // step of the table's layout, with the field settings of its collection
 // for a column, which undo takes back.
 #include "document/VexoDoc.h"
+#include "model/core/Globals.h"
 #include "model/records/EditCommit.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
@@ -40,64 +41,69 @@ CGridTable* CPropertiesWnd::ColumnShownTable() const {
 bool CPropertiesWnd::ChangeShownLayout(const std::function<bool()>& change) {
     CGridTable* layoutTable = LayoutShownTable();
     CGridTable* table = layoutTable ? layoutTable : ColumnShownTable();
-    CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
-    if (!table || !doc || !DocumentEditable()) return false;
+    // The table's own document, which need not be the frame's active one.
+    CVexoDoc* doc = table ? table->GetDocument() : nullptr;
+    if (!doc || table->IsDocumentReadOnly()) return false;
     bool changed = false;
-    m_bFillLock = true;
-    if (layoutTable) {
-        table->ChangeLayout(kLayoutCaption, [&] { changed = change(); });
-    } else {
-        // A column's settings are partly its collection's (its caption,
-        // decimals, formula): the step holds both.
-        CEditCommit step(doc);
-        table->DeclareLayout(step);
-        int field = 0;
-        if (CBaseArray* collection = static_cast<CGridColumn*>(m_grid->m_pElement)->FieldCollection(field))
-            step.FieldSettings(collection);
-        changed = change();
-        table->UpdateColumnPositions();
-        step.Push(kLayoutCaption);
+    {
+        ValueGuard<bool> lock(m_bFillLock, true);
+        if (layoutTable) {
+            table->ChangeLayout(kLayoutCaption, [&] { changed = change(); });
+        } else {
+            // A column's settings are partly its collection's (its caption,
+            // decimals, formula): the step holds both.
+            CEditCommit step(doc);
+            table->DeclareLayout(step);
+            int field = 0;
+            if (CBaseArray* collection = static_cast<CGridColumn*>(m_grid->m_pElement)->FieldCollection(field))
+                step.FieldSettings(collection);
+            changed = change();
+            table->UpdateColumnPositions();
+            step.Push(kLayoutCaption);
+        }
     }
-    m_bFillLock = false;
     table->RedrawWithCompanion();
     RefreshValues();
     return changed;
 }
 
+bool CPropertiesWnd::WriteShownField(CBaseData& element, int field, const std::wstring& text) {
+    if (!FieldTakesText(element, field) || !element.IsFieldEditable(field)) {
+        RefreshValues();
+        return false;
+    }
+    std::wstring before;
+    element.GetFieldText(field, before);
+    if (before == text) return false;
+    return ChangeShownLayout([&] {
+        std::wstring value = text;
+        return element.SetFieldText(field, value);
+    });
+}
+
 bool CPropertiesWnd::WriteLayoutValue(int field, const std::wstring& text) {
     CGridTable* table = LayoutShownTable();
-    if (!table || !DocumentEditable()) return false;
+    if (!table || table->IsDocumentReadOnly()) return false;
     CGridLayout& layout = table->GetLayout();
-    if (field == kSheetNameField) {
+    if (field == kSheetNameField && FieldTakesText(layout, field)) {
         // The part's rename: an empty name is refused with its message,
         // and the tab follows.
         if (auto* part = dynamic_cast<CViewPartCore*>(table->Part)) {
-            m_bFillLock = true;
-            const bool renamed = part->RenameSheet(text);
-            m_bFillLock = false;
+            bool renamed = false;
+            {
+                ValueGuard<bool> lock(m_bFillLock, true);
+                renamed = part->RenameSheet(text);
+            }
             RefreshValues();
             return renamed;
         }
     }
-    std::wstring before;
-    layout.GetFieldText(field, before);
-    if (before == text) return false;
-    return ChangeShownLayout([&] {
-        std::wstring value = text;
-        return layout.SetFieldText(field, value);
-    });
+    return WriteShownField(layout, field, text);
 }
 
 bool CPropertiesWnd::WriteColumnValue(int field, const std::wstring& text) {
     if (!ColumnShownTable()) return false;
-    CBaseData* column = m_grid->m_pElement;
-    std::wstring before;
-    column->GetFieldText(field, before);
-    if (before == text) return false;
-    return ChangeShownLayout([&] {
-        std::wstring value = text;
-        return column->SetFieldText(field, value);
-    });
+    return WriteShownField(*m_grid->m_pElement, field, text);
 }
 
 }  // namespace lumora

@@ -295,6 +295,14 @@ void CPropertiesWnd::UpdateToolbar() {
     }
 }
 
+bool CPropertiesWnd::FieldTakesText(CBaseData& element, int field) {
+    CBaseArray* collection = element.GetFieldArray();
+    CFieldDef def;
+    if (collection) collection->GetFieldDef(field, &def);
+    else element.GetFieldDef(field, &def);
+    return !(def.Flags & kNeverWritten) && !element.IsLocked() && !(collection && (collection->ArrayFlags & 4));
+}
+
 bool CPropertiesWnd::DocumentEditable() const {
     CVexoDoc* doc = m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
     return doc && !doc->ReadOnly && !doc->IsWriteProtected();
@@ -695,10 +703,7 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
         return false;
     }
     CBaseArray* collection = element->GetFieldArray();
-    CFieldDef def;
-    if (collection) collection->GetFieldDef(field, &def);
-    else element->GetFieldDef(field, &def);
-    if ((def.Flags & kNeverWritten) || element->IsLocked() || (collection && (collection->ArrayFlags & 4))) {
+    if (!FieldTakesText(*element, field)) {
         RefreshValues();
         return false;
     }

@@ -186,6 +186,9 @@ public:
     // Runs a change of the shown layout or column as one step, then the
     // table and the rows show it.
     bool ChangeShownLayout(const std::function<bool()>& change);
+    // A layout's or column's field typed: refused as any element's field
+    // is, else one step when the text differs.
+    bool WriteShownField(CBaseData& element, int field, const std::wstring& text);
 
     // --- Entry points of other windows ---
     // Shows an element as the table's mouse and the frame do; the refill
@@ -252,6 +255,9 @@ private:
     void BlankValues(bool readOnly);
     std::wstring ValueText(CBaseData* element, int field, uint64_t flags);
     bool DocumentEditable() const;
+    // Whether a typed value may reach the field at all: not a field never
+    // written, not a locked element or collection.
+    static bool FieldTakesText(CBaseData& element, int field);
 
     CMainFrame* m_pFrame;
     wxChoice* m_combo = nullptr;

@@ -201,5 +201,49 @@ TEST_F(LayoutPage, AValueTypedIntoAColumnsPropertiesIsOneStepThatUndoTakesBack) 
     }
 }
 
+// A value typed for a locked layout or column, or for a column's field that
+// takes no text, is refused as an element's would be: nothing changes and
+// no step is made.
+TEST_F(LayoutPage, ALockedLayoutOrColumnOrAFieldThatTakesNoTextRefusesATypedValue) {
+    int c = 1;
+    while (c < grid->GetColumnCount() && grid->GetColumns().GetAt(c).FieldId <= 0) ++c;
+    ASSERT_LT(c, grid->GetColumnCount());
+    auto column = [&]() -> CGridColumn& { return grid->GetColumns().GetAt(c); };
+    struct Case {
+        const char* what;
+        bool layout;
+        int field;
+        std::wstring typed;
+        bool lock;
+    };
+    const Case cases[] = {
+        {"a locked layout's sheet name", true, 9, L"Costs", true},
+        {"a locked column's width", false, 11, L"123", true},
+        {"a column's field code", false, 24, L"Renamed", false},
+    };
+    for (const Case& k : cases) {
+        if (k.layout) {
+            Choose(1);
+        } else {
+            grid->CurrentColumn = c;
+            grid->ShowColumnProperties();
+        }
+        CBaseData& shown = k.layout ? static_cast<CBaseData&>(grid->GetLayout()) : column();
+        ASSERT_EQ(Shown(), &shown) << k.what;
+        if (k.lock) shown.Flags |= CBaseData::FlagLocked;
+        std::wstring before;
+        shown.GetFieldText(k.field, before);
+        ASSERT_NE(before, k.typed) << k.what;
+        EXPECT_FALSE(Pane().WriteValue(k.field, k.typed)) << k.what;
+        std::wstring after;
+        shown.GetFieldText(k.field, after);
+        EXPECT_EQ(after, before) << k.what;
+        EXPECT_EQ(Steps(), 0u) << k.what;
+        shown.Flags &= ~CBaseData::FlagLocked;
+        doc->ClearUndoStack();
+        Choose(0);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
