@@ -9,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "../../document/SampleProject.h"
+#include "../../document/UndoFixture.h"
 #include "../MessageRecorder.h"
 #include "model/records/FieldDef.h"
 #include "model/records/Filter.h"
@@ -464,6 +465,9 @@ TEST_F(GraphTest, ABadGraphFileIsAMessageAndChangesNothing) {
     Add(88);
     Add(57);
     const std::vector<uint8_t> good = graph->GraphFileBytes();
+    // The two graphs compared below carry their making's time in the file
+    // head: one moment for both.
+    PinnedClock pinned;
     CGraph source;
     source.AddField(26, 0, 0, false, nullptr, false);
     source.AddField(31, 1, 0, false, nullptr, false);
