@@ -929,10 +929,12 @@ TEST_F(FormTest, AStepThatOutlivesItsFormReadsAndWritesNothing) {
     ASSERT_EQ(doc.UndoStack.size(), steps + 1);
     other->Destroy();
     EXPECT_EQ(ReleasedStepHolders().size(), released + 1) << "the step's holder is kept";
-    const Argb own = form->Data.LegendBackground.Color2;
     doc.Undo(1);
     doc.Redo(1);
-    EXPECT_EQ(form->Data.LegendBackground.Color2, own);
+    // The kept holder no longer reaches the destroyed form.
+    auto save = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    ReleasedStepHolders().back()->SerializeState(save->Main());
+    EXPECT_TRUE(save->Main().Bytes().empty()) << "the kept holder writes nothing";
     // A form that made no step leaves nothing behind.
     auto* plain = new CVexoForm;
     ASSERT_TRUE(plain->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(Width, Height)));

@@ -4,6 +4,8 @@
 // window menu made from it keeps every command.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <wx/image.h>
 #include <wx/menu.h>
 
@@ -81,7 +83,9 @@ TEST_F(DataTypeMenuTest, TheWindowMenuKeepsEveryCommandAndPicturesTheUncheckedTy
         }
         EXPECT_EQ(MenuCommand(menu, entry->GetId()), item.Id) << k;
         EXPECT_EQ(entry->IsCheckable() && entry->IsChecked(), item.Checked) << item.Id;
-        const bool pictured = !item.Checked && DataTypeMenuPicture(Part(), item.Id, 16).IsOk();
+        // The data types and the commands with a picture of their own.
+        static const std::set<int> kPictured = {400, 403, 401, 404, 402, 397, 409, 399, 543, 546, 1090, 391, 392, 393, 394, 413};
+        const bool pictured = !item.Checked && kPictured.count(item.Id) > 0;
         EXPECT_EQ(entry->GetBitmap().IsOk(), pictured) << item.Id;
     }
 }
