@@ -131,16 +131,11 @@ int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::func
     return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
 }
 
-int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client, const std::function<void(int)>& highlight) {
-    wxMenu popup;
-    FillWxMenu(popup, menu);
-    return ShowPopupMenu(owner, popup, client, highlight);
-}
-
-int ShowPictureMenu(wxWindow& owner, const CMenuNode& menu, const MenuPicture& picture, wxPoint client) {
+int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client, const std::function<void(int)>& highlight,
+                  const MenuPicture& picture) {
     wxMenu popup;
     FillWxMenu(popup, menu, picture);
-    return ShowPopupMenu(owner, popup, client);
+    return ShowPopupMenu(owner, popup, client, highlight);
 }
 
 }  // namespace lumora

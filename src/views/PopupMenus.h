@@ -39,14 +39,11 @@ std::wstring MenuPrompt(int command);
 // at a point of the owner (the default: the pointer); the chosen command
 // is answered to the owner's caller, 0 when none was chosen. The menu shows
 // no tool tips; the frame's status bar shows the prompt of the entry under
-// the pointer, which `highlight` also hears.
+// the pointer, which `highlight` also hears. Given `picture`, the items
+// have pictures of their own, as FillWxMenu gives them.
 int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client = wxDefaultPosition,
-                  const std::function<void(int)>& highlight = nullptr);
+                  const std::function<void(int)>& highlight = nullptr, const MenuPicture& picture = nullptr);
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client = wxDefaultPosition,
                   const std::function<void(int)>& highlight = nullptr);
-// A context menu whose items have pictures of their own, as FillWxMenu
-// gives them.
-int ShowPictureMenu(wxWindow& owner, const CMenuNode& menu, const MenuPicture& picture,
-                    wxPoint client = wxDefaultPosition);
 
 }  // namespace lumora

@@ -654,11 +654,9 @@ void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
 void CMainFrame::ShowViewTabMenu(const wxPoint& at) {
     wxMenu menu;
     FillMenu(menu, ViewTabMenu());
-    menu.Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& e) { ShowMenuHelp(MenuPrompt(e.GetMenuId())); });
-    const int chosen = m_tabRow->GetPopupMenuSelectionFromUser(menu, at);
-    ShowMenuHelp(std::wstring());
+    const int chosen = ShowPopupMenu(*m_tabRow, menu, at);
     if (chosen == kCopyView || chosen == kPasteView) m_frameCommands.OnCommand(chosen);
-    else if (chosen != wxID_NONE) OnCommand(chosen, 0);
+    else if (chosen != 0) OnCommand(chosen, 0);
 }
 
 }  // namespace lumora

@@ -19,6 +19,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/graph/Graph.h"
 #include "views/timetable/TimeTable.h"
@@ -33,11 +34,6 @@ CTimeTableData* OptionsRecord() { return dynamic_cast<CTimeTableData*>(Options()
 std::wstring TextOr(int id, const wchar_t* fallback) {
     std::wstring s = LoadResString(id);
     return s.empty() ? std::wstring(fallback) : s;
-}
-
-std::vector<std::unique_ptr<CBaseData>>& Orphans() {
-    static std::vector<std::unique_ptr<CBaseData>> orphans;
-    return orphans;
 }
 
 struct UnitCommand {
@@ -66,8 +62,7 @@ CAlmanac::CAlmanac() {
 }
 
 CAlmanac::~CAlmanac() {
-    m_state->Owner = nullptr;
-    Orphans().emplace_back(m_state);
+    ReleaseStepHolder(m_state);
 }
 
 CVexoDoc* CAlmanac::Doc() const { return GetDocument() ? GetDocument() : GetViewDocument(); }

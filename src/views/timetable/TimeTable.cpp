@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/StyleDialogs.h"
+#include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
@@ -104,13 +105,6 @@ std::wstring TextOr(int id, const wchar_t* fallback) {
     return s.empty() ? std::wstring(fallback) : s;
 }
 
-// Orphaned state holders: an undo step may still name one after its
-// window went; it then reads and writes nothing.
-std::vector<std::unique_ptr<CBaseData>>& Orphans() {
-    static std::vector<std::unique_ptr<CBaseData>> orphans;
-    return orphans;
-}
-
 }  // namespace
 
 // What a settings step holds: the settings record and the window fill.
@@ -165,8 +159,7 @@ CTimeTable::CTimeTable() {
 }
 
 CTimeTable::~CTimeTable() {
-    m_state->Owner = nullptr;
-    Orphans().emplace_back(m_state);
+    ReleaseStepHolder(m_state);
 }
 
 bool CTimeTable::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {

@@ -1058,7 +1058,8 @@ void CVexoViewPart::OpenTaskDialog(CBaseData* task) {
 void CVexoViewPart::ShowDataTypeMenu() {
     const CMenuNode menu = BuildDataTypeMenu(*this);
     const int size = static_cast<int>(16 * GetScreenScaleFactor());
-    const int chosen = ShowPictureMenu(*this, menu, [this, size](int command) { return DataTypeMenuPicture(*this, command, size); });
+    const int chosen = ShowPopupMenu(*this, menu, wxDefaultPosition, nullptr,
+                                     [this, size](int command) { return DataTypeMenuPicture(*this, command, size); });
     if (chosen) RunPartCommand(chosen);
 }
 
