@@ -19,8 +19,15 @@ void CGanttRowLayout::Update(ITableRows* table) {
         m_valid = true;
         return;
     }
-    uint64_t version = table->GetRowsVersion();
     int n = table->GetRowCount();
+    // The rows' elements themselves are part of the key: a table that
+    // shows another data type, or another order, with as many rows must
+    // not keep the elements of the rows it showed before.
+    uint64_t version = table->GetRowsVersion() ^ 0xcbf29ce484222325ULL;
+    for (int i = 0; i < n; ++i) {
+        version ^= reinterpret_cast<uintptr_t>(table->GetRowObject(i));
+        version *= 0x100000001b3ULL;
+    }
     if (m_valid && table == m_table && version == m_version && n == m_rowCount) return;
     m_table = table;
     m_version = version;

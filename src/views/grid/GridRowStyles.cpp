@@ -159,7 +159,8 @@ bool EditPercentBarFill(CGridTable& t) {
 std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t) {
     const int field = CurrentField(t);
     CBaseArray* data = t.GetDataArray();
-    if (field < 0 || !data || !t.Part) return nullptr;
+    // The project list keeps no field settings until one is made.
+    if (field < 0 || !data || !t.Part || data->FieldFlags.empty()) return nullptr;
     const CFieldDefBits* bits = data->GetFieldBits(field);
     if (!bits || !(*bits & kValueListBit) || data->GetOrderIndex(field) >= 0) return nullptr;
     return t.Part->GetFieldValueList(field);

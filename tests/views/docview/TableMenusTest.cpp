@@ -312,6 +312,31 @@ TEST_F(TableMenus, EveryItemOfTheHeaderAndCellMenusTellsWhatItDoes) {
     for (const auto& [id, text] : missing) ADD_FAILURE() << id << " " << text;
 }
 
+// A right click on any table's header or cell opens its menu: the item
+// states of every data type are worked out without a fault, and the chart
+// paints each type's rows after the one before (as many task pools as
+// resources in the sample: the chart keeps no elements of the rows before).
+TEST_F(TableMenus, TheHeaderAndCellMenusOfEveryDataTypeOpen) {
+    for (int command : {400, 403, 401, 404, 402, 397, 409, 399, 543, 546, 1090, 391, 394, 393, 392, 413}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(part->OnSelectDataType(command));
+        wxYield();
+        grid = part->Grid;
+        grid->GoToCell(1, 0);
+        float x = 0, y = 0, w = 0, h = 0;
+        for (int column = 1; column < grid->GetColumnCount(); ++column) {
+            SCOPED_TRACE(column);
+            grid->GetCellRect(x, y, w, h, column, -1);
+            if (w <= 0) continue;
+            CMenuNode header = BuildContextMenu(*grid, x + w / 2, 2, false);
+            EXPECT_NO_THROW(InitMenuStates(*grid, header));
+            grid->GoToCell(column, 0);
+            CMenuNode cells = BuildContextMenu(*grid, x + w / 2, CellY() + 4, false);
+            EXPECT_NO_THROW(InitMenuStates(*grid, cells));
+        }
+    }
+}
+
 TEST_F(TableMenus, TheTaskTablesWorkContentEntryFollowsItsKeyAndSkipsTheReadOnlyTest) {
     grid->GoToCell(1, 0);
     CMenuNode menu = BuildContextMenu(*grid, 30, CellY() + 4, false);
