@@ -86,6 +86,51 @@ TEST_F(PlaceLegendWindow, APlaceCellClickedPicksItsPlaceAlone) {
     EXPECT_FALSE(FileHolds(lumora.Root() / "program.log", "wxMenuItemBase")) << "the chart menu's items raise no assertion";
 }
 
+// Shift+click adds a place to the picked ones and a second Shift+click
+// takes it away again; the building's rows stay painted as they were
+// (nothing but the picked cells changes), and no step is recorded.
+TEST_F(PlaceLegendWindow, AShiftClickAddsAPlaceAndASecondOneReleasesIt) {
+    Program lumora(*screen, "place-labels-shift");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.rows.size(), 8u);
+    const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
+    const int steps = lumora.State().undo;
+    ChooseInBarsAndLinks(lumora, free, 18);
+    const Image plain = lumora.Screenshot("place-labels-shift-0-columns");
+    const Row a2 = part.rows.at(2), b = part.rows.at(4), b3 = part.rows.at(7);
+    auto cell = [&](const Row& r) { return Rect{part.chart.x + 32, r.y + 2, 26, r.h - 4}; };
+    auto centre = [&](const Row& r) { return Point{part.chart.x + 45, r.MidY()}; };
+    // Building B's rows across the whole chart.
+    const Rect buildingB{part.chart.x, b.y, part.chart.w, b3.y + b3.h - b.y};
+    const int half = cell(b3).w * cell(b3).h / 2;
+
+    lumora.Click(centre(a2));
+    lumora.Sync();
+    lumora.ClickWith("Shift_L", centre(b3));
+    lumora.Sync();
+    const Image both = lumora.Screenshot("place-labels-shift-1-a2-b3");
+    EXPECT_GT(both.CountDifferent(plain, cell(a2)), half) << "A2 stays picked";
+    EXPECT_GT(both.CountDifferent(plain, cell(b3)), half) << "B3 is added";
+    // The inverted cell with its frame.
+    const Rect b3Whole{part.chart.x + 29, b3.y - 1, 32, b3.h + 2};
+    EXPECT_LT(both.CountDifferent(plain, buildingB) - both.CountDifferent(plain, b3Whole), 20)
+        << "building B keeps all its rows, lines and frames";
+    EXPECT_NE(lumora.State().message.find(L"B3"), std::wstring::npos);
+
+    lumora.ClickWith("Shift_L", centre(b3));
+    lumora.Sync();
+    const Image released = lumora.Screenshot("place-labels-shift-2-b3-released");
+    EXPECT_GT(released.CountDifferent(plain, cell(a2)), half) << "A2 stays picked";
+    EXPECT_LT(released.CountDifferent(plain, buildingB), 10) << "B3 is released and building B is as before";
+
+    EXPECT_EQ(lumora.State().undo, steps) << "picking places is no step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 // "Colours: pool" shows the pools in the legend band; a right click on the
 // first pool's box opens the pool legend's menu, whose "Remove links" takes
 // the links among that pool's tasks away in one step; Ctrl+Z gives the

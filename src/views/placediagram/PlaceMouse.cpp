@@ -900,6 +900,13 @@ bool CPlaceDiag::HandleViewMouse(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     if (type == wxEVT_LEFT_DCLICK) {
+        // A second click on a place cell comes as a double click: it picks
+        // at its release as any press there does.
+        if (PlaceLabelAt(x, y)) {
+            MouseDown(x, y);
+            if (GetHandle() && !HasCapture()) CaptureMouse();
+            return true;
+        }
         RectF chart;
         GetChartRect(chart);
         if (y >= chart.Y + chart.Height) {
