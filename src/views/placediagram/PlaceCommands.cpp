@@ -50,8 +50,8 @@ constexpr int kReplicateOnPlaces = 34146;
 // The menu button's menu: the layout of tasks, task pools and places or of
 // the other data types, the date formats, the part's rows, the week tasks.
 constexpr int kAssignmentMenu = 496;
-// Where the task menu takes the band popup of an area.
-constexpr int kBandPlace = 33565;
+// The current task's own style; an area's band popup goes where it is.
+constexpr int kTaskStyle = 33565;
 constexpr int kTaskLayoutMenu = 435, kOtherLayoutMenu = 430, kDatesMenu = 493, kDatesCaption = 465;
 // The part's rows by place are the time scale's command.
 constexpr int kPartRows = 34547, kPartRowsCaption = 34574, kWeekTasks = 34861;
@@ -149,6 +149,27 @@ bool CPlaceDiag::ChangeCurrentTask(int caption, const std::function<void(CTask&)
     commit.Push(caption, recalculate ? 0 : Refresh::NoRecalc);
     if (GetHandle()) Redraw();
     return true;
+}
+
+bool CPlaceDiag::EditCurrentTaskStyle() {
+    auto* task = dynamic_cast<CTask*>(GetCurrentObject());
+    if (!task || task->DeletedMark || task->PlaceType == 0 || !IsDocumentEditable()) return false;
+    // An area is filled, a line drawn: the dialog works on a copy, and only
+    // its OK is a step.
+    bool ok = false;
+    CBar bar = task->Extra().Bar;
+    CLine line = task->Extra().Line;
+    if (task->PlaceType == 3) ok = AskStyle(bar);
+    else ok = AskStyle(line);
+    if (!ok) return false;
+    return ChangeCurrentTask(kCaptionStyle, [&](CTask& x) {
+        if (x.PlaceType == 3) {
+            x.ExtraForWrite().Bar = bar;
+            x.ExtraForWrite().Bar.DeleteBrush();
+        } else {
+            x.ExtraForWrite().Line = line;
+        }
+    }, false);
 }
 
 bool CPlaceDiag::SplitCurrentTask(double fraction, bool ctrl) {
@@ -404,6 +425,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     t.On(33566, [this] {
         ChangeCurrentTask(kCaptionStyle, [](CTask& x) { x.BarSubRows = x.BarSubRows ? 0 : 1; }, false);
     }, editable);
+    t.On(kTaskStyle, [this] { EditCurrentTaskStyle(); }, editable);
     for (int alap : {0, 1})
         t.On(33568 + alap, [this, alap] {
             ChangeCurrentTask(kCaptionStyle, [alap](CTask& x) { x.ALAP = static_cast<uint8_t>(alap); });
@@ -625,18 +647,18 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
     }
-    // An area's band in its row: top, middle or bottom half, where the
-    // menu marks a place for it, else after the line kinds.
+    // The task's own style after the line kinds; an area's band in its row
+    // (top, middle or bottom half) just before it.
+    menu.InsertAt(1, CMenuNode::Item(kTaskStyle, LoadResString(kTaskStyle) + L"..."));
     if (task->PlaceType == 3) {
         CMenuNode band = CMenuNode::Popup(LoadResString(817));
         for (int id : {33225, 33226, 33227}) band.Append(CMenuNode::Item(id, LoadResString(id)));
-        int at = 1;
         for (int i = 0; i < menu.Count(); ++i)
-            if (menu.Items[static_cast<size_t>(i)].Id == kBandPlace) at = i;
-        menu.RemoveId(kBandPlace);
-        menu.InsertAt(at, std::move(band));
+            if (menu.Items[static_cast<size_t>(i)].Id == kTaskStyle) {
+                menu.InsertAt(i, std::move(band));
+                break;
+            }
     }
-    menu.RemoveId(kBandPlace);
     // The dialogs, adding a note, the notes, the sub-places: at the end.
     menu.RemoveId(34537);
     for (int id : {106, 108}) menu.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id)) + L"..."));

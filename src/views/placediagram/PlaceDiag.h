@@ -443,6 +443,9 @@ public:
     // A change of the current task (link) in one undo step of its own
     // project; false when there is none to change.
     bool ChangeCurrentTask(int caption, const std::function<void(CTask&)>& change, bool recalculate = true);
+    // Opens the current task's fill (an area) or line in the style dialog;
+    // OK is one step.
+    bool EditCurrentTaskStyle();
     bool ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change);
     // The current task split at the share; with Ctrl the second piece is
     // linked to the first instead of fixed at the split time.

@@ -19,7 +19,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kLineLegendMenu = 1202, kLevelLegendMenu = 434, kOwnColour = 34718;
+constexpr int kLineLegendMenu = 1202, kLevelLegendMenu = 434, kEntryLegendMenu = 446, kOwnColour = 34718;
 constexpr int kCaptionStyle = 856;
 
 }  // namespace
@@ -29,6 +29,13 @@ bool CPlaceDiag::ShowLegendMenu(wxPoint point) {
     if (Data.LegendMode == 5 && LegendPoolAt(x, y)) return ShowPoolLegendMenu(point);
     if (!PickLegendEntry(x, y)) return false;
     CMenuNode menu = LoadResMenu(LegendRowIndex >= 0 ? kLevelLegendMenu : kLineLegendMenu, "0");
+    // A level's row also sizes and places that level's lines: the size and
+    // place popups of the legend entries' menu.
+    if (LegendRowIndex >= 0) {
+        CMenuNode entry = LoadResMenu(kEntryLegendMenu, "0");
+        for (CMenuNode& item : entry.Items)
+            if (item.Submenu) menu.Append(std::move(item));
+    }
     // The planned lines have no colour of their own to fall back on.
     if (LegendIndex == 0) menu.RemoveId(kOwnColour);
     if (menu.Items.empty()) return false;

@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "views/ElementDialogs.h"
 #include "views/MenuModel.h"
+#include "views/gantt/GanttData.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -138,12 +139,20 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
         {3, 2, 34718, {34718}, {}, true, [&] { return (chart->Data.UseTaskColor & 4) != 0; }},
         {0, 3, 33312, {33312}, {}, false, [&] { return o.PeriodValueLine.Color == 0xFF654321u; }},
         {1, 0, 33294, {33294, 33295, 33296}, {33748}, true, [&] { return sample->Bars[0].Color2 == 0xFF123456u; }},
+        // A level's size and place are the level's, not the planned lines'.
+        {1, 0, 33186, {33181, 33191, 33225, 33227}, {33312}, true,
+         [&] { return BarSize(sample->BarPositions[0]) == 50 && chart->Data.ShowBar0 == 1; }},
+        {1, 0, 33227, {33225}, {}, true,
+         [&] { return BarPlace(sample->BarPositions[0]) == 100 && BarPlace(chart->Data.BarPos[0]) == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << "/" << c.entry << "/" << c.choice);
         chart->Data.LegendMode = c.mode;
         chart->Data.ShowBar0 = chart->Data.ShowBar2 = 1;
         chart->Data.UseTaskColor = 0;
+        SetBarSize(sample->BarPositions[0], 100);
+        sample->BarPositions[0].Height = 0;
+        chart->Data.BarPos[0].Height = 0;
         Paint();
         const std::vector<uint8_t> image = SettledImage();
         doc.ClearUndoStack();

@@ -133,6 +133,59 @@ TEST_F(PlaceMenusTest, AnAreasMenuPlacesItsBandInTheRowInOneStep) {
     }
 }
 
+// "Own style" stands in every task's menu, an area's band popup just before
+// it; it opens an area's fill or a line's pen on a copy: OK is one step of
+// the task's look that Ctrl+Z takes back, Cancel none.
+TEST_F(PlaceMenusTest, ATasksOwnStyleIsEditedOnACopyAndOKIsOneStep) {
+    constexpr Argb kPicked = 0xFF12AB34u;
+    struct Case {
+        const wchar_t* name;
+        int placeType;
+        bool ok;
+    } cases[] = {{L"Formwork A2", 1, true}, {L"Concrete A2", 3, true}, {L"Formwork A2", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.placeType << " " << c.ok);
+        CTask* task = Named(c.name);
+        ASSERT_TRUE(task);
+        task->PlaceType = c.placeType;
+        const CMenuNode menu = chart->BuildElementMenu(*task);
+        int style = -1, band = -1;
+        for (int i = 0; i < menu.Count(); ++i) {
+            const CMenuNode& item = menu.Items[static_cast<size_t>(i)];
+            if (item.Id == 33565) style = i;
+            if (item.Submenu && item.Text == LoadResString(817)) band = i;
+        }
+        ASSERT_GE(style, 0) << "the task's own style is offered";
+        EXPECT_EQ(band, c.placeType == 3 ? style - 1 : -1) << "an area's band popup just before it";
+        int asked = 0;
+        CTimeScale::SetStyleQuestion([&](CDrawing& drawn) {
+            ++asked;
+            if (auto* bar = dynamic_cast<CBar*>(&drawn)) bar->SetColor(kPicked);
+            else if (auto* line = dynamic_cast<CLine*>(&drawn)) line->Color = kPicked;
+            return c.ok;
+        });
+        Paint();
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        chart->SetCurrentObject(task);
+        chart->RunChartCommand(33565);
+        EXPECT_EQ(asked, 1);
+        task = Named(c.name);
+        const bool areaTaken = task->Extra().Bar.Color1 == kPicked || task->Extra().Bar.Color2 == kPicked;
+        const bool lineTaken = task->Extra().Line.Color == kPicked;
+        if (!c.ok) {
+            EXPECT_FALSE(lineTaken || areaTaken) << "Cancel changes nothing";
+            EXPECT_EQ(doc.UndoStack.size(), 0u);
+            continue;
+        }
+        EXPECT_EQ(c.placeType == 3 ? areaTaken : lineTaken, true) << "the task takes the style";
+        EXPECT_FALSE(c.placeType == 3 ? lineTaken : areaTaken) << "and only the style its kind draws";
+        ExpectOneStepRestoring(image);
+    }
+    CTimeScale::SetStyleQuestion(nullptr);
+}
+
 // The program's bar styles open from the diagram: on OK the options and the
 // painters take them, with no step of the document; Cancel keeps them.
 TEST_F(PlaceMenusTest, TheProgramsBarStylesChangeTheOptionsAndNoDocumentStep) {
