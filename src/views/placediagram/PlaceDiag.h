@@ -222,7 +222,9 @@ public:
     }
 
     // --- Task loops of the rows ---
-    void DrawUnplacedTasks(BaseGraphics& g);
+    // The week tasks, or the given tasks (those without a place or on a
+    // place with sub-places), over the rows they span.
+    void DrawUnplacedTasks(BaseGraphics& g, const std::vector<CTask*>& spanning);
     void DrawPlaceTasks(BaseGraphics& g, int row, CPlace& place);
     void DrawTaskPoolTasks(BaseGraphics& g, int row, CTaskPool* pool);
     void DrawProjectTasks(BaseGraphics& g, CProject& project);

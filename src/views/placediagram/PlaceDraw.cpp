@@ -2,6 +2,7 @@
 // to the hierarchy separators.
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include <wx/anybutton.h>
 
@@ -103,15 +104,26 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
     }
     const float legendWidth = type == DataType::Place ? PlaceLegendWidth() : 0;
 
-    // The tasks of each place, for the place rows.
+    // One pass over the tasks: those that span the chart (no place, or a
+    // place with sub-places), and the tasks of the places that the painted
+    // rows show (with their ancestors, whose tasks cover them), so that a
+    // long site lists only those.
     m_tasksByPlace.clear();
     const std::vector<CProject*> projects = ShownProjects();
-    if (type == DataType::Place) {
+    std::unordered_set<const CPlace*> painted;
+    if (type == DataType::Place && Table)
+        for (int row = first; row < count; ++row)
+            for (CBaseHier* a = RowPlace(row); a; a = a->Parent)
+                if (!painted.insert(static_cast<CPlace*>(a)).second) break;
+    std::vector<CTask*> spanning;
+    if (!ShowWeekTasks)
         for (CProject* project : projects)
             for (int i = 0; i < project->Tasks.GetSize(); ++i)
-                if (CTask* t = project->Tasks.GetTask(i))
-                    if (CPlace* p = t->GetPlace()) m_tasksByPlace[p].push_back(t);
-    }
+                if (CTask* t = project->Tasks.GetTask(i)) {
+                    CPlace* p = t->GetPlace();
+                    if (!p || p->HasSubPlaces()) spanning.push_back(t);
+                    if (p && painted.count(p)) m_tasksByPlace[p].push_back(t);
+                }
 
     // Row bands.
     if (type == DataType::Project && Table) {
@@ -181,7 +193,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
     chart = ChartRect;
 
     // The element layer.
-    DrawUnplacedTasks(g);
+    DrawUnplacedTasks(g, spanning);
     m_marks.clear();
     const int kind = ViewPart ? ViewPart->GetViewKind() : 8;
     const bool dataKind = kind == 1 || kind == 3 || kind == 4 || kind == 7 || kind == 8;

@@ -431,7 +431,7 @@ std::vector<CProject*> CPlaceDiag::ShownProjects() {
     return out;
 }
 
-void CPlaceDiag::DrawUnplacedTasks(BaseGraphics& g) {
+void CPlaceDiag::DrawUnplacedTasks(BaseGraphics& g, const std::vector<CTask*>& spanning) {
     if (ShowWeekTasks) {
         for (CProject* project : ShownProjects())
             for (CBaseData* d : project->WeekTasks) {
@@ -444,16 +444,10 @@ void CPlaceDiag::DrawUnplacedTasks(BaseGraphics& g) {
             }
         return;
     }
-    for (CProject* project : ShownProjects()) {
-        for (int i = 0; i < project->Tasks.GetSize(); ++i) {
-            CTask* t = project->Tasks.GetTask(i);
-            if (!t) continue;
-            CPlace* place = t->GetPlace();
-            if (place && !place->HasSubPlaces()) continue;
-            RectF band;
-            GetElementRect(t, band);
-            DrawTaskLine(g, -1, *t, &band);
-        }
+    for (CTask* t : spanning) {
+        RectF band;
+        GetElementRect(t, band);
+        DrawTaskLine(g, -1, *t, &band);
     }
 }
 
