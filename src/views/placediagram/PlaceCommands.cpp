@@ -647,9 +647,11 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
     if (CMenuNode* bar = menu.SubmenuAt(0)) {
         for (int id : {33619, 34796, 34797, 33729, 33566, 33730}) bar->RemoveId(id);
     }
-    // The task's own style after the line kinds; an area's band in its row
-    // (top, middle or bottom half) just before it.
-    menu.InsertAt(1, CMenuNode::Item(kTaskStyle, LoadResString(kTaskStyle) + L"..."));
+    // The dialogs, adding a note, the notes, the sub-places: at the end,
+    // after the task's own style, which an area's band in its row (top,
+    // middle or bottom half) comes just before.
+    menu.RemoveId(34537);
+    menu.Append(CMenuNode::Item(kTaskStyle, LoadResString(kTaskStyle) + L"..."));
     if (task->PlaceType == 3) {
         CMenuNode band = CMenuNode::Popup(LoadResString(817));
         for (int id : {33225, 33226, 33227}) band.Append(CMenuNode::Item(id, LoadResString(id)));
@@ -659,8 +661,6 @@ CMenuNode CPlaceDiag::BuildElementMenu(CBaseData& element) {
                 break;
             }
     }
-    // The dialogs, adding a note, the notes, the sub-places: at the end.
-    menu.RemoveId(34537);
     for (int id : {106, 108}) menu.Append(CMenuNode::Item(id, LoadResString(static_cast<unsigned>(id)) + L"..."));
     menu.Append(CMenuNode::Item(34537, LoadResString(34537)));
     AppendNoteEntries(menu, NoteEntries(GetCurrentProject(), DataType::Task));
@@ -800,6 +800,8 @@ int CPlaceDiag::TrackPopup(const CMenuNode& menu, wxPoint client) {
 
 bool CPlaceDiag::ShowElementMenu(wxPoint point) {
     const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
+    // A level row stays picked only for the menu of its own click.
+    LegendRowIndex = -1;
     RectF chart;
     GetChartRect(chart);
     if (y >= chart.Y + chart.Height) return ShowLegendMenu(point);

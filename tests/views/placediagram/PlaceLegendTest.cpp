@@ -178,6 +178,21 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
             ExpectImage(image);
         }
     }
+    // A right release anywhere else forgets the picked level: a size then
+    // switches the planned lines again and leaves the level as it was.
+    chart->Data.LegendMode = 1;
+    chart->Data.ShowBar0 = 1;
+    SetBarSize(sample->BarPositions[0], 100);
+    Paint();
+    chart->PopupAnswer = [](const CMenuNode&) { return 0; };
+    ASSERT_TRUE(chart->ShowElementMenu(Cell(0)));
+    EXPECT_EQ(chart->LegendRowIndex, 0);
+    const RectF band = Band();
+    chart->ShowElementMenu(wxPoint(static_cast<int>(band.X + band.Width - 5), static_cast<int>(band.Y / 2)));
+    EXPECT_EQ(chart->LegendRowIndex, -1);
+    chart->RunChartCommand(33186);
+    EXPECT_EQ(chart->Data.ShowBar0, 0);
+    EXPECT_EQ(BarSize(sample->BarPositions[0]), 100);
     // Cancel in the style dialog changes nothing.
     CTimeScale::SetStyleQuestion([](CDrawing& style) {
         if (auto* line = dynamic_cast<CLine*>(&style)) line->Color = 0xFF000001u;
