@@ -18,7 +18,7 @@ namespace lumora {
 namespace {
 constexpr int kLayoutCaption = 463;
 constexpr int kBaseTablesCaption = 618;
-constexpr int kBaseLayoutFirst = 17000, kBaseLayouts = 51;
+constexpr int kBaseLayouts = kBaseLayoutLast - kBaseLayoutFirst + 1;
 // A view offers at most this many parts as models.
 constexpr int kModelPartsPerView = 5;
 
@@ -148,7 +148,13 @@ bool CGridTable::ApplyBaseLayout(int k) {
     if (k < 0 || k >= static_cast<int>(parts.size())) return false;
     CGridTable model;
     if (!parts[static_cast<size_t>(k)]->ReadTableSettings(model)) return false;
-    ChangeLayout(kLayoutCaption, [&] { TakeModelLook(model, type); });
+    ChangeLayout(kLayoutCaption, [&] {
+        TakeModelLook(model, type);
+        // A base table stored without sets of the type shows the default
+        // ones, as it would on screen; they are made inside this step, not
+        // later by whatever asks for the columns first.
+        if (std::as_const(*m_layout).GetTypeSheets(type).IsEmpty()) LoadDefaultLayout();
+    });
     UpdateColumnPositions();
     RowsChanged();
     if (Part) {

@@ -7,6 +7,9 @@
 
 namespace lumora {
 
+// The layout menu's base tables: 17000 + k.
+constexpr int kBaseLayoutFirst = 17000, kBaseLayoutLast = 17050;
+
 class CGridTable;
 class CVexoDoc;
 class CVexoViewPart;

@@ -215,7 +215,6 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
 
 namespace {
 // Ids a table decodes or answers in its dispatch before its command table.
-constexpr int kBaseLayoutFirst = 17000, kBaseLayoutLast = 17050;
 constexpr int kSetValuesFirst = 15099, kSetValuesLast = 15700;
 constexpr int kInsertFieldDialog = 9999;
 constexpr int kFilterValueFirst = 11200, kMarkValueFirst = 13200;

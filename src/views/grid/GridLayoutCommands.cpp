@@ -44,6 +44,10 @@ public:
     explicit LayoutState(CGridTable* owner) : Owner(owner) {}
     void SerializeState(CVexoArchive& ar) override {
         if (!Owner) return;
+        // A base layout brings its window fills with it: the step keeps them too.
+        Owner->WindowBackground().SerializeStyle(ar);
+        Owner->Fill1.SerializeStyle(ar);
+        Owner->Fill2.SerializeStyle(ar);
         Owner->GetLayout().Serialize(ar);
         if (ar.IsLoading()) Owner->AfterLayoutRestored();
     }

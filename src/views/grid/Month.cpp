@@ -17,15 +17,15 @@ namespace lumora {
 
 namespace {
 constexpr int kTaskCaption = 33859;
+}  // namespace
 
-TimeValue DayOfDate(const wxDateTime& d) {
+TimeValue CMonth::DayOf(const wxDateTime& d) {
     return TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
 }
-}  // namespace
 
 CMonth::CMonth(wxWindow* parent, wxWindowID id, long style)
     : wxGenericCalendarCtrl(parent, id, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize, style) {
-    m_pick.Start = DayOfDate(GetDate());
+    m_pick.Start = DayOf(GetDate());
     // The press tells the selection that follows whether Shift extends it.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         m_shift = event.ShiftDown();
@@ -64,7 +64,7 @@ void CMonth::HandPick() {
 
 void CMonth::OnSelected(wxCalendarEvent& event) {
     event.Skip();
-    PickDay(DayOfDate(event.GetDate()), m_shift);
+    PickDay(DayOf(event.GetDate()), m_shift);
     m_shift = false;
 }
 

@@ -50,6 +50,9 @@ public:
     IMonthCalendarPane* CalendarPane = nullptr;
     std::function<void(TimeValue start, TimeValue end)> MainFrame;
 
+    // The day a calendar date stands for.
+    static TimeValue DayOf(const wxDateTime& date);
+
     // The day picked, and the range's other end after a Shift+click.
     MonthPick Pick() const { return m_pick; }
     void SetPick(TimeValue start, TimeValue end);

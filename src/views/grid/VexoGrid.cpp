@@ -90,9 +90,8 @@ bool CGridMonth::Create(wxWindow* parent) {
     sizer->Add(m_calendar, 1, wxEXPAND);
     m_popup->SetSizerAndFit(sizer);
     m_calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { MarkFreeDays(); });
-    m_calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [month](wxCalendarEvent& e) {
-        month->PickDay(TIME::MakeTime(e.GetDate().GetYear(), static_cast<int>(e.GetDate().GetMonth()) + 1, e.GetDate().GetDay()),
-                       false);
+    m_calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this, month](wxCalendarEvent&) {
+        month->PickDay(PickedDay(), false);
         month->HandPick();
     });
     m_calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent& e) {
@@ -102,10 +101,7 @@ bool CGridMonth::Create(wxWindow* parent) {
     return true;
 }
 
-TimeValue CGridMonth::PickedDay() const {
-    const wxDateTime d = m_calendar->GetDate();
-    return TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
-}
+TimeValue CGridMonth::PickedDay() const { return CMonth::DayOf(m_calendar->GetDate()); }
 
 void CGridMonth::MarkFreeDays() {
     const wxDateTime shown = m_calendar->GetDate();

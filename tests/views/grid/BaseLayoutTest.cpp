@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "../../document/SampleProject.h"
+#include "../../model/ArchiveFixture.h"
 #include "GridTableFixture.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/ModelTables.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -266,6 +268,79 @@ TEST_F(BaseLayout, ABaseTableIsAppliedAsOneStepThatUndoTakesBack) {
     // Through the table's dispatch, as the menu sends it.
     ASSERT_TRUE(t->table.OnTableCommand(17000));
     EXPECT_EQ(t->table.GetColumns().Name, L"Short");
+}
+
+// The table's whole settings as the document stores them.
+ByteVec SettingsBytes(CGridTable& table) {
+    return SaveImage(406, [&](CVexoArchive& ar) { table.SerializeSettings(ar); }).main;
+}
+
+TEST_F(BaseLayout, ABaseTableBringsItsFillsInTheSameStepAndUndoGivesBackTheTablesBytes) {
+    auto view = std::make_unique<CVexoView>();
+    view->ViewPartCount = 1;
+    CVexoViewPart* part = view->GetViewPart(0);
+    part->DataType = DataType::Task;
+    {
+        BoundTable model(base, DataType::Task);
+        model.table.Background.SetColor(0xFF112233);
+        model.table.Fill2.SetColor(0xFF445566);
+        model.table.GetColumns().Name = L"Coloured";
+        part->Document = &base;
+        part->KeepTableSettings(model.table);
+        part->Document = nullptr;
+    }
+    base.Views.push_back(std::move(view));
+    auto t = Table(DataType::Task);
+    doc.ClearUndoStack();
+    const ByteVec before = SettingsBytes(t->table);
+    const CFill background = t->table.Background, second = t->table.Fill2;
+
+    ASSERT_TRUE(t->table.ApplyBaseLayout(0));
+    EXPECT_EQ(t->table.Background.Color2, 0xFF112233u);
+    EXPECT_EQ(t->table.Fill2.Color2, 0xFF445566u);
+    EXPECT_EQ(t->table.GetColumns().Name, L"Coloured");
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    doc.Undo();
+    EXPECT_TRUE(t->table.Background == background);
+    EXPECT_TRUE(t->table.Fill2 == second);
+    EXPECT_EQ(SettingsBytes(t->table), before) << "undo gives back every stored byte of the table";
+    doc.Redo();
+    EXPECT_EQ(t->table.Fill2.Color2, 0xFF445566u);
+}
+
+TEST_F(BaseLayout, ABaseTableStoredWithoutASetOfTheTypeGivesTheDefaultSetsInsideItsOneStep) {
+    // The base's task part keeps a table that holds task-pool sets only, as
+    // a base view never shown keeps none of its own.
+    auto view = std::make_unique<CVexoView>();
+    view->ViewPartCount = 1;
+    CVexoViewPart* part = view->GetViewPart(0);
+    part->DataType = DataType::Task;
+    BoundTable pools(base, DataType::TaskPool);
+    part->Document = &base;
+    part->KeepTableSettings(pools.table);
+    part->Document = nullptr;
+    base.Views.push_back(std::move(view));
+    auto t = Table(DataType::Task);
+    CGridColumnArray& own = t->table.GetColumns();
+    own.Name = L"Trimmed";
+    while (own.GetSize() > 2) own.RemoveAt(own.GetSize() - 1);
+    ASSERT_EQ(t->table.GetColumnCount(), 2);
+    doc.ClearUndoStack();
+    ASSERT_EQ(BaseTableParts(&doc, DataType::Task, true).size(), 1u) << "the menu lists it";
+    const ByteVec before = SettingsBytes(t->table);
+
+    ASSERT_TRUE(t->table.ApplyBaseLayout(0));
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    // Right after the step, before anything asks for the columns.
+    const CArrayOfGridColumnArrays& sets = std::as_const(t->table.GetLayout()).GetTypeSheets(DataType::Task);
+    ASSERT_FALSE(sets.IsEmpty()) << "the default sets are the step's";
+    EXPECT_NE(sets.GetAt(0).Name, L"Trimmed");
+    EXPECT_GT(sets.GetAt(0).GetSize(), 2);
+    ExpectOwnCollections(t->table.GetColumns(), t->table.GetDataArray());
+    EXPECT_EQ(doc.UndoStack.size(), 1u) << "still one step after the columns were read";
+    doc.Undo();
+    EXPECT_EQ(SettingsBytes(t->table), before);
+    EXPECT_EQ(t->table.GetColumns().Name, L"Trimmed");
 }
 
 TEST_F(BaseLayout, TheBaseDocumentsModelTablesGiveEveryTableOfTheMenuAModel) {
