@@ -39,16 +39,6 @@ struct CalendarItem : wxTreeItemData {
 
 bool Editable(const CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
 
-TimeValue DayOf(const wxDateTime& date) {
-    return TIME::MakeTime(date.GetYear(), static_cast<int>(date.GetMonth()) + 1, date.GetDay());
-}
-
-wxDateTime DateOf(TimeValue t) {
-    TIME::Fields f;
-    TIME::Split(t, f);
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year);
-}
-
 // Calendar, -, -, exception: the tree's pictures by index.
 wxImageList* MakeImages() {
     auto* images = new wxImageList(16, 16);
@@ -100,7 +90,7 @@ CCalendarView::CCalendarView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     sizer->Add(m_tree, 1, wxEXPAND | wxALL, 1);
     sizer->Add(m_month, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
     SetSizer(sizer);
-    m_start = m_end = DayOf(m_month->GetDate());
+    m_start = m_end = CMonth::DayOf(m_month->GetDate());
     // The press tells the change that follows whether Shift extends the range.
     m_month->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         m_shiftClick = event.ShiftDown();
@@ -172,7 +162,7 @@ void CCalendarView::Selection(TimeValue& start, TimeValue& end) const {
 void CCalendarView::SetSelection(TimeValue start, TimeValue end) {
     m_start = TIME::DayStart(std::min(start, end));
     m_end = TIME::DayStart(std::max(start, end));
-    m_month->SetDate(DateOf(m_start));
+    m_month->SetDate(CMonth::DateOf(m_start));
     m_month->SetPick(m_start, m_end);
     MarkRange();
 }
@@ -185,7 +175,7 @@ CViewPartCore* CCalendarView::MonthTaskPart() {
 }
 
 void CCalendarView::DayChosen() {
-    const TimeValue day = DayOf(m_month->GetDate());
+    const TimeValue day = CMonth::DayOf(m_month->GetDate());
     if (m_shiftClick) {
         // The range runs from the day chosen before.
         m_end = std::max(day, m_start);

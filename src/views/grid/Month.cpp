@@ -23,6 +23,12 @@ TimeValue CMonth::DayOf(const wxDateTime& d) {
     return TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
 }
 
+wxDateTime CMonth::DateOf(TimeValue time) {
+    TIME::Fields f;
+    if (time <= 0 || !TIME::Split(time, f)) return wxDefaultDateTime;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year);
+}
+
 CMonth::CMonth(wxWindow* parent, wxWindowID id, long style)
     : wxGenericCalendarCtrl(parent, id, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize, style) {
     m_pick.Start = DayOf(GetDate());

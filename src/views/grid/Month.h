@@ -52,6 +52,8 @@ public:
 
     // The day a calendar date stands for.
     static TimeValue DayOf(const wxDateTime& date);
+    // The calendar date of a time; invalid for none.
+    static wxDateTime DateOf(TimeValue time);
 
     // The day picked, and the range's other end after a Shift+click.
     MonthPick Pick() const { return m_pick; }

@@ -11,6 +11,7 @@
 // document refuses the edits in the handlers themselves, not only in the
 // menus' states.
 #include <algorithm>
+#include <memory>
 
 #include <wx/menu.h>
 #include <wx/textdlg.h>
@@ -29,6 +30,7 @@
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/grid/Month.h"
 #include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -110,6 +112,52 @@ std::function<bool(std::wstring&)>& NameQuestionSlot() {
 std::function<bool(CCalendar&, int)>& CalendarQuestionSlot() {
     static std::function<bool(CCalendar&, int)> question;
     return question;
+}
+
+// The window's month calendar: made on first use, then shown at the
+// point asked; a day picked there goes to the window's date.
+constexpr int kDatePickerId = 105;
+
+CMonth* DatePickerOf(wxWindow& view) {
+    for (wxWindow* child : view.GetChildren())
+        if (child->GetId() == kDatePickerId)
+            if (auto* month = dynamic_cast<CMonth*>(child)) return month;
+    return nullptr;
+}
+
+void ShowDatePicker(CTimeScale& view, wxPoint at, TimeValue day) {
+    CMonth* month = DatePickerOf(view);
+    if (!month) {
+        // Sequential month paging: no child controls whose focus would
+        // count as the calendar's loss of it.
+        month = new CMonth(&view, kDatePickerId,
+                           wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_SEQUENTIAL_MONTH_SELECTION | wxBORDER_SIMPLE);
+        month->TimeView = [&view](TimeValue start) { view.GoToDate(start); };
+        // Only a click on a day picks one; the paging arrows do not.
+        auto onDay = std::make_shared<bool>(false);
+        month->Bind(wxEVT_LEFT_DOWN, [month, onDay](wxMouseEvent& e) {
+            *onDay = month->HitTest(e.GetPosition()) == wxCAL_HITTEST_DAY;
+            e.Skip();
+        });
+        month->Bind(wxEVT_CALENDAR_SEL_CHANGED, [month, onDay](wxCalendarEvent& e) {
+            e.Skip();
+            if (!*onDay) return;
+            *onDay = false;
+            month->CallAfter([month] { month->HandPick(); });
+        });
+        month->Bind(wxEVT_KILL_FOCUS, [month](wxFocusEvent& e) {
+            e.Skip();
+            month->CallAfter([month] { month->Hide(); });
+        });
+    }
+    if (const wxDateTime date = CMonth::DateOf(day); date.IsValid()) {
+        month->SetDate(date);
+        month->SetPick(day, 0);
+    }
+    month->SetSize(at.x, at.y, 300, 300);
+    month->Show();
+    month->Raise();
+    month->SetFocus();
 }
 
 }  // namespace
@@ -586,10 +634,7 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
         CTimeScaleData* data = GetTimeScaleData();
         if (IViewHost* view = GetView(); view && data) view->ApplyTimeScaleToAll(*data);
     }, editable);
-    t.On(33774, [this] {
-        TimeValue date = XToTime(static_cast<float>(ContextPoint.x));
-        if (AskDate(this, LoadResString(33774), date)) GoToDate(date);
-    }, always);
+    t.On(33774, [this] { ShowDatePicker(*this, ContextPoint, XToTime(static_cast<float>(ContextPoint.x))); }, always);
     // Scroll commands: a line of time to the left or the right.
     t.On(33638, [this] { OnHScroll(0, 0); }, always);
     t.On(33639, [this] { OnHScroll(1, 0); }, always);
@@ -614,6 +659,7 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
 }
 
 void CTimeScale::GoToDate(TimeValue t) {
+    if (CMonth* picker = DatePickerOf(*this)) picker->Hide();
     const TimeValue span = GetRangeEnd() - GetRangeStart();
     StoreRange(t - span / 2, t + span / 2);
     if (IViewHost* view = GetView()) view->UpdateTimeSlider();

@@ -13,6 +13,7 @@
 #include "model/calendars/Holiday.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/grid/Month.h"
 #include "views/timescale/ChartFixture.h"
 
 using namespace lumora;
@@ -538,6 +539,32 @@ TEST_F(TimeScaleMouse, GoingToADateCentresTheRangeAndTheExtraButtonsScrollWithCt
     EXPECT_EQ(view.Scrolls, (std::vector<int>{1, 0}));
     EXPECT_TRUE(chart->RunChartCommand(33639));
     EXPECT_EQ(view.Scrolls.back(), 1);
+}
+
+TEST_F(TimeScaleMouse, TheGoToDateCalendarOpensAtTheContextPointAndItsPickCentresTheRange) {
+    const TimeValue span = view.End - view.Start;
+    chart->ContextPoint = wxPoint(X(At(2024, 3, 13, 12)), 40);
+    ASSERT_TRUE(chart->RunChartCommand(33774));
+    auto* month = dynamic_cast<CMonth*>(chart->FindWindow(105));
+    ASSERT_NE(month, nullptr) << "the window's own calendar, id 105";
+    EXPECT_TRUE(month->IsShown());
+    EXPECT_EQ(month->GetRect(), wxRect(chart->ContextPoint, wxSize(300, 300)));
+    EXPECT_EQ(CMonth::DayOf(month->GetDate()), At(2024, 3, 13)) << "opened on the day under the point";
+    EXPECT_TRUE(view.Start == At(2024, 3, 4, 8)) << "nothing moves before a pick";
+
+    month->PickDay(At(2024, 9, 2), false);
+    month->HandPick();
+    EXPECT_FALSE(month->IsShown());
+    EXPECT_EQ(view.Start, At(2024, 9, 2) - span / 2);
+    EXPECT_EQ(view.End, At(2024, 9, 2) + span / 2);
+    // Again: the same calendar, shown where the point is now.
+    chart->ContextPoint = wxPoint(10, 20);
+    ASSERT_TRUE(chart->RunChartCommand(33774));
+    int calendars = 0;
+    for (wxWindow* child : chart->GetChildren()) calendars += dynamic_cast<CMonth*>(child) != nullptr;
+    EXPECT_EQ(calendars, 1);
+    EXPECT_TRUE(month->IsShown());
+    EXPECT_EQ(month->GetPosition(), wxPoint(10, 20));
 }
 
 }  // namespace
