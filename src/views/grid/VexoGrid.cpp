@@ -23,6 +23,7 @@
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/ViewGlobals.h"
+#include "views/controls/VexoBmpBtn.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridStyleCombo.h"
@@ -48,11 +49,12 @@ protected:
 
 wxString Wx(const std::wstring& s) { return wxString(s.c_str()); }
 
-// The tool buttons' pictures, drawn here: a menu, a funnel, grouped lines.
-wxBitmap ToolBitmap(int kind, int size) {
+// The tool buttons' pictures, drawn here: a menu, a funnel, grouped lines;
+// pressed on a grey face.
+wxBitmap ToolBitmap(int kind, int size, bool pressed = false) {
     wxBitmap bitmap(size, size, 24);
     wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.SetBackground(pressed ? wxBrush(wxColour(0xC0, 0xC0, 0xC0)) : *wxWHITE_BRUSH);
     dc.Clear();
     dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
     dc.SetBrush(wxBrush(wxColour(40, 40, 40)));
@@ -124,11 +126,7 @@ void CGridMonth::MarkFreeDays() {
 
 void CGridMonth::ShowAt(const wxPoint& screen, TimeValue day) {
     if (!m_popup) return;
-    if (day > 0) {
-        TIME::Fields f;
-        if (TIME::Split(day, f))
-            m_calendar->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(f.mday), static_cast<wxDateTime::Month>(f.mon), f.year));
-    }
+    if (const wxDateTime date = CMonth::DateOf(day); date.IsValid()) m_calendar->SetDate(date);
     MarkFreeDays();
     m_popup->Position(screen, wxSize(0, 0));
     m_popup->Popup();
@@ -281,8 +279,10 @@ void CVexoGrid::CreateControls() {
         };
         for (Button bt : {Button{IdMenuButton, 0, 39, &MenuButton}, Button{IdFilterButton, 1, 706, &FilterButton},
                           Button{IdGroupButton, 2, 707, &GroupButton}}) {
-            *bt.slot = new wxBitmapButton(this, bt.id, ToolBitmap(bt.kind, b), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-            (*bt.slot)->SetToolTip(Wx(LoadResString(bt.tip)));
+            auto* button = new CVexoBmpBtn(this, bt.id);
+            button->LoadBitmaps(ToolBitmap(bt.kind, b), ToolBitmap(bt.kind, b, true));
+            button->SetHelpText(Wx(LoadResString(bt.tip)), bt.tip);
+            *bt.slot = button;
         }
         ZoomSlider = new wxSlider(this, IdZoomSlider, static_cast<int>(Zoom * 100), 10, 800);
         ZoomSlider->SetPageSize(20);
@@ -363,9 +363,9 @@ void CVexoGrid::OnHeaderButton(int id, wxWindow* button) {
 }
 
 void CVexoGrid::SetFilterButtonTip(const std::wstring& tip) {
-    if (!FilterButton) return;
-    const wxString text = Wx(tip);
-    if (FilterButton->GetToolTipText() != text) FilterButton->SetToolTip(text);
+    auto* button = dynamic_cast<CVexoBmpBtn*>(FilterButton);
+    if (!button) return;
+    if (button->GetHelpText() != Wx(tip)) button->SetHelpText(Wx(tip), button->GetHelpStringId());
 }
 
 void CVexoGrid::PositionToolButtons() {
