@@ -1,37 +1,20 @@
-// The table's list of a style field: one entry per palette style, each drawn
-// as a sample of its kind (a text, a fill, a line, a bar or a marker) with
-// no text of its own.
+// The table's drop-down of style samples over a style cell: a pick is
+// handed on and the combo hides itself, as it does when it closes without
+// one.
 #pragma once
 
-#include <wx/odcombo.h>
-
 #include <functional>
-#include <vector>
+
+#include "views/controls/VexoCombo.h"
 
 namespace lumora {
 
-class CDrawing;
-
-class CGridStyleCombo : public wxOwnerDrawnComboBox {
+class CGridStyleCombo : public CVexoCombo {
 public:
     CGridStyleCombo(wxWindow* parent, wxWindowID id);
-    // The kind (1 text, 2 fill, 3 line, 4 bar, 5 symbol) and the entries,
-    // not owned; the list is refilled.
-    void SetStyles(int kind, const std::vector<const CDrawing*>& styles);
-    int GetStyleKind() const { return m_kind; }
-    const CDrawing* GetStyleAt(int index) const;
     // Draws entry `index` as the list draws it.
-    void DrawSample(wxDC& dc, const wxRect& rect, int index) const;
-    // A picked entry; the combo hides itself afterwards.
+    void DrawSample(wxDC& dc, const wxRect& rect, int index) const { DrawEntry(dc, rect, index, false, false); }
     std::function<void(const CDrawing&)> OnPicked;
-
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
-    wxCoord OnMeasureItem(size_t item) const override;
-
-private:
-    int m_kind = 0;
-    std::vector<const CDrawing*> m_styles;
 };
 
 }  // namespace lumora
