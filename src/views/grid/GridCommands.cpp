@@ -254,8 +254,11 @@ bool CGridTable::OnTableCommand(int id, int code) {
         // Without such a base table the id goes on as any other.
         if (ApplyBaseLayout(id - kBaseLayoutFirst)) return true;
     } else if (id == kInsertFieldDialog) {
-        // The insert-field dialog is not carried out by a table yet: not
-        // handled. The targets are rows of the command table.
+        // The frame's field palette for this table, shown or closed; the
+        // targets are rows of the command table.
+        if (!GetGridFrame() || !GetDocument()) return false;
+        ToggleInsertFieldDialog();
+        return true;
     } else if (id == Cmd::FitWholeRange || id == Cmd::DoubleSpan || id == Cmd::HalveSpan) {
         // The chart beside the table; a table without one does nothing.
         took = Companion && Companion->RunChartCommand(id);

@@ -10,6 +10,7 @@
 #include "views/CommandIds.h"
 #include "views/MenuModel.h"
 #include "views/grid/GridFixture.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridTableFixture.h"
 
 namespace lumora::test {
@@ -85,7 +86,6 @@ TEST_F(GridDispatch, IdsGoToTheirBranchInOrder) {
     const Case cases[] = {
         // Decoded ids whose operations a table does not carry out yet.
         {17000, 0, true, false, {}, {}, 0},
-        {9999, 0, true, false, {}, {}, 0},
         // Set values asks for a value: unanswered, nothing changes.
         {15099, 0, true, true, {}, {}, 0},
         // The target commands are rows of the command table.
@@ -128,6 +128,30 @@ TEST_F(GridDispatch, IdsGoToTheirBranchInOrder) {
         EXPECT_EQ(ColumnFields(), before) << "no column changed";
         EXPECT_TRUE(doc.UndoStack.empty());
     }
+}
+
+struct PaletteFrame : IGridFrame {
+    void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+    void ShowCellValue(const std::wstring&) override {}
+    void ToggleInsertPalette(Palette which, CGridTable* table) override { toggles.emplace_back(which, table); }
+    std::vector<std::pair<Palette, CGridTable*>> toggles;
+};
+
+TEST_F(GridDispatch, TheFieldDialogIdTogglesTheFramesFieldPaletteForThisTable) {
+    IGridFrame* saved = GetGridFrame();
+    SetGridFrame(nullptr);
+    EXPECT_FALSE(table.OnTableCommand(9999)) << "no frame: not the table's";
+    PaletteFrame frame;
+    SetGridFrame(&frame);
+    // Shown, then closed: each id is one toggle for the table that sent it.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(table.OnTableCommand(9999));
+        ASSERT_EQ(frame.toggles.size(), static_cast<size_t>(k + 1));
+        EXPECT_EQ(frame.toggles[static_cast<size_t>(k)].first, IGridFrame::Palette::Fields);
+        EXPECT_EQ(frame.toggles[static_cast<size_t>(k)].second, &table);
+    }
+    EXPECT_TRUE(doc.UndoStack.empty());
+    SetGridFrame(saved);
 }
 
 TEST_F(GridDispatch, FieldColumnsAreInsertedAndReplacedAtTheHeaderColumn) {
