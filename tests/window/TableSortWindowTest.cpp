@@ -139,7 +139,7 @@ TEST(TableSortWindow, GroupSortBoldAndDateFormatFromTheMenusAndKeys) {
     EXPECT_EQ(BoldTasks(file), 0);
 
     // The layout button's date formats: the slash, then hours and minutes.
-    auto button = lumora.FindWindow("wxBitmapButton", {}, [](const WindowInfo& w) { return w.id == 193; });
+    auto button = lumora.FindWindow("CVexoBmpBtn", {}, [](const WindowInfo& w) { return w.id == 193; });
     ASSERT_TRUE(button) << "the layout button";
     for (const char* keys : {"sl", "tm"}) {
         lumora.Click(button->rect.Centre());
