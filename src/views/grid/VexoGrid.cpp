@@ -395,6 +395,8 @@ void CVexoGrid::PositionToolButtons() {
         ZoomButton->Show(layout.zoomLabel.shown);
         ZoomSlider->Show(layout.zoomSlider.shown);
     }
+    // Without the zoom controls a table is always shown at 100 %.
+    if (layout.resetZoom && Zoom != 1.0f) SetZoomValue(1.0f);
 }
 
 void CVexoGrid::OnSize(wxSizeEvent& event) {

@@ -95,6 +95,53 @@ TEST(VexoGrid, MadeInAFrameAndBoundToTheSampleTasks) {
 
 // A click on a style cell drops down the palette, each entry drawn as a
 // sample; the pick is the task's new style.
+TEST(VexoGrid, AResizePlacesTheToolButtonsByTheElementInfoSettingAndWithoutZoomControlsShowsAt100) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    ValueGuard<bool> zoomControls(Options().GridZoom, true);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(700, 400));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(600, 300)));
+    frame->Show();
+    wxYield();
+    const wxControl* buttons[3] = {grid->MenuButton, grid->FilterButton, grid->GroupButton};
+    struct Case {
+        const char* what;
+        bool elementInfo, gridZoom;
+        bool shown;
+        float zoomAfter;
+    };
+    const Case cases[] = {
+        {"both on: shown, the zoom kept", true, true, true, 1.6f},
+        {"no element info: all three hidden", false, true, false, 1.6f},
+        {"no zoom controls: shown, back to 100 %", true, false, true, 1.0f},
+    };
+    int width = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetElementInfoShown(c.elementInfo);
+        Options().GridZoom = c.gridZoom;
+        grid->SetZoomValue(1.6f);
+        grid->SetSize(width += 10, 300);
+        wxYield();
+        for (const wxControl* b : buttons) {
+            EXPECT_EQ(b->IsShown(), c.shown) << b->GetId();
+            EXPECT_EQ(b->GetRect().GetBottom(), 301) << "along the bottom edge, 2 below less 20";
+        }
+        EXPECT_FLOAT_EQ(grid->GetZoom(), c.zoomAfter);
+        EXPECT_EQ(grid->ZoomSlider->GetValue(), static_cast<int>(c.zoomAfter * 100));
+    }
+    SetElementInfoShown(true);
+    grid->Part = nullptr;
+    frame->Destroy();
+    wxYield();
+}
+
 TEST(VexoGrid, AStyleCellDropsDownThePaletteAsSamples) {
     TableSettingsGuard settings;
     CVexoDoc doc;
