@@ -145,6 +145,11 @@ void ShowDatePicker(CTimeScale& view, wxPoint at, TimeValue day) {
             *onDay = false;
             month->CallAfter([month] { month->HandPick(); });
         });
+        // Enter and a double click pick the day the calendar stands on.
+        month->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [month](wxCalendarEvent&) {
+            month->PickDay(CMonth::DayOf(month->GetDate()), false);
+            month->CallAfter([month] { month->HandPick(); });
+        });
         month->Bind(wxEVT_KILL_FOCUS, [month](wxFocusEvent& e) {
             e.Skip();
             month->CallAfter([month] { month->Hide(); });

@@ -1,0 +1,64 @@
+// The Gantt chart's "Go to date..." in the real program: the chart's menu
+// opens the chart's own month calendar where the pointer was, on that
+// day; a day picked there (a week on, by the keys) becomes the middle of
+// the shown range, which keeps its length, and the calendar goes away.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+#include "AppMenuFiles.h"
+#include "WindowHarness.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+std::optional<WindowInfo> Calendar(Program& lumora) {
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.id == 105 && w.cls.find("Calendar") != std::string::npos) return w;
+    return std::nullopt;
+}
+
+TEST(GoToDateWindow, TheChartsCalendarOpensAtThePointerAndThePickedDayBecomesTheMiddleOfTheRange) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "go-to-date");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    const Program::Range before = lumora.ViewRange();
+    ASSERT_GT(before.Span(), kDay);
+    // The chart's menu at a third of its width: Time range, Go to date.
+    const Point at{part.chart.x + part.chart.w / 3, part.chart.y + part.chart.h - 60};
+    const int64_t pointed = before.start + before.Span() * (at.x - part.chart.x) / part.chart.w;
+    lumora.Click(at, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 3; ++k) lumora.Key("Down");
+    lumora.Key("Right");
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Screenshot("go-to-date-menu");
+    lumora.Key("Return");
+    std::optional<WindowInfo> calendar;
+    ASSERT_TRUE(WaitUntil([&] { return (calendar = Calendar(lumora)).has_value(); }, std::chrono::seconds(10)))
+        << "the chart's calendar";
+    EXPECT_LE(std::abs(calendar->rect.x - at.x), 2) << "at the pointer";
+    EXPECT_LE(std::abs(calendar->rect.y - at.y), 2);
+    EXPECT_EQ(lumora.ViewRange().start, before.start) << "nothing moves before a pick";
+    lumora.Screenshot("go-to-date-calendar");
+
+    // A week on, and Enter picks it.
+    lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !Calendar(lumora); }, std::chrono::seconds(10))) << "the calendar goes";
+    const Program::Range after = lumora.ViewRange();
+    lumora.Screenshot("go-to-date-moved");
+    EXPECT_EQ(after.Span(), before.Span()) << "the length is kept";
+    const int64_t middle = after.start + after.Span() / 2;
+    EXPECT_EQ(middle % kDay, 0) << "the middle is the picked day's start";
+    EXPECT_LE(std::llabs(middle - (pointed + 7 * kDay)), kDay) << "a week after the pointed day";
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
