@@ -18,7 +18,7 @@ constexpr int64_t kDay = 86400;
 
 std::optional<WindowInfo> Calendar(Program& lumora) {
     for (const WindowInfo& w : lumora.Windows())
-        if (w.id == 105 && w.cls.find("Calendar") != std::string::npos) return w;
+        if (w.id == 105 && w.cls == "CMonth") return w;
     return std::nullopt;
 }
 
@@ -30,13 +30,18 @@ TEST(GoToDateWindow, TheChartsCalendarOpensAtThePointerAndThePickedDayBecomesThe
     const Program::Range before = lumora.ViewRange();
     ASSERT_GT(before.Span(), kDay);
     // The chart's menu at a third of its width: Time range, Go to date.
-    const Point at{part.chart.x + part.chart.w / 3, part.chart.y + part.chart.h - 60};
-    const int64_t pointed = before.start + before.Span() * (at.x - part.chart.x) / part.chart.w;
+    // Below the rows, low enough that the calendar just fits under it.
+    const Point at{part.chart.x + part.chart.w / 3, part.chart.y + part.chart.h - 305};
+    const int64_t pointed = lumora.TimeAt(0, at.x);
+    const int64_t pointedDay = pointed - pointed % kDay;
     lumora.Click(at, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     for (int k = 0; k < 3; ++k) lumora.Key("Down");
     lumora.Key("Right");
-    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Sync();
+    // The submenu's last entry.
+    lumora.Key("End");
+    lumora.Sync();
     lumora.Screenshot("go-to-date-menu");
     lumora.Key("Return");
     std::optional<WindowInfo> calendar;
@@ -55,8 +60,7 @@ TEST(GoToDateWindow, TheChartsCalendarOpensAtThePointerAndThePickedDayBecomesThe
     lumora.Screenshot("go-to-date-moved");
     EXPECT_EQ(after.Span(), before.Span()) << "the length is kept";
     const int64_t middle = after.start + after.Span() / 2;
-    EXPECT_EQ(middle % kDay, 0) << "the middle is the picked day's start";
-    EXPECT_LE(std::llabs(middle - (pointed + 7 * kDay)), kDay) << "a week after the pointed day";
+    EXPECT_EQ(middle, pointedDay + 7 * kDay) << "a week after the pointed day";
     lumora.Kill();
 }
 

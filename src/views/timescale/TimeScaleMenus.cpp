@@ -159,7 +159,9 @@ void ShowDatePicker(CTimeScale& view, wxPoint at, TimeValue day) {
         month->SetDate(date);
         month->SetPick(day, 0);
     }
-    month->SetSize(at.x, at.y, 300, 300);
+    // 300 square from the point, moved left and up to stay inside the window.
+    const wxSize client = view.GetClientSize();
+    month->SetSize(std::max(0, std::min(at.x, client.x - 300)), std::max(0, std::min(at.y, client.y - 300)), 300, 300);
     month->Show();
     month->Raise();
     month->SetFocus();

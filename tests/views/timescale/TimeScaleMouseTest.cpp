@@ -548,7 +548,9 @@ TEST_F(TimeScaleMouse, TheGoToDateCalendarOpensAtTheContextPointAndItsPickCentre
     auto* month = dynamic_cast<CMonth*>(chart->FindWindow(105));
     ASSERT_NE(month, nullptr) << "the window's own calendar, id 105";
     EXPECT_TRUE(month->IsShown());
-    EXPECT_EQ(month->GetRect(), wxRect(chart->ContextPoint, wxSize(300, 300)));
+    // 300 square from the point, kept inside the 500 x 300 window.
+    const wxPoint cp = chart->ContextPoint;
+    EXPECT_EQ(month->GetRect(), wxRect(wxPoint(std::min(cp.x, 200), 0), wxSize(300, 300)));
     EXPECT_EQ(CMonth::DayOf(month->GetDate()), At(2024, 3, 13)) << "opened on the day under the point";
     EXPECT_TRUE(view.Start == At(2024, 3, 4, 8)) << "nothing moves before a pick";
 
@@ -558,6 +560,7 @@ TEST_F(TimeScaleMouse, TheGoToDateCalendarOpensAtTheContextPointAndItsPickCentre
     EXPECT_EQ(view.Start, At(2024, 9, 2) - span / 2);
     EXPECT_EQ(view.End, At(2024, 9, 2) + span / 2);
     // Again: the same calendar, shown where the point is now.
+    chart->SetSize(800, 600);
     chart->ContextPoint = wxPoint(10, 20);
     ASSERT_TRUE(chart->RunChartCommand(33774));
     int calendars = 0;
