@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcbuffer.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,6 +15,7 @@
 #include "platform/gui/BaseGraphics.h"
 #include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
+#include "views/controls/SampleButton.h"
 
 namespace lumora {
 
@@ -25,32 +25,6 @@ wxString Caption(int id, const wchar_t* english) {
     const std::wstring t = LoadResString(id);
     return t.empty() ? wxString(english) : wxString(t);
 }
-
-// A push button painted by a sample of the style it stands for.
-class CSampleButton : public wxButton {
-public:
-    CSampleButton(wxWindow* parent, int id, wxSize size, std::function<void(BaseGraphics&, const RectF&)> paint)
-        : wxButton(parent, id, wxEmptyString, wxDefaultPosition, size), m_paint(std::move(paint)) {
-        SetName(wxString::Format("%d", id));
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxAutoBufferedPaintDC dc(this);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            BaseGraphics g(dc);
-            const wxSize s = GetClientSize();
-            m_paint(g, RectF{4, 4, static_cast<float>(s.x - 8), static_cast<float>(s.y - 8)});
-            if (HasFocus()) {
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
-                dc.DrawRectangle(1, 1, s.x - 2, s.y - 2);
-            }
-        });
-    }
-
-private:
-    std::function<void(BaseGraphics&, const RectF&)> m_paint;
-};
 
 }  // namespace
 
