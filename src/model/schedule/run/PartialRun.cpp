@@ -83,20 +83,6 @@ void CPartialRun::Keep(const CRunLinks& links) {
     const int n = links.TaskCount();
     List.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) List[static_cast<size_t>(i)] = links.TaskAt(i);
-    // Chains join the tasks of a part: a run over some parts changed only
-    // theirs.
-    auto chain = [&](int i) {
-        const CTask* t = links.TaskAt(i);
-        ChainPred[static_cast<size_t>(i)] = links.IndexOf(t->PlacePred);
-        ChainSucc[static_cast<size_t>(i)] = links.IndexOf(t->PlaceSucc);
-    };
-    if (Tasks.empty() || ChainPred.size() != static_cast<size_t>(n)) {
-        ChainPred.resize(static_cast<size_t>(n));
-        ChainSucc.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) chain(i);
-    } else {
-        for (int i : Tasks) chain(i);
-    }
     Parts = parts;
     PartCount = count;
     ForwardBase = NextForwardBase;

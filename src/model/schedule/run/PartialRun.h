@@ -61,14 +61,6 @@ struct CPartialRun {
     // Whether no task lay on a loop of links and chains: the passes then
     // rank the parts' tasks alone.
     bool LoopFree = false;
-    // By part, the flags of the run's shape that its tasks and the links
-    // into them set, as the runs over some parts since the last whole one
-    // found them; empty when not known.
-    std::vector<uint32_t> PartShapes;
-    // The place chains as that run left them (the list index of each
-    // task's PlacePred and PlaceSucc, -1 for none), for the buffer check of
-    // the next.
-    std::vector<int32_t> ChainPred, ChainSucc;
 
     // What the last roll-up left: the place each task was put on, by list
     // index; the project's assignments with the resource each was listed

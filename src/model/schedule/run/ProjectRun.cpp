@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,34 +79,6 @@ bool AnyInvalidNeighbour(const std::vector<CBaseData*>& items) {
         }
     });
     return any.load();
-}
-
-// Whether the buffer check can pass over every task but those an edit
-// touched: the last run completed its check, which left no chain that
-// breaks the rules, and read the same task list; since then only the
-// touched tasks and their chain neighbours, now or at that run, changed
-// their chains, places or parents, and none of them may break the rules.
-bool TouchedChainsKeepTheRules(const CPartialRun& partial, const std::vector<CTask*>& touched,
-                               const std::vector<CBaseData*>& items) {
-    const size_t n = items.size();
-    if (!partial.Valid || partial.List.size() != n || partial.ChainPred.size() != n || partial.ChainSucc.size() != n) return false;
-    // By address until each is found in the list: a task the edit deleted
-    // is not read.
-    const std::unordered_set<const CTask*> wanted(touched.begin(), touched.end());
-    std::vector<size_t> at;
-    for (size_t i = 0; i < n; ++i) {
-        if (items[i] != partial.List[i]) return false;
-        if (wanted.count(static_cast<const CTask*>(items[i]))) at.push_back(i);
-    }
-    if (at.size() != wanted.size()) return false;
-    auto kept = [&](int32_t k) { return k >= 0 && static_cast<size_t>(k) < n ? static_cast<const CTask*>(items[static_cast<size_t>(k)]) : nullptr; };
-    for (size_t i : at) {
-        const auto* t = static_cast<const CTask*>(items[i]);
-        for (const CTask* x : std::initializer_list<const CTask*>{t, t->PlacePred, t->PlaceSucc, kept(partial.ChainPred[i]), kept(partial.ChainSucc[i])}) {
-            if (x && MayHaveInvalidNeighbour(x)) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -446,9 +417,8 @@ void CProject::Recalculate() {
         LinksChecked = true;
         if (!refused.empty()) ShowMessageBox(LoadResString(622) + L"\n" + refused, Msg::Ok);
     }
-    // Buffers of place chains that no longer fit; after an edit that said
-    // what it touched, only its tasks' chains can have come not to fit.
-    if (!touched || !linksKept || !TouchedChainsKeepTheRules(partial, *touched, Tasks.Items())) RemoveInvalidBuffers();
+    // Buffers of place chains that no longer fit.
+    RemoveInvalidBuffers();
     // Nothing more without automatic calculation.
     if (!doc || !doc->AutoCalc) return;
     // The run changes no calendar list: the default calendar is looked up
@@ -496,11 +466,7 @@ void CProject::Recalculate() {
         // What the moves of this run settle is kept for this run alone.
         const schedule::MoveMemo moves;
         // The touched tasks' parts alone, where nothing else can move.
-        if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) {
-            partial.EndRun();
-            // A whole run follows edits that said nothing of what they touched.
-            partial.PartShapes.clear();
-        }
+        if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) partial.EndRun();
         CalcEarlyDates();
         const bool late = !MessageHost().IsShiftDown();
         if (late) CalcLateDates();

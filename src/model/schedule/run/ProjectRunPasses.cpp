@@ -202,56 +202,31 @@ struct RunShape {
                     PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred,
                                     &a->FirstRes);
                 });
-                s.Note(TaskAt(p.Tasks, i), buffersOn);
+                CTask* t = TaskAt(p.Tasks, i);
+                if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) s.Buffers = true;
+                if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
+                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                    t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
+                    s.Fixed = true;
+                }
+                if (t->HasChildren()) s.Summaries = true;
+                if (t->FirstRes && schedule::DurationFollowsAssignments(t)) s.DrivenDurations = true;
             }
-            found.fetch_or(s.Changed(), std::memory_order_relaxed);
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
         });
         ParallelRanges(links.LinkCount(), kParallelGrainOneField, [&](int begin, int end) {
             RunShape s;
             for (int j = begin; j < end; ++j) {
-                if (links.LinkActive(j)) s.Note(static_cast<const CLink*>(p.Links[j]));
+                if (!links.LinkActive(j)) continue;
+                const auto* l = static_cast<const CLink*>(p.Links[j]);
+                if (l->Type != LinkType::FinishStart) s.FinishStartOnly = false;
+                if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) s.StartLinksOnly = false;
+                if (l->Lag.Seconds != 0 || l->DurPct != 0.0) s.Lags = true;
             }
-            found.fetch_or(s.Changed(), std::memory_order_relaxed);
+            found.fetch_or(s.ToBits() ^ RunShape().ToBits(), std::memory_order_relaxed);
         });
-        Found(found.load(std::memory_order_relaxed), summary);
-    }
-
-    // The same shape in a run over some parts. What a part's tasks and the
-    // links into them give is kept by part (CPartialRun::PartShapes): the
-    // other parts' tasks and links are as the run that noted them found
-    // them, and only the run's parts are read again. The first such run
-    // after a whole one notes every part.
-    RunShape(CProject& p, const CRunLinks& links, CPartialRun& partial) {
-        CTask* summary = p.GetSummaryTask();
-        const bool buffersOn = (summary->BufferFlags & 1) != 0;
-        int32_t count = 0;
-        const std::vector<int32_t>& part = links.Parts(count);
-        std::vector<uint32_t>& kept = partial.PartShapes;
-        auto note = [&](int i, uint32_t bits) { kept[static_cast<size_t>(part[static_cast<size_t>(i)])] |= bits; };
-        if (kept.size() != static_cast<size_t>(count)) {
-            kept.assign(static_cast<size_t>(count), 0);
-            for (int i = 0; i < links.TaskCount(); ++i) {
-                RunShape s;
-                s.Note(links.TaskAt(i), buffersOn);
-                note(i, s.Changed());
-                for (const CRunLinks::End& e : links.Incoming(i)) {
-                    RunShape l;
-                    l.Note(e.Link);
-                    note(i, l.Changed());
-                }
-            }
-        } else {
-            for (int i : partial.Tasks) kept[static_cast<size_t>(part[static_cast<size_t>(i)])] = 0;
-            for (int i : partial.Tasks) {
-                RunShape s;
-                s.Note(links.TaskAt(i), buffersOn);
-                for (const CRunLinks::End& e : links.Incoming(i)) s.Note(e.Link);
-                note(i, s.Changed());
-            }
-        }
-        uint32_t found = 0;
-        for (uint32_t bits : kept) found |= bits;
-        Found(found, summary);
+        FromBits(found.load(std::memory_order_relaxed) ^ RunShape().ToBits());
+        if (summary->ALAP != 0) Fixed = true;
     }
 
     bool OrderedForward() const { return StartLinksOnly && !(Buffers && Fixed); }
@@ -269,29 +244,6 @@ struct RunShape {
 private:
     static constexpr uint32_t kKept = 1u << 31;
     RunShape() = default;
-    // What a task or a link of the run gives.
-    void Note(const CTask* t, bool buffersOn) {
-        auto* task = const_cast<CTask*>(t);
-        if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) Buffers = true;
-        if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
-            t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
-            task->IsSkippedKind() || task->GetMustStart(false) > 0 || task->GetMustFinish() > 0) {
-            Fixed = true;
-        }
-        if (t->HasChildren()) Summaries = true;
-        if (t->FirstRes && schedule::DurationFollowsAssignments(task)) DrivenDurations = true;
-    }
-    void Note(const CLink* l) {
-        if (l->Type != LinkType::FinishStart) FinishStartOnly = false;
-        if (l->Type != LinkType::FinishStart && l->Type != LinkType::StartStart) StartLinksOnly = false;
-        if (l->Lag.Seconds != 0 || l->DurPct != 0.0) Lags = true;
-    }
-    // The flags changed from their defaults, which join by or.
-    uint32_t Changed() const { return ToBits() ^ RunShape().ToBits(); }
-    void Found(uint32_t changed, const CTask* summary) {
-        FromBits(changed ^ RunShape().ToBits());
-        if (summary->ALAP != 0) Fixed = true;
-    }
     uint32_t ToBits() const {
         const bool flags[] = {StartLinksOnly, FinishStartOnly, Fixed, Summaries, Lags, Buffers, DrivenDurations};
         uint32_t bits = 0;
@@ -439,7 +391,6 @@ void CProject::CalcEarlyDates() {
         if (partial && (byClock || partial->NextForwardBase.size() + 1 != partial->ForwardBase.size() ||
                         !std::equal(partial->NextForwardBase.begin(), partial->NextForwardBase.end(), partial->ForwardBase.begin()))) {
             partial->RunWhole();
-            partial->PartShapes.clear();
             partial = nullptr;
         }
     }
@@ -514,7 +465,7 @@ void CProject::CalcEarlyDates() {
     // The start tasks, unplaced tasks, roll-ups and lags below carry each
     // change on in dependency order where that
     // gives the same dates (see RunShape).
-    const RunShape shape = partial ? RunShape(*this, runLinks, *partial) : RunShape(*this, runLinks);
+    const RunShape shape(*this, runLinks);
     if (PartialRun) PartialRun->NextForwardBase.push_back(shape.Bits());
     // Another shape than the last run's: the rest is prepared too, and the
     // pass goes on over the whole list.
@@ -522,7 +473,6 @@ void CProject::CalcEarlyDates() {
         prepareSome(false);
         std::sort(startCandidates.begin(), startCandidates.end());
         partial->RunWhole();
-        partial->PartShapes.clear();
         partial = nullptr;
     }
     // The loops below over every task, or over the run's parts.
