@@ -162,7 +162,8 @@ void CCalendarView::Selection(TimeValue& start, TimeValue& end) const {
 void CCalendarView::SetSelection(TimeValue start, TimeValue end) {
     m_start = TIME::DayStart(std::min(start, end));
     m_end = TIME::DayStart(std::max(start, end));
-    m_month->SetDate(CMonth::DateOf(m_start));
+    // A selection without a day keeps the month the calendar shows.
+    if (const wxDateTime date = CMonth::DateOf(m_start); date.IsValid()) m_month->SetDate(date);
     m_month->SetPick(m_start, m_end);
     MarkRange();
 }

@@ -86,6 +86,11 @@ bool CPropertiesWnd::WriteLayoutValue(int field, const std::wstring& text) {
     if (!table || table->IsDocumentReadOnly()) return false;
     CGridLayout& layout = table->GetLayout();
     if (field == kSheetNameField && FieldTakesText(layout, field)) {
+        // A locked layout keeps its sheet's name too.
+        if (!layout.IsFieldEditable(field)) {
+            RefreshValues();
+            return false;
+        }
         // The part's rename: an empty name is refused with its message,
         // and the tab follows.
         if (auto* part = dynamic_cast<CViewPartCore*>(table->Part)) {

@@ -167,14 +167,18 @@ void CVexoBmpBtn::OnLeftDown(wxMouseEvent&) {
 }
 
 void CVexoBmpBtn::OnLeftUp(wxMouseEvent& event) {
+    const bool inside = GetClientRect().Contains(event.GetPosition());
     if (TrackHover) {
         Hover = Normal;
         Repaint();
-        Tracking = 1;
-        Hover = Hot;
-        Repaint();
+        // Let go outside: no leave follows, so the button is left now.
+        Tracking = inside ? 1 : 0;
+        if (inside) {
+            Hover = Hot;
+            Repaint();
+        }
     }
-    const bool clicked = m_down && GetClientRect().Contains(event.GetPosition());
+    const bool clicked = m_down && inside;
     m_down = false;
     if (HasCapture()) ReleaseMouse();
     Repaint();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/VexoDoc.h"
+#include "platform/Exceptions.h"
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
 #include "model/records/EditCommit.h"
@@ -159,9 +160,14 @@ bool EditPercentBarFill(CGridTable& t) {
 std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t) {
     const int field = CurrentField(t);
     CBaseArray* data = t.GetDataArray();
-    // The project list keeps no field settings until one is made.
-    if (field < 0 || !data || !t.Part || data->FieldFlags.empty()) return nullptr;
-    const CFieldDefBits* bits = data->GetFieldBits(field);
+    if (field < 0 || !data || !t.Part) return nullptr;
+    const CFieldDefBits* bits = nullptr;
+    try {
+        bits = data->GetFieldBits(field);
+    } catch (const CInvalidArgException&) {
+        // The project list keeps no field settings until one is made.
+        return nullptr;
+    }
     if (!bits || !(*bits & kValueListBit) || data->GetOrderIndex(field) >= 0) return nullptr;
     return t.Part->GetFieldValueList(field);
 }

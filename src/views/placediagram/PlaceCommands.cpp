@@ -255,25 +255,26 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             ui.Checked = static_cast<int>(BarSize(*level) / 100 * 10) == id - 33181;
         else ui.Checked = LayerShown(0);
     });
-    // Top, middle, bottom: the current task's own band, else the picked
-    // level's, else the planned lines'.
+    // Top, middle, bottom: the picked level's band (a level row's menu
+    // picks it; every right release forgets it), else the current task's
+    // own, else the planned lines'.
     for (int k = 0; k < 3; ++k)
         t.On(33225 + k, [this, k, task] {
-            if (CTask* x = task(); x && !x->DeletedMark) {
+            if (CBarPos* level = PickedLevelBarPos()) {
+                ChangeLevelBarPos([level, k] { level->Height = kAlignValues[k]; });
+            } else if (CTask* x = task(); x && !x->DeletedMark) {
                 ChangeCurrentTask(kCaptionStyle, [k](CTask& y) {
                     y.PlaceBarHgt = 0.5;
                     y.PlaceBarPos = 0.25 * k;
                 }, false);
-            } else if (CBarPos* level = PickedLevelBarPos()) {
-                ChangeLevelBarPos([level, k] { level->Height = kAlignValues[k]; });
             } else {
                 ChangeView(false, [this, k] { Data.BarPos[0].Height = kAlignValues[k]; });
             }
         }, [this, k, task](CCmdUI& ui) {
             ui.Enabled = true;
-            if (CTask* x = task(); x && !x->DeletedMark)
+            if (const CBarPos* level = PickedLevelBarPos()) ui.Checked = BarPlace(*level) == kAlignValues[k];
+            else if (CTask* x = task(); x && !x->DeletedMark)
                 ui.Checked = x->PlaceBarHgt.GetValue() == 0.5 && x->PlaceBarPos.GetValue() == 0.25 * k;
-            else if (const CBarPos* level = PickedLevelBarPos()) ui.Checked = BarPlace(*level) == kAlignValues[k];
             else ui.Checked = BarPlace(Data.BarPos[0]) == kAlignValues[k];
         });
     t.OnRange(34367, 34377, [this](int id) {

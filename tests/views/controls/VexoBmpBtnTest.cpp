@@ -106,6 +106,7 @@ TEST_F(BmpBtn, WhiteIsTransparentOnlyWhenTheColourIsSetAndAReleaseOffTheButtonCl
     Mouse(wxEVT_MOTION, 90, 10, true);
     Mouse(wxEVT_LEFT_UP, 90, 10, false);
     EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(button->Hover, CVexoBmpBtn::Normal) << "let go outside, the button is left";
 }
 
 TEST_F(BmpBtn, AButtonWithoutHelpAnswersForItsOwnWindowOnlyWithNoHelpDefined) {

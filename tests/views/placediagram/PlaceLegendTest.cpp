@@ -132,6 +132,7 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
         std::vector<int> offered, absent;
         bool documentStep;
         std::function<bool()> changed;
+        bool withTask = false;  // a task of the diagram is current meanwhile
     } cases[] = {
         {0, 1, 33748, {33748, 34718, 33312}, {33294}, true, [&] { return chart->Data.ShowBar2 == 0; }},
         {0, 0, 33748, {33748, 33312}, {34718}, true, [&] { return chart->Data.ShowBar0 == 0; }},
@@ -144,6 +145,9 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
          [&] { return BarSize(sample->BarPositions[0]) == 50 && chart->Data.ShowBar0 == 1; }},
         {1, 0, 33227, {33225}, {}, true,
          [&] { return BarPlace(sample->BarPositions[0]) == 100 && BarPlace(chart->Data.BarPos[0]) == 0; }},
+        // With a task current the level row's place is still the level's.
+        {1, 0, 33227, {33225}, {}, true,
+         [&] { return BarPlace(sample->BarPositions[0]) == 100 && BarPlace(chart->Data.BarPos[0]) == 0; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << "/" << c.entry << "/" << c.choice);
@@ -153,6 +157,9 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
         SetBarSize(sample->BarPositions[0], 100);
         sample->BarPositions[0].Height = 0;
         chart->Data.BarPos[0].Height = 0;
+        CTask* current = c.withTask ? static_cast<CTask*>(sample->Tasks.GetAt(0)) : nullptr;
+        const double heightBefore = 0.3;
+        if (current) current->PlaceBarHgt = heightBefore;
         Paint();
         const std::vector<uint8_t> image = SettledImage();
         doc.ClearUndoStack();
@@ -161,7 +168,16 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
             shown = menu;
             return c.choice;
         };
+        if (current) chart->PopupAnswer = [&](const CMenuNode& menu) {
+            shown = menu;
+            chart->SetCurrentObject(current);
+            return c.choice;
+        };
         ASSERT_TRUE(chart->ShowElementMenu(Cell(c.entry)));
+        if (current) {
+            EXPECT_EQ(current->PlaceBarHgt.GetValue(), heightBefore) << "the current task keeps its band";
+            chart->SetCurrentObject(nullptr);
+        }
         for (int id : c.offered) EXPECT_NE(shown.Find(id), nullptr) << id;
         for (int id : c.absent) EXPECT_EQ(shown.Find(id), nullptr) << id;
         EXPECT_TRUE(c.changed());
