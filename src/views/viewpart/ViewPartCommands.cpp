@@ -263,6 +263,9 @@ bool CViewPartCore::OnSelectDataType(int command) {
         CGridLayout& layout = Table->GetLayout();
         layout.CurrentSheet = 0;
         layout.LocationTask = 0;
+        // Picked rows are rows of the type shown before: a command on the
+        // new type must not take the elements that stand at those rows.
+        Table->ClearSelection(true);
     }
     if (type != kCalendarType) ChangeViewKind(kGanttKind);
     SetDataType(type);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
+#include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridMenus.h"
 #include "views/grid/GridTableFixture.h"
@@ -335,6 +337,18 @@ TEST_F(TableMenus, TheHeaderAndCellMenusOfEveryDataTypeOpen) {
             EXPECT_NO_THROW(InitMenuStates(*grid, cells));
         }
     }
+}
+
+// Rows picked in one data type are no rows of the next one.
+TEST_F(TableMenus, AnotherDataTypeStartsWithNoRowsPicked) {
+    grid->Selection = {-2, 1, -2, 2};
+    ASSERT_TRUE(part->OnSelectDataType(402));
+    wxYield();
+    grid = part->Grid;
+    EXPECT_TRUE(grid->Selection == (std::array<int32_t, 4>{-1, -1, -1, -1}));
+    std::vector<int> rows;
+    GetSelectedRowIndexes(*grid, rows);
+    EXPECT_LE(rows.size(), 1u) << "at most the current row";
 }
 
 TEST_F(TableMenus, TheTaskTablesWorkContentEntryFollowsItsKeyAndSkipsTheReadOnlyTest) {
