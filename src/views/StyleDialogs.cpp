@@ -17,6 +17,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/Styles.h"
 #include "platform/Resources.h"
+#include "platform/StyleEditor.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/ViewGlobals.h"
 
@@ -108,6 +109,11 @@ bool AskColour(wxWindow* parent, Argb& colour) {
     if (dialog.ShowModal() != wxID_OK) return false;
     colour = ToArgb(dialog.GetColourData().GetColour());
     return true;
+}
+
+bool EditStyleOrAsk(wxWindow* parent, CDrawing& style) {
+    if (HasStyleEditor()) return RunStyleEditor(style);
+    return AskDrawingStyle(parent, style);
 }
 
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style) {

@@ -45,6 +45,9 @@ bool AskColour(wxWindow* parent, Argb& colour);
 // A text style in the font dialog, lines, fills and markers in their own
 // dialogs.
 bool AskDrawingStyle(wxWindow* parent, CDrawing& style);
+// The installed style editor (the frame's dialogs, a test's answer), else,
+// with none installed, the style's dialog over `parent`.
+bool EditStyleOrAsk(wxWindow* parent, CDrawing& style);
 
 }  // namespace lumora
 

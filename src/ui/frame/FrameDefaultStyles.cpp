@@ -102,9 +102,7 @@ CDrawing* CMainFrame::DefaultStyleOf(int command) {
 }
 
 bool CMainFrame::EditOptionsStyle(CDrawing& style) {
-    // A test's answer stands for the dialog.
-    if (CGridTable::StyleEditor()) return CGridTable::StyleEditor()(style);
-    return EditDrawingStyle(this, style, true);
+    return EditStyleOrAsk(this, style);
 }
 
 void CMainFrame::RelayoutViews() {

@@ -204,8 +204,7 @@ void CPropertiesWnd::UpdateStyleSamples() {
 }
 
 bool CPropertiesWnd::EditStyleInDialog(CDrawing& style) {
-    if (CGridTable::StyleEditor()) return CGridTable::StyleEditor()(style);
-    return AskDrawingStyle(m_grid, style);
+    return EditStyleOrAsk(m_grid, style);
 }
 
 std::unique_ptr<CDrawing> CPropertiesWnd::NewStyleFor(uint64_t flags) {

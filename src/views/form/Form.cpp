@@ -611,9 +611,7 @@ bool CVexoForm::EditStyleButton(int index) {
     const CVexoFormControl& c = *(*list)[static_cast<size_t>(index)];
     const int field = c.Field;
     CBaseData* target = TargetElement();
-    // A test's answer stands for the dialog.
-    std::function<bool(CDrawing&)> editor = CGridTable::StyleEditor();
-    if (!editor) editor = [this](CDrawing& style) { return AskDrawingStyle(this, style); };
+    const auto editor = [this](CDrawing& style) { return EditStyleOrAsk(this, style); };
     if (c.ControlKind != CVexoFormControl::FieldControl || !IsOnPage(c) || !(FieldBits(field) & Bit::Style) ||
         !target || !IsDocumentEditable() || !target->GetFieldStyle(field))
         return false;

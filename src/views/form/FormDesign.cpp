@@ -626,9 +626,7 @@ bool CVexoForm::ChangeSettings(const std::function<void(CTimeScaleData&)>& chang
 bool CVexoForm::EditAreaStyle() {
     if (!IsDocumentEditable()) return false;
     CFill fill = Data.LegendBackground;
-    // A test's answer stands for the dialog.
-    const std::function<bool(CDrawing&)>& editor = CGridTable::StyleEditor();
-    if (!(editor ? editor(fill) : EditDrawingStyle(this, fill, false))) return false;
+    if (!EditStyleOrAsk(this, fill)) return false;
     return ChangeSettings([&](CTimeScaleData& d) { d.LegendBackground = fill; });
 }
 

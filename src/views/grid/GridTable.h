@@ -497,10 +497,9 @@ public:
     // The table's own fill and the layout's styles in their dialogs
     // (33083, 33084, 33087, 33290, 33298 .. 33301); false on Cancel.
     bool EditTableStyle(int id);
-    // A style in its editor (the window's dialogs, a test's answer); false
-    // on Cancel or without an editor.
+    // A style in the installed editor (the frame's dialogs, a test's
+    // answer); false on Cancel or without an editor.
     virtual bool EditStyle(CDrawing& style);
-    static std::function<bool(CDrawing&)>& StyleEditor();
     // The table and the window beside it repaint (33302).
     void RedrawWithCompanion();
 

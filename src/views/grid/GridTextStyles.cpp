@@ -10,6 +10,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/StyleEditor.h"
 #include "views/CommandTable.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
@@ -154,15 +155,7 @@ void CGridTable::ToggleDisplayOption(int id) {
     if (id != 33292 && Part) Part->RedrawDependentPart();
 }
 
-std::function<bool(CDrawing&)>& CGridTable::StyleEditor() {
-    static std::function<bool(CDrawing&)> editor;
-    return editor;
-}
-
-bool CGridTable::EditStyle(CDrawing& style) {
-    auto& editor = StyleEditor();
-    return editor && editor(style);
-}
+bool CGridTable::EditStyle(CDrawing& style) { return RunStyleEditor(style); }
 
 bool CGridTable::EditTableStyle(int id) {
     CDrawing* style = nullptr;

@@ -122,9 +122,6 @@ bool CVexoGrid::ShowHighlightDialog() {
     return true;
 }
 
-bool CVexoGrid::EditStyle(CDrawing& style) {
-    if (CGridTable::StyleEditor()) return CGridTable::EditStyle(style);
-    return AskDrawingStyle(this, style);
-}
+bool CVexoGrid::EditStyle(CDrawing& style) { return EditStyleOrAsk(this, style); }
 
 }  // namespace lumora

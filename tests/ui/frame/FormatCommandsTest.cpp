@@ -6,6 +6,7 @@
 
 #include <wx/combobox.h>
 
+#include "ScriptedStyleEditor.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "model/schedule/project/Project.h"
@@ -261,14 +262,14 @@ TEST_F(FormatCommands, StyleCellOpensItsDialogAndOkIsOneStep) {
     ASSERT_GT(column, 0) << "a fill column";
     const int field = grid->GetColumnFieldId(column);
     bool answer = false;
-    CGridTable::StyleEditor() = [&answer](CDrawing& style) {
+    const ScriptedStyleEditor script([&answer](CDrawing& style) {
         auto* fill = dynamic_cast<CFill*>(&style);
         if (!fill) return false;
         fill->Kind = 0;
         fill->HatchPattern = 5;
         fill->Opacity = OpacityOfTransparency(30);
         return answer;
-    };
+    });
     auto kindOf = [&] {
         CBar bar;
         grid->GetRowObject(0)->GetStyleOf(field, bar);
@@ -284,7 +285,6 @@ TEST_F(FormatCommands, StyleCellOpensItsDialogAndOkIsOneStep) {
     EXPECT_EQ(kindOf(), 0);
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(kindOf(), before);
-    CGridTable::StyleEditor() = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedStyleEditor.h"
 #include "model/records/BaseArray.h"
 #include "model/records/Styles.h"
 #include "platform/Text.h"
@@ -43,10 +44,6 @@ struct LayoutPage : FrameWithSample {
     void Choose(int tab) {
         part->SheetTabStrip->Clicked(tab);
         wxTheApp->ProcessPendingEvents();
-    }
-    void TearDown() override {
-        CGridTable::StyleEditor() = nullptr;
-        FrameWithSample::TearDown();
     }
     CPropertiesWnd& Pane() { return *frame->PropertiesPane(); }
     CBaseData* Shown() { return Pane().Grid()->m_pElement; }
@@ -147,10 +144,10 @@ TEST_F(LayoutPage, AStyleChosenForTheLayoutIsOneStepAndCancelKeepsIt) {
     CGridLayout& layout = grid->GetLayout();
     const float width = layout.GridLine.Width;
     bool ok = true;
-    CGridTable::StyleEditor() = [&ok](CDrawing& style) {
+    const test::ScriptedStyleEditor editor([&ok](CDrawing& style) {
         if (auto* line = dynamic_cast<CLine*>(&style)) line->Width = 4.0f;
         return ok;
-    };
+    });
     ok = false;
     EXPECT_FALSE(Pane().EditElementStyle(12));
     EXPECT_EQ(layout.GridLine.Width, width);

@@ -9,6 +9,7 @@
 #include <wx/aui/framemanager.h>
 
 #include "GuiTestEnvironment.h"
+#include "ScriptedStyleEditor.h"
 #include "TempFolder.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -335,19 +336,16 @@ TEST_F(OptionsPaneTest, ExpandAllCollapsesFirstAndEditableOnlyRefills) {
 }
 
 // The style dialog's answer for a test: what it does to the style and
-// whether it is OK; the tables' editor is let go afterwards.
+// whether it is OK; the frame's editor comes back afterwards.
 struct StyleAnswer {
     bool ok = true;
     int calls = 0;
     std::function<void(CDrawing&)> change;
-    StyleAnswer() {
-        CGridTable::StyleEditor() = [this](CDrawing& style) {
-            ++calls;
-            if (change) change(style);
-            return ok;
-        };
-    }
-    ~StyleAnswer() { CGridTable::StyleEditor() = nullptr; }
+    ScriptedStyleEditor script{[this](CDrawing& style) {
+        ++calls;
+        if (change) change(style);
+        return ok;
+    }};
 };
 
 TEST_F(OptionsPaneTest, AStyleOptionsButtonEditsThatStyleOfTheOptionsAndCancelKeepsIt) {

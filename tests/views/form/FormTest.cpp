@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "GuiTestEnvironment.h"
+#include "ScriptedStyleEditor.h"
 #include "views/MessageRecorder.h"
 #include "TempFolder.h"
 #include "model/core/Time.h"
@@ -442,8 +443,8 @@ TEST_F(FormTest, AStyleButtonsEditIsOneStepForEveryRowItReaches) {
     auto hatch = [](CTask* t) { return t->ReadFillStyle()->HatchPattern; };
     const int original = hatch(shown);
     ASSERT_NE(original, 5);
-    auto& editor = CGridTable::StyleEditor();
-    const auto kept = editor;
+    std::function<bool(CDrawing&)> editor;
+    const ScriptedStyleEditor script([&editor](CDrawing& style) { return editor && editor(style); });
     bool ok = false;
     int asked = 0;
     editor = [&](CDrawing& style) {
@@ -479,7 +480,6 @@ TEST_F(FormTest, AStyleButtonsEditIsOneStepForEveryRowItReaches) {
     for (CTask* t : selected) EXPECT_EQ(hatch(t), original) << "one Undo takes every row back";
     form->SetDesignMode(true);
     EXPECT_FALSE(form->EditStyleButton(index)) << "design mode edits no values";
-    editor = kept;
 }
 
 // Bad input: the element keeps what its setter takes of the text, as a
@@ -827,8 +827,8 @@ TEST_F(FormTest, FilesRoundTripAndDamagedFilesLeaveTheForms) {
 // leaves the form's as it was.
 TEST_F(FormTest, TheAreaStyleIsTheFormsOwnRecordOneStepAndKeptFromRevision407) {
     constexpr Argb kBand = 0xFF2060A0u;
-    auto& editor = CGridTable::StyleEditor();
-    const auto kept = editor;
+    std::function<bool(CDrawing&)> editor;
+    const ScriptedStyleEditor script([&editor](CDrawing& style) { return editor && editor(style); });
     bool ok = false;
     editor = [&](CDrawing& style) {
         if (auto* fill = dynamic_cast<CFill*>(&style)) fill->SetColor(kBand);
@@ -841,7 +841,6 @@ TEST_F(FormTest, TheAreaStyleIsTheFormsOwnRecordOneStepAndKeptFromRevision407) {
     EXPECT_EQ(form->Data.LegendBackground.Color2, before.Color2);
     ok = true;
     EXPECT_TRUE(form->OnFormCommand(CVexoForm::IdFormAreaStyle));
-    editor = kept;
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     EXPECT_EQ(form->Data.LegendBackground.Color2, kBand);
     SetElementInfoShown(true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedStyleEditor.h"
 #include "document/SampleProject.h"
 #include "document/UndoFixture.h"
 #include "document/VexoDoc.h"
@@ -90,12 +91,7 @@ struct RowStyles : ::testing::Test {
         frame.Attach(doc);
         doc.RecalcAll();
         doc.ClearUndoStack();
-        CGridTable::StyleEditor() = [this](CDrawing& style) {
-            ++edits;
-            return edit ? edit(style) : false;
-        };
     }
-    void TearDown() override { CGridTable::StyleEditor() = nullptr; }
     CGridTable& Table(int type) {
         bound = std::make_unique<BoundTable>(doc, type);
         bound->AddAllRows();
@@ -130,6 +126,10 @@ struct RowStyles : ::testing::Test {
     std::unique_ptr<BoundTable> bound;
     std::function<bool(CDrawing&)> edit;
     int edits = 0;
+    ScriptedStyleEditor script{[this](CDrawing& style) {
+        ++edits;
+        return edit ? edit(style) : false;
+    }};
 };
 
 TEST_F(RowStyles, TheSelectedRowsTakeTheCurrentElementsStyleInOneStep) {
