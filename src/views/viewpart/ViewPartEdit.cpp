@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "views/CommandIds.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/OutlineRefusal.h"
 #include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
@@ -212,7 +213,12 @@ bool CViewPartCore::UpdateRowCommand(int id, bool& enabled) {
 bool CViewPartCore::RunRowCommand(int id) {
     bool enabled = false;
     if (!UpdateRowCommand(id, enabled)) return false;
-    if (!enabled) return true;
+    if (!enabled) {
+        if (id == Cmd::Indent || id == Cmd::Outdent)
+            if (const std::wstring why = OutlineRefusal(*this, id == Cmd::Indent); !why.empty())
+                if (CVexoDoc* doc = GetDocument()) doc->ShowMessageBar(why);
+        return true;
+    }
     switch (id) {
         case Cmd::Indent: OnIndent(); break;
         case Cmd::Outdent: OnOutdent(); break;

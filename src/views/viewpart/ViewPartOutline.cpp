@@ -20,6 +20,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
+#include "views/viewpart/OutlineRefusal.h"
 #include "views/viewpart/ViewPartCore.h"
 
 namespace lumora {
@@ -117,6 +118,28 @@ bool CViewPartCore::CanOutdent() {
         }
     }
     return CanEdit(nullptr) && IsOutlineType(DataType) && !(LockBits(nullptr) & 1);
+}
+
+std::wstring OutlineRefusal(CViewPartCore& part, bool indent) {
+    if (part.DataType != DataType::Task || !part.Table) return {};
+    auto quoted = [](const CTask* t) { return L"\"" + t->Name + L"\""; };
+    const std::wstring chain = L" is in a place chain: the tasks of a place chain keep their outline level.";
+    const std::vector<int> rows = part.SelectedDataRows();
+    if (rows.size() >= 2) {
+        for (int r : rows)
+            if (auto* t = dynamic_cast<CTask*>(part.Table->GetRowObject(r)); t && InPlaceChain(t)) return quoted(t) + chain;
+        return {};
+    }
+    auto* e = dynamic_cast<CTask*>(part.Table->GetCurrentObject());
+    auto* tasks = e ? dynamic_cast<CTaskArray*>(e->pArray) : nullptr;
+    if (!tasks) return {};
+    if (InPlaceChain(e)) return quoted(e) + chain;
+    if (!indent) return e->Parent ? std::wstring() : quoted(e) + L" is at the top level already.";
+    auto* above = static_cast<CTask*>(tasks->FindPrevious(e));
+    if (!above) return quoted(e) + L" has no task above it on its level to go under.";
+    if (InPlaceChain(above)) return L"The task above, " + quoted(above) + L"," + chain;
+    if (AreTasksLinked(e, above)) return quoted(e) + L" is linked with " + quoted(above) + L", the task it would go under.";
+    return {};
 }
 
 // --- Indent ---

@@ -109,7 +109,7 @@ struct OutlinePart {
     }
     int Row(const std::wstring& name) { return table.FindRowOfObject(Find(name)); }
     // Makes the first row current and marks the others.
-    void Select(std::initializer_list<const wchar_t*> names) {
+    void Select(const std::vector<const wchar_t*>& names) {
         part.RefreshGrid();
         table.ClearSelection(true);
         bool first = true;
@@ -432,6 +432,65 @@ TEST(ViewPartRowCommands, RefusalsChangeNothingAndRecordNoStep) {
     p.part.RunTableCommand(CmdDeleteElements);
     EXPECT_EQ(p.doc.UndoPosition, position);
     EXPECT_EQ(p.doc.Projects().GetSize(), 1);
+}
+
+// A key that the indent or outdent gate refuses tells the planner why in
+// the message bar (the ribbon only greys its button), and changes nothing.
+TEST(ViewPartRowCommands, ARefusedIndentOrOutdentKeyTellsWhyInTheMessageBar) {
+    auto chain = [](const wchar_t* pred, const wchar_t* succ) {
+        return [=](OutlinePart& p) {
+            p.Find(pred)->PlaceSucc = p.Find(succ);
+            p.Find(succ)->PlacePred = p.Find(pred);
+        };
+    };
+    auto none = [](OutlinePart&) {};
+    struct Case {
+        const char* what;
+        const wchar_t* outline;
+        std::function<void(OutlinePart&)> setUp;
+        std::vector<const wchar_t*> chosen;
+        int command;
+        const wchar_t* told;  // a part of the text; empty: nothing told
+    };
+    const std::vector<Case> cases = {
+        {"a task of a place chain", L"A,B,C", chain(L"B", L"C"), {L"B"}, CmdIndent, L"\"B\" is in a place chain"},
+        {"the task above in a place chain", L"A,B,C", chain(L"A", L"C"), {L"B"}, CmdIndent,
+         L"The task above, \"A\", is in a place chain"},
+        {"the first task", L"A,B", none, {L"A"}, CmdIndent, L"\"A\" has no task above it"},
+        {"a task linked with the one above", L"A,B", [](OutlinePart& p) { p.Link(L"A", L"B"); }, {L"B"}, CmdIndent,
+         L"\"B\" is linked with \"A\""},
+        {"outdent of a task at the top", L"A,B", none, {L"B"}, CmdOutdent, L"\"B\" is at the top level already"},
+        {"outdent of a sub-task in a chain", L"A(B),C", chain(L"B", L"C"), {L"B"}, CmdOutdent,
+         L"\"B\" is in a place chain"},
+        {"two rows, the second in a chain", L"A,B,C,D", chain(L"C", L"D"), {L"B", L"C"}, CmdIndent,
+         L"\"C\" is in a place chain"},
+        {"a protected document gives no reason", L"A,B",
+         [](OutlinePart& p) {
+             p.doc.PasswordFlags |= 0x2000;
+             p.doc.PasswordGiven = false;
+         },
+         {L"B"}, CmdIndent, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlinePart p(c.outline);
+        c.setUp(p);
+        p.Select(c.chosen);
+        FrameStandIn frame;
+        frame.Attach(p.doc);
+        const std::wstring outline = p.Outline();
+        const int position = p.doc.UndoPosition;
+        p.part.RunTableCommand(c.command);
+        frame.Detach(p.doc);
+        EXPECT_EQ(p.Outline(), outline);
+        EXPECT_EQ(p.doc.UndoPosition, position);
+        if (*c.told) {
+            ASSERT_EQ(frame.bar.size(), 1u);
+            EXPECT_NE(frame.bar[0].find(c.told), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(frame.bar.empty());
+        }
+    }
 }
 
 // --- Insertion by data type ---
