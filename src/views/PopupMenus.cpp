@@ -118,12 +118,20 @@ std::wstring MenuPrompt(int command) {
     return end == std::wstring::npos ? std::wstring() : own.substr(0, end);
 }
 
-int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight) {
+int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight,
+                  const MenuPromptOf& prompt) {
     if (!owner.GetHandle() || menu.GetMenuItemCount() == 0) return 0;
     IGridFrame* frame = GetGridFrame();
-    menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, &menu, frame](wxMenuEvent& event) {
+    menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, &prompt, &menu, frame](wxMenuEvent& event) {
         const int command = MenuCommand(menu, event.GetMenuId());
-        if (frame) frame->ShowMenuHelp(MenuPrompt(command));
+        if (frame) {
+            if (!prompt) {
+                frame->ShowMenuHelp(MenuPrompt(command));
+            } else {
+                const wxMenuItem* item = menu.FindItem(event.GetMenuId());
+                frame->ShowMenuHelp(prompt(command, item ? item->GetItemLabelText().ToStdWstring() : std::wstring()));
+            }
+        }
         if (highlight) highlight(command);
     });
     const int chosen = MenuCommand(menu, owner.GetPopupMenuSelectionFromUser(menu, client));
@@ -132,10 +140,10 @@ int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::func
 }
 
 int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client, const std::function<void(int)>& highlight,
-                  const MenuPicture& picture) {
+                  const MenuPicture& picture, const MenuPromptOf& prompt) {
     wxMenu popup;
     FillWxMenu(popup, menu, picture);
-    return ShowPopupMenu(owner, popup, client, highlight);
+    return ShowPopupMenu(owner, popup, client, highlight, prompt);
 }
 
 }  // namespace lumora

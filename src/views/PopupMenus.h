@@ -35,6 +35,11 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture)
 constexpr int kMenuPromptBase = 100000;
 std::wstring MenuPrompt(int command);
 
+// What the message bar shows for an entry: given its command and label,
+// the entries of a named list (fields, values, targets ...) are told by
+// their name instead of the command's own help text.
+using MenuPromptOf = std::function<std::wstring(int command, const std::wstring& label)>;
+
 // The views' one way to show a context menu: the menu, owned by `owner`,
 // at a point of the owner (the default: the pointer); the chosen command
 // is answered to the owner's caller, 0 when none was chosen. The menu shows
@@ -42,8 +47,9 @@ std::wstring MenuPrompt(int command);
 // the pointer, which `highlight` also hears. Given `picture`, the items
 // have pictures of their own, as FillWxMenu gives them.
 int ShowPopupMenu(wxWindow& owner, const CMenuNode& menu, wxPoint client = wxDefaultPosition,
-                  const std::function<void(int)>& highlight = nullptr, const MenuPicture& picture = nullptr);
+                  const std::function<void(int)>& highlight = nullptr, const MenuPicture& picture = nullptr,
+                  const MenuPromptOf& prompt = nullptr);
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client = wxDefaultPosition,
-                  const std::function<void(int)>& highlight = nullptr);
+                  const std::function<void(int)>& highlight = nullptr, const MenuPromptOf& prompt = nullptr);
 
 }  // namespace lumora

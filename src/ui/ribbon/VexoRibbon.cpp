@@ -30,6 +30,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/ribbon/RibbonEdit.h"
+#include "views/PopupMenus.h"
 
 namespace lumora {
 
@@ -685,8 +686,10 @@ void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& item
 void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at) {
     wxMenu menu;
     FillItemMenu(menu, item.Menu);
-    const int chosen = under->GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE && Command) Command(chosen);
+    // The common popup service: the highlighted entry's help text goes to
+    // the message bar while the menu is open.
+    const int chosen = ShowPopupMenu(*under, menu, at);
+    if (chosen != 0 && Command) Command(chosen);
 }
 
 bool CVexoRibbon::SetItemMenu(int id, std::vector<RibbonItem> items) {

@@ -28,6 +28,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/NoteDialog.h"
 #include "views/docview/NoteEdit.h"
@@ -52,6 +53,8 @@ std::wstring Text(int id, const wchar_t* fallback) {
 // The picture of a page is made at this scale of the screen's and drawn
 // scaled; a page line drag draws again at once.
 constexpr int kPageLinePen = 3;
+// The fit-pages menu's counts and their help text.
+constexpr int kOnePageLabel = 190010, kPagesLabel = 190011, kFitPagesPrompt = 190001;
 constexpr unsigned kPosterLineColour = 0xFF0000FFu;
 
 void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
@@ -467,10 +470,13 @@ void CVexoPreviewView::SetPageNotes(bool on) {
 
 void CVexoPreviewView::ShowFitPagesMenu() {
     wxMenu menu;
-    const std::wstring pages = Text(908, L"Pages");
-    for (int k = 1; k <= FitPageChoices(); ++k) menu.Append(k, Wx(Format(L"%d %ls", k, pages.c_str())));
+    const std::wstring page = Text(kOnePageLabel, L"1 page"), pages = Text(kPagesLabel, L"%d pages");
+    for (int k = 1; k <= FitPageChoices(); ++k) menu.Append(k, Wx(k == 1 ? page : Format(pages, k)));
     if (menu.GetMenuItemCount() == 0) return;
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    // The entries are counts, not commands: each tells its own count.
+    const std::wstring fits = Text(kFitPagesPrompt, L"Fits the printed rows onto %ls");
+    const int chosen = ShowPopupMenu(*this, menu, wxDefaultPosition, nullptr,
+                                     [&fits](int, const std::wstring& label) { return Format(fits, label); });
     if (chosen >= 1) FitToPages(chosen, false);
 }
 
@@ -1075,21 +1081,21 @@ void CVexoPreviewView::ShowPeriodMenu() {
         own->SetCheckable(true);
         own->Check(m_view->OwnPrintPeriod);
     }
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen != wxID_NONE) ChoosePrintPeriod(chosen);
+    const int chosen = ShowPopupMenu(*this, menu);
+    if (chosen) ChoosePrintPeriod(chosen);
 }
 
 void CVexoPreviewView::ShowPagesMenu() {
     wxMenu menu;
     AppendMenuItems(menu, 130, "0");
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen != wxID_NONE) SetArrangement(chosen);
+    const int chosen = ShowPopupMenu(*this, menu);
+    if (chosen) SetArrangement(chosen);
 }
 
 void CVexoPreviewView::ShowExportMenu() {
     wxMenu menu;
     AppendMenuItems(menu, 131, "0");
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    const int chosen = ShowPopupMenu(*this, menu);
     if (chosen >= 1 && chosen <= 6) ExportPictureChosen(chosen);
 }
 
