@@ -166,9 +166,8 @@ public:
     // The view-kind tabs under the chart, those of the part's data type that
     // show; each tab's data is its kind.
     CPartTabStrip* KindTabStrip = nullptr;
-    // The data type's tabs as the strip was last filled (a data-type
-    // change, a language switch or command 157 fills it again).
-    const ViewKindTabRow& KindTabs() const { return m_kindTabs; }
+    // Fills the strip with the data type's tabs again (on a data-type
+    // change, a language switch and command 157).
     void RefreshKindTabs();
     // The split between table and chart: the table's width from its left
     // edge (the view's, shared by its parts).
@@ -435,6 +434,7 @@ private:
     // The kept image is the defaults of a window not made, not read ones.
     std::array<bool, kSettingsSlots> m_keptDefaults{};
     int m_storedSheet = 0;
+    // The data type's tabs as the strip was last filled.
     ViewKindTabRow m_kindTabs{};
     int m_kindTabsType = -1;
 
