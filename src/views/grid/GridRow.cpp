@@ -1,6 +1,7 @@
 #include "views/grid/GridRow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace lumora {
@@ -38,13 +39,21 @@ CGridRow* CGridRowArray::Add(std::unique_ptr<CGridRow> row) {
     if (m_rows.size() == m_rows.capacity())
         m_rows.reserve(m_rows.size() + std::max(m_rows.size(), static_cast<size_t>(m_growBy)));
     m_rows.push_back(std::move(row));
+    Touch();
     return m_rows.back().get();
+}
+
+uint64_t CGridRowArray::NextVersion() {
+    // Shared by every table, so two tables never answer the same version.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void CGridRowArray::RemoveAll() {
     m_spare.reserve(m_spare.size() + m_rows.size());
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) m_spare.push_back(std::move(*it));
     m_rows.clear();
+    Touch();
 }
 
 std::unique_ptr<CGridRow> CGridRowArray::NewRow(void* owner) {
@@ -58,6 +67,7 @@ std::unique_ptr<CGridRow> CGridRowArray::NewRow(void* owner) {
 void CGridRowArray::InsertAt(int index, std::unique_ptr<CGridRow> row) {
     index = std::clamp(index, 0, GetSize());
     m_rows.insert(m_rows.begin() + index, std::move(row));
+    Touch();
 }
 
 void CGridRowArray::MoveRow(int from, int to) {
@@ -66,6 +76,7 @@ void CGridRowArray::MoveRow(int from, int to) {
     m_rows.erase(m_rows.begin() + from);
     while (GetSize() < to) AddFiller();
     m_rows.insert(m_rows.begin() + to, std::move(row));
+    Touch();
 }
 
 std::vector<CGridRow*> CGridRowArray::Pointers() const {
@@ -79,6 +90,7 @@ void CGridRowArray::Reorder(const std::vector<CGridRow*>& order) {
     if (order.size() != m_rows.size()) return;
     for (auto& r : m_rows) r.release();
     for (size_t i = 0; i < order.size(); ++i) m_rows[i].reset(order[i]);
+    Touch();
 }
 
 bool CGroupHideArray::Contains(const CGroup& group) const {

@@ -72,10 +72,12 @@ public:
     uint32_t HeadingColour = 0;
 };
 
-// The rows in display order; owns them.
+// The rows in display order; owns them. Every change of the rows gives
+// them a version no other rows of any table had, so what a chart keeps per
+// row can tell rows apart that are as many as before.
 class CGridRowArray {
 public:
-    CGridRowArray() = default;
+    CGridRowArray() : m_version(NextVersion()) {}
     CGridRowArray(const CGridRowArray&) = delete;
     CGridRowArray& operator=(const CGridRowArray&) = delete;
 
@@ -99,22 +101,40 @@ public:
     void MoveRow(int from, int to);
     // The rows are kept for the rebuild that mostly follows (see NewRow).
     void RemoveAll();
-    void RemoveAt(int index) { m_rows.erase(m_rows.begin() + index); }
+    void RemoveAt(int index) {
+        m_rows.erase(m_rows.begin() + index);
+        Touch();
+    }
     // Deletes every row for which `remove` answers true, keeping the order.
     template <class P>
     int RemoveWhere(P remove) {
         const size_t before = m_rows.size();
         std::erase_if(m_rows, [&](const std::unique_ptr<CGridRow>& r) { return remove(r.get()); });
+        if (m_rows.size() != before) Touch();
         return static_cast<int>(before - m_rows.size());
     }
     // The rows in order, still owned here.
     std::vector<CGridRow*> Pointers() const;
     // Puts the rows in the order given, which holds each row once.
     void Reorder(const std::vector<CGridRow*>& order);
-    void Reverse() { std::reverse(m_rows.begin(), m_rows.end()); }
+    void Reverse() {
+        std::reverse(m_rows.begin(), m_rows.end());
+        Touch();
+    }
     // Takes every row out, and puts rows in, in order.
-    std::vector<std::unique_ptr<CGridRow>> TakeAll() { return std::move(m_rows); }
-    void SetAll(std::vector<std::unique_ptr<CGridRow>>&& rows) { m_rows = std::move(rows); }
+    std::vector<std::unique_ptr<CGridRow>> TakeAll() {
+        Touch();
+        return std::move(m_rows);
+    }
+    void SetAll(std::vector<std::unique_ptr<CGridRow>>&& rows) {
+        m_rows = std::move(rows);
+        Touch();
+    }
+    // Changes with every change of the rows or of what they show.
+    uint64_t Version() const { return m_version; }
+    // The rows' contents changed in place (an object taken off a row, rows
+    // grown): a new version.
+    void Touch() { m_version = NextVersion(); }
     // Rows grow by at least this many at a time.
     void SetGrowBy(int n) { m_growBy = n > 0 ? n : 1; }
     auto begin() const { return m_rows.begin(); }
@@ -125,6 +145,8 @@ private:
     // Taken out by RemoveAll, the first row last.
     std::vector<std::unique_ptr<CGridRow>> m_spare;
     int m_growBy = 512;
+    uint64_t m_version = 0;
+    static uint64_t NextVersion();
 };
 
 // A collapsed group heading.

@@ -184,6 +184,10 @@ public:
     CGridRow* GetRow(int row) const { return m_rows.GetAt(row); }
     int GetRowCount() const { return m_rows.GetSize(); }
     CGridRowArray& Rows() { return m_rows; }
+    // New whenever the rows are built again, sorted, filtered, folded,
+    // moved or changed (see RowsChanged): what a chart keeps per row holds
+    // while it stays.
+    uint64_t GetRowsVersion() const { return m_rows.Version(); }
     // The data object of the current row; null for headings and fillers.
     CBaseData* GetCurrentObject() const;
     // The objects of the selected rows: the selection rectangle's rows, the
@@ -201,6 +205,7 @@ public:
     CGridRow* AddRow(CBaseData* object);
     // The rows changed: the next geometry query lays them out again.
     void RowsChanged() {
+        m_rows.Touch();
         m_layoutDirty = true;
         InvalidateColumnSums();
     }

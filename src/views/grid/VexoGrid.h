@@ -153,6 +153,7 @@ public:
     void StepChartRowHeight(int step) override;
     void SetFirstVisibleRow(int row) override;
     bool GetRowFill(int row, CFill& fill) override { return CGridTable::GetRowFill(row, fill, false); }
+    uint64_t GetRowsVersion() override { return CGridTable::GetRowsVersion(); }
     using CGridTable::CalcPageRows;
     using CGridTable::GetDataType;
     using CGridTable::GetDocument;

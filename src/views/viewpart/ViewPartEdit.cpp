@@ -178,9 +178,11 @@ void CViewPartCore::ForgetElements(const std::unordered_set<const CBaseData*>& d
     for (CVexoViewPartTreeItem& item : TreeItems)
         if (item.Object && doomed.count(static_cast<const CBaseData*>(item.Object))) item.Object = nullptr;
     // The rows keep no pointer until they are built again.
-    if (Table)
+    if (Table) {
         for (int i = 0; i < Table->GetRowCount(); ++i)
             if (CGridRow* r = Table->GetRow(i); r && r->Object && doomed.count(r->Object)) r->Object = nullptr;
+        Table->Rows().Touch();
+    }
 }
 
 // --- Commands ---

@@ -950,5 +950,113 @@ TEST(ViewPartSort, ADateKeyKeepingTheOutlineSortsAsTheRowComparison) {
     }
 }
 
+// An outline and two rows beside it, for the rows' version.
+struct VersionPart : ItemPart {
+    VersionPart() {
+        roof = items.AddItem(L"Roof");
+        items.AddItem(L"Tiles", NoValue, roof);
+        items.AddItem(L"Gutter", NoValue, roof);
+        walls = items.AddItem(L"Walls");
+        items.AddItem(L"Floor");
+        part.RefreshGrid();
+    }
+    // The rows of the one element of that name.
+    void Only(const wchar_t* name) {
+        CQFilter f;
+        f.Field = ItemField::Name;
+        f.Operator = CQFilter::Equal;
+        f.ValueKind = CQFilter::TypeText;
+        f.Value = name;
+        part.Filters.RemoveAll();
+        part.Filters.AddUnique(f);
+        part.RefreshGrid();
+    }
+    CGridTestItem* roof = nullptr;
+    CGridTestItem* walls = nullptr;
+};
+
+// The rows' version is what the charts beside the table key what they keep
+// per row on: any change of the rows must give a new one, and reading the
+// rows and their geometry (every paint) must not.
+TEST(ViewPartRowsVersion, EachWayTheRowsChangeGivesANewVersionAndReadingThemKeepsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(VersionPart&)> before, change;
+    };
+    const auto none = [](VersionPart&) {};
+    const std::vector<Case> cases = {
+        {"built again", none, [](VersionPart& f) { f.part.RefreshGrid(); }},
+        {"sorted",
+         none,
+         [](VersionPart& f) {
+             f.Key(0).Field = ItemField::Name;
+             f.Key(0).SortOnly = 1;
+             f.part.RefreshGrid();
+         }},
+        {"grouped under headings",
+         none,
+         [](VersionPart& f) {
+             f.Key(0).Field = ItemField::Name;
+             f.Key(0).Interval = 1;
+             f.part.RefreshGrid();
+         }},
+        {"filtered", none, [](VersionPart& f) { f.Only(L"Walls"); }},
+        {"in reverse",
+         none,
+         [](VersionPart& f) {
+             f.part.ReverseRows = true;
+             f.part.RefreshGrid();
+         }},
+        {"a row folded", none, [](VersionPart& f) { f.part.CollapseRow(0); }},
+        {"a folded row opened",
+         [](VersionPart& f) {
+             f.part.AddCollapsed(f.roof);
+             f.part.RefreshGrid();
+         },
+         [](VersionPart& f) { f.part.ExpandRow(0); }},
+        {"an element going", none, [](VersionPart& f) { f.part.DropObjectReferences({f.walls}); }},
+        {"the rows' contents changed in place", none, [](VersionPart& f) { f.table.RowsChanged(); }},
+    };
+    for (const Case& c : cases) {
+        VersionPart f;
+        c.before(f);
+        const uint64_t before = f.table.GetRowsVersion();
+        c.change(f);
+        EXPECT_NE(f.table.GetRowsVersion(), before) << c.what;
+        // Reading the rows as a paint does keeps the version.
+        const uint64_t after = f.table.GetRowsVersion();
+        for (int r = 0; r < f.table.GetRowCount(); ++r) {
+            GridRectF rect;
+            f.table.GetRowRect(rect, r, true, true);
+            (void)f.table.GetRowObject(r);
+            (void)f.table.GetRowHeight(r);
+        }
+        (void)f.table.CalcPageRows(true, 1.0f, 0);
+        EXPECT_EQ(f.table.GetRowsVersion(), after) << c.what;
+    }
+}
+
+TEST(ViewPartRowsVersion, RowsAsManyAsBeforeButOthersHaveANewVersion) {
+    VersionPart p;
+    p.Only(L"Walls");
+    ASSERT_EQ(p.Names(), Names{L"Walls"});
+    const uint64_t walls = p.table.GetRowsVersion();
+    p.Only(L"Floor");
+    ASSERT_EQ(p.Names(), Names{L"Floor"});
+    const uint64_t floor = p.table.GetRowsVersion();
+    EXPECT_NE(walls, floor);
+    // Another table never answers a version of this one.
+    VersionPart other;
+    other.Only(L"Walls");
+    EXPECT_NE(other.table.GetRowsVersion(), floor);
+    EXPECT_NE(other.table.GetRowsVersion(), walls);
+    // A switch of the data type replaces the rows.
+    SamplePart sample;
+    const uint64_t tasks = sample.table.GetRowsVersion();
+    ASSERT_TRUE(sample.part.RunPartCommand(543));
+    ASSERT_EQ(sample.part.DataType, 7);
+    EXPECT_NE(sample.table.GetRowsVersion(), tasks);
+}
+
 }  // namespace
 }  // namespace lumora::test
