@@ -6,6 +6,7 @@
 #include "GuiTestEnvironment.h"
 #include "ui/frame/FakeFrameHost.h"
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/project/Project.h"
@@ -185,6 +186,35 @@ TEST_F(MainFrameTest, NothingIsRefreshedWhileClosingOrWhileUndoStepsRun) {
     frame->UndoInProgress = true;
     frame->RefreshAfterChange(0, nullptr, 0);
     EXPECT_TRUE(log.empty());
+}
+
+// The message bar tells of the last gesture (a bar drag writes the task's
+// new dates there); the gesture's text stays after it, and an undo or redo
+// of any step takes it off, since it no longer holds.
+TEST_F(MainFrameTest, AnUndoOrRedoTakesTheLastGesturesTextOffTheMessageBar) {
+    auto document = NewDocument();
+    CVexoDoc* doc = document.get();
+    Make(std::move(document));
+    auto* task = static_cast<CTask*>(doc->GetProject(0)->Tasks.NewElement());
+    doc->GetProject(0)->Tasks.InsertTask(task, nullptr, nullptr, false, false);
+    const std::wstring dates = L"Task 1  Concrete  1 d  Mon 28.12.26 08:00  Mon 28.12.26 16:00";
+    auto gesture = [&](const wchar_t* name) {
+        CEditCommit commit(doc);
+        commit.Object(task);
+        task->Name = name;
+        doc->ShowMessageBar(dates);
+        commit.Push(L"Rename");
+    };
+    gesture(L"first");
+    EXPECT_EQ(frame->MessageBarText(), dates) << "the gesture's own text stays";
+    gesture(L"second");
+    ASSERT_EQ(doc->Undo(1), 1);
+    EXPECT_EQ(task->Name, L"first");
+    EXPECT_EQ(frame->MessageBarText(), L"");
+    doc->ShowMessageBar(dates);
+    ASSERT_EQ(doc->Redo(1), 1);
+    EXPECT_EQ(task->Name, L"second");
+    EXPECT_EQ(frame->MessageBarText(), L"");
 }
 
 // A linked document's refreshes queue the service's synchronisation: it
