@@ -4,11 +4,14 @@
 // the period menus' preview.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/StatusBar.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/docview/VexoView.h"
@@ -101,6 +104,32 @@ TEST_F(VisibleTime, FractionsCutTheRowsRange) {
         EXPECT_TRUE(frame->OnCommand(c.command, 0));
         EXPECT_EQ(view->ViewStart, c.start) << c.command;
         EXPECT_EQ(view->ViewEnd, c.end) << c.command;
+    }
+}
+
+// The status bar's "2x" and "1/2x" buttons: the tip a planner reads over
+// each tells which way it changes the shown time.
+TEST_F(VisibleTime, TheStatusBarsZoomButtonsTipsSayWhatTheyDo) {
+    struct Case {
+        int command;
+        const char* label;
+        TimeValue end;  // from 1 to 31 March, the start kept
+        const char* tip;
+    } cases[] = {
+        {33259, "2x", T(2026, 4, 30), "Zoom out"},
+        {33260, "1/2x", T(2026, 3, 16), "Zoom in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* button = dynamic_cast<wxButton*>(frame->StatusBar()->FindElement(c.command));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLabel().ToStdString(), c.label);
+        EXPECT_EQ(button->GetToolTipText().ToStdString(), c.tip);
+        view->ViewStart = T(2026, 3, 1);
+        view->ViewEnd = T(2026, 3, 31);
+        EXPECT_TRUE(frame->OnCommand(c.command, 0));
+        EXPECT_EQ(view->GetViewStart(), T(2026, 3, 1));
+        EXPECT_EQ(view->GetViewEnd(), c.end);
     }
 }
 
