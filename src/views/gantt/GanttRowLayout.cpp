@@ -20,14 +20,9 @@ void CGanttRowLayout::Update(ITableRows* table) {
         return;
     }
     int n = table->GetRowCount();
-    // The rows' elements themselves are part of the key: a table that
-    // shows another data type, or another order, with as many rows must
-    // not keep the elements of the rows it showed before.
-    uint64_t version = table->GetRowsVersion() ^ 0xcbf29ce484222325ULL;
-    for (int i = 0; i < n; ++i) {
-        version ^= reinterpret_cast<uintptr_t>(table->GetRowObject(i));
-        version *= 0x100000001b3ULL;
-    }
+    // The table renews its rows' version with every change of them, also
+    // one that keeps their count (another data type, order or filter).
+    const uint64_t version = table->GetRowsVersion();
     if (m_valid && table == m_table && version == m_version && n == m_rowCount) return;
     m_table = table;
     m_version = version;
