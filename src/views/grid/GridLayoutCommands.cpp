@@ -17,6 +17,7 @@
 #include "platform/gui/BaseGraphics.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/CommandTable.h"
+#include "views/ReleasedHolders.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
@@ -32,11 +33,6 @@ constexpr int kDecimalsCaption = 538;
 // What a layout step does not touch: the model, its panels and marks.
 constexpr int kLayoutStepFlags = Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons |
                                  Refresh::NoViews | Refresh::NoWaitCursor | Refresh::NotModified;
-
-std::vector<std::unique_ptr<CBaseData>>& Orphans() {
-    static std::vector<std::unique_ptr<CBaseData>> orphans;
-    return orphans;
-}
 }  // namespace
 
 class CGridTable::LayoutState : public CBaseData {
@@ -54,12 +50,7 @@ public:
     CGridTable* Owner;
 };
 
-void CGridTable::ReleaseLayoutState() {
-    if (!m_layoutState) return;
-    m_layoutState->Owner = nullptr;
-    Orphans().emplace_back(m_layoutState);
-    m_layoutState = nullptr;
-}
+void CGridTable::ReleaseLayoutState() { ReleaseStepHolder(m_layoutState); }
 
 void CGridTable::AfterLayoutRestored() {
     RowsChanged();

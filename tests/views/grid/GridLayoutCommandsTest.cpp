@@ -5,16 +5,19 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "../../document/SampleProject.h"
 #include "../viewpart/SamplePart.h"
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
+#include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
+#include "views/ReleasedHolders.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
 
@@ -281,6 +284,39 @@ TEST(GridColumns, FittedWidthsStayBetweenTenAnd1200) {
     EXPECT_EQ(table.GetColumns().GetAt(2).Width, 13);
     EXPECT_TRUE(table.FitColumnWidths(false, false));
     EXPECT_EQ(table.GetColumns().GetAt(2).Width, 48);
+}
+
+// A layout step can outlive its table (a closed view): undo and redo of it
+// then reach nothing, and its holder is kept where every view's are.
+TEST(GridLayoutSteps, AStepThatOutlivesItsTableReadsAndWritesNothing) {
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CViewPartCore part;
+    part.Document = &doc;
+    part.Standalone = true;
+    auto table = std::make_unique<CGridTable>();
+    part.Table = table.get();
+    table->Part = &part;
+    table->PrepareDataType(false);
+    table->SetClientRectF({0, 0, 1200, 600});
+    part.RefreshGrid();
+    doc.ClearUndoStack();
+    const size_t released = ReleasedStepHolders().size();
+    table->MenuColumn = table->FindColumnByField(TaskField::Name);
+    table->OnTableCommand(32898);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    part.Table = nullptr;
+    table.reset();
+    ASSERT_EQ(ReleasedStepHolders().size(), released + 1) << "the step's holder is kept";
+    doc.Undo();
+    doc.Redo();
+    auto save = CVexoArchiveSet::ForSave(CVexoVersion::CurrentRevision);
+    ReleasedStepHolders().back()->SerializeState(save->Main());
+    EXPECT_TRUE(save->Main().Bytes().empty()) << "the kept holder writes nothing";
+    // A table that made no step leaves nothing behind.
+    auto plain = std::make_unique<CGridTable>();
+    plain.reset();
+    EXPECT_EQ(ReleasedStepHolders().size(), released + 1);
 }
 
 }  // namespace
