@@ -16,6 +16,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskRowText.h"
 #include "platform/AppFolders.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
@@ -225,6 +226,7 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
     bool outlineColumn = false;
     const InRows& rows = *in.Rows;
     std::wstring cellText;
+    CTaskRowText taskRow;
     for (size_t r = 0; r < rows.Count(); ++r) {
         const size_t width = rows.Width(r);
         if (in.Workbook && (r + 1) % 100 == 0) doc->ShowMessageBar(Format(L"Excel import: %d", static_cast<int>(r + 1)));
@@ -256,6 +258,9 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
             }
             element = made.get();
         }
+        CTask* task = tasks ? dynamic_cast<CTask*>(element) : nullptr;
+        if (task) taskRow.Begin(*task);
+        auto setText = [&](int f, std::wstring& text) { task ? taskRow.Set(f, text) : element->SetFieldText(f, text); };
         for (size_t j = 0; j < fields.size() && j < width; ++j) {
             const int f = fields[j];
             if (f < 0) continue;
@@ -263,24 +268,26 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
             if (cell.Type == InCell::Kind::Missing) continue;
             switch (cell.Type) {
                 case InCell::Kind::Date:
-                    element->SetDateValue(f, cell.Time);
+                    if (task) taskRow.SetDate(f, cell.Time);
+                    else element->SetDateValue(f, cell.Time);
                     break;
                 case InCell::Kind::Number: {
                     // As the text the cell shows: a duration in the unit the
                     // table showed, not in seconds.
                     std::wstring text = TextOfNumber(cell.Number);
-                    element->SetFieldText(f, text);
+                    setText(f, text);
                     break;
                 }
                 default: {
                     if (in.Workbook && cell.Text.empty()) break;
                     if (tasks && f == kOutlineField) outlineColumn = true;
                     cellText.assign(cell.Text);
-                    element->SetFieldText(f, cellText);
+                    setText(f, cellText);
                     break;
                 }
             }
         }
+        if (task) taskRow.End();
         if (made) {
             CBaseData* added = made.release();
             if (auto* item = hier ? dynamic_cast<CBaseHier*>(added) : nullptr) hier->Insert(item, nullptr, nullptr, false);

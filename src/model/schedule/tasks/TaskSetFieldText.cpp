@@ -20,6 +20,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskRowText.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/calendars/WorkTime.h"
@@ -54,7 +55,7 @@ int CaptionIndex(const std::wstring& text, std::initializer_list<int> ids) {
     const std::wstring t = Trim(text);
     int i = 0;
     for (int id : ids) {
-        if (EqualsNoCase(t, LoadResString(id))) return i;
+        if (EqualsNoCase(t, CTaskRowText::Caption(id))) return i;
         ++i;
     }
     return -1;
@@ -65,7 +66,7 @@ int CaptionIndex(const std::wstring& text, std::initializer_list<int> ids) {
 // typed back is 40, not 40 milli-units.
 std::wstring WithoutShownUnits(const std::wstring& text, const std::wstring& unit) {
     std::wstring t = Trim(text);
-    const std::wstring day = LoadResString(55), hour = LoadResString(54);
+    const std::wstring day = CTaskRowText::Caption(55), hour = CTaskRowText::Caption(54);
     std::vector<std::wstring> suffixes;
     if (!unit.empty()) {
         suffixes = {L" " + unit + L"/" + day, L" " + unit + L"/" + hour, L" " + hour + L"/" + unit, L"/" + unit,
@@ -170,7 +171,11 @@ int64_t CTask::ParseDurationText(const std::wstring& text, int64_t current, int6
 TimeValue CTask::ParseDateText(const std::wstring& text, TimeValue base, bool endOfDay) {
     CBaseArray* c = GetFieldCollection();
     const std::wstring& format = c && !c->DateFormat.empty() ? c->DateFormat : ProgramDateFormat;
-    return TIME::Parse(text, format, endOfDay, base);
+    TimeValue date = 0;
+    if (CTaskRowText::KnownDate(text, format, endOfDay, date)) return date;
+    date = TIME::Parse(text, format, endOfDay, base);
+    CTaskRowText::KeepDate(text, format, endOfDay, base, date);
+    return date;
 }
 
 void CTask::AfterDurationChange() {
@@ -287,9 +292,15 @@ bool CTask::SetFieldText(int f, std::wstring& text) {
 
 bool CTask::SetOwnFieldText(int f, std::wstring& text) {
     CVexoDocBase* doc = GetDoc();
-    const std::wstring bare = WithoutShownUnits(text, Extra().Unit);
-    auto number = [&](double current) { return ValueOrZero(CNumber(current).Parse(bare)); };
-    auto money = [&](double& target) { target = ValueOrZero(CCurrency(target).Parse(bare)); };
+    // The text without its shown units, for the number fields alone.
+    std::wstring bare;
+    bool bareMade = false;
+    auto bareText = [&]() -> const std::wstring& {
+        if (!bareMade) bare = WithoutShownUnits(text, Extra().Unit), bareMade = true;
+        return bare;
+    };
+    auto number = [&](double current) { return ValueOrZero(CNumber(current).Parse(bareText())); };
+    auto money = [&](double& target) { target = ValueOrZero(CCurrency(target).Parse(bareText())); };
     auto date = [&](TimeValue base, bool endOfDay) { return ParseDateText(text, base, endOfDay); };
     auto typed = [&] { return ValueOrZero(TextToDouble(text)); };
     auto planSums = [&] { CalcCostTotals(); };

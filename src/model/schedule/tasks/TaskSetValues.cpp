@@ -13,6 +13,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskRowText.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
@@ -74,7 +75,7 @@ bool IsPlainNumberField(int f) {
 }  // namespace
 
 void CTask::StampChange() {
-    if (ServerOpenMode || StampSuspended) return;
+    if (ServerOpenMode || StampSuspended || CTaskRowText::DeferStamp(*this)) return;
     SetModifiedTime(TIME::Now());
 }
 
