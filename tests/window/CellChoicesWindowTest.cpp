@@ -189,7 +189,7 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     steps = lumora.State().undo;
 
     // Resource columns from the data-type menu: its third entry from the end.
-    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+    const auto button = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
         return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
     });
     ASSERT_TRUE(button) << "the data-type button";

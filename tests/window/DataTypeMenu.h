@@ -14,7 +14,7 @@ namespace lumora::test::window {
 // `entry` (counted from 1) and waits until the part shows `type`.
 inline void ShowFirstPartAs(Program& lumora, int entry, int type) {
     const PartInfo part = lumora.Part(0);
-    auto typeButton = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+    auto typeButton = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
         return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
     });
     ASSERT_TRUE(typeButton) << "the part's data-type button";

@@ -84,7 +84,7 @@ bool WaitForType(Program& lumora, int part, int type) {
 void ShowDataType(Program& lumora, int downs, int type) {
     const PartInfo part = lumora.Part(0);
     if (part.type == type) return;
-    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+    const auto button = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
         return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
     });
     ASSERT_TRUE(button) << "the data-type button";

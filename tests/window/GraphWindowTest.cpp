@@ -277,7 +277,7 @@ TEST(GraphWindow, APartSwitchedToResourcesTakesTheBaseDocumentsHoursGraph) {
     ASSERT_TRUE(lumora.Start());
     PartInfo part = lumora.Part(0);
     ASSERT_EQ(part.type, 1);
-    const auto button = lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+    const auto button = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
         return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
     });
     ASSERT_TRUE(button) << "the data-type button";

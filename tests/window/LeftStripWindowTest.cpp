@@ -37,7 +37,7 @@ bool WaitForType(Program& lumora, int part, int type) {
 
 // The strip's button of that command inside a part's rectangle.
 std::optional<WindowInfo> StripButton(Program& lumora, const std::wstring& name, const PartInfo& part) {
-    return lumora.FindWindow("BitmapButton", {}, [&](const WindowInfo& w) {
+    return lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
         return w.name == name && part.rect.Contains(w.rect.Centre());
     });
 }

@@ -25,6 +25,8 @@ CVexoBmpBtn::CVexoBmpBtn(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CVexoBmpBtn::OnPaint, this);
     Bind(wxEVT_MOTION, &CVexoBmpBtn::OnMotion, this);
+    // A pointer that jumps onto the button may bring no move of its own.
+    Bind(wxEVT_ENTER_WINDOW, &CVexoBmpBtn::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CVexoBmpBtn::OnLeave, this);
     Bind(wxEVT_LEFT_DOWN, &CVexoBmpBtn::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoBmpBtn::OnLeftDown, this);
@@ -168,6 +170,7 @@ void CVexoBmpBtn::OnLeftDown(wxMouseEvent&) {
 
 void CVexoBmpBtn::OnLeftUp(wxMouseEvent& event) {
     const bool inside = GetClientRect().Contains(event.GetPosition());
+    m_pointerInside = inside;
     if (TrackHover) {
         Hover = Normal;
         Repaint();

@@ -34,6 +34,8 @@ public:
     // The state the next paint draws: pressed while the button is held
     // down with the pointer on it, the keyboard focus, disabled.
     int CurrentItemState() const;
+    // The last pointer position seen lay on the button.
+    bool PointerInside() const { return m_pointerInside; }
     // Draws the picture the states choose, and the window's label after it.
     virtual void DrawItem(wxDC& dc, const wxRect& rect, int itemState);
 

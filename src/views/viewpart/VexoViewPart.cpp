@@ -2,7 +2,6 @@
 #include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/ViewKindTabs.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/scrolbar.h>
@@ -19,6 +18,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
 #include "views/calendar/CalendarPart.h"
+#include "views/controls/VexoImageBtn.h"
 #include "views/graph/FloatingGraph.h"
 #include "views/graph/Graph.h"
 #include "views/matrix/Matrix.h"
@@ -58,6 +58,19 @@ constexpr int kTimePage = 50000;
 // The part's view-kind tabs as its data type and the user level have them.
 ViewKindTabRow KindTabsOf(int dataType) {
     return ViewKindTabsFor(dataType, [](const wchar_t* key) { return IsUserLevelShown(key); });
+}
+
+// The left strip's picture buttons, the part's children named by their
+// command.
+const wchar_t* const kDataTypeButtonName = L"DataTypeButton";
+const wchar_t* const kLinkButtonName = L"LinkButton";
+// Where the picture stands inside either button.
+constexpr int kStripImageX = 3, kStripImageY = 5;
+
+CVexoImageBtn* StripButton(const wxWindow& part, const wchar_t* name) {
+    for (wxWindow* child : part.GetChildren())
+        if (child->GetName() == name) return dynamic_cast<CVexoImageBtn*>(child);
+    return nullptr;
 }
 
 std::wstring KindTabCaption(const ViewKindTab& tab, int k) {
@@ -164,17 +177,21 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     // A record stored without sheets (a view never on screen) takes the
     // default sheets, as a new table does.
     if (GetSheetCount() == 0) Grid->LoadDefaultLayout();
-    // The strip's two buttons; their ids are the commands they send.
+    // The strip's two buttons, each sending its command; the help text is the
+    // command's.
     const int button = static_cast<int>(kStripWidth * GetScreenScaleFactor());
-    DataTypeButton = new wxBitmapButton(this, wxID_ANY, DataTypeImage(DataTypeImageId(DataType), button - 8),
-                                        wxPoint(-1, 0), wxSize(button, button + 2), wxBU_EXACTFIT);
-    LinkButton = new wxBitmapButton(this, wxID_ANY, DataTypeImage(589, button - 8), wxDefaultPosition,
-                                    wxSize(button, button + 2), wxBU_EXACTFIT);
-    for (auto [b, command] : {std::pair{DataTypeButton, kDataTypeMenu}, std::pair{LinkButton, kMasterLink}}) {
-        b->SetName(command == kDataTypeMenu ? "DataTypeButton" : "LinkButton");
-        b->SetToolTip(wxString(LoadResText(command).c_str()));
-        b->Bind(wxEVT_BUTTON, [this, command = command](wxCommandEvent&) { RunPartCommand(command); });
+    for (int command : {kDataTypeMenu, kMasterLink}) {
+        auto* b = new CVexoImageBtn(this, wxID_ANY, wxPoint(command == kDataTypeMenu ? -1 : 0, 0),
+                                    wxSize(button, button + 2));
+        b->SetName(command == kDataTypeMenu ? kDataTypeButtonName : kLinkButtonName);
+        b->BackgroundFill = &Options().ElementNameFill;
+        b->ImageOffsetX = kStripImageX;
+        b->ImageOffsetY = kStripImageY;
+        b->SetHelpText(wxString(LoadResText(command).c_str()), command);
+        b->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { RunPartCommand(command); });
     }
+    UpdateTypeIcon();
+    UpdateLinkIcon();
     RowScrollBar = new wxScrollBar(this, partIndex + IdRowScrollBar, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     RowScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnRowScroll, this);
     RowScrollBar->Bind(wxEVT_SCROLL_LINEUP, &CVexoViewPart::OnRowScroll, this);
@@ -599,16 +616,16 @@ void CVexoViewPart::RecalcLayout() {
     // The strip's buttons.
     const bool strip = IsElementNameVisible();
     const int button = static_cast<int>(kStripWidth * s);
-    if (DataTypeButton) {
-        DataTypeButton->Show(strip && IsUserLevelShown(L"ShowDataTypeMenu"));
-        DataTypeButton->SetSize(-1, 0, button, button + 2);
-        DataTypeButton->Raise();
+    if (CVexoImageBtn* typeButton = StripButton(*this, kDataTypeButtonName)) {
+        typeButton->Show(strip && IsUserLevelShown(L"ShowDataTypeMenu"));
+        typeButton->SetSize(-1, 0, button, button + 2);
+        typeButton->Raise();
     }
-    if (LinkButton) {
-        LinkButton->Enable(l.LinkEnabled);
-        LinkButton->Show(l.LinkShown && IsUserLevelShown(L"ShowDataTypeMenu"));
-        LinkButton->SetSize(0, GetClientSize().y - button, button, button + 2);
-        LinkButton->Raise();
+    if (CVexoImageBtn* linkButton = StripButton(*this, kLinkButtonName)) {
+        linkButton->Enable(l.LinkEnabled);
+        linkButton->Show(l.LinkShown && IsUserLevelShown(L"ShowDataTypeMenu"));
+        linkButton->SetSize(0, GetClientSize().y - button, button, button + 2);
+        linkButton->Raise();
     }
     // The item tree with its buttons above it.
     if (ItemTree) ItemTree->Show(l.TreeShown);
@@ -745,15 +762,11 @@ void CVexoViewPart::OnDividerMouse(wxMouseEvent& event) {
 }
 
 void CVexoViewPart::UpdateTypeIcon() {
-    if (!DataTypeButton) return;
-    const int size = static_cast<int>(kStripWidth * GetScreenScaleFactor()) - 8;
-    DataTypeButton->SetBitmap(DataTypeImage(DataTypeImageId(DataType), size));
+    if (CVexoImageBtn* b = StripButton(*this, kDataTypeButtonName)) b->SetIconResource(DataTypeImageId(DataType));
 }
 
 void CVexoViewPart::UpdateLinkIcon() {
-    if (!LinkButton) return;
-    const int size = static_cast<int>(kStripWidth * GetScreenScaleFactor()) - 8;
-    LinkButton->SetBitmap(DataTypeImage(MasterPart || Linked ? 590 : 589, size));
+    if (CVexoImageBtn* b = StripButton(*this, kLinkButtonName)) b->SetIconResource(MasterPart || Linked ? 590 : 589);
 }
 
 void CVexoViewPart::CyclePaneMode() {
@@ -774,8 +787,8 @@ void CVexoViewPart::SetPaneMode(int command) {
 void CVexoViewPart::ApplySettings() {
     if (Grid) Grid->PositionToolButtons();
     if (auto* chart = dynamic_cast<CTimeScale*>(ActiveWindow)) chart->PositionToolButtons();
-    if (DataTypeButton) DataTypeButton->Refresh();
-    if (LinkButton) LinkButton->Refresh();
+    for (const wchar_t* name : {kDataTypeButtonName, kLinkButtonName})
+        if (CVexoImageBtn* b = StripButton(*this, name)) b->Refresh();
     // The options and the user level may show other view-kind tabs.
     RefreshKindTabs();
     LayoutDirty = true;
