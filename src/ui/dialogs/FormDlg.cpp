@@ -5,7 +5,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -36,6 +35,7 @@
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/TaskFieldList.h"
 #include "views/StyleDialogs.h"
+#include "views/controls/VexoCombo.h"
 #include "views/docview/VexoRichEdit.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
@@ -55,6 +55,13 @@ constexpr int kLinkTypeName = 621, kTaskTypeName = 106;
 constexpr const wchar_t* kFallbackForms = L"Base_3_5.forms";
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
+
+// What a choice control holds: its picked entry, or what was typed.
+std::wstring CurrentText(const CVexoCombo& box) {
+    wxString text;
+    box.GetCurrentText(text);
+    return text.ToStdWstring();
+}
 
 // The window's own view part or the nearest among its parents (a dialog is
 // given its opener; the dialog's own parent is the opener's frame).
@@ -374,10 +381,12 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
                     if (Element->GetValueText(form.Field, i, text) || !text.empty()) entries.Add(Wx(text));
                 }
             }
-            auto* box = new wxComboBox(this, id, wxString(), at, wxSize(w, h), entries, wxCB_DROPDOWN);
+            auto* box = new CVexoCombo(this, id, wxCB_DROPDOWN, wxSize(w, h));
+            box->Move(at);
+            box->Append(entries);
             box->Bind(wxEVT_COMBOBOX, [this, box](wxCommandEvent&) {
                 m_editedChoice = nullptr;
-                if (FieldWindow* fw = FieldOf(box)) WriteText(*fw, box->GetStringSelection().ToStdWstring());
+                if (FieldWindow* fw = FieldOf(box)) WriteText(*fw, CurrentText(*box));
             });
             box->Bind(wxEVT_TEXT, [this, box](wxCommandEvent& e) {
                 m_editedChoice = box;
@@ -387,7 +396,7 @@ void CFormDlg::BuildControl(const CVexoFormControl& form, int& right, int& botto
                 e.Skip();
                 if (m_editedChoice != box) return;
                 m_editedChoice = nullptr;
-                if (FieldWindow* fw = FieldOf(box)) WriteText(*fw, box->GetValue().ToStdWstring());
+                if (FieldWindow* fw = FieldOf(box)) WriteText(*fw, CurrentText(*box));
             });
             f.Window = box;
             break;
@@ -471,8 +480,8 @@ void CFormDlg::LoadField(FieldWindow& f) {
             if (auto* edit = dynamic_cast<wxTextCtrl*>(f.Window)) {
                 edit->ChangeValue(Wx(text));
                 edit->SetModified(false);
-            } else if (auto* box = dynamic_cast<wxComboBox*>(f.Window)) {
-                box->ChangeValue(Wx(text));
+            } else if (auto* box = dynamic_cast<CVexoCombo*>(f.Window)) {
+                box->SetCurrentText(Wx(text));
                 if (m_editedChoice == box) m_editedChoice = nullptr;
             }
             break;
@@ -557,7 +566,7 @@ void CFormDlg::WritePending() {
             if (edit->IsModified()) WriteText(f, edit->GetValue().ToStdWstring());
         } else if (f.Window == m_editedChoice) {
             m_editedChoice = nullptr;
-            WriteText(f, static_cast<wxComboBox*>(f.Window)->GetValue().ToStdWstring());
+            WriteText(f, CurrentText(*static_cast<CVexoCombo*>(f.Window)));
         }
     }
 }

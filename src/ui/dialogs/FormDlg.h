@@ -26,7 +26,6 @@
 
 class wxButton;
 class wxCheckBox;
-class wxComboBox;
 class wxListBox;
 class wxNotebook;
 class wxTextCtrl;
@@ -34,6 +33,7 @@ class wxTextCtrl;
 namespace lumora {
 
 class CBaseData;
+class CVexoCombo;
 class CVexoDateTime;
 class CVexoGrid;
 class IGridViewPart;
@@ -145,7 +145,7 @@ private:
     // dialog opened elsewhere.
     IGridViewPart* m_openerPart = nullptr;
     std::vector<FieldWindow> m_fields;
-    wxComboBox* m_editedChoice = nullptr;
+    CVexoCombo* m_editedChoice = nullptr;
     int m_captionOffset = 14;
     int m_tabHeight = 0;
 };

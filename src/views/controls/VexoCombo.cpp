@@ -12,8 +12,14 @@ namespace lumora {
 
 CVexoCombo::CVexoCombo(wxWindow* parent, wxWindowID id, long style, const wxSize& size)
     : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr, style) {
-    // The parent never hears of a double click in the list.
-    Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
+    // A typed text that is no longer the selected entry's leaves no entry
+    // selected, so that the text is what the combo holds.
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        e.Skip();
+        const int selection = GetSelection();
+        if (selection >= 0 && GetValue() != GetString(static_cast<unsigned>(selection)))
+            GetVListBoxComboPopup()->SetSelection(wxNOT_FOUND);
+    });
 }
 
 void CVexoCombo::SetStyles(int kind, const std::vector<const CDrawing*>& styles) {
@@ -38,10 +44,14 @@ bool CVexoCombo::GetCurrentText(wxString& text) const {
     return true;
 }
 
-int CVexoCombo::AddStringOnce(const wxString& text) {
-    for (unsigned i = 0; i < GetCount(); ++i)
-        if (GetString(i).IsSameAs(text, false)) return -1;
-    return Append(text);
+void CVexoCombo::SetCurrentText(const wxString& text) {
+    const int entry = FindString(text, true);
+    if (entry >= 0) {
+        SetSelection(entry);
+        return;
+    }
+    SetSelection(wxNOT_FOUND);
+    ChangeValue(text);
 }
 
 int CVexoCombo::ItemHeight() { return static_cast<int>(24 * GetScreenScaleFactor()); }
@@ -64,7 +74,7 @@ void CVexoCombo::DrawEntry(wxDC& dc, const wxRect& rect, int item, bool selected
                 text.SetSize(text.Size * s);
                 text.Alignment = CText::Near;
                 text.LineAlignment = CText::Center;
-                text.FormatFlags |= 0x1000;
+                text.FormatFlags |= StringFormat::NoWrap;
                 text.DrawString(g, GetString(static_cast<unsigned>(item)).ToStdWstring(), r);
                 break;
             }

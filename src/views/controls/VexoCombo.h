@@ -29,11 +29,11 @@ public:
     const CDrawing* GetStyleAt(int index) const;
 
     // The selected entry's text, else the edit field's; false without
-    // either.
+    // either. Typing over the selected entry's text leaves none selected.
     bool GetCurrentText(wxString& text) const;
-    // -1 when an entry equal to `text` but for case is there (nothing is
-    // added), else the new entry's index.
-    int AddStringOnce(const wxString& text);
+    // Shows `text` in the field with the entry of exactly that text
+    // selected, or none.
+    void SetCurrentText(const wxString& text);
 
     // The drawing of one entry: a white item, the sample or text by the
     // kind, and a focus frame for the selected or focused item.

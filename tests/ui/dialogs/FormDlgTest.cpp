@@ -29,6 +29,7 @@
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/FormDlg.h"
 #include "ui/dialogs/TaskFieldList.h"
+#include "views/controls/VexoCombo.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
 
@@ -63,7 +64,7 @@ void Tick(wxWindow* w, bool on) {
 
 std::wstring Shown(wxWindow* w) {
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) return edit->GetValue().ToStdWstring();
-    if (auto* box = dynamic_cast<wxComboBox*>(w)) return box->GetValue().ToStdWstring();
+    if (auto* box = dynamic_cast<CVexoCombo*>(w)) return box->GetValue().ToStdWstring();
     return {};
 }
 
@@ -133,7 +134,7 @@ TEST_F(FormDlgTest, ALinkFormWithoutPagesHasNoTabStripAndKeepsItsPositions) {
     ASSERT_TRUE(lag);
     EXPECT_EQ(lag->GetId(), kLinkLag);
     EXPECT_EQ(lag->GetPosition().y, static_cast<int>(60 * dlg.Sy));
-    EXPECT_TRUE(dynamic_cast<wxComboBox*>(dlg.FieldControl(0, kLinkType))) << "the type has choices";
+    EXPECT_TRUE(dynamic_cast<CVexoCombo*>(dlg.FieldControl(0, kLinkType))) << "the type has choices";
     std::wstring label;
     link->GetLabel(label, 3);
     EXPECT_EQ(dlg.GetTitle().ToStdWstring(), L"Link " + label);
@@ -445,7 +446,7 @@ struct ChoicePart : public wxWindow, public IGridViewPart {
 
 std::vector<std::wstring> Entries(wxWindow* w) {
     std::vector<std::wstring> out;
-    if (auto* box = dynamic_cast<wxComboBox*>(w))
+    if (auto* box = dynamic_cast<CVexoCombo*>(w))
         for (unsigned i = 0; i < box->GetCount(); ++i) out.push_back(box->GetString(i).ToStdWstring());
     return out;
 }

@@ -5,8 +5,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include "../../GuiTestEnvironment.h"
+#include "../MouseEvents.h"
 #include "model/records/Styles.h"
 #include "views/ViewGlobals.h"
 #include "views/controls/VexoCombo.h"
@@ -109,11 +111,9 @@ TEST_F(Combo, ATextEntryIsWrittenFromTheLeftCentredAndEveryItemIs24TimesTheScale
     EXPECT_EQ(CVexoCombo::ItemHeight(), 36);
 }
 
-TEST_F(Combo, AStringIsAddedOnceButForCaseAndTheCurrentTextIsTheSelectionsOrTheFields) {
-    EXPECT_EQ(combo->AddStringOnce("Floor"), 0);
-    EXPECT_EQ(combo->AddStringOnce("Roof"), 1);
-    EXPECT_EQ(combo->AddStringOnce("fLOOR"), -1);
-    EXPECT_EQ(combo->GetCount(), 2u);
+TEST_F(Combo, TheCurrentTextIsTheSelectedEntrysUntilTypingChangesTheField) {
+    combo->Append("Floor");
+    combo->Append("Roof");
     wxString text;
     combo->SetSelection(wxNOT_FOUND);
     combo->SetValue("typed");
@@ -122,10 +122,37 @@ TEST_F(Combo, AStringIsAddedOnceButForCaseAndTheCurrentTextIsTheSelectionsOrTheF
     combo->SetSelection(1);
     ASSERT_TRUE(combo->GetCurrentText(text));
     EXPECT_EQ(text, "Roof");
+    // Typing after the selected entry's text: the field's text.
+    ASSERT_NE(combo->GetTextCtrl(), nullptr);
+    combo->GetTextCtrl()->SetInsertionPointEnd();
+    combo->GetTextCtrl()->WriteText("top");
+    ASSERT_TRUE(combo->GetCurrentText(text));
+    EXPECT_EQ(text, "Rooftop");
+    EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
     auto* readOnly = new CVexoCombo(frame, wxID_ANY);
     text = "kept";
     EXPECT_FALSE(readOnly->GetCurrentText(text)) << "no edit field, nothing selected";
     EXPECT_EQ(text, "kept");
+}
+
+// The toolkit turns a quick second click into a double click alone: it
+// opens the list as the click would.
+TEST_F(Combo, ADoubleClickOpensTheListAsAClickDoes) {
+    auto* list = new CVexoCombo(frame, wxID_ANY, wxCB_READONLY, wxSize(200, -1));
+    list->Append("Floor");
+    list->Append("Roof");
+    frame->Show();
+    wxYield();
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+        SCOPED_TRACE(type == wxEVT_LEFT_DOWN ? "click" : "double click");
+        ASSERT_FALSE(list->IsPopupShown());
+        SendMouse(list, type, 20, 10, true);
+        SendMouse(list, wxEVT_LEFT_UP, 20, 10, false);
+        wxYield();
+        EXPECT_TRUE(list->IsPopupShown());
+        list->Dismiss();
+        wxYield();
+    }
 }
 
 }  // namespace
