@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -30,6 +29,7 @@
 #include "platform/Text.h"
 #include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "views/CommandIds.h"
+#include "views/controls/VexoCheckListBox.h"
 
 namespace lumora {
 
@@ -96,37 +96,6 @@ struct DataList {
         for (CBaseData* e : elements) List.Append(e);
     }
 };
-
-void CheckedItems(wxCheckListBox* list, std::vector<CBaseData*>& out) {
-    for (unsigned i = 0; i < list->GetCount(); ++i)
-        if (list->IsChecked(i)) out.push_back(static_cast<CBaseData*>(list->GetClientData(i)));
-}
-
-// A check list's item moved by `by`, with its check state and element.
-void ShiftChecked(wxCheckListBox* list, int by) {
-    const int at = list->GetSelection();
-    const int to = at + by;
-    if (at == wxNOT_FOUND || to < 0 || to >= static_cast<int>(list->GetCount())) return;
-    const wxString text = list->GetString(static_cast<unsigned>(at));
-    void* data = list->GetClientData(static_cast<unsigned>(at));
-    const bool checked = list->IsChecked(static_cast<unsigned>(at));
-    list->Delete(static_cast<unsigned>(at));
-    list->Insert(text, static_cast<unsigned>(to), data);
-    list->Check(static_cast<unsigned>(to), checked);
-    list->SetSelection(to);
-}
-
-void ReverseChecked(wxCheckListBox* list) {
-    const unsigned n = list->GetCount();
-    if (n < 2) return;
-    std::vector<std::tuple<wxString, void*, bool>> items;
-    for (unsigned i = 0; i < n; ++i) items.emplace_back(list->GetString(i), list->GetClientData(i), list->IsChecked(i));
-    list->Clear();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const unsigned at = list->Append(std::get<0>(*it), std::get<1>(*it));
-        list->Check(at, std::get<2>(*it));
-    }
-}
 
 }  // namespace
 
@@ -545,8 +514,8 @@ CInsertTasksDlg::CInsertTasksDlg(wxWindow* parent, const CPlaceDialogRequest& re
     Filter->SetSelection(0);
     top->Add(Filter, 0, wxALL, 4);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    Places = new wxCheckListBox(this, ListId::Available, wxDefaultPosition, wxSize(240, 300), 0, nullptr, wxLB_SINGLE);
-    Pools = new wxCheckListBox(this, ListId::Chosen, wxDefaultPosition, wxSize(240, 300), 0, nullptr, wxLB_SINGLE);
+    Places = new CVexoCheckListBox(this, ListId::Available, wxSize(240, 300));
+    Pools = new CVexoCheckListBox(this, ListId::Chosen, wxSize(240, 300));
     lists->Add(Places, 1, wxEXPAND | wxALL, 4);
     lists->Add(AddUpDown(ListId::MoveBack, ListId::MoveOn), 0, wxEXPAND);
     lists->Add(Pools, 1, wxEXPAND | wxALL, 4);
@@ -580,13 +549,10 @@ void CInsertTasksDlg::FillPlaces(const std::vector<CPlace*>& places, bool presel
     CVexoDoc* doc = m_request.Document;
     if (!doc) return;
     // The no-place item: checked only while there are no places.
-    Places->Append(Str(34699, L"(no place)"), static_cast<void*>(nullptr));
-    Places->Check(0, !HasPlaces(*doc));
+    Places->AppendChecked(Str(34699, L"(no place)"), nullptr, !HasPlaces(*doc));
     const std::unordered_set<CBaseData*> chosen(m_request.Places.begin(), m_request.Places.end());
-    for (CPlace* p : places) {
-        const unsigned at = Places->Append(Wx(LabelOf(p, kLabelName)), p);
-        Places->Check(at, !preselected || chosen.empty() || chosen.count(p));
-    }
+    for (CPlace* p : places)
+        Places->AppendChecked(Wx(LabelOf(p, kLabelName)), p, !preselected || chosen.empty() || chosen.count(p));
 }
 
 void CInsertTasksDlg::FillPools() {
@@ -595,8 +561,7 @@ void CInsertTasksDlg::FillPools() {
     if (!doc) return;
     const std::unordered_set<CBaseData*> chosen(m_request.Pools.begin(), m_request.Pools.end());
     doc->TaskPools().ForEachInOutline([&](CBaseHier* h) {
-        const unsigned at = Pools->Append(Wx(LabelOf(h, kLabelName)), static_cast<CBaseData*>(h));
-        Pools->Check(at, chosen.count(h) != 0);
+        Pools->AppendChecked(Wx(LabelOf(h, kLabelName)), static_cast<CBaseData*>(h), chosen.count(h) != 0);
     });
 }
 
@@ -610,12 +575,12 @@ void CInsertTasksDlg::RefreshPlaceButtons() {
 bool CInsertTasksDlg::RunCommand(int id) {
     CVexoDoc* doc = m_request.Document;
     switch (id) {
-        case ListId::MoveBack: ShiftChecked(Places, -1); return true;
-        case ListId::MoveOn: ShiftChecked(Places, 1); return true;
-        case ListId::Up: ShiftChecked(Pools, -1); return true;
-        case ListId::Down: ShiftChecked(Pools, 1); return true;
-        case ListId::ReversePlaces: ReverseChecked(Places); return true;
-        case ListId::Reverse: ReverseChecked(Pools); return true;
+        case ListId::MoveBack: Places->MoveSelected(-1); return true;
+        case ListId::MoveOn: Places->MoveSelected(1); return true;
+        case ListId::Up: Pools->MoveSelected(-1); return true;
+        case ListId::Down: Pools->MoveSelected(1); return true;
+        case ListId::ReversePlaces: Places->Reverse(); return true;
+        case ListId::Reverse: Pools->Reverse(); return true;
         case ListId::Filter:
             if (doc) FillPlaces(FilteredPlaces(*doc, Filter->GetSelection()), false);
             return true;
@@ -683,8 +648,8 @@ bool CInsertTasksDlg::Apply() {
     CProject* project = doc ? doc->GetProject(0) : nullptr;
     if (!project) return true;
     std::vector<CBaseData*> places, pools;
-    CheckedItems(Places, places);
-    CheckedItems(Pools, pools);
+    for (void* e : Places->CheckedElements()) places.push_back(static_cast<CBaseData*>(e));
+    for (void* e : Pools->CheckedElements()) pools.push_back(static_cast<CBaseData*>(e));
     // Nothing checked on either side: nothing to make, no step.
     if (places.empty() || pools.empty()) return true;
     CEditCommit commit(doc);

@@ -16,7 +16,6 @@
 class wxButton;
 class wxSizer;
 class wxCheckBox;
-class wxCheckListBox;
 class wxChoice;
 class wxListBox;
 class wxSpinButton;
@@ -25,6 +24,7 @@ class wxTextCtrl;
 namespace lumora {
 
 class CEditCommit;
+class CVexoCheckListBox;
 class CPlace;
 class CProject;
 class CTask;
@@ -146,8 +146,8 @@ public:
     CInsertTasksDlg(wxWindow* parent, const CPlaceDialogRequest& request);
     bool RunCommand(int id) override;
     bool Apply() override;
-    wxCheckListBox* Places = nullptr;
-    wxCheckListBox* Pools = nullptr;
+    CVexoCheckListBox* Places = nullptr;
+    CVexoCheckListBox* Pools = nullptr;
     wxChoice* Filter = nullptr;
 
 private:

@@ -6,7 +6,6 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/slider.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -27,6 +26,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/MenuModel.h"
+#include "views/controls/VexoSpin.h"
 #include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
@@ -1011,13 +1011,11 @@ void CVexoForm::CreateTools() {
     DesignButtons = {tool(IdInsertFieldButton, 456, L"Insert field"), tool(IdInsertText, 112, L"Insert text"),
                      tool(IdInsertBox, 37, L"Insert box"), tool(IdSnap, 34129, L"Snap to grid")};
     GridStepText = new wxStaticText(this, wxID_ANY, L"5", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
-    GridStepSpin = new wxSpinButton(this, IdGridStep, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    GridStepSpin->SetRange(1, 50);
+    GridStepSpin = new CVexoSpin(this, IdGridStep, 1, 50);
+    GridStepSpin->SetBuddy(GridStepText);
     GridStepSpin->SetValue(GridStep);
-    GridStepSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
-        GridStep = std::clamp(e.GetPosition(), 1, 50);
-        if (GridStepText) GridStepText->SetLabel(std::to_wstring(GridStep));
-    });
+    // The step is the number the display shows.
+    GridStepSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { GridStep = std::clamp(GridStepSpin->BuddyValue(GridStep), 1, 50); });
     ZoomButton = new wxButton(this, wxID_ANY, L"100%", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     ZoomButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdZoom100); });
     ZoomSlider = new wxSlider(this, IdZoomSlider, 100, 10, 800);
@@ -1052,7 +1050,6 @@ void CVexoForm::LayoutToolStrip() {
         DesignButtons[k]->Show(shown && design);
     }
     if (GridStepText) {
-        GridStepText->SetLabel(std::to_wstring(GridStep));
         GridStepText->SetSize(static_cast<int>(132 * s), top + static_cast<int>(3 * s), static_cast<int>(28 * s), h);
         GridStepText->Show(shown && design);
     }

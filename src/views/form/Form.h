@@ -27,7 +27,6 @@ class wxBitmapButton;
 class wxButton;
 class wxComboBox;
 class wxSlider;
-class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
@@ -37,6 +36,7 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CEditCommit;
+class CVexoSpin;
 
 class CVexoForm : public CTimeScale {
 public:
@@ -302,7 +302,7 @@ public:
     wxBitmapButton* DesignButton = nullptr;
     std::vector<wxBitmapButton*> DesignButtons;  // field menu, text, box, snap
     wxStaticText* GridStepText = nullptr;
-    wxSpinButton* GridStepSpin = nullptr;
+    CVexoSpin* GridStepSpin = nullptr;
     wxButton* ZoomButton = nullptr;
     wxSlider* ZoomSlider = nullptr;
     void LayoutToolStrip();

@@ -4,7 +4,6 @@
 // step from its first generation, which Cancel puts back.
 #include <gtest/gtest.h>
 
-#include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -24,6 +23,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "ui/dialogs/PlaceDialogs.h"
+#include "views/controls/VexoCheckListBox.h"
 
 namespace lumora::test {
 namespace {

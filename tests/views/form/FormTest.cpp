@@ -3,6 +3,7 @@
 // page, and the writes of typed values with their undo steps.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
+#include "views/controls/VexoSpin.h"
 #include "views/form/Form.h"
 #include "views/grid/GridTable.h"
 
@@ -941,5 +943,40 @@ TEST_F(FormTest, AStepThatOutlivesItsFormReadsAndWritesNothing) {
     EXPECT_EQ(ReleasedStepHolders().size(), released + 1);
 }
 
+// The grid step is what its display shows: the spin writes its position
+// there first, in range.
+TEST_F(FormTest, TheSpinWritesTheGridStepIntoItsDisplayAndTheStepIsThatNumber) {
+    frame->Show();
+    form->SetDesignMode(true);
+    ASSERT_NE(form->GridStepSpin, nullptr);
+    ASSERT_NE(form->GridStepText, nullptr);
+    EXPECT_EQ(form->GridStepText->GetLabel(), "5");
+    struct Case {
+        int turnedTo;
+        wxString shown;
+        int step;
+    };
+    const Case cases[] = {{12, "12", 12}, {1, "1", 1}, {50, "50", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnedTo);
+        // As a press on an arrow does: the position, then the event.
+        form->GridStepSpin->wxSpinButton::SetValue(c.turnedTo);
+        wxSpinEvent turned(wxEVT_SPIN, CVexoForm::IdGridStep);
+        turned.SetPosition(c.turnedTo);
+        turned.SetEventObject(form->GridStepSpin);
+        form->GridStepSpin->ProcessWindowEvent(turned);
+        EXPECT_EQ(form->GridStepText->GetLabel(), c.shown);
+        EXPECT_EQ(form->GridStep, c.step);
+    }
+    // Set by the program (a settings record read), the display follows.
+    form->GridStep = 7;
+    form->SetDesignMode(false);
+    form->SetDesignMode(true);
+    EXPECT_EQ(form->GridStepText->GetLabel(), "7");
+    form->GridStepSpin->SetValue(80);
+    EXPECT_EQ(form->GridStepText->GetLabel(), "50") << "past the range: its end";
+}
+
 }  // namespace
 }  // namespace lumora::test
+
