@@ -596,5 +596,60 @@ TEST(FormDesignWindow, AFormsAreaStyleIsOneStepAndKeptThroughSaveAndReopen) {
     again.Kill();
 }
 
+// The grid step's spin beside its display: two presses on the up arrow
+// show 7, and a snapped drag of the name field lands on multiples of 7.
+TEST(FormDesignWindow, TheGridStepSpinShowsItsNumberAndTheSnapFollowsIt) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-grid-step");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    ShowForm(lumora);
+    if (HasFatalFailure()) return;
+    TurnDesignOn(lumora);
+    if (HasFatalFailure()) return;
+    const PartInfo part = lumora.Part(0);
+    const auto spin = lumora.FindWindow("CVexoSpin", {}, [&](const WindowInfo& w) { return w.rect.Inside(part.rect); });
+    ASSERT_TRUE(spin) << "the grid-step spin";
+    const auto display = [&] {
+        return lumora.FindWindow("wxStaticText", {}, [&](const WindowInfo& w) {
+            return w.rect.Right() <= spin->rect.x + 2 && std::abs(w.rect.Centre().y - spin->rect.Centre().y) < 8;
+        });
+    };
+    ASSERT_TRUE(display());
+    EXPECT_EQ(display()->label, L"5");
+    lumora.Screenshot("form-grid-step-1-five");
+    // Up is the spin's upper half, or its right half where the toolkit
+    // lays the arrows side by side: the upper right quarter is up.
+    const Point up{spin->rect.x + spin->rect.w * 3 / 4, spin->rect.y + spin->rect.h / 4};
+    lumora.Click(up);
+    lumora.Click(up);
+    lumora.Sync();
+    ASSERT_TRUE(display());
+    EXPECT_EQ(display()->label, L"7");
+    lumora.Screenshot("form-grid-step-2-seven");
+
+    FormState form = AskForm(lumora, 0);
+    const FormGeometry g = GeometryOf(form);
+    ASSERT_GT(g.s, 0.5f);
+    lumora.Click(form.buttons[CVexoForm::IdSnap].Centre());
+    lumora.Sync();
+    ASSERT_TRUE(AskForm(lumora, 0).snap);
+    // The name field (at 10, 22) dragged 40 units right.
+    lumora.MoveTo(g.At(190, 33));
+    lumora.Drag(g.At(190, 33), g.At(230, 33), 8);
+    lumora.Screenshot("form-grid-step-3-dragged");
+    ASSERT_TRUE(lumora.Save());
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    const CVexoFormControl* name = nullptr;
+    for (auto* c : TaskControls(*doc))
+        if (c->Field == TaskField::Name) name = c;
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->X, 49) << "50 snapped to 7";
+    EXPECT_EQ(name->Y, 21) << "22 snapped to 7";
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -1010,7 +1010,9 @@ void CVexoForm::CreateTools() {
     DesignButton = tool(IdDesignMode, 486, L"Design mode");
     DesignButtons = {tool(IdInsertFieldButton, 456, L"Insert field"), tool(IdInsertText, 112, L"Insert text"),
                      tool(IdInsertBox, 37, L"Insert box"), tool(IdSnap, 34129, L"Snap to grid")};
-    GridStepText = new wxStaticText(this, wxID_ANY, L"5", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    // The number stays centred in the place the layout gives it.
+    GridStepText = new wxStaticText(this, wxID_ANY, L"5", wxDefaultPosition, wxDefaultSize,
+                                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     GridStepSpin = new CVexoSpin(this, IdGridStep, 1, 50);
     GridStepSpin->SetBuddy(GridStepText);
     GridStepSpin->SetValue(GridStep);
