@@ -70,6 +70,34 @@ protected:
 
 }  // namespace
 
+// A document's project list keeps no field settings until one is made: it
+// answers no flags for any field instead of refusing, keeps nothing set
+// through the answer, and writes the record it wrote before.
+TEST(ProjectListFlags, WithoutFieldSettingsEveryFieldAnswersNoFlagsAndTheRecordStays) {
+    CSnapshotDoc doc;
+    AddProject(doc, L"north wing");
+    CProjectArray& list = doc.Projects();
+    ASSERT_TRUE(list.FieldFlags.empty());
+    const std::vector<uint8_t> before = Store(list);
+    struct Case {
+        const char* what;
+        int field;
+    };
+    for (const Case& c : {Case{"the first field", 0}, Case{"the name", 14},
+                          Case{"a text field", CProjectArray::kFirstTextField},
+                          Case{"the last field", CProjectArray::kFieldCount - 1},
+                          Case{"a number past the fields", CProjectArray::kFieldCount + 5}}) {
+        const CFieldDefBits* bits = nullptr;
+        EXPECT_NO_THROW(bits = list.GetFieldBits(c.field)) << c.what;
+        ASSERT_NE(bits, nullptr) << c.what;
+        EXPECT_EQ(*bits, 0u) << c.what;
+    }
+    *list.GetFieldBits(14) |= FieldBit::Editable;
+    EXPECT_EQ(*list.GetFieldBits(14), 0u) << "nothing set through the answer is kept";
+    EXPECT_TRUE(list.FieldFlags.empty());
+    EXPECT_EQ(Store(list), before);
+}
+
 TEST_F(ProjectListTest, TheRecordCarriesSettingsTextsAndValueLists) {
     AddProject(source, L"north wing");
     AddProject(source, L"south wing");

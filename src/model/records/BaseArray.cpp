@@ -540,7 +540,17 @@ CFieldDefBits* CBaseArray::GetFieldBits(int field) {
             field -= 1000;
             continue;
         }
-        if (a->FieldFlags.empty()) throw CInvalidArgException("the collection has no field flags");
+        if (a->FieldFlags.empty()) {
+            // The project list keeps no field settings until one is made:
+            // it answers none, and what it writes stays as it was. What a
+            // caller sets through the answer is not kept.
+            if (doc && a == &doc->ProjectList()) {
+                thread_local CFieldDefBits none;
+                none = 0;
+                return &none;
+            }
+            throw CInvalidArgException("the collection has no field flags");
+        }
         return &a->FieldFlags[0];
     }
     CBaseArray* root = a->Root();

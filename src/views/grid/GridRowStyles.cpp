@@ -165,7 +165,7 @@ std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t) {
     try {
         bits = data->GetFieldBits(field);
     } catch (const CInvalidArgException&) {
-        // The project list keeps no field settings until one is made.
+        // Some lists keep no field settings (the milestones).
         return nullptr;
     }
     if (!bits || !(*bits & kValueListBit) || data->GetOrderIndex(field) >= 0) return nullptr;
