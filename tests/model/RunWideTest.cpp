@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "model/calendars/Calendar.h"
@@ -196,6 +198,74 @@ TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
             const std::vector<int64_t> one = RunWith(1, extra, seed);
             EXPECT_EQ(Differences(one, RunWith(1, extra, seed, true)), 0u);
             for (int threads : {3, 8}) EXPECT_EQ(Differences(one, RunWith(threads, extra, seed)), 0u) << threads << " threads";
+        }
+    }
+}
+
+// Every float the run leaves is what the task's own float rule gives once
+// its successors have theirs: the rule applied task by task, from the tasks
+// without successors back, to floats wiped beforehand, gives each task's
+// free and total float and each link's float again. On one thread and on
+// eight, over the whole list, side by side and by parts.
+TEST(RunWide, FloatsAreTheTaskRuleFromTheLastSuccessorsBack) {
+    const unsigned cases[] = {
+        Separate | StartStart | Lags, Separate | Constraints | Buffers, 0, StartStart | Lags | Reversed, Parents, Constraints | Assigned,
+    };
+    for (unsigned extra : cases) {
+        for (int threads : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "extra " << extra << " threads " << threads);
+            WideProject w(96, (extra & Separate) ? 172 : 40, extra, 5);
+            CProject& p = *w.project;
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            ScriptedMessageHost host;
+            p.Recalculate();
+            p.Recalculate();
+            omp_set_num_threads(saved);
+            std::vector<int64_t> run, rule;
+            auto floats = [&](std::vector<int64_t>& into) {
+                for (CBaseData* d : p.Tasks) {
+                    into.push_back(static_cast<CTask*>(d)->FreeFloat.Seconds);
+                    into.push_back(static_cast<CTask*>(d)->TotalFloat.Seconds);
+                }
+                for (CBaseData* d : p.Links) into.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
+            };
+            floats(run);
+            for (CBaseData* d : p.Tasks) static_cast<CTask*>(d)->FreeFloat.Seconds = static_cast<CTask*>(d)->TotalFloat.Seconds = -7;
+            for (CBaseData* d : p.Links) static_cast<CLink*>(d)->LinkFloat.Seconds = -7;
+            // Successors first: a task is done once every task it links to is.
+            std::unordered_map<const CTask*, int> index;
+            for (int i = 0; i < p.Tasks.GetSize(); ++i) index[static_cast<CTask*>(p.Tasks[i])] = i;
+            auto indexOf = [&](const CTask* t) {
+                const auto it = index.find(t);
+                return it == index.end() ? -1 : it->second;
+            };
+            std::vector<uint8_t> state(static_cast<size_t>(p.Tasks.GetSize()), 0);
+            std::vector<std::pair<CTask*, size_t>> path;
+            for (CBaseData* d : p.Tasks) {
+                auto* root = static_cast<CTask*>(d);
+                if (state[static_cast<size_t>(indexOf(root))]) continue;
+                path.push_back({root, 0});
+                state[static_cast<size_t>(indexOf(root))] = 1;
+                while (!path.empty()) {
+                    auto& [t, next] = path.back();
+                    if (next < t->Links.size()) {
+                        CLink* l = t->Links[next++];
+                        const int k = l->Pred == t && l->IsActive() ? indexOf(l->Succ) : -1;
+                        if (k >= 0 && !state[static_cast<size_t>(k)]) {
+                            state[static_cast<size_t>(k)] = 1;
+                            path.push_back({l->Succ, 0});
+                        }
+                        continue;
+                    }
+                    t->CalcFloats();
+                    path.pop_back();
+                }
+            }
+            floats(rule);
+            ASSERT_EQ(run.size(), rule.size());
+            EXPECT_EQ(Differences(run, rule), 0u);
+            EXPECT_TRUE(std::any_of(run.begin(), run.end(), [](int64_t f) { return f > 0; })) << "no task has float";
         }
     }
 }

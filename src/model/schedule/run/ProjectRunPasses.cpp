@@ -705,63 +705,108 @@ void CProject::CalcLateDates() {
     }
     ForEachIndex(static_cast<int>(parallelLinks.size()), [&](int k) { parallelLinks[static_cast<size_t>(k)]->CalcFloat(); });
     // Task floats: a task's total float runs through the final total
-    // float of its successors, so the successors go first, level by level
-    // (level 0: no successors). Tasks on a loop of links come last, in list
-    // order. A task's successors are of its part: with parts side by side,
-    // each part's tasks go so on one thread.
+    // float of its successors, so the successors go first. Tasks on a loop
+    // of links, and those before them, come last, in list order. A task's
+    // successors are of its part: with parts side by side, each part's
+    // tasks go so on one thread.
     {
         // The tasks from begin to end, in list order, with each task's place
-        // among them (null: its list index); a level's tasks in parallel
-        // when shared. Tasks of the list belong to this project, so the
-        // table's index of a link end tells whether it is in the list.
+        // among them (null: its list index). Tasks of the list belong to this
+        // project, so the table's index of a link end tells whether it is in
+        // the list.
         const std::vector<CBaseData*>& items = Tasks.Items();
         auto floats = [&](const int* begin, const int* end, const int32_t* at, bool shared) {
-            const auto m = static_cast<size_t>(end - begin);
-            std::vector<int> pending(m, 0), level, nextLevel;
-            for (size_t k = 0; k < m; ++k) {
+            const auto m = static_cast<int32_t>(end - begin);
+            // The place among them of the task at a list index, or -1.
+            auto placeOf = [&](int32_t index) {
+                const int32_t k = at ? at[index] : index;
+                return k >= 0 && k < m && begin[k] == index ? k : -1;
+            };
+            // What a task's floats read of itself and its outgoing links, in
+            // list order (side by side when shared): its own slack, whether
+            // it is held at 0, its total float so far and, from first[k] on,
+            // its links' floats. The totals then run from the tasks without
+            // successors back through these arrays alone, and the tasks take
+            // their floats in list order again.
+            std::vector<uint32_t> first(static_cast<size_t>(m) + 1, 0);
+            std::vector<int32_t> pending(static_cast<size_t>(m), 0), ready;
+            for (int32_t k = 0; k < m; ++k) {
                 const CTask* t = runLinks.TaskAt(begin[k]);
-                for (const CRunLinks::End& e : runLinks.Outgoing(begin[k])) {
-                    if (e.OtherIndex >= 0 && e.Other != t) ++pending[k];
+                const CRunLinks::Span out = runLinks.Outgoing(begin[k]);
+                first[static_cast<size_t>(k) + 1] = first[static_cast<size_t>(k)] + static_cast<uint32_t>(out.size());
+                for (const CRunLinks::End& e : out) {
+                    if (e.OtherIndex >= 0 && e.Other != t) ++pending[static_cast<size_t>(k)];
                 }
-                if (pending[k] == 0) level.push_back(static_cast<int>(k));
+                if (pending[static_cast<size_t>(k)] == 0) ready.push_back(k);
             }
-            std::vector<uint8_t> done(m, 0);
-            // A chain of links makes one level a task, walking the list
-            // backwards: the tasks before a level's tasks are asked for ahead.
-            auto ask = [&](int i) {
-                if (i >= static_cast<int>(kPrefetchAhead)) {
-                    const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i) - kPrefetchAhead]);
-                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache);
-                }
-            };
-            auto one = [&](int k) {
-                ask(begin[level[static_cast<size_t>(k)]]);
-                TaskAt(Tasks, begin[level[static_cast<size_t>(k)]])->CalcFloats();
-            };
-            while (!level.empty()) {
-                if (shared) {
-                    ForEachIndex(static_cast<int>(level.size()), one);
-                } else {
-                    for (int k = 0; k < static_cast<int>(level.size()); ++k) one(k);
-                }
-                nextLevel.clear();
-                for (int k : level) {
-                    done[static_cast<size_t>(k)] = 1;
-                    const int i = begin[k];
-                    const CTask* t = runLinks.TaskAt(i);
-                    for (const CRunLinks::End& e : runLinks.Incoming(i)) {
-                        if (e.Other == t || e.OtherIndex < 0) continue;
-                        const auto j = static_cast<size_t>(at ? at[e.OtherIndex] : e.OtherIndex);
-                        if (--pending[j] == 0) nextLevel.push_back(static_cast<int>(j));
+            std::vector<int64_t> own(static_cast<size_t>(m)), total(static_cast<size_t>(m)), linkFloat(first.back());
+            std::vector<uint8_t> zero(static_cast<size_t>(m));
+            // The links of a task lie apart from it and from each other: the
+            // links of a task well ahead are asked for, and their
+            // successors' dates once the links have arrived.
+            constexpr int kAhead = static_cast<int>(kPrefetchAhead);
+            auto read = [&](int k) {
+                if (k + 2 * kAhead < m) {
+                    for (const CRunLinks::End& e : runLinks.Outgoing(begin[k + 2 * kAhead])) {
+                        PrefetchMembers(&e.Link->Pred, &e.Link->Lag, &e.Link->DurPct, &e.Link->LinkFloat, &e.Link->TaskCalendar);
                     }
                 }
-                // A level in list order, whatever order the links gave.
-                std::sort(nextLevel.begin(), nextLevel.end());
-                level.swap(nextLevel);
+                if (k + kAhead < m) {
+                    const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(begin[k + kAhead])]);
+                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache,
+                                    &a->TotalFloat, &a->ALAP);
+                    for (const CRunLinks::End& e : runLinks.Outgoing(begin[k + kAhead])) {
+                        PrefetchMembers(&e.Other->Plan.Start, &e.Other->Plan.Finish, &e.Other->ALAP);
+                    }
+                }
+                CTask* t = TaskAt(Tasks, begin[k]);
+                bool held = false;
+                own[static_cast<size_t>(k)] = schedule::OwnFloat(*t, held);
+                zero[static_cast<size_t>(k)] = held;
+                total[static_cast<size_t>(k)] = t->TotalFloat.Seconds;
+                uint32_t q = first[static_cast<size_t>(k)];
+                for (const CRunLinks::End& e : runLinks.Outgoing(begin[k])) {
+                    e.Link->CalcFloat();
+                    linkFloat[q++] = e.Link->LinkFloat.Seconds;
+                }
+            };
+            // Afterwards own[k] holds the free float.
+            auto sum = [&](int32_t k) {
+                schedule::FloatSums sums(own[static_cast<size_t>(k)]);
+                uint32_t q = first[static_cast<size_t>(k)];
+                for (const CRunLinks::End& e : runLinks.Outgoing(begin[k])) {
+                    const int32_t j = e.OtherIndex >= 0 ? placeOf(e.OtherIndex) : -1;
+                    sums.Add(linkFloat[q++], j >= 0 ? total[static_cast<size_t>(j)] : static_cast<int64_t>(e.Other->TotalFloat.Seconds));
+                }
+                sums.Finish(zero[static_cast<size_t>(k)] != 0);
+                own[static_cast<size_t>(k)] = sums.Free;
+                total[static_cast<size_t>(k)] = sums.Total;
+            };
+            auto store = [&](int k) {
+                CTask* t = TaskAt(Tasks, begin[k]);
+                t->FreeFloat.Seconds = own[static_cast<size_t>(k)];
+                t->TotalFloat.Seconds = total[static_cast<size_t>(k)];
+            };
+            if (shared) ForEachIndex(m, read);
+            else for (int k = 0; k < m; ++k) read(k);
+            std::vector<uint8_t> done(static_cast<size_t>(m), 0);
+            while (!ready.empty()) {
+                const int32_t k = ready.back();
+                ready.pop_back();
+                sum(k);
+                done[static_cast<size_t>(k)] = 1;
+                const CTask* t = runLinks.TaskAt(begin[k]);
+                for (const CRunLinks::End& e : runLinks.Incoming(begin[k])) {
+                    if (e.Other == t || e.OtherIndex < 0) continue;
+                    const auto j = static_cast<size_t>(at ? at[e.OtherIndex] : e.OtherIndex);
+                    if (--pending[j] == 0) ready.push_back(static_cast<int32_t>(j));
+                }
             }
-            for (size_t k = 0; k < m; ++k) {
-                if (!done[k]) TaskAt(Tasks, begin[k])->CalcFloats();
+            for (int32_t k = 0; k < m; ++k) {
+                if (!done[static_cast<size_t>(k)]) sum(k);
             }
+            if (shared) ForEachIndex(m, store);
+            else for (int k = 0; k < m; ++k) store(k);
         };
         if (partial) {
             // The run's parts hold every link end of their tasks.

@@ -27,8 +27,6 @@ namespace {
 // 1980-01-01 00:00: the floor to which the run resets the dates it computes
 // afresh.
 constexpr TimeValue kFloorDate = 315532800;
-// A total float that no successor has lowered yet.
-constexpr int64_t kNoSuccessorFloat = 99999999;
 
 void PushPredecessorStep(const Step& s) { s.Link->PushPredecessor(); }
 
@@ -229,31 +227,23 @@ CPeriod CTask::CalcDateFloat(CPeriod& out) {
     return out;
 }
 
-void CTask::CalcFloats() {
+int64_t schedule::OwnFloat(CTask& t, bool& zero) {
     // A summary's floats and those of a task held by a fixed date are 0
     // whatever its own slack: that needs no calendar.
-    const bool fixed = FloatFixed(*this);
-    const bool summary = HasChildren();
-    const int64_t own = fixed || summary ? 0 : DateSlack(*this);
-    int64_t freeFloat = own;
-    int64_t total = kNoSuccessorFloat;
+    zero = FloatFixed(t) || t.HasChildren();
+    return zero ? 0 : DateSlack(t);
+}
+
+void CTask::CalcFloats() {
+    bool zero = false;
+    schedule::FloatSums sums(schedule::OwnFloat(*this, zero));
     ForEachOutgoingLink(this, [&](CLink* l, CTask* succ, int) {
         l->CalcFloat();
-        const int64_t f = l->LinkFloat.Seconds;
-        freeFloat = std::min(freeFloat, f);
-        // Added in 64 bits: two large floats do not wrap round to a small
-        // one.
-        const int64_t through = f + static_cast<int64_t>(succ->TotalFloat.Seconds);
-        if (through < total) total = std::min<int64_t>(through, MaxDuration);
+        sums.Add(l->LinkFloat.Seconds, static_cast<int64_t>(succ->TotalFloat.Seconds));
     });
-    if (summary || fixed) {
-        freeFloat = 0;
-        total = 0;
-    } else if (total == kNoSuccessorFloat) {
-        total = own;
-    }
-    FreeFloat.Seconds = freeFloat;
-    TotalFloat.Seconds = total;
+    sums.Finish(zero);
+    FreeFloat.Seconds = sums.Free;
+    TotalFloat.Seconds = sums.Total;
 }
 
 bool CTask::IsCritical() {

@@ -1,6 +1,7 @@
 // What the task's date rules read of its project and document.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -167,6 +168,30 @@ void DateWaitingFollowers(CTask* task);
 // The work time from one date to another on the calendar, kept in this
 // thread's open BackwardCounts.
 int64_t WorkBetweenKept(const CCalendar* cal, TimeValue from, TimeValue to);
+
+// A task's floats are its own slack and what its outgoing links give:
+// OwnFloat is that slack, 0 (with zero set) for a summary or a task that a
+// fixed date holds; each outgoing link then adds its float and the total
+// float of its successor, in any order.
+int64_t OwnFloat(CTask& task, bool& zero);
+struct FloatSums {
+    explicit FloatSums(int64_t own) : Own(own), Free(own) {}
+    void Add(int64_t linkFloat, int64_t successorTotal) {
+        Free = std::min(Free, linkFloat);
+        // Added in 64 bits: two large floats do not wrap round to a small
+        // one.
+        const int64_t through = linkFloat + successorTotal;
+        if (through < Total) Total = std::min<int64_t>(through, MaxDuration);
+    }
+    // The free and total float of the task.
+    void Finish(bool zero) {
+        if (zero) Free = Total = 0;
+        else if (Total == kNone) Total = Own;
+    }
+    // A total float that no successor has lowered yet.
+    static constexpr int64_t kNone = 99999999;
+    int64_t Own, Free, Total = kNone;
+};
 
 }  // namespace schedule
 }  // namespace lumora
