@@ -826,7 +826,28 @@ bool StoreSumsSideBySide(const std::vector<CTask*>& order) {
 
 }  // namespace
 
+namespace {
+
+// Whether no task of the list has a number to store: its collection stores
+// none for a task of its kind (a leaf or a summary).
+bool NoneStored(const std::vector<CBaseData*>& items) {
+    std::vector<StoredNumberFields> read;
+    for (CBaseData* d : items) {
+        auto* t = static_cast<CTask*>(d);
+        CBaseArray* c = t->GetTextCollection();
+        if (!c) continue;
+        auto known = std::find_if(read.begin(), read.end(), [c](const StoredNumberFields& s) { return s.Collection == c; });
+        if (known == read.end()) known = read.emplace(read.end(), *c);
+        if (!(t->HasChildren() ? known->WithSubTasks : known->Own).empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CTaskArray::RefreshStoredNumbers() {
+    // Mostly nothing is stored: the outline need not be walked.
+    if (NoneStored(Items())) return;
     std::vector<CTask*> order;
     order.reserve(static_cast<size_t>(GetSize()));
     ForEachInOutline([&](CBaseHier* h) { order.push_back(static_cast<CTask*>(h)); });
