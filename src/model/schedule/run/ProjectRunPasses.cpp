@@ -552,8 +552,8 @@ void CProject::CalcEarlyDates() {
         ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
             if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
                 const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur, &a->FirstRes,
-                                &a->ActualsList, &a->OverallStart, &a->CalendarSpan);
+                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Act.Dur, &a->Rem.Dur,
+                                &a->FirstRes, &a->ActualsList, &a->OverallStart, &a->CalendarSpan, &a->RecordedStart);
             }
             TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
         });
