@@ -112,8 +112,8 @@ public:
             wxButton* b = MakeButton(panel, item, 180);
             left->Add(b, 0, wxEXPAND);
             const RibbonItem* shown = &item;
-            b->Bind(wxEVT_ENTER_WINDOW, [this, shown](wxMouseEvent& e) {
-                ShowList(shown->Menu.empty() ? nullptr : shown);
+            b->Bind(wxEVT_ENTER_WINDOW, [this, shown, b](wxMouseEvent& e) {
+                ShowList(shown->Menu.empty() ? nullptr : shown, b);
                 e.Skip();
             });
         }
@@ -171,9 +171,15 @@ private:
         return b;
     }
 
-    void ShowList(const RibbonItem* item) {
+    // `hovered`: the entry under the pointer, which keeps the keys when
+    // the focus was in the list that goes.
+    void ShowList(const RibbonItem* item, wxWindow* hovered = nullptr) {
         if (item == m_shown && m_rightSizer->GetItemCount() > 0) return;
         m_shown = item;
+        // The desktop hands the keys to the menu while the pointer is on
+        // it; a focused entry going with the old list would pass the focus
+        // back to the main window and Escape would reach nobody.
+        const bool focusHere = IsDescendant(wxWindow::FindFocus());
         m_right->Freeze();
         m_rightSizer->Clear(true);
         auto* caption = new wxStaticText(m_right, wxID_ANY, Wx(item ? item->Label : m_recentCaption));
@@ -190,6 +196,7 @@ private:
         }
         m_right->Layout();
         m_right->Thaw();
+        if (hovered && focusHere && !IsDescendant(wxWindow::FindFocus())) hovered->SetFocus();
     }
 
     void Run(int id) {
