@@ -1010,6 +1010,10 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
         Detach(*m_document);
         m_document->OnCloseDocument();
     }
+    // The value and the sums told of the old document's cells.
+    const std::wstring none;
+    ShowSelectionSummary(none, none, &none);
+    SetValueBox(none);
     m_document = std::move(document);
     m_client = MakeViewWindow(*m_document, 0);
     if (!m_client) {

@@ -217,6 +217,19 @@ TEST_F(MainFrameTest, AnUndoOrRedoTakesTheLastGesturesTextOffTheMessageBar) {
     EXPECT_EQ(frame->MessageBarText(), L"");
 }
 
+// A document that takes the frame's place starts with the status bar's
+// value and sums empty: they told of the old document's cells.
+TEST_F(MainFrameTest, ANewDocumentInTheFrameClearsTheValueAndTheSums) {
+    Make(NewDocument());
+    const std::wstring average = L"2";
+    frame->ShowSelectionSummary(L"6", L"3", &average);
+    frame->ShowCellValue(L"Concrete A1");
+    CVexoStatusBar* bar = frame->StatusBar();
+    ASSERT_EQ(bar->ElementText(33888), L"3");
+    frame->SetDocument(NewDocument());
+    for (int box : {33889, 33888, 33887, 33877}) EXPECT_EQ(bar->ElementText(box), L"") << box;
+}
+
 // A linked document's refreshes queue the service's synchronisation: it
 // runs once when the program is idle again, never inside a refresh, and a
 // refresh inside the run asks for no other.
