@@ -58,6 +58,7 @@
 #include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/controls/VexoBmpBtn.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"

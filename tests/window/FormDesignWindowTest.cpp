@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "AppMenuFiles.h"
 #include "FormWindow.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -649,6 +650,66 @@ TEST(FormDesignWindow, TheGridStepSpinShowsItsNumberAndTheSnapFollowsIt) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->X, 49) << "50 snapped to 7";
     EXPECT_EQ(name->Y, 21) << "22 snapped to 7";
+}
+
+// The design button pressed and let go through the pointer: held, it looks
+// as at rest (an opaque picture button shows no pressed look); a release
+// off it changes nothing; a release on it turns design mode on, and the
+// button then shows the pressed picture until a second click turns it off.
+TEST(FormDesignWindow, TheDesignButtonRunsOnAReleaseOnItAndItsPictureShowsTheMode) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-strip");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    ShowForm(lumora);
+    if (HasFatalFailure()) return;
+    FormState form = AskForm(lumora, 0);
+    ASSERT_FALSE(form.design);
+    ASSERT_EQ(form.buttons.count(CVexoForm::IdDesignMode), 1u) << "the design button";
+    const Rect r = form.buttons[CVexoForm::IdDesignMode];
+    ASSERT_GE(r.w, 16);
+    // The picture's ground, inside its top-left corner.
+    const Point ground{r.x + 1, r.y + 1};
+    const Rgb atRest{240, 240, 240}, pressed{170, 190, 220};
+    const Point away{r.Centre().x, r.y - 60};
+    lumora.MoveTo(away);
+    const Image idle = lumora.Screenshot("form-strip-1-idle");
+    EXPECT_LE(idle.At(ground.x, ground.y).DistanceTo(atRest), 12);
+
+    lumora.MoveTo(r.Centre());
+    lumora.TheScreen().Press();
+    lumora.TheScreen().Flush();
+    lumora.Sync();
+    const Image held = lumora.Screenshot("form-strip-2-held");
+    EXPECT_EQ(held.CountDifferent(idle, r, 12), 0) << "held, as at rest";
+    for (int k = 1; k <= 4; ++k) lumora.MoveTo({r.Centre().x, r.Centre().y + k * (away.y - r.Centre().y) / 4});
+    lumora.TheScreen().Release();
+    lumora.TheScreen().Flush();
+    lumora.Sync();
+    EXPECT_FALSE(AskForm(lumora, 0).design) << "let go off the button";
+
+    lumora.MoveTo(r.Centre());
+    lumora.TheScreen().Press();
+    lumora.TheScreen().Flush();
+    lumora.Sync();
+    lumora.TheScreen().Release();
+    lumora.TheScreen().Flush();
+    lumora.Sync();
+    ASSERT_TRUE(WaitUntil([&] { return AskForm(lumora, 0).design; })) << "let go on the button";
+    form = AskForm(lumora, 0);
+    EXPECT_EQ(form.buttons.count(CVexoForm::IdSnap), 1u) << "the design tools shown";
+    lumora.MoveTo(away);
+    const Image on = lumora.Screenshot("form-strip-3-design-on");
+    EXPECT_LE(on.At(ground.x, ground.y).DistanceTo(pressed), 12) << "the pressed picture";
+
+    lumora.Click(r.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !AskForm(lumora, 0).design; }));
+    lumora.MoveTo(away);
+    const Image off = lumora.Screenshot("form-strip-4-design-off");
+    EXPECT_LE(off.At(ground.x, ground.y).DistanceTo(atRest), 12);
+    lumora.Kill();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "views/form/Form.h"
 #include "views/grid/GridHosts.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
@@ -26,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/MenuModel.h"
+#include "views/controls/VexoBmpBtn.h"
 #include "views/controls/VexoSpin.h"
 #include "views/PopupMenus.h"
 #include "views/StyleDialogs.h"
@@ -135,6 +135,16 @@ private:
     CBaseArray* m_array;
     std::wstring m_saved;
 };
+
+int ToolPictureSize(float scale) { return std::max(8, static_cast<int>(16 * scale)); }
+
+// A button that toggles a state carries its pictures swapped while the
+// state is on, so its normal picture is the pressed look.
+void LoadToolPictures(CVexoBmpBtn& button, int id, bool on, int size) {
+    const wxBitmap up = ToolPicture(id, false, size), down = ToolPicture(id, true, size);
+    if (on) button.LoadBitmaps(down, up);
+    else button.LoadBitmaps(up, down);
+}
 
 }  // namespace
 
@@ -837,8 +847,7 @@ bool CVexoForm::HandleViewMouse(wxMouseEvent& event) {
 void CVexoForm::ToggleMultiEdit() {
     MultiEdit = !MultiEdit;
     if (MultiEditButton) {
-        const int size = std::max(8, static_cast<int>(16 * GetScreenScaleFactor()));
-        MultiEditButton->SetBitmap(ToolPicture(IdMultiEdit, MultiEdit, size));
+        LoadToolPictures(*MultiEditButton, IdMultiEdit, MultiEdit, ToolPictureSize(GetScreenScaleFactor()));
     }
 }
 
@@ -983,29 +992,19 @@ void CVexoForm::EndTabRename(bool keep) {
 // --- Tool strip ---
 
 void CVexoForm::CreateTools() {
-    const float s = GetScreenScaleFactor();
-    const int size = std::max(8, static_cast<int>(16 * s));
-    const int ids[] = {IdFirstRecord, IdPreviousRecord, IdNextRecord, IdLastRecord};
-    const std::pair<int, const wchar_t*> tips[] = {
-        {34128, L"First record"}, {34126, L"Previous record"}, {34127, L"Next record"}, {41, L"Last record"}};
+    const int size = ToolPictureSize(GetScreenScaleFactor());
     // The command ids lie above the toolkit's window ids: the buttons take
     // their own and call the commands.
-    for (size_t k = 0; k < 4; ++k) {
-        auto* b = new wxBitmapButton(this, wxID_ANY, ToolPicture(ids[k], false, size));
-        b->SetToolTip(Wx(Text(tips[k].first, tips[k].second)));
-        const int id = ids[k];
-        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
-        RecordButtons.push_back(b);
-    }
-    MultiEditButton = new wxBitmapButton(this, wxID_ANY, ToolPicture(IdMultiEdit, false, size));
-    MultiEditButton->SetToolTip(Wx(Text(458, L"Write to every selected row")));
-    MultiEditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFormCommand(IdMultiEdit); });
     auto tool = [&](int id, int tip, const wchar_t* fallback) {
-        auto* b = new wxBitmapButton(this, wxID_ANY, ToolPicture(id, false, size));
-        b->SetToolTip(Wx(Text(tip, fallback)));
+        auto* b = new CVexoBmpBtn(this, wxID_ANY);
+        LoadToolPictures(*b, id, false, size);
+        b->SetHelpText(Wx(Text(tip, fallback)), tip);
         b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnFormCommand(id); });
         return b;
     };
+    RecordButtons = {tool(IdFirstRecord, 34128, L"First record"), tool(IdPreviousRecord, 34126, L"Previous record"),
+                     tool(IdNextRecord, 34127, L"Next record"), tool(IdLastRecord, 41, L"Last record")};
+    MultiEditButton = tool(IdMultiEdit, 458, L"Write to every selected row");
     ToolMenuButton = tool(IdToolMenu, 39, L"Menu");
     DesignButton = tool(IdDesignMode, 486, L"Design mode");
     DesignButtons = {tool(IdInsertFieldButton, 456, L"Insert field"), tool(IdInsertText, 112, L"Insert text"),
@@ -1042,13 +1041,12 @@ void CVexoForm::LayoutToolStrip() {
     }
     if (DesignButton) {
         DesignButton->SetSize(static_cast<int>(22 * s), top, w, h);
-        const int size = std::max(8, static_cast<int>(16 * s));
-        DesignButton->SetBitmap(ToolPicture(IdDesignMode, DesignMode, size));
+        LoadToolPictures(*DesignButton, IdDesignMode, DesignMode, ToolPictureSize(s));
         DesignButton->Show(shown && MayDesign());
     }
     for (size_t k = 0; k < DesignButtons.size(); ++k) {
         DesignButtons[k]->SetSize(static_cast<int>((44 + 22 * static_cast<int>(k)) * s), top, w, h);
-        if (k == 3) DesignButtons[k]->SetBitmap(ToolPicture(IdSnap, Snap, std::max(8, static_cast<int>(16 * s))));
+        if (k == 3) LoadToolPictures(*DesignButtons[k], IdSnap, Snap, ToolPictureSize(s));
         DesignButtons[k]->Show(shown && design);
     }
     if (GridStepText) {

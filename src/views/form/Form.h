@@ -23,7 +23,6 @@
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
-class wxBitmapButton;
 class wxButton;
 class wxComboBox;
 class wxSlider;
@@ -36,6 +35,7 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CEditCommit;
+class CVexoBmpBtn;
 class CVexoSpin;
 
 class CVexoForm : public CTimeScale {
@@ -296,11 +296,11 @@ public:
     wxTextCtrl* TabEdit = nullptr;
 
     // --- Tool strip ---
-    wxBitmapButton* ToolMenuButton = nullptr;
-    std::vector<wxBitmapButton*> RecordButtons;
-    wxBitmapButton* MultiEditButton = nullptr;
-    wxBitmapButton* DesignButton = nullptr;
-    std::vector<wxBitmapButton*> DesignButtons;  // field menu, text, box, snap
+    CVexoBmpBtn* ToolMenuButton = nullptr;
+    std::vector<CVexoBmpBtn*> RecordButtons;
+    CVexoBmpBtn* MultiEditButton = nullptr;
+    CVexoBmpBtn* DesignButton = nullptr;
+    std::vector<CVexoBmpBtn*> DesignButtons;  // field menu, text, box, snap
     wxStaticText* GridStepText = nullptr;
     CVexoSpin* GridStepSpin = nullptr;
     wxButton* ZoomButton = nullptr;

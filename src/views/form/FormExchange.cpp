@@ -3,7 +3,6 @@
 // text. Everything read is checked whole in scratch lists first; only what
 // reads whole replaces the forms, as one step; what does not gives a message
 // and leaves the forms as they were.
-#include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
@@ -25,6 +24,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/PopupMenus.h"
+#include "views/controls/VexoBmpBtn.h"
 #include "views/form/Form.h"
 #include "views/grid/GridHosts.h"
 

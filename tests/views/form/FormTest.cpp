@@ -2,6 +2,7 @@
 // element and of a group heading, its paint on the screen and on a PDF
 // page, and the writes of typed values with their undo steps.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -31,6 +32,7 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/controls/VexoSpin.h"
+#include "views/controls/VexoBmpBtn.h"
 #include "views/form/Form.h"
 #include "views/grid/GridTable.h"
 
@@ -975,6 +977,82 @@ TEST_F(FormTest, TheSpinWritesTheGridStepIntoItsDisplayAndTheStepIsThatNumber) {
     EXPECT_EQ(form->GridStepText->GetLabel(), "7");
     form->GridStepSpin->SetValue(80);
     EXPECT_EQ(form->GridStepText->GetLabel(), "50") << "past the range: its end";
+}
+
+// Each button of the strip, clicked, runs its command; the three that
+// toggle a state show it in the picture they draw at rest.
+TEST_F(FormTest, TheStripButtonsRunTheirCommandsAndTheTogglesShowTheirStateInThePicture) {
+    frame->Show();
+    CTask* a = AddTask(L"A");
+    CTask* b = AddTask(L"B");
+    CTask* c = AddTask(L"C");
+    rows.Objects = {a, b, c};
+    AddField(TaskField::Name, 20, 40, 200, 22);
+    ASSERT_EQ(form->RecordButtons.size(), 4u);
+    ASSERT_EQ(form->DesignButtons.size(), 4u);
+    ASSERT_NE(form->DesignButton, nullptr);
+    ASSERT_NE(form->MultiEditButton, nullptr);
+    ASSERT_NE(form->ToolMenuButton, nullptr);
+    auto click = [](CVexoBmpBtn* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->ProcessWindowEvent(e);
+    };
+    // The picture's corner is its ground: light at rest, blue when pressed.
+    auto ground = [](CVexoBmpBtn* button) {
+        wxBitmap bitmap(21, 20);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxRED_BRUSH);
+            dc.Clear();
+            button->DrawItem(dc, wxRect(0, 0, 21, 20), 0);
+        }
+        const wxImage img = bitmap.ConvertToImage();
+        return wxColour(img.GetRed(1, 1), img.GetGreen(1, 1), img.GetBlue(1, 1));
+    };
+    const wxColour atRest(240, 240, 240), pressed(170, 190, 220);
+
+    struct RecordCase {
+        size_t button;
+        int row;
+        int helpId;
+    };
+    const RecordCase records[] = {{2, 1, 34127}, {3, 2, 41}, {1, 1, 34126}, {0, 0, 34128}};
+    for (const RecordCase& r : records) {
+        SCOPED_TRACE(r.button);
+        CVexoBmpBtn* button = form->RecordButtons[r.button];
+        EXPECT_EQ(button->GetHelpStringId(), r.helpId);
+        EXPECT_EQ(ground(button), atRest);
+        click(button);
+        EXPECT_EQ(rows.Current, r.row);
+    }
+    EXPECT_EQ(form->ToolMenuButton->GetHelpStringId(), 39);
+
+    struct ToggleCase {
+        const char* name;
+        CVexoBmpBtn* button;
+        std::function<bool()> state;
+    };
+    const ToggleCase toggles[] = {
+        {"multi-edit", form->MultiEditButton, [&] { return form->MultiEdit; }},
+        {"design mode", form->DesignButton, [&] { return form->DesignMode; }},
+        {"snap", form->DesignButtons[3], [&] { return form->Snap; }},
+    };
+    for (const ToggleCase& t : toggles) {
+        SCOPED_TRACE(t.name);
+        const bool before = t.state();
+        EXPECT_EQ(ground(t.button), before ? pressed : atRest);
+        click(t.button);
+        form->SetSize(Width, Height - 1);
+        form->SetSize(Width, Height);
+        EXPECT_NE(t.state(), before);
+        EXPECT_EQ(ground(t.button), before ? atRest : pressed);
+        click(t.button);
+        form->SetSize(Width, Height - 1);
+        form->SetSize(Width, Height);
+        EXPECT_EQ(t.state(), before);
+        EXPECT_EQ(ground(t.button), before ? pressed : atRest);
+    }
 }
 
 }  // namespace
