@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <unordered_map>
@@ -163,15 +164,19 @@ private:
     std::unordered_map<std::wstring, Entry> m_entries;
 };
 
+// A document type is refused outright, so that no entity can expand.
+void CheckPart(const std::string& bytes, const std::string& part) {
+    if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
+        throw Refused{L"the part " + FromUtf8(part) + L" declares a document type"};
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw Refused{L"the part " + FromUtf8(part) + L" is too large"};
+}
+
 // A pull reader over one part: no entities, no document type, no network.
 class PartReader {
 public:
     // The reader reads the bytes in place: they live as long as it.
     PartReader(std::string bytes, const std::string& part) : m_bytes(std::move(bytes)), m_part(part) {
-        // A document type is refused outright, so that no entity can expand.
-        if (m_bytes.find("<!DOCTYPE") != std::string::npos || m_bytes.find("<!ENTITY") != std::string::npos)
-            throw Refused{L"the part " + FromUtf8(part) + L" declares a document type"};
-        if (m_bytes.size() > static_cast<size_t>(INT32_MAX)) throw Refused{L"the part " + FromUtf8(part) + L" is too large"};
+        CheckPart(m_bytes, part);
         m_reader = xmlReaderForMemory(m_bytes.data(), static_cast<int>(m_bytes.size()), nullptr, nullptr,
                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         if (!m_reader) throw Refused{L"the part " + FromUtf8(part) + L" cannot be read"};
@@ -413,68 +418,176 @@ private:
         m_strings.push_back(FromUtf8(text));
     }
 
-    void ReadSheet(const std::string& part, WorkbookSheet& sheet) {
-        PartReader r(m_zip.Read(part), part);
-        int row = -1, column = -1;
-        bool first = true;
-        while (r.Next()) {
-            if (r.IsStart("row")) {
-                const std::string at = r.Attribute("r");
-                const int next = at.empty() ? row + 1 : std::atoi(at.c_str()) - 1;
-                if (next <= row || next >= m_limits.MaxRows)
-                    throw Refused{Format(L"a row of %s lies outside 1 to %d or out of order", FromUtf8(part), m_limits.MaxRows)};
-                row = next;
-                column = -1;
-            } else if (r.IsStart("c")) {
-                if (row < 0) throw Refused{L"a cell of " + FromUtf8(part) + L" stands outside a row"};
-                const std::string ref = r.Attribute("r");
-                int cr = row, cc = column + 1;
-                if (!ref.empty() && (!ParseCellRef(ref, cr, cc) || cr != row))
-                    throw Refused{L"the cell reference " + FromUtf8(ref) + L" of " + FromUtf8(part) + L" is not valid"};
-                if (cc <= column || cc >= m_limits.MaxColumns)
-                    throw Refused{Format(L"a column of %s lies outside 1 to %d or out of order", FromUtf8(part), m_limits.MaxColumns)};
-                column = cc;
-                const std::string type = r.Attribute("t");
-                const std::string style = r.Attribute("s");
-                WorkbookCell cell;
-                ReadCell(r, type, cell);
-                if (cell.Type == WorkbookCell::Kind::Number && !style.empty()) {
-                    const long s = std::atol(style.c_str());
-                    cell.IsDate = s >= 0 && static_cast<size_t>(s) < m_dateStyles.size() && m_dateStyles[static_cast<size_t>(s)];
-                }
-                if (cell.Type == WorkbookCell::Kind::Empty) continue;
-                if (++m_cells > m_limits.MaxCells) throw Refused{L"it holds too many cells"};
-                if (sheet.Rows.size() <= static_cast<size_t>(row)) sheet.Rows.resize(static_cast<size_t>(row) + 1);
-                auto& cells = sheet.Rows[static_cast<size_t>(row)];
-                if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
-                cells[static_cast<size_t>(column)] = std::move(cell);
-                if (first) {
-                    sheet.FirstRow = row;
-                    sheet.FirstColumn = column;
-                    sheet.LastColumn = column + 1;
-                    first = false;
-                }
-                sheet.FirstColumn = std::min(sheet.FirstColumn, column);
-                sheet.LastColumn = std::max(sheet.LastColumn, column + 1);
-                sheet.LastRow = row + 1;
-            }
+    // A sheet holds most of a workbook's nodes: its cells come through the
+    // parser's callbacks, where a pull reader would build and free a node
+    // for each of them.
+    struct SheetState {
+        XlsxReader& Owner;
+        const std::string& Part;
+        WorkbookSheet& Sheet;
+        xmlParserCtxtPtr Context = nullptr;
+        std::optional<Refused> Failure;
+        int Row = -1, Column = -1, Depth = 0;
+        bool First = true, InCell = false, HasValue = false, HasInline = false;
+        // The text being gathered (a cell's value or inline text) and the
+        // depth of the element that holds it.
+        std::string* Into = nullptr;
+        int IntoDepth = 0;
+        std::string Type, Style, Value, Inline;
+    };
+
+    static std::string_view AttributeOf(int count, const xmlChar** attributes, const char* local) {
+        for (int i = 0; i < count; ++i) {
+            const xmlChar** a = attributes + 5 * i;
+            if (a[0] && std::strcmp(reinterpret_cast<const char*>(a[0]), local) == 0)
+                return {reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3])};
+        }
+        return {};
+    }
+
+    template <class F>
+    static void Guarded(void* context, F body) {
+        auto* st = static_cast<SheetState*>(context);
+        if (st->Failure) return;
+        try {
+            body(*st);
+        } catch (Refused& refused) {
+            st->Failure = std::move(refused);
+            xmlStopParser(st->Context);
         }
     }
 
-    void ReadCell(PartReader& r, const std::string& type, WorkbookCell& cell) {
-        if (r.IsEmpty()) return;
-        std::string value, inline_;
-        bool hasValue = false, hasInline = false;
-        while (r.Next()) {
-            if (r.IsEnd("c")) break;
-            if (r.IsStart("v")) {
-                value = r.ElementText();
-                hasValue = true;
-            } else if (r.IsStart("t")) {
-                inline_ += r.ElementText();
-                hasInline = true;
+    static void OnStart(void* context, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                        int attributeCount, int, const xmlChar** attributes) {
+        Guarded(context, [&](SheetState& st) {
+            ++st.Depth;
+            const char* name = reinterpret_cast<const char*>(local);
+            if (st.InCell) {
+                if (st.Into) return;
+                if (std::strcmp(name, "v") == 0) {
+                    st.Value.clear();
+                    st.HasValue = true;
+                    st.Into = &st.Value;
+                    st.IntoDepth = st.Depth;
+                } else if (std::strcmp(name, "t") == 0) {
+                    st.HasInline = true;
+                    st.Into = &st.Inline;
+                    st.IntoDepth = st.Depth;
+                }
+                return;
             }
+            const XlsxReader& owner = st.Owner;
+            if (std::strcmp(name, "row") == 0) {
+                const std::string at(AttributeOf(attributeCount, attributes, "r"));
+                const int next = at.empty() ? st.Row + 1 : std::atoi(at.c_str()) - 1;
+                if (next <= st.Row || next >= owner.m_limits.MaxRows)
+                    throw Refused{Format(L"a row of %s lies outside 1 to %d or out of order", FromUtf8(st.Part),
+                                         owner.m_limits.MaxRows)};
+                st.Row = next;
+                st.Column = -1;
+            } else if (std::strcmp(name, "c") == 0) {
+                if (st.Row < 0) throw Refused{L"a cell of " + FromUtf8(st.Part) + L" stands outside a row"};
+                const std::string_view ref = AttributeOf(attributeCount, attributes, "r");
+                int cr = st.Row, cc = st.Column + 1;
+                if (!ref.empty() && (!ParseCellRef(ref, cr, cc) || cr != st.Row))
+                    throw Refused{L"the cell reference " + FromUtf8(std::string(ref)) + L" of " + FromUtf8(st.Part) +
+                                  L" is not valid"};
+                if (cc <= st.Column || cc >= owner.m_limits.MaxColumns)
+                    throw Refused{Format(L"a column of %s lies outside 1 to %d or out of order", FromUtf8(st.Part),
+                                         owner.m_limits.MaxColumns)};
+                st.Column = cc;
+                st.Type.assign(AttributeOf(attributeCount, attributes, "t"));
+                st.Style.assign(AttributeOf(attributeCount, attributes, "s"));
+                st.Value.clear();
+                st.Inline.clear();
+                st.HasValue = st.HasInline = false;
+                st.InCell = true;
+            }
+        });
+    }
+
+    static void OnEnd(void* context, const xmlChar* local, const xmlChar*, const xmlChar*) {
+        Guarded(context, [&](SheetState& st) {
+            const int depth = st.Depth--;
+            if (st.Into) {
+                if (depth == st.IntoDepth) st.Into = nullptr;
+                return;
+            }
+            if (st.InCell && std::strcmp(reinterpret_cast<const char*>(local), "c") == 0) {
+                st.InCell = false;
+                st.Owner.TakeCell(st);
+            }
+        });
+    }
+
+    static void OnText(void* context, const xmlChar* text, int length) {
+        Guarded(context, [&](SheetState& st) {
+            if (!st.Into) return;
+            st.Into->append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+            if (st.Into->size() > (size_t{32} << 20)) throw Refused{L"a text of the workbook is too long"};
+        });
+    }
+
+    static void Quiet(void*, const xmlError*) {}
+
+    void ReadSheet(const std::string& part, WorkbookSheet& sheet) {
+        const std::string bytes = m_zip.Read(part);
+        CheckPart(bytes, part);
+        SheetState st{*this, part, sheet};
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &OnStart;
+        sax.endElementNs = &OnEnd;
+        sax.characters = &OnText;
+        sax.cdataBlock = &OnText;
+        sax.ignorableWhitespace = &OnText;
+        sax.serror = reinterpret_cast<xmlStructuredErrorFunc>(&Quiet);
+        st.Context = xmlCreatePushParserCtxt(&sax, &st, nullptr, 0, nullptr);
+        if (!st.Context) throw Refused{L"the part " + FromUtf8(part) + L" cannot be read"};
+        xmlCtxtUseOptions(st.Context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        constexpr size_t kChunk = size_t{1} << 20;
+        int rc = 0;
+        for (size_t at = 0; rc == 0 && !st.Failure;) {
+            const size_t n = std::min(kChunk, bytes.size() - at);
+            const bool last = at + n == bytes.size();
+            rc = xmlParseChunk(st.Context, bytes.data() + at, static_cast<int>(n), last ? 1 : 0);
+            at += n;
+            if (last) break;
         }
+        const bool wellFormed = st.Context->wellFormed != 0 && rc == 0;
+        xmlFreeParserCtxt(st.Context);
+        if (st.Failure) throw *st.Failure;
+        if (!wellFormed) throw Refused{L"the part " + FromUtf8(part) + L" is no well-formed XML"};
+    }
+
+    void TakeCell(SheetState& st) {
+        WorkbookCell cell;
+        CellOf(st.Type, st.HasValue, st.Value, st.HasInline, st.Inline, cell);
+        if (cell.Type == WorkbookCell::Kind::Number && !st.Style.empty()) {
+            const long s = std::atol(st.Style.c_str());
+            cell.IsDate = s >= 0 && static_cast<size_t>(s) < m_dateStyles.size() && m_dateStyles[static_cast<size_t>(s)];
+        }
+        if (cell.Type == WorkbookCell::Kind::Empty) return;
+        if (++m_cells > m_limits.MaxCells) throw Refused{L"it holds too many cells"};
+        WorkbookSheet& sheet = st.Sheet;
+        const int row = st.Row, column = st.Column;
+        if (sheet.Rows.size() <= static_cast<size_t>(row)) sheet.Rows.resize(static_cast<size_t>(row) + 1);
+        auto& cells = sheet.Rows[static_cast<size_t>(row)];
+        if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+        cells[static_cast<size_t>(column)] = std::move(cell);
+        if (st.First) {
+            sheet.FirstRow = row;
+            sheet.FirstColumn = column;
+            sheet.LastColumn = column + 1;
+            st.First = false;
+        }
+        sheet.FirstColumn = std::min(sheet.FirstColumn, column);
+        sheet.LastColumn = std::max(sheet.LastColumn, column + 1);
+        sheet.LastRow = row + 1;
+    }
+
+    void CellOf(const std::string& type, bool hasValue, const std::string& value, bool hasInline,
+                const std::string& inline_, WorkbookCell& cell) {
         if (type == "inlineStr") {
             if (hasInline) cell.Type = WorkbookCell::Kind::Text, cell.Text = FromUtf8(inline_);
         } else if (type == "s") {

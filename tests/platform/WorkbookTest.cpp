@@ -136,7 +136,7 @@ TEST(Workbook, SharedStringsStylesAndNamedRangesOfAnOutsideWorkbook) {
     const std::wstring path = dir.File("in.xlsx");
     WriteZip(path, Parts(Sheet(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2" t="s"><v>1</v></c></row>)"
                                R"(<row r="3"><c r="B3" s="1"><v>46023.25</v></c><c r="D3" s="2"><v>7</v></c>)"
-                               R"(<c r="E3" t="inlineStr"><is><t>inline</t></is></c><c r="F3" t="b"><v>1</v></c></row>)")));
+                               R"(<c r="E3" t="inlineStr"><is><r><t>in&amp;</t></r><r><t>line</t></r></is></c><c r="F3" t="b"><v>1</v></c></row>)")));
     Workbook book;
     std::wstring error;
     ASSERT_TRUE(ReadWorkbook(path, book, error));
@@ -151,7 +151,7 @@ TEST(Workbook, SharedStringsStylesAndNamedRangesOfAnOutsideWorkbook) {
     EXPECT_EQ(s.Cell(1, 2)->Text, L"Rich text") << "runs joined, phonetic text left out";
     EXPECT_TRUE(s.Cell(2, 1)->IsDate) << "a format code of its own";
     EXPECT_FALSE(s.Cell(2, 3)->IsDate) << "a number format";
-    EXPECT_EQ(s.Cell(2, 4)->Text, L"inline");
+    EXPECT_EQ(s.Cell(2, 4)->Text, L"in&line") << "the runs of an inline text, its escapes read";
     EXPECT_EQ(s.Cell(2, 5)->Type, WorkbookCell::Kind::Number);
     ASSERT_EQ(book.Names.size(), 1u) << "built-in names are left out";
     EXPECT_EQ(book.Names[0].Name, L"Block");
@@ -339,6 +339,11 @@ TEST(Workbook, OutsideWorkbooksThatLieAreRefusedWithAReason) {
          {}, L"document type"},
         {"broken XML", [&](const std::wstring& p) { WriteZip(p, Parts(Sheet("<row r=\"1\"><c>"))); }, {},
          L"no well-formed XML"},
+        {"an entity that nothing declares",
+         [&](const std::wstring& p) {
+             WriteZip(p, Parts(Sheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a&lol;b</t></is></c></row>)")));
+         },
+         {}, L"no well-formed XML"},
         {"no zip at all",
          [&](const std::wstring& p) { std::ofstream(std::filesystem::path(p)) << "just text"; }, {}, L"not a zip file"},
         {"a truncated .xls",
