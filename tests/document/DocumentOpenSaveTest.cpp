@@ -41,8 +41,14 @@ std::map<std::string, std::string> RunChild(const std::string& mode, const fs::p
     const std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> env = {"LUMORA_DOC_CHILD=" + mode, "LUMORA_DOC_CHILD_PATH=" + doc.string(),
                                     "LUMORA_DOC_CHILD_OUT=" + out.string(), "LUMORA_DOC_CHILD_EXTRA=" + extra};
+    // A sharded run's settings would give the child a shard without its test.
+    auto passed = [](const std::string& e) {
+        for (const char* own : {"LUMORA_DOC_CHILD", "GTEST_SHARD_INDEX=", "GTEST_TOTAL_SHARDS=", "GTEST_SHARD_STATUS_FILE="})
+            if (e.rfind(own, 0) == 0) return false;
+        return true;
+    };
     for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("LUMORA_DOC_CHILD", 0) != 0) env.push_back(*e);
+        if (passed(*e)) env.push_back(*e);
     }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
