@@ -828,5 +828,34 @@ TEST_F(DocumentFileTest, SavingLeavesCapacitiesFromUnitHoursToTheReader) {
     EXPECT_EQ(crane->Plan.HourCapac, 0);
 }
 
+// The file has no place for a resource's hidden byte: a save writes what it
+// writes for a shown one and leaves the open document's resource hidden; a
+// reopened file shows it.
+TEST_F(DocumentFileTest, SavingLeavesAHiddenResourceHidden) {
+    CVexoDoc doc;
+    Fill(doc);
+    auto* crane = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+    crane->Code = L"CR1";
+    doc.ResourcePools().Add(crane);
+    std::vector<uint8_t> shown, hidden;
+    test::SaveImage(doc, shown);
+    crane->Hidden = 1;
+    doc.PathName = dir.File("plan.vxd");
+    doc.SaveToStorage();
+    EXPECT_EQ(crane->Hidden, 1);
+    EXPECT_FALSE(crane->IsVisible());
+    test::SaveImage(doc, hidden);
+    EXPECT_EQ(crane->Hidden, 1);
+    EXPECT_EQ(hidden, shown);
+
+    CVexoDoc reopened;
+    reopened.PathName = doc.PathName;
+    reopened.LoadFromStorage();
+    ASSERT_TRUE(reopened.LoadAccepted);
+    CBaseData* back = reopened.ResourcePools().FindByCode(L"CR1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsVisible());
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -100,7 +100,11 @@ TEST(ObjectLayout, RoundTripsWithTheFieldsOfEachRevision) {
         FillSample(src);
         src.Hidden = 1;
         const Image img = SaveImage(r.revision, [&](CVexoArchive& ar) { src.Serialize(ar); });
-        EXPECT_EQ(src.Hidden, 0);
+        // The byte after the id and the row height is stored 0, and the
+        // element stays hidden.
+        ASSERT_GT(img.main.size(), 8u);
+        EXPECT_EQ(img.main[8], 0);
+        EXPECT_EQ(src.Hidden, 1);
 
         CTestItem dst;
         dst.Hidden = 1;

@@ -861,8 +861,9 @@ void CBaseData::Serialize(CVexoArchive& ar) {
     CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
     CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
     if (ar.IsStoring()) {
-        Hidden = 0;
-        ar << Id << (ar.Above(196) ? RowHeight : 0.0f) << Hidden << DurationUnit << Created << Changed;
+        // The file has no place for the hidden byte; a save leaves the
+        // element as it is shown.
+        ar << Id << (ar.Above(196) ? RowHeight : 0.0f) << static_cast<uint8_t>(0) << DurationUnit << Created << Changed;
         if (ar.Above(3)) ar << CalendarId;
         if (ar.Above(38)) {
             ar << static_cast<int32_t>(HyperLinks().size());
