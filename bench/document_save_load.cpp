@@ -3,8 +3,8 @@
 // two earlier tasks, each with an assignment of one of 20 resources): the
 // save writes the complete file beside the old one and renames it; the load
 // reads it back and ends in the document's recalculation, as opening a file
-// does. Run one size per process (--benchmark_filter=/100000) to read its
-// peak memory.
+// does. Run one size per process (--benchmark_filter=/100000/) to read its
+// peak memory; the million-task cases take several gigabytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,5 +86,12 @@ void Load(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Load)->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Save)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Load)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
