@@ -36,11 +36,9 @@ std::optional<Column> ColumnOf(const PartInfo& part, int field) {
     return std::nullopt;
 }
 
-TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
-    Screen screen(1600, 1000);
-    Program lumora(screen, "value-list");
-    const fs::path file = lumora.CopyOfSample();
-    ASSERT_TRUE(lumora.Start(file));
+// The text column put in from the palette and saved, then its value list
+// opened from the header menu; `steps` is the undo count before it.
+void OpenTheValueList(Program& lumora, const fs::path& file, int& steps) {
     std::wstring caption;
     {
         auto doc = ReadDocument(file);
@@ -92,8 +90,7 @@ TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
     lumora.Click({text->x + text->w / 2, part.rows[0].MidY()});
     lumora.Key("Escape");
     ASSERT_TRUE(lumora.Save());
-    const std::vector<std::wstring> listBefore = SavedList(file);
-    const int steps = lumora.State().undo;
+    steps = lumora.State().undo;
 
     // The header menu's last entry, the value list.
     lumora.Click({text->x + text->w / 2, part.grid.y + 4}, 3);
@@ -103,10 +100,38 @@ TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
     lumora.Key("Return");
     ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10))) << "the value-list dialog";
     lumora.Screenshot("value-list-dialog");
+}
+
+// The program on a copy of the sample, up to the open value list.
+struct Session {
+    explicit Session(const std::string& name) : lumora(screen, name), file(lumora.CopyOfSample()) {}
+    // The undo count before the list's step.
+    int Open() {
+        int steps = 0;
+        EXPECT_TRUE(lumora.Start(file));
+        if (!::testing::Test::HasFailure()) OpenTheValueList(lumora, file, steps);
+        return steps;
+    }
+    Screen screen{1600, 1000};
+    Program lumora;
+    fs::path file;
+};
+
+std::optional<WindowInfo> OkButton(Program& lumora) {
+    return lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return (w.id == 5100 || w.id == 1) && w.rect.w > 0; });
+}
+
+TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
+    Session session("value-list");
+    Program& lumora = session.lumora;
+    const fs::path& file = session.file;
+    const int steps = session.Open();
+    if (HasFailure()) return;
+    const std::vector<std::wstring> listBefore = SavedList(file);
     lumora.Type("North");
     lumora.Key("Return");
     lumora.Screenshot("value-list-typed");
-    auto ok = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return (w.id == 5100 || w.id == 1) && w.rect.w > 0; });
+    auto ok = OkButton(lumora);
     ASSERT_TRUE(ok) << "OK";
     lumora.Click(ok->rect.Centre());
     lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
@@ -119,6 +144,67 @@ TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(SavedList(file), listBefore) << "one Ctrl+Z takes it back";
     lumora.Screenshot("value-list-undone");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The list's entries edited by the keys: the editor ends on Enter, Down
+// and a click into another window keeping the text, on Escape dropping it
+// with the dialog left open; Home, End and Delete work in the text; Ctrl
+// with a letter types nothing.
+TEST(ValueListWindow, TheEntryEditorTakesTheTablesKeys) {
+    Session session("value-list-keys");
+    Program& lumora = session.lumora;
+    const fs::path& file = session.file;
+    const int steps = session.Open();
+    if (HasFailure()) return;
+    // Entries 0 and 1 typed; a blank entry below them stands ready.
+    lumora.Type("North");
+    lumora.Key("Return");
+    lumora.Key("Down");
+    lumora.Type("Bee");
+    lumora.Key("Return");
+    // Entry 2: typed, mended at both ends.
+    lumora.Key("Down");
+    lumora.Type("South");
+    lumora.Key("ctrl+q");
+    lumora.Key("Home");
+    lumora.Key("Delete");
+    lumora.Type("M");
+    lumora.Key("End");
+    lumora.Type("s");
+    lumora.Key("Return");
+    lumora.Screenshot("value-list-keys-mended");
+    // Escape drops a typed text and reaches only the entry.
+    lumora.Type("Q");
+    lumora.Key("Escape");
+    lumora.Sync();
+    EXPECT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(2))) << "Escape left the dialog open";
+    // Down after typing moves one entry: entry 0 takes W, entry 1 V.
+    lumora.Key("Up");
+    lumora.Key("Up");
+    lumora.Type("W");
+    lumora.Key("Down");
+    lumora.Type("V");
+    lumora.Key("Return");
+    // F2 selects the text; a click on another window, the move-up button,
+    // takes what was typed before the entry moves.
+    lumora.Key("F2");
+    lumora.Type("X");
+    lumora.Screenshot("value-list-keys-f2");
+    auto up = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.id == 1003 && w.rect.w > 0; });
+    ASSERT_TRUE(up) << "the move-up button";
+    lumora.Click(up->rect.Centre());
+    lumora.Sync();
+    lumora.Screenshot("value-list-keys-done");
+    auto ok = OkButton(lumora);
+    ASSERT_TRUE(ok) << "OK";
+    lumora.Click(ok->rect.Centre());
+    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the list: one step";
+    ASSERT_TRUE(lumora.Save());
+    std::vector<std::wstring> saved = SavedList(file);
+    saved.erase(std::remove(saved.begin(), saved.end(), std::wstring()), saved.end());
+    EXPECT_EQ(saved, (std::vector<std::wstring>{L"X", L"W", L"Mouths"}));
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "ui/dialogs/DateTimePicker.h"
+#include "views/grid/CellEdit.h"
 
 namespace lumora {
 
@@ -273,6 +274,14 @@ CVexoListBox::CVexoListBox(wxWindow* parent, wxWindowID id, const wxSize& size)
     Bind(wxEVT_LEFT_DOWN, &CVexoListBox::OnLeftDown, this);
 }
 
+CVexoListBox::~CVexoListBox() {
+    // The editor is the dialog's child and may outlive the list.
+    if (m_editor) {
+        m_editor->Owner = nullptr;
+        m_editor->FocusLost = nullptr;
+    }
+}
+
 wxString CVexoListBox::GetString(int index) const {
     return index >= 0 && index < GetCount() ? m_entries[static_cast<size_t>(index)] : wxString();
 }
@@ -329,12 +338,27 @@ void CVexoListBox::StartEdit(int index, const wxString& typed) {
     if (index < 0 || index >= GetCount()) return;
     if (m_editing) EndEdit(true, -1);
     if (!m_editor) {
-        m_editor = new wxTextCtrl(this, IdEditor, wxString(), wxPoint(0, 0), wxSize(100, 100),
-                                  wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+        // The table's cell editor: it hands Enter, Escape, Tab, Up and
+        // Down over after the key and takes the text when the focus goes
+        // to another window. One line high, it keeps the arrows' caret
+        // moves to itself.
+        // Beside the list, over it: the toolkit does not give the focus
+        // back from a child window to the list itself.
+        m_editor = new CCellEdit(GetParent(), IdEditor,
+                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB |
+                                     wxBORDER_SIMPLE);
+        m_editor->Hide();
         if (EditorFont && EditorFont->IsOk()) m_editor->SetFont(*EditorFont);
         else m_editor->SetFont(GetFont());
-        m_editor->Bind(wxEVT_CHAR_HOOK, &CVexoListBox::OnEditorKey, this);
-        m_editor->Bind(wxEVT_KILL_FOCUS, &CVexoListBox::OnEditorFocusLost, this);
+        m_editor->SetColors(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT),
+                            wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        m_editor->OwnerWindow = this;
+        m_editor->Owner = [this](GridKey key, GridMods) { OnEditorKey(key); };
+        // The list's own loss of focus: a click into the list ends the
+        // edit keeping the text and leaves the selection to the click.
+        m_editor->FocusLost = [this](wxWindow*) {
+            if (m_editing) CallAfter([this] { EndEdit(true, -1, false); });
+        };
     }
     Select(index);
     m_edited = index;
@@ -342,8 +366,12 @@ void CVexoListBox::StartEdit(int index, const wxString& typed) {
     m_editor->ChangeValue(typed.empty() ? m_prior : typed);
     wxRect rect = GetItemRect(static_cast<size_t>(index));
     if (rect.IsEmpty()) rect = wxRect(0, 0, GetClientSize().x, OnMeasureItem(0));
+    // The list's place in the dialog, inside its border.
+    const wxSize border = (GetSize() - GetClientSize()) / 2;
+    rect.Offset(GetPosition() + wxPoint(border.x, border.y));
     m_editor->SetSize(rect);
     m_editor->Show();
+    m_editor->Raise();
     m_editor->SetFocus();
     if (typed.empty()) m_editor->SetSelection(-1, -1);
     else m_editor->SetInsertionPoint(1);
@@ -352,44 +380,36 @@ void CVexoListBox::StartEdit(int index, const wxString& typed) {
     m_editing = true;
 }
 
-void CVexoListBox::EndEdit(bool keep, int select) {
+void CVexoListBox::EndEdit(bool keep, int select, bool takeFocus) {
     if (!m_editing) return;
     m_editing = false;
     const int i = m_edited;
     const wxString text = keep ? m_editor->GetValue() : m_prior;
+    // The focus goes back before the editor hides: a hidden focused window
+    // would hand it to the dialog's next control.
+    if (takeFocus && !IsBeingDeleted()) SetFocus();
     m_editor->Hide();
-    if (i >= 0 && i < GetCount()) {
-        Delete(i);
-        Insert(text, i);
-    }
+    // The entry takes the text in its place; what is selected stays.
+    SetString(i, text);
     Changed();
     if (select >= 0) {
         Select(std::clamp(select, 0, std::max(0, GetCount() - 1)));
         if (Owner) Owner->OnSelectionChanged();
     }
-    if (!IsBeingDeleted() && wxWindow::FindFocus() != this) SetFocus();
 }
 
-void CVexoListBox::OnEditorKey(wxKeyEvent& event) {
-    if (!m_editing) {
-        event.Skip();
-        return;
+void CVexoListBox::OnEditorKey(GridKey key) {
+    if (!m_editing) return;
+    // The Enter of a focus lost to another window leaves the focus there.
+    const bool focus = !m_editor->LosingFocus();
+    switch (key) {
+    case GridKey::Enter:
+    case GridKey::Tab: EndEdit(true, m_edited, focus); break;
+    case GridKey::Escape: EndEdit(false, m_edited, focus); break;
+    case GridKey::Up: EndEdit(true, m_edited - 1, focus); break;
+    case GridKey::Down: EndEdit(true, m_edited + 1, focus); break;
+    default: break;
     }
-    switch (event.GetKeyCode()) {
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-    case WXK_TAB: EndEdit(true, m_edited); break;
-    case WXK_ESCAPE: EndEdit(false, m_edited); break;
-    case WXK_UP: EndEdit(true, m_edited - 1); break;
-    case WXK_DOWN: EndEdit(true, m_edited + 1); break;
-    default: event.Skip();
-    }
-}
-
-void CVexoListBox::OnEditorFocusLost(wxFocusEvent& event) {
-    event.Skip();
-    // The editor hides itself while it ends; later calls see no edit.
-    if (m_editing) CallAfter([this] { EndEdit(true, -1); });
 }
 
 bool CVexoListBox::HandleKey(int key, bool ctrl) {

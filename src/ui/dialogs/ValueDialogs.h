@@ -28,7 +28,9 @@ class wxTimePickerCtrl;
 
 namespace lumora {
 
+class CCellEdit;
 class CVexoDateTime;
+enum class GridKey;
 
 // Ends a dialog with `code`: modally when it runs modally, else it only
 // records the code and hides (a dialog driven by a test).
@@ -137,6 +139,7 @@ class CVexoListBox : public wxVListBox {
 public:
     enum : int { IdEditor = 102, kNewEntryText = 714 };
     CVexoListBox(wxWindow* parent, wxWindowID id, const wxSize& size);
+    ~CVexoListBox() override;
 
     // The entries.
     int GetCount() const { return static_cast<int>(m_entries.size()); }
@@ -156,11 +159,12 @@ public:
     // text with that character, the caret after it.
     void StartEdit(int index, const wxString& typed = wxString());
     // Ends the edit: the editor's text, or the prior one when `keep` is
-    // false. `select` chooses the entry then selected (-1: leave it).
-    void EndEdit(bool keep, int select);
+    // false. `select` chooses the entry then selected (-1: leave it);
+    // `takeFocus` gives the focus back to the list.
+    void EndEdit(bool keep, int select, bool takeFocus = true);
     bool IsEditing() const { return m_editing; }
     int EditedEntry() const { return m_edited; }
-    wxTextCtrl* Editor() const { return m_editor; }
+    CCellEdit* Editor() const { return m_editor; }
     // The key table; true when the key was taken.
     bool HandleKey(int key, bool ctrl);
     // Inserts the new-entry text before the selection and edits it.
@@ -173,14 +177,14 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    void OnEditorKey(wxKeyEvent& event);
-    void OnEditorFocusLost(wxFocusEvent& event);
+    // The keys the editor hands over while an entry is edited.
+    void OnEditorKey(GridKey key);
     void Changed();
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
 
     std::vector<wxString> m_entries;
-    wxTextCtrl* m_editor = nullptr;
+    CCellEdit* m_editor = nullptr;
     bool m_editing = false;
     int m_edited = -1;
     wxString m_prior;

@@ -87,6 +87,7 @@ bool CellEditKeepsKey(GridKey key, const CellEditFlags& flags) {
 
 CCellEdit::CCellEdit(wxWindow* parent, wxWindowID id, long style)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style) {
+    Bind(wxEVT_CHAR_HOOK, &CCellEdit::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &CCellEdit::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CCellEdit::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &CCellEdit::OnKillFocus, this);
@@ -98,37 +99,51 @@ void CCellEdit::SetColors(const wxColour& text, const wxColour& background) {
     Refresh();
 }
 
-void CCellEdit::OnKeyDown(wxKeyEvent& event) {
+void CCellEdit::OnCharHook(wxKeyEvent& event) {
+    // A dialog ends on Escape or Enter and moves on Tab before its
+    // controls have the key: the editor takes these keys here. The others
+    // go on as usual (the control's own processing needs them).
     const GridKey key = GridKeyOfWx(event.GetKeyCode());
-    if (!Owner || key == GridKey::None) {
-        event.Skip();
-        return;
-    }
+    const bool ending = key == GridKey::Enter || key == GridKey::Escape || (key == GridKey::Tab && !Flags.OwnTab);
+    if (ending && Owner && IsShown()) TakeKey(event);
+    else event.Skip();
+}
+
+void CCellEdit::OnKeyDown(wxKeyEvent& event) {
+    if (TakeKey(event)) event.Skip();
+}
+
+bool CCellEdit::TakeKey(const wxKeyEvent& event) {
+    const GridKey key = GridKeyOfWx(event.GetKeyCode());
+    if (!Owner || key == GridKey::None) return true;
     GridMods mods;
     mods.shift = event.ShiftDown();
     mods.ctrl = event.ControlDown();
     mods.alt = event.AltDown();
-    const CellEditKey k = DecideCellEditKey(key, mods, Flags);
+    CellEditFlags flags = Flags;
+    if (CaretKeysOf) flags.CaretKeys = *CaretKeysOf != 0;
+    const CellEditKey k = DecideCellEditKey(key, mods, flags);
     if (k.MoveFocus != 0) {
         Navigate(k.MoveFocus > 0 ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
-        return;
+        return false;
     }
     if (k.LineBreak) {
         WriteText("\n");
-        return;
+        return false;
     }
     // Tab takes the arrows' road with its own key.
-    const GridKey sent = key;
     if (k.ToOwner == CellEditKey::Owner::Send) {
-        Owner(sent, mods);
+        Owner(key, mods);
     } else if (k.ToOwner == CellEditKey::Owner::Post) {
         // After the editor is done with the key; the owner may close it.
         auto owner = Owner;
-        CallAfter([owner, sent, mods] { owner(sent, mods); });
+        CallAfter([owner, key, mods] { owner(key, mods); });
     }
-    // The owner's handling of Enter and Escape ends the edit; the caret
-    // keys stay the control's.
-    if (k.Default && key != GridKey::Enter && key != GridKey::Escape && key != GridKey::Tab) event.Skip();
+    // The owner's handling of Enter and Escape ends the edit, a Tab handed
+    // on types no tab; the caret keys and an own Tab stay the control's.
+    if (key == GridKey::Enter || key == GridKey::Escape) return false;
+    if (key == GridKey::Tab) return flags.OwnTab;
+    return k.Default;
 }
 
 void CCellEdit::OnChar(wxKeyEvent& event) {
@@ -141,7 +156,11 @@ void CCellEdit::OnKillFocus(wxFocusEvent& event) {
     wxWindow* next = event.GetWindow();
     // Another window of the program takes the typed text; a focus change
     // that names none takes nothing.
-    if (next && next != GetParent() && Owner && IsShown()) Owner(GridKey::Enter, GridMods{});
+    if (next && next != (OwnerWindow ? OwnerWindow : GetParent()) && Owner && IsShown()) {
+        m_losingFocus = true;
+        Owner(GridKey::Enter, GridMods{});
+        m_losingFocus = false;
+    }
     if (FocusLost) FocusLost(next);
     event.Skip();
 }

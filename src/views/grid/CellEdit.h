@@ -47,16 +47,29 @@ public:
     void SetColors(const wxColour& text, const wxColour& background);
 
     CellEditFlags Flags;
+    // When set, the owner's own switch for the caret keys, read at each
+    // key (the table turns it on with F2 and off when the edit ends).
+    const uint8_t* CaretKeysOf = nullptr;
     // The owner's key handler (the table's keys); without one the keys
     // take the control's default.
     std::function<void(GridKey, GridMods)> Owner;
+    // The owner's window when it is not the editor's parent: the focus
+    // going there takes nothing.
+    wxWindow* OwnerWindow = nullptr;
     // Told when the editor loses the focus, with the window that gets it.
     std::function<void(wxWindow*)> FocusLost;
+    // True while the owner hears the Enter of a focus lost to another
+    // window (the focus is already on its way there).
+    bool LosingFocus() const { return m_losingFocus; }
 
 private:
+    void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // The key's handling; true when the control's own processing follows.
+    bool TakeKey(const wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    bool m_losingFocus = false;
 };
 
 }  // namespace lumora

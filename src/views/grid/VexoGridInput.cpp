@@ -171,12 +171,9 @@ void CVexoGrid::BindInput() {
     });
     // The edit box hands the closing keys to the table; after F2 it keeps
     // the arrows and Tab for its caret.
+    CellEdit->CaretKeysOf = &F2Edit;
     CellEdit->Owner = [this](GridKey key, GridMods mods) {
-        if (!EditorOpen) return;
-        const bool moving = key == GridKey::Tab || key == GridKey::Left || key == GridKey::Right || key == GridKey::Up ||
-                            key == GridKey::Down;
-        if (moving && F2Edit) return;
-        CGridTable::OnKeyDown(key, mods);
+        if (EditorOpen) CGridTable::OnKeyDown(key, mods);
     };
 }
 

@@ -16,6 +16,7 @@
 #include "model/core/Time.h"
 #include "ui/dialogs/DateTimePicker.h"
 #include "ui/dialogs/ValueDialogs.h"
+#include "views/grid/CellEdit.h"
 
 namespace lumora::test {
 namespace {

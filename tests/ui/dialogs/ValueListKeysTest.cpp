@@ -12,6 +12,7 @@
 
 #include "GuiTestEnvironment.h"
 #include "ui/dialogs/ValueDialogs.h"
+#include "views/grid/CellEdit.h"
 
 namespace lumora::test {
 namespace {
@@ -101,7 +102,7 @@ TEST(ValueListKeys, EachKeyCaseLeavesTheEntriesAndTheSelectionItsOwnWay) {
                 list.Editor()->ChangeValue(k.typed);
                 continue;
             }
-            wxWindow* target = k.at == At::List ? static_cast<wxWindow*>(&list) : list.Editor();
+            wxWindow* target = k.at == At::List ? static_cast<wxWindow*>(&list) : static_cast<wxWindow*>(list.Editor());
             ASSERT_NE(target, nullptr);
             Press(*target, k.code, k.ctrl);
             // Keys the editor hands on arrive posted.
