@@ -24,6 +24,7 @@
 #include "views/CalendarDialogs.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
+#include "views/CommandIds.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridStyleCombo.h"
 #include "views/grid/GridFilters.h"
@@ -479,7 +480,17 @@ void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
 void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     int column = 0, row = 0;
     HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
-    if (row < 0 || column <= 0) return;
+    if (column <= 0) return;
+    if (row < 0) {
+        // On the header: with Ctrl a calculated column's formula, else the
+        // column's field takes a new name.
+        if (IsDocumentReadOnly()) return;
+        if (HasCapture()) ReleaseMouse();
+        CurrentColumn = column;
+        if (event.ControlDown() && EditColumnFormula(*this)) return;
+        OnTableCommand(Cmd::RenameField);
+        return;
+    }
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
     const GridDoubleClick action = ClassifyDoubleClick(column, row);
     if (action == GridDoubleClick::None) return;

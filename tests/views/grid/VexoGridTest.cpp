@@ -480,3 +480,80 @@ TEST(VexoGrid, HelpAndTheExtraButtonsReachTheirTopicAndTheSheets) {
 
 }  // namespace
 }  // namespace lumora::test
+
+#include "../ValueDialogsStub.h"
+
+namespace lumora::test {
+namespace {
+
+// Answers the field-name question with a given name and counts the asks.
+struct NameAnswer : CValueDialogsStub {
+    bool AskValue(CValueQuestion& q) override {
+        ++asked;
+        shown = q.Value;
+        q.Value = L"Title";
+        return true;
+    }
+    int asked = 0;
+    std::wstring shown;
+};
+
+TEST(VexoGrid, ADoubleClickOnAColumnHeaderRenamesItsFieldInOneStep) {
+    TableSettingsGuard settings;
+    NameAnswer answers;
+    IValueDialogs* before = ValueDialogs();
+    SetValueDialogs(&answers);
+    struct Case {
+        const char* what;
+        bool readOnly, ctrl;
+        int asked;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"a plain double click asks the name", false, false, 1, L"Title"},
+        {"with Ctrl a column without a formula is renamed too", false, true, 1, L"Title"},
+        {"a read-only document asks nothing", true, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        BuildSampleProject(doc);
+        doc.ReadOnly = c.readOnly;
+        FakeGridPart part;
+        part.doc = &doc;
+        part.type = DataType::Task;
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+        auto* grid = new CVexoGrid;
+        grid->Part = &part;
+        ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+        frame->Show();
+        CTaskArray& tasks = doc.GetProject(0)->Tasks;
+        tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+        const int column = grid->GetColumns().FindField(14);
+        ASSERT_GT(column, 0);
+        const std::wstring old = tasks.FieldName(14);
+        float x, y, w, h;
+        grid->GetCellRect(x, y, w, h, column, 0);
+        answers.asked = 0;
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.m_x = static_cast<int>(x + w / 2);
+        click.m_y = 4;
+        click.m_controlDown = c.ctrl;
+        click.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(answers.asked, c.asked);
+        EXPECT_EQ(tasks.FieldName(14), c.name ? std::wstring(c.name) : old);
+        EXPECT_EQ(doc.UndoStack.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(answers.shown, old) << "the question shows the present name";
+        }
+        EXPECT_FALSE(grid->EditorOpen) << "no cell editor opens";
+        grid->Part = nullptr;
+        frame->Destroy();
+        wxYield();
+    }
+    SetValueDialogs(before);
+}
+
+}  // namespace
+}  // namespace lumora::test
