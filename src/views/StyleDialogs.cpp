@@ -164,6 +164,9 @@ void ClampFillForDialog(CFill& fill) {
 
 namespace {
 
+// String 34076 names the picture editor's lightening.
+constexpr int kTransparencyCaption = 190040, kSwapColoursTip = 190041;
+
 wxString Text(int id, const wchar_t* english) {
     const std::wstring t = LoadResString(id);
     return t.empty() ? wxString(english) : wxString(t);
@@ -431,8 +434,10 @@ bool EditAreaStyle(wxWindow* parent, CFill& original) {
         changed();
     });
     second->SetName("1003");
-    auto* swap = new wxButton(&dialog, 1061, wxString("<>"), wxDefaultPosition, wxSize(32, 22));
+    // As large as its label needs: a fixed size left the label clipped away.
+    auto* swap = new wxButton(&dialog, 1061, wxString("<>"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     swap->SetName("1061");
+    swap->SetToolTip(Text(kSwapColoursTip, L"Swaps the two colours"));
     swap->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         std::swap(fill.Color1, fill.Color2);
         fill.DeleteBrush();
@@ -443,7 +448,7 @@ bool EditAreaStyle(wxWindow* parent, CFill& original) {
     colours->Add(first, 0, wxRIGHT, 4);
     colours->Add(swap, 0, wxRIGHT, 4);
     colours->Add(second, 0, wxRIGHT, 12);
-    colours->Add(new wxStaticText(&dialog, wxID_ANY, Text(34076, L"Transparency")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    colours->Add(new wxStaticText(&dialog, wxID_ANY, Text(kTransparencyCaption, L"Transparency")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     auto* transparency = new wxSpinCtrl(&dialog, 1015, wxEmptyString, wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0,
                                         100, TransparencyOfOpacity(fill.Opacity));
     transparency->SetName("1015");

@@ -230,6 +230,17 @@ TEST_F(FieldCatalogueTest, GroupCaptions) {
     EXPECT_EQ(t, LoadResString(702));
 }
 
+// The task catalogue keeps the costs in group 8 and the incomes in group 9
+// (plan costs 57, plan incomes 71); the field choosers' submenus and the
+// presets read those groups' captions.
+TEST_F(FieldCatalogueTest, TheCostAndIncomeGroupsAreCaptionedSo) {
+    std::wstring t;
+    items.GetGroupCaption(8, t);
+    EXPECT_EQ(t, L"Costs");
+    items.GetGroupCaption(9, t);
+    EXPECT_EQ(t, L"Incomes");
+}
+
 TEST(FieldDefRecord, CopyCarriesWhatTheRecordDefines) {
     CFieldDef a;
     a.Flags = 0x123456789ULL;

@@ -37,6 +37,10 @@ namespace lumora {
 
 namespace {
 
+// The transparency's caption (string 34076 names the picture editor's
+// lightening).
+constexpr int kTransparencyCaption = 190040;
+
 bool Editable(CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
 
 bool CtrlHeld() { return wxGetKeyState(WXK_CONTROL); }
@@ -215,7 +219,7 @@ void CMainFrame::OnRibbonStyleNumber(int id) {
     double value = 0;
     if (!ParseRibbonNumber(box->GetValue().ToStdWstring(), 0.0, high, value)) {
         // Only numbers go in; the elements keep their styles.
-        ShowMessageBox(Format(L"%s: 0 - %d", LoadResString(width ? 548 : 34076), static_cast<int>(high)), Msg::Ok | Msg::IconWarning);
+        ShowMessageBox(Format(L"%s: 0 - %d", LoadResString(width ? 548 : kTransparencyCaption), static_cast<int>(high)), Msg::Ok | Msg::IconWarning);
         return;
     }
     box->ChangeValue(wxString::Format("%g", value));

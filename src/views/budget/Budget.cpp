@@ -458,11 +458,15 @@ CMenuNode CBudget::BuildCellsMenu() {
     sums.Append(CMenuNode::Item(32879, TextOr(32879, L"Cumulative")));
     sums.Append(CMenuNode::Item(32885, TextOr(32885, L"Cumulative from the start")));
     menu.Append(std::move(sums));
+    // The strings of these ids name other things: the entries carry their
+    // own texts.
     CMenuNode gantt = CMenuNode::Popup(TextOr(720, L"Gantt"));
-    for (int k = 0; k < 3; ++k) gantt.Append(CMenuNode::Item(33120 + k, TextOr(33120 + k, L"Gantt layer")));
+    const wchar_t* layers[] = {L"No Gantt bars", L"Gantt bars under the values", L"Gantt bars over the values"};
+    for (int k = 0; k < 3; ++k) gantt.Append(CMenuNode::Item(33120 + k, layers[k]));
     menu.Append(std::move(gantt));
     CMenuNode align = CMenuNode::Popup(TextOr(33244, L"Alignment"));
-    for (int k = 0; k < 6; ++k) align.Append(CMenuNode::Item(33244 + k, TextOr(33244 + k, L"Align")));
+    const wchar_t* aligns[] = {L"Left", L"Centre", L"Right", L"Top", L"Middle", L"Bottom"};
+    for (int k = 0; k < 6; ++k) align.Append(CMenuNode::Item(33244 + k, aligns[k]));
     menu.Append(std::move(align));
     menu.Append(CMenuNode::Line());
     menu.Append(CMenuNode::Item(33263, TextOr(33263, L"Clear value")));

@@ -34,6 +34,9 @@ bool Visible(const wchar_t* key) { return Options().IsUserLevelVisible(key); }
 std::wstring Str(int id) { return LoadResText(id); }
 std::wstring Dots(int id) { return LoadResText(id) + L"..."; }
 CMenuNode Own(int id) { return CMenuNode::Item(id, Str(id)); }
+// 114 opens the column's formula; its string names the target.
+constexpr int kFormulaCaption = 190042;
+CMenuNode FormulaEntry() { return CMenuNode::Item(114, Str(kFormulaCaption)); }
 
 int DataTypeOf(CGridTable& t) { return t.GetDataType(); }
 
@@ -156,7 +159,8 @@ void AddCommon(CGridTable& t, CMenuNode& popup, float y) {
     }
     if (CMenuNode* sub = cell ? popup.SubmenuAt(7) : nullptr; sub && !sub->Find(606)) {
         sub->Append(CMenuNode::Line());
-        for (int id : {606, 34626, 114}) sub->Append(Own(id));
+        for (int id : {606, 34626}) sub->Append(Own(id));
+        sub->Append(FormulaEntry());
     }
 }
 
@@ -332,7 +336,8 @@ CMenuNode BuildHeaderMenu(CGridTable& t, int column) {
     popup.InsertAt(1, CMenuNode::Item(Cmd::HideColumns, Str(530)));
     if (CMenuNode* sub = popup.SubmenuAt(4)) {
         sub->Append(CMenuNode::Line());
-        for (int id : {606, 34626, 114}) sub->Append(Own(id));
+        for (int id : {606, 34626}) sub->Append(Own(id));
+        sub->Append(FormulaEntry());
     }
     // The column's formula and value list, where the user level shows them.
     const bool formula = Visible(L"ShowFormulaEditorInTableHeaderPopup");

@@ -142,8 +142,10 @@ std::wstring& CViewPartCore::GetDataTypeCaption(std::wstring& text) {
     struct Caption {
         int type, id;
     };
+    // Projects and efforts have captions of their own (strings 110 and
+    // 33973 name a unit and the calculation rows).
     static const Caption kCaptions[] = {{1, 106},    {2, 107},    {3, 108},   {4, 109},   {7, 71},    {8, 621},
-                                        {9, 110},    {11, 729},   {15, 34327}, {17, 33973}, {18, 925}, {19, 34135},
+                                        {9, 190043}, {11, 729},   {15, 34327}, {17, 190044}, {18, 925}, {19, 34135},
                                         {21, 34305}, {23, 34550}, {24, 34551}, {26, 923}, {40, 34706}, {44, 619}};
     for (const Caption& c : kCaptions)
         if (c.type == DataType) {

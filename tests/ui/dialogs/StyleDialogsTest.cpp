@@ -9,7 +9,9 @@
 #include <wx/modalhook.h>
 #include <wx/odcombo.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -103,6 +105,32 @@ CDrawingSymbol SomeSymbol() {
     s.LineWidth = 2;
     s.Size = 12;
     return s;
+}
+
+// The area dialog's swap button is as large as its label needs (a fixed
+// size clipped the label away) and the transparency is captioned so.
+TEST(StyleDialogs, TheAreaDialogsSwapButtonShowsItsLabelAndTheTransparencyIsCaptioned) {
+    DialogScript script;
+    bool met = false;
+    script.answers["CAreaStyleDlg"] = [&met](wxDialog& d) {
+        d.Layout();
+        auto* swap = dynamic_cast<wxButton*>(d.FindWindow(1061));
+        EXPECT_NE(swap, nullptr);
+        if (!swap) return wxID_CANCEL;
+        met = true;
+        EXPECT_FALSE(swap->GetLabel().empty());
+        EXPECT_GE(swap->GetSize().x, swap->GetBestSize().x);
+        EXPECT_GE(swap->GetSize().y, swap->GetBestSize().y);
+        std::vector<std::wstring> captions;
+        for (wxWindow* w : d.GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(w)) captions.push_back(text->GetLabel().ToStdWstring());
+        EXPECT_NE(std::find(captions.begin(), captions.end(), L"Transparency"), captions.end());
+        EXPECT_EQ(std::find(captions.begin(), captions.end(), L"Lighten the picture"), captions.end());
+        return wxID_CANCEL;
+    };
+    CFill fill = SomeFill();
+    AskDrawingStyle(nullptr, fill);
+    EXPECT_TRUE(met) << "the area dialog opened";
 }
 
 // Across the three dialogs: a palette pick and Restore, then Cancel, leave

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <set>
 
 #include "GuiTestEnvironment.h"
@@ -15,6 +16,8 @@
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
+#include "platform/Text.h"
+#include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/budget/Budget.h"
@@ -549,6 +552,36 @@ TEST_F(BudgetTest, SettingsGoThroughTheArchiveAndSaveAsDefaultFeedsReset) {
     other.RunChartCommand(33308);
     EXPECT_EQ(other.Settings.FieldCount(), 2);
     EXPECT_EQ(other.Settings.PeriodUnit, 4);
+}
+
+// Each entry of the budget's cell and legend menus tells in the message bar
+// what it does, and the choices of one menu read apart (no entry borrows a
+// text that names something else).
+TEST_F(BudgetTest, EveryEntryOfItsMenusTellsWhatItDoesAndReadsApart) {
+    budget->CurrentField = 0;
+    int commands = 0;
+    std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+        std::set<std::wstring> texts;
+        for (const CMenuNode& item : node.Items) {
+            if (item.Submenu) walk(item);
+            // The field lists are named after the fields.
+            const bool field = item.Id > CBudget::IdAddFieldBase && item.Id < CBudget::IdChangeFieldBase + 599;
+            if (item.Submenu || item.Separator || item.Id <= 0 || field) continue;
+            ++commands;
+            EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id << " " << ToUtf8(item.Text);
+            EXPECT_TRUE(texts.insert(item.Text).second) << item.Id << " " << ToUtf8(item.Text);
+        }
+    };
+    walk(budget->BuildCellsMenu());
+    walk(budget->BuildLegendMenu());
+    EXPECT_GT(commands, 20);
+    // The Gantt layer's three choices name the layer they choose.
+    CMenuNode cells = budget->BuildCellsMenu();
+    for (int id : {33120, 33121, 33122}) {
+        const CMenuNode* item = cells.Find(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_NE(item->Text.find(L"Gantt bars"), std::wstring::npos) << ToUtf8(item->Text);
+    }
 }
 
 }  // namespace

@@ -351,6 +351,23 @@ TEST_F(TableMenus, AnotherDataTypeStartsWithNoRowsPicked) {
     EXPECT_LE(rows.size(), 1u) << "at most the current row";
 }
 
+// Entries whose number's string names something else read what they do:
+// the select submenu's direct links, the column's formula.
+TEST_F(TableMenus, EntriesReadWhatTheyDo) {
+    struct Case {
+        int command;
+        const wchar_t* reads;
+    } cases[] = {{34849, L"Direct predecessors"}, {72, L"Predecessors"}, {34850, L"Direct successors"},
+                 {73, L"Successors"}, {114, L"Formula..."}};
+    grid->GoToCell(1, 0);
+    CMenuNode cells = BuildContextMenu(*grid, 30, CellY() + 4, false);
+    for (const Case& c : cases) {
+        const CMenuNode* item = cells.Find(c.command);
+        ASSERT_NE(item, nullptr) << c.command;
+        EXPECT_EQ(item->Text, c.reads) << c.command;
+    }
+}
+
 TEST_F(TableMenus, TheTaskTablesWorkContentEntryFollowsItsKeyAndSkipsTheReadOnlyTest) {
     grid->GoToCell(1, 0);
     CMenuNode menu = BuildContextMenu(*grid, 30, CellY() + 4, false);

@@ -56,6 +56,26 @@ TEST_F(DataTypeMenuTest, TheTypesComeInTheMenusOrderThePartsOwnCheckedThenTheEle
     }
 }
 
+// Each type's entry reads the caption the part shows once switched to it,
+// and no two entries read the same.
+TEST_F(DataTypeMenuTest, EachTypesEntryReadsTheCaptionOfItsType) {
+    const std::vector<int> types = {400, 403, 401, 404, 402, 397, 409, 399, 543, 546, 1090, 391, 394, 393, 392, 413};
+    const CMenuNode menu = BuildDataTypeMenu(Part());
+    std::set<std::wstring> labels;
+    for (size_t k = 0; k < types.size(); ++k) {
+        SCOPED_TRACE(types[k]);
+        const std::wstring label = menu.Items[k].Text;
+        EXPECT_TRUE(labels.insert(label).second);
+        ASSERT_TRUE(Part().RunPartCommand(types[k]));
+        std::wstring caption;
+        Part().GetDataTypeCaption(caption);
+        EXPECT_EQ(caption, label);
+    }
+    // The projects and the efforts.
+    EXPECT_EQ(menu.Items[0].Text, L"Project");
+    EXPECT_EQ(menu.Items[10].Text, L"Effort");
+}
+
 TEST_F(DataTypeMenuTest, EachTypesEntryHasThePictureOfItsTypeAndTheOthersNone) {
     struct Case {
         int command, image;
