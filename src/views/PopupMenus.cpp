@@ -10,6 +10,7 @@
 #include <wx/windowid.h>
 
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/grid/GridHosts.h"
 #include "views/ViewGlobals.h"
@@ -118,6 +119,38 @@ std::wstring MenuPrompt(int command) {
     return end == std::wstring::npos ? std::wstring() : own.substr(0, end);
 }
 
+namespace {
+// The families of named entries: the same ids mean the same in every
+// view's menus (the frame's own ranges go through the ribbon, which tells
+// its entries itself).
+struct NamedFamily {
+    int first, last, text;
+};
+// Adds a field, puts a field in a column's place, makes a target set
+// current, deletes and renames one, sets all or the selected rows' values
+// from a column, takes a base table's layout, draws a time table's field
+// with a bar.
+constexpr NamedFamily kNamedFamilies[] = {
+    {10000, 10598, 190100}, {10600, 11198, 190101}, {12300, 12350, 190102}, {12600, 12650, 190103},
+    {12900, 12950, 190104}, {15100, 15398, 190105}, {15400, 15700, 190106}, {17000, 17050, 190107},
+    {45000, 46000, 190108},
+};
+}  // namespace
+
+std::wstring NamedEntryPrompt(int command, const std::wstring& label) {
+    for (const NamedFamily& f : kNamedFamilies)
+        if (command >= f.first && command <= f.last) {
+            const std::wstring text = LoadResString(f.text);
+            return text.empty() ? text : Format(text, label);
+        }
+    return {};
+}
+
+std::wstring EntryPrompt(int command, const std::wstring& label) {
+    std::wstring prompt = MenuPrompt(command);
+    return prompt.empty() ? NamedEntryPrompt(command, label) : prompt;
+}
+
 int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::function<void(int)>& highlight,
                   const MenuPromptOf& prompt) {
     if (!owner.GetHandle() || menu.GetMenuItemCount() == 0) return 0;
@@ -125,12 +158,9 @@ int ShowPopupMenu(wxWindow& owner, wxMenu& menu, wxPoint client, const std::func
     menu.Bind(wxEVT_MENU_HIGHLIGHT, [&highlight, &prompt, &menu, frame](wxMenuEvent& event) {
         const int command = MenuCommand(menu, event.GetMenuId());
         if (frame) {
-            if (!prompt) {
-                frame->ShowMenuHelp(MenuPrompt(command));
-            } else {
-                const wxMenuItem* item = menu.FindItem(event.GetMenuId());
-                frame->ShowMenuHelp(prompt(command, item ? item->GetItemLabelText().ToStdWstring() : std::wstring()));
-            }
+            const wxMenuItem* item = menu.FindItem(event.GetMenuId());
+            const std::wstring label = item ? item->GetItemLabelText().ToStdWstring() : std::wstring();
+            frame->ShowMenuHelp(prompt ? prompt(command, label) : EntryPrompt(command, label));
         }
         if (highlight) highlight(command);
     });

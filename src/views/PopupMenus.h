@@ -35,6 +35,13 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture)
 constexpr int kMenuPromptBase = 100000;
 std::wstring MenuPrompt(int command);
 
+// The help text of an entry of a named list that the views' menus build in
+// code (a field, a target set, a column, a base table, a bar): its
+// family's text with the entry's name; empty when the command is none.
+std::wstring NamedEntryPrompt(int command, const std::wstring& label);
+// The command's own help text, else the named entry's.
+std::wstring EntryPrompt(int command, const std::wstring& label);
+
 // What the message bar shows for an entry: given its command and label,
 // the entries of a named list (fields, values, targets ...) are told by
 // their name instead of the command's own help text.

@@ -75,5 +75,35 @@ TEST(MenuPrompts, EveryCommandOfTheOtherViewsMenusHasItsHelpText) {
     }
 }
 
+// The entries of named lists built in code tell what picking them does,
+// with the entry's name; a command next to a family is none of it.
+TEST(MenuPrompts, EachNamedListFamilyTellsWhatPickingAnEntryDoes) {
+    struct Case {
+        int command;
+        const wchar_t* says;  // empty: no text of a named entry
+    } cases[] = {
+        {10000, L"Adds the field Name"},
+        {10598, L"Adds the field Name"},
+        {10600, L"Puts the field Name in place of this one"},
+        {11198, L"Puts the field Name in place of this one"},
+        {12300, L"Makes Name the current target set"},
+        {12600, L"Deletes the target set Name"},
+        {12950, L"Renames the target set Name"},
+        {15100, L"Sets the values of all rows from the column Name"},
+        {15400, L"Sets the values of the selected rows from the column Name"},
+        {17000, L"Takes the layout of the base document's table Name"},
+        {45000, L"Draws this field's values with the bar Name"},
+        {10599, L""},
+        {12351, L""},
+        {17051, L""},
+        {33009, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NamedEntryPrompt(c.command, L"Name"), c.says) << c.command;
+    // A command's own text comes first; a name with a percent sign is shown
+    // as it is.
+    EXPECT_EQ(EntryPrompt(33009, L"Name"), MenuPrompt(33009));
+    EXPECT_EQ(NamedEntryPrompt(10001, L"100 %s"), L"Adds the field 100 %s");
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -637,10 +637,13 @@ namespace lumora {
 void CMainFrame::FillPanelMenus() {
     CVexoDoc* doc = GetActiveDocument();
     if (!m_ribbon || !doc) return;
-    auto item = [](int id, const std::wstring& name, bool check = false) {
+    // Each entry tells by its help text what picking it does with the
+    // list's element (string `prompt` with the element's name).
+    auto item = [](int id, const std::wstring& name, int prompt, bool check = false) {
         RibbonItem i;
         i.Id = id;
         i.Label = name;
+        i.Prompt = Format(LoadResString(prompt), name);
         if (check) i.Type = RibbonItem::Kind::Check;
         return i;
     };
@@ -651,10 +654,10 @@ void CMainFrame::FillPanelMenus() {
     for (int i = 0; i < calendars.GetSize() && i < 99; ++i) {
         CCalendar* c = calendars.GetCalendar(i);
         if (!c) continue;
-        set.push_back(item(13001 + i, c->Name));
-        edit.push_back(item(13101 + i, c->Name));
-        chart.push_back(item(13201 + i, c->Name));
-        if (!c->IsDefault) remove.push_back(item(13301 + i, c->Name));
+        set.push_back(item(13001 + i, c->Name, 190200));
+        edit.push_back(item(13101 + i, c->Name, 190201));
+        chart.push_back(item(13201 + i, c->Name, 190202));
+        if (!c->IsDefault) remove.push_back(item(13301 + i, c->Name, 190203));
     }
     m_ribbon->SetItemMenu(13000, std::move(set));
     m_ribbon->SetItemMenu(13100, std::move(edit));
@@ -670,9 +673,9 @@ void CMainFrame::FillPanelMenus() {
             if (!target) continue;
             // The table answers 51 sets a range.
             if (i > 50) break;
-            choose.push_back(item(12300 + i, target->Name, true));
-            change.push_back(item(12900 + i, target->Name));
-            drop.push_back(item(12600 + i, target->Name));
+            choose.push_back(item(12300 + i, target->Name, 190102, true));
+            change.push_back(item(12900 + i, target->Name, 190104));
+            drop.push_back(item(12600 + i, target->Name, 190103));
         }
     }
     m_ribbon->SetItemMenu(13600, std::move(choose));
@@ -682,8 +685,8 @@ void CMainFrame::FillPanelMenus() {
     std::vector<RibbonItem> show, forget;
     for (size_t i = 0; i < doc->Snapshots.size() && i < 99; ++i) {
         const std::wstring& name = doc->Snapshots[i] ? doc->Snapshots[i]->Name : std::wstring();
-        show.push_back(item(13401 + static_cast<int>(i), name, true));
-        forget.push_back(item(13501 + static_cast<int>(i), name));
+        show.push_back(item(13401 + static_cast<int>(i), name, 190204, true));
+        forget.push_back(item(13501 + static_cast<int>(i), name, 190205));
     }
     m_ribbon->SetItemMenu(13400, std::move(show));
     m_ribbon->SetItemMenu(13500, std::move(forget));
@@ -691,7 +694,7 @@ void CMainFrame::FillPanelMenus() {
     std::vector<RibbonItem> progress;
     if (CProject* project = doc->GetProject(-1))
         for (int i = 0; i < project->Progress.GetSize() && i < 100; ++i)
-            if (auto* p = dynamic_cast<CProgressInfo*>(project->Progress.GetAt(i))) progress.push_back(item(13900 + i, p->Name));
+            if (auto* p = dynamic_cast<CProgressInfo*>(project->Progress.GetAt(i))) progress.push_back(item(13900 + i, p->Name, 190206));
     m_ribbon->SetItemMenu(34570, std::move(progress));
 }
 

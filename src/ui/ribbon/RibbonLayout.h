@@ -19,6 +19,9 @@ struct RibbonItem {
     Kind Type = Kind::Button;
     int Id = -1;
     std::wstring Label;
+    // A drop-down entry's help text in the message bar (empty: the
+    // command's own); the entries of named lists tell by their name.
+    std::wstring Prompt;
     // Indexes into the category's small and large strips; -1 none.
     int Small = -1, Large = -1;
     // Undo and redo: the button and a list of the undo captions.

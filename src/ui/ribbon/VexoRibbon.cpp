@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -693,9 +695,20 @@ void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& item
 void CVexoRibbon::ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at) {
     wxMenu menu;
     FillItemMenu(menu, item.Menu);
+    std::map<int, std::wstring> own;
+    std::function<void(const std::vector<RibbonItem>&)> collect = [&](const std::vector<RibbonItem>& items) {
+        for (const RibbonItem& sub : items) {
+            if (!sub.Prompt.empty()) own[sub.Id] = sub.Prompt;
+            collect(sub.Menu);
+        }
+    };
+    collect(item.Menu);
     // The common popup service: the highlighted entry's help text goes to
     // the message bar while the menu is open.
-    const int chosen = ShowPopupMenu(*under, menu, at);
+    const int chosen = ShowPopupMenu(*under, menu, at, nullptr, [&own](int command, const std::wstring&) {
+        const auto it = own.find(command);
+        return it == own.end() ? MenuPrompt(command) : it->second;
+    });
     if (chosen != 0 && Command) Command(chosen);
 }
 

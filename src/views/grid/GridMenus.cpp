@@ -12,6 +12,8 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/PopupMenus.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
 #include "views/grid/GridFilters.h"
@@ -290,18 +292,21 @@ CMenuNode BuildHeaderMenu(CGridTable& t, int column) {
         for (int g = 0; g < groups; ++g) {
             std::wstring caption;
             data->GetGroupCaption(g, caption);
-            auto fill = [&](const FieldMenu& items, CMenuNode& into) {
+            // A field past the range's end (the project list has more
+            // fields than a range holds) would arrive as another command.
+            auto fill = [&](const FieldMenu& items, CMenuNode& into, int last) {
                 if (items.empty()) return;
                 CMenuNode sub = CMenuNode::Popup(caption);
                 for (const FieldMenuItem& item : items) {
+                    if (static_cast<int>(item.Command) > last) continue;
                     CMenuNode n = CMenuNode::Item(static_cast<int>(item.Command), item.Text);
                     n.Checked = item.Checked;
                     sub.Append(std::move(n));
                 }
-                into.Append(std::move(sub));
+                if (sub.Count() > 0) into.Append(std::move(sub));
             };
-            fill(changeMenus[static_cast<size_t>(g)], change);
-            fill(addMenus[static_cast<size_t>(g)], add);
+            fill(changeMenus[static_cast<size_t>(g)], change, Cmd::InsertFieldColumnLast);
+            fill(addMenus[static_cast<size_t>(g)], add, Cmd::ReplaceFieldColumnLast);
         }
     }
     if (Visible(L"ShowChangeFieldInTableHeaderPopup")) popup.InsertAt(0, std::move(change));
@@ -491,6 +496,22 @@ void InitMenuStates(CGridTable& t, CMenuNode& menu) {
         const bool edge = p == 0 || p == menu.Count() - 1;
         if (line && (edge || menu.Items[static_cast<size_t>(p - 1)].Separator)) menu.RemoveAt(p);
     }
+}
+
+std::wstring TableEntryPrompt(const CGridTable& t, int command, const std::wstring& label) {
+    std::wstring prompt = EntryPrompt(command, label);
+    if (!prompt.empty()) return prompt;
+    // The value submenus (equal to, not equal to, at most, at least) tell
+    // by four texts each; the first entry ("...") asks for the value.
+    const int n = t.MenuValueCount;
+    for (const auto [first, text] : {std::pair{static_cast<int>(FilterCmd::FilterValueFirst), 190110},
+                                     std::pair{static_cast<int>(FilterCmd::MarkValueFirst), 190114}}) {
+        if (n <= 0 || command < first || command >= first + 4 * n) continue;
+        const int op = (command - first) / n, entry = (command - first) % n;
+        const std::wstring form = LoadResString(text + op);
+        return form.empty() ? form : Format(form, entry == 0 ? LoadResString(190118) : label);
+    }
+    return {};
 }
 
 }  // namespace lumora

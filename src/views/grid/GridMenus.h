@@ -5,6 +5,8 @@
 // into its pop-up menu and sends the chosen id back to the table.
 #pragma once
 
+#include <string>
+
 #include "views/MenuModel.h"
 
 namespace lumora {
@@ -29,6 +31,11 @@ CMenuNode BuildCellMenu(CGridTable& t, float y);
 // column (each the template's first submenu with its appended items).
 void BuildSortAndSelectMenus(CGridTable& t, CMenuNode& sort, CMenuNode& select);
 CMenuNode BuildFilterMenu(CGridTable& t);
+
+// What the message bar shows for an entry of the table's menus: the
+// command's help text, else the named entry's (a listed value by the
+// comparison of its submenu: the menu built last decides).
+std::wstring TableEntryPrompt(const CGridTable& t, int command, const std::wstring& label);
 
 // The user-level key of a group by its first item in a table of the
 // table's data type; empty when no key gates it.

@@ -50,7 +50,10 @@ void CVexoGrid::BindToolCommands() {
 }
 
 int CVexoGrid::PopupCommandMenu(const CMenuNode& menu) {
-    return ShowPopupMenu(*this, menu, wxPoint(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y)));
+    return ShowPopupMenu(*this, menu, wxPoint(static_cast<int>(MenuPoint.x), static_cast<int>(MenuPoint.y)), nullptr,
+                         nullptr, [this](int command, const std::wstring& label) {
+                             return TableEntryPrompt(*this, command, label);
+                         });
 }
 
 bool CVexoGrid::CommitListChoice() {

@@ -31,6 +31,8 @@
 #include "views/WindowPicture.h"
 #include "views/docview/TimeDialogs.h"
 #include "views/grid/Month.h"
+#include "views/timescale/ChartMenuPrompts.h"
+#include "views/timescale/NoteEntries.h"
 #include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -200,8 +202,47 @@ bool CTimeScale::AskCalendarTimes(CCalendar& calendar, int preselected) {
     return EditWorkingTimes(this, LoadResString(34458), calendar.WorkWeek);
 }
 
+namespace {
+// The charts' named lists: the same ids in the time scale's, the Gantt
+// chart's and the place diagram's menus.
+struct ChartFamily {
+    int first, last, text;
+};
+constexpr ChartFamily kChartFamilies[] = {
+    {kFirstCalendar, kLastCalendar, 190300},  // the calendar the chart shows
+    {15000, 15999, 190301},                    // pools of the chosen rows
+    {16000, 16499, 190302},                    // resource pools assigned
+    {16500, 16999, 190303},                    // places
+    {17000, 17050, 190304},                    // other charts' looks
+    {18000, 18499, 190305},                    // a new task of a pool
+    {kFirstArea, kNoTimeNames - 1, 190306},    // time axis presets
+    {kNoTimeNames, kNoTimeNames, 190307},      // periods without names
+    {kFirstTimeName, 20300, 190308},           // period name sets
+    {kFirstTemplate, kFirstDocTemplate - 1, 190309},
+    {kFirstDocTemplate, kFirstDocTemplate + 99, 190310},
+    {kFirstPreset, kLastPreset - 1, 190311},   // visible times
+    {kFirstNoteEntry, kLastNoteEntry, 190312}, // notes
+};
+}  // namespace
+
+std::wstring ChartEntryPrompt(int command, const std::wstring& label) {
+    std::wstring prompt = MenuPrompt(command);
+    if (!prompt.empty()) return prompt;
+    // The axis rows' entries, by row (1 the top).
+    if (int row = 0, entry = 0; DecodeAxisCommand(command, row, entry)) {
+        const std::wstring text = LoadResString(190313);
+        return text.empty() ? text : Format(text, label, row + 1);
+    }
+    for (const ChartFamily& f : kChartFamilies)
+        if (command >= f.first && command <= f.last) {
+            const std::wstring text = LoadResString(f.text);
+            return text.empty() ? text : Format(text, label);
+        }
+    return {};
+}
+
 int CTimeScale::TrackPopup(const CMenuNode& menu, wxPoint client) {
-    return ShowPopupMenu(*this, menu, client, MenuHighlight);
+    return ShowPopupMenu(*this, menu, client, MenuHighlight, nullptr, ChartEntryPrompt);
 }
 
 // --- The right button's release ---

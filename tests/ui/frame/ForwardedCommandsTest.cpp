@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "views/ViewGlobals.h"
@@ -629,6 +631,19 @@ TEST_F(ForwardedCommands, ThePanelsFillTheCalendarTargetAndSnapshotMenus) {
     for (int i = 0; i < n; ++i) deletable += doc->Calendars().GetCalendar(i)->IsDefault ? 0 : 1;
     EXPECT_EQ(static_cast<int>(menu(13300).size()), deletable);
     EXPECT_TRUE(menu(13400).empty()) << "no snapshots";
+    // Each entry tells in the message bar what picking it does with the
+    // element it names; the four calendar menus tell four different things.
+    std::set<std::wstring> nightShifts;
+    for (int id : {13000, 13100, 34512, 13300, 13600, 13700, 13800}) {
+        SCOPED_TRACE(id);
+        if (const RibbonItem* item = FindLayoutItem(ribbon->Layout(), id))
+            for (const RibbonItem& sub : item->Menu) {
+                EXPECT_NE(sub.Prompt.find(sub.Label), std::wstring::npos) << ToUtf8(sub.Prompt);
+                EXPECT_GT(sub.Prompt.size(), sub.Label.size() + 5) << ToUtf8(sub.Prompt);
+                if (sub.Label == L"Night shifts") nightShifts.insert(sub.Prompt);
+            }
+    }
+    EXPECT_EQ(nightShifts.size(), 4u);
 }
 
 }  // namespace

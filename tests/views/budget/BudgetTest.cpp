@@ -564,11 +564,13 @@ TEST_F(BudgetTest, EveryEntryOfItsMenusTellsWhatItDoesAndReadsApart) {
         std::set<std::wstring> texts;
         for (const CMenuNode& item : node.Items) {
             if (item.Submenu) walk(item);
-            // The field lists are named after the fields.
-            const bool field = item.Id > CBudget::IdAddFieldBase && item.Id < CBudget::IdChangeFieldBase + 599;
-            if (item.Submenu || item.Separator || item.Id <= 0 || field) continue;
+            if (item.Submenu || item.Separator || item.Id <= 0) continue;
             ++commands;
-            EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id << " " << ToUtf8(item.Text);
+            EXPECT_FALSE(MenuPrompt(item.Id).empty() && EntryPrompt(item.Id, item.Text).empty())
+                << item.Id << " " << ToUtf8(item.Text);
+            // The field lists tell what picking a field does with it.
+            const bool field = item.Id > CBudget::IdAddFieldBase && item.Id < CBudget::IdChangeFieldBase + 599;
+            if (field) EXPECT_NE(EntryPrompt(item.Id, item.Text).find(item.Text), std::wstring::npos) << item.Id;
             EXPECT_TRUE(texts.insert(item.Text).second) << item.Id << " " << ToUtf8(item.Text);
         }
     };

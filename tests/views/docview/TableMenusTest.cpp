@@ -15,10 +15,12 @@
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
+#include "../EntryPrompts.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
@@ -279,19 +281,11 @@ TEST_F(TableMenus, CellMenusPerDataTypeAndTheirGates) {
 
 TEST_F(TableMenus, EveryItemOfTheHeaderAndCellMenusTellsWhatItDoes) {
     // Entries named after what they list (fields, values, target sets,
-    // columns, the base document's tables) go without a text of their own.
-    auto named = [](int id) {
-        return (id >= 10000 && id <= 12199) || (id >= 12300 && id <= 14200) || (id >= 15100 && id <= 15398) ||
-               (id >= 15400 && id <= 15700) || (id >= 17000 && id <= 17050);
-    };
-    std::map<int, std::string> missing;
-    std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
-        for (const CMenuNode& item : node.Items) {
-            if (item.Submenu) walk(item);
-            else if (!item.Separator && item.Id > 0 && !named(item.Id) && MenuPrompt(item.Id).empty())
-                missing[item.Id] = ToUtf8(item.Text);
-        }
-    };
+    // columns, the base document's tables) tell what picking them does with
+    // the entry they name.
+    EntryPromptCheck check{[this](int command, const std::wstring& label) {
+        return TableEntryPrompt(*grid, command, label);
+    }};
     const int commands[] = {0, 402, 404, 401, 400, 397, 543};  // 0: the task table
     int menus = 0;
     for (int command : commands) {
@@ -301,17 +295,25 @@ TEST_F(TableMenus, EveryItemOfTheHeaderAndCellMenusTellsWhatItDoes) {
             grid = part->Grid;
         }
         grid->GoToCell(1, 0);
+        // Each menu is walked while it is the last one built: a listed
+        // value's id means what that menu made it mean.
         const CMenuNode cells = BuildContextMenu(*grid, 30, CellY() + 4, false);
+        menus += cells.Count() > 0;
+        check.Walk(cells);
         float x = 0, y = 0, w = 0, h = 0;
         grid->GetCellRect(x, y, w, h, 1, -1);
         const CMenuNode header = BuildContextMenu(*grid, x + w / 2, 2, false);
-        for (const CMenuNode* menu : {&cells, &header}) {
-            menus += menu->Count() > 0;
-            walk(*menu);
-        }
+        menus += header.Count() > 0;
+        check.Walk(header);
+        // The column's value lists: filter by a value, select by one.
+        CMenuNode sort, select;
+        BuildSortAndSelectMenus(*grid, sort, select);
+        check.Walk(select);
+        check.Walk(BuildFilterMenu(*grid));
     }
     EXPECT_GE(menus, 12);
-    for (const auto& [id, text] : missing) ADD_FAILURE() << id << " " << text;
+    EXPECT_GT(check.Named, 100) << "fields, values and columns";
+    check.ExpectNoneMissing();
 }
 
 // A right click on any table's header or cell opens its menu: the item
@@ -349,6 +351,36 @@ TEST_F(TableMenus, AnotherDataTypeStartsWithNoRowsPicked) {
     std::vector<int> rows;
     GetSelectedRowIndexes(*grid, rows);
     EXPECT_LE(rows.size(), 1u) << "at most the current row";
+}
+
+// The header's field lists hold only the fields their command ranges reach:
+// the project list has more fields than a range, and a field past its end
+// arrived as a command of the next range (another column replaced, a filter).
+TEST_F(TableMenus, TheHeadersFieldListsStayInsideTheirCommandRanges) {
+    for (int command : {400, 403}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(part->OnSelectDataType(command));
+        wxYield();
+        grid = part->Grid;
+        float x = 0, y = 0, w = 0, h = 0;
+        grid->GetCellRect(x, y, w, h, 1, -1);
+        CMenuNode header = BuildContextMenu(*grid, x + w / 2, 2, false);
+        int fields = 0;
+        for (const CMenuNode& item : header.Items) {
+            const bool add = item.Submenu && item.Text == LoadResText(701);
+            const bool change = item.Submenu && item.Text == LoadResText(457);
+            if (!add && !change) continue;
+            const int first = add ? Cmd::InsertFieldColumnFirst : Cmd::ReplaceFieldColumnFirst;
+            const int last = add ? Cmd::InsertFieldColumnLast : Cmd::ReplaceFieldColumnLast;
+            for (const CMenuNode& group : item.Items)
+                for (const CMenuNode& field : group.Items) {
+                    ++fields;
+                    EXPECT_GE(field.Id, first) << ToUtf8(field.Text);
+                    EXPECT_LE(field.Id, last) << ToUtf8(field.Text);
+                }
+        }
+        EXPECT_GT(fields, 40);
+    }
 }
 
 // Entries whose number's string names something else read what they do:

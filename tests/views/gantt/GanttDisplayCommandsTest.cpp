@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "../EntryPrompts.h"
 #include "GanttDragFixture.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "views/timescale/ChartMenuPrompts.h"
 #include "model/schedule/tasks/Link.h"
 #include "views/BarStyleDialogs.h"
 #include "views/MessageRecorder.h"
@@ -52,6 +54,23 @@ protected:
     CGANTTData& D() { return chart->Data; }
     int Steps() { return doc.UndoPosition; }
 };
+
+// Every entry of the chart's own, time axis and time range menus tells in
+// the message bar what it does; the entries of named lists (the calendars,
+// the axis presets, the exceptions of the document) with their names.
+TEST_F(DisplayCommandsTest, EveryEntryOfTheChartsMenusTellsWhatItDoes) {
+    CVexoData& options = Options();
+    const CSortStringArray kept = options.CalendarAreas;
+    options.CalendarAreas = CSortStringArray();
+    options.CalendarAreas.push_back(L"Weeks;3;6;10");
+    EntryPromptCheck check{ChartEntryPrompt};
+    check.Walk(chart->BuildChartMenu());
+    check.Walk(chart->BuildTimeAxisMenu());
+    check.Walk(chart->BuildTimeRangeMenu());
+    options.CalendarAreas = kept;
+    EXPECT_GT(check.Named, 1) << "a calendar and the axis preset at least";
+    check.ExpectNoneMissing();
+}
 
 TEST_F(DisplayCommandsTest, FlagsRowsPresetsAndFormatsAsTheTablesSay) {
     // Year lines with the automatic density on: the density goes, the years

@@ -461,7 +461,13 @@ TEST_F(TimeTableTest, EveryCommandOfItsMenusTellsWhatItDoes) {
             std::set<std::wstring> texts;  // the choices of one menu read apart
             for (const CMenuNode& item : node.Items) {
                 if (item.Submenu) walk(item);
-                if (item.Submenu || item.Separator || item.Id <= 0 || named(item.Id)) continue;
+                if (item.Submenu || item.Separator || item.Id <= 0) continue;
+                // Those tell what picking them does with the entry they name.
+                if (named(item.Id)) {
+                    EXPECT_NE(EntryPrompt(item.Id, item.Text).find(item.Text), std::wstring::npos) << item.Id;
+                    EXPECT_FALSE(item.Text.empty()) << item.Id;
+                    continue;
+                }
                 met.insert(item.Id);
                 EXPECT_FALSE(MenuPrompt(item.Id).empty()) << item.Id << " " << ToUtf8(item.Text);
                 EXPECT_FALSE(item.Text.empty()) << item.Id;
