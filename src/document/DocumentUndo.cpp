@@ -1379,6 +1379,9 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
 int CVexoDoc::ApplySteps(int n, bool redo) {
     // A gesture under way ends before anything of it is undone.
     if (m_commit) return 0;
+    // What the bar told of the last gesture (a drag's dates) no longer
+    // holds; a step that fails or is dropped below tells so afresh.
+    if (redo ? CanRedo() : CanUndo()) ShowMessageBar(std::wstring());
     int applied = 0;
     bool any = false, failed = false;
     {

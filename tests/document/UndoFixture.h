@@ -50,7 +50,10 @@ public:
                 ++refreshes;
                 lastFlags = notice.Flags;
                 break;
-            case ChangeKind::Message: bar.push_back(notice.Text); break;
+            case ChangeKind::Message:
+                // An undo clears the bar first; only texts tell something.
+                if (!notice.Text.empty()) bar.push_back(notice.Text);
+                break;
             case ChangeKind::UndoLists:
                 undo = doc.UndoCaptions();
                 redo = doc.RedoCaptions();

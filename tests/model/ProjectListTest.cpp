@@ -11,6 +11,7 @@
 #include "TaskFixture.h"
 #include "model/schedule/places/Area.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FormControl.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/options/VexoData.h"
 #include "platform/Exceptions.h"
@@ -94,6 +95,14 @@ TEST(ProjectListFlags, WithoutFieldSettingsEveryFieldAnswersNoFlagsAndTheRecordS
     }
     *list.GetFieldBits(14) |= FieldBit::Editable;
     EXPECT_EQ(*list.GetFieldBits(14), 0u) << "nothing set through the answer is kept";
+    // So a form control's field switch on such a list is refused, not
+    // taken as done.
+    CVexoFormControl control{0, 14};
+    control.ControlKind = CVexoFormControl::FieldControl;
+    control.Field = 14;
+    control.BoundCollection = &list;
+    std::wstring yes = L"1";
+    EXPECT_FALSE(control.SetFieldText(23, yes));
     EXPECT_TRUE(list.FieldFlags.empty());
     EXPECT_EQ(Store(list), before);
 }

@@ -222,7 +222,9 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
             return true;
         }
         case 23:
-            if (!bound) return false;
+            // A list without field settings (a project list before one is
+            // made) would not keep the bit.
+            if (!bound || a->FieldFlags.empty()) return false;
             if (TextToBool(text)) *a->GetFieldBits(Field) |= FieldBit::Loaded38;
             else *a->GetFieldBits(Field) &= ~FieldBit::Loaded38;
             return true;

@@ -1181,8 +1181,6 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         }
     // An undo or redo puts back elements the edit panel may hold.
     if ((notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) && m_commonPanel) m_commonPanel->Forget();
-    // What the bar told of the last gesture (a drag's dates) no longer holds.
-    if (notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) ShowMessageBar(std::wstring());
     if (m_host.IsClosing() || UndoInProgress) return;
     ShowChange(doc, notice);
 }

@@ -431,7 +431,8 @@ bool CGridColumn::SetFieldText(int field, std::wstring& text) {
             }
             return true;
         case 21:
-            if (!inRange) return false;
+            // A list without field settings would not keep the bit.
+            if (!inRange || a->FieldFlags.empty()) return false;
             if (TextToBool(text)) *a->GetFieldBits(f) |= kBit38;
             else *a->GetFieldBits(f) &= ~kBit38;
             return true;

@@ -12,6 +12,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -215,6 +216,34 @@ TEST_F(MainFrameTest, AnUndoOrRedoTakesTheLastGesturesTextOffTheMessageBar) {
     ASSERT_EQ(doc->Redo(1), 1);
     EXPECT_EQ(task->Name, L"second");
     EXPECT_EQ(frame->MessageBarText(), L"");
+}
+
+// An undo that drops a step whose element is gone and then takes back an
+// older one tells of the dropped step: the bar's clearing comes first.
+TEST_F(MainFrameTest, AnUndoThatDropsAStepKeepsItsMessageInTheBar) {
+    auto document = NewDocument();
+    CVexoDoc* doc = document.get();
+    Make(std::move(document));
+    CTaskArray& tasks = doc->GetProject(0)->Tasks;
+    auto* kept = static_cast<CTask*>(tasks.NewElement());
+    tasks.InsertTask(kept, nullptr, nullptr, false, false);
+    auto* gone = static_cast<CTask*>(tasks.NewElement());
+    tasks.InsertTask(gone, nullptr, nullptr, false, false);
+    {
+        CEditCommit commit(doc);
+        commit.Object(kept);
+        kept->Name = L"renamed";
+        commit.Push(L"Rename");
+    }
+    std::wstring caption = L"Move Pour";
+    doc->AddItemUndo(gone, &caption, true);
+    {
+        ValueGuard<bool> quiet(doc->UndoSuppressed, true);
+        tasks.DeleteTask(gone, false);
+    }
+    ASSERT_EQ(doc->Undo(2), 1);
+    EXPECT_NE(kept->Name, L"renamed");
+    EXPECT_NE(frame->MessageBarText().find(L"Move Pour"), std::wstring::npos) << ToUtf8(frame->MessageBarText());
 }
 
 // A document that takes the frame's place starts with the status bar's
