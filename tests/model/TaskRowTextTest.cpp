@@ -94,5 +94,26 @@ TEST_F(TaskRowTextTest, ARowStoresWhatItsCellsSetOneByOneStore) {
     }
 }
 
+// A cell that throws leaves its row open, and the import frees the row's
+// new task before the row goes: the row stamps nothing then, and the
+// setters after it stamp as they do outside a row.
+TEST_F(TaskRowTextTest, ARowLeftOpenStampsNothingAndEndsItsRowMode) {
+    PinnedNow clock;
+    CTask* task = Made(0);
+    const TimeValue before = task->Changed;
+    ASSERT_NE(before, TIME::Now());
+    {
+        CTaskRowText row;
+        row.Begin(*task);
+        std::wstring name = L"Walls";
+        row.Set(TaskField::Name, name);
+    }
+    EXPECT_EQ(task->Changed, before);
+    std::wstring name = L"Roof";
+    task->SetFieldText(TaskField::Name, name);
+    EXPECT_EQ(task->Changed, TIME::Now());
+    delete task;
+}
+
 }  // namespace
 }  // namespace lumora::test

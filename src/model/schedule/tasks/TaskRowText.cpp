@@ -11,9 +11,11 @@
 namespace lumora {
 
 namespace {
-// Distinct date texts kept at most: a file of all different dates reads
-// each once anyway.
+// Distinct date texts kept at most.
 constexpr size_t kMaxDates = 1 << 16;
+// Keeping a date costs two more readings of its text: where this many kept
+// texts have not come again once in four, the rows keep no more.
+constexpr size_t kKeptBeforeJudging = 4096;
 
 struct DateKey {
     std::wstring Text;
@@ -35,11 +37,17 @@ struct CTaskRowText::Shared {
     // read against, under one format.
     std::wstring DateFormat;
     std::unordered_map<DateKey, TimeValue, DateKeyHash> Dates;
+    size_t Kept = 0, Hits = 0;
+    bool KeepNoMore = false;
 };
 
 CTaskRowText::CTaskRowText() : shared_(std::make_unique<Shared>()) {}
 
-CTaskRowText::~CTaskRowText() { End(); }
+// A row left open was left by a throw, which may have freed its task
+// already: it stamps nothing.
+CTaskRowText::~CTaskRowText() {
+    if (task_) t_current = outer_;
+}
 
 void CTaskRowText::Begin(CTask& task) {
     End();
@@ -83,6 +91,7 @@ bool CTaskRowText::KnownDate(const std::wstring& text, const std::wstring& forma
     if (!t_current || t_current->DateFormat != format) return false;
     auto it = t_current->Dates.find(DateKey{text, endOfDay});
     if (it == t_current->Dates.end()) return false;
+    ++t_current->Hits;
     date = it->second;
     return true;
 }
@@ -90,7 +99,12 @@ bool CTaskRowText::KnownDate(const std::wstring& text, const std::wstring& forma
 void CTaskRowText::KeepDate(const std::wstring& text, const std::wstring& format, bool endOfDay, TimeValue base,
                             TimeValue date) {
     Shared* s = t_current;
-    if (!s || text.empty() || text[0] == L'+' || text[0] == L'-') return;
+    if (!s || s->KeepNoMore || text.empty() || text[0] == L'+' || text[0] == L'-') return;
+    if (s->Kept >= kKeptBeforeJudging && s->Hits * 4 < s->Kept) {
+        s->KeepNoMore = true;
+        s->Dates.clear();
+        return;
+    }
     if (s->DateFormat != format || s->Dates.size() >= kMaxDates) {
         s->Dates.clear();
         s->DateFormat = format;
@@ -100,7 +114,7 @@ void CTaskRowText::KeepDate(const std::wstring& text, const std::wstring& format
     const TimeValue others[] = {0, TIME::MakeTime(2001, 3, 5, 0), TIME::MakeTime(2009, 8, 20, 0)};
     for (TimeValue other : others)
         if (other != base && TIME::Parse(text, format, endOfDay, other) != date) return;
-    s->Dates.emplace(DateKey{text, endOfDay}, date);
+    if (s->Dates.emplace(DateKey{text, endOfDay}, date).second) ++s->Kept;
 }
 
 }  // namespace lumora
