@@ -419,9 +419,15 @@ bool CVexoDoc::DoSave(const std::wstring* path, bool replace) {
     if (!HoldTargetLock(target, newPath, tookLock)) return false;
     CVexoLockList& locks = CVexoLockList::Instance();
     if (locks.Holds(target)) RemoveSaveLeftovers(target);
+    // A project with the default name is written under the name of the
+    // file it goes to, which is the title the document takes after the
+    // write: the title comes first, and goes back if the write fails.
+    const std::wstring oldTitle = Title;
+    if (newPath && !AutoSaveInProgress) Title = TextOf(PathOf(target).filename());
     // The new file replaces the old one only when it is complete, so a
     // failed save leaves nothing to clean up.
     if (!OnSaveDocument(target)) {
+        Title = oldTitle;
         if (tookLock) locks.Release(target);
         return false;
     }

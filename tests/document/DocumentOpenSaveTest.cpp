@@ -182,6 +182,38 @@ TEST_F(DocumentOpenSaveTest, AStaleLockIsTakenOver) {
     EXPECT_EQ(seen["readonly"], "1");
 }
 
+// A project with the default name is written under the name of the file
+// it first goes to, and keeps it; a write that fails leaves the document's
+// title as it was.
+TEST_F(DocumentOpenSaveTest, AProjectWithTheDefaultNameIsWrittenUnderItsFirstFilesName) {
+    const std::wstring defaultName = LoadResString(50);
+    const std::wstring path = dir.File("Harbour hall.vxd");
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.GetProject(0)->Name = defaultName;
+        const std::wstring title = doc.Title;
+        SetFileCommitFault([](int) { return ENOSPC; });
+        EXPECT_FALSE(doc.DoSave(&path, true));
+        SetFileCommitFault(nullptr);
+        EXPECT_EQ(doc.Title, title);
+        EXPECT_FALSE(fs::exists(path));
+        doc.OnCloseDocument();
+    }
+    {
+        CVexoDoc doc;
+        Fill(doc);
+        doc.GetProject(0)->Name = defaultName;
+        ASSERT_TRUE(doc.DoSave(&path, true));
+        EXPECT_EQ(doc.GetProject(0)->Name, L"Harbour hall");
+        doc.OnCloseDocument();
+    }
+    CVexoDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.GetProject(0)->Name, L"Harbour hall");
+    again.OnCloseDocument();
+}
+
 TEST_F(DocumentOpenSaveTest, FailedSavesReportAndKeepTheOldFile) {
     const std::wstring path = SavedDocument("keep.vxd");
     const auto before = ReadBytes(path);
