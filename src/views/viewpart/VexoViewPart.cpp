@@ -60,18 +60,12 @@ ViewKindTabRow KindTabsOf(int dataType) {
     return ViewKindTabsFor(dataType, [](const wchar_t* key) { return IsUserLevelShown(key); });
 }
 
-// The left strip's picture buttons, the part's children named by their
-// command.
+// The left strip's picture buttons are named for those who look at the
+// window tree.
 const wchar_t* const kDataTypeButtonName = L"DataTypeButton";
 const wchar_t* const kLinkButtonName = L"LinkButton";
 // Where the picture stands inside either button.
 constexpr int kStripImageX = 3, kStripImageY = 5;
-
-CVexoImageBtn* StripButton(const wxWindow& part, const wchar_t* name) {
-    for (wxWindow* child : part.GetChildren())
-        if (child->GetName() == name) return dynamic_cast<CVexoImageBtn*>(child);
-    return nullptr;
-}
 
 std::wstring KindTabCaption(const ViewKindTab& tab, int k) {
     std::wstring caption = tab.Caption ? LoadResText(tab.Caption) : std::wstring();
@@ -189,6 +183,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
         b->ImageOffsetY = kStripImageY;
         b->SetHelpText(wxString(LoadResText(command).c_str()), command);
         b->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { RunPartCommand(command); });
+        (command == kDataTypeMenu ? DataTypeButton : LinkButton) = b;
     }
     UpdateTypeIcon();
     UpdateLinkIcon();
@@ -616,12 +611,12 @@ void CVexoViewPart::RecalcLayout() {
     // The strip's buttons.
     const bool strip = IsElementNameVisible();
     const int button = static_cast<int>(kStripWidth * s);
-    if (CVexoImageBtn* typeButton = StripButton(*this, kDataTypeButtonName)) {
+    if (CVexoImageBtn* typeButton = DataTypeButton) {
         typeButton->Show(strip && IsUserLevelShown(L"ShowDataTypeMenu"));
         typeButton->SetSize(-1, 0, button, button + 2);
         typeButton->Raise();
     }
-    if (CVexoImageBtn* linkButton = StripButton(*this, kLinkButtonName)) {
+    if (CVexoImageBtn* linkButton = LinkButton) {
         linkButton->Enable(l.LinkEnabled);
         linkButton->Show(l.LinkShown && IsUserLevelShown(L"ShowDataTypeMenu"));
         linkButton->SetSize(0, GetClientSize().y - button, button, button + 2);
@@ -762,11 +757,11 @@ void CVexoViewPart::OnDividerMouse(wxMouseEvent& event) {
 }
 
 void CVexoViewPart::UpdateTypeIcon() {
-    if (CVexoImageBtn* b = StripButton(*this, kDataTypeButtonName)) b->SetIconResource(DataTypeImageId(DataType));
+    if (DataTypeButton) DataTypeButton->SetIconResource(DataTypeImageId(DataType));
 }
 
 void CVexoViewPart::UpdateLinkIcon() {
-    if (CVexoImageBtn* b = StripButton(*this, kLinkButtonName)) b->SetIconResource(MasterPart || Linked ? 590 : 589);
+    if (LinkButton) LinkButton->SetIconResource(MasterPart || Linked ? 590 : 589);
 }
 
 void CVexoViewPart::CyclePaneMode() {
@@ -787,8 +782,8 @@ void CVexoViewPart::SetPaneMode(int command) {
 void CVexoViewPart::ApplySettings() {
     if (Grid) Grid->PositionToolButtons();
     if (auto* chart = dynamic_cast<CTimeScale*>(ActiveWindow)) chart->PositionToolButtons();
-    for (const wchar_t* name : {kDataTypeButtonName, kLinkButtonName})
-        if (CVexoImageBtn* b = StripButton(*this, name)) b->Refresh();
+    for (CVexoImageBtn* b : {DataTypeButton, LinkButton})
+        if (b) b->Refresh();
     // The options and the user level may show other view-kind tabs.
     RefreshKindTabs();
     LayoutDirty = true;

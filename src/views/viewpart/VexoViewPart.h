@@ -20,7 +20,6 @@
 #include "views/viewpart/ViewKindTabs.h"
 #include "views/viewpart/ViewPartCore.h"
 
-class wxBitmapButton;
 class wxScrollBar;
 class wxScrollEvent;
 class wxButton;
@@ -30,6 +29,7 @@ class wxTreeItemId;
 namespace lumora {
 
 class CGANTT;
+class CVexoImageBtn;
 class CGANTTData;
 class CCalendarPart;
 class CVexoWeb;
@@ -174,8 +174,8 @@ public:
     int SplitterPos = 400;
     // The left strip's buttons: the data-type menu (32844) at the top, the
     // link to the part above (33370) at the bottom.
-    wxBitmapButton* DataTypeButton = nullptr;
-    wxBitmapButton* LinkButton = nullptr;
+    CVexoImageBtn* DataTypeButton = nullptr;
+    CVexoImageBtn* LinkButton = nullptr;
     // The strip is shown ("ElementName" and the part's own switch).
     bool IsElementNameVisible() const;
     // The sheet strip's width as the layout takes it.

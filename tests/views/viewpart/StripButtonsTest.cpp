@@ -23,6 +23,7 @@
 namespace lumora::test {
 namespace {
 
+// The part's child window of that name and class.
 CVexoImageBtn* Child(wxWindow& part, const wchar_t* name) {
     for (wxWindow* child : part.GetChildren())
         if (child->GetName() == name) return dynamic_cast<CVexoImageBtn*>(child);
@@ -48,17 +49,20 @@ TEST(StripButtons, ThePartsTwoButtonsDrawTheirPicturesOnTheStripsFillAndTheLinkB
 
     struct Case {
         const wchar_t* name;
+        CVexoImageBtn* member;
         int command, picture;
         const char* tip;
     };
     const Case cases[] = {
-        {L"DataTypeButton", 32844, DataTypeImageId(part->DataType), "Choose the data type"},
-        {L"LinkButton", 33370, 589, "Follow the part above"},
+        {L"DataTypeButton", part->DataTypeButton, 32844, DataTypeImageId(part->DataType), "Choose the data type"},
+        {L"LinkButton", part->LinkButton, 33370, 589, "Follow the part above"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString(c.name).ToStdString());
-        CVexoImageBtn* b = Child(*part, c.name);
+        // The part holds the very button its window tree shows by the name.
+        CVexoImageBtn* b = c.member;
         ASSERT_NE(b, nullptr);
+        EXPECT_EQ(Child(*part, c.name), b);
         EXPECT_EQ(b->GetHelpStringId(), c.command);
         EXPECT_EQ(b->BackgroundFill, &Options().ElementNameFill);
         EXPECT_EQ(b->GetIconResource(), c.picture);
@@ -85,7 +89,7 @@ TEST(StripButtons, ThePartsTwoButtonsDrawTheirPicturesOnTheStripsFillAndTheLinkB
     // on the button lets it go and the picture is "off" again.
     part->Linked = true;
     part->UpdateLinkIcon();
-    CVexoImageBtn* link = Child(*part, L"LinkButton");
+    CVexoImageBtn* link = part->LinkButton;
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetIconResource(), 590);
     link->Enable();
