@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <exception>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -427,6 +428,9 @@ private:
         WorkbookSheet& Sheet;
         xmlParserCtxtPtr Context = nullptr;
         std::optional<Refused> Failure;
+        // Any other throw (out of memory) must not unwind through the
+        // parser's frames: it is carried out past them.
+        std::exception_ptr Other;
         int Row = -1, Column = -1, Depth = 0;
         bool First = true, InCell = false, HasValue = false, HasInline = false;
         // The text being gathered (a cell's value or inline text) and the
@@ -448,11 +452,14 @@ private:
     template <class F>
     static void Guarded(void* context, F body) {
         auto* st = static_cast<SheetState*>(context);
-        if (st->Failure) return;
+        if (st->Failure || st->Other) return;
         try {
             body(*st);
         } catch (Refused& refused) {
             st->Failure = std::move(refused);
+            xmlStopParser(st->Context);
+        } catch (...) {
+            st->Other = std::current_exception();
             xmlStopParser(st->Context);
         }
     }
@@ -547,7 +554,7 @@ private:
         xmlCtxtUseOptions(st.Context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         constexpr size_t kChunk = size_t{1} << 20;
         int rc = 0;
-        for (size_t at = 0; rc == 0 && !st.Failure;) {
+        for (size_t at = 0; rc == 0 && !st.Failure && !st.Other;) {
             const size_t n = std::min(kChunk, bytes.size() - at);
             const bool last = at + n == bytes.size();
             rc = xmlParseChunk(st.Context, bytes.data() + at, static_cast<int>(n), last ? 1 : 0);
@@ -556,6 +563,7 @@ private:
         }
         const bool wellFormed = st.Context->wellFormed != 0 && rc == 0;
         xmlFreeParserCtxt(st.Context);
+        if (st.Other) std::rethrow_exception(st.Other);
         if (st.Failure) throw *st.Failure;
         if (!wellFormed) throw Refused{L"the part " + FromUtf8(part) + L" is no well-formed XML"};
     }

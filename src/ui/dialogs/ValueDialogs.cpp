@@ -384,7 +384,9 @@ void CVexoListBox::EndEdit(bool keep, int select, bool takeFocus) {
     if (!m_editing) return;
     m_editing = false;
     const int i = m_edited;
-    const wxString text = keep ? m_editor->GetValue() : m_prior;
+    wxString text = keep ? m_editor->GetValue() : m_prior;
+    // An entry is one line; a pasted break becomes a space.
+    for (const char* lineBreak : {"\r\n", "\n", "\r"}) text.Replace(lineBreak, " ");
     // The focus goes back before the editor hides: a hidden focused window
     // would hand it to the dialog's next control.
     if (takeFocus && !IsBeingDeleted()) SetFocus();

@@ -136,8 +136,11 @@ bool CCellEdit::TakeKey(const wxKeyEvent& event) {
         Owner(key, mods);
     } else if (k.ToOwner == CellEditKey::Owner::Post) {
         // After the editor is done with the key; the owner may close it.
-        auto owner = Owner;
-        CallAfter([owner, key, mods] { owner(key, mods); });
+        // The owner read when the call comes: a list that went meanwhile
+        // has taken itself off.
+        CallAfter([this, key, mods] {
+            if (Owner) Owner(key, mods);
+        });
     }
     // The owner's handling of Enter and Escape ends the edit, a Tab handed
     // on types no tab; the caret keys and an own Tab stay the control's.

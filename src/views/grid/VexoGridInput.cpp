@@ -484,8 +484,13 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     if (row < 0) {
         // On the header: with Ctrl a calculated column's formula, else the
         // column's field takes a new name.
-        if (IsDocumentReadOnly()) return;
+        // A double click on a border is the resize its first press began.
+        if (IsDocumentReadOnly() || ColumnEdgeAt(event.GetX()) >= 0) return;
+        // The question takes the release: the drag the first press began
+        // (a Ctrl move) ends here.
         if (HasCapture()) ReleaseMouse();
+        m_resizeColumn = m_moveColumn = m_rowDrag = -1;
+        m_headerDrag = false;
         CurrentColumn = column;
         if (event.ControlDown() && EditColumnFormula(*this)) return;
         OnTableCommand(Cmd::RenameField);

@@ -123,5 +123,21 @@ TEST(ValueListKeys, EachKeyCaseLeavesTheEntriesAndTheSelectionItsOwnWay) {
     }
 }
 
+// An entry is one line: a pasted text with line breaks keeps its words on
+// that line.
+TEST(ValueListKeys, APastedLineBreakBecomesASpace) {
+    std::vector<std::wstring> values = {L"a", L"b"};
+    CValuesDlg dialog(nullptr);
+    dialog.Values = &values;
+    dialog.InitDialog();
+    dialog.Show();
+    CVexoListBox& list = *dialog.List;
+    list.StartEdit(0);
+    ASSERT_TRUE(list.IsEditing());
+    list.Editor()->ChangeValue("north\r\nwing\nB");
+    list.EndEdit(true, -1);
+    EXPECT_EQ(list.GetString(0), "north wing B");
+}
+
 }  // namespace
 }  // namespace lumora::test

@@ -505,14 +505,15 @@ TEST(VexoGrid, ADoubleClickOnAColumnHeaderRenamesItsFieldInOneStep) {
     SetValueDialogs(&answers);
     struct Case {
         const char* what;
-        bool readOnly, ctrl;
+        bool readOnly, ctrl, onBorder;
         int asked;
         const wchar_t* name;
     };
     const Case cases[] = {
-        {"a plain double click asks the name", false, false, 1, L"Title"},
-        {"with Ctrl a column without a formula is renamed too", false, true, 1, L"Title"},
-        {"a read-only document asks nothing", true, false, 0, nullptr},
+        {"a plain double click asks the name", false, false, false, 1, L"Title"},
+        {"with Ctrl a column without a formula is renamed too", false, true, false, 1, L"Title"},
+        {"a read-only document asks nothing", true, false, false, 0, nullptr},
+        {"on the column's border it is the resize and asks nothing", false, false, true, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,12 +536,28 @@ TEST(VexoGrid, ADoubleClickOnAColumnHeaderRenamesItsFieldInOneStep) {
         float x, y, w, h;
         grid->GetCellRect(x, y, w, h, column, 0);
         answers.asked = 0;
-        wxMouseEvent click(wxEVT_LEFT_DCLICK);
-        click.m_x = static_cast<int>(x + w / 2);
-        click.m_y = 4;
-        click.m_controlDown = c.ctrl;
-        click.SetEventObject(grid);
-        grid->GetEventHandler()->ProcessEvent(click);
+        // The toolkit gives the second press as a press first; the question
+        // takes its release, so the drag that press began (a Ctrl move)
+        // must end with the double click.
+        auto mouse = [&](wxEventType type, int atX, bool left) {
+            wxMouseEvent e(type);
+            e.m_x = atX;
+            e.m_y = 4;
+            e.m_controlDown = c.ctrl;
+            e.m_leftDown = left;
+            e.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(e);
+        };
+        const int atX = static_cast<int>(c.onBorder ? x + w : x + w / 2);
+        mouse(wxEVT_LEFT_DOWN, atX, true);
+        mouse(wxEVT_LEFT_DCLICK, atX, true);
+        if (c.asked) {
+            float nx, ny, nw, nh;
+            grid->GetCellRect(nx, ny, nw, nh, column + 1, 0);
+            mouse(wxEVT_MOTION, static_cast<int>(nx + nw / 2), true);
+            EXPECT_EQ(grid->GetColumns().FindField(14), column) << "no column moves after the question";
+        }
+        if (grid->HasCapture()) grid->ReleaseMouse();
         EXPECT_EQ(answers.asked, c.asked);
         EXPECT_EQ(tasks.FieldName(14), c.name ? std::wstring(c.name) : old);
         EXPECT_EQ(doc.UndoStack.size(), c.asked ? 1u : 0u);
