@@ -123,27 +123,28 @@ namespace {
 // The families of named entries: the same ids mean the same in every
 // view's menus (the frame's own ranges go through the ribbon, which tells
 // its entries itself).
-struct NamedFamily {
-    int first, last, text;
-};
 // Adds a field, puts a field in a column's place, makes a target set
 // current, deletes and renames one, sets all or the selected rows' values
 // from a column, takes a base table's layout, draws a time table's field
 // with a bar.
-constexpr NamedFamily kNamedFamilies[] = {
+constexpr PromptFamily kNamedFamilies[] = {
     {10000, 10598, 190100}, {10600, 11198, 190101}, {12300, 12350, 190102}, {12600, 12650, 190103},
     {12900, 12950, 190104}, {15100, 15398, 190105}, {15400, 15700, 190106}, {17000, 17050, 190107},
     {45000, 46000, 190108},
 };
 }  // namespace
 
-std::wstring NamedEntryPrompt(int command, const std::wstring& label) {
-    for (const NamedFamily& f : kNamedFamilies)
+std::wstring FamilyPrompt(std::span<const PromptFamily> families, int command, const std::wstring& label) {
+    for (const PromptFamily& f : families)
         if (command >= f.first && command <= f.last) {
             const std::wstring text = LoadResString(f.text);
             return text.empty() ? text : Format(text, label);
         }
     return {};
+}
+
+std::wstring NamedEntryPrompt(int command, const std::wstring& label) {
+    return FamilyPrompt(kNamedFamilies, command, label);
 }
 
 std::wstring EntryPrompt(int command, const std::wstring& label) {

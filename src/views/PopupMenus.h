@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include <wx/gdicmn.h>
@@ -34,6 +35,15 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture)
 // command's own string before a line break; empty when it has none.
 constexpr int kMenuPromptBase = 100000;
 std::wstring MenuPrompt(int command);
+
+// A family of named entries: the commands `first` to `last` are told by
+// the string `text`, which takes the entry's label.
+struct PromptFamily {
+    int first, last, text;
+};
+// The text of the family `command` belongs to, with the label; empty
+// outside every family.
+std::wstring FamilyPrompt(std::span<const PromptFamily> families, int command, const std::wstring& label);
 
 // The help text of an entry of a named list that the views' menus build in
 // code (a field, a target set, a column, a base table, a bar): its

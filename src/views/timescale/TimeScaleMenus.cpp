@@ -205,10 +205,7 @@ bool CTimeScale::AskCalendarTimes(CCalendar& calendar, int preselected) {
 namespace {
 // The charts' named lists: the same ids in the time scale's, the Gantt
 // chart's and the place diagram's menus.
-struct ChartFamily {
-    int first, last, text;
-};
-constexpr ChartFamily kChartFamilies[] = {
+constexpr PromptFamily kChartFamilies[] = {
     {kFirstCalendar, kLastCalendar, 190300},  // the calendar the chart shows
     {15000, 15999, 190301},                    // pools of the chosen rows
     {16000, 16499, 190302},                    // resource pools assigned
@@ -233,12 +230,7 @@ std::wstring ChartEntryPrompt(int command, const std::wstring& label) {
         const std::wstring text = LoadResString(190313);
         return text.empty() ? text : Format(text, label, row + 1);
     }
-    for (const ChartFamily& f : kChartFamilies)
-        if (command >= f.first && command <= f.last) {
-            const std::wstring text = LoadResString(f.text);
-            return text.empty() ? text : Format(text, label);
-        }
-    return {};
+    return FamilyPrompt(kChartFamilies, command, label);
 }
 
 int CTimeScale::TrackPopup(const CMenuNode& menu, wxPoint client) {
