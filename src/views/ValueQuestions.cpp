@@ -26,7 +26,12 @@ bool AskPeriod(wxWindow* parent, TimeValue& start, TimeValue& end) {
 }
 
 bool EditValueList(wxWindow* parent, std::vector<std::wstring>* values, const wxFont* font) {
-    return g_dialogs && g_dialogs->EditValues(parent, values, font);
+    return g_dialogs && g_dialogs->EditValues(parent, values, nullptr, font);
+}
+
+bool PickFromValueList(wxWindow* parent, std::vector<std::wstring>* values, std::wstring& chosen,
+                       const wxFont* font) {
+    return g_dialogs && g_dialogs->EditValues(parent, values, &chosen, font);
 }
 
 bool AskTargetName(CTargetQuestion& question) { return g_dialogs && g_dialogs->AskTarget(question); }

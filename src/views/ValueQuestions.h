@@ -66,8 +66,12 @@ public:
     // The choice values of a field, edited in place; null `values` shows an
     // empty list and changes nothing. After OK the list holds an empty
     // value first and then every non-empty value in the user's order, or is
-    // empty when no value is left. `font` (may be null) is the editor's.
-    virtual bool EditValues(wxWindow* parent, std::vector<std::wstring>* values, const wxFont* font) = 0;
+    // empty when no value is left. `chosen` (may be null) comes in as the
+    // text to start on, whose entry is selected when the list holds it, and
+    // after OK holds the selected entry's text. `font` (may be null) is the
+    // editor's.
+    virtual bool EditValues(wxWindow* parent, std::vector<std::wstring>* values, std::wstring* chosen,
+                            const wxFont* font) = 0;
     virtual bool AskTarget(CTargetQuestion& question) = 0;
 };
 
@@ -82,6 +86,9 @@ bool AskBetween(CBetweenQuestion& question);
 bool AskDateTime(wxWindow* parent, const std::wstring& caption, TimeValue& time);
 bool AskPeriod(wxWindow* parent, TimeValue& start, TimeValue& end);
 bool EditValueList(wxWindow* parent, std::vector<std::wstring>* values, const wxFont* font = nullptr);
+// The list edited as above, and one of its values picked, starting on `chosen`.
+bool PickFromValueList(wxWindow* parent, std::vector<std::wstring>* values, std::wstring& chosen,
+                       const wxFont* font = nullptr);
 bool AskTargetName(CTargetQuestion& question);
 
 // The stored form of an edited value list: an empty value first, then every

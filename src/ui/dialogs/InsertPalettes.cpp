@@ -470,7 +470,7 @@ bool CInsertFieldDlg::OnValues() {
     std::vector<std::wstring>* list = ValueListOf(field);
     if (!a || !doc || !list || !TargetEditable()) return false;
     std::vector<std::wstring> values = *list;
-    if (!ValueDialogs() || !ValueDialogs()->EditValues(this, &values, nullptr)) return false;
+    if (!ValueDialogs() || !ValueDialogs()->EditValues(this, &values, nullptr, nullptr)) return false;
     // A list of one empty entry is no list.
     if (values.size() == 1 && values[0].empty()) values.clear();
     if (values == *list) return false;

@@ -531,7 +531,13 @@ void CValuesDlg::InitControls() {
     if (Values)
         for (const std::wstring& v : *Values) List->Append(Wx(v));
     EnsureBlankEntry();
-    List->Select(0);
+    int start = 0;
+    for (int i = 0; i < List->GetCount() && !Chosen.empty(); ++i)
+        if (Std(List->GetString(i)) == Chosen) {
+            start = i;
+            break;
+        }
+    List->Select(start);
     OnSelectionChanged();
     List->SetFocus();
 }
@@ -583,6 +589,8 @@ std::vector<std::wstring> CValuesDlg::Entries() const {
 
 void CValuesDlg::OnOk() {
     if (List->IsEditing()) List->EndEdit(true, -1);
+    const int selection = List->GetSelection();
+    if (selection >= 0) Chosen = Std(List->GetString(selection));
     if (Values) *Values = StoredValueList(Entries());
     FinishDialog(*this, wxID_OK);
 }
@@ -672,15 +680,18 @@ bool CWxValueDialogs::AskPeriod(wxWindow* parent, TimeValue& start, TimeValue& e
     return true;
 }
 
-bool CWxValueDialogs::EditValues(wxWindow* parent, std::vector<std::wstring>* values, const wxFont* font) {
+bool CWxValueDialogs::EditValues(wxWindow* parent, std::vector<std::wstring>* values, std::wstring* chosen,
+                                 const wxFont* font) {
     // The dialog works on a copy: Cancel leaves the caller's list as it was.
     std::vector<std::wstring> copy;
     if (values) copy = *values;
     CValuesDlg dialog(OwnerOr(parent));
     dialog.Values = values ? &copy : nullptr;
     dialog.EditorFont = font;
+    if (chosen) dialog.Chosen = *chosen;
     if (dialog.ShowModal() != wxID_OK) return false;
     if (values) *values = copy;
+    if (chosen) *chosen = dialog.Chosen;
     return true;
 }
 

@@ -206,6 +206,9 @@ public:
     // The caller's list; may be null.
     std::vector<std::wstring>* Values = nullptr;
     const wxFont* EditorFont = nullptr;
+    // In: the text whose entry starts selected (else the first entry);
+    // after OK: the selected entry's text.
+    std::wstring Chosen;
 
     CVexoListBox* List = nullptr;
     wxTextCtrl* Shown = nullptr;
@@ -250,7 +253,8 @@ public:
     bool AskBetween(CBetweenQuestion& question) override;
     bool AskDateTime(wxWindow* parent, const std::wstring& caption, TimeValue& time) override;
     bool AskPeriod(wxWindow* parent, TimeValue& start, TimeValue& end) override;
-    bool EditValues(wxWindow* parent, std::vector<std::wstring>* values, const wxFont* font) override;
+    bool EditValues(wxWindow* parent, std::vector<std::wstring>* values, std::wstring* chosen,
+                    const wxFont* font) override;
     bool AskTarget(CTargetQuestion& question) override;
 };
 

@@ -330,6 +330,47 @@ TEST(ValuesDlg, EditsInPlaceAndKeepsABlankLastEntry) {
     EXPECT_EQ(values, (std::vector<std::wstring>{L"", L"first", L"new", L"c"}));
 }
 
+TEST(ValuesDlg, StartsOnTheGivenTextsEntryAndHandsBackThePickedOne) {
+    CWxValueDialogs dialogs;
+    SetValueDialogs(&dialogs);
+    struct Case {
+        const char* what;
+        std::wstring start;
+        int startsOn;  // entry selected when the dialog opens
+        int pick;      // entry selected before the answer (-1: none)
+        bool ok;
+        std::wstring chosen;  // what the caller holds afterwards
+    };
+    // The list shows North, South, West and the blank last entry.
+    const Case cases[] = {
+        {"the text's entry starts selected and OK keeps it", L"South", 2, 2, true, L"South"},
+        {"another entry picked", L"South", 2, 3, true, L"West"},
+        {"a text not in the list starts on the first entry", L"East", 0, 1, true, L"North"},
+        {"the blank entry picked empties the text", L"West", 3, 4, true, L""},
+        {"no entry selected keeps the text", L"North", 1, -1, true, L"North"},
+        {"Cancel keeps the text", L"South", 2, 1, false, L"South"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> values = {L"", L"North", L"South", L"West"};
+        std::wstring chosen = c.start;
+        int startedOn = -2;
+        WhenModal<CValuesDlg>([&c, &startedOn](CValuesDlg& d) {
+            startedOn = d.List->GetSelection();
+            d.List->Select(c.pick);
+            if (c.ok) Click(d, wxID_OK);
+            else d.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(PickFromValueList(nullptr, &values, chosen), c.ok) << c.what;
+        EXPECT_EQ(startedOn, c.startsOn) << c.what;
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+        EXPECT_EQ(values, (std::vector<std::wstring>{L"", L"North", L"South", L"West"})) << c.what;
+    }
+    SetValueDialogs(nullptr);
+    std::wstring chosen = L"kept";
+    EXPECT_FALSE(PickFromValueList(nullptr, nullptr, chosen));
+    EXPECT_EQ(chosen, L"kept");
+}
+
 TEST(ValuesDlg, WithoutAListShowsAnEmptyListAndChangesNothing) {
     CValuesDlg dialog(nullptr);
     dialog.InitDialog();

@@ -56,7 +56,7 @@ struct ScriptedName : IValueDialogs {
     bool AskBetween(CBetweenQuestion&) override { return false; }
     bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
     bool AskPeriod(wxWindow*, TimeValue&, TimeValue&) override { return false; }
-    bool EditValues(wxWindow*, std::vector<std::wstring>*, const wxFont*) override { return false; }
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, std::wstring*, const wxFont*) override { return false; }
     bool AskTarget(CTargetQuestion&) override { return false; }
     std::wstring name, asked;
     bool ok = true;

@@ -40,7 +40,7 @@ public:
     bool AskBetween(CBetweenQuestion&) override { return false; }
     bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
     bool AskPeriod(wxWindow*, TimeValue&, TimeValue&) override { return false; }
-    bool EditValues(wxWindow*, std::vector<std::wstring>*, const wxFont*) override { return false; }
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, std::wstring*, const wxFont*) override { return false; }
     bool AskTarget(CTargetQuestion&) override { return false; }
     std::wstring answer, offered;
     int asked = 0;

@@ -467,7 +467,7 @@ TEST_F(TreePalettes, ATableOfAnotherDocumentListsThatDocumentsPools) {
 // button off.
 TEST_F(FieldPalette, TheValuesOfAFieldAreOneStep) {
     struct Values : CValueDialogsStub {
-        bool EditValues(wxWindow*, std::vector<std::wstring>* values, const wxFont*) override {
+        bool EditValues(wxWindow*, std::vector<std::wstring>* values, std::wstring*, const wxFont*) override {
             ++asked;
             *values = answer;
             return true;

@@ -61,7 +61,7 @@ public:
     }
     bool AskDateTime(wxWindow*, const std::wstring&, TimeValue&) override { return false; }
     bool AskPeriod(wxWindow*, TimeValue&, TimeValue&) override { return false; }
-    bool EditValues(wxWindow*, std::vector<std::wstring>*, const wxFont*) override { return false; }
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, std::wstring*, const wxFont*) override { return false; }
     bool AskTarget(CTargetQuestion&) override { return false; }
     MessageReply Show(const MessageRequest& request) override {
         messages.push_back(request.text);

@@ -47,7 +47,7 @@ class ListDialogs : public CValueDialogsStub {
 public:
     ListDialogs() { SetValueDialogs(this); }
     ~ListDialogs() override { SetValueDialogs(nullptr); }
-    bool EditValues(wxWindow*, std::vector<std::wstring>* values, const wxFont*) override {
+    bool EditValues(wxWindow*, std::vector<std::wstring>* values, std::wstring*, const wxFont*) override {
         ++asked;
         if (!answer || !values) return false;
         *values = *answer;
