@@ -19,16 +19,17 @@
 #include "views/timescale/TimeTableData.h"
 
 class wxButton;
-class wxTextCtrl;
 
 namespace lumora {
 
 class CActuals;
 class CBaseArray;
+class CCellEdit;
 class CProject;
 class CWorkWeek;
 class CResourcePool;
 enum class GridKey;
+struct GridMods;
 class CWeekTask;
 class CFieldDef;
 class CTimeTable;
@@ -213,8 +214,11 @@ public:
     // The user's data folder, named after the document.
     std::wstring CsvPath();
     void OnExportCsv();
-    wxTextCtrl* CellEdit = nullptr;
+    CCellEdit* CellEdit = nullptr;
     bool CellEditOpen = false;
+    // A key the open editor hands over: Enter commits and moves on, Escape
+    // drops the text, the arrows commit and move; Tab leaves the edit open.
+    void OnEditorKey(GridKey key, GridMods mods);
     int EditRow = -1, EditField = -1;
     TimeValue EditStart = 0, EditFinish = 0;
 

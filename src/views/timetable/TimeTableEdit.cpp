@@ -4,7 +4,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "platform/Opener.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/grid/CellEdit.h"
 #include "views/timetable/TimeTable.h"
 
 namespace lumora {
@@ -143,53 +143,69 @@ bool CTimeTable::OpenCellEditor(float x, float y) {
 void CTimeTable::ShowCellEditor(const RectF& rect, const std::wstring& opened, const std::wstring& text,
                                 bool selectAll) {
     if (!CellEdit) {
-        CellEdit = new wxTextCtrl(this, 102, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                  wxTE_PROCESS_ENTER | wxTE_CENTRE | wxBORDER_NONE);
-        CellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
-            CommitCellEdit();
-            MovePeriod(1, false);
-        });
-        CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-            const int key = e.GetKeyCode();
-            if (key == WXK_ESCAPE) HideCellEditor();
-            else if (key == WXK_UP || key == WXK_DOWN) MoveBand(key == WXK_UP ? -1 : 1);
-            else e.Skip();
-        });
-        CellEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-            // A click away keeps what was typed.
-            if (CellEditOpen) CallAfter([this] { CommitCellEdit(); });
-            e.Skip();
-        });
+        // Several lines inside, one shown: the arrows then stay the
+        // editor's for the toolkit instead of moving the focus on.
+        CellEdit = new CCellEdit(this, 102,
+                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER |
+                                     wxTE_PROCESS_TAB | wxTE_CENTRE | wxBORDER_NONE);
+        CellEdit->Hide();
+        CellEdit->Owner = [this](GridKey key, GridMods mods) { OnEditorKey(key, mods); };
     }
+    CellEdit->Enable();
     CellEdit->SetSize(static_cast<int>(rect.X), static_cast<int>(rect.Y), static_cast<int>(rect.Width),
                       static_cast<int>(rect.Height));
+    CellEdit->SetColors(*wxBLACK, *wxWHITE);
     EditOpenedText = opened;
     CellEdit->ChangeValue(wxString(text.c_str()));
-    CellEdit->Enable();
     CellEdit->Show();
     CellEdit->SetFocus();
     if (selectAll) CellEdit->SelectAll();
     else CellEdit->SetInsertionPointEnd();
+    CellEdit->ShowPosition(CellEdit->GetInsertionPoint());
     CellEditOpen = true;
+}
+
+void CTimeTable::OnEditorKey(GridKey key, GridMods mods) {
+    // A key posted before the edit ended finds nothing to end.
+    if (!CellEditOpen) return;
+    int code = 0;
+    switch (key) {
+        case GridKey::Enter: code = WXK_RETURN; break;
+        case GridKey::Escape: code = WXK_ESCAPE; break;
+        case GridKey::Up: code = WXK_UP; break;
+        case GridKey::Down: code = WXK_DOWN; break;
+        case GridKey::Left: code = WXK_LEFT; break;
+        case GridKey::Right: code = WXK_RIGHT; break;
+        default: return;
+    }
+    HandleTableKey(code, mods.ctrl, mods.shift);
 }
 
 void CTimeTable::HideCellEditor() {
     CellEditOpen = false;
     if (!CellEdit) return;
+    // The focus comes back before the editor hides (a hidden focused
+    // window hands it on to its next sibling); a focus already on its way
+    // to another window stays there.
+    if (!CellEdit->LosingFocus()) SetFocus();
     CellEdit->Hide();
     CellEdit->Disable();
-    SetFocus();
 }
 
 bool CTimeTable::CommitCellEdit() {
     // Only an open editor commits: its last text is not written again.
     if (!CellEditOpen || !CellEdit) return false;
     const std::wstring text = CellEdit->GetValue().ToStdWstring();
+    const bool leaving = CellEdit->LosingFocus();
     HideCellEditor();
     if (text == EditOpenedText) return false;
     std::wstring error;
     const bool done = RecordPeriodValue(EditRow, EditField, EditStart, EditFinish, text, error);
-    if (!error.empty()) ShowErrorMessage(error);
+    if (!error.empty()) {
+        // Not while the focus is between two windows.
+        if (leaving) CallAfter([error] { ShowErrorMessage(error); });
+        else ShowErrorMessage(error);
+    }
     Redraw();
     return done;
 }

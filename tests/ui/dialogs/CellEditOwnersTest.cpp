@@ -15,6 +15,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "ui/dialogs/ValueDialogs.h"
 #include "views/grid/CellEdit.h"
+#include "views/grid/CellEditPress.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 
@@ -134,28 +135,6 @@ private:
     CValuesDlg* m_dialog;
 };
 
-// A key as the toolkit delivers it to the focused editor: the hook that
-// the windows above see unless a window takes it, then the key itself.
-void PressKey(CCellEdit& editor, int code, bool ctrl) {
-    wxKeyEvent hook(wxEVT_CHAR_HOOK);
-    hook.m_keyCode = code;
-    hook.m_controlDown = ctrl;
-    hook.SetEventObject(&editor);
-    if (editor.GetEventHandler()->ProcessEvent(hook)) return;
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = code;
-    down.m_controlDown = ctrl;
-    down.SetEventObject(&editor);
-    editor.GetEventHandler()->ProcessEvent(down);
-}
-
-void LoseFocus(CCellEdit& editor, wxWindow* to) {
-    wxFocusEvent event(wxEVT_KILL_FOCUS, editor.GetId());
-    event.SetWindow(to);
-    event.SetEventObject(&editor);
-    editor.GetEventHandler()->ProcessEvent(event);
-}
-
 enum class Stored { Prior, Typed };
 enum class Action { Key, FocusToOther, FocusToNone };
 
@@ -227,9 +206,9 @@ TEST(CellEditOwners, TheTableAndTheValueListTakeTheEditorsKeysByTheirRules) {
                 e.Skip();
             });
             switch (c.action) {
-                case Action::Key: PressKey(editor, c.key, false); break;
-                case Action::FocusToOther: LoseFocus(editor, owner->Other()); break;
-                case Action::FocusToNone: LoseFocus(editor, nullptr); break;
+                case Action::Key: PressEditorKey(editor, c.key); break;
+                case Action::FocusToOther: EditorLosesFocus(editor, owner->Other()); break;
+                case Action::FocusToNone: EditorLosesFocus(editor, nullptr); break;
             }
             wxYield();
             const Outcome& want = list ? c.list : c.table;

@@ -29,6 +29,8 @@
 #include "views/PopupMenus.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
+#include "views/grid/CellEdit.h"
+#include "views/grid/CellEditPress.h"
 #include "views/timetable/TimeTable.h"
 
 namespace lumora::test {
@@ -1350,6 +1352,91 @@ TEST_F(TimeTableEditTest, AGroupRowOfTasksSumsWhatEachTaskAnswersForEachWeek) {
         }
         EXPECT_GE(valued, 5) << "weeks of all three tasks carry values";
         EXPECT_GE(compared, valued);
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The open editor's keys as the time table takes them. Each case types 5
+// into the week of 15 January of the middle row's field 92, then hands the
+// editor one key or one change of the focus.
+TEST_F(TimeTableEditTest, TheEditorsKeysEndMoveOrKeepTheEditByTheTablesRules) {
+    CTask* above = AddPlainTask();
+    CTask* t = AddPlainTask();
+    CTask* below = AddPlainTask();
+    rows.Objects = {above, t, below};
+    Add(92, 6);
+    auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, Height + 10));
+    frame->Show();
+    const TimeValue week = Day(1, 15);
+    using Act = EditorAct;
+    struct Case {
+        const char* what;
+        Act act;
+        int key;
+        bool ctrl;
+        bool editing;  // the edit is still open
+        bool stored;   // 5 is the week's record, one step more
+        int periods;   // the selection moved by periods
+        int rows;      // and by rows
+        int heard;     // how often the key (focus changes: Enter) reached the table
+    };
+    const Case cases[] = {
+        {"Enter stores and moves on to the next period", Act::Key, WXK_RETURN, false, false, true, 1, 0, 1},
+        {"Escape reaches the table once and drops the text", Act::Key, WXK_ESCAPE, false, false, false, 0, 0, 1},
+        {"Down stores and goes to the row below", Act::Key, WXK_DOWN, false, false, true, 0, 1, 1},
+        {"Up stores and goes to the row above", Act::Key, WXK_UP, false, false, true, 0, -1, 1},
+        {"Left stores and goes to the period before", Act::Key, WXK_LEFT, false, false, true, -1, 0, 1},
+        {"Right stores and goes to the period after", Act::Key, WXK_RIGHT, false, false, true, 1, 0, 1},
+        {"Tab reaches the table, which leaves the edit open", Act::Key, WXK_TAB, false, true, false, 0, 0, 1},
+        {"Ctrl+Down is the table's scroll and leaves the edit open", Act::Key, WXK_DOWN, true, true, false, 0, 0, 1},
+        {"Ctrl+Enter breaks the line in the editor", Act::Key, WXK_RETURN, true, true, false, 0, 0, 0},
+        {"Delete stays in the editor", Act::Key, WXK_DELETE, false, true, false, 0, 0, 0},
+        {"Home stays in the editor", Act::Key, WXK_HOME, false, true, false, 0, 0, 0},
+        {"End stays in the editor", Act::Key, WXK_END, false, true, false, 0, 0, 0},
+        {"the focus going to another window stores as Enter does", Act::FocusToOther, 0, false, false, true, 1, 0, 1},
+        {"the focus coming back to the table takes nothing", Act::FocusToOwner, 0, false, true, false, 0, 0, 0},
+        {"a focus change naming no window takes nothing", Act::FocusToNone, 0, false, true, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring error;
+        for (CActuals* a : ActualsOf(t, 92)) table_->RecordPeriodValue(1, 92, a->ActStartDate, a->ActFinishDate, L"", error);
+        ASSERT_TRUE(ActualsOf(t, 92).empty());
+        Paint();
+        const CTimeTable::DrawnCell* cell = nullptr;
+        for (const auto& d : table_->Cells)
+            if (d.Row == 1 && d.Start == week) cell = &d;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(table_->SelectCellAt(cell->Rect.X + cell->Rect.Width / 2, cell->Rect.Y + cell->Rect.Height / 2));
+        ASSERT_TRUE(table_->HandleTableChar(L'5'));
+        ASSERT_TRUE(table_->CellEditOpen);
+        CCellEdit& editor = *table_->CellEdit;
+        ASSERT_EQ(editor.GetValue(), "5");
+        const int band = table_->SelectedBand, steps = doc.UndoPosition;
+        const EditorActHeard heard = ActOnEditor(editor, *frame, c.act, c.key, c.ctrl, other, table_);
+        EXPECT_EQ(table_->CellEditOpen, c.editing);
+        EXPECT_EQ(editor.IsShown(), c.editing);
+        const auto records = ActualsOf(t, 92);
+        if (c.stored) {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0]->ActStartDate, week);
+            EXPECT_DOUBLE_EQ(records[0]->Value.GetValue(), 5);
+            EXPECT_DOUBLE_EQ(t->GetFieldValue(92), 5);
+        } else {
+            EXPECT_TRUE(records.empty());
+        }
+        EXPECT_EQ(doc.UndoPosition, steps + (c.stored ? 1 : 0));
+        EXPECT_EQ(table_->EditStart, week + c.periods * 7 * 86400);
+        EXPECT_EQ(table_->SelectedBand - band, c.rows);
+        EXPECT_EQ(heard.owner, c.heard);
+        EXPECT_EQ(heard.above, 0) << "no window above the editor sees an ending key";
+        EXPECT_TRUE(ActualsOf(above, 92).empty() && ActualsOf(below, 92).empty());
+        if (table_->CellEditOpen) table_->HideCellEditor();
     }
 }
 
