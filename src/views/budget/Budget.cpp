@@ -1,7 +1,6 @@
 #include "views/budget/Budget.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "views/StyleDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/graph/Graph.h"
+#include "views/grid/CellEdit.h"
 #include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -115,21 +115,13 @@ bool CBudget::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     };
     SecondButton = make(2, 758, IdSecondButton);
     CumulativeButton = make(1, 757, IdCumulativeButton);
-    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxPoint(0, 0), wxSize(100, 100),
-                              wxTE_CENTRE | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
-    CellEdit->SetForegroundColour(*wxBLACK);
-    CellEdit->SetBackgroundColour(*wxWHITE);
+    // Several lines inside, one shown: the arrows then stay the editor's
+    // for the toolkit instead of moving the focus on.
+    CellEdit = new CCellEdit(this, IdCellEdit,
+                             wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB |
+                                 wxTE_CENTRE | wxBORDER_SIMPLE);
     CellEdit->Hide();
-    CellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CommitCellEdit(); });
-    CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE) CloseCellEditor();
-        else e.Skip();
-    });
-    CellEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        // A click away keeps what was typed.
-        if (CellEditOpen) CallAfter([this] { CommitCellEdit(); });
-        e.Skip();
-    });
+    CellEdit->Owner = [this](GridKey key, GridMods) { OnEditorKey(key); };
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         const wxObject* from = e.GetEventObject();
         if (from == CumulativeButton) OnBudgetCommand(IdCumulativeButton);

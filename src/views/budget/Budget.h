@@ -17,11 +17,12 @@
 #include "views/gantt/Gantt.h"
 #include "views/timescale/TimeTableData.h"
 
-class wxTextCtrl;
 
 namespace lumora {
 
+class CCellEdit;
 class CProject;
+enum class GridKey;
 
 class CBudget : public CGANTT {
 public:
@@ -109,6 +110,10 @@ public:
     // text, letters, or a number beyond a double.
     static bool ParseBudgetText(const std::wstring& text, double& value, std::wstring& error);
     bool HandleKey(int key, bool alt, bool ctrl);
+    // A key the open editor hands over: Enter stores, Left and Right store
+    // and step, Up and Down move the cursor and leave the edit open, the
+    // others change nothing.
+    void OnEditorKey(GridKey key);
     // The selection names a data row's band: typing may open the editor.
     bool SelectedCellReady();
 
@@ -153,7 +158,7 @@ public:
     CTimeTableData Settings;
     wxBitmapButton* CumulativeButton = nullptr;
     wxBitmapButton* SecondButton = nullptr;
-    wxTextCtrl* CellEdit = nullptr;
+    CCellEdit* CellEdit = nullptr;
     int EditRow = -1;
     TimeValue EditStart = 0, EditFinish = 0;
     int EditField = -1;

@@ -3,8 +3,6 @@
 // it, and Enter stores the number as the project's budget row of exactly
 // the cell's period, one undo step. A text that is no number is told and
 // changes nothing.
-#include <wx/textctrl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/budget/Budget.h"
+#include "views/grid/CellEdit.h"
 
 namespace lumora {
 
@@ -163,11 +162,13 @@ bool CBudget::OpenCellEditor(const std::wstring& text, bool selectAll) {
     const int x1 = static_cast<int>(TimeToX(EditStart)), x2 = static_cast<int>(TimeToX(EditFinish));
     CellEdit->Enable();
     CellEdit->SetSize(x1, static_cast<int>(top), std::max(x2 - x1, 20), std::max(static_cast<int>(band), 14));
+    CellEdit->SetColors(*wxBLACK, *wxWHITE);
     CellEdit->ChangeValue(wxString(shown.c_str()));
     CellEdit->Show();
     CellEdit->SetFocus();
     if (selectAll) CellEdit->SelectAll();
     else CellEdit->SetInsertionPointEnd();
+    CellEdit->ShowPosition(CellEdit->GetInsertionPoint());
     CellEditOpen = true;
     return true;
 }
@@ -175,21 +176,46 @@ bool CBudget::OpenCellEditor(const std::wstring& text, bool selectAll) {
 void CBudget::CloseCellEditor() {
     CellEditOpen = false;
     if (!CellEdit) return;
+    // The focus comes back before the editor hides (a hidden focused
+    // window hands it on to its next sibling); a focus already on its way
+    // to another window stays there.
+    if (GetHandle() && !CellEdit->LosingFocus()) SetFocus();
     CellEdit->Hide();
     CellEdit->Disable();
-    if (GetHandle()) SetFocus();
 }
 
 bool CBudget::CommitCellEdit() {
     // Only an open editor commits: its last text is not stored again.
     if (!CellEditOpen || !CellEdit) return false;
     const std::wstring text = CellEdit->GetValue().ToStdWstring();
+    const bool leaving = CellEdit->LosingFocus();
     CloseCellEditor();
     std::wstring error;
     const bool done = StoreBudgetValue(EditRow, EditField, EditStart, EditFinish, text, error);
-    if (!error.empty()) ShowErrorMessage(error);
+    if (!error.empty()) {
+        // Not while the focus is between two windows.
+        if (leaving) CallAfter([error] { ShowErrorMessage(error); });
+        else ShowErrorMessage(error);
+    }
     if (GetHandle()) Redraw();
     return done;
+}
+
+void CBudget::OnEditorKey(GridKey key) {
+    // A key posted before the edit ended finds nothing to end.
+    if (!CellEditOpen) return;
+    switch (key) {
+        case GridKey::Enter: CommitCellEdit(); break;
+        case GridKey::Left:
+        case GridKey::Right:
+            CommitCellEdit();
+            StepPeriod(key == GridKey::Left ? -1 : 1);
+            break;
+        // The cursor moves; the edit stays on its own cell.
+        case GridKey::Up:
+        case GridKey::Down: StepBand(key == GridKey::Up ? -1 : 1); break;
+        default: break;
+    }
 }
 
 bool CBudget::StoreBudgetValue(int row, int field, TimeValue start, TimeValue finish, const std::wstring& text,

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "GuiTestEnvironment.h"
@@ -21,6 +22,8 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/budget/Budget.h"
+#include "views/grid/CellEdit.h"
+#include "views/grid/CellEditPress.h"
 
 namespace lumora::test {
 namespace {
@@ -584,6 +587,105 @@ TEST_F(BudgetTest, EveryEntryOfItsMenusTellsWhatItDoesAndReadsApart) {
         ASSERT_NE(item, nullptr) << id;
         EXPECT_NE(item->Text.find(L"Gantt bars"), std::wstring::npos) << ToUtf8(item->Text);
     }
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// The open editor's keys as the budget takes them. Each case types 7 into
+// the upper band of the second project's week 12, then hands the editor one
+// key or one change of the focus.
+TEST_F(BudgetTest, TheEditorsKeysStoreStepOrKeepTheEditByTheBudgetsRules) {
+    budget->Settings.PeriodUnit = 6;
+    Add(518);
+    Add(519);
+    auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 420));
+    frame->Show();
+    const TimeValue week = TIME::StartOfWeekNumber(2026, 12);
+    using Act = EditorAct;
+    struct Case {
+        const char* what;
+        Act act;
+        int key;
+        bool editing;  // the edit is still open
+        bool stored;   // 7 is the week's value, one step more
+        int periods;   // the cursor moved by periods
+        int bands;     // and by bands
+        int heard;     // how often the key (focus changes: Enter) reached the budget
+    };
+    const Case cases[] = {
+        {"Enter stores and the cursor stays", Act::Key, WXK_RETURN, false, true, 0, 0, 1},
+        {"Left stores and steps to the period before", Act::Key, WXK_LEFT, false, true, -1, 0, 1},
+        {"Right stores and steps to the period after", Act::Key, WXK_RIGHT, false, true, 1, 0, 1},
+        {"Up moves the cursor and leaves the edit open", Act::Key, WXK_UP, true, false, 0, -1, 1},
+        {"Down moves the cursor and leaves the edit open", Act::Key, WXK_DOWN, true, false, 0, 1, 1},
+        {"Escape reaches the budget once and changes nothing", Act::Key, WXK_ESCAPE, true, false, 0, 0, 1},
+        {"Tab reaches the budget and changes nothing", Act::Key, WXK_TAB, true, false, 0, 0, 1},
+        {"Delete stays in the editor", Act::Key, WXK_DELETE, true, false, 0, 0, 0},
+        {"Home stays in the editor", Act::Key, WXK_HOME, true, false, 0, 0, 0},
+        {"End stays in the editor", Act::Key, WXK_END, true, false, 0, 0, 0},
+        {"the focus going to another window stores", Act::FocusToOther, 0, false, true, 0, 0, 1},
+        {"the focus coming back to the budget takes nothing", Act::FocusToOwner, 0, true, false, 0, 0, 0},
+        {"a focus change naming no window takes nothing", Act::FocusToNone, 0, true, false, 0, 0, 0},
+    };
+    TimeValue weekEnd = 0;
+    auto valueOf = [&](CProject* p, int field) {
+        double v = 0;
+        int origin = 0;
+        bool money = true;
+        p->SumFieldInPeriod(field, v, week, weekEnd, origin, money);
+        return v;
+    };
+    auto open = [&](int& field) {
+        for (CProject* p : {first, second})
+            for (int f : {518, 519}) p->ClearBudgetField(f);
+        Paint();
+        const CBudget::DrawnCell* cell = CellAt(1, 0, week);
+        ASSERT_NE(cell, nullptr);
+        weekEnd = cell->Finish;
+        ASSERT_TRUE(budget->SelectAt(MiddleOf(*cell)));
+        ASSERT_TRUE(budget->OpenCellEditor(L"7", false));
+        ASSERT_EQ(budget->EditStart, week);
+        ASSERT_TRUE(budget->CellEditOpen);
+        ASSERT_EQ(budget->CellEdit->GetValue(), "7");
+        field = budget->EditField;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int field = 0;
+        open(field);
+        if (HasFatalFailure()) return;
+        CCellEdit& editor = *budget->CellEdit;
+        const int band = budget->SelectedBand;
+        const size_t steps = doc.UndoStack.size();
+        const EditorActHeard heard = ActOnEditor(editor, *frame, c.act, c.key, false, other, budget);
+        EXPECT_EQ(budget->CellEditOpen, c.editing);
+        EXPECT_EQ(editor.IsShown(), c.editing);
+        EXPECT_DOUBLE_EQ(valueOf(second, field), c.stored ? 7 : 0);
+        EXPECT_EQ(doc.UndoStack.size(), steps + (c.stored ? 1 : 0));
+        EXPECT_EQ(TIME::StartOfWeek(budget->SelectedTime), week + c.periods * 7 * 86400);
+        EXPECT_EQ(budget->SelectedBand - band, c.bands);
+        EXPECT_EQ(heard.owner, c.heard);
+        EXPECT_EQ(heard.above, 0) << "no window above the editor sees an ending key";
+        for (int f : {518, 519}) EXPECT_DOUBLE_EQ(valueOf(first, f), 0);
+        if (budget->CellEditOpen) budget->CloseCellEditor();
+    }
+    // Up twice moves the cursor into the first project; the Enter after it
+    // stores into the cell under the editor all the same.
+    int field = 0;
+    open(field);
+    if (HasFatalFailure()) return;
+    PressEditorKey(*budget->CellEdit, WXK_UP);
+    PressEditorKey(*budget->CellEdit, WXK_UP);
+    PressEditorKey(*budget->CellEdit, WXK_RETURN);
+    wxYield();
+    EXPECT_FALSE(budget->CellEditOpen);
+    EXPECT_EQ(budget->SelectedBand, 0);
+    EXPECT_DOUBLE_EQ(valueOf(second, field), 7);
+    for (int f : {518, 519}) EXPECT_DOUBLE_EQ(valueOf(first, f), 0);
 }
 
 }  // namespace
