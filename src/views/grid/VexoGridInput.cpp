@@ -17,6 +17,8 @@
 #include "platform/Text.h"
 #include "platform/gui/BaseGraphics.h"
 #include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
+#include "model/records/FieldDef.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/resources/Actuals.h"
@@ -27,7 +29,9 @@
 #include "views/CommandIds.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/GridStyleCombo.h"
+#include "views/grid/GridCellDoubleClick.h"
 #include "views/grid/GridFilters.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridRowHeader.h"
@@ -49,6 +53,26 @@ GridMods ModsOf(const wxKeyboardState& e) {
     m.ctrl = e.ControlDown();
     m.alt = e.AltDown();
     return m;
+}
+
+// The frame's text panel on an element's memo: 200 left of the current
+// cell and 400 wider, 200 high, below the cell, or above it when it would
+// start in the screen's lower half. The stored memo is edited, not the
+// shown one with its field references filled in.
+void EditMemoOf(CVexoGrid& grid, CBaseData* element, int row) {
+    CVexoDoc* doc = grid.GetDocument();
+    IGridFrame* frame = GetGridFrame();
+    const int field = MemoFieldOf(element);
+    if (!doc || doc->IsWriteProtected() || grid.IsDocumentReadOnly() || !frame || !element || field < 0 || row < 0)
+        return;
+    frame->MakeDocumentCurrent(doc);
+    if (grid.HasCapture()) grid.ReleaseMouse();
+    float x, y, w, h;
+    grid.GetCellRect(x, y, w, h, grid.GetCurrentColumn(), row);
+    wxPoint corner = grid.ClientToScreen(wxPoint(static_cast<int>(x) - 200, static_cast<int>(y + h)));
+    const int cellHeight = static_cast<int>(h);
+    if (corner.y > wxGetDisplaySize().GetHeight() / 2) corner.y -= cellHeight + 200;
+    frame->EditElementText(element, field, MemoTextOf(element), corner.x, corner.y, static_cast<int>(w) + 400, 200);
 }
 }  // namespace
 
@@ -479,8 +503,13 @@ void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
 
 void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     int column = 0, row = 0;
-    HitTestRow({static_cast<float>(event.GetX()), static_cast<float>(event.GetY())}, &column, &row, nullptr);
-    if (column <= 0) return;
+    const GridPoint at{static_cast<float>(event.GetX()), static_cast<float>(event.GetY())};
+    HitTestRow(at, &column, &row, nullptr);
+    if (column <= 0) {
+        // A row's memo mark: the memo in the frame's text panel.
+        if (const CMemoArea* memo = MemoAreaAt(at)) EditMemoOf(*this, memo->Object, row);
+        return;
+    }
     if (row < 0) {
         // On the header: with Ctrl a calculated column's formula, else the
         // column's field takes a new name.
@@ -499,6 +528,23 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     if (column != CurrentColumn || row != CurrentRow) GoToCell(column, row);
     const GridDoubleClick action = ClassifyDoubleClick(column, row);
     if (action == GridDoubleClick::None) return;
+    if (ToggleGroupHeading(*this, row)) return;
+    if (action == GridDoubleClick::InsertElement || action == GridDoubleClick::OpenLink) {
+        RunDoubleClick(action, column, row);
+        return;
+    }
+    // A calculated cell opens its column's formula while formulas may be
+    // edited.
+    if (HasCapture()) ReleaseMouse();
+    if (EditCurrentColumnFormula(*this)) return;
+    if (RunDoubleClick(action, column, row)) return;
+    // The option to edit every cell in place comes before the lists, the
+    // calendar and the dialogs.
+    if (Options().Option78) {
+        BeginCellEdit(0);
+        return;
+    }
+    if (PickCellFromValueList(*this, column, row)) return;
     if (action == GridDoubleClick::Calendar && Month) {
         if (HasCapture()) ReleaseMouse();
         float x, y, w, h;
@@ -508,7 +554,6 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
         Month->ShowAt(ClientToScreen(wxPoint(static_cast<int>(x), static_cast<int>(y + h))), GetDropDownDay(column, row));
         return;
     }
-    if (RunDoubleClick(action, column, row)) return;
     // A week task's day periods (field 104): its work week in the calendar
     // times dialog, the week alone.
     if (auto* weekTask = IsRowDataRow(row) ? dynamic_cast<CWeekTask*>(GetRowObject(row)) : nullptr;
@@ -546,7 +591,10 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
                 if (Part->FetchGeocodes(address)) return;
             }
         }
-    BeginCellEdit(0);
+    // A cell no editor takes: its element's text style.
+    if ((GetColumnFieldBits(column, true) & (FieldBit::Number | FieldBit::Text)) && CanEditCell(column, row))
+        BeginCellEdit(0);
+    else EditRowTextStyle(*this, row);
 }
 
 bool CVexoGrid::OpenElementDialogAt(int column, int row) {

@@ -482,6 +482,9 @@ TEST(VexoGrid, HelpAndTheExtraButtonsReachTheirTopicAndTheSheets) {
 }  // namespace lumora::test
 
 #include "../ValueDialogsStub.h"
+#include "ScriptedStyleEditor.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "views/grid/GridHosts.h"
 
 namespace lumora::test {
 namespace {
@@ -570,6 +573,190 @@ TEST(VexoGrid, ADoubleClickOnAColumnHeaderRenamesItsFieldInOneStep) {
         wxYield();
     }
     SetValueDialogs(before);
+}
+
+// The frame's panels as a test sees them: the formula and text editors.
+class PanelFrame : public IGridFrame {
+public:
+    PanelFrame() : m_before(GetGridFrame()) { SetGridFrame(this); }
+    ~PanelFrame() override { SetGridFrame(m_before); }
+    void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+    void ShowCellValue(const std::wstring&) override {}
+    bool EditColumnFormula(CBaseArray*, int field) override {
+        formulaField = field;
+        return true;
+    }
+    bool EditElementText(CBaseData* element, int field, const std::wstring& text, int, int, int width,
+                         int height) override {
+        textElement = element;
+        textField = field;
+        this->text = text;
+        textSize = {width, height};
+        return true;
+    }
+    int formulaField = -1;
+    CBaseData* textElement = nullptr;
+    int textField = -1;
+    std::wstring text;
+    wxSize textSize;
+
+private:
+    IGridFrame* m_before;
+};
+
+// A part whose task fields take the task pools' value lists, as the view
+// part's do.
+class ListedPart : public FakeGridPart {
+public:
+    std::vector<std::wstring>* GetFieldValueList(int field) override {
+        return doc && field >= TaskField::Text1 ? doc->TaskPools().GetValueList(field - TaskField::Text1) : nullptr;
+    }
+};
+
+struct PickSouth : CValueDialogsStub {
+    bool EditValues(wxWindow*, std::vector<std::wstring>*, std::wstring* chosen, const wxFont*) override {
+        ++asked;
+        if (chosen) *chosen = L"South";
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
+    TableSettingsGuard settings;
+    const bool option78 = Options().Option78;
+    struct Case {
+        const char* what;
+        int field;
+        bool inPlaceOption;
+        int formulaField;  // opened in the frame's panel (-1: none)
+        bool editor;       // the in-place editor opens
+        int listAsked, styleAsked;
+        const wchar_t* textAfter;  // the cell's text afterwards (null: unchanged)
+        size_t steps;
+    };
+    const Case cases[] = {
+        {"a calculated cell opens its column's formula", TaskField::Number1, false, TaskField::Number1, false, 0, 0,
+         nullptr, 0},
+        {"a value-list cell takes the picked text", TaskField::Text1, false, -1, false, 1, 0, L"South", 1},
+        {"with every cell edited in place the list waits", TaskField::Text1, true, -1, true, 0, 0, nullptr, 0},
+        {"a text cell opens the editor", TaskField::Name, false, -1, true, 0, 0, nullptr, 0},
+        {"a cell no editor takes edits its element's text style", TaskField::SumAmounts, false, -1, false, 0, 1,
+         nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        BuildSampleProject(doc);
+        doc.RecalcAll();
+        doc.ClearUndoStack();
+        CTaskArray& tasks = doc.GetProject(0)->Tasks;
+        tasks.GetFormulaRef(TaskField::Number1) = L"1+1";
+        CTask* task = tasks.GetTask(0);
+        std::wstring north = L"North";
+        task->SetFieldText(TaskField::Text1, north);
+        *doc.TaskPools().GetValueList(0) = {L"", L"North", L"South"};
+        Options().Option78 = c.inPlaceOption;
+        PanelFrame panels;
+        PickSouth lists;
+        IValueDialogs* before = ValueDialogs();
+        SetValueDialogs(&lists);
+        int styleAsked = 0;
+        ScriptedStyleEditor styles([&](CDrawing&) { return ++styleAsked, false; });
+        ListedPart part;
+        part.doc = &doc;
+        part.type = DataType::Task;
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+        auto* grid = new CVexoGrid;
+        grid->Part = &part;
+        ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+        frame->Show();
+        tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+        grid->GetColumns().InsertColumn(&tasks, 1, c.field);
+        grid->UpdateColumnPositions();
+        const int column = grid->GetColumns().FindField(c.field);
+        ASSERT_GT(column, 0);
+        const std::wstring old = grid->CellText(column, 0);
+        float x, y, w, h;
+        grid->GetCellRect(x, y, w, h, column, 0);
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+            wxMouseEvent e(type);
+            e.m_x = static_cast<int>(x + w / 2);
+            e.m_y = static_cast<int>(y + h / 2);
+            e.m_leftDown = true;
+            e.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(e);
+        }
+        if (grid->HasCapture()) grid->ReleaseMouse();
+        EXPECT_EQ(panels.formulaField, c.formulaField);
+        EXPECT_EQ(grid->EditorOpen != 0, c.editor);
+        EXPECT_EQ(lists.asked, c.listAsked);
+        EXPECT_EQ(styleAsked, c.styleAsked);
+        EXPECT_EQ(grid->CellText(column, 0), c.textAfter ? std::wstring(c.textAfter) : old);
+        EXPECT_EQ(doc.UndoStack.size(), c.steps);
+        SetValueDialogs(before);
+        grid->Part = nullptr;
+        frame->Destroy();
+        wxYield();
+    }
+    Options().Option78 = option78;
+}
+
+TEST(VexoGrid, ADoubleClickOnARowsMemoMarkOpensTheStoredMemoInTheFramesTextPanel) {
+    TableSettingsGuard settings;
+    CVexoDoc doc;
+    BuildSampleProject(doc);
+    CTaskArray& tasks = doc.GetProject(0)->Tasks;
+    CTask* task = tasks.GetTask(1);
+    std::wstring memo = L"Check the slab";
+    task->SetFieldText(TaskField::TaskMemo, memo);
+    PanelFrame panels;
+    FakeGridPart part;
+    part.doc = &doc;
+    part.type = DataType::Task;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(900, 500));
+    auto* grid = new CVexoGrid;
+    grid->Part = &part;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(880, 460)));
+    frame->Show();
+    tasks.ForEachInOutline([&](CBaseHier* t) { grid->AddRow(t); });
+    grid->Refresh();
+    grid->Update();
+    wxYield();
+    const CMemoArea* mark = nullptr;
+    for (const CMemoArea& a : grid->MemoAreas)
+        if (a.Object == task) mark = &a;
+    ASSERT_TRUE(mark) << "the painted row shows its memo mark";
+    const GridRectF rect = mark->Rect;
+    auto click = [&](int atX, int atY) {
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+            wxMouseEvent e(type);
+            e.m_x = atX;
+            e.m_y = atY;
+            e.m_leftDown = true;
+            e.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(e);
+        }
+        if (grid->HasCapture()) grid->ReleaseMouse();
+    };
+    // Beside the mark in the row header: nothing.
+    click(2, static_cast<int>(rect.y + rect.height / 2));
+    EXPECT_EQ(panels.textElement, nullptr);
+    click(static_cast<int>(rect.x + rect.width / 2), static_cast<int>(rect.y + rect.height / 2));
+    EXPECT_EQ(panels.textElement, task);
+    EXPECT_EQ(panels.textField, TaskField::TaskMemo);
+    EXPECT_EQ(panels.text, memo);
+    EXPECT_EQ(panels.textSize.GetHeight(), 200);
+    EXPECT_FALSE(grid->EditorOpen);
+    EXPECT_TRUE(doc.UndoStack.empty()) << "the panel's OK makes the step";
+    // A read-only document opens nothing.
+    panels.textElement = nullptr;
+    doc.ReadOnly = true;
+    click(static_cast<int>(rect.x + rect.width / 2), static_cast<int>(rect.y + rect.height / 2));
+    EXPECT_EQ(panels.textElement, nullptr);
+    grid->Part = nullptr;
+    frame->Destroy();
+    wxYield();
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "views/grid/GridCellDoubleClick.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
+#include "model/records/Styles.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "views/CommandIds.h"
+#include "views/ValueQuestions.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridLayout.h"
+#include "views/grid/GridRow.h"
+#include "views/grid/GridRowOps.h"
+#include "views/grid/GridTable.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kCaptionCellEdit = 461, kCaptionStyle = 856;
+}  // namespace
+
+bool ToggleGroupHeading(CGridTable& t, int row) {
+    const CGridRow* heading = row >= 0 && row < t.GetRowCount() ? t.GetRow(row) : nullptr;
+    if (!heading || !heading->IsGroupRow() || !t.Part) return false;
+    // A folded heading has none of its members or subheadings below it.
+    const CGridRow* next = row + 1 < t.GetRowCount() ? t.GetRow(row + 1) : nullptr;
+    const bool open = next && (next->IsDataRow() ||
+                               (next->IsGroupRow() && next->Group->GetLevel() > heading->Group->GetLevel()));
+    t.CurrentRow = row;
+    t.Part->RunPartCommandId(open ? Cmd::CollapseRows : Cmd::ExpandRows);
+    return true;
+}
+
+bool PickCellFromValueList(CGridTable& t, int column, int row) {
+    CVexoDoc* doc = t.GetDocument();
+    if (!doc || t.IsDocumentReadOnly() || !t.IsRowDataRow(row) || !t.GetRowObject(row) || !t.CanEditCell(column, row))
+        return false;
+    t.CurrentColumn = column;
+    t.CurrentRow = row;
+    std::vector<std::wstring>* list = CurrentColumnValueList(t);
+    if (!list) return false;
+    const std::wstring before = t.CellText(column, row);
+    std::wstring chosen = before;
+    // The dialog edits a copy: Cancel leaves the list and the cell as they were.
+    std::vector<std::wstring> edited = *list;
+    if (!PickFromValueList(t.QuestionParent(), &edited, chosen)) {
+        edited = *list;
+        chosen = before;
+    }
+    if (edited.size() == 1 && edited.front().empty()) edited.clear();
+    const bool listChanged = edited != *list;
+    if (!listChanged && chosen == before) return true;
+    CEditCommit step(doc, !t.NoUndo);
+    // The lists are no part of a collection's image: the model's keeps them
+    // and the cell with them.
+    if (listChanged) step.Model();
+    else step.Collection(t.GetDataArray());
+    if (listChanged) {
+        *list = std::move(edited);
+        doc->RegisterRebuildPending = true;
+    }
+    if (chosen != before) t.SetCellValue(column, row, chosen, false);
+    step.Push(kCaptionCellEdit, Refresh::TableEdit);
+    t.RepaintNow();
+    return true;
+}
+
+bool EditRowTextStyle(CGridTable& t, int row) {
+    CVexoDoc* doc = t.GetDocument();
+    CBaseData* element = doc && !t.IsDocumentReadOnly() && t.IsRowDataRow(row) ? t.GetRowObject(row) : nullptr;
+    if (!element || !element->ReadTextStyle()) return false;
+    // Declared before the dialog; a cancelled or unchanged style leaves no step.
+    CEditCommit step(doc, !t.NoUndo);
+    step.Object(element);
+    CText* own = element->GetTextStyle();
+    CText edited = *own;
+    if (!t.EditStyle(edited) || SameStoredStyle(edited, *own)) return true;
+    *own = edited;
+    own->Font.Reset();
+    if (t.GetLayout().LevelStyles && element->GetTypeCode() == DataType::Task)
+        static_cast<CTask*>(element)->IgnoreHierStyle = 1;
+    step.Push(kCaptionStyle, Refresh::NoRecalc);
+    t.RedrawWithCompanion();
+    return true;
+}
+
+int MemoFieldOf(const CBaseData* element) {
+    if (dynamic_cast<const CTask*>(element)) return TaskField::TaskMemo;
+    if (dynamic_cast<const CPlace*>(element)) return CPlace::MemoField;
+    if (dynamic_cast<const CResourcePool*>(element)) return ResField::ResMemo;
+    return -1;
+}
+
+}  // namespace lumora
