@@ -11,6 +11,7 @@
 #include <thread>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -161,20 +162,20 @@ std::vector<CActuals*> ActualsIn(CVexoDoc& doc, const std::wstring& task, int fi
     return out;
 }
 
-TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
-    Screen screen(1600, 1000);
-    Program lumora(screen, "timetable-actual");
-    const fs::path file = lumora.CopyOfSample();
+// The prepared sample started; the first part's Time table tab, its fields
+// button, then field 92 (the actual amount) from the change list; the
+// document as it was saved and the first week of Formwork A1 on the screen.
+void StartOnActualAmount(Screen& screen, Program& lumora, fs::path& file, std::unique_ptr<CVexoDoc>& doc, Cell& week) {
+    file = lumora.CopyOfSample();
     PrepareSample(screen, file);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(lumora.Start(file));
+    doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
     const int part = 0;
     const PartInfo info = lumora.Part(part);
     TableState table = OpenWithDefaultField(lumora, part);
     ASSERT_EQ(table.buttons.count(0), 1u);
-    // Field 92, the actual amount, from the change list.
-    auto doc = ReadDocument(file);
-    ASSERT_TRUE(doc);
     CMenuNode menu;
     menu.Append(CTimeTable::FieldChoiceMenu(*doc->GetDataArray(1, -1), CTimeTable::IdAddFieldBase, -1, L"add"));
     menu.Append(CTimeTable::FieldChoiceMenu(*doc->GetDataArray(1, -1), CTimeTable::IdChangeFieldBase, 88, L"change"));
@@ -188,18 +189,31 @@ TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
     lumora.Sync();
     table = AskTable(lumora, part);
     ASSERT_EQ(table.fields, std::vector<int>{92});
-
-    // The double click on Formwork A1's first whole week, 40, Enter.
     const Row row = lumora.RowOf(L"Formwork A1", part);
     CTask* formwork = TaskNamed(*doc, L"Formwork A1");
     ASSERT_NE(formwork, nullptr);
-    const Cell* week = nullptr;
     for (const Cell& c : table.cells)
         if (c.row == row.index && c.finish >= formwork->GetStart() && c.start <= formwork->GetFinish() &&
-            c.x + c.w > info.chart.x + 10)
-            if (!week) week = &c;
-    ASSERT_NE(week, nullptr) << "a week of Formwork A1 on the screen";
-    const Cell target = *week;
+            c.x + c.w > info.chart.x + 10) {
+            week = c;
+            return;
+        }
+    FAIL() << "a week of Formwork A1 on the screen";
+}
+
+TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-actual");
+    fs::path file;
+    std::unique_ptr<CVexoDoc> doc;
+    Cell target;
+    StartOnActualAmount(screen, lumora, file, doc, target);
+    if (HasFatalFailure()) return;
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    CTask* formwork = TaskNamed(*doc, L"Formwork A1");
+
+    // The double click on Formwork A1's first whole week, 40, Enter.
     const int undoBefore = lumora.State().undo;
     // The middle of the cell's part on the screen.
     const float left = std::max(target.x, static_cast<float>(info.chart.x) + 2);
@@ -533,6 +547,82 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
     EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(10)));
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The cell editor by real keys on a week of Formwork A1's actual amount: 9
+// and Escape leave nothing; 6 and Enter record the week in one step and
+// move on to the next week; one Ctrl+Z takes it back; Left, 4 and a click
+// into the part's table record 4 in the week, the focus staying in the
+// table.
+TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheTable) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-editor");
+    fs::path file;
+    std::unique_ptr<CVexoDoc> doc;
+    Cell target;
+    StartOnActualAmount(screen, lumora, file, doc, target);
+    if (HasFatalFailure()) return;
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    const int steps = lumora.State().undo;
+    auto saved = [&] {
+        std::map<int64_t, double> weeks;
+        EXPECT_TRUE(lumora.Save());
+        auto d = ReadDocument(file);
+        EXPECT_TRUE(d);
+        if (d)
+            for (CActuals* a : ActualsIn(*d, L"Formwork A1", 92)) {
+                EXPECT_EQ(a->ActFinishDate - a->ActStartDate, 7 * 86400 - 1);
+                weeks[a->ActStartDate] = a->Value.GetValue();
+            }
+        return weeks;
+    };
+    const float left = std::max(target.x, static_cast<float>(info.chart.x) + 2);
+    const Point inCell{static_cast<int>((left + target.x + target.w) / 2), static_cast<int>(target.y + target.h / 2)};
+
+    lumora.DoubleClick(inCell);
+    lumora.Type("9");
+    lumora.Sync();
+    const std::wstring editing = lumora.State().focus;
+    EXPECT_EQ(editing.rfind(L"CCellEdit", 0), 0u) << ToUtf8(editing);
+    lumora.Screenshot("timetable-editor-1-typed");
+    lumora.Key("Escape");
+    lumora.Sync();
+    lumora.Screenshot("timetable-editor-2-dropped");
+    EXPECT_EQ(lumora.State().undo, steps) << "Escape records nothing";
+    EXPECT_NE(lumora.State().focus, editing) << "the editor is gone";
+    EXPECT_TRUE(saved().empty());
+
+    // Typing on the selected cell opens the editor with the character.
+    lumora.Type("6");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().focus, editing);
+    lumora.Key("Return");
+    lumora.Sync();
+    lumora.Screenshot("timetable-editor-3-stored");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 6}}));
+
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_TRUE(saved().empty());
+    lumora.Screenshot("timetable-editor-4-undone");
+
+    // Enter moved the selection on a week, Left brings it back: 4 goes
+    // there, and a click into the table takes it.
+    lumora.Key("Left");
+    lumora.Type("4");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().focus, editing);
+    const Row row = lumora.RowOf(L"Formwork A1", part);
+    lumora.Click({info.grid.x + info.grid.w / 2, row.MidY()});
+    lumora.Sync();
+    lumora.Screenshot("timetable-editor-5-clicked-away");
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    EXPECT_EQ(lumora.State().focus.rfind(L"CVexoGrid", 0), 0u) << "the focus stays where the click put it";
+    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 4}}));
+    lumora.Kill();
 }
 
 }  // namespace
