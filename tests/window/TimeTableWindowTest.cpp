@@ -550,8 +550,8 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
 }
 
 // The cell editor by real keys on a week of Formwork A1's actual amount: 9
-// and Escape leave nothing; 6 and Enter record the week in one step and
-// move on to the next week; one Ctrl+Z takes it back; Left, 4 and a click
+// and Escape leave nothing; 16, Home, Delete and Enter record 6 in the week
+// in one step and move on to the next week; one Ctrl+Z takes it back; Left, 4 and a click
 // into the part's table record 4 in the week, the focus staying in the
 // table.
 TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheTable) {
@@ -593,10 +593,15 @@ TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheT
     EXPECT_NE(lumora.State().focus, editing) << "the editor is gone";
     EXPECT_TRUE(saved().empty());
 
-    // Typing on the selected cell opens the editor with the character.
-    lumora.Type("6");
+    // Typing on the selected cell opens the editor with the character;
+    // Home and Delete act in the text only.
+    lumora.Type("16");
     lumora.Sync();
     EXPECT_EQ(lumora.State().focus, editing);
+    lumora.Key("Home");
+    lumora.Key("Delete");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps);
     lumora.Key("Return");
     lumora.Sync();
     lumora.Screenshot("timetable-editor-3-stored");
