@@ -12,6 +12,7 @@
 
 #include "AppMenuFiles.h"
 #include "FormWindow.h"
+#include "GroupByMonth.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/TextUtil.h"
@@ -266,32 +267,8 @@ TEST(FormWindow, AGroupHeadingShowsTheSumOfItsRows) {
     PartInfo info = lumora.Part(part);
 
     // The rows grouped by month from a date column's header menu.
-    const TableCells before = lumora.Cells(part);
-    ASSERT_EQ(before.HeadingRows(), 0);
-    int dateColumn = -1;
-    for (size_t c = 1; c < before.headers.size() && dateColumn < 0; ++c) {
-        const std::vector<std::wstring> texts = before.Column(static_cast<int>(c));
-        if (!texts.empty() && std::all_of(texts.begin(), texts.end(), [](const std::wstring& t) {
-                return t.size() == 8 && t[2] == L'.' && t[5] == L'.';
-            }))
-            dateColumn = static_cast<int>(c);
-    }
-    ASSERT_GT(dateColumn, 0) << "a column of dates";
-    int nameIndex = -1;
-    for (const Column& c : info.columns)
-        if (c.field == TaskField::Name) nameIndex = c.index;
-    ASSERT_GE(nameIndex, 0);
-    lumora.Click({info.columns[static_cast<size_t>(nameIndex)].x + 10, info.rows[0].MidY()});
-    lumora.Key("Escape");
-    for (int k = nameIndex; k < dateColumn; ++k) lumora.Key("Right");
-    info = lumora.Part(part);
-    const Column date = info.columns[static_cast<size_t>(dateColumn)];
-    ASSERT_LT(date.x + 10, info.grid.Right()) << "the date column is in sight";
-    lumora.Click({std::min(date.x + date.w / 2, info.grid.Right() - 5), info.grid.y + 4}, 3);
-    ASSERT_TRUE(lumora.WaitForMenu());
-    lumora.Key("o");
-    lumora.Key("m");
-    lumora.Sync();
+    GroupRowsByMonth(lumora, part);
+    if (HasFatalFailure()) return;
     const TableCells grouped = lumora.Cells(part);
     ASSERT_GT(grouped.HeadingRows(), 0) << "heading rows per month";
 

@@ -1,9 +1,12 @@
 // Double clicks on the table in the real program: a yes/no cell flips and
 // flips back, an empty date cell opens the month calendar at the task's
 // start and a picked day lands in the cell, the empty row after the last
-// task takes exactly one new task; each one undo step.
+// task takes exactly one new task; each one undo step. A value-list cell
+// takes the entry picked in its list's dialog, which one Ctrl+Z takes back;
+// a group heading folds and opens again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -11,6 +14,7 @@
 #include <thread>
 
 #include "FieldPalette.h"
+#include "GroupByMonth.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -18,12 +22,13 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
 
-constexpr int kName = 14, kBarSubRows = 21, kStartNoEarlier = 36;
+constexpr int kName = 14, kBarSubRows = 21, kStartNoEarlier = 36, kText1 = 207;
 
 int ColumnX(const PartInfo& part, int field) {
     for (const Column& c : part.columns)
@@ -145,6 +150,103 @@ TEST(TableDoubleClickWindow, YesNoFlipsADateCellTakesAPickedDayAndTheLastRowTake
     doc = Saved(lumora, file);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->GetProject(0)->Tasks.GetSize(), tasks + 1) << "exactly one task";
+    lumora.Kill();
+}
+
+std::wstring Text1Of(const fs::path& file, const std::wstring& task) {
+    auto doc = ReadDocument(file);
+    CTask* t = doc ? TaskNamed(*doc, task) : nullptr;
+    std::wstring text = L"(none)";
+    if (t) t->GetFieldText(kText1, text);
+    return text;
+}
+
+// The shown rows of the first part: how many, and the headings among them.
+int ShownRows(const TableCells& cells) {
+    int rows = 0;
+    for (const Cell& c : cells.cells) rows = std::max(rows, c.row + 1);
+    return rows;
+}
+
+TEST(TableDoubleClickWindow, AValueListCellTakesThePickedEntryInOneStepAndAGroupHeadingFoldsAndOpens) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "double-click-lists");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // The text field's list, and the cell's text one of its entries.
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* task = TaskNamed(*doc, L"Concrete B3");
+        ASSERT_TRUE(task);
+        std::wstring north = L"North";
+        task->SetFieldText(kText1, north);
+        std::vector<std::wstring>* list = doc->TaskPools().GetValueList(0);
+        ASSERT_TRUE(list);
+        *list = {L"", L"North", L"South"};
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click({ColumnX(lumora.Part(0), kName), lumora.RowOf(L"Concrete B3").MidY()});
+    lumora.Key("Escape");
+    InsertTaskColumnsFromPalette(lumora, file, {kText1},
+                                 {ColumnX(lumora.Part(0), kName), lumora.RowOf(L"Concrete B3").MidY()});
+    if (HasFatalFailure()) return;
+    const int textX = ColumnX(lumora.Part(0), kText1);
+    ASSERT_GT(textX, lumora.Part(0).grid.x);
+    ASSERT_LT(textX, lumora.Part(0).grid.Right());
+    ASSERT_TRUE(lumora.Save());
+    ASSERT_EQ(Text1Of(file, L"Concrete B3"), L"North");
+    const int steps = lumora.State().undo;
+
+    // The list opens on the cell's entry; the one below it is picked.
+    DoubleClickCell(lumora, textX, lumora.RowOf(L"Concrete B3"));
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10))) << "the value-list dialog";
+    lumora.Key("Down");
+    lumora.Sync();
+    lumora.Screenshot("double-click-value-list");
+    auto ok = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return (w.id == 5100 || w.id == 1) && w.rect.w > 0; });
+    ASSERT_TRUE(ok) << "OK";
+    lumora.Click(ok->rect.Centre());
+    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    lumora.Screenshot("double-click-value-picked");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Text1Of(file, L"Concrete B3"), L"South") << "the picked entry is in the cell";
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(Text1Of(file, L"Concrete B3"), L"North") << "one Ctrl+Z gives the old text back";
+
+    // The rows grouped by month from a date column's header menu.
+    GroupRowsByMonth(lumora, 0);
+    if (HasFatalFailure()) return;
+    const TableCells grouped = lumora.Cells(0);
+    ASSERT_GT(grouped.HeadingRows(), 0) << "heading rows";
+    int heading = -1;
+    for (const Cell& c : grouped.cells)
+        if (c.heading && c.column == 0 && heading < 0) heading = c.row;
+    ASSERT_GE(heading, 0);
+    const int open = ShownRows(grouped);
+    auto headingRow = [&lumora, heading]() -> std::optional<Row> {
+        for (const Row& r : lumora.Part(0).rows)
+            if (r.index == heading) return r;
+        return std::nullopt;
+    };
+    std::optional<Row> row = headingRow();
+    ASSERT_TRUE(row);
+    lumora.Screenshot("double-click-grouped");
+    DoubleClickCell(lumora, ColumnX(lumora.Part(0), kName), *row);
+    lumora.Sync();
+    const TableCells folded = lumora.Cells(0);
+    lumora.Screenshot("double-click-heading-folded");
+    EXPECT_LT(ShownRows(folded), open) << "the heading's rows fold";
+    EXPECT_EQ(folded.HeadingRows(), grouped.HeadingRows()) << "the headings stay";
+    row = headingRow();
+    ASSERT_TRUE(row);
+    DoubleClickCell(lumora, ColumnX(lumora.Part(0), kName), *row);
+    lumora.Sync();
+    EXPECT_EQ(ShownRows(lumora.Cells(0)), open) << "and open again";
+    lumora.Screenshot("double-click-heading-open");
     lumora.Kill();
 }
 
