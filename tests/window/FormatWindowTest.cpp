@@ -86,6 +86,9 @@ TEST(FormatWindow, BarFillGalleryPreviewsAppliesAndUndoes) {
 
     const std::optional<RibbonElement> solid = Element(lumora, "item", 32885 * 10000 + 0);
     ASSERT_TRUE(solid) << "the bar-fill gallery shows its first item";
+    // The first showing of the page draws the pictures of its galleries.
+    EXPECT_GT(CountNear(before, solid->rect, orange), solid->rect.w * solid->rect.h / 4)
+        << "the solid fill's item shows its picture";
     lumora.MoveTo(solid->rect.Centre());
     const Image hovered = lumora.Screenshot("format-gallery-hover");
     EXPECT_GT(CountNear(hovered, bars, orange), orangeBefore + 30) << "the bars show the hovered fill";

@@ -64,6 +64,14 @@ CStyleRibbonGallery::CStyleRibbonGallery(wxWindow* parent, CStyleGalleryModel& m
         move.SetEventType(wxEVT_MOTION);
         CallAfter([this, move]() mutable { ProcessWindowEvent(move); });
     });
+    // The pictures are drawn before the first paint shows them.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        if (!m_drawn) {
+            m_drawn = true;
+            SetItemCount(static_cast<int>(GetCount()));
+        }
+        e.Skip();
+    });
     // The extension button opens the popup of every item.
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         if (e.GetEventObject() == this) CallAfter([this] { ShowPopup(); });
@@ -81,8 +89,16 @@ void CStyleRibbonGallery::SetItemCount(int count) {
     Freeze();
     Clear();
     const wxSize size = ScaledItemSize(m_model);
+    // Until then one blank picture of the items' size lays them out.
+    wxBitmap blank;
+    if (!m_drawn) {
+        blank.Create(size.x, size.y, 24);
+        wxMemoryDC dc(blank);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+    }
     for (int i = 0; i < count; ++i)
-        Append(DrawItemBitmap(m_model, i, size), i, reinterpret_cast<void*>(static_cast<intptr_t>(i) + 1));
+        Append(m_drawn ? DrawItemBitmap(m_model, i, size) : blank, i, reinterpret_cast<void*>(static_cast<intptr_t>(i) + 1));
     Realize();
     Thaw();
     Refresh();

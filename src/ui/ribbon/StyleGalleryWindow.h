@@ -25,7 +25,8 @@ class CStyleRibbonGallery : public wxRibbonGallery {
 public:
     CStyleRibbonGallery(wxWindow* parent, CStyleGalleryModel& model, const CGalleryHandlers& handlers);
     CStyleGalleryModel& Model() { return m_model; }
-    // Rebuilds the items for the count (their pictures drawn again).
+    // Rebuilds the items for the count (their pictures drawn again, or at
+    // the gallery's first paint when it has not painted yet).
     void SetItemCount(int count);
     // The count of the model for the options' palettes now.
     void Rebuild();
@@ -41,6 +42,9 @@ private:
     int IndexOf(const wxRibbonGalleryItem* item) const;
     CStyleGalleryModel& m_model;
     const CGalleryHandlers& m_handlers;
+    // Whether the items hold their pictures: a frame builds every gallery
+    // of the ribbon, most of them on pages that are not shown yet.
+    bool m_drawn = false;
 };
 
 // All items of a gallery in rows, as the Parts give them per row; hover
