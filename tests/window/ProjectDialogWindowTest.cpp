@@ -144,6 +144,7 @@ TEST(ProjectDialogWindow, NameMemoAndLogAreOneStep) {
     lumora.Click(button->rect.Centre());
     auto dlg = WaitForDialog(lumora, "CProjectDlg");
     ASSERT_TRUE(dlg) << "the message bar's button opens the project dialog";
+    EXPECT_EQ(dlg->label, L"Project") << "the title names the type in full: " << ToUtf8(dlg->label);
 
     auto nameBox = Control(lumora, "CProjectDlg", kProjectName);
     ASSERT_TRUE(nameBox);
