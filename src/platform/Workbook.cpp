@@ -427,17 +427,17 @@ private:
         const std::string& Part;
         WorkbookSheet& Sheet;
         xmlParserCtxtPtr Context = nullptr;
-        std::optional<Refused> Failure;
+        std::optional<Refused> Failure{};
         // Any other throw (out of memory) must not unwind through the
         // parser's frames: it is carried out past them.
-        std::exception_ptr Other;
+        std::exception_ptr Other{};
         int Row = -1, Column = -1, Depth = 0;
         bool First = true, InCell = false, HasValue = false, HasInline = false;
         // The text being gathered (a cell's value or inline text) and the
         // depth of the element that holds it.
         std::string* Into = nullptr;
         int IntoDepth = 0;
-        std::string Type, Style, Value, Inline;
+        std::string Type{}, Style{}, Value{}, Inline{};
     };
 
     static std::string_view AttributeOf(int count, const xmlChar** attributes, const char* local) {
