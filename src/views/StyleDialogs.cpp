@@ -164,8 +164,7 @@ void ClampFillForDialog(CFill& fill) {
 
 namespace {
 
-// String 34076 names the picture editor's lightening.
-constexpr int kTransparencyCaption = 190040, kSwapColoursTip = 190041;
+constexpr int kSwapColoursTip = 190041;
 
 wxString Text(int id, const wchar_t* english) {
     const std::wstring t = LoadResString(id);

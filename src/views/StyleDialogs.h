@@ -20,6 +20,10 @@ namespace lumora {
 class CDrawing;
 class CText;
 
+// The caption of a fill's transparency, in the area dialog and the
+// ribbon's number box (string 34076 names the picture editor's lightening).
+constexpr int kTransparencyCaption = 190040;
+
 // The font dialog on a text style: its size in pixels shown in points, a
 // screen of twice the dots (or more) doubling it for the dialog; `effects`
 // offers colour, underline and strike-out. A colour left as it was keeps

@@ -37,10 +37,6 @@ namespace lumora {
 
 namespace {
 
-// The transparency's caption (string 34076 names the picture editor's
-// lightening).
-constexpr int kTransparencyCaption = 190040;
-
 bool Editable(CVexoDoc* doc) { return doc && !doc->ReadOnly && !doc->IsWriteProtected(); }
 
 bool CtrlHeld() { return wxGetKeyState(WXK_CONTROL); }
