@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AppMenuFiles.h"
+#include "DataTypeMenu.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -309,6 +310,51 @@ TEST(PropertiesPaneWindow, AnActualListedFromTheTableIsEditedAsOneUndoStep) {
         EXPECT_DOUBLE_EQ(valueOf(*doc, second), 3.0) << "one Ctrl+Z gives the value back";
     }
     lumora.Screenshot("pane-actuals-undone");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The pane's rows as "label=value" lines.
+std::wstring PaneText(Program& lumora) {
+    std::wstring out;
+    for (const PropertyRow& r : lumora.Properties()) out += r.label + L"=" + r.value + L"\n";
+    return out;
+}
+
+// A table switched from tasks to places: the pane lists the place the
+// table now stands on, with a place's rows and values, as it does when the
+// planner steps onto that place.
+TEST(PropertiesPaneWindow, ATableSwitchedToPlacesListsItsCurrentPlace) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-type-switch");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    int nameX = -1;
+    for (const Column& c : part.columns)
+        if (c.field == 14) nameX = c.x + c.w / 2;
+    ASSERT_GT(nameX, 0);
+    lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
+    ASSERT_TRUE(WaitUntil([&] { return PaneText(lumora).find(L"=Formwork A1\n") != std::wstring::npos; }))
+        << "the pane lists the task: " << ToUtf8(PaneText(lumora));
+    const std::wstring task = PaneText(lumora);
+
+    ShowFirstPartAs(lumora, 9, 7);
+    lumora.Sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    lumora.Screenshot("pane-type-switch-places");
+    const std::wstring switched = PaneText(lumora);
+    ASSERT_GT(lumora.Part(0).rowCount, 1) << "the table lists places";
+
+    // The same place again, stepped onto by the keys.
+    lumora.Key("Down");
+    lumora.Key("Up");
+    lumora.Sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lumora.Sync();
+    const std::wstring stepped = PaneText(lumora);
+    lumora.Screenshot("pane-type-switch-stepped");
+    EXPECT_NE(stepped, task) << "a place has rows and values of its own";
+    EXPECT_EQ(switched, stepped) << "after the switch the pane lists the table's current place";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -279,6 +279,10 @@ bool CViewPartCore::OnSelectDataType(int command) {
     if (type == kCalendarType) ChangeViewKind(kCalendarKind);
     RefreshGrid();
     RedrawPart();
+    // The pane listed an element of the type before: it turns to the one
+    // the table stands on now, with that type's rows.
+    if (IGridFrame* frame = GetGridFrame(); frame && Table && doc)
+        frame->FillPropertyList(Table->GetCurrentObject(), Table, true, 0);
     // The part has shown itself: the step asks for no refresh.
     step.Push(ViewStepCaption(), Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
                                      Refresh::NoWaitCursor | Refresh::NotModified);
