@@ -19,6 +19,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/OutlineRefusal.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -122,23 +123,27 @@ bool CViewPartCore::CanOutdent() {
 
 std::wstring OutlineRefusal(CViewPartCore& part, bool indent) {
     if (part.DataType != DataType::Task || !part.Table) return {};
-    auto quoted = [](const CTask* t) { return L"\"" + t->Name + L"\""; };
-    const std::wstring chain = L" is in a place chain: the tasks of a place chain keep their outline level.";
+    // Each reason names the task or tasks in quotes.
+    constexpr int kInChain = 190050, kTopLevel = 190051, kNoneAbove = 190052, kAboveInChain = 190053, kLinkedAbove = 190054;
+    auto told = [](int id, const CTask* t, const CTask* other = nullptr) {
+        const std::wstring a = L"\"" + t->Name + L"\"";
+        return other ? Format(LoadResString(id), a, L"\"" + other->Name + L"\"") : Format(LoadResString(id), a);
+    };
     const std::vector<int> rows = part.SelectedDataRows();
     if (rows.size() >= 2) {
         for (int r : rows)
-            if (auto* t = dynamic_cast<CTask*>(part.Table->GetRowObject(r)); t && InPlaceChain(t)) return quoted(t) + chain;
+            if (auto* t = dynamic_cast<CTask*>(part.Table->GetRowObject(r)); t && InPlaceChain(t)) return told(kInChain, t);
         return {};
     }
     auto* e = dynamic_cast<CTask*>(part.Table->GetCurrentObject());
     auto* tasks = e ? dynamic_cast<CTaskArray*>(e->pArray) : nullptr;
     if (!tasks) return {};
-    if (InPlaceChain(e)) return quoted(e) + chain;
-    if (!indent) return e->Parent ? std::wstring() : quoted(e) + L" is at the top level already.";
+    if (InPlaceChain(e)) return told(kInChain, e);
+    if (!indent) return e->Parent ? std::wstring() : told(kTopLevel, e);
     auto* above = static_cast<CTask*>(tasks->FindPrevious(e));
-    if (!above) return quoted(e) + L" has no task above it on its level to go under.";
-    if (InPlaceChain(above)) return L"The task above, " + quoted(above) + L"," + chain;
-    if (AreTasksLinked(e, above)) return quoted(e) + L" is linked with " + quoted(above) + L", the task it would go under.";
+    if (!above) return told(kNoneAbove, e);
+    if (InPlaceChain(above)) return told(kAboveInChain, above);
+    if (AreTasksLinked(e, above)) return told(kLinkedAbove, e, above);
     return {};
 }
 
