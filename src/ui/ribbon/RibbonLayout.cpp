@@ -436,7 +436,7 @@ RibbonCategory View(const RibbonInputs& in) {
         c.Panels.push_back({L"ShowPeriodPanelInRibbonView", S(555, "Period"), L"",
                             {PeriodButton(S(555, "Period")), Button(Cmd::DoubleSpan, S(545, "Zoom Out"), V),
                              Button(Cmd::HalveSpan, S(546, "Zoom In"), V + 1), Button(34530, S(34382, "Previous")),
-                             Button(34531, S(34383, "Next")), Check(34381, S(34381, "Today Line")),
+                             Button(34531, S(34383, "Next")), Check(34381, S(34381, "Own Time")),
                              // The focused graph's running sums.
                              Check(7100, S(757, "Running Sums"))}});
     if (in.IsVisible(L"ShowProgressPanelInRibbonView"))
