@@ -608,15 +608,26 @@ TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheT
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
     EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 6}}));
 
+    // Ctrl+Z while typing is the editor's; the step stays.
+    lumora.Type("7");
+    lumora.Sync();
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    EXPECT_EQ(lumora.State().focus, editing);
+    lumora.Key("Escape");
+    lumora.Key("Left");
+    lumora.Sync();
+    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 6}}));
+
     lumora.Key("ctrl+z");
     lumora.Sync();
     EXPECT_EQ(lumora.State().undo, steps);
     EXPECT_TRUE(saved().empty());
     lumora.Screenshot("timetable-editor-4-undone");
 
-    // Enter moved the selection on a week, Left brings it back: 4 goes
+    // Enter moved the selection on a week, Left brought it back: 4 goes
     // there, and a click into the table takes it.
-    lumora.Key("Left");
     lumora.Type("4");
     lumora.Sync();
     EXPECT_EQ(lumora.State().focus, editing);

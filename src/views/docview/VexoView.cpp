@@ -31,6 +31,7 @@
 #include "views/docview/TimeDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/gantt/Gantt.h"
+#include "views/grid/CellEdit.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -1046,9 +1047,14 @@ bool CVexoView::EditUndo(bool redo, int steps) {
         else FocusedNote->Undo();
         return false;
     }
-    if (CVexoGrid* grid = GetCommandTarget(); grid && grid->EditorOpen && grid->CellEdit) {
-        if (redo) grid->CellEdit->Redo();
-        else grid->CellEdit->Undo();
+    CCellEdit* editor = nullptr;
+    if (CVexoGrid* grid = GetCommandTarget(); grid && grid->EditorOpen && grid->CellEdit) editor = grid->CellEdit;
+    // The charts' and forms' in-place editors while one has the keyboard.
+    if (auto* focused = dynamic_cast<CCellEdit*>(wxWindow::FindFocus()); !editor && focused && focused->IsShown())
+        editor = focused;
+    if (editor) {
+        if (redo) editor->Redo();
+        else editor->Undo();
         return false;
     }
     if (!m_doc || m_doc->ReadOnly || steps < 1) return false;
