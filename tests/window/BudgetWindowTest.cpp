@@ -14,6 +14,7 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
+#include "platform/Text.h"
 #include "views/budget/Budget.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -260,6 +261,26 @@ TEST(BudgetWindow, MonthlyBudgetShownAndATypedValueIsOneStep) {
     ASSERT_NE(filled, nullptr);
     EXPECT_DOUBLE_EQ(SavedValue(file, 0, 518, filled->start, filled->finish), filled->value);
     lumora.Screenshot("budget-5-undone");
+
+    // With the editor open Up only moves the cursor and Escape changes
+    // nothing; Enter then stores into the cell under the editor.
+    lumora.Click(target.Centre());
+    lumora.Type("5");
+    lumora.Sync();
+    const std::wstring editing = lumora.State().focus;
+    EXPECT_EQ(editing.rfind(L"CCellEdit", 0), 0u) << ToUtf8(editing);
+    lumora.Key("Up");
+    lumora.Key("Escape");
+    lumora.Sync();
+    lumora.Screenshot("budget-6-up-and-escape");
+    EXPECT_EQ(lumora.State().undo, undoBefore);
+    EXPECT_EQ(lumora.State().focus, editing) << "the edit stays open";
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_DOUBLE_EQ(SavedValue(file, 0, 518, target.start, target.finish), 5);
+    lumora.Screenshot("budget-7-stored-under-the-editor");
     lumora.Kill();
 }
 
