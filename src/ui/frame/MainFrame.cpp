@@ -232,8 +232,10 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     CreateOutlookBar();
     ShowMessageBar(std::wstring());
     ApplyUiFont();
-    BuildRibbon(true);
+    // The look first: the ribbon's pages take its art as they are made, so
+    // that the ribbon is laid out once.
     SetApplicationLook(m_host.Profile().GetInt(L"ApplicationLook", 1215), true);
+    BuildRibbon(true);
     if (const int skin = m_host.Profile().GetInt(L"Skin", -1); skin >= 0) SetApplicationLook(1310 + skin, false);
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
