@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/DocumentMemo.h"
 #include "document/VexoDoc.h"
@@ -406,6 +407,29 @@ TEST(ProjectDialogWindow, ANewPoolClosedWithOkHasOneTaskWithoutAPlace) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->TaskPools().GetSize(), pools);
     EXPECT_EQ(saved->GetProject(0)->Tasks.GetSize(), tasks);
+}
+
+// A new document's first save names its project of the default name after
+// the file: the status bar's name box shows the new name at once, and the
+// title stays unmarked.
+TEST(ProjectDialogWindow, AFirstSaveShowsTheProjectNamedAfterItsFile) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "project-first-save");
+    ASSERT_TRUE(lumora.Start());
+    const auto statusName = StatusNameBox(lumora, L"Project");
+    ASSERT_TRUE(statusName) << "a new document's project has the default name";
+    const fs::path file = lumora.Root() / "Harbour.vxd";
+    lumora.Key("ctrl+s");
+    ChooseFile(lumora, file, true, "project-first-save-dialog");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && !lumora.State().modified; })) << "saved";
+    EXPECT_TRUE(WaitFor([&] { return TextAt(lumora, *statusName) == L"Harbour"; }))
+        << "the status bar shows the saved name: " << ToUtf8(TextAt(lumora, *statusName));
+    lumora.Screenshot("project-first-save-saved");
+    EXPECT_FALSE(lumora.State().modified) << "showing the name changes nothing";
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetProject(0)->FieldText(kProjectName), L"Harbour");
+    EXPECT_EQ(lumora.Close(), 0);
 }
 
 }  // namespace

@@ -102,6 +102,22 @@ struct FramePayload {
     intptr_t lParam = 0;
 };
 
+std::vector<std::wstring> ProjectNames(CVexoDoc& doc) {
+    std::vector<std::wstring> names;
+    for (int i = 0; CProject* p = doc.GetProjectArray() ? doc.GetProject(i) : nullptr; ++i) names.push_back(p->Name);
+    return names;
+}
+
+// A save that writes a project of the default name names it after the
+// file: the panes and the status bar show the new name, and the document
+// stays saved.
+bool SaveShowingNames(CMainFrame& frame, CVexoDoc& doc, bool (CVexoDoc::*save)()) {
+    const std::vector<std::wstring> names = ProjectNames(doc);
+    if (!(doc.*save)()) return false;
+    if (ProjectNames(doc) != names) frame.RefreshAfterChange(0, nullptr, Refresh::NotModified | Refresh::NoRecalc);
+    return true;
+}
+
 // The document's own commands: the second target of the routing.
 class CDocumentCommands : public CCommandTable {
 public:
@@ -111,7 +127,7 @@ public:
             if (!doc) return;
             // A save that asked for a name put the file first in the list.
             const std::wstring was = doc->PathName;
-            if (doc->OnFileSave() && doc->PathName != was) frame.RefreshRecentFiles();
+            if (SaveShowingNames(frame, *doc, &CVexoDoc::OnFileSave) && doc->PathName != was) frame.RefreshRecentFiles();
         });
     }
 };
@@ -405,7 +421,8 @@ void CMainFrame::SetupRouting() {
     h.CommitProjectName = [commitField] { commitField(Cmd::ProjectName, 14); };
     h.FileClose = [this] { ReplaceDocument(); };
     h.FileSaveAs = [this] {
-        if (CVexoDoc* doc = GetActiveDocument(); doc && doc->OnFileSaveAs()) RefreshRecentFiles();
+        if (CVexoDoc* doc = GetActiveDocument(); doc && SaveShowingNames(*this, *doc, &CVexoDoc::OnFileSaveAs))
+            RefreshRecentFiles();
     };
     h.ShowSelectedView = [this] { m_tabRow->SetActiveTab(0); };
     h.RecentFile = [this](int index) {
