@@ -13,6 +13,7 @@
 #include <set>
 
 #include "GuiTestEnvironment.h"
+#include "views/MessageRecorder.h"
 #include "model/ArchiveFixture.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -686,6 +687,20 @@ TEST_F(BudgetTest, TheEditorsKeysStoreStepOrKeepTheEditByTheBudgetsRules) {
     EXPECT_EQ(budget->SelectedBand, 0);
     EXPECT_DOUBLE_EQ(valueOf(second, field), 7);
     for (int f : {518, 519}) EXPECT_DOUBLE_EQ(valueOf(first, f), 0);
+    // A text that is no number with the focus gone to another window: told
+    // once the focus has got there, not while it moves; nothing stored.
+    Messages told;
+    open(field);
+    if (HasFatalFailure()) return;
+    budget->CellEdit->ChangeValue("abc");
+    const size_t steps = doc.UndoStack.size();
+    EditorLosesFocus(*budget->CellEdit, other);
+    EXPECT_FALSE(budget->CellEditOpen);
+    EXPECT_TRUE(told.Texts.empty()) << "not while the focus moves";
+    wxYield();
+    EXPECT_EQ(told.Texts.size(), 1u);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    EXPECT_DOUBLE_EQ(valueOf(second, field), 0);
 }
 
 }  // namespace

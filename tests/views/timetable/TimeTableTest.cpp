@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "GuiTestEnvironment.h"
+#include "views/MessageRecorder.h"
 #include "document/SampleProject.h"
 #include "model/ArchiveFixture.h"
 #include "model/core/Time.h"
@@ -1438,6 +1439,18 @@ TEST_F(TimeTableEditTest, TheEditorsKeysEndMoveOrKeepTheEditByTheTablesRules) {
         EXPECT_TRUE(ActualsOf(above, 92).empty() && ActualsOf(below, 92).empty());
         if (table_->CellEditOpen) table_->HideCellEditor();
     }
+    // A text that is no number with the focus gone to another window: told
+    // once the focus has got there, not while it moves; nothing stored.
+    Messages told;
+    ASSERT_TRUE(table_->HandleTableChar(L'x'));
+    const int steps = doc.UndoPosition;
+    EditorLosesFocus(*table_->CellEdit, other);
+    EXPECT_FALSE(table_->CellEditOpen);
+    EXPECT_TRUE(told.Texts.empty()) << "not while the focus moves";
+    wxYield();
+    EXPECT_EQ(told.Texts.size(), 1u);
+    EXPECT_EQ(doc.UndoPosition, steps);
+    EXPECT_TRUE(ActualsOf(t, 92).empty());
 }
 
 }  // namespace
