@@ -409,6 +409,23 @@ TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
     EXPECT_TRUE(project->StartFinishHistory.empty());
 }
 
+namespace {
+
+// Puts the task's parent on the task's place and chains the two, the parent
+// first or the task first.
+void ChainWithParent(CTask* t, bool parentFirst) {
+    auto* p = static_cast<CTask*>(t->Parent);
+    ASSERT_NE(p, nullptr);
+    p->PlaceCache = t->PlaceCache;
+    p->PlaceId = t->PlaceId;
+    CTask* first = parentFirst ? p : t;
+    CTask* second = parentFirst ? t : p;
+    first->PlaceSucc = second;
+    second->PlacePred = first;
+}
+
+}  // namespace
+
 // The place chains of a project too large for one thread to check alone:
 // what breaks the place rules loses its buffers, in list order, whatever
 // the threads; a place not looked up yet is looked up and keeps them.
@@ -417,6 +434,7 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
         const char* what;
         std::function<void(GeneratedProject&, CTask*)> fault;
         size_t removed;  // lines of the message, one a cut chain end
+        int group = 0;   // sub-tasks a parent task, 0 for a flat list
     } cases[] = {
         {"nothing", [](GeneratedProject&, CTask*) {}, 0},
         {"a task moved to another floor alone",
@@ -431,12 +449,17 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
              t->PlaceId = g.floors[static_cast<size_t>(t->PlaceId == g.floors[0]->Id)]->Id;
          },
          2},
+        // A task's parent put on its floor and chained to it, either way
+        // round: each lies in the other's parent chain.
+        {"a chain from the task into its parent", [](GeneratedProject&, CTask* t) { ChainWithParent(t, false); }, 1, 10},
+        {"a chain from the parent into its sub-task", [](GeneratedProject&, CTask* t) { ChainWithParent(t, true); }, 1, 10},
+        {"sub-tasks chained on their floors", [](GeneratedProject&, CTask*) {}, 0, 10},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> messages;
         std::vector<std::vector<int>> chains;
         for (int threads : {1, 8}) {
-            GeneratedProject g(20000);
+            GeneratedProject g(20000, std::make_unique<CVexoDocBase>(), c.group);
             CTask* t = g.project->Tasks.GetTask(17003);
             CPlace* place = t->PlaceCache;
             c.fault(g, t);

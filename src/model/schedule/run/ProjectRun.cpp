@@ -33,13 +33,20 @@ int64_t TicksNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Whether one of two other tasks lies in the other's parent chain. A task
+// without a parent lies in no chain of another task, and asking says so
+// without reading the other's list and parents, a miss on most tasks.
+bool InOneChain(const CTask* t, const CTask* n) {
+    return (n->Parent && t->IsAncestorOf(n)) || (t->Parent && n->IsAncestorOf(t));
+}
+
 // The chain neighbour n of t breaks the place rules: another place, the task
 // itself, or one of the two lies in the other's parent chain.
 bool IsInvalidNeighbour(CTask* t, CTask* n) {
     if (!n) return false;
     if (n == t) return true;
     if (n->GetPlace() != t->GetPlace()) return true;
-    return t->IsAncestorOf(n) || n->IsAncestorOf(t);
+    return InOneChain(t, n);
 }
 
 // Below twice this many tasks the buffers are checked on one thread.
@@ -54,7 +61,7 @@ bool MayHaveInvalidNeighbour(const CTask* t) {
     for (const CTask* n : {t->PlaceSucc, t->PlacePred}) {
         if (!n) continue;
         if (n == t || unknownPlace(t) || unknownPlace(n) || n->PlaceCache != t->PlaceCache) return true;
-        if (t->IsAncestorOf(n) || n->IsAncestorOf(t)) return true;
+        if (InOneChain(t, n)) return true;
     }
     return false;
 }
@@ -68,11 +75,14 @@ bool AnyInvalidNeighbour(const std::vector<CBaseData*>& items) {
     ParallelChunks(n, kBufferChecksPerThread, 0, [&](int begin, int end) {
         constexpr int kTaskAhead = 16, kNeighboursAhead = 8;
         for (int i = begin; i < end && !any.load(std::memory_order_relaxed); ++i) {
-            if (i + kTaskAhead < end) PrefetchMembers(&static_cast<const CTask*>(items[static_cast<size_t>(i + kTaskAhead)])->PlaceSucc);
+            if (i + kTaskAhead < end) {
+                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i + kTaskAhead)]);
+                PrefetchMembers(&a->PlaceSucc, &a->Parent);
+            }
             if (i + kNeighboursAhead < end) {
                 const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(i + kNeighboursAhead)]);
                 for (const CTask* nb : {a->PlaceSucc, a->PlacePred}) {
-                    if (nb) PrefetchMembers(&nb->PlaceCache);
+                    if (nb) PrefetchMembers(&nb->PlaceCache, &nb->Parent);
                 }
             }
             if (MayHaveInvalidNeighbour(static_cast<const CTask*>(items[static_cast<size_t>(i)]))) any.store(true, std::memory_order_relaxed);
@@ -222,11 +232,14 @@ void CProject::RemoveInvalidBuffers() {
     // well ahead, and the neighbours' once it has arrived.
     constexpr size_t kTaskAhead = 16, kNeighboursAhead = 8;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i + kTaskAhead < items.size()) PrefetchMembers(&static_cast<const CTask*>(items[i + kTaskAhead])->PlaceSucc);
+        if (i + kTaskAhead < items.size()) {
+            const auto* a = static_cast<const CTask*>(items[i + kTaskAhead]);
+            PrefetchMembers(&a->PlaceSucc, &a->Parent);
+        }
         if (i + kNeighboursAhead < items.size()) {
             const auto* a = static_cast<const CTask*>(items[i + kNeighboursAhead]);
             for (const CTask* n : {a->PlaceSucc, a->PlacePred}) {
-                if (n) PrefetchMembers(&n->PlaceCache);
+                if (n) PrefetchMembers(&n->PlaceCache, &n->Parent);
             }
             PrefetchMembers(&a->PlaceCache);
         }
