@@ -367,6 +367,50 @@ bool BuildListedTaskLinks(const std::vector<CBaseData*>& links, const std::vecto
     return true;
 }
 
+// The tasks' link lists, each the active links of the task in link-list
+// order, from one walk over the links on the calling thread. False when a
+// link breaks the link rules, having changed nothing but the lists of the
+// list's tasks and the summary (cleared and filled up to that link) and the
+// tasks' ListMark (their index in the list): the caller drops those links
+// and builds the lists again.
+bool BuildTaskLinksUnlessOneBreaks(const std::vector<CBaseData*>& links, const std::vector<CBaseData*>& tasks, CTask& summary) {
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        auto* t = static_cast<CTask*>(tasks[i]);
+        t->ListMark = static_cast<int>(i);
+        t->Links.clear();
+        // A list built for the first time takes room for a few links at
+        // once rather than growing one link at a time.
+        if (t->Links.capacity() == 0) t->Links.reserve(kFirstLinkRoom);
+    }
+    summary.Links.clear();
+    // Ends whose lists were not cleared (another project's tasks): what
+    // they were given goes again if a link breaks the rules.
+    std::vector<CTask*> outside;
+    auto give = [&](CTask* end, CLink* l) {
+        end->Links.push_back(l);
+        if (end != &summary && IndexIn(tasks, end) < 0) outside.push_back(end);
+    };
+    constexpr size_t kLinkAhead = 16, kTasksAhead = 8;
+    for (size_t j = 0; j < links.size(); ++j) {
+        if (j + kLinkAhead < links.size()) PrefetchMembers(&static_cast<const CLink*>(links[j + kLinkAhead])->Pred);
+        if (j + kTasksAhead < links.size()) {
+            const auto* a = static_cast<const CLink*>(links[j + kTasksAhead]);
+            for (const CTask* t : {a->Pred, a->Succ}) {
+                if (t) PrefetchMembers(&t->pArray, &t->Parent, &t->Links, &t->ListMark);
+            }
+        }
+        auto* l = static_cast<CLink*>(links[j]);
+        if (BreaksRules(l)) {
+            for (auto end = outside.rbegin(); end != outside.rend(); ++end) (*end)->Links.pop_back();
+            return false;
+        }
+        if (!l->IsActive()) continue;
+        give(l->Pred, l);
+        if (l->Succ != l->Pred) give(l->Succ, l);
+    }
+    return true;
+}
+
 }  // namespace
 
 void CProject::BuildTaskLinks(CTask* task) {
@@ -388,6 +432,13 @@ void CProject::BuildTaskLinks(CTask* task) {
     // rules.
     if (!task && ParallelTeamSize(Links.GetSize(), kLinksPerThread) > 1 &&
         BuildListedTaskLinks(items, Tasks.Items(), SummaryTask)) {
+        m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
+        return;
+    }
+    // Mostly no link breaks the rules: the lists are built in the same walk
+    // that checks, and only when one breaks them are they built again after
+    // the links that break them have gone.
+    if (!task && BuildTaskLinksUnlessOneBreaks(items, Tasks.Items(), SummaryTask)) {
         m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
         return;
     }
