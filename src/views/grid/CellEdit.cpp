@@ -110,7 +110,26 @@ void CCellEdit::OnCharHook(wxKeyEvent& event) {
 }
 
 void CCellEdit::OnKeyDown(wxKeyEvent& event) {
+    if (ClipboardKey(event)) return;
     if (TakeKey(event)) event.Skip();
+}
+
+bool CCellEdit::ClipboardKey(const wxKeyEvent& event) {
+    // The control characters of these keys never reach the text (see
+    // OnChar), so the control would not see them either: the editor runs
+    // what they stand for itself.
+    if (!event.ControlDown() || event.AltDown()) return false;
+    switch (event.GetKeyCode()) {
+        case 'A': SelectAll(); return true;
+        case 'C': Copy(); return true;
+        case 'X':
+            if (IsEditable()) Cut();
+            return true;
+        case 'V':
+            if (IsEditable()) Paste();
+            return true;
+        default: return false;
+    }
 }
 
 bool CCellEdit::TakeKey(const wxKeyEvent& event) {

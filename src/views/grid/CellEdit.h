@@ -65,6 +65,8 @@ public:
 private:
     void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Ctrl+A, C, X and V select, copy, cut and paste; true when taken.
+    bool ClipboardKey(const wxKeyEvent& event);
     // The key's handling; true when the control's own processing follows.
     bool TakeKey(const wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
