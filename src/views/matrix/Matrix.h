@@ -31,10 +31,10 @@
 
 class wxButton;
 class wxFrame;
-class wxTextCtrl;
 
 namespace lumora {
 
+class CCellEdit;
 class CBaseArray;
 class CGraph;
 class CMatrix;
@@ -429,7 +429,10 @@ public:
     void OnEditCell();
     // The keys of the closed editor; false for keys the matrix leaves.
     bool OnMatrixKey(wxKeyEvent& event);
-    wxTextCtrl* CellEdit = nullptr;
+    // A key the open editor hands over (a window-library key code): Enter
+    // and the arrows commit and move, Escape drops; others stay typing.
+    void OnEditorKey(int key);
+    CCellEdit* CellEdit = nullptr;
     bool EditorOpen = false;
 
     // --- Commands ---

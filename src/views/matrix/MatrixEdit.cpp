@@ -3,8 +3,6 @@
 // it, and Enter writes the text into the value field of every element of
 // the cell that the field belongs to, as one step. The elements parse the
 // text themselves; a text they refuse changes nothing and is told.
-#include <wx/textctrl.h>
-
 #include <algorithm>
 
 #include "document/VexoDoc.h"
@@ -14,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "views/grid/CellEdit.h"
 #include "views/grid/GridClipboard.h"
 #include "views/matrix/Matrix.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -22,16 +21,30 @@ namespace lumora {
 
 void CMatrix::CreateCellEditor() {
     if (CellEdit) return;
-    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxPoint(0, 0), wxSize(100, 20),
-                              wxTE_CENTER | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+    // One value a cell, centred; a line break comes only with Ctrl+Enter.
+    CellEdit = new CCellEdit(this, IdCellEdit,
+                             wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_CENTRE | wxTE_PROCESS_ENTER |
+                                 wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
     CellEdit->Hide();
-    CellEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        const int key = e.GetKeyCode();
-        if (key == WXK_ESCAPE) CloseCellEditor();
-        else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) EditKey(WXK_RETURN);
-        else if (key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT) EditKey(key);
-        else e.Skip();
-    });
+    CellEdit->Owner = [this](GridKey key, GridMods) {
+        switch (key) {
+            case GridKey::Enter: OnEditorKey(WXK_RETURN); break;
+            case GridKey::Escape: OnEditorKey(WXK_ESCAPE); break;
+            case GridKey::Left: OnEditorKey(WXK_LEFT); break;
+            case GridKey::Right: OnEditorKey(WXK_RIGHT); break;
+            case GridKey::Up: OnEditorKey(WXK_UP); break;
+            case GridKey::Down: OnEditorKey(WXK_DOWN); break;
+            default: break;
+        }
+    };
+}
+
+void CMatrix::OnEditorKey(int key) {
+    // A key posted before the editor closed finds it closed: it no longer
+    // moves the cursor.
+    if (!EditorOpen) return;
+    if (key == WXK_ESCAPE) CloseCellEditor();
+    else EditKey(key);
 }
 
 bool CMatrix::CurrentCell(int& row, int& k) const {
@@ -172,8 +185,10 @@ void CMatrix::OpenCellEditor(const std::wstring& text, bool selectAll) {
     CreateCellEditor();
     const RectF r = CursorRect();
     if (r.Width <= 0) return;
+    CellEdit->Enable();
     CellEdit->SetSize(static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.Width), static_cast<int>(r.Height));
-    CellEdit->SetValue(text);
+    CellEdit->SetColors(*wxBLACK, *wxWHITE);
+    CellEdit->ChangeValue(text);
     CellEdit->Show();
     CellEdit->SetFocus();
     if (selectAll) CellEdit->SelectAll();
@@ -183,8 +198,13 @@ void CMatrix::OpenCellEditor(const std::wstring& text, bool selectAll) {
 
 void CMatrix::CloseCellEditor() {
     EditorOpen = false;
-    if (CellEdit) CellEdit->Hide();
+    // The focus comes back before the editor hides: a hidden focused
+    // editor hands it to a window of its choosing, which would commit.
     if (GetHandle()) SetFocus();
+    if (CellEdit) {
+        CellEdit->Hide();
+        CellEdit->Disable();
+    }
 }
 
 bool CMatrix::CommitText(const std::wstring& text) {

@@ -18,6 +18,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/graph/Graph.h"
+#include "views/grid/CellEdit.h"
 #include <wx/frame.h>
 #include "platform/Messages.h"
 #include "views/docview/VexoView.h"
