@@ -713,23 +713,16 @@ bool CVexoForm::BeginEdit(int index) {
     } else {
         if (List) List->Hide();
         if (!EditBox) {
-            EditBox = new wxTextCtrl(this, IdEditBox, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                     wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
-            EditBox->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnEditKey(e); });
-            EditBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { HandleEditKey(13); });
-            EditBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-                // A click away keeps what was typed.
-                if (m_editing) CallAfter([this] {
-                        if (m_editing && EditBox && !EditBox->HasFocus()) {
-                            CommitEdit();
-                            CloseEditor();
-                        }
-                    });
-                e.Skip();
-            });
+            // Several lines with Ctrl+Enter; Enter, Escape and Tab come
+            // back as keys of the form.
+            EditBox = new CCellEdit(this, IdEditBox,
+                                    wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
+            EditBox->Hide();
+            EditBox->Owner = [this](GridKey key, GridMods mods) { OnEditorKey(key, mods); };
         }
         EditBox->ChangeValue(Wx(text));
         EditBox->SetEditable(editable);
+        EditBox->SetColors(*wxBLACK, *wxWHITE);
         PositionEditor(EditBox, rect);
         EditBox->Enable();
         EditBox->Show();
@@ -739,6 +732,25 @@ bool CVexoForm::BeginEdit(int index) {
     }
     m_editing = true;
     return true;
+}
+
+void CVexoForm::OnEditorKey(GridKey key, GridMods mods) {
+    if (!m_editing || !EditBox || !EditBox->IsShown()) return;
+    switch (key) {
+        case GridKey::Enter:
+            if (EditBox->LosingFocus()) {
+                // The focus is on its way to another window: it stays there.
+                CommitEdit();
+                CloseEditor();
+                FillControls(nullptr, true);
+            } else {
+                HandleEditKey(13);
+            }
+            break;
+        case GridKey::Escape: HandleEditKey(27); break;
+        case GridKey::Tab: TabToNext(mods.shift); break;
+        default: break;
+    }
 }
 
 void CVexoForm::OnEditKey(wxKeyEvent& e) {
@@ -768,6 +780,9 @@ bool CVexoForm::CommitEdit() {
 void CVexoForm::CloseEditor() {
     m_editing = false;
     if (EditBox && EditBox->IsShown()) {
+        // The focus comes back to the form before the box hides, unless it
+        // is leaving for another window.
+        if (!EditBox->LosingFocus() && FindFocus() == EditBox && GetHandle()) SetFocus();
         EditBox->Hide();
         EditBox->Disable();
     }

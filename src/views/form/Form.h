@@ -20,6 +20,7 @@
 #include "model/records/FieldDef.h"
 #include "model/records/FormControl.h"
 #include "views/form/FormLayout.h"
+#include "views/grid/CellEdit.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -160,7 +161,12 @@ public:
     bool TabToNext(bool backward);
     void CloseEditor();
     bool IsEditing() const { return m_editing; }
-    wxTextCtrl* EditBox = nullptr;
+    // A key the edit box hands over: Enter writes and opens the field
+    // again, Escape drops the typing and opens it again, Tab goes on to
+    // the next field (Shift: the previous one); the arrows stay the text's.
+    // The Enter of a focus lost to another window writes and closes.
+    void OnEditorKey(GridKey key, GridMods mods);
+    CCellEdit* EditBox = nullptr;
     wxComboBox* List = nullptr;
     int CurrentIndex = -1;
     int EditedIndex = -1;

@@ -3,6 +3,7 @@
 // page, and the writes of typed values with their undo steps.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -34,6 +35,7 @@
 #include "views/controls/VexoSpin.h"
 #include "views/controls/VexoBmpBtn.h"
 #include "views/form/Form.h"
+#include "views/grid/CellEditPress.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora::test {
@@ -556,6 +558,95 @@ TEST_F(FormTest, TheEditorWritesOnEnterAndTabWalksTheFields) {
     EXPECT_EQ(form->EditedIndex, 2);
     EXPECT_TRUE(form->TabToNext(true));
     EXPECT_EQ(form->EditedIndex, 1);
+}
+
+// The edit box hands its keys to the form: Enter writes and opens the
+// field again, Escape drops the typing, Tab writes and goes on to the next
+// field, the arrows and Ctrl+Enter stay in the text (a field of several
+// lines), and a focus lost to another window writes and closes.
+TEST_F(FormTest, TheEditBoxsKeysReachTheFormByItsRules) {
+    CTask* task = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    AddField(TaskField::Name, 20, 40, 200, 44);
+    AddField(TaskField::Unit, 240, 42, 100, 22);
+    form->FillControls(nullptr, false);
+    auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, Height + 10));
+    struct Case {
+        const char* what;
+        EditorAct act;
+        int key;
+        bool ctrl;
+        bool editing;     // an editor open after the key
+        int edited;       // on which control
+        bool stored;      // the typed name in the task
+        int heard;        // how often the key (a focus change: Enter) reached the form
+        const char* box;  // the edit box's text afterwards ("": not asked)
+    };
+    const Case cases[] = {
+        {"Enter writes and opens the field again", EditorAct::Key, WXK_RETURN, false, true, 0, true, 1, "x"},
+        {"Escape drops the typing and shows the stored name", EditorAct::Key, WXK_ESCAPE, false, true, 0, false, 1,
+         "Formwork A1"},
+        {"Tab writes and goes on to the next field", EditorAct::Key, WXK_TAB, false, true, 1, true, 1, ""},
+        {"Ctrl+Enter breaks the line", EditorAct::Key, WXK_RETURN, true, true, 0, false, 0, "x\n"},
+        {"Down moves the caret only", EditorAct::Key, WXK_DOWN, false, true, 0, false, 1, "x"},
+        {"Up moves the caret only", EditorAct::Key, WXK_UP, false, true, 0, false, 1, "x"},
+        {"Left moves the caret only", EditorAct::Key, WXK_LEFT, false, true, 0, false, 1, "x"},
+        {"Delete stays in the text", EditorAct::Key, WXK_DELETE, false, true, 0, false, 0, "x"},
+        {"Home stays in the text", EditorAct::Key, WXK_HOME, false, true, 0, false, 0, "x"},
+        {"focus to another window writes and closes", EditorAct::FocusToOther, 0, false, false, -1, true, 1, ""},
+        {"focus to the form takes nothing", EditorAct::FocusToOwner, 0, false, true, 0, false, 0, "x"},
+        {"a focus change naming no window takes nothing", EditorAct::FocusToNone, 0, false, true, 0, false, 0, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        task->Name = L"Formwork A1";
+        form->FillControls(nullptr, false);
+        ASSERT_TRUE(form->BeginEdit(0));
+        CCellEdit& box = *form->EditBox;
+        ASSERT_EQ(box.GetValue(), "Formwork A1");
+        box.ChangeValue("x");
+        box.SetInsertionPointEnd();
+        const size_t steps = doc.UndoStack.size();
+        const EditorActHeard heard = ActOnEditor(box, *frame, c.act, c.key, c.ctrl, other, form);
+        EXPECT_EQ(heard.owner, c.heard);
+        EXPECT_EQ(heard.above, 0) << "no window above the editor sees an ending key";
+        EXPECT_EQ(form->IsEditing(), c.editing);
+        EXPECT_EQ(box.IsShown(), c.editing);
+        if (c.editing) {
+            EXPECT_EQ(form->EditedIndex, c.edited);
+        }
+        EXPECT_EQ(task->Name, c.stored ? L"x" : L"Formwork A1");
+        EXPECT_EQ(doc.UndoStack.size(), steps + (c.stored ? 1 : 0)) << "one step for a written name";
+        if (*c.box) {
+            EXPECT_EQ(box.GetValue(), c.box);
+        }
+        if (form->IsEditing()) form->HandleEditKey(27);
+        form->CloseEditor();
+    }
+    // Shift+Tab from the second field writes it and goes back to the first.
+    ASSERT_TRUE(form->BeginEdit(1));
+    ASSERT_TRUE(form->EditBox->IsShown());
+    form->EditBox->ChangeValue("m3");
+    PressEditorKey(*form->EditBox, WXK_TAB, false, true);
+    wxYield();
+    EXPECT_EQ(form->EditedIndex, 0);
+    EXPECT_EQ(task->FieldText(TaskField::Unit), L"m3");
+    form->HandleEditKey(27);
+    form->CloseEditor();
+    // Two lines typed with Ctrl+Enter go in with Enter, one step that one
+    // Undo takes back.
+    ASSERT_TRUE(form->BeginEdit(0));
+    form->EditBox->ChangeValue("upper");
+    form->EditBox->SetInsertionPointEnd();
+    PressEditorKey(*form->EditBox, WXK_RETURN, true);
+    form->EditBox->AppendText("lower");
+    const size_t steps = doc.UndoStack.size();
+    PressEditorKey(*form->EditBox, WXK_RETURN);
+    wxYield();
+    EXPECT_EQ(task->Name, L"upper\nlower");
+    EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    doc.Undo(1);
+    EXPECT_EQ(task->Name, L"Formwork A1");
 }
 
 // The record buttons move the table's current row, the form following.
