@@ -2,7 +2,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +16,14 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
+#include "views/budget/Budget.h"
 #include "views/graph/Graph.h"
+#include "views/grid/CellEdit.h"
 #include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -82,8 +84,12 @@ bool CAlmanac::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     };
     SelectedOnlyButton = make(1, 759, IdSelectedOnlyButton);
     SecondButton = make(2, 758, IdSecondButton);
-    CellEdit = new wxTextCtrl(this, IdCellEdit, wxEmptyString, wxPoint(0, 0), wxSize(100, 100));
+    CellEdit = new CCellEdit(this, IdCellEdit,
+                             wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB |
+                                 wxBORDER_NONE);
+    CellEdit->SetSize(0, 0, 100, 100);
     CellEdit->Hide();
+    CellEdit->Owner = [this](GridKey key, GridMods) { OnEditorKey(key); };
     ResourceCombo = new wxChoice(this, IdResourceCombo);
     ResourceCombo->Hide();
     ResourceCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Redraw(); });
@@ -401,6 +407,55 @@ bool CAlmanac::FieldPeriodCommand(int id) {
     step.Push(712);
     if (GetHandle()) Redraw();
     return true;
+}
+
+void CAlmanac::HandleEditKey(int key) {
+    if (key == 13) StoreEditorText();
+}
+
+bool CAlmanac::StoreEditorText() {
+    // Only an open editor stores: a plain Enter on the almanac writes no
+    // empty text into a budget.
+    if (!CellEditOpen || !CellEdit || !Table) return true;
+    if (EditRow < 0 || EditRow >= Table->GetRowCount() || !Table->IsDataRow(EditRow)) return true;
+    auto* project = dynamic_cast<CProject*>(Table->GetRowObject(EditRow));
+    if (!project || EditStart >= EditFinish) return true;
+    double value = 0;
+    std::wstring error;
+    if (!CBudget::ParseBudgetText(CellEdit->GetValue().ToStdWstring(), value, error)) {
+        ShowErrorMessage(error);
+        return false;
+    }
+    CEditCommit step(Doc());
+    step.Collection(&project->Budget);
+    project->SetPeriodValue(EditField, value, EditStart, EditFinish);
+    step.Push(CBudget::kValueCaption);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+void CAlmanac::OnEditorKey(GridKey key) {
+    if (!CellEditOpen) return;
+    switch (key) {
+        case GridKey::Enter:
+            // A refused text stays in the editor to be mended.
+            if (!StoreEditorText()) return;
+            CloseCellEditor();
+            break;
+        case GridKey::Left:
+        case GridKey::Right:
+        case GridKey::Up:
+        case GridKey::Down: CloseCellEditor(); break;
+        default: break;
+    }
+}
+
+void CAlmanac::CloseCellEditor() {
+    CellEditOpen = false;
+    if (!CellEdit) return;
+    if (GetHandle() && !CellEdit->LosingFocus()) SetFocus();
+    CellEdit->Disable();
+    CellEdit->Hide();
 }
 
 bool CAlmanac::OnAlmanacCommand(int id) {

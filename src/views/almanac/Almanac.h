@@ -21,11 +21,12 @@
 #include "views/timescale/TimeTableData.h"
 
 class wxChoice;
-class wxTextCtrl;
 
 namespace lumora {
 
 class CActuals;
+class CCellEdit;
+enum class GridKey;
 class CRes;
 class CTask;
 
@@ -128,6 +129,15 @@ public:
     bool FieldPeriodCommand(int id);
     // A field command's index: the legend entry under the last press.
     int FieldAtClick() const;
+    // Enter of the open editor: its number goes into the budget field and
+    // period of the edited project row, one step.
+    void HandleEditKey(int key) override;
+    // False when the editor's text is not a number (told; nothing stored).
+    bool StoreEditorText();
+    // The keys the editor hands over: Enter stores, then Enter and the
+    // arrows close it.
+    void OnEditorKey(GridKey key);
+    void CloseCellEditor();
 
     // --- Members ---
     TimeValue DragTime = 0;
@@ -138,7 +148,7 @@ public:
     wxBitmapButton* SelectedOnlyButton = nullptr;
     wxBitmapButton* SecondButton = nullptr;
     wxChoice* ResourceCombo = nullptr;
-    wxTextCtrl* CellEdit = nullptr;
+    CCellEdit* CellEdit = nullptr;
     bool F2Down = false;
     int EditRow = 0;
     TimeValue EditStart = 0, EditFinish = 0;

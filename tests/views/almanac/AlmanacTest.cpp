@@ -12,6 +12,7 @@
 #include <set>
 
 #include "GuiTestEnvironment.h"
+#include "views/MessageRecorder.h"
 #include "views/MouseEvents.h"
 #include "model/ArchiveFixture.h"
 #include "model/core/Time.h"
@@ -29,6 +30,7 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/almanac/Almanac.h"
+#include "views/grid/CellEditPress.h"
 
 namespace lumora::test {
 namespace {
@@ -521,6 +523,78 @@ TEST_F(AlmanacTest, FieldPeriodCommandsClearAProjectsBudgetAsOneStepEach) {
     doc.Undo(3);
     EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 100);
     EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
+}
+
+// The almanac opens no editor itself; shown over a project's budget period
+// its editor's Enter stores a number there as one step and closes, the
+// arrows close it, and no other key ends it.
+TEST_F(AlmanacTest, TheEditorsEnterStoresABudgetNumberAndTheArrowsCloseIt) {
+    part.DataType = 9;
+    rows.Objects = {static_cast<CBaseData*>(project)};
+    almanac->Settings.PeriodUnit = 4;
+    auto* other = new wxChoice(frame, wxID_ANY, wxPoint(0, Height + 10));
+    auto march = [&] {
+        double v = 0;
+        int origin = 0;
+        bool money = true;
+        project->SumFieldInPeriod(518, v, At(3, 1), At(4, 1), origin, money);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        const char* typed;
+        EditorAct act;
+        int key;
+        bool open;
+        double stored;
+        bool told;
+    };
+    const Case cases[] = {
+        {"Enter stores and closes", "250", EditorAct::Key, WXK_RETURN, false, 250, false},
+        {"Enter on a text that is no number tells and keeps the editor", "12x", EditorAct::Key, WXK_RETURN, true, 0, true},
+        {"Escape is no key of the almanac's", "250", EditorAct::Key, WXK_ESCAPE, true, 0, false},
+        {"Down closes without storing", "250", EditorAct::Key, WXK_DOWN, false, 0, false},
+        {"Up closes without storing", "250", EditorAct::Key, WXK_UP, false, 0, false},
+        {"Left closes without storing", "250", EditorAct::Key, WXK_LEFT, false, 0, false},
+        {"Right closes without storing", "250", EditorAct::Key, WXK_RIGHT, false, 0, false},
+        {"Delete stays in the text", "250", EditorAct::Key, WXK_DELETE, true, 0, false},
+        {"focus to another window stores as Enter", "250", EditorAct::FocusToOther, 0, false, 250, false},
+        {"focus to the almanac takes nothing", "250", EditorAct::FocusToOwner, 0, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project->Budget.RemoveAll();
+        almanac->EditRow = 0;
+        almanac->EditField = 518;
+        almanac->GetPeriodBounds(At(3, 15), almanac->EditStart, almanac->EditFinish);
+        ASSERT_EQ(almanac->EditStart, At(3, 1));
+        CCellEdit& editor = *almanac->CellEdit;
+        editor.Enable();
+        editor.Show();
+        editor.ChangeValue(c.typed);
+        almanac->CellEditOpen = true;
+        Messages messages;
+        const size_t steps = doc.UndoStack.size();
+        EXPECT_EQ(ActOnEditor(editor, *frame, c.act, c.key, false, other, almanac).above, 0);
+        EXPECT_EQ(almanac->CellEditOpen, c.open);
+        EXPECT_EQ(editor.IsShown(), c.open);
+        EXPECT_DOUBLE_EQ(march(), c.stored);
+        EXPECT_EQ(doc.UndoStack.size(), steps + (c.stored != 0 ? 1 : 0));
+        EXPECT_EQ(messages.Texts.size(), c.told ? 1u : 0u);
+        almanac->CloseCellEditor();
+    }
+    // A closed editor stores nothing, whatever it still holds.
+    almanac->CellEdit->ChangeValue("250");
+    almanac->HandleEditKey(13);
+    EXPECT_DOUBLE_EQ(march(), 0);
+    // One Undo takes a stored number back.
+    almanac->CellEditOpen = true;
+    almanac->CellEdit->Show();
+    PressEditorKey(*almanac->CellEdit, WXK_RETURN);
+    wxYield();
+    ASSERT_DOUBLE_EQ(march(), 250);
+    doc.Undo(1);
+    EXPECT_DOUBLE_EQ(march(), 0);
 }
 
 TEST_F(AlmanacTest, TheSettingsMenuLeavesOutTheLongAndHourUnits) {
