@@ -30,6 +30,24 @@
 namespace lumora::test::window {
 namespace {
 
+// Saves, then reads the file back: a task named `present`, none `absent`.
+void ExpectSavedTaskNames(Program& lumora, const fs::path& file, const wchar_t* present, const wchar_t* absent) {
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(TaskNamed(*saved, present), nullptr) << ToUtf8(present);
+    EXPECT_EQ(TaskNamed(*saved, absent), nullptr) << ToUtf8(absent);
+}
+
+// A click off the fields ends the edit; then one Ctrl+Z.
+void UndoOffTheFields(Program& lumora, const PartInfo& info, int part) {
+    lumora.Click({info.chart.x + info.chart.w - 40, info.chart.y + info.chart.h / 2});
+    lumora.Sync();
+    EXPECT_FALSE(AskForm(lumora, part).editing);
+    lumora.Key("ctrl+z");
+    lumora.Sync();
+}
+
 TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) {
     Screen screen(1600, 1000);
     Program lumora(screen, "form");
@@ -84,30 +102,16 @@ TEST(FormWindow, ANameTypedIntoTheFormIsOneStepAndTheRecordButtonsMoveTheTable) 
     const Row renamed = lumora.RowOf(L"Formwork A1 north", part);
     EXPECT_EQ(renamed.index, row.index) << "the table shows the new name";
     lumora.Screenshot("form-2-renamed");
-    ASSERT_TRUE(lumora.Save());
-    {
-        auto saved = ReadDocument(file);
-        ASSERT_TRUE(saved);
-        EXPECT_NE(TaskNamed(*saved, L"Formwork A1 north"), nullptr);
-        EXPECT_EQ(TaskNamed(*saved, L"Formwork A1"), nullptr);
-    }
+    ExpectSavedTaskNames(lumora, file, L"Formwork A1 north", L"Formwork A1");
+    if (HasFatalFailure()) return;
 
     // Off the fields, one Ctrl+Z: the old name back in the file and the form.
-    lumora.Click({info.chart.x + info.chart.w - 40, info.chart.y + info.chart.h / 2});
-    lumora.Sync();
-    EXPECT_FALSE(AskForm(lumora, part).editing);
-    lumora.Key("ctrl+z");
-    lumora.Sync();
+    UndoOffTheFields(lumora, info, part);
     form = AskForm(lumora, part);
     ASSERT_NE(ControlOf(form, TaskField::Name), nullptr);
     EXPECT_EQ(ControlOf(form, TaskField::Name)->value, "Formwork A1");
-    ASSERT_TRUE(lumora.Save());
-    {
-        auto saved = ReadDocument(file);
-        ASSERT_TRUE(saved);
-        EXPECT_NE(TaskNamed(*saved, L"Formwork A1"), nullptr);
-        EXPECT_EQ(TaskNamed(*saved, L"Formwork A1 north"), nullptr);
-    }
+    ExpectSavedTaskNames(lumora, file, L"Formwork A1", L"Formwork A1 north");
+    if (HasFatalFailure()) return;
     lumora.Screenshot("form-3-undone");
 
     // Next record: the table's current row and the form move together.
@@ -137,6 +141,13 @@ void ShowFormTab(Program& lumora, const PartInfo& info) {
     lumora.Sync();
 }
 
+// The row's task made current, then the Form tab.
+void ShowFormOf(Program& lumora, const PartInfo& info, const Row& row) {
+    lumora.Click({info.grid.x + 40, row.MidY()});
+    lumora.Sync();
+    ShowFormTab(lumora, info);
+}
+
 // The first control showing a date as "dd.mm.yy".
 const FormControlInfo* DateControl(const FormState& form) {
     auto digits = [](const std::string& v, size_t at) { return std::isdigit(static_cast<unsigned char>(v[at])) != 0; };
@@ -147,6 +158,85 @@ const FormControlInfo* DateControl(const FormState& form) {
             return &c;
     }
     return nullptr;
+}
+
+// Real keys in the form's edit box: Escape drops the typing and shows the
+// stored name again, Enter stores the new one as one step, Tab goes on to
+// another field, and one Ctrl+Z takes the name back.
+TEST(FormWindow, TheEditBoxDropsOnEscapeStoresOnEnterAndGoesOnWithTab) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "form-keys");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(lumora.Start(file));
+    const int part = 0;
+    const PartInfo info = lumora.Part(part);
+    const Row row = lumora.RowOf(L"Formwork A1", part);
+    ASSERT_GT(row.h, 0);
+    ShowFormOf(lumora, info, row);
+    if (HasFatalFailure()) return;
+    FormState form = AskForm(lumora, part);
+    ASSERT_TRUE(form.shown);
+    ASSERT_NE(ControlOf(form, TaskField::Name), nullptr);
+    const FormControlInfo name = *ControlOf(form, TaskField::Name);
+    const int undoBefore = lumora.State().undo;
+
+    lumora.Click(name.rect.Centre());
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    ASSERT_TRUE(form.editor);
+    ASSERT_TRUE(form.editorFocus);
+    lumora.Key("ctrl+a");
+    lumora.Type("Formwork A1 west");
+    lumora.Sync();
+    EXPECT_EQ(AskForm(lumora, part).editorText, "Formwork A1 west");
+    lumora.Screenshot("form-keys-1-typed");
+    lumora.Key("Escape");
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    EXPECT_TRUE(form.editing) << "the field opens again";
+    EXPECT_TRUE(form.editorFocus);
+    EXPECT_EQ(form.editorText, "Formwork A1") << "the stored name, the typing dropped";
+    EXPECT_EQ(ControlOf(form, TaskField::Name)->value, "Formwork A1");
+    EXPECT_EQ(lumora.State().undo, undoBefore) << "Escape makes no step";
+    lumora.Screenshot("form-keys-2-escaped");
+
+    lumora.Key("ctrl+a");
+    lumora.Type("Formwork A1 east");
+    lumora.Key("Return");
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1) << "one step";
+    EXPECT_TRUE(form.editing);
+    EXPECT_EQ(form.editorText, "Formwork A1 east");
+    EXPECT_NEAR(form.editorRect.x, name.rect.x + 1, 2) << "on the same field";
+    EXPECT_EQ(ControlOf(form, TaskField::Name)->value, "Formwork A1 east");
+    EXPECT_EQ(lumora.RowOf(L"Formwork A1 east", part).index, row.index);
+    lumora.Screenshot("form-keys-3-stored");
+
+    // Tab: the editor leaves the name for another field; nothing more is
+    // written.
+    lumora.Key("Tab");
+    lumora.Sync();
+    form = AskForm(lumora, part);
+    EXPECT_TRUE(form.editing);
+    EXPECT_TRUE(form.editor);
+    EXPECT_FALSE(form.editorRect.x == name.rect.x + 1 && form.editorRect.y == name.rect.y + 1) << "another field";
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+    lumora.Screenshot("form-keys-4-tabbed");
+    ExpectSavedTaskNames(lumora, file, L"Formwork A1 east", L"Formwork A1 west");
+    if (HasFatalFailure()) return;
+
+    // Off the fields, one Ctrl+Z: the old name back.
+    UndoOffTheFields(lumora, info, part);
+    form = AskForm(lumora, part);
+    EXPECT_EQ(ControlOf(form, TaskField::Name)->value, "Formwork A1");
+    EXPECT_EQ(lumora.State().undo, undoBefore);
+    ExpectSavedTaskNames(lumora, file, L"Formwork A1", L"Formwork A1 east");
+    if (HasFatalFailure()) return;
+    lumora.Screenshot("form-keys-5-undone");
+    lumora.Kill();
 }
 
 // The form's tool button: its menu sets the date format the values show
@@ -340,9 +430,7 @@ TEST(FormWindow, BadInputLeavesWhatTheSettersTakeAndABrokenFormulaGoesBack) {
     const PartInfo info = lumora.Part(part);
     const Row row = lumora.RowOf(L"Formwork A1", part);
     ASSERT_GT(row.h, 0);
-    lumora.Click({info.grid.x + 40, row.MidY()});
-    lumora.Sync();
-    ShowFormTab(lumora, info);
+    ShowFormOf(lumora, info, row);
     if (HasFatalFailure()) return;
     FormState form = AskForm(lumora, part);
     ASSERT_TRUE(form.shown);
