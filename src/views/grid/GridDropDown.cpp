@@ -12,7 +12,9 @@
 #include "model/records/EditCommit.h"
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -142,13 +144,22 @@ bool CGridTable::EditCellStyle(int column, int row) {
     CBaseData* object = IsRowDataRow(row) ? GetRowObject(row) : nullptr;
     if (!object) return false;
     const int field = GetColumnFieldId(column);
+    const CFieldDefBits bits = GetColumnFieldBits(column, true);
+    // Under level styles a task's text style chosen here is its own, or the
+    // level's would show instead.
+    auto ownText = [&] {
+        if ((bits & kTextStyle) && GetLayout().LevelStyles)
+            if (auto* task = dynamic_cast<CTask*>(object)) task->IgnoreHierStyle = 1;
+    };
     if (object->GetFieldStyle(field)) {
         // Cancel leaves the element as it was, and no step.
-        object->EditFieldStyle(field, [this](CDrawing& style) { return EditStyle(style); }, !NoUndo);
+        CEditCommit step(GetDocument(), !NoUndo);
+        step.Object(object);
+        if (object->EditFieldStyle(field, [this](CDrawing& style) { return EditStyle(style); }, !NoUndo)) ownText();
+        step.Push(kCaptionCellEdit, Refresh::NoRecalc);
         RedrawTable();
         return true;
     }
-    const CFieldDefBits bits = GetColumnFieldBits(column, true);
     std::unique_ptr<CDrawing> style;
     if (bits & kTextStyle) style = std::make_unique<CText>();
     else if (bits & kFillStyle) style = std::make_unique<CBar>();
@@ -160,6 +171,7 @@ bool CGridTable::EditCellStyle(int column, int row) {
     CEditCommit step(GetDocument(), !NoUndo);
     step.Object(object);
     object->SetStyleOf(field, *style);
+    ownText();
     RedrawTable();
     step.Push(LoadResString(kCaptionCellEdit), Refresh::TableEdit | Refresh::NoRecalc);
     return true;

@@ -242,5 +242,44 @@ TEST(CellDoubleClick, ACellNoEditorTakesEditsItsElementsTextStyleInOneStep) {
     EXPECT_FALSE(EditRowTextStyle(p.table, p.table.GetRowCount())) << "no element under the last row";
 }
 
+TEST(CellDoubleClick, ATextStyleCellUnderLevelStylesGivesTheTaskItsOwnStyleInTheSameStep) {
+    struct Case {
+        const char* what;
+        bool levelStyles, ok;
+        size_t steps;
+        bool ownStyle;
+    };
+    const Case cases[] = {
+        {"under level styles the style is the task's own", true, true, 1, true},
+        {"without level styles only the style changes", false, true, 1, false},
+        {"Cancel changes nothing", true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoubleClickPart p;
+        p.table.GetLayout().LevelStyles = c.levelStyles ? 1 : 0;
+        const int column = p.ColumnOf(TaskField::Font);
+        CTask* task = p.Tasks().GetTask(2);
+        const int row = p.RowOf(task);
+        ASSERT_GT(column, 0);
+        ASSERT_GE(row, 0);
+        const float size = task->ReadTextStyle()->Size;
+        ScriptedStyleEditor editor([&](CDrawing& style) {
+            if (auto* text = dynamic_cast<CText*>(&style)) text->SetSize(size + 3);
+            return c.ok;
+        });
+        ASSERT_TRUE(p.table.EditCellStyle(column, row));
+        EXPECT_FLOAT_EQ(task->ReadTextStyle()->Size, c.ok ? size + 3 : size);
+        EXPECT_EQ(task->IgnoreHierStyle != 0, c.ownStyle);
+        ASSERT_EQ(p.doc.UndoStack.size(), c.steps);
+        if (c.steps) {
+            ASSERT_EQ(p.doc.Undo(), 1);
+            CTask* back = p.Tasks().GetTask(2);
+            EXPECT_FLOAT_EQ(back->ReadTextStyle()->Size, size);
+            EXPECT_EQ(back->IgnoreHierStyle, 0) << "one undo takes both back";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test

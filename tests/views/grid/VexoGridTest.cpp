@@ -483,6 +483,7 @@ TEST(VexoGrid, HelpAndTheExtraButtonsReachTheirTopicAndTheSheets) {
 
 #include "../ValueDialogsStub.h"
 #include "ScriptedStyleEditor.h"
+#include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/grid/GridHosts.h"
 
@@ -594,7 +595,8 @@ public:
         textSize = {width, height};
         return true;
     }
-    int formulaField = -1;
+    void ShowActuals(CTask*, int field, CGridTable*) override { actualsField = field; }
+    int formulaField = -1, actualsField = -1;
     CBaseData* textElement = nullptr;
     int textField = -1;
     std::wstring text;
@@ -629,20 +631,25 @@ TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
         const char* what;
         int field;
         bool inPlaceOption;
+        bool recorded;     // the task has actuals recorded on the field
         int formulaField;  // opened in the frame's panel (-1: none)
+        int actualsField;  // listed in the properties pane (-1: none)
         bool editor;       // the in-place editor opens
         int listAsked, styleAsked;
         const wchar_t* textAfter;  // the cell's text afterwards (null: unchanged)
         size_t steps;
     };
     const Case cases[] = {
-        {"a calculated cell opens its column's formula", TaskField::Number1, false, TaskField::Number1, false, 0, 0,
+        {"a calculated cell opens its column's formula", TaskField::Number1, false, false, TaskField::Number1, -1,
+         false, 0, 0, nullptr, 0},
+        {"a value-list cell takes the picked text", TaskField::Text1, false, false, -1, -1, false, 1, 0, L"South", 1},
+        {"with every cell edited in place the list waits", TaskField::Text1, true, false, -1, -1, true, 0, 0,
          nullptr, 0},
-        {"a value-list cell takes the picked text", TaskField::Text1, false, -1, false, 1, 0, L"South", 1},
-        {"with every cell edited in place the list waits", TaskField::Text1, true, -1, true, 0, 0, nullptr, 0},
-        {"a text cell opens the editor", TaskField::Name, false, -1, true, 0, 0, nullptr, 0},
-        {"a cell no editor takes edits its element's text style", TaskField::SumAmounts, false, -1, false, 0, 1,
-         nullptr, 0},
+        {"a text cell opens the editor", TaskField::Name, false, false, -1, -1, true, 0, 0, nullptr, 0},
+        {"a field with recorded actuals lists them in the properties pane", TaskField::Number1 + 1, false, true, -1,
+         TaskField::Number1 + 1, false, 0, 0, nullptr, 0},
+        {"a cell no editor takes edits its element's text style", TaskField::SumAmounts, false, false, -1, -1, false,
+         0, 1, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -657,6 +664,9 @@ TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
         task->SetFieldText(TaskField::Text1, north);
         *doc.TaskPools().GetValueList(0) = {L"", L"North", L"South"};
         Options().Option78 = c.inPlaceOption;
+        CActuals actual;
+        actual.Field = c.field;
+        if (c.recorded) task->ActualsList.push_back(&actual);
         PanelFrame panels;
         PickSouth lists;
         IValueDialogs* before = ValueDialogs();
@@ -689,6 +699,7 @@ TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
         }
         if (grid->HasCapture()) grid->ReleaseMouse();
         EXPECT_EQ(panels.formulaField, c.formulaField);
+        EXPECT_EQ(panels.actualsField, c.actualsField);
         EXPECT_EQ(grid->EditorOpen != 0, c.editor);
         EXPECT_EQ(lists.asked, c.listAsked);
         EXPECT_EQ(styleAsked, c.styleAsked);
@@ -698,6 +709,7 @@ TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
         grid->Part = nullptr;
         frame->Destroy();
         wxYield();
+        task->ActualsList.clear();
     }
     Options().Option78 = option78;
 }
