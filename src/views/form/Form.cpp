@@ -720,6 +720,10 @@ bool CVexoForm::BeginEdit(int index) {
             EditBox->Hide();
             EditBox->Owner = [this](GridKey key, GridMods mods) { OnEditorKey(key, mods); };
         }
+        // The field's own text style at the form's scale, as it is drawn.
+        CText font = c.TextStyle;
+        font.SetSize(font.Size * Scale());
+        EditBox->SetFont(CreateGdiFont(font, false));
         EditBox->ChangeValue(Wx(text));
         EditBox->SetEditable(editable);
         EditBox->SetColors(*wxBLACK, *wxWHITE);

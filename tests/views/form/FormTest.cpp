@@ -649,6 +649,28 @@ TEST_F(FormTest, TheEditBoxsKeysReachTheFormByItsRules) {
     EXPECT_EQ(task->Name, L"Formwork A1");
 }
 
+// The edit box writes in the field's text style at the form's zoom.
+TEST_F(FormTest, TheEditBoxTakesTheFieldsTextSizeAtTheFormsZoom) {
+    CTask* task = AddTask(L"Formwork A1");
+    rows.Objects = {task};
+    CVexoFormControl& name = AddField(TaskField::Name, 20, 40, 200, 22);
+    name.TextStyle.SetSize(9);
+    AddField(TaskField::Unit, 20, 100, 100, 22).TextStyle.SetSize(18);
+    form->FillControls(nullptr, false);
+    auto height = [&](int index) {
+        EXPECT_TRUE(form->BeginEdit(index));
+        const int h = form->EditBox->GetFont().GetPixelSize().y;
+        form->HandleEditKey(27);
+        form->CloseEditor();
+        return h;
+    };
+    const int small = height(0), large = height(1);
+    EXPECT_GT(small, 0);
+    EXPECT_NEAR(large, 2 * small, 1) << "twice the size, twice as tall";
+    form->SetZoom(2.0f);
+    EXPECT_NEAR(height(0), 2 * small, 1) << "the zoom scales the box's text with the field";
+}
+
 // The record buttons move the table's current row, the form following.
 TEST_F(FormTest, RecordCommandsMoveTheCurrentRow) {
     CTask* a = AddTask(L"A");
