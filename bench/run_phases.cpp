@@ -2,7 +2,10 @@
 // a whole run has settled the dates: a step's share of the run can be
 // compared between two builds in one process's conditions, where whole runs
 // on a busy machine drift more than a step gains. Each round times the step
-// on one thread and then on LUMORA_BENCH_THREADS (ThreadPairs.h).
+// on one thread and then on LUMORA_BENCH_THREADS (ThreadPairs.h). The passes
+// called alone read the links without the table a run shares between them
+// and without its memo of moves, so they take longer than inside a run: their
+// figures compare builds, not steps of one run.
 #include <benchmark/benchmark.h>
 
 #include <functional>
