@@ -149,6 +149,8 @@ void CTimeTable::ShowCellEditor(const RectF& rect, const std::wstring& opened, c
                                  wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER |
                                      wxTE_PROCESS_TAB | wxTE_CENTRE | wxBORDER_NONE);
         CellEdit->Hide();
+        // The cells' own letters.
+        if (ViewFont.IsOk()) CellEdit->SetFont(ViewFont);
         CellEdit->Owner = [this](GridKey key, GridMods mods) { OnEditorKey(key, mods); };
     }
     CellEdit->Enable();

@@ -1418,6 +1418,7 @@ TEST_F(TimeTableEditTest, TheEditorsKeysEndMoveOrKeepTheEditByTheTablesRules) {
         ASSERT_TRUE(table_->CellEditOpen);
         CCellEdit& editor = *table_->CellEdit;
         ASSERT_EQ(editor.GetValue(), "5");
+        EXPECT_EQ(editor.GetFont(), table_->ViewFont) << "the view's letters";
         const int band = table_->SelectedBand, steps = doc.UndoPosition;
         const EditorActHeard heard = ActOnEditor(editor, *frame, c.act, c.key, c.ctrl, other, table_);
         EXPECT_EQ(table_->CellEditOpen, c.editing);
