@@ -153,13 +153,16 @@ TEST(TableDoubleClickWindow, YesNoFlipsADateCellTakesAPickedDayAndTheLastRowTake
     lumora.Kill();
 }
 
-std::wstring Text1Of(const fs::path& file, const std::wstring& task) {
+// A task's text of a field in the saved file.
+std::wstring SavedText(const fs::path& file, const std::wstring& task, int field) {
     auto doc = ReadDocument(file);
     CTask* t = doc ? TaskNamed(*doc, task) : nullptr;
     std::wstring text = L"(none)";
-    if (t) t->GetFieldText(kText1, text);
+    if (t) t->GetFieldText(field, text);
     return text;
 }
+
+std::wstring Text1Of(const fs::path& file, const std::wstring& task) { return SavedText(file, task, kText1); }
 
 // The shown rows of the first part: how many, and the headings among them.
 int ShownRows(const TableCells& cells) {
@@ -247,6 +250,59 @@ TEST(TableDoubleClickWindow, AValueListCellTakesThePickedEntryInOneStepAndAGroup
     lumora.Sync();
     EXPECT_EQ(ShownRows(lumora.Cells(0)), open) << "and open again";
     lumora.Screenshot("double-click-heading-open");
+    lumora.Kill();
+}
+
+std::wstring MemoOf(const fs::path& file, const std::wstring& task) {
+    return SavedText(file, task, TaskField::TaskMemo);
+}
+
+// A double click on a row's memo mark (the note at the right of its row
+// number) opens the memo in the frame's text panel; OK is one step.
+TEST(TableDoubleClickWindow, ARowsMemoMarkOpensTheMemoInTheTextPanelWhoseOkIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "double-click-memo");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* task = TaskNamed(*doc, L"Concrete B1");
+        ASSERT_TRUE(task);
+        std::wstring memo = L"Check the slab";
+        task->SetFieldText(TaskField::TaskMemo, memo);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.columns.empty());
+    const Column& numbers = part.columns[0];
+    ASSERT_EQ(numbers.index, 0);
+    const Row row = lumora.RowOf(L"Concrete B1");
+    // The mark: 6 by 10 at the right of the number box, at the row's top.
+    const Point mark{numbers.x + numbers.w - 5, row.y + 5};
+    lumora.Screenshot("double-click-memo-mark");
+    lumora.DoubleClick(mark);
+    ASSERT_TRUE(lumora.WaitForWindow("CCommonPanel")) << "the text panel";
+    lumora.Sync();
+    auto editor = lumora.FindWindow("CCellEdit", {}, [](const WindowInfo& w) { return w.id == 102 && w.rect.w > 0; });
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->value, L"Check the slab");
+    EXPECT_GE(editor->rect.x, 0) << "the panel is on the screen";
+    EXPECT_LE(editor->rect.Right(), screen.Width());
+    lumora.Key("ctrl+End");
+    lumora.Type(" today");
+    lumora.Screenshot("double-click-memo-panel");
+    auto ok = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.id == 1 && w.rect.w > 0; });
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(MemoOf(file, L"Concrete B1"), L"Check the slab today");
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitForSteps(lumora, steps));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(MemoOf(file, L"Concrete B1"), L"Check the slab") << "one Ctrl+Z gives the memo back";
     lumora.Kill();
 }
 

@@ -57,8 +57,8 @@ GridMods ModsOf(const wxKeyboardState& e) {
 
 // The frame's text panel on an element's memo: 200 left of the current
 // cell and 400 wider, 200 high, below the cell, or above it when it would
-// start in the screen's lower half. The stored memo is edited, not the
-// shown one with its field references filled in.
+// start in the screen's lower half, kept on the screen. The stored memo is
+// edited, not the shown one with its field references filled in.
 void EditMemoOf(CVexoGrid& grid, CBaseData* element, int row) {
     CVexoDoc* doc = grid.GetDocument();
     IGridFrame* frame = GetGridFrame();
@@ -70,9 +70,12 @@ void EditMemoOf(CVexoGrid& grid, CBaseData* element, int row) {
     float x, y, w, h;
     grid.GetCellRect(x, y, w, h, grid.GetCurrentColumn(), row);
     wxPoint corner = grid.ClientToScreen(wxPoint(static_cast<int>(x) - 200, static_cast<int>(y + h)));
-    const int cellHeight = static_cast<int>(h);
-    if (corner.y > wxGetDisplaySize().GetHeight() / 2) corner.y -= cellHeight + 200;
-    frame->EditElementText(element, field, MemoTextOf(element), corner.x, corner.y, static_cast<int>(w) + 400, 200);
+    const int cellHeight = static_cast<int>(h), width = static_cast<int>(w) + 400;
+    const wxSize screen = wxGetDisplaySize();
+    if (corner.y > screen.GetHeight() / 2) corner.y -= cellHeight + 200;
+    // A cell near the screen's left edge would put the panel partly off it.
+    corner.x = std::max(0, std::min(corner.x, screen.GetWidth() - width));
+    frame->EditElementText(element, field, MemoTextOf(element), corner.x, corner.y, width, 200);
 }
 }  // namespace
 
