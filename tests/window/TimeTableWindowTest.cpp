@@ -550,8 +550,9 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
 }
 
 // The cell editor by real keys on a week of Formwork A1's actual amount: 9
-// and Escape leave nothing; 16, Home, Delete and Enter record 6 in the week
-// in one step and move on to the next week; one Ctrl+Z takes it back; Left, 4 and a click
+// and Escape leave nothing; 16, Home, Delete, the 6 copied and pasted after
+// itself and Enter record 66 in the week in one step and move on to the
+// next week; one Ctrl+Z takes it back; Left, 4 and a click
 // into the part's table record 4 in the week, the focus staying in the
 // table.
 TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheTable) {
@@ -594,19 +595,23 @@ TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheT
     EXPECT_TRUE(saved().empty());
 
     // Typing on the selected cell opens the editor with the character;
-    // Home and Delete act in the text only.
+    // Home, Delete, Shift+End and the clipboard's keys act in the text only.
     lumora.Type("16");
     lumora.Sync();
     EXPECT_EQ(lumora.State().focus, editing);
     lumora.Key("Home");
     lumora.Key("Delete");
+    lumora.Key("shift+End");
+    lumora.Key("ctrl+c");
+    lumora.Key("End");
+    lumora.Key("ctrl+v");
     lumora.Sync();
     EXPECT_EQ(lumora.State().undo, steps);
     lumora.Key("Return");
     lumora.Sync();
     lumora.Screenshot("timetable-editor-3-stored");
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
-    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 6}}));
+    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 66}}));
 
     // Ctrl+Z while typing is the editor's; the step stays.
     lumora.Type("7");
@@ -618,7 +623,7 @@ TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheT
     lumora.Key("Escape");
     lumora.Key("Left");
     lumora.Sync();
-    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 6}}));
+    EXPECT_EQ(saved(), (std::map<int64_t, double>{{target.start, 66}}));
 
     lumora.Key("ctrl+z");
     lumora.Sync();
