@@ -550,6 +550,7 @@ TEST(RunOrderQueue, RepeatsMergeOnlyWhileTheyWait) {
         {"asked by two steps of one rank", {0, 1, 1, 2}, {{1, 2}, {3}, {3}, {}}, {0, 1, 2, 3}, {0, 1, 2, 3, 3}},
         {"asked again after it ran", {0, 1, 2}, {{1, 2}, {}, {1}}, {0, 1, 2, 1}, {0, 1, 2, 1}},
         {"other steps of the same rank", {0, 1, 1}, {{1, 2, 1, 2}, {}, {}}, {0, 1, 2}, {0, 1, 2, 1, 2}},
+        {"the repeat between two others of its rank", {0, 1, 1, 1}, {{1, 2, 3, 2}, {}, {}, {}}, {0, 1, 2, 3}, {0, 1, 2, 3, 2}},
     };
     for (const Case& c : cases) {
         QueueScript script;

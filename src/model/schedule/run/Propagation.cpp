@@ -39,16 +39,18 @@ thread_local State g;
 // each in the order the steps were asked for, and a two-level bitmap of the
 // ranks that have steps, so that the lowest is found in a few words. Its
 // arrays stay sized for the largest order seen: an ordered body that is run
-// once per task must not pay for clearing them.
+// once per task must not pay for clearing them. Every thread of a run keeps
+// one such queue for all the project's tasks, so a rank holds one word: the
+// last step of its list, which is a ring (the last step's next is the
+// first).
 class RankQueue {
 public:
     bool Empty() const { return count_ == 0; }
 
     void Prepare(int64_t ranks) {
         const auto n = static_cast<size_t>(ranks);
-        if (head_.size() < n) {
-            head_.resize(n, -1);
-            tail_.resize(n, -1);
+        if (last_.size() < n) {
+            last_.resize(n, -1);
             bits_.resize((n + 63) / 64, 0);
             top_.resize((bits_.size() + 63) / 64, 0);
         }
@@ -60,30 +62,34 @@ public:
         if (free_ >= 0) {
             node = free_;
             free_ = nodes_[static_cast<size_t>(node)].Next;
-            nodes_[static_cast<size_t>(node)] = {s, -1};
+            nodes_[static_cast<size_t>(node)] = {s, node};
         } else {
             node = static_cast<int32_t>(nodes_.size());
-            nodes_.push_back({s, -1});
+            nodes_.push_back({s, node});
         }
-        if (tail_[rank] >= 0) {
-            nodes_[static_cast<size_t>(tail_[rank])].Next = node;
+        if (const int32_t last = last_[rank]; last >= 0) {
+            Node& l = nodes_[static_cast<size_t>(last)];
+            nodes_[static_cast<size_t>(node)].Next = l.Next;
+            l.Next = node;
         } else {
-            head_[rank] = node;
             bits_[rank / 64] |= uint64_t(1) << (rank % 64);
             top_[rank / 4096] |= uint64_t(1) << (rank / 64 % 64);
         }
-        tail_[rank] = node;
+        last_[rank] = node;
         if (rank < lowest_) lowest_ = rank;
         ++count_;
     }
 
     // Whether the same step waits at the rank.
     bool Holds(size_t rank, const Step& s) const {
-        for (int32_t node = head_[rank]; node >= 0;) {
+        const int32_t last = last_[rank];
+        if (last < 0) return false;
+        int32_t node = last;
+        do {
+            node = nodes_[static_cast<size_t>(node)].Next;
             const Node& e = nodes_[static_cast<size_t>(node)];
             if (e.S.Run == s.Run && e.S.Task == s.Task && e.S.Link == s.Link && e.S.Time == s.Time && e.S.Flag == s.Flag) return true;
-            node = e.Next;
-        }
+        } while (node != last);
         return false;
     }
 
@@ -91,18 +97,20 @@ public:
     // found is kept, so that the Pop after it does not search again.
     const Step& Peek() {
         lowest_ = Lowest();
-        return nodes_[static_cast<size_t>(head_[lowest_])].S;
+        return nodes_[static_cast<size_t>(First(lowest_))].S;
     }
 
     // The first step of the lowest rank; the queue must not be empty.
     Step Pop() {
         const size_t rank = Lowest();
-        const int32_t node = head_[rank];
+        const int32_t last = last_[rank];
+        const int32_t node = nodes_[static_cast<size_t>(last)].Next;
         Node& e = nodes_[static_cast<size_t>(node)];
         const Step s = e.S;
-        head_[rank] = e.Next;
-        if (e.Next < 0) {
-            tail_[rank] = -1;
+        if (node != last) {
+            nodes_[static_cast<size_t>(last)].Next = e.Next;
+        } else {
+            last_[rank] = -1;
             uint64_t& w = bits_[rank / 64];
             w &= ~(uint64_t(1) << (rank % 64));
             if (w == 0) top_[rank / 4096] &= ~(uint64_t(1) << (rank / 64 % 64));
@@ -127,6 +135,9 @@ private:
         int32_t Next;
     };
 
+    // The first step of a rank that has steps.
+    int32_t First(size_t rank) const { return nodes_[static_cast<size_t>(last_[rank])].Next; }
+
     // The lowest rank with steps, at or above lowest_.
     size_t Lowest() {
         size_t w = lowest_ / 64;
@@ -140,7 +151,7 @@ private:
         return w * 64 + static_cast<size_t>(__builtin_ctzll(bits_[w]));
     }
 
-    std::vector<int32_t> head_, tail_;
+    std::vector<int32_t> last_;
     std::vector<uint64_t> bits_, top_;
     std::vector<Node> nodes_;
     int32_t free_ = -1;
