@@ -88,21 +88,20 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
         ReadLinkListShared(project, listOwned, threads);
         return;
     }
-    active_.clear();
-    active_.reserve(static_cast<size_t>(nl));
+    endIndex_.resize(2 * static_cast<size_t>(nl));
+    linkType_.resize(static_cast<size_t>(nl));
     for (int j = 0; j < nl; ++j) {
+        const auto k = static_cast<size_t>(j);
+        endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
         Ends e;
         if (!ActiveEnds(static_cast<CLink*>(project.Links[j]), listOwned, e)) continue;
-        MarkActive(static_cast<size_t>(j), e.PredIndex, listOwned);
+        MarkActive(k, e.PredIndex, listOwned);
         if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
-        active_.push_back(e);
+        NoteEnds(k, e);
     }
     PlaceEnds();
-    for (const Ends& e : active_) {
-        if (e.SuccIndex >= 0) in_[static_cast<size_t>(inNext_[static_cast<size_t>(e.SuccIndex)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
-        if (e.PredIndex >= 0) out_[static_cast<size_t>(outNext_[static_cast<size_t>(e.PredIndex)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
-    }
+    PlaceEndsOf(project.Links.Items(), 0, n_);
 }
 
 // The counts become each task's first position, and the ends' room is made.
@@ -117,17 +116,28 @@ void CRunLinks::PlaceEnds() {
     outNext_.assign(outStart_.begin(), outStart_.end() - 1);
 }
 
-// The same reading on a team: the links are read in chunks, each into its
-// own place, and counted at their ends; then each thread places the ends of
-// a range of tasks, from every link in list order.
+// An end in the list is the task there; only an end outside it is read
+// from the link.
+void CRunLinks::PlaceEndsOf(const std::vector<CBaseData*>& links, int32_t first, int32_t last) {
+    for (size_t k = 0; k < endIndex_.size(); k += 2) {
+        const int32_t s = endIndex_[k], p = endIndex_[k + 1];
+        const bool in = s >= first && s < last, out = p >= first && p < last;
+        if (!in && !out) continue;
+        auto* l = static_cast<CLink*>(links[k / 2]);
+        const int32_t type = linkType_[k / 2];
+        if (in) in_[static_cast<size_t>(inNext_[static_cast<size_t>(s)]++)] = {l, p >= 0 ? tasks_[static_cast<size_t>(p)] : l->Pred, p, type};
+        if (out) out_[static_cast<size_t>(outNext_[static_cast<size_t>(p)]++)] = {l, s >= 0 ? tasks_[static_cast<size_t>(s)] : l->Succ, s, type};
+    }
+}
+
+// The same reading on a team: the links are read in chunks and counted at
+// their ends; then each thread places the ends of a range of tasks, from
+// every link in list order.
 void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int threads) {
     const int nl = project.Links.GetSize();
     const std::vector<CBaseData*>& links = project.Links.Items();
-    // By link; the successor's and predecessor's index of an active link,
-    // else kNoEnd at both.
-    constexpr int32_t kNoEnd = -2;
-    active_.resize(static_cast<size_t>(nl));
     endIndex_.resize(2 * static_cast<size_t>(nl));
+    linkType_.resize(static_cast<size_t>(nl));
     std::atomic<int> outside{0};
     ParallelChunks(nl, kReadPerThread, 0, [&](int begin, int end) {
         int preds = 0;
@@ -141,9 +151,7 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
             if (e.PredIndex < 0) ++preds;
             if (e.SuccIndex >= 0) std::atomic_ref<int32_t>(inStart_[static_cast<size_t>(e.SuccIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
             if (e.PredIndex >= 0) std::atomic_ref<int32_t>(outStart_[static_cast<size_t>(e.PredIndex) + 1]).fetch_add(1, std::memory_order_relaxed);
-            active_[k] = e;
-            endIndex_[2 * k] = e.SuccIndex;
-            endIndex_[2 * k + 1] = e.PredIndex;
+            NoteEnds(k, e);
         }
         outside.fetch_add(preds, std::memory_order_relaxed);
     });
@@ -152,17 +160,7 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
     ParallelFor(threads, 1, [&](int r) {
         const auto first = static_cast<int32_t>(static_cast<int64_t>(n_) * r / threads);
         const auto last = static_cast<int32_t>(static_cast<int64_t>(n_) * (r + 1) / threads);
-        for (size_t k = 0; k < endIndex_.size(); k += 2) {
-            const int32_t s = endIndex_[k], p = endIndex_[k + 1];
-            if (s >= first && s < last) {
-                const Ends& e = active_[k / 2];
-                in_[static_cast<size_t>(inNext_[static_cast<size_t>(s)]++)] = {e.Link, e.Pred, e.PredIndex, e.Type};
-            }
-            if (p >= first && p < last) {
-                const Ends& e = active_[k / 2];
-                out_[static_cast<size_t>(outNext_[static_cast<size_t>(p)]++)] = {e.Link, e.Succ, e.SuccIndex, e.Type};
-            }
-        }
+        PlaceEndsOf(links, first, last);
     });
 }
 

@@ -155,6 +155,9 @@ private:
     void ReadLinkList(CProject& project, bool listOwned);
     void ReadLinkListShared(CProject& project, bool listOwned, int threads);
     void PlaceEnds();
+    // Places the ends that fall to the tasks [first, last) from the links
+    // noted by NoteEnds, in list order.
+    void PlaceEndsOf(const std::vector<CBaseData*>& links, int32_t first, int32_t last);
 
     // An active link with both ends, as the link list gives it.
     struct Ends {
@@ -166,6 +169,15 @@ private:
     static Span Range(const std::vector<End>& ends, const std::vector<int32_t>& start, int i) {
         const End* base = ends.data();
         return {base + start[static_cast<size_t>(i)], base + start[static_cast<size_t>(i) + 1]};
+    }
+
+    // The end indices of an inactive link.
+    static constexpr int32_t kNoEnd = -2;
+    // Notes link k's end indices and type for PlaceEndsOf.
+    void NoteEnds(size_t k, const Ends& e) {
+        endIndex_[2 * k] = e.SuccIndex;
+        endIndex_[2 * k + 1] = e.PredIndex;
+        linkType_[k] = e.Type;
     }
 
     static constexpr uint8_t kActive = 1, kFromList = 3;
@@ -192,10 +204,12 @@ private:
     mutable std::vector<int32_t> parts_;
     mutable int32_t partCount_ = 0;
     mutable bool partsKnown_ = false;
-    // Scratch of the readings, kept for their capacity.
-    std::vector<Ends> active_;
+    // Scratch of the readings, kept for their capacity: by link, the
+    // successor's and predecessor's index of an active link (kNoEnd at both
+    // for the others) and its type.
     std::vector<int32_t> inNext_, outNext_;
     std::vector<int32_t> endIndex_;
+    std::vector<int32_t> linkType_;
     mutable std::vector<int32_t> pending_, work_;
 };
 
