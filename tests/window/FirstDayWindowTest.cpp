@@ -26,6 +26,7 @@
 #include "document/VexoDoc.h"
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -477,6 +478,22 @@ TEST_F(FirstDay, TheFirstEditsAreOneStepEachAndUndoingThemAllGivesTheSavedBytes)
 
 // The title's change mark: there after an edit, gone after a save.
 bool TitleMarked(Program& lumora) { return lumora.State().title.find(L'*') != std::wstring::npos; }
+
+// A new document, whose project has no tasks yet, opens its chart on the
+// three weeks from the project's start (and a tenth on each side) that the
+// chart's fit gives an empty plan, not on the hours of its first day.
+TEST_F(FirstDay, ANewDocumentsChartOpensOnThreeWeeksFromTheProjectsStart) {
+    Program lumora(*screen, "first-day-new-range");
+    ASSERT_TRUE(lumora.Start());
+    const Program::Range range = lumora.ViewRange();
+    lumora.Screenshot("first-day-new-range");
+    constexpr int64_t kThreeWeeks = 21 * 86400;
+    EXPECT_EQ(range.Span(), kThreeWeeks + 2 * (kThreeWeeks / 10)) << range.start << " to " << range.end;
+    const int64_t now = TIME::Now();
+    EXPECT_LT(range.start, now);
+    EXPECT_GT(range.end, now + 20 * 86400) << "the weeks ahead are in sight";
+    EXPECT_EQ(lumora.Close(), 0);
+}
 
 // Save As to a new name, the window closed, the program started again and
 // the file opened from the application menu's recent documents: the same

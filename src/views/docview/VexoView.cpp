@@ -744,7 +744,13 @@ void CVexoView::SettleFirstShow() {
     // An undo step recorded after this is a change the rows have not seen.
     m_rowsFresh = m_doc != nullptr;
     if (m_doc) m_freshUndo = {m_doc->UndoStack.size(), m_doc->UndoPosition};
-    if (!KeepTimeRange) {
+    // A project without tasks has no span of its own (its start and a
+    // default finish): the chart's fit gives the document's three weeks.
+    CProject* first = m_doc ? m_doc->GetProject(-1) : nullptr;
+    auto* chart = dynamic_cast<CTimeScale*>(m_parts[0]->ActiveWindow);
+    if (!KeepTimeRange && first && first->Tasks.GetSize() == 0 && chart && !chart->OwnRange) {
+        chart->FitTimeRange(false, true);
+    } else if (!KeepTimeRange) {
         TimeValue a, b;
         GetRowsTimeRange(a, b);
         if (b > a && a != kOpenEnd) {
