@@ -89,6 +89,7 @@ bool CAlmanac::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
                                  wxBORDER_NONE);
     CellEdit->SetSize(0, 0, 100, 100);
     CellEdit->Hide();
+    if (ViewFont.IsOk()) CellEdit->SetFont(ViewFont);
     CellEdit->Owner = [this](GridKey key, GridMods) { OnEditorKey(key); };
     ResourceCombo = new wxChoice(this, IdResourceCombo);
     ResourceCombo->Hide();

@@ -26,6 +26,7 @@ void CMatrix::CreateCellEditor() {
                              wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_NO_VSCROLL | wxTE_CENTRE | wxTE_PROCESS_ENTER |
                                  wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
     CellEdit->Hide();
+    if (ViewFont.IsOk()) CellEdit->SetFont(ViewFont);
     CellEdit->Owner = [this](GridKey key, GridMods) {
         switch (key) {
             case GridKey::Enter: OnEditorKey(WXK_RETURN); break;

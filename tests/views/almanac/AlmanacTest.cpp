@@ -569,6 +569,7 @@ TEST_F(AlmanacTest, TheEditorsEnterStoresABudgetNumberAndTheArrowsCloseIt) {
         almanac->GetPeriodBounds(At(3, 15), almanac->EditStart, almanac->EditFinish);
         ASSERT_EQ(almanac->EditStart, At(3, 1));
         CCellEdit& editor = *almanac->CellEdit;
+        EXPECT_EQ(editor.GetFont(), almanac->ViewFont) << "the view's font";
         editor.Enable();
         editor.Show();
         editor.ChangeValue(c.typed);

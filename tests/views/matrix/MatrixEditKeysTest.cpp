@@ -62,6 +62,7 @@ TEST_F(MatrixTest, TheEditorsKeysCommitAndMoveDropOrStayInTheTextByTheMatrixsRul
         ASSERT_TRUE(matrix->EditorOpen);
         CCellEdit& editor = *matrix->CellEdit;
         ASSERT_EQ(editor.GetValue(), "7");
+        EXPECT_EQ(editor.GetFont(), matrix->ViewFont) << "the view's font";
         const size_t steps = doc.UndoStack.size();
         const EditorActHeard heard = ActOnEditor(editor, *frame, c.act, c.key, c.ctrl, other, matrix);
         EXPECT_EQ(heard.owner, c.heard);
