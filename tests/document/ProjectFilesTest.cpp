@@ -671,11 +671,15 @@ TEST_F(ProjectFilesTest, AReloadTakesTheFilesTasksOnlyWhenTheFileReads) {
     // A damaged file: the project keeps its image and the undo steps.
     const std::wstring bad = dir.File("Bad.vxd");
     WriteBytes(bad, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'a', 'n'});
+    // The image carries the time it is taken: the clock stands still
+    // between the two.
+    TIME::SetFixedNow(TIME::Now());
     const std::vector<uint8_t> before = ProjectImage(*p);
     host.shown.clear();
     EXPECT_FALSE(p->ReloadFromFile(bad));
     EXPECT_FALSE(host.shown.empty()) << "the failure is reported";
     EXPECT_EQ(ProjectImage(*p), before);
+    TIME::SetFixedNow(0);
     EXPECT_TRUE(doc.CanUndo());
     EXPECT_EQ(ReadBytes(bad).size(), 10u);
 
