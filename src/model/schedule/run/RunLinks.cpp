@@ -102,7 +102,6 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     }
     PlaceEnds();
     PlaceEndsOf(project.Links.Items(), 0, n_);
-    ReleaseScratch();
 }
 
 // The counts become each task's first position, and the ends' room is made.
@@ -163,14 +162,6 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
         const auto last = static_cast<int32_t>(static_cast<int64_t>(n_) * (r + 1) / threads);
         PlaceEndsOf(links, first, last);
     });
-    ReleaseScratch();
-}
-
-void CRunLinks::ReleaseScratch() {
-    std::vector<int32_t>().swap(inNext_);
-    std::vector<int32_t>().swap(outNext_);
-    std::vector<int32_t>().swap(endIndex_);
-    std::vector<int32_t>().swap(linkType_);
 }
 
 void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {
@@ -321,9 +312,6 @@ const std::vector<int64_t>& CRunLinks::DependencyRanks() const {
     for (size_t i = 0; i < n; ++i) {
         if (ranks_[i] < 0) ranks_[i] = next++;
     }
-    // The walk's room goes to the passes after it.
-    std::vector<int32_t>().swap(pending_);
-    std::vector<int32_t>().swap(work_);
     return ranks_;
 }
 

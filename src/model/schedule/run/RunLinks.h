@@ -155,8 +155,6 @@ private:
     void ReadLinkList(CProject& project, bool listOwned);
     void ReadLinkListShared(CProject& project, bool listOwned, int threads);
     void PlaceEnds();
-    // Gives back the reading's scratch.
-    void ReleaseScratch();
     // Places the ends that fall to the tasks [first, last) from the links
     // noted by NoteEnds, in list order.
     void PlaceEndsOf(const std::vector<CBaseData*>& links, int32_t first, int32_t last);
@@ -206,9 +204,9 @@ private:
     mutable std::vector<int32_t> parts_;
     mutable int32_t partCount_ = 0;
     mutable bool partsKnown_ = false;
-    // Scratch of a reading, given back when it ends (the passes after it
-    // take the room): by link, the successor's and predecessor's index of an
-    // active link (kNoEnd at both for the others) and its type.
+    // Scratch of the readings, kept for their capacity: by link, the
+    // successor's and predecessor's index of an active link (kNoEnd at both
+    // for the others) and its type.
     std::vector<int32_t> inNext_, outNext_;
     std::vector<int32_t> endIndex_;
     std::vector<int32_t> linkType_;
