@@ -16,30 +16,40 @@ void CGanttRowLayout::Update(ITableRows* table) {
         m_lanes.clear();
         ClearGrouped();
         m_table = nullptr;
+        m_indexed = false;
         m_valid = true;
         return;
     }
-    int n = table->GetRowCount();
+    const int n = table->GetRowCount();
     // The table renews its rows' version with every change of them, also
-    // one that keeps their count (another data type, order or filter).
+    // one that keeps their count (another data type, order or filter): the
+    // row of each object holds while it stays. What follows the values (bar
+    // types, parents, lanes) is worked out again after every invalidation.
     const uint64_t version = table->GetRowsVersion();
-    if (m_valid && table == m_table && version == m_version && n == m_rowCount) return;
-    m_table = table;
-    m_version = version;
-    m_rowCount = n;
-    m_rowOf.clear();
+    const bool sameRows = m_indexed && table == m_table && version == m_version && n == m_rowCount;
+    if (m_valid && sameRows) return;
     m_spanning.clear();
     m_spans.clear();
     m_lanes.clear();
     ClearGrouped();
-    m_rowOf.reserve(static_cast<size_t>(n));
+    if (!sameRows) {
+        m_table = table;
+        m_version = version;
+        m_rowCount = n;
+        m_rowOf.clear();
+        m_rowOf.reserve(static_cast<size_t>(n));
+        // Every row's object, a deleted one too: whether it is deleted is
+        // asked when its row is asked for (RowOf), as an undo can bring it
+        // back without changing the rows.
+        for (int i = 0; i < n; ++i)
+            if (CBaseData* o = table->GetRowObject(i)) m_rowOf.emplace(o, i);
+        m_indexed = true;
+    }
     bool anySpanning = false;
     for (int i = 0; i < n; ++i) {
         if (!table->IsDataRow(i)) continue;
         CBaseData* o = table->GetRowObject(i);
-        if (!o) continue;
-        m_rowOf.emplace(o, i);
-        if (o->GetTypeCode() != DataType::Task) continue;
+        if (!o || o->GetTypeCode() != DataType::Task) continue;
         auto* t = static_cast<CTask*>(o);
         if (t->BarType == 5 || t->BarType == 6) {
             m_spanning.push_back(i);
@@ -68,7 +78,8 @@ void CGanttRowLayout::Update(ITableRows* table) {
 
 int CGanttRowLayout::RowOf(const CBaseData* object) const {
     auto it = m_rowOf.find(object);
-    return it == m_rowOf.end() ? -1 : it->second;
+    // A deleted object shows in none of its rows.
+    return it == m_rowOf.end() || !m_table || !m_table->IsDataRow(it->second) ? -1 : it->second;
 }
 
 bool CGanttRowLayout::GetSpan(const CTask* task, int& first, int& last) const {

@@ -28,6 +28,8 @@ public:
     // The elements of grouped rows by row, in list order.
     using Buckets = std::unordered_map<int, std::vector<CBaseData*>>;
 
+    // The values under the rows changed: what follows them is worked out
+    // again, the row of each object only when the rows changed too.
     void Invalidate() { m_valid = false; }
     bool IsValid() const { return m_valid; }
     // Rebuilds the object index and the spanning bars when invalid or when
@@ -76,6 +78,7 @@ private:
     void ClearGrouped();
 
     bool m_valid = false;
+    bool m_indexed = false;
     uint64_t m_version = ~0ULL;
     int m_rowCount = -1;
     ITableRows* m_table = nullptr;
