@@ -2,7 +2,9 @@
 // project's tasks, then sorted and headed by the layout's keys. Tasks come
 // in summaries of 49 subtasks with scattered start dates; the refresh runs
 // without keys, with one date key, and with one date key that keeps the
-// outline. The time must grow linearly with the tasks.
+// outline; and without keys after an edit of one task's duration, which
+// changes no row, so the table keeps its rows. The time must grow linearly
+// with the tasks.
 #include <benchmark/benchmark.h>
 
 #include "document/VexoDoc.h"
@@ -57,7 +59,7 @@ struct RefreshFixture {
     CGridTable table;
 };
 
-void Refresh(benchmark::State& state, bool dateKey, bool keepOutline) {
+void Refresh(benchmark::State& state, bool dateKey, bool keepOutline, bool valueEdit = false) {
     const int n = static_cast<int>(state.range(0));
     RefreshFixture f(n);
     CGridLayout& layout = f.table.GetLayout();
@@ -75,19 +77,34 @@ void Refresh(benchmark::State& state, bool dateKey, bool keepOutline) {
                 state.SkipWithError("the rows are not in date order");
                 break;
             }
+    CTask* edited = f.doc.GetProject(0)->Tasks.GetTask(n / 2);
+    int days = 2;
     for (auto _ : state) {
+        if (valueEdit) {
+            state.PauseTiming();
+            days = days == 2 ? 3 : 2;
+            std::wstring text = std::to_wstring(days);
+            edited->SetFieldText(TaskField::PlanDur, text);
+            state.ResumeTiming();
+        } else {
+            // Rows made new, so that each refresh builds them.
+            f.table.RowsChanged();
+        }
         f.part.RefreshGrid();
         benchmark::DoNotOptimize(f.table.GetRowCount());
     }
+    if (f.table.GetRowCount() != n) state.SkipWithError("the table does not list every task");
     state.counters["tasks"] = n;
 }
 
 void NoKeys(benchmark::State& state) { Refresh(state, false, false); }
 void DateKey(benchmark::State& state) { Refresh(state, true, false); }
 void DateKeyKeepOutline(benchmark::State& state) { Refresh(state, true, true); }
+void NoKeysAfterValueEdit(benchmark::State& state) { Refresh(state, false, false, true); }
 
 }  // namespace
 
 BENCHMARK(NoKeys)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DateKey)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DateKeyKeepOutline)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoKeysAfterValueEdit)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -902,6 +902,8 @@ bool CVexoViewPart::ExpandElements(const std::vector<CBaseData*>& elements) {
 }
 
 void CVexoViewPart::AfterRowsRebuilt() {
+    // Rows kept over an edit show values that changed under them.
+    if (m_gantt) m_gantt->InvalidateContent();
     UpdateRowScrollBar();
     UpdateTypeIcon();
     // Another data type has other view-kind tabs.

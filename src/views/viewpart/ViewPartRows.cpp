@@ -111,6 +111,29 @@ std::wstring PeriodCaption(int field, TimeValue start) {
 // A dialog table of a task dialog; none are hosted here.
 const std::wstring kSentinel = std::wstring(9, L'\x01') + std::wstring(3, L'\x02');
 
+// The rows version each table had when a refresh of its part last ended.
+// Versions are never given twice, so an entry left by a table that is gone
+// matches no table made later at its address.
+std::unordered_map<const CGridTable*, uint64_t>& LastRefreshedVersions() {
+    static std::unordered_map<const CGridTable*, uint64_t> versions;
+    return versions;
+}
+
+// While set, AddRow walks the table's rows instead of adding: each element
+// the builder gives must be the next row's, on a row as the builder makes it.
+struct RowCheck {
+    CGridRowArray* Rows = nullptr;
+    int Next = 0;
+    bool Same = true;
+    void Take(const CBaseData* element) {
+        if (!Same) return;
+        const CGridRow* r = Rows->GetAt(Next++);
+        Same = r && r->Object == element && !r->Marked && !r->Group && r->Members.empty() && !r->Linked &&
+               r->OwnField == -1 && !r->TextRef && !r->TextStyle && r->Share == 0 && r->BuilderWord == -1;
+    }
+};
+RowCheck* g_rowCheck = nullptr;
+
 }  // namespace
 
 // The period starts of a unit over [start, end] (both starts included when
@@ -188,6 +211,10 @@ void CViewPartCore::AddRow(CGridTable& table, CBaseData* element, bool withStyle
     // The painter reads the element's own text style at every paint: a row
     // keeps no pointer into a style block made or dropped later.
     (void)withStyle;
+    if (g_rowCheck) {
+        g_rowCheck->Take(element);
+        return;
+    }
     table.AddRow(element);
 }
 
@@ -197,6 +224,18 @@ void CViewPartCore::BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool out
     const bool noKeys = !HasSortKeys();
     // A value picked in the master's graph shows folded tasks too.
     const bool picked = MasterPart && HasMasterGraphSelection(*this);
+    // Nothing folded and nothing that restricts the rows: every task has
+    // its row, and asking each one the filter's question would only cost.
+    const std::vector<CBaseData*>* related = HasWindow() ? RelatedElements() : nullptr;
+    if (m_conditions.empty() && m_idSet.empty() && ElementList.empty() && !(related && !related->empty()) &&
+        !TreeApplies() && !CurrentGroupElements()) {
+        outline->ForEachInOutline([&](CBaseHier* t) {
+            if (noKeys)
+                for (int k = t->GetEmptyRows(); k > 0; --k) AddRow(table, nullptr, false);
+            AddRow(table, t, true);
+        });
+        return;
+    }
     outline->ForEachInOutline([&](CBaseHier* t) {
         const bool related = outlineKept && IsRelated(t);
         bool shown;
@@ -959,9 +998,33 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
         }
         const int projects = doc ? doc->Projects().GetSize() : 0;
         RegisterDefinition = nullptr;
-        table->DeleteRows();
         MasterSelection.clear();
         if (MasterPart && MasterPart->Table) MasterPart->Table->GetSelectedObjects(MasterSelection);
+        CGridLayout& layout = table->GetLayout();
+        const int keys = layout.GetKeyCount();
+
+        // A task table that nothing but the outline orders keeps its rows
+        // when building them again would give the same rows: an edit that
+        // moves dates or changes values adds, drops and moves no row. Sorted,
+        // grouped, filtered or limited tables build again, as their rows can
+        // follow any value.
+        auto& versions = LastRefreshedVersions();
+        const auto last = versions.find(table);
+        const int subMode = table->Part ? table->Part->GetSubMode() : 0;
+        const bool tryKeep = DataType == DataType::Task && !restrictTo && !MasterPart && keys == 0 && !IsFiltered() &&
+                             !LimitToVisibleTime && !ReverseRows && !FieldRowsMode && !table->UsesOwnHeights() &&
+                             subMode != 8 && table->GetRowCount() > 0 && last != versions.end() &&
+                             last->second == table->GetRowsVersion();
+        RowCheck check;
+        if (tryKeep) {
+            check.Rows = &table->Rows();
+            g_rowCheck = &check;
+        } else {
+            table->DeleteRows();
+        }
+        struct CheckEnd {
+            ~CheckEnd() { g_rowCheck = nullptr; }
+        } checkEnd;
 
         // Rows, project by project.
         CGridRow* masterRow = MasterCurrentRow();
@@ -972,32 +1035,44 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
         const bool documentWide = DataType == 3 || DataType == 4 || DataType == 7 || DataType == 10 || DataType == 11 ||
                                   DataType == 13 || DataType == 14 || DataType == 15 || DataType == 16 ||
                                   DataType == 21 || DataType == 23;
-        bool documentWideBuilt = false;
-        for (int i = 0; i < projects; ++i) {
-            CProject* p = doc->GetProject(i);
-            bool build = true;
-            if (MasterPart && masterType == DataType::Project) {
-                build = masterRow && masterRow->IsDataRow() &&
-                        (masterElement == p ||
-                         std::find(MasterSelection.begin(), MasterSelection.end(), p) != MasterSelection.end());
-            } else if (MasterPart && !(masterType == 3 || masterType == 4 || masterType == 7 || masterType == 10 ||
-                                       masterType == 13 || masterType == 14 || masterType == 16 || masterType == 21 ||
-                                       masterType == 23)) {
-                if (masterProject == p)
-                    build = masterElement || masterGroup || masterType == 1 || masterType == 3 || masterType == 4;
-                else
-                    build = masterGroup;
+        auto buildAll = [&] {
+            bool documentWideBuilt = false;
+            for (int i = 0; i < projects; ++i) {
+                CProject* p = doc->GetProject(i);
+                bool build = true;
+                if (MasterPart && masterType == DataType::Project) {
+                    build = masterRow && masterRow->IsDataRow() &&
+                            (masterElement == p ||
+                             std::find(MasterSelection.begin(), MasterSelection.end(), p) != MasterSelection.end());
+                } else if (MasterPart && !(masterType == 3 || masterType == 4 || masterType == 7 || masterType == 10 ||
+                                           masterType == 13 || masterType == 14 || masterType == 16 || masterType == 21 ||
+                                           masterType == 23)) {
+                    if (masterProject == p)
+                        build = masterElement || masterGroup || masterType == 1 || masterType == 3 || masterType == 4;
+                    else
+                        build = masterGroup;
+                }
+                // Document-wide collections and the own periods are built once,
+                // also under a master that lists several projects.
+                if (build && (documentWide || DataType == DataType::Period) && documentWideBuilt) build = false;
+                if (build) {
+                    BuildRows(p, table, restrictTo);
+                    if (documentWide || DataType == DataType::Period) documentWideBuilt = true;
+                }
+                const bool stop = documentWide || DataType == DataType::Period ||
+                                  (DataType == DataType::Project && masterType == DataType::ProjectRegister);
+                if (stop && !(MasterPart && masterType == DataType::Project)) break;
             }
-            // Document-wide collections and the own periods are built once,
-            // also under a master that lists several projects.
-            if (build && (documentWide || DataType == DataType::Period) && documentWideBuilt) build = false;
-            if (build) {
-                BuildRows(p, table, restrictTo);
-                if (documentWide || DataType == DataType::Period) documentWideBuilt = true;
-            }
-            const bool stop = documentWide || DataType == DataType::Period ||
-                              (DataType == DataType::Project && masterType == DataType::ProjectRegister);
-            if (stop && !(MasterPart && masterType == DataType::Project)) break;
+        };
+        buildAll();
+        g_rowCheck = nullptr;
+        const bool kept = tryKeep && check.Same && check.Next == table->GetRowCount();
+        if (kept) {
+            // The values under the rows changed.
+            table->InvalidateColumnSums();
+        } else if (tryKeep) {
+            table->DeleteRows();
+            buildAll();
         }
 
         // The chart's visible time.
@@ -1011,8 +1086,6 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
         }
 
         // Sort keys and group headings.
-        CGridLayout& layout = table->GetLayout();
-        const int keys = layout.GetKeyCount();
         if (keys > 0) {
             CGridTable* own = Table;
             Table = table;
@@ -1025,7 +1098,16 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
             table->Rows().Reverse();
             table->RowsChanged();
         }
-        if (HasWindowHandle()) table->UpdateScrollBars();
+        if (HasWindowHandle()) {
+            if (!kept) {
+                table->UpdateScrollBars();
+            } else if (!table->Standalone && !table->PlaceTaskMode && (!table->Part || table->Part->GetPrintMode() == 0)) {
+                // Kept rows of one height each keep their layout: the
+                // scroll bars follow the page alone.
+                table->CalcPageRows(true, 1.0f, 0);
+                if (table->Part) table->Part->UpdatePartScrollBars();
+            }
+        }
         if (!keepItemTree && TreeField < 0 && !SuppressTreeFill) {
             TreeField = 22;
             FillItemTree();
@@ -1042,6 +1124,7 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
             const int count = fields ? fields->GetFieldCount() : 0;
             const float h = std::clamp(layout.CurrentRowHeight() * table->Zoom, 5.0f, static_cast<float>(GridMaxRowHeight()));
             for (int f = 0; f < count; ++f) table->AddRow(nullptr)->RowHeight = h;
+            versions[table] = table->GetRowsVersion();
             AfterRowsRebuilt();
             return;
         }
@@ -1078,6 +1161,9 @@ void CViewPartCore::RefreshGrid(CGridTable* tablePtr, CBaseData* restrictTo, boo
             table->RowsChanged();
         }
         if (IGridFrame* frame = GetGridFrame()) frame->MakeDocumentCurrent(doc);
+        // Few tables live at once; what gone ones left is dropped now and then.
+        if (versions.size() > 256) versions.clear();
+        versions[table] = table->GetRowsVersion();
         AfterRowsRebuilt();
     });
 }

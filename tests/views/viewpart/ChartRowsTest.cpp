@@ -177,5 +177,42 @@ TEST_F(ChartRows, TheGraphAndTheMatrixDrawTheTaskThatAnotherFilterShows) {
     EXPECT_EQ(matrixElements(), std::set<CBaseData*>{tasks[1]}) << "the matrix holds the task now shown";
 }
 
+// An edit that keeps the table's rows still changes what the Gantt chart
+// draws over them: a bar that comes to span rows is drawn spanning them, a
+// task deleted and brought back by an undo has its row again.
+TEST_F(ChartRows, TheGanttChartFollowsTheValuesUnderRowsTheTableKept) {
+    BuildSampleProject(doc);
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2027, 7, 1)));
+    ASSERT_TRUE(part->SetViewKind(1));
+    part->RefreshGrid();
+    CGanttRowLayout& layout = part->GetGantt()->RowLayout();
+    layout.Update(part->Grid);
+    ASSERT_TRUE(layout.SpanningRows().empty());
+    const uint64_t version = Rows().GetRowsVersion();
+    CTask* task = doc.GetProject(0)->Tasks.GetTask(2);
+    const int row = part->Grid->FindRowOfObject(task);
+    ASSERT_GE(row, 0);
+
+    task->BarType = 5;
+    part->RefreshGrid();
+    ASSERT_EQ(Rows().GetRowsVersion(), version) << "the rows were not kept";
+    layout.Update(part->Grid);
+    EXPECT_EQ(layout.SpanningRows(), std::vector<int>{row});
+    EXPECT_EQ(layout.RowOf(task), row);
+
+    // Marked deleted, then back: the rows stay the table's own all along.
+    task->Hidden = true;
+    part->RefreshGrid();
+    layout.Update(part->Grid);
+    EXPECT_EQ(layout.RowOf(task), -1);
+    EXPECT_TRUE(layout.SpanningRows().empty());
+    task->Hidden = false;
+    part->RefreshGrid();
+    ASSERT_EQ(Rows().GetRowsVersion(), version) << "the rows were not kept";
+    layout.Update(part->Grid);
+    EXPECT_EQ(layout.RowOf(task), row);
+    EXPECT_EQ(layout.SpanningRows(), std::vector<int>{row});
+}
+
 }  // namespace
 }  // namespace lumora::test

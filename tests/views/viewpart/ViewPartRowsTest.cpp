@@ -13,6 +13,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "views/grid/GridHosts.h"
@@ -985,7 +986,12 @@ TEST(ViewPartRowsVersion, EachWayTheRowsChangeGivesANewVersionAndReadingThemKeep
     };
     const auto none = [](VersionPart&) {};
     const std::vector<Case> cases = {
-        {"built again", none, [](VersionPart& f) { f.part.RefreshGrid(); }},
+        {"built again over a new element",
+         none,
+         [](VersionPart& f) {
+             f.items.AddItem(L"Door");
+             f.part.RefreshGrid();
+         }},
         {"sorted",
          none,
          [](VersionPart& f) {
@@ -1056,6 +1062,163 @@ TEST(ViewPartRowsVersion, RowsAsManyAsBeforeButOthersHaveANewVersion) {
     ASSERT_TRUE(sample.part.RunPartCommand(543));
     ASSERT_EQ(sample.part.DataType, 7);
     EXPECT_NE(sample.table.GetRowsVersion(), tasks);
+}
+
+// A task table over the sample; a table built afresh with the same settings
+// says which rows the table must show after a change.
+struct KeptRows : SamplePart {
+    using Setup = std::function<void(CViewPartCore&, CGridTable&)>;
+    explicit KeptRows(const Setup& s) : setup(s) {
+        table.SetClientRectF({0, 0, 800, 400});
+        setup(part, table);
+        part.RefreshGrid();
+    }
+    CTaskArray& Tasks() { return doc.GetProject(0)->Tasks; }
+    CTask* Task(int i) { return Tasks().GetTask(i); }
+    static std::vector<CBaseData*> Objects(CGridTable& t) {
+        std::vector<CBaseData*> out;
+        for (int r = 0; r < t.GetRowCount(); ++r) out.push_back(t.GetRowObject(r));
+        return out;
+    }
+    std::vector<CBaseData*> Rebuilt() {
+        CViewPartCore fresh;
+        CGridTable freshTable;
+        fresh.Document = &doc;
+        fresh.Standalone = true;
+        fresh.Table = &freshTable;
+        freshTable.Part = &fresh;
+        freshTable.PrepareDataType(false);
+        freshTable.SetClientRectF({0, 0, 800, 400});
+        setup(fresh, freshTable);
+        for (CBaseData* e : folded) fresh.AddCollapsed(e);
+        fresh.RefreshGrid();
+        return Objects(freshTable);
+    }
+    // A field's text as typed.
+    static bool Type(CTask* task, int field, std::wstring text) { return task->SetFieldText(field, text); }
+    // A new task after `after`, a child of `parent` when given.
+    CTask* Add(const wchar_t* name, CTask* after, CTask* parent = nullptr) {
+        auto* t = static_cast<CTask*>(Tasks().NewElement());
+        t->Name = name;
+        t->Parent = parent;
+        Tasks().InsertTask(t, nullptr, after, false, false);
+        return t;
+    }
+    // Sorted by early start; filtered to the tasks named "Picked".
+    static void ByStart(CViewPartCore&, CGridTable& t) {
+        t.GetLayout().Keys[0].Field = TaskField::EarlyStart;
+        t.GetLayout().Keys[0].SortOnly = 1;
+    }
+    static void Named(CViewPartCore& p, CGridTable&) {
+        CQFilter f;
+        f.Field = TaskField::Name;
+        f.Operator = CQFilter::Equal;
+        f.ValueKind = CQFilter::TypeText;
+        f.Value = L"Picked";
+        p.Filters.AddUnique(f);
+    }
+    Setup setup;
+    // What the part folded since it was set up.
+    std::vector<CBaseData*> folded;
+};
+
+// A refresh after a change keeps the table's rows (and so their version,
+// on which the charts beside it key what they keep per row) exactly when a
+// table built again would show the same rows; either way the rows are those
+// of a table built afresh.
+TEST(ViewPartKeptRows, ARefreshKeepsTheRowsOnlyWhereBuildingThemAgainGivesTheSame) {
+    const KeptRows::Setup plain = [](CViewPartCore&, CGridTable&) {};
+    const KeptRows::Setup byStart = KeptRows::ByStart, named = KeptRows::Named;
+    struct Case {
+        const char* what;
+        KeptRows::Setup setup;
+        std::function<void(KeptRows&)> change;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", plain, [](KeptRows&) {}, true},
+        {"a duration typed and the plan run",
+         plain,
+         [](KeptRows& f) {
+             ASSERT_TRUE(KeptRows::Type(f.Task(0), TaskField::PlanDur, L"25"));
+             f.doc.RecalcAll();
+         },
+         true},
+        {"a name typed", plain, [](KeptRows& f) { ASSERT_TRUE(KeptRows::Type(f.Task(2), TaskField::Name, L"Other")); },
+         true},
+        {"a task indented under the one above: its row stays where it was",
+         plain,
+         [](KeptRows& f) { ASSERT_TRUE(f.Tasks().SetParent(f.Task(1), f.Task(2), true)); },
+         true},
+        {"a task inserted", plain, [](KeptRows& f) { f.Add(L"New", f.Task(1)); }, false},
+        {"a task deleted", plain, [](KeptRows& f) { f.Tasks().RemoveItem(f.Task(3), false); }, false},
+        {"a task moved before another",
+         plain,
+         [](KeptRows& f) { f.Tasks().SwapOrMoveBefore(f.Task(4), f.Task(1)); },
+         false},
+        {"a summary folded",
+         plain,
+         [](KeptRows& f) {
+             CTask* top = f.Task(0);
+             ASSERT_TRUE(f.Tasks().SetParent(top, f.Task(1), true));
+             f.part.RefreshGrid();
+             f.part.AddCollapsed(top);
+             f.folded.push_back(top);
+         },
+         false},
+        {"a row marked", plain, [](KeptRows& f) { f.table.SetRowMarked(2, true); }, false},
+        {"sorted by start, a duration that moves the later tasks",
+         byStart,
+         [](KeptRows& f) {
+             ASSERT_TRUE(KeptRows::Type(f.Task(1), TaskField::PlanDur, L"200"));
+             f.doc.RecalcAll();
+         },
+         false},
+        {"filtered by name, a task renamed into the filter",
+         named,
+         [](KeptRows& f) { ASSERT_TRUE(KeptRows::Type(f.Task(5), TaskField::Name, L"Picked")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        KeptRows f(c.setup);
+        f.doc.RecalcAll();
+        f.part.RefreshGrid();
+        const uint64_t version = f.table.GetRowsVersion();
+        c.change(f);
+        f.part.RefreshGrid();
+        EXPECT_EQ(f.table.GetRowsVersion() == version, c.kept) << c.what;
+        EXPECT_EQ(KeptRows::Objects(f.table), f.Rebuilt()) << c.what;
+    }
+}
+
+// A sorted table follows an edit that reorders it, and a filtered one an
+// edit that takes a task out: the rows differ from before and are those of
+// a table built afresh.
+TEST(ViewPartKeptRows, ASortedOrFilteredTableFollowsAnEditThatReordersIt) {
+    KeptRows sorted(KeptRows::ByStart);
+    sorted.doc.RecalcAll();
+    sorted.part.RefreshGrid();
+    const std::vector<CBaseData*> before = KeptRows::Objects(sorted.table);
+    ASSERT_EQ(before.front(), sorted.Task(0));
+    // The reinforcement of the first floor: what follows it moves past the
+    // formwork of the floors above.
+    ASSERT_TRUE(KeptRows::Type(sorted.Task(1), TaskField::PlanDur, L"400"));
+    sorted.doc.RecalcAll();
+    sorted.part.RefreshGrid();
+    const std::vector<CBaseData*> after = KeptRows::Objects(sorted.table);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, sorted.Rebuilt());
+    for (size_t r = 1; r < after.size(); ++r)
+        EXPECT_LE(after[r - 1]->GetDateValue(TaskField::EarlyStart), after[r]->GetDateValue(TaskField::EarlyStart)) << r;
+
+    KeptRows filtered(KeptRows::Named);
+    ASSERT_TRUE(KeptRows::Type(filtered.Task(1), TaskField::Name, L"Picked"));
+    ASSERT_TRUE(KeptRows::Type(filtered.Task(4), TaskField::Name, L"Picked"));
+    filtered.part.RefreshGrid();
+    ASSERT_EQ(KeptRows::Objects(filtered.table), (std::vector<CBaseData*>{filtered.Task(1), filtered.Task(4)}));
+    ASSERT_TRUE(KeptRows::Type(filtered.Task(1), TaskField::Name, L"Dropped"));
+    filtered.part.RefreshGrid();
+    EXPECT_EQ(KeptRows::Objects(filtered.table), (std::vector<CBaseData*>{filtered.Task(4)}));
 }
 
 }  // namespace
