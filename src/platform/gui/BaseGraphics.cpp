@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <unordered_map>
 
 namespace lumora {
 
@@ -278,6 +279,43 @@ struct BaseGraphics::MadeFonts {
     // Few enough for a look along the list to beat a hash of the face.
     static constexpr size_t kMax = 32;
     std::vector<std::pair<FontKey, wxGraphicsFont>> Fonts;
+
+    // The widths of the texts measured on this context: a paint measures
+    // the same day numbers, dates and durations over and over, and laying
+    // a text out costs far more than looking it up. A width follows the
+    // font made for the key (made again, it may measure otherwise) and,
+    // through hinting, the transform's scale and turn.
+    struct Widths {
+        FontKey Font;
+        double Linear[4] = {1, 0, 0, 1};
+        std::unordered_map<std::wstring, double> Of;
+    };
+    static constexpr size_t kMaxTexts = 8192;
+    std::vector<Widths> Measured;
+
+    double Width(wxGraphicsContext* gc, const FontKey& selected, const std::wstring& text) {
+        double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+        const double linear[4] = {a, b, c, d};
+        auto same = [&](const Widths& w) {
+            return w.Font == selected && std::equal(std::begin(linear), std::end(linear), std::begin(w.Linear));
+        };
+        auto set = std::find_if(Measured.begin(), Measured.end(), same);
+        if (set == Measured.end()) {
+            if (Measured.size() >= kMax) Measured.erase(Measured.begin());
+            Widths fresh;
+            fresh.Font = selected;
+            std::copy(std::begin(linear), std::end(linear), std::begin(fresh.Linear));
+            Measured.push_back(std::move(fresh));
+            set = Measured.end() - 1;
+        }
+        if (auto it = set->Of.find(text); it != set->Of.end()) return it->second;
+        wxDouble w = 0, h = 0;
+        gc->GetTextExtent(ToWx(text), &w, &h);
+        if (set->Of.size() >= kMaxTexts) set->Of.clear();
+        set->Of.emplace(text, w);
+        return w;
+    }
 };
 
 void BaseGraphics::Attach(wxGraphicsContext* context) {
@@ -625,6 +663,9 @@ void BaseGraphics::SelectFont(const GraphicsFont& font, Argb color) const {
         if (made.size() >= MadeFonts::kMax) made.erase(made.begin());
         made.emplace_back(key, m_gc->CreateFont(key.Size, ToWx(key.Face), flags, ToColour(color)));
         it = made.end() - 1;
+        auto& measured = m_madeFonts->Measured;
+        measured.erase(std::remove_if(measured.begin(), measured.end(), [&](const auto& w) { return w.Font == key; }),
+                       measured.end());
     }
     m_gc->SetFont(it->second);
     m_fontKey = std::move(key);
@@ -661,11 +702,7 @@ std::vector<std::wstring> BaseGraphics::LayoutLines(const std::wstring& text, co
             // Greedy word wrap; a word wider than the box breaks at characters.
             std::wstring line;
             size_t k = 0;
-            auto fits = [&](const std::wstring& s) {
-                wxDouble w, h;
-                m_gc->GetTextExtent(ToWx(s), &w, &h);
-                return w <= width + 0.5;
-            };
+            auto fits = [&](const std::wstring& s) { return m_madeFonts->Width(m_gc, m_fontKey, s) <= width + 0.5; };
             while (k < para.size()) {
                 size_t e = para.find(L' ', k);
                 std::wstring word = para.substr(k, e == std::wstring::npos ? std::wstring::npos : e - k + 1);
@@ -736,7 +773,7 @@ int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font,
     for (const auto& line : lines) {
         wxString s = ToWx(line);
         // A line set at the left edge needs no width.
-        if (align != 0) m_gc->GetTextExtent(s, &w, nullptr);
+        if (align != 0) w = m_madeFonts->Width(m_gc, m_fontKey, line);
         double x = layout.X;
         if (align == 1) x = layout.X + (layout.Width - w) * 0.5;
         else if (align == 2) x = layout.X + layout.Width - w;
@@ -764,7 +801,7 @@ SizeF BaseGraphics::MeasureString(const std::wstring& text, const GraphicsFont& 
     const double lineH = SelectedLineHeight();
     double maxW = 0;
     for (const auto& line : lines) {
-        m_gc->GetTextExtent(ToWx(line), &w, nullptr);
+        w = m_madeFonts->Width(m_gc, m_fontKey, line);
         maxW = std::max(maxW, static_cast<double>(w));
     }
     return SizeF{static_cast<float>(maxW), static_cast<float>(lineH * lines.size())};

@@ -147,6 +147,47 @@ TEST(BaseGraphics, TextWrapsAtWordsInsideItsBox) {
     EXPECT_EQ(g.DrawString(L"", font, kRed, RectF{0, 0, 10, 10}, f), StatusOk);
 }
 
+// A surface measures many texts over and over in a paint; whatever it keeps
+// of them, every width is the one a fresh surface measures, for each font,
+// style and size, also where they alternate and a scaled text comes between.
+TEST(BaseGraphics, AWidthMeasuredAgainIsTheOneAFreshSurfaceMeasures) {
+    struct Font {
+        const wchar_t* face;
+        float size;
+        int style;
+    };
+    const Font fonts[] = {{L"Arial", 12, 0}, {L"Arial", 12, 1}, {L"Arial", 18, 0}, {L"Courier New", 12, 0}};
+    // A fresh surface makes its font under the scale it first measures in,
+    // which hinting follows: the scaled texts are only measured between.
+    const float scales[] = {1.0f, 2.5f};
+    const wchar_t* texts[] = {L"12.05.26", L"Formwork A1", L"W", L"iii"};
+    Canvas c(200, 100);
+    auto measure = [&](BaseGraphics& g, const Font& f, float scale, const wchar_t* text) {
+        g.ResetTransform();
+        g.ScaleTransform(scale, scale);
+        StringFormat format;
+        format.FormatFlags = StringFormat::NoWrap;
+        return g.MeasureString(text, GraphicsFont(f.face, f.size, f.style), format).Width;
+    };
+    BaseGraphics kept(c.DC());
+    for (int round = 0; round < 2; ++round)
+        for (const wchar_t* text : texts)
+            for (float scale : scales)
+                for (const Font& f : fonts) {
+                    const float width = measure(kept, f, scale, text);
+                    if (scale != 1.0f) continue;
+                    BaseGraphics fresh(c.DC());
+                    EXPECT_FLOAT_EQ(width, measure(fresh, f, scale, text))
+                        << round << " " << f.size << " " << f.style << " " << scale;
+                }
+    // The fonts measure differently, so a width kept for one font and read
+    // for another shows.
+    BaseGraphics g(c.DC());
+    EXPECT_GT(measure(g, fonts[2], 1, texts[1]), measure(g, fonts[0], 1, texts[1]) + 5);
+    EXPECT_GT(measure(g, fonts[1], 1, texts[1]), measure(g, fonts[0], 1, texts[1]));
+    EXPECT_GT(measure(g, fonts[3], 1, texts[3]), measure(g, fonts[0], 1, texts[3]));
+}
+
 // The first and last columns of a band of rows that hold a pixel near the
 // colour, or {-1, -1}.
 std::pair<int, int> InkColumns(const wxImage& img, int top, int bottom, Argb colour) {
