@@ -231,7 +231,7 @@ void CMainFrame::OnRibbonBarColor(bool front) {
     // or without a table.
     if (m_ribbon) {
         CStyleGalleryModel& gallery = m_ribbon->GalleryModel(GalleryKind::BarFill);
-        (front ? gallery.Primary : gallery.Secondary) = argb;
+        gallery.SetColour(front, argb);
         m_ribbon->RebuildGalleries(GalleryKind::BarFill);
     }
 }

@@ -98,8 +98,10 @@ std::unique_ptr<CDrawing> CStyleGalleryModel::MakeItem(int i, const CVexoData& o
                 fill->DeleteBrush();
                 return fill;
             }
-            fill->Color2 = Primary;
-            fill->Color1 = Secondary;
+            // Two equal colours would show no pattern: the ribbon's pair.
+            const bool same = Primary == Secondary;
+            fill->Color2 = same ? kGalleryPrimary : Primary;
+            fill->Color1 = same ? kGallerySecondary : Secondary;
             fill->Outline.Width = 1.0f;
             fill->Outline.Color = ArgbBlack;
             fill->CornerRadius = 0;
@@ -152,11 +154,15 @@ std::unique_ptr<CDrawing> CStyleGalleryModel::MakeItem(int i, const CVexoData& o
     return nullptr;
 }
 
-void CStyleGalleryModel::DrawItem(BaseGraphics& g, int index, const RectF& r, const CVexoData& o) {
+void CStyleGalleryModel::SetColour(bool primary, Argb colour) {
+    (primary ? Primary : Secondary) = colour;
     if (IsFill(m_kind) && Primary == Secondary) {
         Primary = kGalleryPrimary;
         Secondary = kGallerySecondary;
     }
+}
+
+void CStyleGalleryModel::DrawItem(BaseGraphics& g, int index, const RectF& r, const CVexoData& o) const {
     std::unique_ptr<CDrawing> item = MakeItem(index, o);
     if (!item) return;
     if (auto* fill = dynamic_cast<CFill*>(item.get())) {

@@ -46,7 +46,7 @@ public:
     // The style of an item; null outside the items.
     std::unique_ptr<CDrawing> MakeItem(int index, const CVexoData& options) const;
     // Draws an item into the rectangle as the gallery shows it.
-    void DrawItem(BaseGraphics& g, int index, const RectF& r, const CVexoData& options);
+    void DrawItem(BaseGraphics& g, int index, const RectF& r, const CVexoData& options) const;
 
     // --- The live preview ---
     // The first highlight of an item saves the objects' styles; every
@@ -66,8 +66,11 @@ public:
     // An object gone from the document leaves the preview.
     void Forget(CBaseData* object);
 
-    // The built-in items' colours; fill galleries whose two colours are
-    // equal take the ribbon's pair again when they draw.
+    // One of the built-in items' colours; a fill gallery whose two colours
+    // come out equal takes the ribbon's pair again.
+    void SetColour(bool primary, Argb colour);
+    // The built-in items' colours; fill items of two equal colours are made
+    // in the ribbon's pair.
     Argb Primary = 0xFF000000u;
     Argb Secondary = 0xFF000000u;
 

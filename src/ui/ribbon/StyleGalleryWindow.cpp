@@ -66,10 +66,7 @@ CStyleRibbonGallery::CStyleRibbonGallery(wxWindow* parent, CStyleGalleryModel& m
     });
     // The pictures are drawn before the first paint shows them.
     Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
-        if (!m_drawn) {
-            m_drawn = true;
-            SetItemCount(static_cast<int>(GetCount()));
-        }
+        DrawPicturesIfDue();
         e.Skip();
     });
     // The extension button opens the popup of every item.
@@ -85,8 +82,28 @@ int CStyleRibbonGallery::IndexOf(const wxRibbonGalleryItem* item) const {
 
 void CStyleRibbonGallery::Rebuild() { SetItemCount(m_model.ItemCount(Options())); }
 
+bool CStyleRibbonGallery::DrawPicturesIfDue() {
+    // A press holds an item until its release: rebuilding would free it
+    // under the release. The release repaints, and that paint draws them.
+    if (m_drawn || GetActiveItem() != nullptr || HasCapture()) return false;
+    m_drawn = true;
+    m_inPaint = true;
+    SetItemCount(static_cast<int>(GetCount()));
+    m_inPaint = false;
+    return true;
+}
+
 void CStyleRibbonGallery::SetItemCount(int count) {
-    Freeze();
+    // The paint that rebuilds draws the new items itself: no freeze and no
+    // second paint queued.
+    if (!m_inPaint) Freeze();
+    const int hovered = m_hovered_item ? IndexOf(m_hovered_item) : -1;
+    const int selected = m_selected_item ? IndexOf(m_selected_item) : -1;
+    if (m_active_item) {
+        m_active_item = nullptr;
+        m_mouse_active_rect = nullptr;
+    }
+    m_hovered_item = m_selected_item = nullptr;
     Clear();
     const wxSize size = ScaledItemSize(m_model);
     // Until then one blank picture of the items' size lays them out.
@@ -99,7 +116,11 @@ void CStyleRibbonGallery::SetItemCount(int count) {
     }
     for (int i = 0; i < count; ++i)
         Append(m_drawn ? DrawItemBitmap(m_model, i, size) : blank, i, reinterpret_cast<void*>(static_cast<intptr_t>(i) + 1));
+    // Hover and selection stay on the items of their indices.
+    if (hovered >= 0 && hovered < count) m_hovered_item = GetItem(static_cast<unsigned>(hovered));
+    if (selected >= 0 && selected < count) m_selected_item = GetItem(static_cast<unsigned>(selected));
     Realize();
+    if (m_inPaint) return;
     Thaw();
     Refresh();
 }

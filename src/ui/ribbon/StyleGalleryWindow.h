@@ -30,6 +30,9 @@ public:
     void SetItemCount(int count);
     // The count of the model for the options' palettes now.
     void Rebuild();
+    // At the first paint: draws the items' pictures, unless a press holds
+    // an item (then the paint after its release does); true when drawn.
+    bool DrawPicturesIfDue();
     // Where item `index` is in the gallery's client area; empty when it is
     // scrolled out of sight.
     wxRect ItemRect(int index) const;
@@ -45,6 +48,7 @@ private:
     // Whether the items hold their pictures: a frame builds every gallery
     // of the ribbon, most of them on pages that are not shown yet.
     bool m_drawn = false;
+    bool m_inPaint = false;
 };
 
 // All items of a gallery in rows, as the Parts give them per row; hover

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/ribbon/page.h>
 
 #include "ScriptedStyleEditor.h"
 #include "model/options/VexoData.h"
@@ -144,6 +145,55 @@ TEST_F(FormatCommands, BarColoursGoToTheBarsAndTheGallerySamples) {
     frame->OnCommand(33849, 0);
     for (CTask* t : TasksAgain()) EXPECT_EQ(t->GetFillStyle()->Color1, 0xFFC86432u);
     EXPECT_EQ(Steps(), 2u);
+}
+
+// The gallery draws its pictures at its first paint by making its items
+// anew; a press that came before holds its item to the release, so that
+// paint leaves them, the click goes to the pressed item, and the paint
+// after draws them. Hover and selection move to the new items of their
+// indices.
+TEST_F(FormatCommands, GalleryPressedBeforeItsFirstPaintClicksThePressedItem) {
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    CStyleRibbonGallery* g = ribbon.FindGallery(GalleryKind::BarFill);
+    ASSERT_NE(g, nullptr);
+    std::vector<int> clicks, hovers;
+    ribbon.GalleryHandlers.Click = [&](CStyleGalleryModel&, int index) { clicks.push_back(index); };
+    ribbon.GalleryHandlers.Hover = [&](CStyleGalleryModel&, int index) { hovers.push_back(index); };
+    for (wxWindow* w = g; w; w = w->GetParent())
+        if (auto* page = wxDynamicCast(w, wxRibbonPage)) ribbon.SetActivePage(page);
+    ribbon.Realize();
+    const int pressed = 1;
+    const wxRect r = g->ItemRect(pressed);
+    ASSERT_FALSE(r.IsEmpty());
+    auto send = [&](wxEventType type, bool left) {
+        wxMouseEvent e(type);
+        e.SetEventObject(g);
+        e.SetPosition(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        e.SetLeftDown(left);
+        g->ProcessWindowEvent(e);
+    };
+    const wxRibbonGalleryItem* before = g->GetItem(pressed);
+    send(wxEVT_LEFT_DOWN, true);
+    EXPECT_FALSE(g->DrawPicturesIfDue()) << "not under a press";
+    EXPECT_EQ(g->GetItem(pressed), before);
+    EXPECT_EQ(g->GetActiveItem(), before);
+    send(wxEVT_LEFT_UP, false);
+    EXPECT_EQ(clicks, std::vector<int>{pressed});
+    send(wxEVT_MOTION, false);
+    ASSERT_EQ(g->GetHoveredItem(), g->GetItem(pressed));
+    EXPECT_TRUE(g->DrawPicturesIfDue()) << "the paint after the release draws them";
+    EXPECT_FALSE(g->DrawPicturesIfDue()) << "once";
+    EXPECT_NE(g->GetItem(pressed), nullptr);
+    EXPECT_EQ(g->GetHoveredItem(), g->GetItem(pressed));
+    EXPECT_EQ(g->GetSelection(), g->GetItem(pressed));
+    g->Rebuild();
+    EXPECT_EQ(g->GetHoveredItem(), g->GetItem(pressed));
+    EXPECT_EQ(g->GetSelection(), g->GetItem(pressed));
+    EXPECT_EQ(g->GetActiveItem(), nullptr);
+    send(wxEVT_LEFT_DOWN, true);
+    send(wxEVT_LEFT_UP, false);
+    EXPECT_EQ(clicks, (std::vector<int>{pressed, pressed}));
+    EXPECT_EQ(Steps(), 0u) << "the recorders wrote nothing";
 }
 
 TEST(TextCase, EachModeOfTheCaseMenu) {

@@ -186,23 +186,58 @@ TEST(StyleGallery, TextStyleMarksTheTaskOnlyWithLevelStyles) {
     EXPECT_EQ(t.tasks[1].IgnoreHierStyle, 1);
 }
 
-TEST(StyleGallery, FillGalleryOfEqualColoursTakesTheRibbonPairWhenItDraws) {
+// Equal colours would give fills without their pattern: the items are made
+// in the ribbon's pair, and a write gives the same colours whether the
+// gallery has painted or not. Painting leaves the model as it is.
+TEST(StyleGallery, FillOfEqualColoursWritesTheRibbonPairBeforeAndAfterAPaint) {
     PaletteGuard guard;
-    CStyleGalleryModel fill(GalleryKind::ObjectFill);
-    fill.Primary = fill.Secondary = 0xFF123456u;
-    wxBitmap bmp(32, 20, 24);
-    {
-        wxMemoryDC dc(bmp);
-        BaseGraphics g(dc);
-        fill.DrawItem(g, 0, RectF{0, 0, 32, 20}, Options());
+    const Argb same = 0xFF123456u;
+    for (const GalleryKind kind : {GalleryKind::ObjectFill, GalleryKind::BarFill}) {
+        CStyleGalleryModel fill(kind);
+        fill.Primary = fill.Secondary = same;
+        Tasks t;
+        const int hatch = 2;
+        fill.Write(hatch, {&t.tasks[0]}, nullptr, Options(), false);
+        wxBitmap bmp(32, 20, 24);
+        {
+            wxMemoryDC dc(bmp);
+            BaseGraphics g(dc);
+            fill.DrawItem(g, 0, RectF{0, 0, 32, 20}, Options());
+        }
+        EXPECT_EQ(fill.Primary, same) << "painting writes nothing";
+        EXPECT_EQ(fill.Secondary, same);
+        fill.Write(hatch, {&t.tasks[1]}, nullptr, Options(), false);
+        for (int k : {0, 1}) {
+            const CFill& f = kind == GalleryKind::ObjectFill ? t.tasks[k].Fill : *t.tasks[k].GetFillStyle();
+            EXPECT_EQ(f.Color2, kGalleryPrimary) << k;
+            EXPECT_EQ(f.Color1, kGallerySecondary) << k;
+        }
+        // The solid item is painted in the primary colour.
+        const wxImage image = bmp.ConvertToImage();
+        EXPECT_EQ(image.GetRed(16, 10), 0xEB);
+        EXPECT_EQ(image.GetGreen(16, 10), 0x6E);
+        EXPECT_EQ(image.GetBlue(16, 10), 0x08);
     }
-    EXPECT_EQ(fill.Primary, kGalleryPrimary);
-    EXPECT_EQ(fill.Secondary, kGallerySecondary);
-    // The solid item is painted in the primary colour.
-    const wxImage image = bmp.ConvertToImage();
-    EXPECT_EQ(image.GetRed(16, 10), 0xEB);
-    EXPECT_EQ(image.GetGreen(16, 10), 0x6E);
-    EXPECT_EQ(image.GetBlue(16, 10), 0x08);
+}
+
+// A bar colour that makes the fill pair equal puts the ribbon's pair back
+// for good, so the next colour pairs with it; lines keep equal colours.
+TEST(StyleGallery, ColourThatMakesTheFillPairEqualTakesTheRibbonPair) {
+    struct Case {
+        GalleryKind kind;
+        Argb primary, secondary;
+    };
+    const Argb a = 0xFF102030u, b = 0xFF405060u;
+    for (const Case& c : std::vector<Case>{{GalleryKind::BarFill, kGalleryPrimary, b},
+                                           {GalleryKind::ObjectFill, kGalleryPrimary, b},
+                                           {GalleryKind::Line, a, b}}) {
+        CStyleGalleryModel m(c.kind);
+        m.SetColour(true, a);
+        m.SetColour(false, a);
+        m.SetColour(false, b);
+        EXPECT_EQ(m.Primary, c.primary) << static_cast<int>(c.kind);
+        EXPECT_EQ(m.Secondary, c.secondary) << static_cast<int>(c.kind);
+    }
 }
 
 TEST(StyleGallery, ColourGroupsOfTheColourButtons) {
