@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/records/Prefetch.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/ParentChain.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Parallel.h"
@@ -22,17 +23,13 @@ namespace lumora {
 
 namespace {
 
-// The ends lie in one parent chain (or are one task).
-bool InOneParentChain(CTask* pred, CTask* succ) {
-    // A task without a parent lies within no other task: most links join
-    // top-level tasks and need no walk up a chain.
-    return pred == succ || (succ->Parent && pred->IsAncestorOf(succ)) || (pred->Parent && succ->IsAncestorOf(pred));
-}
+// The ends are one task or lie in one parent chain.
+bool EndsInOneChain(const CLink* l) { return l->Pred == l->Succ || InOneParentChain(l->Pred, l->Succ); }
 
 // A link that the link rules drop; a link waiting for its ends is left.
 bool BreaksRules(CLink* l) {
     if (l->Pending || l->Forced) return false;
-    return !l->IsActive() || InOneParentChain(l->Pred, l->Succ);
+    return !l->IsActive() || EndsInOneChain(l);
 }
 
 }  // namespace
@@ -121,7 +118,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
         }
     }
     link->pArray = &Links;
-    const bool refused = !link->IsActive() || InOneParentChain(link->Pred, link->Succ);
+    const bool refused = !link->IsActive() || EndsInOneChain(link);
     if (refused && !link->Forced) {
         noteRefused();
         delete link;
@@ -166,7 +163,7 @@ bool CProject::AddLink(CLink* link, bool withUndo, bool /*resetLoopMarks*/, bool
 
 bool CProject::AttachLink(CLink* link) {
     if (!link || !link->IsActive()) return false;
-    if (InOneParentChain(link->Pred, link->Succ)) return true;
+    if (EndsInOneChain(link)) return true;
     return Reaches(link->Succ, link->Pred);
 }
 
@@ -202,7 +199,7 @@ bool CProject::DeleteLinkById(int id) {
 
 bool CProject::LinkWouldCloseLoop(CLink* link) {
     if (!link || !link->IsActive()) return false;
-    if (InOneParentChain(link->Pred, link->Succ)) return true;
+    if (EndsInOneChain(link)) return true;
     // The new link closes a loop exactly when its successor already reaches
     // its predecessor; the link itself need not enter the list for that.
     return Reaches(link->Succ, link->Pred);
@@ -428,19 +425,18 @@ void CProject::BuildTaskLinks(CTask* task) {
             if (t) PrefetchMembers(&t->pArray, &t->Parent, &t->Links);
         }
     };
-    // With threads to share it, the whole build, unless a link breaks the
-    // rules.
-    if (!task && ParallelTeamSize(Links.GetSize(), kLinksPerThread) > 1 &&
-        BuildListedTaskLinks(items, Tasks.Items(), SummaryTask)) {
-        m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
-        return;
-    }
-    // Mostly no link breaks the rules: the lists are built in the same walk
-    // that checks, and only when one breaks them are they built again after
-    // the links that break them have gone.
-    if (!task && BuildTaskLinksUnlessOneBreaks(items, Tasks.Items(), SummaryTask)) {
-        m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
-        return;
+    // Mostly no link breaks the rules: the whole build checks them as it
+    // goes (side by side when there are threads to share it), and only when
+    // one breaks them are the lists built again after the links that break
+    // them have gone. Both builds fail on the same links, so only one runs.
+    if (!task) {
+        const bool built = ParallelTeamSize(Links.GetSize(), kLinksPerThread) > 1
+                               ? BuildListedTaskLinks(items, Tasks.Items(), SummaryTask)
+                               : BuildTaskLinksUnlessOneBreaks(items, Tasks.Items(), SummaryTask);
+        if (built) {
+            m_linksBuilt = {Links.MembershipVersion(), Tasks.MembershipVersion(), Tasks.OutlineVersion(), true};
+            return;
+        }
     }
     for (int i = Links.GetSize() - 1; i >= 0; --i) {
         linkAhead(i - kLinkAhead);

@@ -17,6 +17,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/run/PartialRun.h"
 #include "model/schedule/run/RunLinks.h"
+#include "model/schedule/tasks/ParentChain.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskSchedule.h"
 #include "model/schedule/pools/WeekTask.h"
@@ -33,20 +34,13 @@ int64_t TicksNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Whether one of two other tasks lies in the other's parent chain. A task
-// without a parent lies in no chain of another task, and asking says so
-// without reading the other's list and parents, a miss on most tasks.
-bool InOneChain(const CTask* t, const CTask* n) {
-    return (n->Parent && t->IsAncestorOf(n)) || (t->Parent && n->IsAncestorOf(t));
-}
-
 // The chain neighbour n of t breaks the place rules: another place, the task
 // itself, or one of the two lies in the other's parent chain.
 bool IsInvalidNeighbour(CTask* t, CTask* n) {
     if (!n) return false;
     if (n == t) return true;
     if (n->GetPlace() != t->GetPlace()) return true;
-    return InOneChain(t, n);
+    return InOneParentChain(t, n);
 }
 
 // Below twice this many tasks the buffers are checked on one thread.
@@ -61,7 +55,7 @@ bool MayHaveInvalidNeighbour(const CTask* t) {
     for (const CTask* n : {t->PlaceSucc, t->PlacePred}) {
         if (!n) continue;
         if (n == t || unknownPlace(t) || unknownPlace(n) || n->PlaceCache != t->PlaceCache) return true;
-        if (InOneChain(t, n)) return true;
+        if (InOneParentChain(t, n)) return true;
     }
     return false;
 }
