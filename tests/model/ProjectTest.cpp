@@ -412,15 +412,20 @@ TEST_F(ProjectTest, SuspendedRunStopsBeforeThePasses) {
 namespace {
 
 // Puts the task's parent on the task's place and chains the two, the parent
-// first or the task first.
-void ChainWithParent(CTask* t, bool parentFirst) {
+// first or the task first; the neighbours they had let go of them. Half
+// linked: the task's predecessor is the parent, which does not name the
+// task as its successor.
+enum class ParentLink { TaskFirst, ParentFirst, HalfLinked };
+void ChainWithParent(CTask* t, ParentLink how) {
     auto* p = static_cast<CTask*>(t->Parent);
     ASSERT_NE(p, nullptr);
     p->PlaceCache = t->PlaceCache;
     p->PlaceId = t->PlaceId;
-    CTask* first = parentFirst ? p : t;
-    CTask* second = parentFirst ? t : p;
-    first->PlaceSucc = second;
+    CTask* first = how == ParentLink::TaskFirst ? t : p;
+    CTask* second = how == ParentLink::TaskFirst ? p : t;
+    if (how != ParentLink::HalfLinked && first->PlaceSucc) first->PlaceSucc->PlacePred = nullptr;
+    if (second->PlacePred) second->PlacePred->PlaceSucc = nullptr;
+    if (how != ParentLink::HalfLinked) first->PlaceSucc = second;
     second->PlacePred = first;
 }
 
@@ -450,9 +455,11 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
          },
          2},
         // A task's parent put on its floor and chained to it, either way
-        // round: each lies in the other's parent chain.
-        {"a chain from the task into its parent", [](GeneratedProject&, CTask* t) { ChainWithParent(t, false); }, 1, 10},
-        {"a chain from the parent into its sub-task", [](GeneratedProject&, CTask* t) { ChainWithParent(t, true); }, 1, 10},
+        // round: each lies in the other's parent chain. Half linked, only
+        // the sub-task's side names the other.
+        {"a chain from the task into its parent", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::TaskFirst); }, 1, 10},
+        {"a chain from the parent into its sub-task", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::ParentFirst); }, 1, 10},
+        {"a sub-task whose predecessor is its parent alone", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::HalfLinked); }, 1, 10},
         {"sub-tasks chained on their floors", [](GeneratedProject&, CTask*) {}, 0, 10},
     };
     for (const Case& c : cases) {
