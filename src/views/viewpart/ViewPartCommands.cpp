@@ -10,6 +10,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/project/TypeCaptions.h"
 #include "platform/Resources.h"
 #include "views/PlaceDialogs.h"
 #include "views/grid/GridHosts.h"
@@ -112,17 +113,14 @@ struct DataTypeEntry {
     const wchar_t* key;
     int command, type, caption;
 };
-// Strings 110 and 33973 name a unit and the calculation rows elsewhere:
-// the projects and the efforts have captions of their own.
-constexpr int kProjectsCaption = 190043, kEffortsCaption = 190044;
 // The menu's fixed entries in menu order.
 constexpr DataTypeEntry kDataTypeEntries[] = {
-    {L"ShowProjectInDataTypeMenu", 400, 9, kProjectsCaption},      {L"ShowTaskInDataTypeMenu", 403, 1, 106},
+    {L"ShowProjectInDataTypeMenu", 400, 9, kProjectTypeCaption},      {L"ShowTaskInDataTypeMenu", 403, 1, 106},
     {L"ShowResourceInDataTypeMenu", 401, 2, 107},     {L"ShowTaskPoolInDataTypeMenu", 404, 3, 108},
     {L"ShowResPoolInDataTypeMenu", 402, 4, 109},      {L"ShowCalendarInDataTypeMenu", 397, 11, 729},
     {L"ShowLinkInDataTypeMenu", 409, 8, 621},         {L"ShowMilestoneInDataTypeMenu", 399, 44, 619},
     {L"ShowPlaceInDataTypeMenu", 543, 7, 71},         {L"ShowPeriodValueInDataTypeMenu", 546, 15, 34327},
-    {L"ShowEffortInDataTypeMenu", 1090, 17, kEffortsCaption},   {L"ShowProgressRowInDataTypeMenu", 391, 18, 925},
+    {L"ShowEffortInDataTypeMenu", 1090, 17, kEffortTypeCaption},   {L"ShowProgressRowInDataTypeMenu", 391, 18, 925},
     {L"ShowProgressInDataTypeMenu", 394, 26, 923},    {L"ShowSupplyInDataTypeMenu", 393, 24, 34551},
     {L"ShowSupplyPoolInDataTypeMenu", 392, 23, 34550}, {L"ShowWeekTaskInDataTypeMenu", 413, 40, 34706},
 };

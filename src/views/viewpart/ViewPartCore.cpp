@@ -5,6 +5,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/TypeCaptions.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/SupplyArray.h"
@@ -142,10 +143,8 @@ std::wstring& CViewPartCore::GetDataTypeCaption(std::wstring& text) {
     struct Caption {
         int type, id;
     };
-    // Projects and efforts have captions of their own (strings 110 and
-    // 33973 name a unit and the calculation rows).
     static const Caption kCaptions[] = {{1, 106},    {2, 107},    {3, 108},   {4, 109},   {7, 71},    {8, 621},
-                                        {9, 190043}, {11, 729},   {15, 34327}, {17, 190044}, {18, 925}, {19, 34135},
+                                        {9, kProjectTypeCaption}, {11, 729},   {15, 34327}, {17, kEffortTypeCaption}, {18, 925}, {19, 34135},
                                         {21, 34305}, {23, 34550}, {24, 34551}, {26, 923}, {40, 34706}, {44, 619}};
     for (const Caption& c : kCaptions)
         if (c.type == DataType) {

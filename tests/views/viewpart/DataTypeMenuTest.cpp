@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SampleView.h"
+#include "model/schedule/project/Project.h"
 #include "views/PopupMenus.h"
 #include "views/paint/DataTypeIcons.h"
 #include "views/viewpart/DataTypeMenu.h"
@@ -71,9 +72,13 @@ TEST_F(DataTypeMenuTest, EachTypesEntryReadsTheCaptionOfItsType) {
         Part().GetDataTypeCaption(caption);
         EXPECT_EQ(caption, label);
     }
-    // The projects and the efforts.
+    // The projects and the efforts; a project names its type as its entry.
     EXPECT_EQ(menu.Items[0].Text, L"Project");
     EXPECT_EQ(menu.Items[10].Text, L"Effort");
+    std::wstring typeName;
+    ASSERT_NE(doc.GetProject(0), nullptr);
+    doc.GetProject(0)->GetTypeCode(&typeName);
+    EXPECT_EQ(typeName, menu.Items[0].Text);
 }
 
 TEST_F(DataTypeMenuTest, EachTypesEntryHasThePictureOfItsTypeAndTheOthersNone) {

@@ -9,6 +9,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/TypeCaptions.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -25,8 +26,6 @@ CProjectRecord* ProjectAsRecord(CProject* project) { return project; }
 const bool g_viewHandedDown = (SetProjectView(&ProjectAsRecord), true);
 
 constexpr int kUnitStringIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
-// String 110 names the default unit, so the type's caption has its own.
-constexpr int kProjectTypeCaption = 190043;
 constexpr Argb kBarColors[CProject::kBarPositions] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4, 0xFFF0FFFF,
                                                       0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000, 0xFFFFEBCD, 0xFF0000FF};
 
