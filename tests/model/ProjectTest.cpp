@@ -444,7 +444,12 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
         {"nothing", [](GeneratedProject&, CTask*) {}, 0},
         {"a task moved to another floor alone",
          [](GeneratedProject& g, CTask* t) { t->PlaceCache = g.floors[(t->PlaceCache == g.floors[0]) ? 1 : 0]; }, 2},
-        {"a chain into itself", [](GeneratedProject&, CTask* t) { t->PlaceSucc = t; }, 1},
+        {"a chain into itself",
+         [](GeneratedProject&, CTask* t) {
+             if (t->PlaceSucc) t->PlaceSucc->PlacePred = nullptr;
+             t->PlaceSucc = t;
+         },
+         1},
         {"a place not looked up yet", [](GeneratedProject&, CTask* t) { t->PlaceCache = nullptr; }, 0},
         // Unknown along the whole chain, so alike until looked up.
         {"places not looked up yet, the task's another floor",
@@ -460,6 +465,19 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
         {"a chain from the task into its parent", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::TaskFirst); }, 1, 10},
         {"a chain from the parent into its sub-task", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::ParentFirst); }, 1, 10},
         {"a sub-task whose predecessor is its parent alone", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::HalfLinked); }, 1, 10},
+        // The parent's own link to the next parent on the floor is sound.
+        {"a sub-task whose predecessor is its parent, chained to another parent",
+         [](GeneratedProject& g, CTask* t) {
+             ChainWithParent(t, ParentLink::HalfLinked);
+             auto* p = static_cast<CTask*>(t->Parent);
+             auto* q = static_cast<CTask*>(p->Next);
+             ASSERT_NE(q, nullptr);
+             q->PlaceCache = p->PlaceCache;
+             q->PlaceId = p->PlaceId;
+             p->PlaceSucc = q;
+             q->PlacePred = p;
+         },
+         1, 10},
         {"sub-tasks chained on their floors", [](GeneratedProject&, CTask*) {}, 0, 10},
     };
     for (const Case& c : cases) {
@@ -484,6 +502,9 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
             chains.emplace_back();
             for (CBaseData* d : g.project->Tasks) {
                 auto* x = static_cast<CTask*>(d);
+                // The chains stay two-way.
+                if (x->PlaceSucc) EXPECT_EQ(x->PlaceSucc->PlacePred, x) << c.what << " at " << x->Id;
+                if (x->PlacePred) EXPECT_EQ(x->PlacePred->PlaceSucc, x) << c.what << " at " << x->Id;
                 chains.back().push_back(x->PlaceSucc ? x->PlaceSucc->Id : 0);
                 chains.back().push_back(x->PlacePred ? x->PlacePred->Id : 0);
             }

@@ -238,14 +238,15 @@ void CProject::RemoveInvalidBuffers() {
             PrefetchMembers(&a->PlaceCache);
         }
         auto* t = static_cast<CTask*>(items[i]);
+        // A neighbour that names another task in turn keeps that link.
         if (CTask* s = t->PlaceSucc; IsInvalidNeighbour(t, s)) {
-            s->PlacePred = nullptr;
+            if (s->PlacePred == t) s->PlacePred = nullptr;
             t->PlaceSucc = nullptr;
             t->GetLabel(label, 3);
             removed += label + L"\n";
         }
         if (CTask* p = t->PlacePred; IsInvalidNeighbour(t, p)) {
-            p->PlaceSucc = nullptr;
+            if (p->PlaceSucc == t) p->PlaceSucc = nullptr;
             t->PlacePred = nullptr;
             t->GetLabel(label, 3);
             removed += label + L"\n";
