@@ -196,6 +196,28 @@ TEST_F(FormatCommands, GalleryPressedBeforeItsFirstPaintClicksThePressedItem) {
     EXPECT_EQ(Steps(), 0u) << "the recorders wrote nothing";
 }
 
+// The first showing of a gallery paints it once: the paint that draws its
+// pictures queues no second one.
+TEST_F(FormatCommands, GalleryPaintsOnceAtItsFirstShowing) {
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    CStyleRibbonGallery* g = ribbon.FindGallery(GalleryKind::BarFill);
+    ASSERT_NE(g, nullptr);
+    int paints = 0;
+    g->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++paints;
+        e.Skip();
+    });
+    for (wxWindow* w = g; w; w = w->GetParent())
+        if (auto* page = wxDynamicCast(w, wxRibbonPage)) ribbon.SetActivePage(page);
+    ribbon.Realize();
+    for (int k = 0; k < 40; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    EXPECT_FALSE(g->DrawPicturesIfDue()) << "drawn at the first paint";
+    EXPECT_EQ(paints, 1);
+}
+
 TEST(TextCase, EachModeOfTheCaseMenu) {
     struct Case {
         int mode;
