@@ -432,6 +432,7 @@ bool CVexoListBox::HandleKey(int key, bool ctrl) {
         if (selection >= 0) {
             Delete(selection);
             Select(std::min(selection, GetCount() - 1));
+            Changed();
         }
         return true;
     case WXK_F2:
@@ -512,7 +513,10 @@ CValuesDlg::CValuesDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate, "Values")
     body->Add(left, 1, wxEXPAND | wxRIGHT, 8);
     body->Add(buttons);
     FinishLayout(*this, body, &CValuesDlg::OnOk);
-    List->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChanged(); });
+    List->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        m_picked = true;
+        OnSelectionChanged();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUp(); }, IdUp);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDown(); }, IdDown);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInsert(); }, IdInsert);
@@ -537,6 +541,11 @@ void CValuesDlg::InitControls() {
             start = i;
             break;
         }
+    // A text no entry holds stays the answer until the user picks: the
+    // first entry shown selected would otherwise overwrite it on OK.
+    m_keepChosen = start >= List->GetCount() || Std(List->GetString(start)) != Chosen;
+    m_picked = false;
+    m_startSelection = start;
     List->Select(start);
     OnSelectionChanged();
     List->SetFocus();
@@ -549,11 +558,15 @@ void CValuesDlg::EnsureBlankEntry() {
     List->Append(wxString());
 }
 
-void CValuesDlg::OnListChanged() { EnsureBlankEntry(); }
+void CValuesDlg::OnListChanged() {
+    m_picked = true;
+    EnsureBlankEntry();
+}
 
 void CValuesDlg::OnSelectionChanged() { Shown->ChangeValue(List->GetString(List->GetSelection())); }
 
 void CValuesDlg::OnUp() {
+    m_picked = true;
     const int selection = List->GetSelection();
     if (selection <= 0) return;
     List->MoveEntry(-1);
@@ -561,6 +574,7 @@ void CValuesDlg::OnUp() {
 }
 
 void CValuesDlg::OnDown() {
+    m_picked = true;
     const int selection = List->GetSelection();
     if (selection < 0 || selection >= List->GetCount() - 1) return;
     List->MoveEntry(+1);
@@ -568,11 +582,13 @@ void CValuesDlg::OnDown() {
 }
 
 void CValuesDlg::OnInsert() {
+    m_picked = true;
     List->InsertEntry();
     OnSelectionChanged();
 }
 
 void CValuesDlg::OnDelete() {
+    m_picked = true;
     const int selection = List->GetSelection();
     if (selection < 0) return;
     List->Delete(selection);
@@ -590,7 +606,8 @@ std::vector<std::wstring> CValuesDlg::Entries() const {
 void CValuesDlg::OnOk() {
     if (List->IsEditing()) List->EndEdit(true, -1);
     const int selection = List->GetSelection();
-    if (selection >= 0) Chosen = Std(List->GetString(selection));
+    const bool picked = m_picked || selection != m_startSelection;
+    if (selection >= 0 && (picked || !m_keepChosen)) Chosen = Std(List->GetString(selection));
     if (Values) *Values = StoredValueList(Entries());
     FinishDialog(*this, wxID_OK);
 }

@@ -207,7 +207,8 @@ public:
     std::vector<std::wstring>* Values = nullptr;
     const wxFont* EditorFont = nullptr;
     // In: the text whose entry starts selected (else the first entry);
-    // after OK: the selected entry's text.
+    // after OK: the selected entry's text, or the given text when it is in
+    // no entry and the user picked none.
     std::wstring Chosen;
 
     CVexoListBox* List = nullptr;
@@ -227,6 +228,11 @@ public:
     void OnOk();
     // The entries as they stand.
     std::vector<std::wstring> Entries() const;
+
+private:
+    bool m_keepChosen = false;  // the given text is in no entry
+    bool m_picked = false;      // the user moved the selection or changed the list
+    int m_startSelection = 0;
 };
 
 class CTargetDlg : public CVexoDlg {

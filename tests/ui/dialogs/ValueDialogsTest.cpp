@@ -333,22 +333,26 @@ TEST(ValuesDlg, EditsInPlaceAndKeepsABlankLastEntry) {
 TEST(ValuesDlg, StartsOnTheGivenTextsEntryAndHandsBackThePickedOne) {
     CWxValueDialogs dialogs;
     SetValueDialogs(&dialogs);
+    enum class Answer { Ok, CloseBox, Cancel };
     struct Case {
         const char* what;
         std::wstring start;
         int startsOn;  // entry selected when the dialog opens
         int pick;      // entry selected before the answer (-1: none)
-        bool ok;
+        Answer answer;
         std::wstring chosen;  // what the caller holds afterwards
     };
-    // The list shows North, South, West and the blank last entry.
+    // The list shows the stored blank, North, South, West and the blank last entry.
     const Case cases[] = {
-        {"the text's entry starts selected and OK keeps it", L"South", 2, 2, true, L"South"},
-        {"another entry picked", L"South", 2, 3, true, L"West"},
-        {"a text not in the list starts on the first entry", L"East", 0, 1, true, L"North"},
-        {"the blank entry picked empties the text", L"West", 3, 4, true, L""},
-        {"no entry selected keeps the text", L"North", 1, -1, true, L"North"},
-        {"Cancel keeps the text", L"South", 2, 1, false, L"South"},
+        {"the text's entry starts selected and OK keeps it", L"South", 2, 2, Answer::Ok, L"South"},
+        {"another entry picked", L"South", 2, 3, Answer::Ok, L"West"},
+        {"a text not in the list starts on the first entry", L"East", 0, 1, Answer::Ok, L"North"},
+        {"a text not in the list and no pick: OK keeps it", L"East", 0, 0, Answer::Ok, L"East"},
+        {"a text not in the list and no pick: the close box keeps it", L"East", 0, 0, Answer::CloseBox, L"East"},
+        {"the close box hands back a pick as OK does", L"East", 0, 2, Answer::CloseBox, L"South"},
+        {"the blank entry picked empties the text", L"West", 3, 4, Answer::Ok, L""},
+        {"no entry selected keeps the text", L"North", 1, -1, Answer::Ok, L"North"},
+        {"Cancel keeps the text", L"South", 2, 1, Answer::Cancel, L"South"},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> values = {L"", L"North", L"South", L"West"};
@@ -357,10 +361,11 @@ TEST(ValuesDlg, StartsOnTheGivenTextsEntryAndHandsBackThePickedOne) {
         WhenModal<CValuesDlg>([&c, &startedOn](CValuesDlg& d) {
             startedOn = d.List->GetSelection();
             d.List->Select(c.pick);
-            if (c.ok) Click(d, wxID_OK);
+            if (c.answer == Answer::Ok) Click(d, wxID_OK);
+            else if (c.answer == Answer::CloseBox) d.Close();
             else d.EndModal(wxID_CANCEL);
         });
-        EXPECT_EQ(PickFromValueList(nullptr, &values, chosen), c.ok) << c.what;
+        EXPECT_EQ(PickFromValueList(nullptr, &values, chosen), c.answer != Answer::Cancel) << c.what;
         EXPECT_EQ(startedOn, c.startsOn) << c.what;
         EXPECT_EQ(chosen, c.chosen) << c.what;
         EXPECT_EQ(values, (std::vector<std::wstring>{L"", L"North", L"South", L"West"})) << c.what;
