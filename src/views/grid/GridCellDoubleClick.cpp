@@ -74,7 +74,9 @@ bool PickCellFromValueList(CGridTable& t, int column, int row) {
 bool EditRowTextStyle(CGridTable& t, int row) {
     CVexoDoc* doc = t.GetDocument();
     CBaseData* element = doc && !t.IsDocumentReadOnly() && t.IsRowDataRow(row) ? t.GetRowObject(row) : nullptr;
-    if (!element || !element->ReadTextStyle()) return false;
+    // Refused as any style edit is: a locked element, a part that may not be edited.
+    if (!element || !element->ReadTextStyle() || element->IsLocked() || (t.Part && !t.Part->CanEditPart()))
+        return false;
     // Declared before the dialog; a cancelled or unchanged style leaves no step.
     CEditCommit step(doc, !t.NoUndo);
     step.Object(element);

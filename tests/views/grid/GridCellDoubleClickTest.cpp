@@ -242,6 +242,37 @@ TEST(CellDoubleClick, ACellNoEditorTakesEditsItsElementsTextStyleInOneStep) {
     EXPECT_FALSE(EditRowTextStyle(p.table, p.table.GetRowCount())) << "no element under the last row";
 }
 
+TEST(CellDoubleClick, ALockedElementsTextStyleIsNotEdited) {
+    struct Case {
+        const char* what;
+        bool lockTask, lockList;
+    };
+    const Case cases[] = {
+        {"the task locked", true, false},
+        {"its list locked", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoubleClickPart p;
+        CTask* task = p.Tasks().GetTask(1);
+        const int row = p.RowOf(task);
+        ASSERT_GE(row, 0);
+        const float size = task->ReadTextStyle()->Size;
+        if (c.lockTask) task->Flags |= CBaseData::FlagLocked;
+        if (c.lockList) p.Tasks().ArrayFlags |= CBaseData::FlagLocked;
+        int asked = 0;
+        ScriptedStyleEditor editor([&](CDrawing& style) {
+            ++asked;
+            if (auto* text = dynamic_cast<CText*>(&style)) text->SetSize(size + 7);
+            return true;
+        });
+        EXPECT_FALSE(EditRowTextStyle(p.table, row));
+        EXPECT_EQ(asked, 0) << "no dialog opens";
+        EXPECT_FLOAT_EQ(task->ReadTextStyle()->Size, size);
+        EXPECT_TRUE(p.doc.UndoStack.empty());
+    }
+}
+
 TEST(CellDoubleClick, ATextStyleCellUnderLevelStylesGivesTheTaskItsOwnStyleInTheSameStep) {
     struct Case {
         const char* what;
