@@ -200,8 +200,9 @@ void CMatrix::OpenCellEditor(const std::wstring& text, bool selectAll) {
 void CMatrix::CloseCellEditor() {
     EditorOpen = false;
     // The focus comes back before the editor hides: a hidden focused
-    // editor hands it to a window of its choosing, which would commit.
-    if (GetHandle()) SetFocus();
+    // editor hands it to a window of its choosing, which would commit. A
+    // focus already on its way to another window stays there.
+    if (GetHandle() && !(CellEdit && CellEdit->LosingFocus())) SetFocus();
     if (CellEdit) {
         CellEdit->Hide();
         CellEdit->Disable();
@@ -250,7 +251,13 @@ bool CMatrix::CommitText(const std::wstring& text) {
         bool shown = false;
         for (CBaseData* e : targets) shown = shown || e->FieldText(EditField) == text;
         step.Revert();
-        if (refused || (!text.empty() && !shown)) ShowMessage(Format(LoadResString(IdBadValue), text), Msg::Ok | Msg::IconWarning);
+        if (refused || (!text.empty() && !shown)) {
+            const std::wstring message = Format(LoadResString(IdBadValue), text);
+            // Not while the focus is between two windows.
+            if (CellEdit && CellEdit->LosingFocus())
+                CallAfter([message] { ShowMessage(message, Msg::Ok | Msg::IconWarning); });
+            else ShowMessage(message, Msg::Ok | Msg::IconWarning);
+        }
         return false;
     }
     step.Push(712);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "views/MessageRecorder.h"
 #include "views/matrix/MatrixFixture.h"
 #include "views/grid/CellEditPress.h"
 
@@ -78,6 +79,29 @@ TEST_F(MatrixTest, TheEditorsKeysCommitAndMoveDropOrStayInTheTextByTheMatrixsRul
         }
         matrix->CloseCellEditor();
     }
+    // A text the task does not take (it keeps its 100 and shows no such
+    // text) with the focus gone to another window: told once the focus has
+    // got there, not while it moves; the focus stays in that window and no
+    // step is recorded.
+    Messages told;
+    matrix->SetCursorAt(wxPoint(static_cast<int>(cell.X + cell.Width / 2), static_cast<int>(cell.Y + cell.Height / 2)));
+    auto* task = static_cast<CTask*>(matrix->ValueAt(1, 1)->Elements[0]);
+    task->Plan.Amount = 100;
+    wxKeyEvent seven(wxEVT_KEY_DOWN);
+    seven.m_keyCode = '7';
+    ASSERT_TRUE(matrix->OnMatrixKey(seven));
+    ASSERT_TRUE(matrix->EditorOpen);
+    matrix->CellEdit->ChangeValue("0100");
+    const size_t steps = doc.UndoStack.size();
+    other->SetFocus();
+    EditorLosesFocus(*matrix->CellEdit, other);
+    EXPECT_FALSE(matrix->EditorOpen);
+    EXPECT_TRUE(told.Texts.empty()) << "not while the focus moves";
+    EXPECT_NE(wxWindow::FindFocus(), static_cast<wxWindow*>(matrix)) << "the focus is not pulled back";
+    wxYield();
+    EXPECT_EQ(told.Texts.size(), 1u);
+    EXPECT_EQ(doc.UndoStack.size(), steps);
+    EXPECT_DOUBLE_EQ(task->Plan.Amount, 100);
 }
 
 }  // namespace
