@@ -551,10 +551,10 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
 
 // The cell editor by real keys on a week of Formwork A1's actual amount: 9
 // and Escape leave nothing; 16, Home, Delete, the 6 copied and pasted after
-// itself and Enter record 66 in the week in one step and move on to the
-// next week; one Ctrl+Z takes it back; Left, 4 and a click
-// into the part's table record 4 in the week, the focus staying in the
-// table.
+// itself, Ctrl+Down (no row height step) and Enter record 66 in the week
+// in one step and move on to the next week; one Ctrl+Z takes it back;
+// Left, 4 and a click into the part's table record 4 in the week, the
+// focus staying in the table.
 TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheTable) {
     Screen screen(1600, 1000);
     Program lumora(screen, "timetable-editor");
@@ -607,6 +607,13 @@ TEST(TimeTableWindow, TheCellEditorDropsOnEscapeStoresOnEnterAndOnAClickIntoTheT
     lumora.Key("ctrl+v");
     lumora.Sync();
     EXPECT_EQ(lumora.State().undo, steps);
+    // Ctrl+Down stays in the edit: the rows keep their height under it.
+    const int rowHeight = lumora.RowOf(L"Formwork A1", part).h;
+    lumora.Key("ctrl+Down");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().undo, steps) << "no layout step";
+    EXPECT_EQ(lumora.State().focus, editing);
+    EXPECT_EQ(lumora.RowOf(L"Formwork A1", part).h, rowHeight);
     lumora.Key("Return");
     lumora.Sync();
     lumora.Screenshot("timetable-editor-3-stored");

@@ -170,6 +170,8 @@ void CTimeTable::ShowCellEditor(const RectF& rect, const std::wstring& opened, c
 void CTimeTable::OnEditorKey(GridKey key, GridMods mods) {
     // A key posted before the edit ended finds nothing to end.
     if (!CellEditOpen) return;
+    // Ctrl+Up/Down would step the table's row height under the open edit.
+    if (mods.ctrl && (key == GridKey::Up || key == GridKey::Down)) return;
     int code = 0;
     switch (key) {
         case GridKey::Enter: code = WXK_RETURN; break;

@@ -1394,7 +1394,7 @@ TEST_F(TimeTableEditTest, TheEditorsKeysEndMoveOrKeepTheEditByTheTablesRules) {
         {"Left stores and goes to the period before", Act::Key, WXK_LEFT, false, false, true, -1, 0, 1},
         {"Right stores and goes to the period after", Act::Key, WXK_RIGHT, false, false, true, 1, 0, 1},
         {"Tab reaches the table, which leaves the edit open", Act::Key, WXK_TAB, false, true, false, 0, 0, 1},
-        {"Ctrl+Down is the table's scroll and leaves the edit open", Act::Key, WXK_DOWN, true, true, false, 0, 0, 1},
+        {"Ctrl+Down reaches the table, which leaves the edit open", Act::Key, WXK_DOWN, true, true, false, 0, 0, 1},
         {"Ctrl+Enter breaks the line in the editor", Act::Key, WXK_RETURN, true, true, false, 0, 0, 0},
         {"Delete stays in the editor", Act::Key, WXK_DELETE, false, true, false, 0, 0, 0},
         {"Home stays in the editor", Act::Key, WXK_HOME, false, true, false, 0, 0, 0},
