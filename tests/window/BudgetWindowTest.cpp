@@ -262,17 +262,27 @@ TEST(BudgetWindow, MonthlyBudgetShownAndATypedValueIsOneStep) {
     EXPECT_DOUBLE_EQ(SavedValue(file, 0, 518, filled->start, filled->finish), filled->value);
     lumora.Screenshot("budget-5-undone");
 
-    // With the editor open Up only moves the cursor and Escape changes
-    // nothing; Enter then stores into the cell under the editor.
+    // With the editor open Up only moves the cursor; Escape drops the
+    // typed text and closes the editor. Typed again, Enter stores into the
+    // cell under the editor.
     lumora.Click(target.Centre());
-    lumora.Type("5");
+    lumora.Type("9");
     lumora.Sync();
     const std::wstring editing = lumora.State().focus;
     EXPECT_EQ(editing.rfind(L"CCellEdit", 0), 0u) << ToUtf8(editing);
-    lumora.Key("Up");
     lumora.Key("Escape");
     lumora.Sync();
-    lumora.Screenshot("budget-6-up-and-escape");
+    lumora.Screenshot("budget-6-escape");
+    EXPECT_EQ(lumora.State().undo, undoBefore) << "Escape stores nothing";
+    EXPECT_NE(lumora.State().focus, editing) << "the editor is gone";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_DOUBLE_EQ(SavedValue(file, 0, 518, target.start, target.finish), 0);
+    lumora.Type("5");
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().focus, editing);
+    lumora.Key("Up");
+    lumora.Sync();
+    lumora.Screenshot("budget-6-up");
     EXPECT_EQ(lumora.State().undo, undoBefore);
     EXPECT_EQ(lumora.State().focus, editing) << "the edit stays open";
     lumora.Key("Return");

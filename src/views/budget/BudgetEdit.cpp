@@ -206,6 +206,11 @@ void CBudget::OnEditorKey(GridKey key) {
     if (!CellEditOpen) return;
     switch (key) {
         case GridKey::Enter: CommitCellEdit(); break;
+        // The typed text is dropped; the cell keeps its value.
+        case GridKey::Escape:
+            CloseCellEditor();
+            if (GetHandle()) Redraw();
+            break;
         case GridKey::Left:
         case GridKey::Right:
             CommitCellEdit();

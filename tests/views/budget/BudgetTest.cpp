@@ -623,7 +623,7 @@ TEST_F(BudgetTest, TheEditorsKeysStoreStepOrKeepTheEditByTheBudgetsRules) {
         {"Right stores and steps to the period after", Act::Key, WXK_RIGHT, false, true, 1, 0, 1},
         {"Up moves the cursor and leaves the edit open", Act::Key, WXK_UP, true, false, 0, -1, 1},
         {"Down moves the cursor and leaves the edit open", Act::Key, WXK_DOWN, true, false, 0, 1, 1},
-        {"Escape reaches the budget once and changes nothing", Act::Key, WXK_ESCAPE, true, false, 0, 0, 1},
+        {"Escape reaches the budget once and drops the text", Act::Key, WXK_ESCAPE, false, false, 0, 0, 1},
         {"Tab reaches the budget and changes nothing", Act::Key, WXK_TAB, true, false, 0, 0, 1},
         {"Delete stays in the editor", Act::Key, WXK_DELETE, true, false, 0, 0, 0},
         {"Home stays in the editor", Act::Key, WXK_HOME, true, false, 0, 0, 0},
