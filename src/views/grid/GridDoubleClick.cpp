@@ -7,6 +7,7 @@
 #include "model/core/TextUtil.h"
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridRow.h"
 #include "views/grid/GridRowOps.h"
@@ -16,7 +17,7 @@ namespace lumora {
 
 namespace {
 constexpr CFieldDefBits kOutline = 0x4000, kYesNo = 0x800, kDate = 0x08;
-constexpr int kCaptionCellEdit = 461, kCaptionFold = 463;
+constexpr int kCaptionFold = 463;
 }  // namespace
 
 GridDoubleClick CGridTable::ClassifyDoubleClick(int column, int row) {

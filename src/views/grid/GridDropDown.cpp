@@ -14,6 +14,7 @@
 #include "model/core/Time.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridTable.h"
 
@@ -25,7 +26,6 @@ constexpr CFieldDefBits kDate = 0x8, kChoice = 0x400, kCheckTree = 0x10000, kSta
 constexpr CFieldDefBits kTextStyle = 0x20000, kFillStyle = 0x40000, kLineStyle = 0x80000, kSymbolStyle = 0x1000000;
 constexpr CFieldDefBits kStyleFields = kTextStyle | kFillStyle | kLineStyle | kSymbolStyle;
 constexpr int kBackgroundField = 8;
-constexpr int kCaptionCellEdit = 461;
 
 template <class Style>
 void AddPalette(const std::vector<Style>& palette, std::vector<const CDrawing*>& out) {

@@ -13,13 +13,13 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 #include "platform/Resources.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
 
 namespace {
-constexpr int kCaptionCellEdit = 461;
 constexpr CFieldDefBits kNumberField = 0x4, kYesNo = 0x800, kNeverSummed = 0x4000000;
 constexpr CFieldDefBits kWholeObjectUndo = 1ull << 42, kWholeCollectionUndo = 1ull << 46;
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/records/EditCommit.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridClipboard.h"
@@ -21,7 +22,6 @@ namespace lumora {
 
 namespace {
 constexpr float kZoomMin = 0.1f, kZoomMax = 8.0f, kZoomStep = 0.2f;
-constexpr int kCaptionCellEdit = 461;
 constexpr TimeValue kDay = 86400;
 constexpr TimeValue kNoRealDate = 31536000;
 // A calendar without any working day ends the search for one after a year.

@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridTable.h"
 
 namespace lumora {
@@ -19,7 +20,6 @@ namespace lumora {
 namespace {
 constexpr CFieldDefBits kFinishDate = 0x400000;
 constexpr CFieldDefBits kWholeObjectUndo = 1ULL << 42;
-constexpr int kCaptionCellEdit = 461;
 }  // namespace
 
 void CGridTable::OnCalendarDatePicked(TimeValue t) {
