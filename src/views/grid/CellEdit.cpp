@@ -3,6 +3,18 @@
 
 namespace lumora {
 
+int WxOfEndingKey(GridKey key) {
+    switch (key) {
+        case GridKey::Enter: return WXK_RETURN;
+        case GridKey::Escape: return WXK_ESCAPE;
+        case GridKey::Left: return WXK_LEFT;
+        case GridKey::Right: return WXK_RIGHT;
+        case GridKey::Up: return WXK_UP;
+        case GridKey::Down: return WXK_DOWN;
+        default: return 0;
+    }
+}
+
 GridKey GridKeyOfWx(int code) {
     switch (code) {
         case WXK_RETURN:

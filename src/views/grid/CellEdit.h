@@ -33,6 +33,9 @@ struct CellEditKey {
 };
 // The table's key of a window-library key code.
 GridKey GridKeyOfWx(int code);
+// The window-library code of a key that ends an edit (Enter, Escape, the
+// arrows), as an owner's own key handling takes it; 0 for any other key.
+int WxOfEndingKey(GridKey key);
 
 CellEditKey DecideCellEditKey(GridKey key, GridMods mods, const CellEditFlags& flags);
 // Keys that stay in the editor whoever else would take them (the owner's

@@ -28,15 +28,7 @@ void CMatrix::CreateCellEditor() {
     CellEdit->Hide();
     if (ViewFont.IsOk()) CellEdit->SetFont(ViewFont);
     CellEdit->Owner = [this](GridKey key, GridMods) {
-        switch (key) {
-            case GridKey::Enter: OnEditorKey(WXK_RETURN); break;
-            case GridKey::Escape: OnEditorKey(WXK_ESCAPE); break;
-            case GridKey::Left: OnEditorKey(WXK_LEFT); break;
-            case GridKey::Right: OnEditorKey(WXK_RIGHT); break;
-            case GridKey::Up: OnEditorKey(WXK_UP); break;
-            case GridKey::Down: OnEditorKey(WXK_DOWN); break;
-            default: break;
-        }
+        if (const int code = WxOfEndingKey(key)) OnEditorKey(code);
     };
 }
 

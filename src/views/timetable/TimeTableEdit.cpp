@@ -172,17 +172,7 @@ void CTimeTable::OnEditorKey(GridKey key, GridMods mods) {
     if (!CellEditOpen) return;
     // Ctrl+Up/Down would step the table's row height under the open edit.
     if (mods.ctrl && (key == GridKey::Up || key == GridKey::Down)) return;
-    int code = 0;
-    switch (key) {
-        case GridKey::Enter: code = WXK_RETURN; break;
-        case GridKey::Escape: code = WXK_ESCAPE; break;
-        case GridKey::Up: code = WXK_UP; break;
-        case GridKey::Down: code = WXK_DOWN; break;
-        case GridKey::Left: code = WXK_LEFT; break;
-        case GridKey::Right: code = WXK_RIGHT; break;
-        default: return;
-    }
-    HandleTableKey(code, mods.ctrl, mods.shift);
+    if (const int code = WxOfEndingKey(key)) HandleTableKey(code, mods.ctrl, mods.shift);
 }
 
 void CTimeTable::HideCellEditor() {
