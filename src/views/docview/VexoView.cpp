@@ -1056,7 +1056,7 @@ bool CVexoView::EditUndo(bool redo, int steps) {
     CCellEdit* editor = nullptr;
     if (CVexoGrid* grid = GetCommandTarget(); grid && grid->EditorOpen && grid->CellEdit) editor = grid->CellEdit;
     // The charts' and forms' in-place editors while one has the keyboard.
-    if (auto* focused = dynamic_cast<CCellEdit*>(wxWindow::FindFocus()); !editor && focused && focused->IsShown())
+    if (auto* focused = dynamic_cast<CCellEdit*>(wxWindow::FindFocus()); !editor && focused && focused->IsShownOnScreen())
         editor = focused;
     if (editor) {
         if (redo) editor->Redo();
