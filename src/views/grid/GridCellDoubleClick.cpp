@@ -13,6 +13,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "views/CommandIds.h"
 #include "views/ValueQuestions.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridRow.h"
@@ -22,7 +23,7 @@
 namespace lumora {
 
 namespace {
-constexpr int kCaptionCellEdit = 461, kCaptionStyle = 856;
+constexpr int kCaptionStyle = 856;
 }  // namespace
 
 bool ToggleGroupHeading(CGridTable& t, int row) {
@@ -43,32 +44,7 @@ bool PickCellFromValueList(CGridTable& t, int column, int row) {
         return false;
     t.CurrentColumn = column;
     t.CurrentRow = row;
-    std::vector<std::wstring>* list = CurrentColumnValueList(t);
-    if (!list) return false;
-    const std::wstring before = t.CellText(column, row);
-    std::wstring chosen = before;
-    // The dialog edits a copy: Cancel leaves the list and the cell as they were.
-    std::vector<std::wstring> edited = *list;
-    if (!PickFromValueList(t.QuestionParent(), &edited, chosen)) {
-        edited = *list;
-        chosen = before;
-    }
-    if (edited.size() == 1 && edited.front().empty()) edited.clear();
-    const bool listChanged = edited != *list;
-    if (!listChanged && chosen == before) return true;
-    CEditCommit step(doc, !t.NoUndo);
-    // The lists are no part of a collection's image: the model's keeps them
-    // and the cell with them.
-    if (listChanged) step.Model();
-    else step.Collection(t.GetDataArray());
-    if (listChanged) {
-        *list = std::move(edited);
-        doc->RegisterRebuildPending = true;
-    }
-    if (chosen != before) t.SetCellValue(column, row, chosen, false);
-    step.Push(kCaptionCellEdit, Refresh::TableEdit);
-    t.RepaintNow();
-    return true;
+    return CurrentColumnValueList(t) && EditCurrentColumnValueList(t, true);
 }
 
 bool EditRowTextStyle(CGridTable& t, int row) {

@@ -158,8 +158,10 @@ bool EditPercentBarFill(CGridTable& t);
 // --- The current column's value list (33728) and formula (34155) ---
 // The list of a field that takes one and is no ordered field; null else.
 std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t);
-// The list in its dialog; a changed list is one step.
-bool EditCurrentColumnValueList(CGridTable& t);
+// The list in its dialog; a changed list is one step. Picking into the
+// cell, the dialog starts on the current cell's text and the entry picked
+// goes into the cell in the same step.
+bool EditCurrentColumnValueList(CGridTable& t, bool pickIntoCell = false);
 bool CanEditCurrentColumnFormula(CGridTable& t);
 bool EditCurrentColumnFormula(CGridTable& t);
 // The chart beside the table one line earlier or later (33638, 33639).

@@ -16,6 +16,7 @@
 #include "views/CommandTable.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
+#include "views/grid/GridCaptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridRowOps.h"
@@ -172,26 +173,41 @@ std::vector<std::wstring>* CurrentColumnValueList(CGridTable& t) {
     return t.Part->GetFieldValueList(field);
 }
 
-bool EditCurrentColumnValueList(CGridTable& t) {
+bool EditCurrentColumnValueList(CGridTable& t, bool pickIntoCell) {
     CVexoDoc* doc = t.GetDocument();
     std::vector<std::wstring>* list = Editable(t) ? CurrentColumnValueList(t) : nullptr;
     if (!list) return false;
-    // The dialog edits a copy: Cancel leaves the list as it was.
+    const int column = t.CurrentColumn, row = t.CurrentRow;
+    const std::wstring before = pickIntoCell ? t.CellText(column, row) : std::wstring();
+    std::wstring chosen = before;
+    // The dialog edits a copy: Cancel leaves the list and the cell as they were.
     std::vector<std::wstring> edited = *list;
-    const bool ok = EditValueList(t.QuestionParent(), &edited, nullptr);
-    if (!ok) edited = *list;
+    const bool ok = pickIntoCell ? PickFromValueList(t.QuestionParent(), &edited, chosen)
+                                 : EditValueList(t.QuestionParent(), &edited, nullptr);
+    if (!ok) {
+        edited = *list;
+        chosen = before;
+    }
+    // A picked entry was asked for, whatever the answer.
+    const bool result = ok || pickIntoCell;
     // A list left with one empty entry holds nothing.
     if (edited.size() == 1 && edited.front().empty()) edited.clear();
-    if (edited == *list) return ok;
+    const bool listChanged = edited != *list, cellChanged = chosen != before;
+    if (!listChanged && !cellChanged) return result;
     // The lists are no part of a collection's element image: the model's
-    // image keeps them.
+    // image keeps them, and the cell with them.
     CEditCommit step(doc, !t.NoUndo);
-    step.Model();
-    *list = std::move(edited);
-    doc->RegisterRebuildPending = true;
-    step.Push(kValueListCaption, Refresh::NoRecalc);
+    if (listChanged) step.Model();
+    else step.Collection(t.GetDataArray());
+    if (listChanged) {
+        *list = std::move(edited);
+        doc->RegisterRebuildPending = true;
+    }
+    if (cellChanged) t.SetCellValue(column, row, chosen, false);
+    if (pickIntoCell) step.Push(kCaptionCellEdit, Refresh::TableEdit);
+    else step.Push(kValueListCaption, Refresh::NoRecalc);
     t.RepaintNow();
-    return ok;
+    return result;
 }
 
 bool CanEditCurrentColumnFormula(CGridTable& t) {
