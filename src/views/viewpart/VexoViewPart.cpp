@@ -902,8 +902,11 @@ bool CVexoViewPart::ExpandElements(const std::vector<CBaseData*>& elements) {
 }
 
 void CVexoViewPart::AfterRowsRebuilt() {
-    // Rows kept over an edit show values that changed under them.
-    if (m_gantt) m_gantt->InvalidateContent();
+    // Rows kept over an edit show values that changed under them: every
+    // chart that keeps a row layout over the table works it out again. The
+    // layout alone, as the map's and the graph's content is costly to make.
+    for (CTimeScale* chart : TimeWindows())
+        if (auto* gantt = dynamic_cast<CGANTT*>(chart)) gantt->RowLayout().Invalidate();
     UpdateRowScrollBar();
     UpdateTypeIcon();
     // Another data type has other view-kind tabs.

@@ -16,7 +16,9 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/ViewStandIns.h"
+#include "views/almanac/Almanac.h"
 #include "views/gantt/Gantt.h"
+#include "views/graph/Graph.h"
 #include "views/graph/GraphFixture.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
@@ -212,6 +214,47 @@ TEST_F(ChartRows, TheGanttChartFollowsTheValuesUnderRowsTheTableKept) {
     layout.Update(part->Grid);
     EXPECT_EQ(layout.RowOf(task), row);
     EXPECT_EQ(layout.SpanningRows(), std::vector<int>{row});
+}
+
+// The other charts beside the table keep a row layout of their own: a value
+// edit over kept rows moves the spanning bar in theirs as in the Gantt chart's.
+TEST_F(ChartRows, EveryChartsRowLayoutFollowsAnEditOverKeptRows) {
+    BuildSampleProject(doc);
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2027, 7, 1)));
+    struct Kind {
+        const char* what;
+        int viewKind;
+        std::function<CGANTT*()> chart;
+    };
+    const std::vector<Kind> kinds = {
+        {"graph", 4, [&]() -> CGANTT* { return part->GraphIfMade(); }},
+        {"almanac", 9, [&]() -> CGANTT* { return part->AlmanacIfMade(); }},
+    };
+    CTask* first = doc.GetProject(0)->Tasks.GetTask(2);
+    CTask* second = doc.GetProject(0)->Tasks.GetTask(3);
+    for (const Kind& k : kinds) {
+        first->BarType = 5;
+        second->BarType = 0;
+        ASSERT_TRUE(part->SetViewKind(k.viewKind)) << k.what;
+        part->RefreshGrid();
+        CGANTT* chart = k.chart();
+        ASSERT_NE(chart, nullptr) << k.what;
+        CGanttRowLayout& layout = chart->RowLayout();
+        layout.Update(part->Grid);
+        const int firstRow = Rows().FindRowOfObject(first), secondRow = Rows().FindRowOfObject(second);
+        ASSERT_GE(firstRow, 0) << k.what;
+        ASSERT_GE(secondRow, 0) << k.what;
+        ASSERT_NE(firstRow, secondRow) << k.what;
+        ASSERT_EQ(layout.SpanningRows(), std::vector<int>{firstRow}) << k.what;
+        const uint64_t version = Rows().GetRowsVersion();
+
+        first->BarType = 0;
+        second->BarType = 6;
+        part->RefreshGrid();
+        ASSERT_EQ(Rows().GetRowsVersion(), version) << k.what << ": the rows were not kept";
+        layout.Update(part->Grid);
+        EXPECT_EQ(layout.SpanningRows(), std::vector<int>{secondRow}) << k.what;
+    }
 }
 
 }  // namespace
