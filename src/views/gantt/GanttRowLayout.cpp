@@ -47,7 +47,15 @@ void CGanttRowLayout::Update(ITableRows* table) {
     }
     bool anySpanning = false;
     for (int i = 0; i < n; ++i) {
-        if (!table->IsDataRow(i)) continue;
+        // Whether the object's first row shows data, kept as the sign of
+        // its row: RowOf answers from it, never the table, whose objects an
+        // undo may free before the next refresh.
+        const bool data = table->IsDataRow(i);
+        if (CBaseData* o = table->GetRowObject(i)) {
+            auto kept = m_rowOf.find(o);
+            if (kept != m_rowOf.end() && (kept->second == i || kept->second == ~i)) kept->second = data ? i : ~i;
+        }
+        if (!data) continue;
         CBaseData* o = table->GetRowObject(i);
         if (!o || o->GetTypeCode() != DataType::Task) continue;
         auto* t = static_cast<CTask*>(o);
@@ -79,7 +87,7 @@ void CGanttRowLayout::Update(ITableRows* table) {
 int CGanttRowLayout::RowOf(const CBaseData* object) const {
     auto it = m_rowOf.find(object);
     // A deleted object shows in none of its rows.
-    return it == m_rowOf.end() || !m_table || !m_table->IsDataRow(it->second) ? -1 : it->second;
+    return it == m_rowOf.end() || it->second < 0 ? -1 : it->second;
 }
 
 bool CGanttRowLayout::GetSpan(const CTask* task, int& first, int& last) const {

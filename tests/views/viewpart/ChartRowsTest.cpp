@@ -257,5 +257,31 @@ TEST_F(ChartRows, EveryChartsRowLayoutFollowsAnEditOverKeptRows) {
     }
 }
 
+// The row of an object is answered from what the last update saw, not from
+// the table, whose objects an undo may free before the next refresh: a
+// change under the rows shows in it only after the refresh.
+TEST_F(ChartRows, TheRowOfAnObjectIsWhatTheLastUpdateSaw) {
+    BuildSampleProject(doc);
+    ASSERT_NO_FATAL_FAILURE(Open(TIME::MakeTime(2026, 1, 1), TIME::MakeTime(2027, 7, 1)));
+    ASSERT_TRUE(part->SetViewKind(1));
+    part->RefreshGrid();
+    CGanttRowLayout& layout = part->GetGantt()->RowLayout();
+    layout.Update(part->Grid);
+    CTask* task = doc.GetProject(0)->Tasks.GetTask(2);
+    const int row = part->Grid->FindRowOfObject(task);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(layout.RowOf(task), row);
+    task->Hidden = true;
+    EXPECT_EQ(layout.RowOf(task), row) << "before the refresh";
+    part->RefreshGrid();
+    layout.Update(part->Grid);
+    EXPECT_EQ(layout.RowOf(task), -1) << "after the refresh";
+    task->Hidden = false;
+    EXPECT_EQ(layout.RowOf(task), -1) << "before the refresh";
+    part->RefreshGrid();
+    layout.Update(part->Grid);
+    EXPECT_EQ(layout.RowOf(task), row) << "after the refresh";
+}
+
 }  // namespace
 }  // namespace lumora::test
