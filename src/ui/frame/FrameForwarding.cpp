@@ -401,11 +401,11 @@ bool CMainFrame::EditCellComment(CBaseData* element, int field, const std::wstri
 }
 
 bool CMainFrame::EditElementText(CBaseData* element, int field, const std::wstring& text, int x, int y, int width,
-                                 int height) {
+                                 int height, int captionId) {
     if (!m_commonPanel || !element) return false;
     if (HasCapture()) ReleaseMouse();
     m_commonPanel->PanelRect = wxRect(x, y, width, height);
-    m_commonPanel->ShowTextEditor(element, field, text);
+    m_commonPanel->ShowTextEditor(element, field, text, captionId ? RibbonText(captionId, L"") : std::wstring());
     return true;
 }
 

@@ -149,7 +149,7 @@ public:
     void PlacePalette(wxWindow* palette, Palette which);
     bool EditCellComment(CBaseData* element, int field, const std::wstring& text) override;
     bool EditElementText(CBaseData* element, int field, const std::wstring& text, int x, int y, int width,
-                         int height) override;
+                         int height, int captionId = 0) override;
     void ShowMenuHelp(const std::wstring& text) override;
     // Where the edit panel opens for a text or a formula.
     wxRect MiddleHalfOfWindow() const;

@@ -66,7 +66,8 @@ public:
 
     // --- Show operations ---
     void ShowFormulaEditor(CObject* owner, CBaseArray* collection, int field);
-    void ShowTextEditor(CBaseData* target, int field, const std::wstring& text);
+    // An empty caption keeps the panel's own.
+    void ShowTextEditor(CBaseData* target, int field, const std::wstring& text, const std::wstring& caption = {});
     void ShowCommentEditor(CBaseData* target, int field, const std::wstring& text);
     void ShowPlaceChooser(CProject* project, CVexoGrid* table, bool allAvailable, bool floatIt, bool ordered);
     // The leaf-place choice replicates the target set before it.

@@ -102,7 +102,8 @@ void CCommonPanel::ShowFormulaEditor(CObject* owner, CBaseArray* collection, int
     Open(true);
 }
 
-void CCommonPanel::ShowTextEditor(CBaseData* target, int field, const std::wstring& text) {
+void CCommonPanel::ShowTextEditor(CBaseData* target, int field, const std::wstring& text, const std::wstring& caption) {
+    if (!caption.empty()) SetCaption(caption);
     m_mode = Text;
     m_target = target;
     m_field = field;

@@ -315,9 +315,10 @@ public:
     // empty text takes it away.
     virtual void ShowMenuHelp(const std::wstring& /*text*/) {}
     // Opens the frame's floating text panel on a text field of an element,
-    // over a rectangle of the screen; false when the frame has none.
+    // over a rectangle of the screen, captioned by a string id (0 keeps the
+    // panel's caption); false when the frame has none.
     virtual bool EditElementText(CBaseData* /*element*/, int /*field*/, const std::wstring& /*text*/, int /*x*/,
-                                 int /*y*/, int /*width*/, int /*height*/) {
+                                 int /*y*/, int /*width*/, int /*height*/, int /*captionId*/ = 0) {
         return false;
     }
     // Opens the frame's formula editor on a field of the collection; false

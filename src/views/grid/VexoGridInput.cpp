@@ -44,6 +44,7 @@ namespace lumora {
 namespace {
 // How far from a column's right edge the header starts a resize.
 constexpr int kResizeGrip = 5;
+constexpr int kCaptionMemo = 436;
 
 GridKey KeyOf(int code) { return GridKeyOfWx(code); }
 
@@ -75,7 +76,7 @@ void EditMemoOf(CVexoGrid& grid, CBaseData* element, int row) {
     if (corner.y > screen.GetHeight() / 2) corner.y -= cellHeight + 200;
     // A cell near the screen's left edge would put the panel partly off it.
     corner.x = std::max(0, std::min(corner.x, screen.GetWidth() - width));
-    frame->EditElementText(element, field, MemoTextOf(element), corner.x, corner.y, width, 200);
+    frame->EditElementText(element, field, MemoTextOf(element), corner.x, corner.y, width, 200, kCaptionMemo);
 }
 }  // namespace
 

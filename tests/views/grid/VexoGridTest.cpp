@@ -588,7 +588,8 @@ public:
         return true;
     }
     bool EditElementText(CBaseData* element, int field, const std::wstring& text, int, int, int width,
-                         int height) override {
+                         int height, int captionId) override {
+        textCaption = captionId;
         textElement = element;
         textField = field;
         this->text = text;
@@ -598,6 +599,7 @@ public:
     void ShowActuals(CTask*, int field, CGridTable*) override { actualsField = field; }
     int formulaField = -1, actualsField = -1;
     CBaseData* textElement = nullptr;
+    int textCaption = 0;
     int textField = -1;
     std::wstring text;
     wxSize textSize;
@@ -759,6 +761,7 @@ TEST(VexoGrid, ADoubleClickOnARowsMemoMarkOpensTheStoredMemoInTheFramesTextPanel
     EXPECT_EQ(panels.textField, TaskField::TaskMemo);
     EXPECT_EQ(panels.text, memo);
     EXPECT_EQ(panels.textSize.GetHeight(), 200);
+    EXPECT_EQ(panels.textCaption, 436) << "the panel is captioned as a memo";
     EXPECT_FALSE(grid->EditorOpen);
     EXPECT_TRUE(doc.UndoStack.empty()) << "the panel's OK makes the step";
     // A read-only document opens nothing.
