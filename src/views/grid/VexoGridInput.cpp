@@ -541,6 +541,13 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
     // edited.
     if (HasCapture()) ReleaseMouse();
     if (EditCurrentColumnFormula(*this)) return;
+    if (action == GridDoubleClick::ToggleOutline && RunDoubleClick(action, column, row)) return;
+    // A style cell opens its style dialog before the yes/no, list and date
+    // editors.
+    if (GetCellDropDown(column, row) == GridDropDown::StyleList) {
+        if (HasCapture()) ReleaseMouse();
+        if (EditCellStyle(column, row)) return;
+    }
     if (RunDoubleClick(action, column, row)) return;
     // The option to edit every cell in place comes before the lists, the
     // calendar and the dialogs.
@@ -565,11 +572,6 @@ void CVexoGrid::OnLeftDClick(wxMouseEvent& event) {
         if (HasCapture()) ReleaseMouse();
         EditWeekTaskDays(GetDocument(), *weekTask, this);
         return;
-    }
-    // A style cell opens its style dialog.
-    if (GetCellDropDown(column, row) == GridDropDown::StyleList) {
-        if (HasCapture()) ReleaseMouse();
-        if (EditCellStyle(column, row)) return;
     }
     // A task's value whose field has recorded actuals: the actuals are
     // listed in the properties pane.

@@ -652,6 +652,8 @@ TEST(VexoGrid, ADoubleClickOnABodyCellOpensTheFirstEditorItsCellTakes) {
          TaskField::Number1 + 1, false, 0, 0, nullptr, 0},
         {"a cell no editor takes edits its element's text style", TaskField::SumAmounts, false, false, -1, -1, false,
          0, 1, nullptr, 0},
+        {"a style cell opens its style before every cell is edited in place", TaskField::Font, true, false, -1, -1,
+         false, 0, 1, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
