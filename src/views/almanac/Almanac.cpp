@@ -453,10 +453,7 @@ void CAlmanac::OnEditorKey(GridKey key) {
 
 void CAlmanac::CloseCellEditor() {
     CellEditOpen = false;
-    if (!CellEdit) return;
-    if (GetHandle() && !CellEdit->LosingFocus()) SetFocus();
-    CellEdit->Disable();
-    CellEdit->Hide();
+    if (CellEdit) CellEdit->EndFor(*this);
 }
 
 bool CAlmanac::OnAlmanacCommand(int id) {

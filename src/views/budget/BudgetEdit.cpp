@@ -175,28 +175,17 @@ bool CBudget::OpenCellEditor(const std::wstring& text, bool selectAll) {
 
 void CBudget::CloseCellEditor() {
     CellEditOpen = false;
-    if (!CellEdit) return;
-    // The focus comes back before the editor hides (a hidden focused
-    // window hands it on to its next sibling); a focus already on its way
-    // to another window stays there.
-    if (GetHandle() && !CellEdit->LosingFocus()) SetFocus();
-    CellEdit->Hide();
-    CellEdit->Disable();
+    if (CellEdit) CellEdit->EndFor(*this);
 }
 
 bool CBudget::CommitCellEdit() {
     // Only an open editor commits: its last text is not stored again.
     if (!CellEditOpen || !CellEdit) return false;
     const std::wstring text = CellEdit->GetValue().ToStdWstring();
-    const bool leaving = CellEdit->LosingFocus();
     CloseCellEditor();
     std::wstring error;
     const bool done = StoreBudgetValue(EditRow, EditField, EditStart, EditFinish, text, error);
-    if (!error.empty()) {
-        // Not while the focus is between two windows.
-        if (leaving) CallAfter([error] { ShowErrorMessage(error); });
-        else ShowErrorMessage(error);
-    }
+    if (!error.empty()) CellEdit->Tell([error] { ShowErrorMessage(error); });
     if (GetHandle()) Redraw();
     return done;
 }

@@ -186,6 +186,17 @@ void CCellEdit::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+void CCellEdit::EndFor(wxWindow& owner) {
+    if (owner.GetHandle() && !m_losingFocus) owner.SetFocus();
+    Hide();
+    Disable();
+}
+
+void CCellEdit::Tell(std::function<void()> show) {
+    if (m_losingFocus) CallAfter(std::move(show));
+    else show();
+}
+
 void CCellEdit::OnKillFocus(wxFocusEvent& event) {
     wxWindow* next = event.GetWindow();
     // Another window of the program takes the typed text; a focus change

@@ -64,6 +64,13 @@ public:
     // True while the owner hears the Enter of a focus lost to another
     // window (the focus is already on its way there).
     bool LosingFocus() const { return m_losingFocus; }
+    // Ends the edit for its owner: the focus comes back to the owner before
+    // the editor hides (a hidden focused window hands it on to its next
+    // sibling), unless it is already on its way to another window.
+    void EndFor(wxWindow& owner);
+    // Shows what the end of an edit has to tell: at once, or once the focus
+    // has arrived when it is between two windows.
+    void Tell(std::function<void()> show);
 
 private:
     void OnCharHook(wxKeyEvent& event);

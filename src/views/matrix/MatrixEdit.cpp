@@ -191,14 +191,10 @@ void CMatrix::OpenCellEditor(const std::wstring& text, bool selectAll) {
 
 void CMatrix::CloseCellEditor() {
     EditorOpen = false;
-    // The focus comes back before the editor hides: a hidden focused
-    // editor hands it to a window of its choosing, which would commit. A
-    // focus already on its way to another window stays there.
-    if (GetHandle() && !(CellEdit && CellEdit->LosingFocus())) SetFocus();
-    if (CellEdit) {
-        CellEdit->Hide();
-        CellEdit->Disable();
-    }
+    // A hidden focused editor would hand the focus to a window of its
+    // choosing, which would commit.
+    if (CellEdit) CellEdit->EndFor(*this);
+    else if (GetHandle()) SetFocus();
 }
 
 bool CMatrix::CommitText(const std::wstring& text) {
@@ -245,10 +241,9 @@ bool CMatrix::CommitText(const std::wstring& text) {
         step.Revert();
         if (refused || (!text.empty() && !shown)) {
             const std::wstring message = Format(LoadResString(IdBadValue), text);
-            // Not while the focus is between two windows.
-            if (CellEdit && CellEdit->LosingFocus())
-                CallAfter([message] { ShowMessage(message, Msg::Ok | Msg::IconWarning); });
-            else ShowMessage(message, Msg::Ok | Msg::IconWarning);
+            auto show = [message] { ShowMessage(message, Msg::Ok | Msg::IconWarning); };
+            if (CellEdit) CellEdit->Tell(show);
+            else show();
         }
         return false;
     }

@@ -177,29 +177,18 @@ void CTimeTable::OnEditorKey(GridKey key, GridMods mods) {
 
 void CTimeTable::HideCellEditor() {
     CellEditOpen = false;
-    if (!CellEdit) return;
-    // The focus comes back before the editor hides (a hidden focused
-    // window hands it on to its next sibling); a focus already on its way
-    // to another window stays there.
-    if (!CellEdit->LosingFocus()) SetFocus();
-    CellEdit->Hide();
-    CellEdit->Disable();
+    if (CellEdit) CellEdit->EndFor(*this);
 }
 
 bool CTimeTable::CommitCellEdit() {
     // Only an open editor commits: its last text is not written again.
     if (!CellEditOpen || !CellEdit) return false;
     const std::wstring text = CellEdit->GetValue().ToStdWstring();
-    const bool leaving = CellEdit->LosingFocus();
     HideCellEditor();
     if (text == EditOpenedText) return false;
     std::wstring error;
     const bool done = RecordPeriodValue(EditRow, EditField, EditStart, EditFinish, text, error);
-    if (!error.empty()) {
-        // Not while the focus is between two windows.
-        if (leaving) CallAfter([error] { ShowErrorMessage(error); });
-        else ShowErrorMessage(error);
-    }
+    if (!error.empty()) CellEdit->Tell([error] { ShowErrorMessage(error); });
     Redraw();
     return done;
 }
