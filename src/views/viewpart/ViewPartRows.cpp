@@ -226,22 +226,17 @@ void CViewPartCore::BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool out
     const bool picked = MasterPart && HasMasterGraphSelection(*this);
     // Nothing folded and nothing that restricts the rows: every task has
     // its row, and asking each one the filter's question would only cost.
-    const std::vector<CBaseData*>* related = HasWindow() ? RelatedElements() : nullptr;
-    if (m_conditions.empty() && m_idSet.empty() && ElementList.empty() && !(related && !related->empty()) &&
-        !TreeApplies() && !CurrentGroupElements()) {
-        outline->ForEachInOutline([&](CBaseHier* t) {
-            if (noKeys)
-                for (int k = t->GetEmptyRows(); k > 0; --k) AddRow(table, nullptr, false);
-            AddRow(table, t, true);
-        });
-        return;
-    }
+    const std::vector<CBaseData*>* relatedList = HasWindow() ? RelatedElements() : nullptr;
+    const bool everyTask = m_conditions.empty() && m_idSet.empty() && ElementList.empty() &&
+                           !(relatedList && !relatedList->empty()) && !TreeApplies() && !CurrentGroupElements();
     outline->ForEachInOutline([&](CBaseHier* t) {
-        const bool related = outlineKept && IsRelated(t);
-        bool shown;
-        if (IsOutlineVisible(t) || !ElementList.empty() || picked) shown = PassesFilter(t) || related;
-        else shown = related;
-        if (!shown) return;
+        if (!everyTask) {
+            const bool related = outlineKept && IsRelated(t);
+            bool shown;
+            if (IsOutlineVisible(t) || !ElementList.empty() || picked) shown = PassesFilter(t) || related;
+            else shown = related;
+            if (!shown) return;
+        }
         if (noKeys)
             for (int k = t->GetEmptyRows(); k > 0; --k) AddRow(table, nullptr, false);
         AddRow(table, t, true);
