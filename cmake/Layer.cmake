@@ -56,7 +56,7 @@ endfunction()
 # LAUNCHER command runs the program as its last arguments (a program that
 # needs a server of its own beside it).
 function(lumora_test_program name dir)
-  cmake_parse_arguments(T "DISPLAY" "" "EXCLUDE;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "SHARDS" "EXCLUDE;LAUNCHER" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(sub ${T_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
@@ -68,17 +68,34 @@ function(lumora_test_program name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
   if(T_DISPLAY)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(command xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
   elseif(T_LAUNCHER)
-    add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)
+    set(command ${T_LAUNCHER} $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(command ${name} --gtest_brief=1)
   endif()
   # Idle OpenMP threads sleep instead of spinning, so that tests running side
   # by side (and the load's helper threads) keep their cores.
   # The source folder and the folder of kept screenshots come through the
   # environment, not the objects: an absolute path in a compile command
   # would keep another clone from sharing the cached objects.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;OMP_WAIT_POLICY=passive;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_ARTEFACT_DIR=${CMAKE_BINARY_DIR}/artefacts")
+  set(environment "TZ=Europe/Helsinki;OMP_NUM_THREADS=4;OMP_WAIT_POLICY=passive;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_ARTEFACT_DIR=${CMAKE_BINARY_DIR}/artefacts")
+  # A long program runs as shards (name_0, name_1, ...), each its own process
+  # with its own fixtures, which ctest -j runs side by side.
+  if(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    set(tests)
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}_${i} COMMAND ${command})
+      set_tests_properties(${name}_${i} PROPERTIES LABELS ${name} ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+      list(APPEND tests ${name}_${i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set(tests ${name})
+  endif()
+  # The ctest entries of the program, for properties set after this call.
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()

@@ -64,13 +64,4 @@ inline void ChooseFile(Program& lumora, const fs::path& path, bool saving, const
     }
 }
 
-inline bool WaitUntil(const std::function<bool()>& met, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!met()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 }  // namespace lumora::test::window

@@ -23,15 +23,6 @@
 namespace lumora::test::window {
 namespace {
 
-bool WaitUntil(const std::function<bool()>& met, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!met()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
 // The file dialog once it has the focus: the path typed, Return.
 void ChooseFile(Program& lumora, const fs::path& path, bool saving, const std::string& shot) {
     ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";

@@ -1191,6 +1191,15 @@ ScriptedMessageHost& QuietHost() {
 }
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& met, std::chrono::milliseconds timeout, std::chrono::milliseconds every) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!met()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(every);
+    }
+    return true;
+}
+
 std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
     // A copy of its own: the program may still hold the file.
     const fs::path copy = fs::temp_directory_path() / ("lumora-read-" + std::to_string(getpid()) + ".vxd");
