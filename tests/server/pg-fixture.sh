@@ -77,14 +77,19 @@ make_certificates() {
   local dir="$1"
   local ec=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
   command -v openssl >/dev/null || fail "openssl not found (package: openssl)"
-  openssl req -x509 "${ec[@]}" -days 2 -subj "/CN=Lumora test CA" \
+  command -v faketime >/dev/null || fail "faketime not found (package: faketime)"
+  # Valid from ten years back to ten years on: the programs under test may
+  # run on a clock of their own, pinned to another day.
+  openssl() { faketime -f -3650d openssl "$@"; }
+  openssl req -x509 "${ec[@]}" -days 7300 -subj "/CN=Lumora test CA" \
     -keyout "$dir/ca.key" -out "$dir/ca.crt" 2>/dev/null
-  openssl req -x509 "${ec[@]}" -days 2 -subj "/CN=Lumora foreign CA" \
+  openssl req -x509 "${ec[@]}" -days 7300 -subj "/CN=Lumora foreign CA" \
     -keyout "$dir/foreign-ca.key" -out "$dir/foreign-ca.crt" 2>/dev/null
   printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$dir/server.ext"
   openssl req -new "${ec[@]}" -subj "/CN=127.0.0.1" -keyout "$dir/server.key" -out "$dir/server.csr" 2>/dev/null
   openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.crt" -CAkey "$dir/ca.key" -CAcreateserial \
-    -days 2 -extfile "$dir/server.ext" -out "$dir/server.crt" 2>/dev/null
+    -days 7300 -extfile "$dir/server.ext" -out "$dir/server.crt" 2>/dev/null
+  unset -f openssl
   rm -f "$dir/ca.key" "$dir/foreign-ca.key" "$dir/server.csr"
   chmod 600 "$dir/server.key"
 }

@@ -41,13 +41,8 @@ bool WaitUntilGone(Program& lumora, const std::string& cls) {
     return false;
 }
 
-// Today as the program counts it: the local wall clock as a time value.
-int64_t Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return TIME::MakeTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
+// Today as the program counts it.
+int64_t Today() { return TIME::DayStart(ProgramClockStart()); }
 
 struct SavedCalendar {
     int64_t fridayStart = -1, fridayEnd = -1;

@@ -34,10 +34,7 @@ std::set<std::wstring> Shown(const PartInfo& part) {
 TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
     // The clock as the program reads it; the week is pinned from it and the
     // schedule moved into it, so that the week holds some tasks, not all.
-    TIME::CaptureClockCorrection();
-    TimeValue now = TIME::Now();
-    // Not across a midnight between the week's Sunday and Monday.
-    if (TIME::StartOfWeek(now + 120) != TIME::StartOfWeek(now)) now += 240;
+    const TimeValue now = ProgramClockStart();
     const TimeValue monday = TIME::StartOfWeek(now);
     const TimeValue sunday = monday + 6 * 86400;
 

@@ -489,7 +489,7 @@ TEST_F(FirstDay, ANewDocumentsChartOpensOnThreeWeeksFromTheProjectsStart) {
     lumora.Screenshot("first-day-new-range");
     constexpr int64_t kThreeWeeks = 21 * 86400;
     EXPECT_EQ(range.Span(), kThreeWeeks + 2 * (kThreeWeeks / 10)) << range.start << " to " << range.end;
-    const int64_t now = TIME::Now();
+    const int64_t now = ProgramClockStart();
     EXPECT_LT(range.start, now);
     EXPECT_GT(range.end, now + 20 * 86400) << "the weeks ahead are in sight";
     EXPECT_EQ(lumora.Close(), 0);

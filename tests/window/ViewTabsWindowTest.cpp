@@ -297,9 +297,9 @@ TEST(ViewTabsWindow, TheTabMenuCopiesAndPastesTheViewsLayoutInOneStep) {
     lumora.Screenshot("view-tabs-layout-3-pasted");
     choose(4, "view-tabs-layout-4-copy-again");
     // A chart's settings carry the second their window made them: those
-    // stamps (times of today, as 64-bit values) are left out.
+    // stamps (times of the program's today, as 64-bit values) are left out.
     auto unstamped = [](std::string block) {
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        const int64_t now = ProgramClockStart();
         for (size_t at = 0; at + 8 <= block.size(); ++at) {
             int64_t v = 0;
             std::memcpy(&v, block.data() + at, 8);

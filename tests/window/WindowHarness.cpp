@@ -23,6 +23,7 @@
 #include "document/LockRecord.h"
 #include "document/SampleProject.h"
 #include "document/VexoDoc.h"
+#include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -433,6 +434,20 @@ fs::path Program::CopyOfSample(const std::string& name) const {
     return copy;
 }
 
+int64_t ProgramClockStart() { return TIME::MakeTime(2026, 12, 22, 10, 0, 0); }
+
+namespace {
+// The documents a test makes or changes without the program (a new
+// project's status date, the stamps of its records) are made on the
+// program's day too.
+class ProgramClockEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { TIME::SetFixedNow(ProgramClockStart()); }
+    void TearDown() override { TIME::SetFixedNow(0); }
+};
+const bool kProgramClockAdded = (::testing::AddGlobalTestEnvironment(new ProgramClockEnvironment), true);
+}  // namespace
+
 bool Program::Start(const fs::path& document, std::vector<std::string> args) {
     return Launch(document, std::move(args)) && WaitUntilStarted();
 }
@@ -447,7 +462,13 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     std::vector<std::string> argv = {program};
     if (!document.empty()) argv.push_back(document.string());
     for (std::string& a : args) argv.push_back(a);
-    const auto env = EnvironmentWith({{"DISPLAY", m_screen.DisplayName()},
+    // The clock is moved for the program alone (libfaketime), never by an
+    // option of its own; its timers keep the machine's steady clock.
+    const auto env = EnvironmentWith({{"LD_PRELOAD", LUMORA_FAKETIME_LIBRARY},
+                                      {"FAKETIME", "@2026-12-22 10:00:00"},
+                                      {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                                      {"FAKETIME_NO_CACHE", ""},
+                                      {"DISPLAY", m_screen.DisplayName()},
                                       {"WAYLAND_DISPLAY", ""},
                                       {"GDK_BACKEND", "x11"},
                                       {"NO_AT_BRIDGE", "1"},

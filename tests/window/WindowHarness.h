@@ -91,6 +91,13 @@ private:
     std::vector<uint8_t> m_rgb;
 };
 
+// The program under test runs on a clock of its own that starts at this
+// wall-clock time (2026-12-22 10:00) at each start and runs on from there,
+// whatever the date of the machine: "today", the status date of a new
+// document and every stamp it writes are the same on any day. A test that
+// needs the program's date takes it from here.
+int64_t ProgramClockStart();
+
 // The folder of kept artefacts (LUMORA_ARTEFACT_DIR, else "artefacts" in
 // the current folder).
 fs::path ArtefactDir();
