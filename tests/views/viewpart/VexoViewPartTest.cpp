@@ -11,6 +11,7 @@
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
+#include "PinnedClock.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
@@ -66,6 +67,8 @@ protected:
         wxYield();
     }
 
+    // Before the document: its project's status date is today.
+    PinnedClock clock;
     TableSettingsGuard settings;
     CVexoDoc doc;
     FakeView view;
