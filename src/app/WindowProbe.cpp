@@ -253,16 +253,20 @@ void ListTreeCtrl(wxTreeCtrl* tree, const wxTreeItemId& parent, int depth, std::
 }
 
 // Counts the menus on the screen: a key sent before a popup menu has shown
-// (and taken the keyboard) goes to the window beneath it.
+// (and taken the keyboard) goes to the window beneath it. And the items
+// highlighted so far: a key that moves in a menu has been taken once the
+// count grows.
 class CMenuWatch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_MENU_OPEN) ++Open;
         else if (type == wxEVT_MENU_CLOSE && Open > 0) --Open;
+        else if (type == wxEVT_MENU_HIGHLIGHT) ++Highlights;
         return Event_Skip;
     }
     int Open = 0;
+    long Highlights = 0;
 };
 
 class CWindowProbe : public wxEvtHandler {
@@ -334,6 +338,10 @@ private:
             out << (m_app.InitDone() && !(frame && frame->SettlingSize()) ? "ok\n" : "starting\n");
         } else if (what == "menus") {
             out << "menus " << m_menus.Open << "\n";
+            out << "highlights " << m_menus.Highlights << "\n";
+        } else if (what == "erp") {
+            CMainFrame* frame = Frame();
+            out << "erp " << (frame && frame->MirvoSyncBusy() ? "busy" : "idle") << "\n";
         } else if (what == "windows") {
             for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
         } else if (what == "parts") {

@@ -8,6 +8,9 @@
 // Requests are one line, answers one record a line, coordinates in pixels
 // of the screen:
 //   sync            "ok" once everything pending has run
+//   menus           the menus on the screen and the items highlighted so far
+//   erp             "busy" while an automatic run to the service is queued
+//                   or under way, else "idle"
 //   windows         every shown window: class, id, name, label, value, rect
 //                   (a password box's value as one "*" a character)
 //   parts           the view parts with their table, chart and rows

@@ -128,6 +128,8 @@ public:
     // A resize whose refresh has not run yet: the panes and the views may
     // still change their places.
     bool SettlingSize() const { return m_resizeTimer.IsRunning(); }
+    // An automatic run to the service is queued or under way.
+    bool MirvoSyncBusy() const { return m_mirvoSyncQueued || m_mirvoSyncRunning; }
     bool CloseFrame() override;
 
     // --- IGridFrame: the status bar's statistics of the active table ---
