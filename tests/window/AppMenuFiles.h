@@ -8,8 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "platform/Text.h"
 
@@ -18,13 +18,8 @@ namespace lumora::test::window {
 // A shown button of the program named `name`, waited for: the application
 // menu and its lists open after the click or the move has been taken.
 inline std::optional<WindowInfo> WaitForButton(Program& lumora, const std::wstring& name) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (auto w = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; })) return w;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        lumora.Sync();
-    }
+    return WaitForShown(
+        [&] { return lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; }); });
 }
 
 // Opens the application menu, moves onto `list` and clicks its `entry`,

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <thread>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/ExchangeRecords.h"
@@ -69,22 +69,12 @@ int CountRows(const fs::path& path, const std::string& table) {
 // A shown window of the program named `name`, waited for: the application
 // menu and its lists open after the click has been taken.
 std::optional<WindowInfo> WaitForNamed(Program& lumora, const std::wstring& name) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (auto w = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; })) return w;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        lumora.Sync();
-    }
+    return WaitForShown(
+        [&] { return lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; }); });
 }
 
 bool WaitForPath(const fs::path& path, std::chrono::seconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!fs::exists(path)) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return WaitUntil([&] { return fs::exists(path); }, timeout);
 }
 
 std::string ReadText(const fs::path& path) {
@@ -153,8 +143,7 @@ TEST(BrintaWindow, APlanFromTheOutsideProductLoadsThroughTheOpenListAndOneUndoTa
     ASSERT_TRUE(lumora.WaitForWindow("MessageDialog"));
     lumora.Screenshot("brinta-question");
     lumora.Key("Return");
-    for (int i = 0; i < 400 && lumora.State().undo == undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo != undoBefore; })) << "the plan is loaded";
     ASSERT_EQ(lumora.State().undo, undoBefore + 1) << "one undo step";
 
     // The plan shows in the table and the chart.
@@ -181,9 +170,8 @@ TEST(BrintaWindow, APlanFromTheOutsideProductLoadsThroughTheOpenListAndOneUndoTa
 
     // One Ctrl+Z: the sample as it was.
     lumora.Key("ctrl+z");
-    for (int i = 0; i < 400 && lumora.State().undo != undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(lumora.State().undo, undoBefore);
+    WaitUntil([&] { return lumora.State().undo == undoBefore; });
+    EXPECT_EQ(lumora.State().undo, undoBefore) << "the undo step is taken back";
     lumora.Screenshot("brinta-undone");
     ASSERT_TRUE(lumora.Save());
     auto undone = ReadDocument(file);

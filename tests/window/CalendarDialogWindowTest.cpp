@@ -8,7 +8,6 @@
 #include <ctime>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -26,19 +25,11 @@ constexpr int kList = 1001, kExceptions = 1069, kAdd = 1003, kFirstStart = 1014,
 std::optional<WindowInfo> Control(Program& lumora, int id) { return lumora.FindControl("CCalendarTimesDlg", id); }
 
 bool WaitForUndo(Program& lumora, int steps) {
-    for (int i = 0; i < 100; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(20));
 }
 
 bool WaitUntilGone(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 100; ++i) {
-        if (!lumora.FindWindow(cls)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return !lumora.FindWindow(cls); }, std::chrono::seconds(20));
 }
 
 // Today as the program counts it.

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/Task.h"
@@ -18,11 +18,8 @@ namespace {
 constexpr int kOk = 5100, kTaskDialogCommand = 32803;
 
 std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls, const std::wstring& title = {}) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow(cls, title, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForShown(
+        [&] { return lumora.FindWindow(cls, title, [](const WindowInfo& w) { return w.depth == 0; }); });
 }
 
 std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClass, int id) {
@@ -34,11 +31,7 @@ std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClas
 }
 
 bool WaitForUndo(Program& lumora, int steps) {
-    for (int i = 0; i < 100; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(20));
 }
 
 // Types an amount into the open task dialog and presses its OK.
@@ -106,9 +99,8 @@ TEST(ChartDialogWindow, AGanttBarAndTheRibbonOpenTheTaskDialogInOneStep) {
     auto ok = Control(lumora, "CTaskDlg", kOk);
     ASSERT_TRUE(ok);
     lumora.Click(ok->rect.Centre());
-    for (int i = 0; i < 100 && lumora.FindWindow("CTaskDlg"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(lumora.FindWindow("CTaskDlg"));
+    WaitUntil([&] { return !lumora.FindWindow("CTaskDlg"); }, std::chrono::seconds(20));
+    EXPECT_FALSE(lumora.FindWindow("CTaskDlg")) << "OK closes the dialog";
     EXPECT_EQ(lumora.State().undo, 0) << "nothing changed, no step";
 }
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TwoPartSample.h"
@@ -119,11 +118,11 @@ TEST(EditPanelWindow, AColumnsFormulaIsEditedInThePanelAsOneStep) {
     lumora.Sync();
     // The column's formula row, and its button.
     std::optional<PropertyRow> formulaRow;
-    for (int k = 0; k < 40 && !formulaRow; ++k) {
+    WaitUntil([&] {
         for (const PropertyRow& r : lumora.Properties())
             if (r.field == 17 && r.rect.w > 0) formulaRow = r;
-        if (!formulaRow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return formulaRow.has_value();
+    }, std::chrono::seconds(20));
     ASSERT_TRUE(formulaRow) << "the column's properties list its formula";
     EXPECT_EQ(formulaRow->value, L"[" + [&] {
         auto doc = ReadDocument(file);

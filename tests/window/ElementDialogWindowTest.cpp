@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "AppMenuFiles.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -26,11 +26,8 @@ constexpr int kLinkType = 10, kLinkLag = 13;
 
 
 std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls, const std::wstring& title = {}) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow(cls, title, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForShown(
+        [&] { return lumora.FindWindow(cls, title, [](const WindowInfo& w) { return w.depth == 0; }); });
 }
 
 std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClass, int id) {
@@ -58,11 +55,7 @@ std::vector<CLink*> PredecessorsOf(CVexoDoc& doc, CTask* task) {
 }
 
 bool WaitForUndo(Program& lumora, int steps) {
-    for (int i = 0; i < 100; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(20));
 }
 
 // Opens the task dialog of a row by a double click on its name; the
@@ -317,8 +310,8 @@ TEST(ElementDialogWindow, TheLinkDialogsLineButtonGivesTheLinkADashedWideLine) {
     lumora.Click({a.x, lumora.Part(0).chart.Bottom() - 40});
     lumora.Sync();
     int thin = 0, thick = 0, gaps = 0;
-    for (int turn = 0; turn < 50 && !(thick > 5 && gaps > 2); ++turn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Pictures until the new line shows: it may be painted after the sync.
+    WaitUntil([&] {
         const Image after = lumora.Screenshot("link-line-2-after");
         thin = thick = gaps = 0;
         for (const LinkPath& l : before) {
@@ -337,7 +330,8 @@ TEST(ElementDialogWindow, TheLinkDialogsLineButtonGivesTheLinkADashedWideLine) {
                 }
             }
         }
-    }
+        return thick > 5 && gaps > 2;
+    }, std::chrono::seconds(20), std::chrono::milliseconds(100));
     EXPECT_GT(thin, 20) << "the link ran clear as a thin line";
     EXPECT_GT(thick, 5) << "three pixels thick: " << thin << " " << thick << " " << gaps;
     EXPECT_GT(gaps, 2) << "dashed: " << thin << " " << thick << " " << gaps;

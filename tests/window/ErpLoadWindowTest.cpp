@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "ErpWindow.h"
 #include "WindowHarness.h"
@@ -128,7 +127,7 @@ TEST(ErpLoadWindow, AServiceProjectLoadsThroughTheDialogsAndOneUndoTakesItBack) 
     list = Control(lumora, kList);
     ASSERT_TRUE(list);
     lumora.DoubleClick({list->rect.x + 20, list->rect.y + 8});
-    for (int i = 0; i < 200 && lumora.State().undo == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo != 0; })) << "the double click loads the project";
     ASSERT_EQ(lumora.State().undo, 1);
     EXPECT_FALSE(lumora.FindWindow("Dlg", {}, [](const WindowInfo& w) { return w.depth == 0; }));
 

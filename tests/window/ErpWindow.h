@@ -7,8 +7,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "platform/Text.h"
 
@@ -17,20 +17,13 @@ namespace lumora::test::window {
 // The shown service dialog (CMirvoLoginDlg, CMirvoProjectsDlg) with that
 // caption, waited for.
 inline std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::wstring& caption) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow("Dlg", caption, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForShown(
+        [&] { return lumora.FindWindow("Dlg", caption, [](const WindowInfo& w) { return w.depth == 0; }); });
 }
 
 // The shown top-level window of a class, waited for.
 inline std::optional<WindowInfo> WaitForClass(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForShown([&] { return lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; }); });
 }
 
 // A control of the shown dialog by its id.
@@ -49,11 +42,8 @@ inline void ServiceEntry(Program& lumora, const std::wstring& entry, const char*
     auto mirvo = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return w.name == L"Mirvo"; });
     ASSERT_TRUE(mirvo);
     lumora.MoveTo(mirvo->rect.Centre());
-    std::optional<WindowInfo> item;
-    for (int i = 0; i < 100 && !item; ++i) {
-        item = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) { return w.name == entry; });
-        if (!item) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::optional<WindowInfo> item = WaitForShown(
+        [&] { return lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) { return w.name == entry; }); });
     ASSERT_TRUE(item) << ToUtf8(entry);
     EXPECT_TRUE(item->enabled) << ToUtf8(entry);
     if (screenshot) lumora.Screenshot(screenshot);
@@ -62,11 +52,8 @@ inline void ServiceEntry(Program& lumora, const std::wstring& entry, const char*
 
 // The first shown text that begins with `text`, waited for.
 inline std::optional<WindowInfo> WaitForText(Program& lumora, const std::wstring& text) {
-    for (int i = 0; i < 300; ++i) {
-        if (auto w = lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.label.find(text) == 0; })) return w;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForShown(
+        [&] { return lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.label.find(text) == 0; }); });
 }
 
 // The service's settings of a test server at `host` whose authority is in

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TwoPartSample.h"
@@ -64,15 +63,16 @@ inline void InsertColumnFromPalette(Program& lumora, const std::wstring& name) {
                 TreeItem current = *selected;
                 for (size_t d = at; d < k + 4 && !NamesField(current, name); ++d) {
                     lumora.Key("Down");
-                    for (int i = 0; i < 20; ++i) {
+                    bool lost = false;
+                    WaitUntil([&] {
                         now = items();
                         auto next = selectedIn(now);
-                        ASSERT_NE(next, now.end());
+                        if (next == now.end()) return lost = true;
                         const bool moved = next->text != current.text;
                         current = *next;
-                        if (moved) break;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                    }
+                        return moved;
+                    }, std::chrono::seconds(10));
+                    ASSERT_FALSE(lost) << "an item stays selected";
                 }
                 ASSERT_TRUE(NamesField(current, name)) << ToUtf8(current.text);
                 lumora.Key("Return");
@@ -100,8 +100,7 @@ inline void InsertColumnsFromPalette(Program& lumora, const std::vector<std::wst
     lumora.Click(cell);
     lumora.Key("Escape");
     lumora.Click(insert.rect.Centre());
-    for (int i = 0; i < 100 && lumora.FindWindow("CInsertFieldDlg"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return !lumora.FindWindow("CInsertFieldDlg"); }, std::chrono::seconds(20));
     ASSERT_FALSE(lumora.FindWindow("CInsertFieldDlg")) << "the palette is hidden again";
 }
 

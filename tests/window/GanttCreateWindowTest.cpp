@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "TwoPartSample.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
@@ -228,11 +228,8 @@ TEST(GanttCreateWindow, ADoubleClickOnAProjectRowOpensTheProjectDialogWhoseOkIsO
     const std::vector<uint8_t> original = Bytes(file);
     const int steps = lumora.State().undo;
     lumora.DoubleClick(InChart(part, part.rows[0]));
-    std::optional<WindowInfo> dialog;
-    for (int i = 0; i < 200 && !dialog; ++i) {
-        dialog = lumora.FindWindow("CProjectDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
-        if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::optional<WindowInfo> dialog = WaitForShown(
+        [&] { return lumora.FindWindow("CProjectDlg", {}, [](const WindowInfo& w) { return w.depth == 0; }); });
     ASSERT_TRUE(dialog) << "the project dialog opens";
     auto control = [&](int id) -> std::optional<WindowInfo> {
         bool inside = false;

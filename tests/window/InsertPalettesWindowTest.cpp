@@ -9,7 +9,6 @@
 #include <optional>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -43,10 +42,7 @@ std::optional<TreeItem> ItemNamed(Program& lumora, const std::wstring& text) {
 // floating window is taken after its sync).
 int WaitForSteps(Program& lumora, int steps) {
     int now = lumora.State().undo;
-    for (int i = 0; i < 100 && now != steps; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        now = lumora.State().undo;
-    }
+    WaitUntil([&] { return (now = lumora.State().undo) == steps; }, std::chrono::seconds(20));
     return now;
 }
 

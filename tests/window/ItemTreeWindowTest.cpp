@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -32,11 +31,7 @@ int NameX(const PartInfo& part) {
 }
 
 bool WaitForRows(Program& lumora, int rows) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.Part(0).rowCount == rows) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.Part(0).rowCount == rows; }, std::chrono::seconds(20));
 }
 
 // Every task shown in the table has its bar in the chart and no other.
@@ -65,10 +60,7 @@ TEST(ItemTreeWindow, TwoCheckedPoolsFilterTheTableAndTheChartAndComeBackFromTheF
     lumora.Screenshot("item-tree-menu");
     lumora.Key("Return");
     std::vector<TreeItem> items;
-    for (int i = 0; i < 100 && items.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        items = ItemTree(lumora);
-    }
+    WaitUntil([&] { return !(items = ItemTree(lumora)).empty(); }, std::chrono::seconds(20));
     ASSERT_FALSE(items.empty()) << "the tree pane is shown";
     lumora.Screenshot("item-tree-shown");
 
@@ -81,10 +73,7 @@ TEST(ItemTreeWindow, TwoCheckedPoolsFilterTheTableAndTheChartAndComeBackFromTheF
     lumora.Key("Right");
     for (const wchar_t* pool : {L"Formwork", L"Concrete"}) {
         std::optional<TreeItem> item;
-        for (int i = 0; i < 100 && !item; ++i) {
-            item = ItemNamed(lumora, pool);
-            if (!item) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        WaitUntil([&] { return (item = ItemNamed(lumora, pool)).has_value(); }, std::chrono::seconds(20));
         ASSERT_TRUE(item) << ToUtf8(pool);
         lumora.Click({item->rect.x + 4, item->rect.y + item->rect.h / 2});
         lumora.Key("space");

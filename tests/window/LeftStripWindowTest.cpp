@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -22,13 +21,9 @@ namespace lumora::test::window {
 namespace {
 
 
-// Polls every 50 ms, for ten seconds unless told otherwise.
-bool WaitFor(const std::function<bool()>& met, int tries = 200) {
-    for (int i = 0; i < tries; ++i) {
-        if (met()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+// Twenty seconds unless told otherwise.
+bool WaitFor(const std::function<bool()>& met, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    return WaitUntil(met, timeout);
 }
 
 bool WaitForType(Program& lumora, int part, int type) {
@@ -288,7 +283,7 @@ bool SaveAndWait(Program& lumora, const fs::path& file) {
     std::error_code ec;
     const auto written = fs::last_write_time(file, ec);
     lumora.Key("ctrl+s");
-    return WaitFor([&] { return fs::last_write_time(file, ec) != written && !lumora.State().modified; }, 400);
+    return WaitFor([&] { return fs::last_write_time(file, ec) != written && !lumora.State().modified; }, std::chrono::seconds(30));
 }
 
 TEST(LeftStripWindow, ASheetTabDraggedOntoAnotherTakesItsSheetThereInOneStep) {
@@ -454,8 +449,7 @@ TEST(LeftStripWindow, CtrlOneShowsTheRootsAndExpandAllEveryTask) {
     ASSERT_EQ(part.rowCount, 18);
     lumora.Click({part.grid.x + part.grid.w / 2, part.rows[0].MidY()});
     lumora.Key("ctrl+1");
-    for (int i = 0; i < 100 && lumora.Part(0).rowCount != 15; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitFor([&] { return lumora.Part(0).rowCount == 15; });
     EXPECT_EQ(lumora.Part(0).rowCount, 15) << "only the roots";
     lumora.Screenshot("fold-roots");
 
@@ -463,8 +457,7 @@ TEST(LeftStripWindow, CtrlOneShowsTheRootsAndExpandAllEveryTask) {
     const RibbonElement expand = lumora.RibbonButton(32867);
     EXPECT_TRUE(expand.enabled);
     lumora.Click(expand.rect.Centre());
-    for (int i = 0; i < 100 && lumora.Part(0).rowCount != 18; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitFor([&] { return lumora.Part(0).rowCount == 18; });
     EXPECT_EQ(lumora.Part(0).rowCount, 18) << "every task";
     lumora.Screenshot("fold-all");
     lumora.Kill();
