@@ -7,7 +7,6 @@
 
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "ListPages.h"
 #include "WindowHarness.h"
@@ -90,8 +89,7 @@ TEST(CalendarPaneWindow, AShiftClickedRangeBecomesExceptionDaysInOneStep) {
         << "the tree and the month show";
     const TreeItem first = CalendarTree(lumora).front();
     ASSERT_EQ(first.depth, 0);
-    // Apart from the tab's click, so that no double click opens the item.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Far from the tab's click: the two cannot make a double click.
     lumora.Click(first.rect.Centre());
     lumora.Sync();
     lumora.Screenshot("calendar-pane-page");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "FieldPalette.h"
 #include "TwoPartSample.h"
@@ -39,16 +38,14 @@ std::vector<std::wstring> AssignedCodes(CVexoDoc& doc, const std::wstring& task)
 }
 
 // Opens the choice tree of the cell at (x, row): the first click makes the
-// cell current, the second (after the double-click time) opens its tree.
+// cell current, the second opens its tree. The second lands a few pixels
+// beside the first, past the desktop's double-click distance (5), so that
+// however soon it follows it stays a single click.
 std::vector<TreeItem> OpenCellTree(Program& lumora, int x, const Row& row) {
     lumora.Click({x, row.MidY()});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    lumora.Click({x, row.MidY()});
-    std::vector<TreeItem> items = lumora.TreeItems();
-    for (int i = 0; i < 40 && items.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        items = lumora.TreeItems();
-    }
+    lumora.Click({x + 8, row.MidY()});
+    std::vector<TreeItem> items;
+    WaitUntil([&] { return !(items = lumora.TreeItems()).empty(); }, std::chrono::seconds(10));
     return items;
 }
 
@@ -143,8 +140,8 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     ASSERT_TRUE(saved);
     EXPECT_EQ(AssignedCodes(*saved, L"Concrete B3"), (std::vector<std::wstring>{L"CRN", L"STL"}));
 
-    // Both checked now; unchecking the crane removes that assignment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Both checked now; unchecking the crane removes that assignment. The
+    // last click was in the tree's popup, so this one pairs with none.
     lumora.Click({resX, lumora.RowOf(L"Concrete B3").MidY()});
     items = lumora.TreeItems();
     const int checked = static_cast<int>(std::count_if(items.begin(), items.end(), [](const TreeItem& t) { return t.checked; }));
@@ -166,7 +163,6 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     steps = lumora.State().undo;
 
     // The predecessors: the two linked ones checked; Formwork B3 added.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     items = OpenCellTree(lumora, predX, lumora.RowOf(L"Concrete B3"));
     lumora.Screenshot("cell-trees-predecessors");
     std::vector<std::wstring> preds;

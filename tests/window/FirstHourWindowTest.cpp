@@ -12,7 +12,6 @@
 #include <fstream>
 #include <vector>
 #include <functional>
-#include <thread>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -349,9 +348,10 @@ TEST_F(FirstHour, ThePlaceCellsListShowsThePlaceAppliesAChoiceAndClosesOnEscape)
     EXPECT_TRUE(lumora.TreeItems().empty()) << "Escape closes the list";
     EXPECT_EQ(lumora.State().undo, 0) << "and changes nothing";
 
-    // Open it again (after the double-click time) and choose another place.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    lumora.Click({placeX, row.MidY()});
+    // Open it again and choose another place: a few pixels beside the first
+    // click, past the desktop's double-click distance (5), so that however
+    // soon it follows it stays a single click.
+    lumora.Click({placeX + 8, row.MidY()});
     items = lumora.TreeItems();
     ASSERT_EQ(items.size(), 8u);
     for (const TreeItem& t : items)
@@ -923,9 +923,8 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         }
         lumora.Screenshot("first-hour-status-working-times-" + size);
         lumora.Click(control(5100).rect.Centre());
-        for (int k = 0; k < 100 && lumora.FindWindow("CCalendarTimesDlg"); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(lumora.FindWindow("CCalendarTimesDlg"));
+        WaitUntil([&] { return !lumora.FindWindow("CCalendarTimesDlg"); }, std::chrono::seconds(20));
+        EXPECT_FALSE(lumora.FindWindow("CCalendarTimesDlg")) << "OK closes the dialog";
         EXPECT_EQ(lumora.State().undo, undo + 1);
         EXPECT_EQ(savedSaturday(), 4 * 3600);
         const float shift = lumora.XOf(0, monday + kDay) - lumora.XOf(0, monday);

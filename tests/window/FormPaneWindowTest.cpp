@@ -5,7 +5,6 @@
 // undo step that the saved file holds and one Ctrl+Z takes back.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "AppMenuFiles.h"
 #include "FormWindow.h"
@@ -69,8 +68,7 @@ TEST(FormPaneWindow, TheFormsButtonShowsThePlacesOutlineAndTableAndItsInsertIsOn
     for (const TreeItem& t : FormTree(lumora))
         if (t.depth == 0 && t.text.find(L"Building B") != std::wstring::npos) item = t;
     ASSERT_TRUE(item) << "the place's item";
-    // Apart from the button's click, so that no double click opens it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Far from the button's click: the two cannot make a double click.
     lumora.Click({item->rect.x + std::min(30, item->rect.w / 2), item->rect.y + item->rect.h / 2});
     ASSERT_TRUE(WaitUntil([&] {
         auto now = placeTable();
