@@ -13,10 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 #include "AppMenuFiles.h"
 #include "TwoPartSample.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -278,8 +278,7 @@ TEST(GanttMouseWindow, ACtrlClickInTheMiddleOfABarSplitsTheTaskThere) {
     lumora.Screenshot("gantt-split-0-before");
 
     lumora.ClickWith("ctrl", middle);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (lumora.State().undo < 1 && std::chrono::steady_clock::now() < until) lumora.Sync();
+    WaitUntil([&] { return lumora.State().undo >= 1; }, std::chrono::seconds(20));
     EXPECT_EQ(lumora.State().undo, 1) << "the split is one step";
     lumora.Screenshot("gantt-split-1-split");
     ASSERT_TRUE(lumora.Save());
@@ -440,9 +439,8 @@ TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMe
     lumora.Click({sized.x + sized.w / 2, sized.y + sized.h / 2}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     for (int k = 0; k < 5; ++k) lumora.Key("Down");
-    lumora.Key("Right");
-    lumora.Key("Down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(MenuKey(lumora, "Right")) << "the styles' submenu opens on its first style";
+    ASSERT_TRUE(MenuKey(lumora, "Down")) << "the second style is highlighted";
     lumora.Screenshot("gantt-note-6-styles");
     lumora.Key("Return");
     ASSERT_TRUE(WaitForSteps(lumora, 4)) << "the style is one step";
@@ -541,11 +539,7 @@ TEST(GanttMouseWindow, ANoteChosenFromTheChartMenuShowsInThePropertiesPane) {
     lumora.Key("Right");
     lumora.Screenshot("gantt-note-properties-menu");
     lumora.Key("Return");
-    bool shown = false;
-    for (int i = 0; i < 100 && !shown; ++i) {
-        shown = shows();
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool shown = WaitUntil(shows, std::chrono::seconds(20));
     lumora.Screenshot("gantt-note-properties-pane");
     EXPECT_TRUE(shown) << "the pane shows the note's text";
     EXPECT_EQ(lumora.State().undo, steps) << "showing records nothing";
@@ -647,16 +641,15 @@ TEST(GanttMouseWindow, TheTaskAndLinkCommandsOnThreeTasksAreOneStepEach) {
     // Moves down the open menu (after `open`, which opens a submenu) until
     // the message bar shows the prompt, then chooses the item.
     auto choose = [&](const std::vector<std::string>& open, const std::wstring& prompt) {
-        for (const std::string& key : open) lumora.Key(key);
+        // Each key waited for until the menu has highlighted an item by
+        // it: the message bar tells that item's prompt then.
+        for (const std::string& key : open) MenuKey(lumora, key);
         for (int k = 0; k < 16; ++k) {
-            for (int i = 0; i < 10; ++i) {
-                if (lumora.State().message == prompt) {
-                    lumora.Key("Return");
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (lumora.State().message == prompt) {
+                lumora.Key("Return");
+                return true;
             }
-            lumora.Key("Down");
+            MenuKey(lumora, "Down");
         }
         lumora.Key("Escape");
         lumora.Key("Escape");
