@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 #include "ErpWindow.h"
 #include "WindowHarness.h"
@@ -27,13 +26,15 @@ const std::string kToken = "eyJhbGciOiJSUzI1NiJ9.c2l0ZS1wbGFubmVy.c2lnbmF0dXJl";
 const std::string kSyncPath = "/api/projects/42/sync";
 constexpr int kNameField = 14, kEarlyStartField = 51;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(20)) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    return WaitUntil(done, timeout);
+}
+
+// No automatic run is queued or under way (the probe's "erp").
+bool SyncIdle(Program& lumora) {
+    for (const std::string& line : lumora.Ask("erp"))
+        if (line == "erp idle") return true;
+    return false;
 }
 
 std::vector<StubRequest> SyncRequests(const ServiceStub& stub) {
@@ -230,11 +231,10 @@ TEST_F(ErpSyncWindow, TheAutomaticRunTakesABurstOfEditsInOneRunWithoutDialogs) {
     lumora.SetSetting(L"MirvoInteractiveUpdate", 1);
     Load(lumora, stub);
     if (HasFatalFailure()) return;
-    // The load itself has nothing to send back.
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        lumora.Sync();
-    }
+    // The load itself has nothing to send back: once no run is queued or
+    // under way, none has gone.
+    lumora.Sync();
+    ASSERT_TRUE(WaitFor([&] { return SyncIdle(lumora); })) << "the runs after the load end";
     const size_t runs = SyncRequests(stub).size();
     EXPECT_EQ(runs, 0u);
     const int loaded = lumora.State().undo;
@@ -261,10 +261,10 @@ TEST_F(ErpSyncWindow, TheAutomaticRunTakesABurstOfEditsInOneRunWithoutDialogs) {
     lumora.Screenshot("erp-sync-auto-burst");
     ASSERT_TRUE(stepped) << "the edits are steps " << lumora.State().undo - loaded;
     ASSERT_TRUE(WaitFor([&] { return SyncRequests(stub).size() >= runs + 2; })) << "a run after them";
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        lumora.Sync();
-    }
+    // That run ends, and what was pending after it queues no other.
+    ASSERT_TRUE(WaitFor([&] { return SyncIdle(lumora); })) << "the runs end";
+    lumora.Sync();
+    ASSERT_TRUE(WaitFor([&] { return SyncIdle(lumora); })) << "the runs end";
     lumora.Screenshot("erp-sync-auto");
     const auto requests = SyncRequests(stub);
     ASSERT_EQ(requests.size(), runs + 2) << "one run for the three edits";
