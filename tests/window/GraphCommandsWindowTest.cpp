@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <sstream>
 
 #include "AppMenuFiles.h"
+#include "Popups.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -382,6 +382,7 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
     }
     ASSERT_NE(bar, nullptr) << "a bar on the screen";
     const Point on{static_cast<int>(bar->x + bar->w / 2), static_cast<int>(bar->y + bar->h / 2)};
+    const int popups = ShownPopups(screen.DisplayName());
     lumora.MoveTo({on.x - 3, on.y - 3});
     lumora.MoveTo(on);
     lumora.Sync();
@@ -408,7 +409,10 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
         ++named;
     }
     EXPECT_GT(named, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The toolkit shows the tooltip once the pointer has rested a while.
+    EXPECT_TRUE(WaitUntil([&] { return ShownPopups(screen.DisplayName()) > popups; }, std::chrono::seconds(20)))
+        << "the tooltip shows";
+    lumora.Sync();
     lumora.Screenshot("graph-mouse-1-tooltip");
 
     // From a later to an earlier time in the header band.
@@ -453,16 +457,15 @@ TEST(GraphCommandsWindow, AGraphSavedToAFileOpensAgainAsOneStep) {
         ASSERT_NE(item, nullptr) << command;
         ChooseMenuPath(lumora, item->path);
         ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
-        // The dialog takes keys once it has settled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         lumora.Key(saving ? "ctrl+a" : "ctrl+l");
         lumora.Type(path.string());
         lumora.Sync();
-        // The location's completion settles before Return opens the file.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
         lumora.Screenshot(saving ? "graph-file-1-save" : "graph-file-3-open");
         lumora.Key("Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The file dialog goes, or a message comes in its stead.
+        WaitUntil([&] {
+            return lumora.FindWindow("MessageDialog") || lumora.WaitForDialogWindow(std::chrono::milliseconds(0), true);
+        });
         lumora.Screenshot(saving ? "graph-file-1b-saved" : "graph-file-3b-opened");
         ASSERT_FALSE(lumora.FindWindow("MessageDialog")) << "no message";
         ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
