@@ -54,7 +54,9 @@ TEST(AppMenuWindow, EscapeClosesTheApplicationMenuWithThePointerOnAnEntry) {
         auto entry = WaitForButton(lumora, c.entry);
         ASSERT_TRUE(entry) << "the menu is open";
         lumora.MoveTo(entry->rect.Centre());
-        if (*c.listed) ASSERT_TRUE(WaitForButton(lumora, c.listed)) << "its list is shown";
+        if (*c.listed) {
+            ASSERT_TRUE(WaitForButton(lumora, c.listed)) << "its list is shown";
+        }
         if (c.entry == std::wstring(L"Save As")) lumora.Screenshot("app-menu-pointer-on-entry");
         lumora.Key("Escape");
         ASSERT_TRUE(WaitUntil([&] {

@@ -724,7 +724,9 @@ TEST(GraphCommandsWindow, AClickOnABarLetsTheFollowingPartGoOfTheCurrentTaskAndA
         return mine >= 0 && mine < all && lumora.Part(1).rowCount == mine;
     }, std::chrono::seconds(10))) << "the current task's assignments again";
     const Image again = lumora.Screenshot("graph-master-2-current-task-again");
-    if (own < 2) EXPECT_GT(Changed(after, again, cells), 20) << "the second row empty again";
+    if (own < 2) {
+        EXPECT_GT(Changed(after, again, cells), 20) << "the second row empty again";
+    }
     EXPECT_EQ(lumora.State().undo, steps);
     ASSERT_TRUE(lumora.Save());
     EXPECT_TRUE(Bytes(file) == saved) << "the saved document is as before";
