@@ -438,7 +438,7 @@ TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMe
     // note its own look back.
     lumora.Click({sized.x + sized.w / 2, sized.y + sized.h / 2}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
-    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(MenuKey(lumora, "Down")) << "the note menu takes its keys";
     ASSERT_TRUE(MenuKey(lumora, "Right")) << "the styles' submenu opens on its first style";
     ASSERT_TRUE(MenuKey(lumora, "Down")) << "the second style is highlighted";
     lumora.Screenshot("gantt-note-6-styles");
@@ -535,8 +535,8 @@ TEST(GanttMouseWindow, ANoteChosenFromTheChartMenuShowsInThePropertiesPane) {
     // The chart menu's last entry lists the notes; its first is ours.
     lumora.Click({part.chart.x + part.chart.w - 40, part.chart.y + part.chart.h - 60}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
-    lumora.Key("Up");
-    lumora.Key("Right");
+    ASSERT_TRUE(MenuKey(lumora, "Up")) << "the menu's last entry is highlighted";
+    ASSERT_TRUE(MenuKey(lumora, "Right")) << "its list of notes opens";
     lumora.Screenshot("gantt-note-properties-menu");
     lumora.Key("Return");
     const bool shown = WaitUntil(shows, std::chrono::seconds(20));
