@@ -77,10 +77,17 @@ make_certificates() {
   local dir="$1"
   local ec=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
   command -v openssl >/dev/null || fail "openssl not found (package: openssl)"
-  command -v faketime >/dev/null || fail "faketime not found (package: faketime)"
+  local faketime_library="" candidate
+  for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+    [ -f "$candidate" ] && { faketime_library="$candidate"; break; }
+  done
+  [ -n "$faketime_library" ] || fail "libfaketime not found (package: faketime)"
   # Valid from ten years back to ten years on: the programs under test may
-  # run on a clock of their own, pinned to another day.
-  openssl() { faketime -f -3650d openssl "$@"; }
+  # run on a clock of their own, pinned to another day. The library itself,
+  # not the faketime wrapper: the wrapper makes a semaphore named by its
+  # process id, and one left by a killed run makes a later run of that id
+  # fail.
+  openssl() { LD_PRELOAD="$faketime_library" FAKETIME=-3650d command openssl "$@"; }
   openssl req -x509 "${ec[@]}" -days 7300 -subj "/CN=Lumora test CA" \
     -keyout "$dir/ca.key" -out "$dir/ca.crt" 2>/dev/null
   openssl req -x509 "${ec[@]}" -days 7300 -subj "/CN=Lumora foreign CA" \
