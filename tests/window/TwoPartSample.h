@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "WindowHarness.h"
+#include "PinnedClock.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/core/Types.h"
@@ -27,10 +28,7 @@ namespace lumora::test::window {
 // a save stamps its projects with the time it runs at, which is all two
 // saves of the same document differ in.
 inline std::vector<uint8_t> Bytes(const fs::path& file) {
-    struct Pin {
-        Pin() { TIME::SetFixedNow(TIME::MakeTime(2026, 12, 1, 9, 0)); }
-        ~Pin() { TIME::SetFixedNow(0); }
-    } pin;
+    const PinnedClock pin(TIME::MakeTime(2026, 12, 1, 9, 0));
     std::vector<uint8_t> out;
     auto doc = ReadDocument(file);
     if (doc) doc->SaveToMemory(out);

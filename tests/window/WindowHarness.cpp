@@ -23,6 +23,7 @@
 #include "document/LockRecord.h"
 #include "document/SampleProject.h"
 #include "document/VexoDoc.h"
+#include "PinnedClock.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -442,8 +443,11 @@ namespace {
 // program's day too.
 class ProgramClockEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { TIME::SetFixedNow(ProgramClockStart()); }
-    void TearDown() override { TIME::SetFixedNow(0); }
+    void SetUp() override { m_clock.emplace(ProgramClockStart()); }
+    void TearDown() override { m_clock.reset(); }
+
+private:
+    std::optional<PinnedClock> m_clock;
 };
 const bool kProgramClockAdded = (::testing::AddGlobalTestEnvironment(new ProgramClockEnvironment), true);
 }  // namespace

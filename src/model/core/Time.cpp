@@ -145,6 +145,8 @@ void TIME::SetClockCorrection(int minutesWest, int daylight) {
 
 void TIME::SetFixedNow(TimeValue t) { g_fixedNow.store(t, std::memory_order_relaxed); }
 
+TimeValue TIME::FixedNow() { return g_fixedNow.load(std::memory_order_relaxed); }
+
 TimeValue TIME::Now() {
     if (const TimeValue fixed = g_fixedNow.load(std::memory_order_relaxed); fixed != 0) return fixed;
     return static_cast<TimeValue>(time(nullptr)) - static_cast<TimeValue>(g_minutesWest) * 60 +

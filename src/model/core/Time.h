@@ -48,6 +48,8 @@ public:
     static void SetClockCorrection(int minutesWest, int daylight);
     // Makes Now answer t until it is called with 0 (tests pin the clock).
     static void SetFixedNow(TimeValue t);
+    // The pinned time, 0 when the clock runs.
+    static TimeValue FixedNow();
 
     // Calendar fields of t. A negative value is outside the domain and raises
     // the invalid-argument exception.

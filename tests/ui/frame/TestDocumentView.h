@@ -12,6 +12,7 @@
 
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
+#include "PinnedClock.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -138,6 +139,8 @@ struct FrameWithViews : public ::testing::Test {
         CMainFrame::SetClientViewFactory(nullptr);
         CVexoDoc::SetViewFactory(nullptr);
     }
+    // The sample's status date is today: one day of its weeks on any date.
+    PinnedClock clock;
     LevelHost host;
     ScriptedMessageHost messages;
     CVexoDoc* doc = nullptr;
