@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -72,7 +73,7 @@ struct Response {
     std::string head;      // status line and headers, without the blank line
     std::string body;
     size_t sendBytes = std::string::npos;  // cut the body after this many
-    int delayMs = 0;
+    int delayMs = 0;  // held back this long, unless the client hangs up first
 };
 
 // Serves one request per connection on 127.0.0.1 until destroyed.
@@ -161,7 +162,12 @@ private:
             auto it = m_routes.find(path);
             r = it != m_routes.end() ? it->second : Response{"HTTP/1.1 404 Not Found\r\nContent-Length: 0", ""};
         }
-        if (r.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+        // A late answer: held back until the client gives up (it hangs up),
+        // or delayMs at most.
+        if (r.delayMs) {
+            pollfd client{SSL_get_fd(ssl), POLLIN | POLLRDHUP, 0};
+            if (::poll(&client, 1, r.delayMs) != 0) return;
+        }
         std::string out = r.head + "\r\nConnection: close\r\n\r\n" + r.body.substr(0, r.sendBytes);
         SSL_write(ssl, out.data(), static_cast<int>(out.size()));
     }

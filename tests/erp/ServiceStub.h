@@ -31,6 +31,7 @@
 
 #include "TempFolder.h"
 #include "TestTls.h"
+#include "WaitUntil.h"
 #include "erp/ServiceConnection.h"
 #include "model/options/VexoData.h"
 
@@ -201,21 +202,18 @@ private:
             m_pid = -1;
             return;
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until) {
+        // Until the stub has written its port, or has ended.
+        WaitUntil([&] {
             int status = 0;
             if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
-                return;
+                return true;
             }
             std::ifstream in(File("port"));
             int port = 0;
-            if (in >> port && port > 0) {
-                m_port = port;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+            if (in >> port && port > 0) m_port = port;
+            return m_port > 0;
+        });
     }
 
     TempFolder m_folder{"lumora_erp_stub"};

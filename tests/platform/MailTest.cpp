@@ -10,6 +10,7 @@
 
 #include "platform/Mail.h"
 #include "platform/Text.h"
+#include "WaitUntil.h"
 
 using namespace lumora;
 namespace fs = std::filesystem;
@@ -117,6 +118,5 @@ TEST(Mail, AHelperThatStaysCountsAsHandedOver) {
     EXPECT_TRUE(service.SendFile(file.wstring(), error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // The helper has read its script before the folder goes.
-    for (int i = 0; i < 100 && !fs::exists(dir.path / "args.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(dir.path / "args.txt"); })) << "the helper ran";
 }

@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "ThreadCount.h"
+#include "WaitUntil.h"
+
 namespace lumora {
 namespace {
 
@@ -214,14 +217,18 @@ TEST(ParallelTest, AnErrorInAChunkReachesTheCallerAndEndsTheLoop) {
 
 TEST(ParallelTest, AnErrorInARangeReachesTheCallerAfterEveryRangeEnded) {
     ThreadSetting setting(4);
-    std::atomic<int> ended{0};
+    std::atomic<int> ended{0}, thrown{0};
     try {
         ParallelRanges(4000, 1000, [&](int begin, int) {
             if (begin >= 2000) {
                 ended.fetch_add(1);
+                thrown.fetch_add(1);
                 throw std::runtime_error("range " + std::to_string(begin));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The other ranges end only after both errors are out.
+            EXPECT_TRUE(test::WaitUntil([&] { return thrown.load() == 2; }, std::chrono::seconds(30),
+                                        std::chrono::milliseconds(1)))
+                << "the failing ranges ran";
             ended.fetch_add(1);
         });
         FAIL() << "the error was lost";
@@ -278,8 +285,12 @@ TEST(ParallelTest, IdleThreadsSleep) {
     ThreadSetting setting(8);
     for (int round = 0; round < 50; ++round) ParallelFor(80000, 10000, [](int) {});
     ASSERT_GE(ParallelThreadsStarted(), 7);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Their short spin after the last loop is over once each is blocked.
+    ASSERT_TRUE(test::WaitUntil([] { return test::OtherThreadsAsleep(); }, std::chrono::seconds(30),
+                                std::chrono::milliseconds(1)))
+        << "the idle threads block";
     const double before = ProcessCpuSeconds();
+    // The span measured, not a wait: what the blocked threads spend in it.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double spent = ProcessCpuSeconds() - before;
     EXPECT_LT(spent, 0.02) << "seven idle threads took " << spent << " s of processor time in 0.2 s";

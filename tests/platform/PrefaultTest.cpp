@@ -24,11 +24,9 @@ constexpr size_t kMB = size_t{1} << 20;
 
 size_t Threads() { return ThreadsNamed("prefault"); }
 
-// Waits up to ten seconds for `done`: a loaded machine can be slow to
-// schedule the helpers.
+// A loaded machine can be slow to schedule the helpers.
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return done();
+    return WaitUntil(done, std::chrono::seconds(30), std::chrono::milliseconds(2));
 }
 
 struct Mapping {
@@ -71,7 +69,8 @@ TEST(PrefaultTest, FaultsRangesInAsPacedAndStops) {
         ahead.Add(m.data, m.size);
         EXPECT_GT(Threads(), threads);
         ASSERT_TRUE(WaitFor([&] { return ahead.Done() >= 8 * kMB; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Once every helper waits, none is on its way past the pace.
+        ASSERT_TRUE(WaitFor([] { return OtherThreadsAsleep("prefault"); })) << "the helpers wait at the pace";
         EXPECT_EQ(ahead.Done(), 8 * kMB) << "ran past its pace";
         EXPECT_EQ(m.Resident(0, 8 * kMB), 8 * kMB);
         EXPECT_EQ(m.Resident(16 * kMB, 8 * kMB), 0u);

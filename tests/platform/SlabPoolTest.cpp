@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Prefault.h"
+#include "WaitUntil.h"
 
 using namespace lumora;
 
@@ -148,8 +149,8 @@ TEST(SlabPoolTest, ReservationsFindThePoolOfTheirClass) {
         EXPECT_EQ(pool.SpareBlocks(), 1u);
         if (CPrefaulter::Available()) {
             // The helpers faulted in the blocks taken into use at least.
-            for (int i = 0; i < 500 && ahead.Prefaulted() < 2 * CSlabPool::kBlockSize; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::WaitUntil([&] { return ahead.Prefaulted() >= 2 * CSlabPool::kBlockSize; }, std::chrono::seconds(30),
+                            std::chrono::milliseconds(2));
             EXPECT_GE(ahead.Prefaulted(), 2 * CSlabPool::kBlockSize);
         }
     }

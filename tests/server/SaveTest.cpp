@@ -8,6 +8,7 @@
 
 #include "ServerFixture.h"
 #include "ServerSeed.h"
+#include "WaitUntil.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/Effort.h"
@@ -262,10 +263,9 @@ TEST_F(SaveTest, OfTwoSavesAtOnceExactlyOneCommits) {
             EndQumoLogin(s);
         });
         // It waits on this save's lock of the project.
-        for (int i = 0; i < 100; ++i) {
-            if (AdminText("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") != L"0") break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        WaitUntil([&] {
+            return AdminText("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") != L"0";
+        });
         EXPECT_NE(AdminText("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"), L"0");
     };
     const QumoSaveOutcome out = SaveQumoProject(*doc, c);

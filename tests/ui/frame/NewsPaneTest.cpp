@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "GuiTestEnvironment.h"
 #include "TempFolder.h"
 #include "TestTls.h"
+#include "WaitUntil.h"
 #include "model/options/VexoData.h"
 #include "platform/Download.h"
 #include "platform/FilePath.h"
@@ -70,6 +72,27 @@ TEST(NewsFile, SectionsEntriesAndPieces) {
         EXPECT_EQ(IsNewsLink(link), opens) << ToUtf8(link);
 }
 
+// Whether no stand-in opener this process started still runs (an ended
+// one not yet collected counts as ended): an opener started in error has
+// written its file by then.
+bool NoOpenerRuns() {
+    const std::string parent = std::to_string(::getpid());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        // "pid (comm) state ppid ...".
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == "xdg-open" && state != "Z") return false;
+    }
+    return true;
+}
+
 struct NewsPaneTest : FrameWithViews {
     void SetUp() override {
         caKey = NewKey();
@@ -109,7 +132,7 @@ struct NewsPaneTest : FrameWithViews {
         SetDownloadSettings({});
     }
     std::string Opened() {
-        for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(opened); })) << "the opener ran";
         std::ifstream in(opened);
         std::stringstream s;
         s << in.rdbuf();
@@ -135,10 +158,10 @@ TEST_F(NewsPaneTest, TheLanguagesNewsOpenAsWebAddressesOnly) {
     COutputWnd* pane = frame->NewsPane();
     ASSERT_NE(pane, nullptr);
     // The download runs off the thread; the list fills when it is in.
-    for (int i = 0; i < 500 && pane->Entries().size() < 4; ++i) {
+    EXPECT_TRUE(WaitUntil([&] {
         wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return pane->Entries().size() >= 4;
+    })) << "the news came in";
     ASSERT_EQ(pane->List()->GetCount(), 4u);
     EXPECT_EQ(pane->List()->GetString(0).ToStdWstring(), L"Harbour release");
     EXPECT_EQ(pane->List()->GetString(3).ToStdWstring(), L"A script");
@@ -147,7 +170,7 @@ TEST_F(NewsPaneTest, TheLanguagesNewsOpenAsWebAddressesOnly) {
         DoubleClick(*pane, line);
         EXPECT_FALSE(pane->OpenLine(line));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitUntil(NoOpenerRuns)) << "every opener started has ended";
     EXPECT_FALSE(std::filesystem::exists(opened)) << "an empty, file or script link opens nothing";
     DoubleClick(*pane, 0);
     EXPECT_EQ(Opened(), "https://example.org/harbour?a=1&b=$(id)\n") << "one argument, as it stands";
@@ -170,7 +193,7 @@ TEST_F(NewsPaneTest, TheUpdateCheckTellsAndRunsNothing) {
         EXPECT_NE(messages.shown[0].text.find(c.told), std::wstring::npos) << ToUtf8(messages.shown[0].text);
         EXPECT_TRUE(frame->IsShown()) << "the program runs on";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitUntil(NoOpenerRuns)) << "every opener started has ended";
     EXPECT_FALSE(std::filesystem::exists(opened)) << "no setup package is opened";
     // The server gone: the release cannot be read.
     server.reset();
@@ -198,8 +221,12 @@ TEST_F(NewsPaneTest, ClosingThePaneBreaksOffADownloadThatHangs) {
     s.ConnectTimeoutSeconds = 60;
     SetDownloadSettings(s);
     auto* pane = new COutputWnd(frame, true);
-    // Let the transfer reach the silent peer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The transfer has reached the silent peer once its connection waits
+    // to be taken.
+    ASSERT_TRUE(WaitUntil([&] {
+        pollfd waiting{listener, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    })) << "the download connects";
     const auto start = std::chrono::steady_clock::now();
     pane->Destroy();
     wxTheApp->Yield(true);
@@ -208,7 +235,7 @@ TEST_F(NewsPaneTest, ClosingThePaneBreaksOffADownloadThatHangs) {
     // The transfer is over: the peer reads the end of the connection.
     const int peer = ::accept(listener, nullptr, nullptr);
     ASSERT_GE(peer, 0);
-    timeval wait{5, 0};
+    timeval wait{30, 0};
     ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char bytes[4096];
     ssize_t got = 0;
