@@ -25,6 +25,7 @@
 #include <wx/datectrl.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
@@ -253,20 +254,31 @@ void ListTreeCtrl(wxTreeCtrl* tree, const wxTreeItemId& parent, int depth, std::
 }
 
 // Counts the menus on the screen: a key sent before a popup menu has shown
-// (and taken the keyboard) goes to the window beneath it. And the items
-// highlighted so far: a key that moves in a menu has been taken once the
-// count grows.
+// (and taken the keyboard) goes to the window beneath it. Also the items
+// highlighted in them so far, and the last one: whether its Right opens a
+// submenu, and so whether a key has been taken by the menu yet.
 class CMenuWatch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_MENU_OPEN) ++Open;
         else if (type == wxEVT_MENU_CLOSE && Open > 0) --Open;
-        else if (type == wxEVT_MENU_HIGHLIGHT) ++Highlights;
+        else if (type == wxEVT_MENU_HIGHLIGHT) {
+            // An item left is told too, without an id (Left out of a submenu).
+            ++Highlights;
+            if (event.GetId() != wxID_NONE) {
+                Item = event.GetId();
+                const wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+                const wxMenuItem* item = menu ? menu->FindItem(Item) : nullptr;
+                Submenu = item && item->IsSubMenu();
+                InSubmenu = item && item->GetMenu() && item->GetMenu()->GetParent();
+            }
+        }
         return Event_Skip;
     }
     int Open = 0;
-    long Highlights = 0;
+    int Highlights = 0, Item = 0;
+    bool Submenu = false, InSubmenu = false;
 };
 
 class CWindowProbe : public wxEvtHandler {
@@ -338,7 +350,8 @@ private:
             out << (m_app.InitDone() && !(frame && frame->SettlingSize()) ? "ok\n" : "starting\n");
         } else if (what == "menus") {
             out << "menus " << m_menus.Open << "\n";
-            out << "highlights " << m_menus.Highlights << "\n";
+            out << "highlight " << m_menus.Highlights << " " << m_menus.Item << " " << (m_menus.Submenu ? 1 : 0) << " "
+                << (m_menus.InSubmenu ? 1 : 0) << "\n";
         } else if (what == "erp") {
             CMainFrame* frame = Frame();
             out << "erp " << (frame && frame->MirvoSyncBusy() ? "busy" : "idle") << "\n";

@@ -8,7 +8,9 @@
 // Requests are one line, answers one record a line, coordinates in pixels
 // of the screen:
 //   sync            "ok" once everything pending has run
-//   menus           the menus on the screen and the items highlighted so far
+//   menus           the menus open, and the changes of highlight so far:
+//                   their count, the last item's id, whether it has a
+//                   submenu and whether it stands in one
 //   erp             "busy" while an automatic run to the service is queued
 //                   or under way, else "idle"
 //   windows         every shown window: class, id, name, label, value, rect

@@ -34,6 +34,7 @@
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "WaitUntil.h"
 
 // After the program's headers: Xlib's macros (None, Bool, Status) would
 // change them.
@@ -94,23 +95,26 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
 // Waits for a child to end; answers its exit code, -1 when it did not end
 // in time (or was signalled).
 int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto until = Clock::now() + timeout;
-    while (Clock::now() < until) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0) return -1;
-        std::this_thread::sleep_for(5ms);
-    }
-    return -2;
+    int code = -2;
+    WaitUntil(
+        [&] {
+            int status = 0;
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            else if (r < 0) code = -1;
+            return code != -2;
+        },
+        timeout, 5ms);
+    return code;
 }
 
 void Stop(pid_t& pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    if (WaitFor(pid, 3s) == -2) {
+    // A loaded machine is slow to end even a program that is told to.
+    if (WaitFor(pid, 15s) == -2) {
         kill(pid, SIGKILL);
-        WaitFor(pid, 3s);
+        WaitFor(pid, 15s);
     }
     pid = -1;
 }
@@ -247,10 +251,7 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     close(fds[0]);
     if (m_server < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
     m_name = ":" + number;
-    for (int k = 0; k < 200 && !m_display; ++k) {
-        m_display = XOpenDisplay(m_name.c_str());
-        if (!m_display) std::this_thread::sleep_for(10ms);
-    }
+    WaitUntil([&] { return (m_display = XOpenDisplay(m_name.c_str())) != nullptr; }, 30s, 10ms);
     if (!m_display) throw std::runtime_error("cannot connect to " + m_name);
     int event, error, major, minor;
     if (!XTestQueryExtension(X(m_display), &event, &error, &major, &minor))
@@ -285,17 +286,19 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     m_manager = Spawn({"openbox", "--config-file", config.string(), "--sm-disable"},
                       EnvironmentWith({{"DISPLAY", m_name}}), "/dev/null");
     const Atom check = XInternAtom(X(m_display), "_NET_SUPPORTING_WM_CHECK", False);
-    for (int k = 0; k < 500; ++k) {
-        Atom type;
-        int format;
-        unsigned long n = 0, after;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(X(m_display), DefaultRootWindow(X(m_display)), check, 0, 1, False, XA_WINDOW, &type, &format,
-                           &n, &after, &data);
-        if (data) XFree(data);
-        if (n > 0) break;
-        std::this_thread::sleep_for(10ms);
-    }
+    const bool managed = WaitUntil(
+        [&] {
+            Atom type;
+            int format;
+            unsigned long n = 0, after;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(X(m_display), DefaultRootWindow(X(m_display)), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &n, &after, &data);
+            if (data) XFree(data);
+            return n > 0;
+        },
+        30s, 10ms);
+    if (!managed) throw std::runtime_error("the window manager did not take " + m_name);
 }
 
 Screen::~Screen() {
@@ -308,7 +311,48 @@ Screen::~Screen() {
 
 void Screen::MoveTo(Point p) { XTestFakeMotionEvent(X(m_display), 0, p.x, p.y, CurrentTime); }
 
-void Screen::Press(int button) { XTestFakeButtonEvent(X(m_display), static_cast<unsigned>(button), True, CurrentTime); }
+void Screen::Press(int button) {
+    XTestFakeButtonEvent(X(m_display), static_cast<unsigned>(button), True, CurrentTime);
+    // The server stamps this change right after the press, with no round
+    // trip now: a double click's presses go out together.
+    Display* d = X(m_display);
+    XChangeProperty(d, ClockWindow(), XInternAtom(d, "LUMORA_TEST_PRESS", False), XA_STRING, 8, PropModeAppend,
+                    nullptr, 0);
+}
+
+unsigned long Screen::ClockWindow() {
+    if (!m_clockWindow) {
+        Display* d = X(m_display);
+        XSetWindowAttributes a{};
+        a.event_mask = PropertyChangeMask;
+        m_clockWindow = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                                      CopyFromParent, CWEventMask, &a);
+    }
+    return m_clockWindow;
+}
+
+unsigned long Screen::ServerTime() {
+    Display* d = X(m_display);
+    const Atom clock = XInternAtom(d, "LUMORA_TEST_CLOCK", False), press = XInternAtom(d, "LUMORA_TEST_PRESS", False);
+    XChangeProperty(d, ClockWindow(), clock, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    for (;;) {
+        XEvent e;
+        XWindowEvent(d, ClockWindow(), PropertyChangeMask, &e);
+        if (e.xproperty.atom == press) m_lastPress = e.xproperty.time;
+        else if (e.xproperty.atom == clock) return e.xproperty.time;
+    }
+}
+
+void Screen::WaitPastDoubleClick() {
+    // The longest of the toolkit's (400 ms) and the window manager's (500).
+    constexpr unsigned long kDoubleClickMs = 500;
+    WaitUntil(
+        [&] {
+            const unsigned long now = ServerTime();  // takes in the stamps of the presses sent
+            return m_lastPress == 0 || now - m_lastPress > kDoubleClickMs;
+        },
+        30s, 20ms);
+}
 
 void Screen::Release(int button) { XTestFakeButtonEvent(X(m_display), static_cast<unsigned>(button), False, CurrentTime); }
 
@@ -391,6 +435,23 @@ Image Screen::Grab() const {
                            static_cast<uint8_t>(p & shot->blue_mask)});
         }
     XDestroyImage(shot);
+    return out;
+}
+
+std::vector<Rect> Screen::Popups() const {
+    Display* d = X(m_display);
+    std::vector<Rect> out;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+    for (unsigned k = 0; k < n; ++k) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[k], &a) || !a.override_redirect || a.map_state != IsViewable) continue;
+        const Rect r{a.x, a.y, a.width, a.height};
+        // Toolkits keep tiny or off-screen helper windows mapped.
+        if (r.w > 4 && r.h > 4 && r.Overlaps({0, 0, m_width, m_height})) out.push_back(r);
+    }
+    if (children) XFree(children);
     return out;
 }
 
@@ -494,16 +555,16 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
 bool Program::WaitUntilStarted() {
     // The probe answers "ok" once start-up is done; then the window must
     // be there and shown.
-    const auto until = Clock::now() + 60s;
-    while (Clock::now() < until && Running()) {
-        const std::optional<std::vector<std::string>> answer = AskQuietly("sync", 10s);
-        if (answer && !answer->empty() && (*answer)[0] == "ok") {
-            if (MainWindow().w > 0) {
-                Sync();
-                return true;
-            }
-        }
-        std::this_thread::sleep_for(20ms);
+    const bool started = WaitUntil(
+        [&] {
+            if (!Running()) return true;
+            const std::optional<std::vector<std::string>> answer = AskQuietly("sync", 10s);
+            return answer && !answer->empty() && (*answer)[0] == "ok" && MainWindow().w > 0;
+        },
+        90s);
+    if (started && Running()) {
+        Sync();
+        return true;
     }
     ADD_FAILURE() << "the program's window did not come";
     return false;
@@ -635,14 +696,9 @@ std::optional<std::vector<std::string>> Program::AskQuietly(const std::string& r
 }
 
 bool Program::WaitForFile(const fs::path& path, std::chrono::milliseconds timeout) {
-    const auto until = Clock::now() + timeout;
     std::error_code ec;
-    while (Clock::now() < until) {
-        if (fs::exists(path, ec)) return true;
-        if (!Running()) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
+    WaitUntil([&] { return fs::exists(path, ec) || !Running(); }, timeout, 1ms);
+    return fs::exists(path, ec);
 }
 
 void Program::Sync() {
@@ -988,24 +1044,37 @@ std::optional<WindowInfo> Program::FindControl(const std::string& dialog, int id
 
 std::optional<WindowInfo> Program::WaitForWindow(const std::string& cls, const std::wstring& label,
                                                  std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Sync();
-        if (auto w = FindWindow(cls, label)) return w;
-        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::optional<WindowInfo> found;
+    WaitUntil(
+        [&] {
+            Sync();
+            return (found = FindWindow(cls, label)).has_value();
+        },
+        timeout);
+    return found;
 }
 
 bool Program::WaitForMenu(std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Sync();
-        for (const std::string& line : Ask("menus"))
-            if (line.rfind("menus ", 0) == 0 && std::stoi(line.substr(6)) > 0) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return WaitUntil(
+        [&] {
+            Sync();
+            for (const std::string& line : Ask("menus"))
+                if (line.rfind("menus ", 0) == 0 && std::stoi(line.substr(6)) > 0) return true;
+            return false;
+        },
+        timeout);
+}
+
+MenuState Program::Menus() {
+    MenuState m;
+    for (const std::string& line : Ask("menus")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "menus") in >> m.open;
+        else if (word == "highlight") in >> m.highlights >> m.item >> m.submenu >> m.inSubmenu;
     }
+    return m;
 }
 
 bool Program::WaitForDialogWindow(std::chrono::milliseconds timeout, bool gone) {
@@ -1040,17 +1109,12 @@ bool Program::WaitForDialogWindow(std::chrono::milliseconds timeout, bool gone) 
         const auto types = property(w, typeAtom, XA_ATOM);
         return std::find(types.begin(), types.end(), static_cast<unsigned long>(dialog)) != types.end();
     };
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    bool met = false;
-    for (;;) {
-        Sync();
-        if (dialogFocused() != gone) {
-            met = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool met = WaitUntil(
+        [&] {
+            Sync();
+            return dialogFocused() != gone;
+        },
+        timeout);
     XCloseDisplay(d);
     // The dialog's own widgets take the focus once it is shown.
     if (met) Sync();
@@ -1082,18 +1146,16 @@ std::string Program::ActiveWindowTitle() {
 }
 
 bool Program::WaitForActiveTitle(const std::string& title, bool other, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Sync();
-        const std::string now = ActiveWindowTitle();
-        if (other ? !now.empty() && now != title : now == title) {
-            // The window's own widgets take the focus once it is shown.
+    const bool met = WaitUntil(
+        [&] {
             Sync();
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+            const std::string now = ActiveWindowTitle();
+            return other ? !now.empty() && now != title : now == title;
+        },
+        timeout);
+    // The window's own widgets take the focus once it is shown.
+    if (met) Sync();
+    return met;
 }
 
 Rect Program::MainWindow() {
@@ -1196,13 +1258,12 @@ bool Program::Save() {
     const auto before = fs::last_write_time(m_document, ec);
     const auto sizeBefore = fs::file_size(m_document, ec);
     Key("ctrl+s");
-    const auto until = Clock::now() + 30s;
-    while (Clock::now() < until) {
-        const auto now = fs::last_write_time(m_document, ec);
-        if (!ec && (now != before || fs::file_size(m_document, ec) != sizeBefore) && !State().modified) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            const auto now = fs::last_write_time(m_document, ec);
+            return !ec && (now != before || fs::file_size(m_document, ec) != sizeBefore) && !State().modified;
+        },
+        30s, 10ms);
 }
 
 // --- Documents ---
@@ -1217,12 +1278,7 @@ ScriptedMessageHost& QuietHost() {
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& met, std::chrono::milliseconds timeout, std::chrono::milliseconds every) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!met()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(every);
-    }
-    return true;
+    return test::WaitUntil(met, timeout, every);
 }
 
 std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
@@ -1282,7 +1338,7 @@ bool StackTwoParts(CVexoDoc& doc, int upperType, int lowerType, int lowerKind) {
 }
 
 std::string ReadClipboard(const std::string& display, const std::string& target) {
-    std::string command = "DISPLAY=" + display + " timeout 10 xclip -o -selection clipboard";
+    std::string command = "DISPLAY=" + display + " timeout 30 xclip -o -selection clipboard";
     if (!target.empty()) command += " -t " + target;
     command += " 2>/dev/null";
     std::string out;

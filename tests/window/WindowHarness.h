@@ -133,9 +133,19 @@ public:
     void Flush();
 
     Image Grab() const;
+    // The windows shown over all others without the window manager (a
+    // box's open list, a menu, a tip), as the X server has them.
+    std::vector<Rect> Popups() const;
+    // The X server's clock (milliseconds), by which the toolkit tells a
+    // double click: the time of a property change it reports.
+    unsigned long ServerTime();
+    // Waits until a press of a button now would not be the second of a
+    // double click with the last press, by the server's clock.
+    void WaitPastDoubleClick();
 
 private:
     void SendKeycode(unsigned keycode, bool down);
+    unsigned long ClockWindow();
     unsigned KeycodeOf(const std::string& name, bool& shift);
 
     int m_width, m_height;
@@ -143,6 +153,8 @@ private:
     pid_t m_server = -1, m_manager = -1;
     std::filesystem::path m_managerConfig;
     void* m_display = nullptr;
+    unsigned long m_clockWindow = 0;
+    unsigned long m_lastPress = 0;  // server time, at or after the last press
 };
 
 // One window of the program, as the probe lists it.
@@ -220,6 +232,16 @@ struct ProgramState {
     int undo = 0, redo = 0;
     // Tasks and links of the active document holding a side block.
     int sideBlocks = -1;
+};
+
+// The program's open menus, and the changes of highlight in them so far
+// (a key a menu has taken moves the highlight): their count, the last
+// highlighted item's command, whether it has a submenu and whether it
+// stands in one.
+struct MenuState {
+    int open = 0;
+    int highlights = 0, item = 0;
+    bool submenu = false, inSubmenu = false;
 };
 
 // A tab of the ribbon, or an element of its shown category.
@@ -347,15 +369,17 @@ public:
     std::optional<WindowInfo> FindControl(const std::string& dialog, int id);
     // As FindWindow, waiting up to `timeout` for the window to show: a
     // dialog opened by a key or a menu comes after the input is taken.
+    // The bounds of these waits allow for a machine loaded on every core.
     std::optional<WindowInfo> WaitForWindow(const std::string& cls, const std::wstring& label = {},
-                                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Waits until a menu is on the screen (true) or `timeout` passes.
-    bool WaitForMenu(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool WaitForMenu(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    MenuState Menus();
     // Waits until a dialog window of the program has the input focus, as
     // the window manager tells it (true), or `timeout` passes: the
     // desktop's own dialogs (the file chooser) are no windows the probe
     // lists. With `gone`, waits until no dialog of the program has it.
-    bool WaitForDialogWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20), bool gone = false);
+    bool WaitForDialogWindow(std::chrono::milliseconds timeout = std::chrono::seconds(30), bool gone = false);
     // The title of the window with the input focus, as the window manager
     // tells it (UTF-8; empty when none has it): the desktop's own dialogs
     // are known by it.
@@ -363,7 +387,7 @@ public:
     // Waits until the focused window's title is `title` (or, with `other`,
     // is any other non-empty title); false when `timeout` passes first.
     bool WaitForActiveTitle(const std::string& title, bool other = false,
-                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // The main window's rectangle.
     Rect MainWindow();
 
