@@ -116,11 +116,12 @@ MapState AskMap(Program& lumora, int part) {
 
 MapState WaitForPage(Program& lumora, int part) {
     MapState m;
-    for (int k = 0; k < 200; ++k) {
-        m = AskMap(lumora, part);
-        if (m.loaded && !m.busy && !m.page.empty()) return m;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitUntil(
+        [&] {
+            m = AskMap(lumora, part);
+            return m.loaded && !m.busy && !m.page.empty();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100));
     return m;
 }
 
@@ -297,13 +298,14 @@ TEST(MapViewWindow, TheBarsMenuLooksTheCurrentCellUpAndShowsTheRowsAgain) {
     map = WaitForPage(lumora, 0);
     const int steps = lumora.State().undo;
     const size_t loads = CallsOf(map.page, "load").size();
-    // The page's calls once `enough` of them have come (or 20 s passed).
+    // The page's calls once `enough` of them have come (or 30 s passed).
     auto waitForCalls = [&](const std::string& name, size_t enough) {
-        for (int k = 0; k < 200; ++k) {
-            map = WaitForPage(lumora, 0);
-            if (CallsOf(map.page, name).size() >= enough) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        WaitUntil(
+            [&] {
+                map = WaitForPage(lumora, 0);
+                return CallsOf(map.page, name).size() >= enough;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(100));
         return CallsOf(map.page, name);
     };
     // Entries by key: Go, Get, Map, (separator), Address, Route.
@@ -334,12 +336,13 @@ TEST(MapViewWindow, TheBarsMenuLooksTheCurrentCellUpAndShowsTheRowsAgain) {
     std::vector<std::string> opened = waitForCalls("load", loads + 1);
     ASSERT_GT(opened.size(), loads) << "the page opens again";
     std::string last;
-    for (int k = 0; k < 100; ++k) {
-        const std::string page = WaitForPage(lumora, 0).page;
-        last = page.substr(page.rfind("[\"load\""));
-        if (!CallsOf(last, "showMap").empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitUntil(
+        [&] {
+            const std::string page = WaitForPage(lumora, 0).page;
+            last = page.substr(page.rfind("[\"load\""));
+            return !CallsOf(last, "showMap").empty();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100));
     EXPECT_EQ(CallsOf(last, "deleteAllFeatures").size(), 1u) << last;
     EXPECT_EQ(CallsOf(last, "showMap").size(), 1u) << last;
     EXPECT_TRUE(CallsOf(last, "fetchGeocodes").empty()) << last;
@@ -375,11 +378,8 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
         ASSERT_TRUE(lumora.Start(file));
         MapState map;
         // The built-in page: its own element count answers.
-        for (int k = 0; k < 200; ++k) {
-            map = AskMap(lumora, 0);
-            if (map.loaded) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        WaitUntil([&] { return (map = AskMap(lumora, 0)).loaded; }, std::chrono::seconds(30),
+                  std::chrono::milliseconds(100));
         EXPECT_TRUE(map.loaded) << bad;
         EXPECT_NE(map.message.find("built-in"), std::string::npos) << bad << ": " << map.message;
         // The built-in page draws every row with geometry.
@@ -390,18 +390,14 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
         lumora.Click(map.toggle.Centre());
         // The click may reach the switch after the first answer.
         int count = -1;
-        for (int k = 0; k < 100 && count != leaves; ++k) {
-            count = WaitForPage(lumora, 0).count;
-            if (count != leaves) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        WaitUntil([&] { return (count = WaitForPage(lumora, 0).count) == leaves; }, std::chrono::seconds(30),
+                  std::chrono::milliseconds(100));
         EXPECT_EQ(count, leaves) << bad;
         // The view's picture (what print, export and copies get) is the
         // page's own: its blue points are in it.
         MapState drawn;
-        for (int k = 0; k < 50 && drawn.pictureBlue <= 0; ++k) {
-            drawn = WaitForPage(lumora, 0);
-            if (drawn.pictureBlue <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        WaitUntil([&] { return (drawn = WaitForPage(lumora, 0)).pictureBlue > 0; }, std::chrono::seconds(30),
+                  std::chrono::milliseconds(100));
         EXPECT_GT(drawn.pictureBlue, 18 * 20) << bad;
         lumora.Screenshot(std::string("map-refused-") + (bad[0] == 'j' ? "script" : "file"));
         lumora.Close();

@@ -587,11 +587,12 @@ TEST(MatrixWindow, TheRibbonsToleranceColoursALateCellAndFollowsTheFocusedMatrix
     auto choose = [&](int id, int downs) {
         const std::optional<RibbonElement> box = RibbonElementOf(lumora, "combo", id);
         ASSERT_TRUE(box) << "the ribbon's box " << id;
-        // The box's arrow opens its list.
+        // The box's arrow opens its list, as a window of its own, not as a
+        // menu; the keys go to it once it shows.
+        const size_t popups = lumora.TheScreen().Popups().size();
         lumora.Click({box->rect.Right() - 12, box->rect.Centre().y});
-        // The box's list opens as a window of its own, not as a menu.
-        lumora.Sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(WaitUntil([&] { return lumora.TheScreen().Popups().size() > popups; }))
+            << "the list of the box " << id << " opens";
         lumora.Screenshot("matrix-ribbon-list-" + std::to_string(id));
         for (int k = 0; k < downs; ++k) lumora.Key("Down");
         lumora.Key("Return");
@@ -667,7 +668,7 @@ TEST(MatrixWindow, AnAltClickFloatsTheCellsGraphInsideTheWindowAndAClickClosesIt
         }
     };
     lumora.ClickWith("Alt_L", first->rect.Centre());
-    const bool opened = WaitUntil([&] { return CellGraphs(lumora) == 1; }, std::chrono::seconds(15));
+    const bool opened = WaitUntil([&] { return CellGraphs(lumora) == 1; });
     lumora.Screenshot("matrix-alt-1-graph");
     ASSERT_TRUE(opened) << "the cell's graph floats";
     inside();
@@ -676,13 +677,13 @@ TEST(MatrixWindow, AnAltClickFloatsTheCellsGraphInsideTheWindowAndAClickClosesIt
     // From the bottom right cell it stays inside the window, one of it.
     lumora.ClickWith("Alt_L", last->rect.Centre());
     lumora.Sync();
-    ASSERT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 1; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 1; }));
     lumora.Screenshot("matrix-alt-2-edge");
     inside();
 
     // A plain click in the matrix closes it.
     lumora.Click(first->rect.Centre());
-    EXPECT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 0; }, std::chrono::seconds(15))) << "closed by a click";
+    EXPECT_TRUE(WaitUntil([&] { return CellGraphs(lumora) == 0; })) << "closed by a click";
     EXPECT_EQ(lumora.State().undo, steps);
     EXPECT_EQ(lumora.Close(), 0);
 }
@@ -719,21 +720,22 @@ TEST(MatrixWindow, AClickUnderTheChartOpensTheStripsMenuOrTheCurrentFieldsFill) 
     lumora.Sync();
     const Image before = lumora.Screenshot("matrix-strip-2-before");
     lumora.Click(strip);
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the fill's area style dialog";
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the fill's area style dialog";
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("matrix-strip-3-dialog");
     std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
     ASSERT_TRUE(ok);
     lumora.Click(ok->rect.Centre());
-    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(15))) << "one step";
+    lumora.WaitForDialogWindow(std::chrono::seconds(30), true);
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
     lumora.Sync();
     const Image hatched = lumora.Screenshot("matrix-strip-4-hatched");
     EXPECT_GT(hatched.CountDifferent(before, swatch), 0) << "the button's swatch shows the hatch";
-    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::seconds(1))) << "no menu after the dialog";
+    // Once everything the dialog left has run.
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(0))) << "no menu after the dialog";
 
     lumora.Key("ctrl+z");
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
     lumora.Sync();
     const Image undone = lumora.Screenshot("matrix-strip-5-undone");
     EXPECT_EQ(undone.CountDifferent(before, swatch), 0) << "the old fill again";

@@ -4,23 +4,33 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
+#include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "WindowHarness.h"
 
 namespace lumora::test::window {
 
-// The message bar's text after a key in an open menu: what the program
-// shows once the highlight has moved.
-inline std::wstring MessageAfter(Program& lumora, const std::string& key, const std::wstring& before) {
+// The message bar's text after a key in an open menu, once the menu has
+// taken the key: Up and Down move the highlight, Right on an item with a
+// submenu opens it and highlights its first item, Left in a submenu
+// closes it; any other key only has to be handled.
+inline std::wstring MessageAfter(Program& lumora, const std::string& key) {
+    const MenuState was = lumora.Menus();
     lumora.Key(key);
-    std::wstring now = lumora.State().message;
-    for (int i = 0; i < 15 && now == before; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        now = lumora.State().message;
+    std::function<bool(const MenuState&)> taken;
+    if (key == "Up" || key == "Down")
+        taken = [&](const MenuState& now) { return now.highlights > was.highlights; };
+    else if (key == "Right" && was.submenu)
+        taken = [&](const MenuState& now) { return now.open > was.open && now.highlights > was.highlights; };
+    else if (key == "Left" && was.inSubmenu)
+        taken = [&](const MenuState& now) { return now.highlights > was.highlights; };
+    if (taken) {
+        EXPECT_TRUE(WaitUntil([&] { return taken(lumora.Menus()); })) << "the menu takes " << key;
     }
-    return now;
+    return lumora.State().message;
 }
 
 // Walks the open menu by keys, into each submenu and out again, until the
@@ -32,19 +42,19 @@ inline bool HighlightByMessage(Program& lumora, const std::wstring& wanted, std:
     auto own = [&](const std::wstring& m) { return !m.empty() && m != before; };
     std::wstring shown = before;
     for (int top = 0; top < 30; ++top) {
-        shown = MessageAfter(lumora, "Down", shown);
+        shown = MessageAfter(lumora, "Down");
         seen.push_back(shown);
         if (shown == wanted) return true;
         if (own(shown)) continue;
-        std::wstring inner = MessageAfter(lumora, "Right", shown);
+        std::wstring inner = MessageAfter(lumora, "Right");
         for (int k = 0; k < 16 && own(inner); ++k) {
             seen.push_back(inner);
             if (inner == wanted) return true;
-            const std::wstring next = MessageAfter(lumora, "Down", inner);
+            const std::wstring next = MessageAfter(lumora, "Down");
             if (next == inner) break;
             inner = next;
         }
-        shown = MessageAfter(lumora, "Left", inner);
+        shown = MessageAfter(lumora, "Left");
     }
     return false;
 }

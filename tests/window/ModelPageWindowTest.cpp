@@ -108,9 +108,9 @@ TEST(ModelPageWindow, AModelTaskComesInByDoubleClickAndOneCtrlZTakesItBack) {
     ASSERT_TRUE(lumora.Start(file));
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     lumora.Click(lumora.RibbonButton(33828).rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); })) << "the bar shows";
     ASSERT_TRUE(ChooseOutlookPage(lumora, L"Presets")) << "the models' tab";
-    const bool listed = WaitUntil([&] { return Item(lumora, L"House.vxd", 0).has_value(); }, std::chrono::seconds(10));
+    const bool listed = WaitUntil([&] { return Item(lumora, L"House.vxd", 0).has_value(); });
     lumora.Screenshot("models-listed");
     ASSERT_TRUE(listed) << "the model is listed";
     ASSERT_TRUE(ExpandItem(lumora, L"House.vxd", 0)) << "the model opens";
@@ -123,7 +123,7 @@ TEST(ModelPageWindow, AModelTaskComesInByDoubleClickAndOneCtrlZTakesItBack) {
     ASSERT_TRUE(task) << ToUtf8(taskName);
     const int undo = lumora.State().undo;
     lumora.DoubleClick(task->rect.Centre());
-    auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto question = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(question) << "keep the model's dates?";
     lumora.Screenshot("models-question");
     PressButton(lumora, *question, {L"No", L"&No"});
@@ -148,7 +148,7 @@ TEST(ModelPageWindow, AModelTaskComesInByDoubleClickAndOneCtrlZTakesItBack) {
     auto house = Item(lumora, L"House.vxd", 0);
     ASSERT_TRUE(house);
     lumora.DoubleClick(house->rect.Centre());
-    question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    question = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(question) << "as it is, or a new project?";
     PressButton(lumora, *question, {L"No", L"&No"});
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().title.find(L"House") == std::wstring::npos; }));
@@ -178,15 +178,15 @@ TEST(ModelPageWindow, AModelsPoolCategoryComesInByDoubleClickInOneStep) {
     ASSERT_TRUE(lumora.Start(file));
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     lumora.Click(lumora.RibbonButton(33828).rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); })) << "the bar shows";
     ASSERT_TRUE(ChooseOutlookPage(lumora, L"Presets")) << "the models' tab";
-    ASSERT_TRUE(WaitUntil([&] { return Item(lumora, L"House.vxd", 0).has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return Item(lumora, L"House.vxd", 0).has_value(); }));
     ASSERT_TRUE(ExpandItem(lumora, L"House.vxd", 0)) << "the model opens";
     auto category = Item(lumora, L"Task pool", 1);
     ASSERT_TRUE(category) << "its task pools";
     const int undo = lumora.State().undo;
     lumora.DoubleClick(category->rect.Centre());
-    auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto question = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(question) << "replace or add?";
     lumora.Screenshot("models-category-question");
     PressButton(lumora, *question, {L"No", L"&No"});

@@ -59,10 +59,9 @@ public:
             execlp("flock", "flock", "-n", "-o", path.c_str(), "sleep", "600", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int k = 0; k < 200; ++k) {
-            if (ProbeLockFile(lockFile.wstring(), CLockRecord::kSize, nullptr) == LockFileState::Held) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        EXPECT_TRUE(WaitUntil([&] {
+            return ProbeLockFile(lockFile.wstring(), CLockRecord::kSize, nullptr) == LockFileState::Held;
+        })) << "the other process holds the lock";
     }
     ~LockHolder() { Kill(); }
     // Ends the holder at once: its lock file stays behind.
@@ -93,7 +92,7 @@ std::optional<TreeItem> ItemStarting(Program& lumora, const std::wstring& text) 
     return std::nullopt;
 }
 
-bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done, std::chrono::seconds(10)); }
+bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done); }
 
 using Finder = std::function<std::optional<TreeItem>()>;
 
@@ -132,7 +131,7 @@ bool Toggle(Program& lumora, const Finder& find) {
 }
 
 std::optional<WindowInfo> Message(Program& lumora) {
-    return lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    return lumora.WaitForWindow("MessageDialog");
 }
 
 TEST(MultiProjectWindow, FilesComeInAsSubProjectsOnTheirLocksBesideAnotherHolder) {

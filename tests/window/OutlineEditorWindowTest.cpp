@@ -32,7 +32,7 @@ int LinksNaming(CVexoDoc& doc, const std::wstring& name) {
 }
 
 void WaitForSteps(Program& lumora, int steps) {
-    for (int i = 0; i < 200 && lumora.State().undo != steps; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 TEST(OutlineEditorWindow, TheTreeReshapesTheTaskOutlineInOneStep) {

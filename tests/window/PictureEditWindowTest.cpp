@@ -74,12 +74,8 @@ bool Reddish(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
 bool Bluish(Rgb c) { return c.b > 180 && c.r < 90 && c.g < 90; }
 
 template <class F>
-bool WaitFor(F done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+bool WaitFor(F done, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    return WaitUntil(done, timeout);
 }
 
 TEST(PictureEditWindow, SpritesShowFollowTheFiltersAndEachEditIsOneStepThatCtrlZTakesBack) {

@@ -23,11 +23,7 @@ CVexoView* FirstView(CVexoDoc& doc) {
 }
 
 bool WaitForParts(Program& lumora, size_t count) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.Parts().size() == count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.Parts().size() == count; });
 }
 
 TEST(PictureViewWindow, ADuplicatedPartTakesThePictureViewsOptionsAndTheFileKeepsItsPictureBytes) {

@@ -30,11 +30,7 @@ constexpr int kOk = 5100;
 constexpr int kPrefix = 200, kNumbering = 210, kCount = 220;
 
 bool WaitForUndo(Program& lumora, int steps) {
-    for (int i = 0; i < 100; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 // The place path of a task ("F1>SA").

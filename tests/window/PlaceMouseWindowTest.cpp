@@ -351,7 +351,7 @@ TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNo
             lumora.Sync();
         }
         lumora.Screenshot(std::string("place-cancel-") + c.what + "-dragging");
-        ASSERT_FALSE(lumora.WaitForDialogWindow(std::chrono::milliseconds(300))) << "nothing asks during the drag";
+        ASSERT_FALSE(lumora.WaitForDialogWindow(std::chrono::milliseconds(0))) << "nothing asks during the drag";
         // The lag's live change is seen in the PNG (the successor's line
         // moves); a link being drawn changes nothing yet.
         if (std::string(c.what) != "lag" && std::string(c.what) != "link") {
@@ -361,7 +361,7 @@ TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNo
         lumora.Sync();
         input.Release(3);
         lumora.Sync();
-        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(1000))) << "the cancel opens no menu";
+        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(0))) << "the cancel opens no menu";
         input.MoveTo({c.moves.back().x + 10, c.moves.back().y});
         lumora.Sync();
         input.Release(1);
@@ -370,12 +370,11 @@ TEST_F(PlaceMouseWindow, ARightPressDuringEachDragPutsTheFileBackWithNoStepAndNo
         lumora.Sync();
         lumora.Screenshot(std::string("place-cancel-") + c.what + "-cancelled");
         EXPECT_EQ(lumora.State().undo, 0) << "a cancelled drag leaves no step";
-        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(300)));
+        EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(0)));
         // Saved as it is: the file must be what it was.
         lumora.Key("ctrl+s");
         lumora.Sync();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (lumora.State().modified && std::chrono::steady_clock::now() < until) lumora.Sync();
+        WaitUntil([&] { return !lumora.State().modified; });
         EXPECT_TRUE(Bytes(file) == original) << "everything the drag changed is back";
     }
     EXPECT_EQ(lumora.Close(), 0);

@@ -48,19 +48,26 @@ TEST(PrintWindow, CtrlPPrintsTheViewThroughTheDesktopsPrintToFile) {
     ASSERT_TRUE(started);
     const fs::path pdf = lumora.Root() / "output.pdf";
 
+    // The desktop's print dialog is known by its title.
+    const std::string opener = lumora.ActiveWindowTitle();
     lumora.Key("ctrl+p");
-    std::this_thread::sleep_for(2s);
-    lumora.Screenshot("print-dialog");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string now = lumora.ActiveWindowTitle();
+        return !now.empty() && now != opener;
+    })) << "the print dialog";
+    const Image dialog = lumora.Screenshot("print-dialog");
     // The printer list has the focus: Print to File, then Print.
     lumora.TheScreen().Key("Down");
     lumora.TheScreen().Flush();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntil([&] {
+        return lumora.TheScreen().Grab().CountDifferent(dialog, {0, 0, screen.Width(), screen.Height()}) > 0;
+    })) << "Down moves in the printer list";
     lumora.TheScreen().Key("Return");
     lumora.TheScreen().Flush();
-    for (int i = 0; i < 200 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(fs::exists(pdf)) << "no PDF came";
-    lumora.Sync();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(pdf); })) << "no PDF came";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.ActiveWindowTitle() == opener; })) << "the print dialog closes";
+    ASSERT_TRUE(WaitUntil([&] { return Shell("pdfinfo " + pdf.string()).find("Pages:") != std::string::npos; }))
+        << "the PDF is written whole";
     lumora.Sync();
 
     // As many pages as the page table of the first part's table.

@@ -20,14 +20,7 @@
 namespace lumora::test::window {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done, std::chrono::seconds(30), std::chrono::milliseconds(100)); }
 
 std::string Query(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -189,7 +182,8 @@ TEST(ProblemReportWindow, AReportFiledFromTheRibbonIsListedAndOpensWithItsPlan) 
     ASSERT_TRUE(cancel);
     lumora.Click(cancel->rect.Centre());
     ASSERT_TRUE(WaitFor([&] { return !lumora.FindWindow("MessageDialog"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // What Cancel leads to has run once it is handled.
+    lumora.Sync();
     EXPECT_FALSE(lumora.FindWindow("CProblemDlg")) << "Cancel ends the opening";
     EXPECT_TRUE(lumora.State().modified) << "the unsaved work stays";
     EXPECT_EQ(lumora.BarOf(L"Concrete B3").start, moved);
@@ -205,7 +199,7 @@ void ReportMenu(Program& lumora, const std::wstring& start, const std::vector<st
     std::optional<TreeItem> item;
     ASSERT_TRUE(WaitFor([&] { return (item = ReportItem(lumora, start)).has_value(); })) << "the report is listed";
     // Apart from any click before it, so that no double click opens it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    lumora.TheScreen().WaitPastDoubleClick();
     if (!item->selected) lumora.Click(OnText(*item));
     ASSERT_TRUE(WaitFor([&] {
         auto now = ReportItem(lumora, start);
@@ -296,7 +290,7 @@ TEST(ProblemReportWindow, TheBrowsersMenuRegroupsEditsReplacesHidesAndDeletesARe
     for (const TreeItem& t : lumora.TreeItems("treectrls ProblemList"))
         if (t.depth == 0 && t.text == L"Cranes") group = t;
     ASSERT_TRUE(group);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.Click(OnText(*group));
     lumora.Click(OnText(*group), 3);
     ASSERT_TRUE(lumora.WaitForMenu()) << "the group's menu";
@@ -357,7 +351,8 @@ TEST(ProblemReportWindow, TheBrowsersMenuRegroupsEditsReplacesHidesAndDeletesARe
         lumora.Click(button->rect.Centre());
         ASSERT_TRUE(WaitFor([&] { return !lumora.FindWindow("MessageDialog"); }));
         if (answer == L"No") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // No's answer has run once it is handled.
+            lumora.Sync();
             EXPECT_EQ(Query(database, "SELECT count(*) FROM QumoProblems"), "1") << "No keeps the row";
             EXPECT_TRUE(Listed(lumora));
         }

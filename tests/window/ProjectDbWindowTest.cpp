@@ -55,13 +55,12 @@ void MakeDatabase(const fs::path& path) {
 }
 
 std::optional<WindowInfo> WaitForNamed(Program& lumora, const std::string& cls, const std::wstring& name) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (auto w = lumora.FindWindow(cls, {}, [&](const WindowInfo& i) { return i.name == name; })) return w;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<WindowInfo> w;
+    WaitUntil([&] {
         lumora.Sync();
-    }
+        return (w = lumora.FindWindow(cls, {}, [&](const WindowInfo& i) { return i.name == name; })).has_value();
+    });
+    return w;
 }
 
 TEST(ProjectDbWindow, AProjectOfADatabaseFileImportsThroughTheOpenListAndOneUndoTakesItBack) {
@@ -100,8 +99,7 @@ TEST(ProjectDbWindow, AProjectOfADatabaseFileImportsThroughTheOpenListAndOneUndo
     ASSERT_TRUE(list) << "the project picker";
     lumora.Screenshot("projectdb-picker");
     lumora.DoubleClick({list->rect.x + 30, list->rect.y + 10});
-    for (int i = 0; i < 400 && lumora.State().undo == undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo != undoBefore; });
     ASSERT_EQ(lumora.State().undo, undoBefore + 1) << "one undo step";
 
     const Image after = lumora.Screenshot("projectdb-after");
@@ -125,8 +123,7 @@ TEST(ProjectDbWindow, AProjectOfADatabaseFileImportsThroughTheOpenListAndOneUndo
     }
 
     lumora.Key("ctrl+z");
-    for (int i = 0; i < 400 && lumora.State().undo != undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo == undoBefore; });
     EXPECT_EQ(lumora.State().undo, undoBefore);
     lumora.Screenshot("projectdb-undone");
     ASSERT_TRUE(lumora.Save());

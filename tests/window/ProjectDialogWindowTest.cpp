@@ -35,19 +35,13 @@ constexpr int kProjectName = 14, kMemo = 3001, kLog = 4001, kLogField = 607;
 constexpr int kPageList = 20000, kGanttButton = 20003, kResourcesButton = 98, kNewTaskPool = 734;
 
 std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 300; ++i) {
-        if (auto d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    std::optional<WindowInfo> d;
+    WaitUntil([&] { return (d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })).has_value(); });
+    return d;
 }
 
 bool WaitGone(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 300; ++i) {
-        if (!lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return !lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; }); });
 }
 
 // A control of the dialog: among the windows listed under the dialog's own
@@ -66,20 +60,12 @@ std::optional<WindowInfo> Control(Program& lumora, const std::string& dialogClas
 }
 
 bool WaitForUndo(Program& lumora, int steps) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 template <class F>
 bool WaitFor(F done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil(done);
 }
 
 // The status bar's name box: the edit box of the bar that shows the name.
@@ -103,13 +89,10 @@ std::wstring TextAt(Program& lumora, const Rect& r) {
 // Clicks along the tab strip until the control of a tab shows.
 std::optional<WindowInfo> ShowTab(Program& lumora, const WindowInfo& tabs, int id) {
     for (int x = tabs.rect.x + 15; x < tabs.rect.Right() - 5; x += 20) {
+        // A click on a tab has shown its page once the click is handled.
         lumora.Click({x, tabs.rect.y + 12});
-        std::optional<WindowInfo> shown;
-        for (int i = 0; i < 10 && !shown; ++i) {
-            shown = Control(lumora, "CProjectDlg", id);
-            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (shown) return shown;
+        lumora.Sync();
+        if (std::optional<WindowInfo> shown = Control(lumora, "CProjectDlg", id)) return shown;
     }
     return std::nullopt;
 }
@@ -276,12 +259,15 @@ TEST(ProjectDialogWindow, APoolsTasksChartAndResources) {
         lumora.Click({static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()}, 3);
         ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Screenshot("pool-dialog-menu");
+        const MenuState menu = lumora.Menus();
         lumora.Key("Up");
-        lumora.Key("Return");
-        for (int i = 0; i < 100 && !dlg; ++i) {
-            dlg = lumora.FindWindow("CTaskPoolDlg", {}, [](const WindowInfo& w) { return w.depth == 0; });
-            if (!dlg) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The menu has the key once its highlight moved.
+        if (!WaitUntil([&] { return lumora.Menus().highlights > menu.highlights; })) {
+            lumora.Key("Escape");
+            continue;
         }
+        lumora.Key("Return");
+        dlg = WaitForDialog(lumora, "CTaskPoolDlg");
         if (!dlg) lumora.Key("Escape");
     }
     ASSERT_TRUE(dlg) << "the chart's menu opens the task pool dialog";

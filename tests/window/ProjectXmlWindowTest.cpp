@@ -58,15 +58,16 @@ Bars TakeBars(Program& lumora, const std::string& shot) {
         return true;
     };
     Bars b;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const Rect window = lumora.MainWindow();
-        std::vector<Bar> first = read();
-        b.shot = lumora.Screenshot(shot);
-        b.bars = read();
-        const Rect now = lumora.MainWindow();
-        if (same(first, b.bars) && window.x == now.x && window.y == now.y) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitUntil(
+        [&] {
+            const Rect window = lumora.MainWindow();
+            std::vector<Bar> first = read();
+            b.shot = lumora.Screenshot(shot);
+            b.bars = read();
+            const Rect now = lumora.MainWindow();
+            return same(first, b.bars) && window.x == now.x && window.y == now.y;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100));
     return b;
 }
 
@@ -119,7 +120,7 @@ TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars
     // Open, project XML, into the open document: the replace question, Yes.
     ChooseFromMenu(lumora, L"Open", L"MS Project XML");
     ChooseFile(lumora, xml, false, "projxml-open-dialog", false);
-    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the replace question";
     lumora.Screenshot("projxml-question");
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == undoBefore + 1; })) << "one step";
@@ -272,7 +273,7 @@ TEST(OwnXmlWindow, AFileOfThreeViewsReadIntoTheOpenDocumentShowsEveryTab) {
 
     ChooseFromMenu(lumora, L"Open", L"Karvo Lumora XML");
     ChooseFile(lumora, xml, false, "ownxml-into-open-dialog", false);
-    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the replace question";
     lumora.Screenshot("ownxml-into-question");
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
@@ -312,7 +313,7 @@ TEST(OwnXmlWindow, ARefusedFileIsToldAndChangesNothing) {
 
     ChooseFromMenu(lumora, L"Open", L"Karvo Lumora XML");
     ChooseFile(lumora, xml, false, "ownxml-refused-open-dialog", false);
-    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the replace question";
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the replace question";
     lumora.Key("Return");
     const auto refusal = [](const WindowInfo& w) { return w.value.find(L"ViewDataLen") != std::wstring::npos; };
     ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("MessageDialog", {}, refusal).has_value(); }))

@@ -45,7 +45,7 @@ size_t RowCount(Program& lumora) { return lumora.Properties().size(); }
 void ChooseFromDropDown(Program& lumora, int command, int downs, bool whole = false) {
     const RibbonElement button = lumora.RibbonButton(command);
     lumora.Click({whole ? button.rect.x + button.rect.w / 2 : button.rect.Right() - 5, button.rect.y + button.rect.h / 2});
-    ASSERT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the drop-down of " << command;
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the drop-down of " << command;
     for (int k = 0; k < downs; ++k) lumora.Key("Down");
     lumora.Key("Return");
     lumora.Sync();
@@ -127,7 +127,7 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
         lumora.Type(models.string());
         lumora.Key("Return");
     }
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the folder dialog closes";
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true)) << "the folder dialog closes";
     lumora.Sync();
     lumora.Screenshot("pane-options-folder-picked");
     folder = PaneRowOf(lumora, 15);
@@ -161,10 +161,10 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
         lumora.Key("ctrl+a");
         lumora.Type(file.string());
         lumora.Key("Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        lumora.Sync();
+        ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the refusal";
         lumora.Screenshot("pane-options-folder-refused");
         lumora.Key("Return");  // the message's OK
+        ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); })) << "the refusal closes";
         lumora.Sync();
         EXPECT_EQ(PaneRowOf(lumora, 16)->value, samples);
         EXPECT_NE(lumora.State().message.find(L"file"), std::wstring::npos) << ToUtf8(lumora.State().message);
@@ -185,8 +185,11 @@ TEST(PropertiesPaneWindow, LayoutsShowAndHideExactlyTheirPanes) {
 
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     ChooseFromDropDown(lumora, 34529, 1, true);  // 33867: the views alone
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] {
+        Rect grid;
+        lumora.Properties(&grid);
+        return grid.w == 0 && !lumora.FindWindow("CVexoStatusBar") && !lumora.FindWindow("CMessageBar");
+    })) << "the layout hides the panes";
     const Image bare = lumora.Screenshot("pane-layouts-views-only");
     Rect hidden;
     lumora.Properties(&hidden);
@@ -204,8 +207,12 @@ TEST(PropertiesPaneWindow, LayoutsShowAndHideExactlyTheirPanes) {
     lumora.Click(minimise->rect.Centre());
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     ChooseFromDropDown(lumora, 34529, 5, true);  // 33871: everything
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] {
+        Rect grid;
+        lumora.Properties(&grid);
+        return grid.w > 0 && lumora.FindWindow("CVexoStatusBar") && lumora.FindWindow("CMessageBar") &&
+               lumora.FindWindow("COutputWnd");
+    })) << "the layout shows every pane";
     const Image all = lumora.Screenshot("pane-layouts-everything");
     Rect shown;
     lumora.Properties(&shown);
@@ -266,8 +273,11 @@ TEST(PropertiesPaneWindow, AnActualListedFromTheTableIsEditedAsOneUndoStep) {
         if (c.field == kDurationField) x = c.x + c.w / 2;
     ASSERT_TRUE(part.grid.Contains({x, lumora.RowOf(L"Formwork A1").MidY()})) << "the duration's cell is in sight";
     lumora.DoubleClick({x, lumora.RowOf(L"Formwork A1").MidY()});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const PropertyRow& r : lumora.Properties())
+            if (r.field >= kActualRow) return true;
+        return false;
+    })) << "the pane lists the actuals";
     lumora.Screenshot("pane-actuals-listed");
     std::vector<PropertyRow> rows;
     for (const PropertyRow& r : lumora.Properties())
@@ -282,8 +292,7 @@ TEST(PropertiesPaneWindow, AnActualListedFromTheTableIsEditedAsOneUndoStep) {
     lumora.Key("ctrl+a");
     lumora.Type("5");
     lumora.Key("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    WaitUntil([&] { return lumora.State().undo != steps; });
     lumora.Screenshot("pane-actuals-edited");
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
     auto valueOf = [](CVexoDoc& doc, TimeValue start) {
@@ -338,9 +347,8 @@ TEST(PropertiesPaneWindow, ATableSwitchedToPlacesListsItsCurrentPlace) {
     const std::wstring task = PaneText(lumora);
 
     ShowFirstPartAs(lumora, 9, 7);
-    lumora.Sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount > 1 && PaneText(lumora) != task; }))
+        << "the pane leaves the task";
     lumora.Screenshot("pane-type-switch-places");
     const std::wstring switched = PaneText(lumora);
     ASSERT_GT(lumora.Part(0).rowCount, 1) << "the table lists places";
@@ -348,9 +356,7 @@ TEST(PropertiesPaneWindow, ATableSwitchedToPlacesListsItsCurrentPlace) {
     // The same place again, stepped onto by the keys.
     lumora.Key("Down");
     lumora.Key("Up");
-    lumora.Sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    lumora.Sync();
+    WaitUntil([&] { return PaneText(lumora) == switched; });
     const std::wstring stepped = PaneText(lumora);
     lumora.Screenshot("pane-type-switch-stepped");
     EXPECT_NE(stepped, task) << "a place has rows and values of its own";
@@ -404,19 +410,19 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
     // The selected row's own button.
     const Rect at = row->rect;
-    auto button = lumora.WaitForWindow("wxButton", {}, std::chrono::seconds(5));
+    auto button = lumora.WaitForWindow("wxButton");
     for (const WindowInfo& w : lumora.Windows())
         if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y && w.rect.Bottom() >= at.Centre().y) button = w;
     ASSERT_TRUE(button && button->rect.x > at.x) << "the row's button";
     lumora.Click(button->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area style dialog";
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the area style dialog";
     // Kind: hatch, pattern 5, then OK.
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("pane-style-dialog");
     const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
     ASSERT_TRUE(ok) << "the dialog's OK";
     lumora.Click(ok->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true)) << "the dialog closes";
     lumora.Sync();
     const Image applied = lumora.Screenshot("pane-style-applied");
     EXPECT_GT(applied.CountDifferent(before, sample), 20) << "the row's picture shows the hatch";

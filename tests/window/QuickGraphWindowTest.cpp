@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNameField = 14;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(8)) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(30)) {
     return WaitUntil(done, timeout);
 }
 

@@ -102,7 +102,7 @@ TEST(RecentFilePageWindow, AGoneFileIsToldAndKeptAndDeleteTakesAnEntryOut) {
 
     // The entry whose file is gone: the message names it, No keeps it.
     lumora.DoubleClick(items[0].rect.Centre());
-    auto message = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto message = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(message) << "the file that is gone is told";
     lumora.Screenshot("recent-delete-1-gone");
     auto no = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& w) {

@@ -206,7 +206,7 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
     const RibbonElement calendars = lumora.RibbonButton(13000);
     lumora.Click({calendars.rect.Right() - 4, calendars.rect.Bottom() - 4});
-    EXPECT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the calendars' drop-down list";
+    EXPECT_TRUE(lumora.WaitForMenu()) << "the calendars' drop-down list";
     lumora.Screenshot("ribbon-commands-calendar-menu");
     // Its second entry gives the three chosen tasks that calendar, one step.
     lumora.Key("Down");

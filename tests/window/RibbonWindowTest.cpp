@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <thread>
 
 #include "WindowHarness.h"
@@ -142,16 +143,13 @@ std::wstring PaneValue(Program& lumora, int field) {
 }
 
 // Waits until a file's time stamp passes `after`; false when it does not.
-bool WrittenAfter(const fs::path& file, fs::file_time_type after) {
-    for (int k = 0; k < 200; ++k) {
+// Waits until a file's time stamp passes `after` and the program's save
+// is over (the document no longer modified); false when it does not.
+bool WrittenAfter(Program& lumora, const fs::path& file, fs::file_time_type after) {
+    return WaitUntil([&] {
         std::error_code ec;
-        if (fs::exists(file, ec) && fs::last_write_time(file, ec) > after) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+        return fs::exists(file, ec) && fs::last_write_time(file, ec) > after && !lumora.State().modified;
+    });
 }
 
 // The sample opened from the application menu, a task chosen, its duration
@@ -171,11 +169,10 @@ TEST(PropertiesWindow, OpenFromTheMenuEditInThePaneUndoRedoAndSaveFromTheStrip) 
     const auto open = lumora.FindWindow("wxButton", L"Open");
     ASSERT_TRUE(open);
     lumora.Click(open->rect.Centre());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
     lumora.Type(file.string());
     lumora.Key("Return");
-    for (int k = 0; k < 100 && lumora.State().title.find(L"Sample") == std::wstring::npos; ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&] { return lumora.State().title.find(L"Sample") != std::wstring::npos; });
     ASSERT_NE(lumora.State().title.find(L"Sample"), std::wstring::npos) << "the sample opened";
     const int steps = lumora.State().undo;
 
@@ -211,11 +208,16 @@ TEST(PropertiesWindow, OpenFromTheMenuEditInThePaneUndoRedoAndSaveFromTheStrip) 
     EXPECT_NEAR(DrawnBarEnd(lumora.Screenshot("pane-flow-redone"), redone), longer.x1, 4);
 
     const auto before = fs::last_write_time(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A file written from now on has a later time stamp than the file has.
+    const fs::path probe = lumora.Root() / "clock";
+    ASSERT_TRUE(WaitUntil([&] {
+        std::ofstream(probe) << "";
+        return fs::last_write_time(probe) > before;
+    })) << "the file system's clock";
     const auto save = lumora.FindWindow("wxBitmapButton", {}, [](const WindowInfo& w) { return w.name == L"Quick Save"; });
     ASSERT_TRUE(save);
     lumora.Click(save->rect.Centre());
-    ASSERT_TRUE(WrittenAfter(file, before)) << "saved from the strip";
+    ASSERT_TRUE(WrittenAfter(lumora, file, before)) << "saved from the strip";
     EXPECT_FALSE(lumora.State().modified);
     auto saved = ReadDocument(file);
     ASSERT_TRUE(saved);

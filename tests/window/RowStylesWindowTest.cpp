@@ -67,7 +67,7 @@ TEST(RowStylesWindow, ThreeRowsTakeTheBarStyleOfTheDialogInOneStep) {
     lumora.Key("Right");
     lumora.Screenshot("row-styles-menu");
     lumora.Key("b");
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the area style dialog";
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the area style dialog";
     std::optional<WindowInfo> transparency = lumora.FindControl("wxDialog", 1015);
     ASSERT_TRUE(transparency) << "the transparency box";
     lumora.Click({transparency->rect.x + 10, transparency->rect.Centre().y});
@@ -78,7 +78,7 @@ TEST(RowStylesWindow, ThreeRowsTakeTheBarStyleOfTheDialogInOneStep) {
     std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
     ASSERT_TRUE(ok) << "OK";
     lumora.Click(ok->rect.Centre());
-    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    lumora.WaitForDialogWindow(std::chrono::seconds(30), true);
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
     const Image styled = lumora.Screenshot("row-styles-after");
     for (const wchar_t* name : kRows)

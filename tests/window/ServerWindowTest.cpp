@@ -32,24 +32,22 @@ constexpr int kHost = 1014, kLogin = 1015, kPassword = 1016, kWinLogin = 1051, k
               kList = 105, kName = 106, kReport = 1081, kOk = 5100;
 
 std::optional<WindowInfo> WaitForButton(Program& lumora, const std::wstring& name) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (auto w = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; })) return w;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<WindowInfo> w;
+    WaitUntil([&] {
         lumora.Sync();
-    }
+        return (w = lumora.FindWindow("wxButton", {}, [&](const WindowInfo& i) { return i.name == name; })).has_value();
+    });
+    return w;
 }
 
 // The shown top-level window whose class ends with `cls` and whose title
 // is `caption`, waited for.
-std::optional<WindowInfo> WaitForTop(Program& lumora, const std::string& cls, const std::wstring& caption,
-                                     int tries = 300) {
-    for (int i = 0; i < tries; ++i) {
-        if (auto d = lumora.FindWindow(cls, caption, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+std::optional<WindowInfo> WaitForTop(Program& lumora, const std::string& cls, const std::wstring& caption) {
+    std::optional<WindowInfo> d;
+    WaitUntil([&] {
+        return (d = lumora.FindWindow(cls, caption, [](const WindowInfo& w) { return w.depth == 0; })).has_value();
+    });
+    return d;
 }
 
 // A control of the shown dialog `caption` by its id.
@@ -76,8 +74,8 @@ void TypeIntoCell(Program& lumora, const std::wstring& task, int field, const st
     }
     ASSERT_GE(name, 0);
     ASSERT_GT(target, name);
-    lumora.Sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // No double click with a click before it (one would edit the name).
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.Click({nameX, lumora.RowOf(task).MidY()});
     lumora.Sync();
     for (int k = name; k < target; ++k) lumora.Key("Right");
@@ -138,10 +136,10 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     // The refusal is told, and the dialog stays.
     const std::wstring refused = L"The login to the project server failed.";
     std::optional<WindowInfo> message;
-    for (int i = 0; i < 300 && !message; ++i) {
-        message = lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.label.find(refused) == 0; });
-        if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    WaitUntil([&] {
+        return (message = lumora.FindWindow("", {}, [&](const WindowInfo& w) { return w.label.find(refused) == 0; }))
+            .has_value();
+    });
     ASSERT_TRUE(message) << "message 34276";
     lumora.Screenshot("server-open-refused");
     lumora.Key("Return");
@@ -163,17 +161,21 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     ASSERT_TRUE(search);
     lumora.Click(search->rect.Centre());
     lumora.Type("harb");
+    // The search runs when Return is handled.
     lumora.Key("Return");
     lumora.Sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     lumora.Screenshot("server-open-search");
     auto group = Control(lumora, pickerCaption, kGroup);
     ASSERT_TRUE(group);
+    // The box's list opens as a window of its own; the keys go to it.
+    const size_t popups = lumora.TheScreen().Popups().size();
     lumora.Click(group->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.TheScreen().Popups().size() > popups; })) << "the group list opens";
     // <All groups>, Harbour, Inland: the second entry.
     lumora.Key("Down");
     lumora.Key("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.TheScreen().Popups().size() <= popups; })) << "the group list closes";
+    lumora.Sync();
     lumora.Screenshot("server-open-group");
     // The first row is the only one left: Harbour (7).
     list = Control(lumora, pickerCaption, kList);
@@ -189,8 +191,7 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     lumora.Click(ok->rect.Centre());
 
     // The project shows: its tasks in the table and bars in the chart.
-    for (int i = 0; i < 200 && lumora.State().title.find(L"Harbour") == std::wstring::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().title.find(L"Harbour") != std::wstring::npos; });
     EXPECT_NE(lumora.State().title.find(L"Harbour"), std::wstring::npos) << ToUtf8(lumora.State().title);
     const PartInfo part = lumora.Part(0);
     std::vector<std::wstring> names;
@@ -205,7 +206,7 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
 
     // A new duration for Roof, typed into its duration cell.
     TypeIntoCell(lumora, L"Roof", 56, "3");
-    for (int i = 0; i < 100 && lumora.State().undo == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo != 0; });
     ASSERT_EQ(lumora.State().undo, 1);
 
     // File Save goes to the server and shows the report.
@@ -218,8 +219,9 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     EXPECT_NE(report->value.find(L"Save complete!"), std::wstring::npos);
     lumora.Screenshot("server-save-report");
     lumora.Key("Return");
-    for (int i = 0; i < 100 && WaitForTop(lumora, "Dlg", reportCaption, 1); ++i) lumora.Sync();
-    ASSERT_FALSE(WaitForTop(lumora, "Dlg", reportCaption, 1)) << "the report closes";
+    ASSERT_TRUE(WaitUntil([&] {
+        return !lumora.FindWindow("Dlg", reportCaption, [](const WindowInfo& w) { return w.depth == 0; });
+    })) << "the report closes";
     EXPECT_EQ(AdminText("SELECT duration_hours FROM qumo.schedule_tasks WHERE component_identifier = 'TC-2'"), L"24");
     std::vector<uint8_t> image;
     ASSERT_TRUE(DecodeBase64Lenient(AdminText("SELECT data FROM qumo.external_data WHERE object_id = '7'"),
@@ -249,7 +251,7 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     lumora.Key("Up");
     lumora.Type("4");
     lumora.Key("Return");
-    for (int i = 0; i < 100 && !lumora.State().modified; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().modified; });
     lumora.Screenshot("server-save-again-typed");
     ASSERT_TRUE(lumora.State().modified);
     lumora.Key("ctrl+s");

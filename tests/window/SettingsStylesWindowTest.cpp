@@ -18,11 +18,7 @@ namespace lumora::test::window {
 namespace {
 
 bool WaitForSteps(Program& lumora, int steps) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return lumora.State().undo == steps;
+    return WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 // The face of the bar texts in the file's first chart (a file without a
@@ -51,11 +47,7 @@ bool SelectSettingsItem(Program& lumora, const std::wstring& text) {
     if (!lumora.WaitForMenu()) return false;
     lumora.Key("s");
     std::vector<TreeItem> items;
-    for (int i = 0; i < 100 && items.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        items = lumora.TreeItems("settingstree");
-    }
-    if (items.empty()) return false;
+    if (!WaitUntil([&] { return !(items = lumora.TreeItems("settingstree")).empty(); })) return false;
     lumora.Click(items.front().rect.Centre());
     // The styles come last: up from the end.
     lumora.Key("End");
@@ -69,12 +61,12 @@ bool SelectSettingsItem(Program& lumora, const std::wstring& text) {
 
 // In the desktop's font dialog: the first face the search finds, chosen.
 void ChooseFace(Program& lumora, const std::string& search, const std::string& shot) {
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20))) << "the font dialog";
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the font dialog";
     lumora.Type(search);
     lumora.Key("Down");
     lumora.Screenshot(shot);
     lumora.Key("Return");
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true)) << "the font dialog closes";
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true)) << "the font dialog closes";
 }
 
 TEST(SettingsStylesWindow, TheBarAndLegendTextsFromTheSettingsTreeAreOneStepEach) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kOk = 5100;
 
-bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done, std::chrono::seconds(10)); }
+bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done); }
 
 bool HasRow(Program& lumora, const std::wstring& name) {
     for (const Row& r : lumora.Part(0).rows)
@@ -42,7 +42,7 @@ void ChooseFromList(Program& lumora, int button, int downs) {
     const RibbonElement list = lumora.RibbonButton(button);
     ASSERT_TRUE(list.enabled) << button;
     lumora.Click({list.rect.Right() - 4, list.rect.Bottom() - 4});
-    ASSERT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5))) << "the list of " << button;
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the list of " << button;
     for (int k = 0; k < downs; ++k) lumora.Key("Down");
     lumora.Key("Return");
 }
@@ -55,7 +55,7 @@ void NewSnapshot(Program& lumora) {
     // The name question proposes the date; Return takes it.
     ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the name question";
     lumora.Key("Return");
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
 }
 
 TEST(SnapshotWindow, ASnapshotChosenFromTheListBringsTheTableBackAndDeletingItRestoresItsNeighbour) {
@@ -133,7 +133,7 @@ TEST(SnapshotWindow, ANewCalendarsNameInUseGetsItsNumberAndBlanksAreTold) {
     ASSERT_TRUE(WaitFor([&] { return lumora.State().undo == 2; })) << "one step each";
     const int steps = lumora.State().undo;
     makeCalendar("   ");
-    auto told = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(10));
+    auto told = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(told) << "a name of blanks is told";
     lumora.Screenshot("calendar-names-blanks");
     lumora.Key("Return");

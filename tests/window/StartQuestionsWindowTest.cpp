@@ -33,7 +33,7 @@ std::optional<WindowInfo> Control(Program& lumora, const std::string& dialog, in
         lumora.Sync();
         found = lumora.FindControl(dialog, id);
         return found.has_value();
-    }, std::chrono::seconds(10));
+    });
     return found;
 }
 
@@ -92,7 +92,7 @@ TEST(StartQuestionsWindow, AProtectedDocumentOpensOnlyWithItsPassword) {
         lumora.Screenshot("password-dialog-" + std::to_string(shot++));
         lumora.Key(r.finish);
         if (r.wrongMessage) {
-            ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20)));
+            ASSERT_TRUE(lumora.WaitForWindow("MessageDialog"));
             lumora.Key("Return");
         }
         ASSERT_TRUE(lumora.WaitUntilStarted());
@@ -159,7 +159,7 @@ TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
     ASSERT_TRUE(list);
     // Well apart from the last click: a double click on the list is OK.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.Click({list->rect.x + 20, list->rect.y + 8});
     list = Control(lumora, "CAutoSaveDlg", kAutosaveList);
     ASSERT_TRUE(list);
@@ -167,7 +167,7 @@ TEST(StartQuestionsWindow, AutosavedCopiesAreListedDeletedAndRecovered) {
     auto ok = Control(lumora, "CAutoSaveDlg", kOk);
     ASSERT_TRUE(ok);
     lumora.Click(ok->rect.Centre());
-    auto message = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto message = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(message) << "message 34150";
     lumora.Screenshot("autosave-recovered-message");
     lumora.Key("Return");
@@ -204,7 +204,7 @@ TEST(StartQuestionsWindow, TheFirstStartsUserLevelIsStoredWithItsNotice) {
         lumora.Screenshot("user-level-" + std::to_string(r.stored));
         lumora.Key("Return");
         if (r.notice) {
-            auto message = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+            auto message = lumora.WaitForWindow("MessageDialog");
             ASSERT_TRUE(message);
             lumora.Key("Return");
         }

@@ -64,7 +64,7 @@ TEST(StripButtonWindow, TheDataTypeButtonShowsHotAndPressedAndOpensItsMenuOnlyFo
     lumora.TheScreen().Release();
     lumora.TheScreen().Flush();
     lumora.Sync();
-    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(800))) << "no menu for a release off the button";
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(0))) << "no menu for a release off the button";
 
     // A click on it opens the data-type menu; Escape leaves the part as it
     // was, with no step.

@@ -217,7 +217,7 @@ TEST(StyleCellsWindow, ABarTextOfTheStatusShowsTheLateStartSymbolBesideLateBars)
     ASSERT_TRUE(lumora.WaitForMenu()) << "the palette menu";
     // Layout, Chart, its third entry.
     for (const char* k : {"Down", "Down", "Right", "Down", "Down", "Return"}) lumora.Key(k);
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the bar text dialog";
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the bar text dialog";
     const std::optional<WindowInfo> right = lumora.FindControl("wxDialog", 1049);
     ASSERT_TRUE(right) << "the right-hand text's field button";
     lumora.Click(right->rect.Centre());
@@ -227,7 +227,7 @@ TEST(StyleCellsWindow, ABarTextOfTheStatusShowsTheLateStartSymbolBesideLateBars)
     const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
     ASSERT_TRUE(ok) << "the dialog's OK";
     lumora.Click(ok->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true)) << "the dialog closes";
     ASSERT_TRUE(WaitForSteps(lumora, 1)) << "OK is one step";
     const Image after = lumora.Screenshot("late-start-bar-text");
     EXPECT_GT(after.CountDifferent(before, lateBox), 8) << "the symbol beside " << ToUtf8(late);
@@ -348,13 +348,13 @@ TEST(StyleCellsWindow, AWeekTasksBarCellOpensTheBarDialogAndOkIsOneStep) {
     const int steps = lumora.State().undo;
     const Image before = lumora.Screenshot("week-task-bar-before");
     lumora.DoubleClick(cell.Centre());
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the bar's dialog";
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the bar's dialog";
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("week-task-bar-dialog");
     const std::optional<WindowInfo> ok = lumora.FindControl("wxDialog", 5100);
     ASSERT_TRUE(ok) << "the dialog's OK";
     lumora.Click(ok->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10), true)) << "the dialog closes";
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true)) << "the dialog closes";
     lumora.Sync();
     const Image after = lumora.Screenshot("week-task-bar-after");
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";

@@ -205,11 +205,10 @@ TEST_F(TableClipboardWindow, TextOfAnotherProgramFillsTheSelectionByRepeats) {
     lumora.Key("ctrl+v");
     // The codes name no task pool: the question whether to make them is
     // declined.
-    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the task pool question";
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the task pool question";
     lumora.Screenshot("table-clipboard-xclip-pool-question");
     lumora.Key("Escape");
-    for (int i = 0; i < 400 && lumora.FindWindow("MessageDialog"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); });
     ASSERT_FALSE(lumora.FindWindow("MessageDialog"));
     part = lumora.Part(0);
     lumora.Screenshot("table-clipboard-xclip-quoted");

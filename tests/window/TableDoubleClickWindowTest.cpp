@@ -41,7 +41,7 @@ int ColumnX(const PartInfo& part, int field) {
 // before, and the double-click time passes.
 void DoubleClickCell(Program& lumora, int x, const Row& row) {
     lumora.Click({ColumnX(lumora.Part(0), kName), row.MidY()});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.DoubleClick({x, row.MidY()});
 }
 
@@ -59,17 +59,15 @@ std::optional<WindowInfo> Calendar(Program& lumora) {
 }
 
 std::optional<WindowInfo> WaitForCalendar(Program& lumora) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto calendar = Calendar(lumora)) return calendar;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    std::optional<WindowInfo> calendar;
+    WaitUntil([&] { return (calendar = Calendar(lumora)).has_value(); });
+    return calendar;
 }
 
 std::string IsoDay(TimeValue t) {
     TIME::Fields f;
     if (!TIME::Split(t, f)) return {};
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.year, f.mon + 1, f.mday);
     return text;
 }
@@ -125,7 +123,8 @@ TEST(TableDoubleClickWindow, YesNoFlipsADateCellTakesAPickedDayAndTheLastRowTake
     const std::optional<WindowInfo> clicked = WaitForCalendar(lumora);
     ASSERT_TRUE(clicked);
     const std::string picked = ToUtf8(clicked->value);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Not the second click of a double click with the click before.
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.DoubleClick(day);
     EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
     EXPECT_FALSE(Calendar(lumora)) << "the calendar closes";
@@ -203,14 +202,14 @@ TEST(TableDoubleClickWindow, AValueListCellTakesThePickedEntryInOneStepAndAGroup
 
     // The list opens on the cell's entry; the one below it is picked.
     DoubleClickCell(lumora, textX, lumora.RowOf(L"Concrete B3"));
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10))) << "the value-list dialog";
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the value-list dialog";
     lumora.Key("Down");
     lumora.Sync();
     lumora.Screenshot("double-click-value-list");
     auto ok = lumora.FindWindow("wxButton", {}, [](const WindowInfo& w) { return (w.id == 5100 || w.id == 1) && w.rect.w > 0; });
     ASSERT_TRUE(ok) << "OK";
     lumora.Click(ok->rect.Centre());
-    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    lumora.WaitForDialogWindow(std::chrono::seconds(30), true);
     EXPECT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
     lumora.Screenshot("double-click-value-picked");
     ASSERT_TRUE(lumora.Save());

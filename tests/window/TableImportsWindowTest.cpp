@@ -66,7 +66,7 @@ TEST(TableImportsWindow, TheTaskPoolTablesCellMenuLoadsAnotherFilesPoolsInOneSte
     lumora.Key("l");
     lumora.Sync();
     ChooseFile(lumora, other, false, "table-imports-file", false);
-    auto question = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto question = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(question) << "replace or add?";
     PressButton(lumora, *question, {L"No", L"&No"});
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";

@@ -138,8 +138,7 @@ TEST(TableMenusWindow, RenameFieldFromTheHeaderMenuIsOneStep) {
     lumora.Type("Work step");
     lumora.Screenshot("table-menus-rename-question");
     lumora.Key("Return");
-    for (int i = 0; i < 400 && lumora.State().undo == steps; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo != steps; });
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
     lumora.Screenshot("table-menus-renamed");
     ASSERT_TRUE(lumora.Save());
@@ -183,7 +182,7 @@ TEST(TableMenusWindow, AHighlightedItemTellsInTheMessageBarWhatItDoes) {
     EXPECT_TRUE(HighlightByMessage(lumora, L"Selects every cell of the table", seen)) << list();
     lumora.Key("Escape");
     lumora.Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }))
         << "the message comes back: " << ToUtf8(lumora.State().message);
     EXPECT_EQ(lumora.State().undo, steps) << "highlighting records nothing";
 
@@ -200,14 +199,14 @@ TEST(TableMenusWindow, AHighlightedItemTellsInTheMessageBarWhatItDoes) {
     ASSERT_TRUE(HighlightByMessage(lumora, L"Moves the selected columns one place to the right", seen)) << list();
     lumora.Screenshot("table-menu-help-1-header");
     lumora.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(10))) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
     part = lumora.Part(0);
     ASSERT_LT(nameAt + 1, part.columns.size());
     EXPECT_EQ(part.columns[nameAt].field, rightOfName);
     EXPECT_EQ(part.columns[nameAt + 1].field, 14) << "the name column is one place to the right";
     lumora.Screenshot("table-menu-help-2-moved");
     lumora.Key("ctrl+z");
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
     EXPECT_EQ(lumora.Part(0).columns[nameAt].field, 14) << "Ctrl+Z puts it back";
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);

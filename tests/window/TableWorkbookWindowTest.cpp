@@ -78,14 +78,13 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
     ChooseTableEntry(lumora, "k", "table-workbook-import-menu");
     ChooseFile(lumora, xlsx, false, "table-workbook-open");
     // The file dialog's completion list may take the first Return.
-    if (!WaitUntil([&] { return lumora.State().undo == newSteps + 1; }, std::chrono::seconds(4))) {
+    if (!WaitUntil([&] { return lumora.State().undo == newSteps + 1; }, std::chrono::seconds(10))) {
         lumora.Screenshot("table-workbook-open-again");
         lumora.Key("Return");
     }
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == newSteps + 1; })) << "one step";
     // The new document has none of the task pools the tasks name: its
     // upkeep asks whether to make them; no.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30))) << "the pools question";
     lumora.Screenshot("table-workbook-pools-question");
     lumora.Key("alt+n");
@@ -150,7 +149,7 @@ std::optional<WindowInfo> WaitForNamed(Program& lumora, const std::wstring& name
         lumora.Sync();
         found = lumora.FindWindow("", {}, [&](const WindowInfo& i) { return i.name == name; });
         return found.has_value();
-    }, std::chrono::seconds(10));
+    });
     return found;
 }
 
@@ -193,19 +192,19 @@ TEST(TableWorkbookWindow, AWorkbookOfTwoSheetsShowsThePickerAndADoubleClickImpor
     // The second row: the first point below the first row that selects it.
     const int x = list->rect.x + 30;
     lumora.Click({x, list->rect.y + 8});
-    ASSERT_TRUE(WaitUntil([&] { return selected() == L"Data"; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(WaitUntil([&] { return selected() == L"Data"; }))
         << "the sheets in the workbook's order";
     int second = -1;
     for (int y = list->rect.y + 16; y < list->rect.y + 80 && second < 0; y += 4) {
         // Apart by more than the double-click time, so that no pair is one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        lumora.TheScreen().WaitPastDoubleClick();
         lumora.Click({x, y});
         lumora.Sync();
         if (selected() == L"Notes") second = y;
     }
     ASSERT_GE(second, 0) << "a row for the second sheet";
     lumora.Screenshot("table-sheets-picker");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    lumora.TheScreen().WaitPastDoubleClick();
     lumora.DoubleClick({x, second + 6});
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
     ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == rows + 2; })) << "the two rows of the second sheet";

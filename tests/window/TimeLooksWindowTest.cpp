@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "AppMenuFiles.h"
+#include "MenuMessages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -32,11 +33,7 @@ uint32_t ChartFlags(Program& lumora) {
 }
 
 bool WaitForSteps(Program& lumora, int steps) {
-    for (int i = 0; i < 200; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return lumora.State().undo == steps;
+    return WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 // Dark pixels in the column x of the chart between its top and bottom that
@@ -161,10 +158,7 @@ TEST(TimeLooksWindow, YearLinesTheSettingsTreeSnapStepsProgressAndTheFinishedFil
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Key("s");
     std::vector<TreeItem> items;
-    for (int i = 0; i < 100 && items.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        items = lumora.TreeItems("settingstree");
-    }
+    WaitUntil([&] { return !(items = lumora.TreeItems("settingstree")).empty(); });
     ASSERT_FALSE(items.empty()) << "the settings tree opens";
     lumora.Screenshot("time-looks-4-settings-tree");
     const TreeItem* links = nullptr;
@@ -347,23 +341,17 @@ TEST(TimeLooksWindow, TheRangeMenusTimeFilterKeepsTheRowsOfTheDaysInOneStep) {
     ASSERT_TRUE(lumora.WaitForMenu());
     const std::wstring prompt = L"Shows the selected time and only the rows that fall in it";
     bool found = false;
-    for (int k = 0; k < 20 && !found; ++k) {
-        lumora.Key("Down");
-        for (int i = 0; i < 10 && !found; ++i) {
-            found = lumora.State().message == prompt;
-            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-    }
+    for (int k = 0; k < 20 && !found; ++k) found = MessageAfter(lumora, "Down") == prompt;
     lumora.Screenshot("time-filter-0-menu");
     ASSERT_TRUE(found) << "the item's help: " << ToUtf8(lumora.State().message);
     lumora.Key("Return");
     ASSERT_TRUE(WaitForSteps(lumora, 1)) << "one step";
-    ASSERT_TRUE(WaitUntil([&] { return shown(first) && !shown(last); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return shown(first) && !shown(last); }))
         << "only the rows of the picked days";
     lumora.Screenshot("time-filter-1-filtered");
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitForSteps(lumora, 0));
-    ASSERT_TRUE(WaitUntil([&] { return shown(first) && shown(last); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return shown(first) && shown(last); }))
         << "Ctrl+Z gives every row back";
     lumora.Screenshot("time-filter-2-undone");
     // The shown range is the window's, not a step: the file stays unsaved.

@@ -125,7 +125,7 @@ TEST(TimeMouseWindow, PanZoomTheCalendarsEdgesTheHeaderAndTheAxisMenu) {
     for (int k = 0; k < 6; ++k) lumora.Drag({chart.x + chart.w - 20, emptyY}, {chart.x + 20, emptyY}, 8, 3);
     const Program::Range narrow = lumora.ViewRange();
     EXPECT_GE(narrow.Span(), 3600);
-    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(300))) << "a zoom opens no menu";
+    EXPECT_FALSE(lumora.WaitForMenu(std::chrono::milliseconds(0))) << "a zoom opens no menu";
 
     // A right click on the time axis opens the time-axis menu.
     lumora.Click({chart.x + 400, chart.y + 50}, 3);

@@ -317,11 +317,9 @@ TEST(TimeTableWindow, ThreeCarpentersTypedIntoAWeekAreThatWeeksRecord) {
     lumora.Click(table.buttons[0].Centre());
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Key("Down");
-    // A submenu opens a moment after Right: the keys wait for it.
-    for (const std::string& k : keys) {
-        lumora.Key(k);
-        if (k == "Right") std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    }
+    // A submenu opens a moment after Right: each key waits until the menu
+    // has taken it.
+    for (const std::string& k : keys) MessageAfter(lumora, k);
     lumora.Key("Return");
     lumora.Sync();
     table = AskTable(lumora, part);
@@ -531,7 +529,7 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
     EXPECT_TRUE(HighlightByMessage(lumora, L"Hides the negative values", seen)) << list();
     lumora.Screenshot("timetable-menu-help-0-item");
     lumora.Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }))
         << "the message comes back: " << ToUtf8(lumora.State().message);
     EXPECT_EQ(lumora.State().undo, steps) << "highlighting records nothing";
 
@@ -541,10 +539,10 @@ TEST(TimeTableWindow, ItsCellMenuTellsInTheMessageBarWhatAnItemDoes) {
     ASSERT_TRUE(HighlightByMessage(lumora, L"Shows the values with two decimals", seen)) << list();
     lumora.Screenshot("timetable-menu-help-1-submenu");
     lumora.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(10))) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
     lumora.Screenshot("timetable-menu-help-2-decimals");
     lumora.Key("ctrl+z");
-    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
 }

@@ -74,8 +74,7 @@ TEST(TransportWindow, ATransportOfTheApplicationMenuFillsTableAndChartAndOneUndo
         ASSERT_TRUE(item) << "the transport file in the Import list";
         lumora.Click(item->rect.Centre());
     }
-    for (int i = 0; i < 400 && lumora.State().undo == undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo != undoBefore; });
     ASSERT_EQ(lumora.State().undo, undoBefore + 1) << "one undo step";
 
     const Image after = lumora.Screenshot("transport-after");
@@ -99,8 +98,7 @@ TEST(TransportWindow, ATransportOfTheApplicationMenuFillsTableAndChartAndOneUndo
         EXPECT_TRUE(TaskNamed(*saved, L"Anchors"));
     }
     lumora.Key("ctrl+z");
-    for (int i = 0; i < 400 && lumora.State().undo != undoBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return lumora.State().undo == undoBefore; });
     EXPECT_EQ(lumora.State().undo, undoBefore);
     lumora.Screenshot("transport-undone");
     ASSERT_TRUE(lumora.Save());

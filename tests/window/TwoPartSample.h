@@ -50,11 +50,7 @@ inline int FormulaNumberField(CTaskArray& tasks, const std::vector<Column>& colu
 }
 
 inline bool WaitForSteps(Program& lumora, int steps) {
-    for (int i = 0; i < 600; ++i) {
-        if (lumora.State().undo == steps) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return lumora.State().undo == steps; });
 }
 
 // `change` edits the sample's model first.

@@ -98,7 +98,7 @@ void OpenTheValueList(Program& lumora, const fs::path& file, int& steps) {
     lumora.Key("End");
     lumora.Screenshot("value-list-menu");
     lumora.Key("Return");
-    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(10))) << "the value-list dialog";
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the value-list dialog";
     lumora.Screenshot("value-list-dialog");
 }
 
@@ -134,7 +134,7 @@ TEST(ValueListWindow, AnEntryTypedIntoTheColumnsValueListIsOneStep) {
     auto ok = OkButton(lumora);
     ASSERT_TRUE(ok) << "OK";
     lumora.Click(ok->rect.Centre());
-    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    lumora.WaitForDialogWindow(std::chrono::seconds(30), true);
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the list: one step";
     ASSERT_TRUE(lumora.Save());
     std::vector<std::wstring> saved = SavedList(file);
@@ -178,7 +178,7 @@ TEST(ValueListWindow, TheEntryEditorTakesTheTablesKeys) {
     lumora.Type("Q");
     lumora.Key("Escape");
     lumora.Sync();
-    EXPECT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(2))) << "Escape left the dialog open";
+    EXPECT_TRUE(lumora.WaitForDialogWindow()) << "Escape left the dialog open";
     // Down after typing moves one entry: entry 0 takes W, entry 1 V.
     lumora.Key("Up");
     lumora.Key("Up");
@@ -199,7 +199,7 @@ TEST(ValueListWindow, TheEntryEditorTakesTheTablesKeys) {
     auto ok = OkButton(lumora);
     ASSERT_TRUE(ok) << "OK";
     lumora.Click(ok->rect.Centre());
-    lumora.WaitForDialogWindow(std::chrono::seconds(10), true);
+    lumora.WaitForDialogWindow(std::chrono::seconds(30), true);
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the list: one step";
     ASSERT_TRUE(lumora.Save());
     std::vector<std::wstring> saved = SavedList(file);

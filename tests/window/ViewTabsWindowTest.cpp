@@ -171,7 +171,7 @@ TEST(ViewTabsWindow, EveryTabChangeIsOneStepThatCtrlZTakesBack) {
     ASSERT_GT(box.w, 0) << "the rename box is open again";
     lumora.Key("BackSpace");
     lumora.Key("Return");
-    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20))) << "the empty name is told";
+    ASSERT_TRUE(lumora.WaitForWindow("MessageDialog")) << "the empty name is told";
     lumora.Screenshot("view-tabs-3-empty-name");
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("MessageDialog"); })) << "the message goes";
@@ -253,7 +253,7 @@ TEST(ViewTabsWindow, TheTabMenuTellsInTheMessageBarWhatAnItemDoes) {
     EXPECT_TRUE(HighlightByMessage(lumora, L"Renames this view", seen)) << seen.size();
     lumora.Screenshot("view-tabs-help-menu");
     lumora.Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().message == idle; }))
         << ToUtf8(lumora.State().message);
     EXPECT_EQ(lumora.State().undo, steps);
     lumora.Kill();

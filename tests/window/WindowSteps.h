@@ -48,13 +48,11 @@ inline std::optional<WindowInfo> DialogControl(Program& lumora, const std::strin
     });
 }
 
-// The top-level window of that class once it shows (ten seconds at most).
+// The top-level window of that class once it shows (thirty seconds at most).
 inline std::optional<WindowInfo> WaitForDialog(Program& lumora, const std::string& cls) {
-    for (int i = 0; i < 200; ++i) {
-        if (auto d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    std::optional<WindowInfo> d;
+    WaitUntil([&] { return (d = lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; })).has_value(); });
+    return d;
 }
 
 // A text typed into a dialog's box in place of what it holds.

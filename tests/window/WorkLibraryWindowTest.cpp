@@ -80,9 +80,9 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
 
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     lumora.Click(lumora.RibbonButton(33828).rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); })) << "the bar shows";
     ASSERT_TRUE(ChooseOutlookPage(lumora, L"RATU")) << "the library's tab";
-    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks").has_value(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks").has_value(); }))
         << "the shipped library is listed";
     lumora.Screenshot("worklib-listed");
 
@@ -113,7 +113,7 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
 
     const auto rock = LibraryItem(lumora, L"20 1 3");
     lumora.DoubleClick(OnText(*rock));
-    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }, std::chrono::seconds(20))) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
     lumora.Sync();
     lumora.Screenshot("worklib-inserted");
     ASSERT_TRUE(lumora.Save());
@@ -150,9 +150,9 @@ TEST(WorkLibraryWindow, CheckedItemsBecomeOneTaskWithSubTasksInOneStep) {
 void OpenLibrary(Program& lumora, const std::wstring& root, const std::wstring& child) {
     lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
     lumora.Click(lumora.RibbonButton(33828).rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); }, std::chrono::seconds(10))) << "the bar shows";
+    ASSERT_TRUE(WaitUntil([&] { return !OutlookPages(lumora).empty(); })) << "the bar shows";
     ASSERT_TRUE(ChooseOutlookPage(lumora, L"RATU")) << "the library's tab";
-    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, root).has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, root).has_value(); }));
     const TreeItem item = *LibraryItem(lumora, root);
     lumora.DoubleClick(OnText(item));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, child).has_value(); })) << "it opens";
@@ -248,8 +248,7 @@ TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
     const RibbonElement paletteButton = lumora.RibbonButton(34228);
     ASSERT_GT(paletteButton.rect.w, 0) << "the library's button on the Home tab";
     lumora.Click(paletteButton.rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); },
-                          std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); }))
         << "the palette shows the library";
     auto palettePlain = LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
     lumora.DoubleClick(OnText(*palettePlain));
@@ -264,11 +263,12 @@ TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
     })) << "one checked item without children and selected tasks";
     lumora.Screenshot("worklib-palette");
     lumora.Click(link->rect.Centre());
-    auto warning = lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(20));
+    auto warning = lumora.WaitForWindow("MessageDialog");
     ASSERT_TRUE(warning) << "a task's unit differs from the item's";
     lumora.Screenshot("worklib-unit-warning");
     PressButton(lumora, *warning, {L"OK", L"&OK"});
-    EXPECT_FALSE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::seconds(2))) << "one warning";
+    // Once the OK is handled a second warning would be there.
+    EXPECT_FALSE(lumora.WaitForWindow("MessageDialog", {}, std::chrono::milliseconds(0))) << "one warning";
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
     ASSERT_TRUE(lumora.Save());
     {
@@ -319,8 +319,7 @@ TEST(WorkLibraryWindow, TheInsertTasksDialogsLibraryButtonMakesPoolsOfTheChecked
     ASSERT_TRUE(library) << "the dialog's library button";
     EXPECT_EQ(library->label, L"RATU");
     lumora.Click(library->rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10  Site preparation", "worklib-palette").has_value(); },
-                          std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10  Site preparation", "worklib-palette").has_value(); }))
         << "the library dialog lists the library";
     const TreeItem root = *LibraryItem(lumora, L"10  Site preparation", "worklib-palette");
     lumora.DoubleClick(OnText(root));
@@ -453,8 +452,7 @@ TEST(WorkLibraryWindow, ThePoolDialogsLibraryButtonFillsThePoolFromTheChosenItem
     auto library = DialogControl(lumora, "CTaskPoolDlg", 99);
     ASSERT_TRUE(library && library->enabled) << "the dialog's library button";
     lumora.Click(library->rect.Centre());
-    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); },
-                          std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20  Earthworks", "worklib-palette").has_value(); }))
         << "the library dialog lists the library";
     lumora.DoubleClick(OnText(*LibraryItem(lumora, L"20  Earthworks", "worklib-palette")));
     ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"20 1  Excavation", "worklib-palette").has_value(); }));

@@ -102,7 +102,7 @@ TEST(XmlUpdateWindow, AProjectXmlUpdateFromTheMenuIsOneStepAndItsReportOpensBesi
 
     ChooseFromMenu(lumora, L"Append", L"MS Project XML");
     ChooseFile(lumora, update, false, "xmlupdate-open-dialog", false);
-    auto report = lumora.WaitForWindow("CVexoLicence", L"Changes to the schedule", std::chrono::seconds(20));
+    auto report = lumora.WaitForWindow("CVexoLicence", L"Changes to the schedule");
     if (!report) {
         lumora.Screenshot("xmlupdate-no-report");
         for (const WindowInfo& w : lumora.Windows())
@@ -142,7 +142,7 @@ TEST(XmlUpdateWindow, AProjectXmlUpdateFromTheMenuIsOneStepAndItsReportOpensBesi
     const std::optional<Point> link = LinkIn(shot, text->rect);
     ASSERT_TRUE(link) << "an address drawn as a link";
     lumora.Click(*link);
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(opened); }, std::chrono::seconds(10))) << "the opener ran";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(opened); })) << "the opener ran";
     EXPECT_EQ(ReadAll(opened), address + "\n");
     lumora.Screenshot("xmlupdate-link");
 
