@@ -467,7 +467,7 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
         {"a sub-task whose predecessor is its parent alone", [](GeneratedProject&, CTask* t) { ChainWithParent(t, ParentLink::HalfLinked); }, 1, 10},
         // The parent's own link to the next parent on the floor is sound.
         {"a sub-task whose predecessor is its parent, chained to another parent",
-         [](GeneratedProject& g, CTask* t) {
+         [](GeneratedProject&, CTask* t) {
              ChainWithParent(t, ParentLink::HalfLinked);
              auto* p = static_cast<CTask*>(t->Parent);
              auto* q = static_cast<CTask*>(p->Next);
@@ -503,8 +503,8 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
             for (CBaseData* d : g.project->Tasks) {
                 auto* x = static_cast<CTask*>(d);
                 // The chains stay two-way.
-                if (x->PlaceSucc) EXPECT_EQ(x->PlaceSucc->PlacePred, x) << c.what << " at " << x->Id;
-                if (x->PlacePred) EXPECT_EQ(x->PlacePred->PlaceSucc, x) << c.what << " at " << x->Id;
+                if (x->PlaceSucc) { EXPECT_EQ(x->PlaceSucc->PlacePred, x) << c.what << " at " << x->Id; }
+                if (x->PlacePred) { EXPECT_EQ(x->PlacePred->PlaceSucc, x) << c.what << " at " << x->Id; }
                 chains.back().push_back(x->PlaceSucc ? x->PlaceSucc->Id : 0);
                 chains.back().push_back(x->PlacePred ? x->PlacePred->Id : 0);
             }

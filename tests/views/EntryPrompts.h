@@ -17,7 +17,7 @@ namespace lumora::test {
 
 struct EntryPromptCheck {
     std::function<std::wstring(int command, const std::wstring& label)> Prompt;
-    std::map<int, std::string> Missing;
+    std::map<int, std::string> Missing{};
     int Named = 0;
 
     void Walk(const CMenuNode& node) {

@@ -504,7 +504,7 @@ std::wstring TableEntryPrompt(const CGridTable& t, int command, const std::wstri
     // The value submenus (equal to, not equal to, at most, at least) tell
     // by four texts each; the first entry ("...") asks for the value.
     const int n = t.MenuValueCount;
-    for (const auto [first, text] : {std::pair{static_cast<int>(FilterCmd::FilterValueFirst), 190110},
+    for (const auto& [first, text] : {std::pair{static_cast<int>(FilterCmd::FilterValueFirst), 190110},
                                      std::pair{static_cast<int>(FilterCmd::MarkValueFirst), 190114}}) {
         if (n <= 0 || command < first || command >= first + 4 * n) continue;
         const int op = (command - first) / n, entry = (command - first) % n;

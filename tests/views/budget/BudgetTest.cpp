@@ -574,7 +574,7 @@ TEST_F(BudgetTest, EveryEntryOfItsMenusTellsWhatItDoesAndReadsApart) {
                 << item.Id << " " << ToUtf8(item.Text);
             // The field lists tell what picking a field does with it.
             const bool field = item.Id > CBudget::IdAddFieldBase && item.Id < CBudget::IdChangeFieldBase + 599;
-            if (field) EXPECT_NE(EntryPrompt(item.Id, item.Text).find(item.Text), std::wstring::npos) << item.Id;
+            if (field) { EXPECT_NE(EntryPrompt(item.Id, item.Text).find(item.Text), std::wstring::npos) << item.Id; }
             EXPECT_TRUE(texts.insert(item.Text).second) << item.Id << " " << ToUtf8(item.Text);
         }
     };

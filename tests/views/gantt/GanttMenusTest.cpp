@@ -123,7 +123,7 @@ TEST_F(GanttMenusTest, TheNoteMenusStylesAndEditorsAreOneStepEach) {
         for (const CMenuNode& i : sub.Items) {
             if (i.Id >= 1000 && i.Id < 2000) noteItems.push_back(i.Id);
             if (i.Id >= 2000 && i.Id < 3000) textItems.push_back(i.Id);
-            if (i.Id >= 1000 && i.Id < 3000) EXPECT_TRUE(static_cast<bool>(i.Sample)) << i.Id << " shows its sample";
+            if (i.Id >= 1000 && i.Id < 3000) { EXPECT_TRUE(static_cast<bool>(i.Sample)) << i.Id << " shows its sample"; }
         }
     EXPECT_EQ(noteItems.size(), notes.size());
     EXPECT_EQ(textItems, (std::vector<int>{2000, 2001}));
@@ -162,7 +162,7 @@ TEST_F(GanttMenusTest, TheNoteMenusStylesAndEditorsAreOneStepEach) {
         EXPECT_EQ(note->Fill.Color2, c.fill ? c.fill : fill);
         EXPECT_FLOAT_EQ(note->Font.Size, c.textSize > 0 ? c.textSize : size);
         EXPECT_EQ(!note->Picture.empty(), c.pictureKept);
-        if (c.id == 2001) EXPECT_EQ(note->Font.FaceName, L"Courier New");
+        if (c.id == 2001) { EXPECT_EQ(note->Font.FaceName, L"Courier New"); }
         if (!c.done) continue;
         ASSERT_EQ(doc.Undo(), 1);
         note = sample->Notes.GetNote(sample->Notes.GetSize() - 1);

@@ -185,7 +185,7 @@ TEST_F(RowStyles, TheSelectedRowsTakeTheCurrentElementsStyleInOneStep) {
             EXPECT_NE(task(3)->GetFill()->Color1, 0xFF0000CCu);
             EXPECT_TRUE(t.GetLayout().StyleBits & CGridLayout::ObjectColours) << "the rows' fills are shown";
         }
-        if (c.id == 33635 && bar2) EXPECT_EQ(bar2->EndSymbol.Kind, 3) << "the end symbols stay";
+        if (c.id == 33635 && bar2) { EXPECT_EQ(bar2->EndSymbol.Kind, 3) << "the end symbols stay"; }
         if (c.id == 33635) {
             // On show, the map draws the new colours.
             bound->part.viewKind = 6;

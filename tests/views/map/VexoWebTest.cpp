@@ -378,7 +378,7 @@ TEST_F(MapViewTest, TheBarsMenuRunsGoGetMapAddressAndRoute) {
         {33743, L"Go"}, {33827, L"Get"}, {33830, L"Map"}, {33831, L"Address"}, {33832, L"Route"}};
     EXPECT_EQ(items, expected);
     for (const CMenuNode& n : web->Shown.Items)
-        if (n.Id > 0) EXPECT_TRUE(n.Enabled) << n.Id;
+        if (n.Id > 0) { EXPECT_TRUE(n.Enabled) << n.Id; }
     // Map pushes the rows again.
     web->SelectionOnly = 0;
     page->Calls.clear();

@@ -481,7 +481,7 @@ TEST_F(TimeTableTest, EveryCommandOfItsMenusTellsWhatItDoes) {
         // The presets, the units, the running sums and the field's own switch.
         for (int id : {static_cast<int>(CTimeTable::IdPresetFirst), 32813, 32822, 32879, 33369})
             EXPECT_EQ(met.count(id), 1u) << id;
-        if (c.own) EXPECT_EQ(met.count(c.own), 1u) << c.own;
+        if (c.own) { EXPECT_EQ(met.count(c.own), 1u) << c.own; }
     }
 }
 
