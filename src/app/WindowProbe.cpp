@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <typeinfo>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -519,16 +521,30 @@ private:
             for (wxGenericCalendarCtrl* month : months) {
                 out << "month " << RectOf(month) << "\n";
                 const wxPoint origin = month->GetScreenPosition();
-                const wxSize size = month->GetClientSize();
-                std::map<int, wxRect> days;
                 const wxDateTime::Month shown = month->GetDate().GetMonth();
-                for (int y = 0; y < size.y; y += 2)
-                    for (int x = 0; x < size.x; x += 2) {
-                        wxDateTime date;
-                        if (month->HitTest(wxPoint(x, y), &date) != wxCAL_HITTEST_DAY || date.GetMonth() != shown) continue;
-                        wxRect& r = days[date.GetDay()];
-                        r = r.IsEmpty() ? wxRect(x, y, 1, 1) : r.Union(wxRect(x, y, 1, 1));
+                const int shownYear = month->GetDate().GetYear();
+                // A day hit and its number, to tell the others' dates by.
+                long knownSerial = 0;
+                wxDateTime known;
+                const auto hit = [&](wxPoint point) -> std::optional<long> {
+                    wxDateTime date;
+                    const wxCalendarHitTestResult result = month->HitTest(point, &date);
+                    if ((result != wxCAL_HITTEST_DAY && result != wxCAL_HITTEST_SURROUNDING_WEEK) || !date.IsValid())
+                        return std::nullopt;
+                    // At noon the day's number is whole whatever the zone.
+                    const wxDateTime noon(date.GetDay(), date.GetMonth(), date.GetYear(), 12);
+                    const long serial = std::lround(noon.GetJDN());
+                    if (!known.IsValid()) {
+                        known = noon;
+                        knownSerial = serial;
                     }
+                    return serial;
+                };
+                std::map<int, wxRect> days;
+                for (const auto& [serial, r] : MonthDayBounds(month->GetClientSize(), hit)) {
+                    const wxDateTime date = known + wxDateSpan::Days(static_cast<int>(serial - knownSerial));
+                    if (date.GetMonth() == shown && date.GetYear() == shownYear) days[date.GetDay()] = r;
+                }
                 for (const auto& [day, r] : days)
                     out << "day " << month->GetDate().GetYear() << " " << static_cast<int>(shown) + 1 << " " << day << " "
                         << origin.x + r.x << " " << origin.y + r.y << " " << r.width << " " << r.height << "\n";
@@ -1198,6 +1214,58 @@ private:
 };
 
 }  // namespace
+
+std::map<long, wxRect> MonthDayBounds(wxSize size, const MonthHitTest& hit) {
+    constexpr int kStep = 2;
+    std::map<long, wxRect> days;
+    const auto add = [&days](long day, int x, int y) {
+        wxRect& r = days[day];
+        r = r.IsEmpty() ? wxRect(x, y, 1, 1) : r.Union(wxRect(x, y, 1, 1));
+    };
+    std::vector<int> xs, ys;
+    for (int x = 0; x < size.x; x += kStep) xs.push_back(x);
+    for (int y = 0; y < size.y; y += kStep) ys.push_back(y);
+    if (xs.empty() || ys.empty()) return days;
+    // The middle line of points crosses every row of the grid.
+    const int middle = xs[xs.size() / 2];
+    std::vector<std::optional<long>> rowDay(ys.size());
+    std::vector<long> rowDays;
+    for (size_t i = 0; i < ys.size(); ++i)
+        if ((rowDay[i] = hit({middle, ys[i]})) && std::find(rowDays.begin(), rowDays.end(), *rowDay[i]) == rowDays.end())
+            rowDays.push_back(*rowDay[i]);
+    if (rowDays.empty()) {
+        // No grid found there: every point.
+        for (int y : ys)
+            for (int x : xs)
+                if (const std::optional<long> day = hit({x, y})) add(*day, x, y);
+        return days;
+    }
+    // Its middle row is a whole week even where the days around the month
+    // are not shown; its points tell each column's days from the middle's.
+    std::sort(rowDays.begin(), rowDays.end());
+    const long anchor = rowDays[rowDays.size() / 2];
+    const int anchorY = ys[static_cast<size_t>(std::find(rowDay.begin(), rowDay.end(), anchor) - rowDay.begin())];
+    std::vector<std::optional<long>> columnShift(xs.size());
+    size_t first = xs.size(), last = xs.size();
+    for (size_t j = 0; j < xs.size(); ++j) {
+        const std::optional<long> day = hit({xs[j], anchorY});
+        if (!day) continue;
+        columnShift[j] = *day - anchor;
+        if (first == xs.size() || *columnShift[j] < *columnShift[first]) first = j;
+        if (last == xs.size() || *columnShift[j] > *columnShift[last]) last = j;
+    }
+    // A row whose middle day is not shown has one in its first or its last
+    // column: the month's days in a row run from one of its ends.
+    for (size_t i = 0; i < ys.size(); ++i)
+        for (size_t j : {first, last}) {
+            if (rowDay[i] || j == xs.size()) break;
+            if (const std::optional<long> day = hit({xs[j], ys[i]})) rowDay[i] = *day - *columnShift[j];
+        }
+    for (size_t i = 0; i < ys.size(); ++i)
+        for (size_t j = 0; j < xs.size(); ++j)
+            if (rowDay[i] && columnShift[j]) add(*rowDay[i] + *columnShift[j], xs[j], ys[i]);
+    return days;
+}
 
 bool StartWindowProbe(CVexoApp& app) {
     const char* dir = std::getenv("LUMORA_PROBE_DIR");

@@ -31,7 +31,12 @@
 //                   selected, rect and text
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+
+#include <wx/gdicmn.h>
 
 namespace lumora {
 
@@ -39,5 +44,17 @@ class CVexoApp;
 
 // Starts answering when LUMORA_PROBE_DIR is set; false otherwise.
 bool StartWindowProbe(CVexoApp& app);
+
+// The day a point of a month control's grid falls on, as a count of days
+// (any origin); none off the grid or on a day it does not show.
+using MonthHitTest = std::function<std::optional<long>(wxPoint point)>;
+
+// Each day's bounds of the points on a 2-pixel lattice of `size` that hit
+// it. The grid's days are columns by x and rows by y, so a few lines of
+// points stand for the whole lattice: a month control's hit test lays its
+// geometry out anew on every call, thousands of them took seconds. The
+// days around the month that a grid leaves out may come too, where they
+// would lie.
+std::map<long, wxRect> MonthDayBounds(wxSize size, const MonthHitTest& hit);
 
 }  // namespace lumora
