@@ -16,6 +16,7 @@
 
 #include "AppMenuFiles.h"
 #include "Popups.h"
+#include "ProbeWaits.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -595,11 +596,11 @@ TEST(GraphCommandsWindow, ASwitchTypedIntoTheSeriesValuesRowIsOneStepOfThePart) 
     lumora.Type(ToUtf8(LoadResText(34094)));
     lumora.Key("Return");
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
-    lumora.Sync();
-    const Image after = lumora.Screenshot("graph-pane-edit-1-values-row");
     // The strip of the values under the chart.
     const PartInfo shown = lumora.Part(taskPart);
     const Rect strip{shown.chart.x + 4, shown.chart.y + shown.chart.h - 40, shown.chart.w - 8, 36};
+    WaitForPicture(lumora, [&](const Image& now) { return Changed(before, now, strip) > 50; });
+    const Image after = lumora.Screenshot("graph-pane-edit-1-values-row");
     EXPECT_GT(Changed(before, after, strip), 50) << "the values row is gone";
     // The table's current row takes the keys (and the pane) again.
     const PartInfo table = lumora.Part(taskPart);
@@ -610,7 +611,7 @@ TEST(GraphCommandsWindow, ASwitchTypedIntoTheSeriesValuesRowIsOneStepOfThePart) 
 
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitForSteps(lumora, steps)) << "Ctrl+Z takes the step back";
-    lumora.Sync();
+    WaitForPicture(lumora, [&](const Image& now) { return Changed(before, now, strip) < 10; });
     const Image undone = lumora.Screenshot("graph-pane-edit-2-undone");
     EXPECT_LT(Changed(before, undone, strip), 10) << "the values row again after Ctrl+Z";
     ASSERT_TRUE(lumora.Save());

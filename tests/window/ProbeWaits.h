@@ -30,4 +30,21 @@ inline bool MenuKey(Program& lumora, const std::string& key,
     return WaitUntil([&] { return lumora.Menus().highlights > before; }, timeout);
 }
 
+// The screen once `shows` holds for it, synced and grabbed again until it
+// does: a part repaints after the step that changed it is counted, and a
+// loaded machine takes its time to get the paint to the screen. The last
+// picture when `timeout` passes first.
+inline Image WaitForPicture(Program& lumora, const std::function<bool(const Image&)>& shows,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    Image shot;
+    WaitUntil(
+        [&] {
+            lumora.Sync();
+            shot = lumora.TheScreen().Grab();
+            return shows(shot);
+        },
+        timeout, std::chrono::milliseconds(50));
+    return shot;
+}
+
 }  // namespace lumora::test::window
