@@ -67,6 +67,10 @@ function(lumora_test_program name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
+  # Every test file parses GoogleTest and most the same few standard headers;
+  # only headers from outside the project go here, so that an edit of ours
+  # rebuilds no more than before.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <sstream> <chrono> <thread> <optional>)
   if(T_DISPLAY)
     set(command xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
   elseif(T_LAUNCHER)
