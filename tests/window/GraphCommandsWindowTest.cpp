@@ -383,6 +383,9 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
     }
     ASSERT_NE(bar, nullptr) << "a bar on the screen";
     const Point on{static_cast<int>(bar->x + bar->w / 2), static_cast<int>(bar->y + bar->h / 2)};
+    // The pointer rests once the refresh after the window's last resize has
+    // run: that refresh sets the chart's tooltip afresh.
+    ASSERT_TRUE(WaitUntilSettled(lumora)) << "the window's size settles";
     const int popups = ShownPopups(screen.DisplayName());
     lumora.MoveTo({on.x - 3, on.y - 3});
     lumora.MoveTo(on);

@@ -30,6 +30,19 @@ inline bool MenuKey(Program& lumora, const std::string& key,
     return WaitUntil([&] { return lumora.Menus().highlights > before; }, timeout);
 }
 
+// Waits until the probe answers "ok" to a sync: the main window's size has
+// settled and the refresh that follows a resize has run. That refresh
+// sets the views and the pane afresh, and takes away what the pointer or a
+// click had just opened there. False when `timeout` passes first.
+inline bool WaitUntilSettled(Program& lumora, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    return WaitUntil(
+        [&] {
+            const std::vector<std::string> answer = lumora.Ask("sync");
+            return !answer.empty() && answer[0] == "ok";
+        },
+        timeout);
+}
+
 // The screen once `shows` holds for it, synced and grabbed again until it
 // does: a part repaints after the step that changed it is counted, and a
 // loaded machine takes its time to get the paint to the screen. The last
