@@ -6,6 +6,8 @@
 // through the SQLite ODBC driver, its second file attached as "dbo" by a
 // small extension the driver loads.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include <map>
@@ -88,9 +90,11 @@ TEST(ProcurementWindow, ASiteReadFromTheFileMenuIsOneStepThatCtrlZTakesBack) {
     Program lumora(screen, "procurement");
     const fs::path file = lumora.CopyOfSample();
     ASSERT_TRUE(MakeProcurementFiles(lumora.Root()));
+    const char* attach = std::getenv("LUMORA_ATTACH_DBO");
+    ASSERT_TRUE(attach) << "the tests run from the build";
     // The connection and login from the settings; the password is asked.
     lumora.SetSetting(L"KelvatoriConnStr", L"Driver=SQLite3;Database=" + (lumora.Root() / "procurement.db").wstring() +
-                                               L";LoadExt=" + fs::path(LUMORA_ATTACH_DBO).wstring());
+                                               L";LoadExt=" + fs::path(attach).wstring());
     lumora.SetSetting(L"KelvatoriLogin", L"planner");
     ASSERT_TRUE(lumora.Start(file));
     ASSERT_TRUE(lumora.Save());

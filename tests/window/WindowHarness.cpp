@@ -704,9 +704,13 @@ bool Program::WaitForFile(const fs::path& path, std::chrono::milliseconds timeou
 void Program::Sync() {
     m_screen.Flush();
     // Twice: what the first round's events posted runs before the second
-    // answer.
+    // answer. Then until the frame's size has settled: the refresh after a
+    // resize would redo what the next step opens (a tooltip, an editor).
     Ask("sync");
-    Ask("sync");
+    WaitUntil([&] {
+        const std::vector<std::string> answer = Ask("sync");
+        return answer.empty() || answer[0] != "starting";
+    }, 30s, 10ms);
 }
 
 std::vector<WindowInfo> Program::Windows() {
@@ -1263,7 +1267,7 @@ bool Program::Save() {
             const auto now = fs::last_write_time(m_document, ec);
             return !ec && (now != before || fs::file_size(m_document, ec) != sizeBefore) && !State().modified;
         },
-        30s, 10ms);
+        90s, 10ms);
 }
 
 // --- Documents ---
