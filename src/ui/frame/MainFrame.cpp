@@ -1883,8 +1883,12 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     FitStatusBar();
     if (!PreviewShown) LayoutTabRow();
     // The toolkit tells no end of a resize: the refresh waits until the size
-    // has settled.
-    if (IsShown()) m_resizeTimer.StartOnce(kResizeSettleMs);
+    // has settled. A size event of the size it has (the toolkit sends one
+    // when a control opens inside) is no resize: its refresh would close an
+    // editor the user just opened.
+    if (!IsShown() || event.GetSize() == m_settledSize) return;
+    m_settledSize = event.GetSize();
+    m_resizeTimer.StartOnce(kResizeSettleMs);
 }
 
 void CMainFrame::OnResizeDone(wxTimerEvent&) {

@@ -924,6 +924,8 @@ private:
     std::unordered_map<int, wxBitmap, CommandHash> m_commandImages;
     PaneSlot& Slot(Pane which) { return m_panes[static_cast<int>(which)]; }
     wxTimer m_resizeTimer;
+    // The size the last refresh after a resize was set off for.
+    wxSize m_settledSize;
     bool m_closing = false;
     std::unique_ptr<CStyleRecord> m_pickedFormat;
     CTask* m_pickedTask = nullptr;
