@@ -704,13 +704,9 @@ bool Program::WaitForFile(const fs::path& path, std::chrono::milliseconds timeou
 void Program::Sync() {
     m_screen.Flush();
     // Twice: what the first round's events posted runs before the second
-    // answer. Then until the frame's size has settled: the refresh after a
-    // resize would redo what the next step opens (a tooltip, an editor).
+    // answer.
     Ask("sync");
-    WaitUntil([&] {
-        const std::vector<std::string> answer = Ask("sync");
-        return answer.empty() || answer[0] != "starting";
-    }, 30s, 10ms);
+    Ask("sync");
 }
 
 std::vector<WindowInfo> Program::Windows() {
