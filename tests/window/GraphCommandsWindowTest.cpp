@@ -465,11 +465,16 @@ TEST(GraphCommandsWindow, AGraphSavedToAFileOpensAgainAsOneStep) {
         lumora.Type(path.string());
         lumora.Sync();
         lumora.Screenshot(saving ? "graph-file-1-save" : "graph-file-3-open");
-        lumora.Key("Return");
-        // The file dialog goes, or a message comes in its stead.
-        WaitUntil([&] {
+        // The file dialog goes, or a message comes in its stead. A Return
+        // that the location entry's completion took (it opens as the path is
+        // typed) is given again, as a planner would press it again.
+        auto answered = [&] {
             return lumora.FindWindow("MessageDialog") || lumora.WaitForDialogWindow(std::chrono::milliseconds(0), true);
-        });
+        };
+        for (int k = 0; k < 3 && !answered(); ++k) {
+            lumora.Key("Return");
+            WaitUntil(answered, std::chrono::seconds(10));
+        }
         lumora.Screenshot(saving ? "graph-file-1b-saved" : "graph-file-3b-opened");
         ASSERT_FALSE(lumora.FindWindow("MessageDialog")) << "no message";
         ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
