@@ -471,11 +471,7 @@ TEST(FormWindow, BadInputLeavesWhatTheSettersTakeAndABrokenFormulaGoesBack) {
         ASSERT_TRUE(AskForm(lumora, part).editor);
         lumora.Key("ctrl+a");
         if (c.pasted) {
-            ASSERT_TRUE(WriteClipboard(display, c.typed));
-            // xclip takes the clipboard in a child of its own after the
-            // writer has ended: a key before that pastes what was there.
-            ASSERT_TRUE(WaitUntil([&] { return ReadClipboard(display) == c.typed; }))
-                << "the clipboard holds the text";
+            ASSERT_TRUE(WriteClipboard(display, c.typed)) << "the clipboard holds the text";
             lumora.Key("ctrl+v");
             // The desktop hands the text over after the key.
             ASSERT_TRUE(WaitUntil([&] { return AskForm(lumora, part).editorText == c.typed; })) << "the text pasted";

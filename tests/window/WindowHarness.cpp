@@ -1357,7 +1357,10 @@ bool WriteClipboard(const std::string& display, const std::string& text) {
     FILE* p = popen(command.c_str(), "w");
     if (!p) return false;
     const bool written = fwrite(text.data(), 1, text.size(), p) == text.size();
-    return pclose(p) == 0 && written;
+    if (pclose(p) != 0 || !written) return false;
+    // xclip takes the clipboard in a child of its own after the writer has
+    // ended: a paste before that would take what was there.
+    return WaitUntil([&] { return ReadClipboard(display) == text; });
 }
 
 void ChooseHatchInAreaDialog(Program& lumora, int pattern, const std::string& kindsShot) {

@@ -464,8 +464,8 @@ bool TypeColourInColourDialog(Program& lumora, Point button, const std::string& 
 // the named target ("TARGETS" lists the formats on offer).
 std::string ReadClipboard(const std::string& display, const std::string& target = {});
 // Puts a text on the desktop's clipboard as another program does (xclip,
-// which serves it until a program takes the clipboard over); false when
-// xclip could not take it.
+// which serves it until a program takes the clipboard over) and waits until
+// the clipboard holds it; false when xclip could not take it.
 bool WriteClipboard(const std::string& display, const std::string& text);
 
 }  // namespace lumora::test::window
