@@ -10,18 +10,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 day="${1:-2031-12-31 23:50:00}"
 [ $# -gt 0 ] && shift
-lib=""
-for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-  [ -f "$candidate" ] && { lib="$candidate"; break; }
-done
-[ -n "$lib" ] || { echo "libfaketime not found (package: faketime)" >&2; exit 1; }
+command -v faketime >/dev/null || { echo "faketime not found (package: faketime)" >&2; exit 1; }
 [ -f build/CTestTestfile.cmake ] || { echo "build/ holds no built tests: run ./test.sh first" >&2; exit 1; }
-start=$(date -d "$day" +%s) || { echo "not a date: $day" >&2; exit 1; }
+# The wrapper shares one start among all processes of the run through a
+# semaphore and memory named by its process id; those of a run that was
+# killed stay behind and make a later wrapper of the same id fail.
+for f in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
+  [ -e "$f" ] || continue
+  pid="${f##*_}"
+  kill -0 "$pid" 2>/dev/null || rm -f "$f"
+done
 cd build
-# The library itself with one offset for every process of the run, so that
-# their clocks agree (the faketime wrapper's shared start needs semaphores
-# named by process id, which a killed run leaves behind). File times set by
-# a test are taken back to the machine's clock, so that reading them again
-# gives what was set (FAKE_UTIME), as on that day.
-exec env LD_PRELOAD="$lib" FAKETIME="+$((start - $(date +%s)))" FAKE_UTIME=1 \
-  ctest --output-on-failure -j"$(nproc)" "$@"
+# File times set by a test are taken back to the machine's clock, so that
+# reading them again gives what was set (FAKE_UTIME), as on that day.
+exec env FAKE_UTIME=1 faketime "$day" ctest --output-on-failure -j"$(nproc)" "$@"
