@@ -1277,10 +1277,6 @@ ScriptedMessageHost& QuietHost() {
 }
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& met, std::chrono::milliseconds timeout, std::chrono::milliseconds every) {
-    return test::WaitUntil(met, timeout, every);
-}
-
 std::unique_ptr<CVexoDoc> ReadDocument(const fs::path& path) {
     // A copy of its own: the program may still hold the file.
     const fs::path copy = fs::temp_directory_path() / ("lumora-read-" + std::to_string(getpid()) + ".vxd");

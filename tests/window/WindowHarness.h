@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
+
 namespace lumora {
 class CVexoDoc;
 class CTask;
@@ -423,11 +425,9 @@ private:
     int m_sequence = 0;
 };
 
-// Waits until `met` answers true, asking it again every `every`; false
-// when `timeout` passes first. The one way a test waits for the program:
-// for what it can be seen to have done, never for a fixed time.
-bool WaitUntil(const std::function<bool()>& met, std::chrono::milliseconds timeout = std::chrono::seconds(30),
-               std::chrono::milliseconds every = std::chrono::milliseconds(20));
+// The one way a test waits for the program: for what it can be seen to
+// have done, never for a fixed time.
+using lumora::test::WaitUntil;
 
 // The document as a file holds it, opened without a window; null when the
 // file does not open.
