@@ -22,5 +22,8 @@ for f in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
 done
 cd build
 # File times set by a test are taken back to the machine's clock, so that
-# reading them again gives what was set (FAKE_UTIME), as on that day.
-exec env FAKE_UTIME=1 faketime "$day" ctest --output-on-failure -j"$(nproc)" "$@"
+# reading them again gives what was set (FAKE_UTIME), as on that day. The
+# steady clocks hold no date and stay the machine's: a timed wait on a
+# condition takes its deadline from them, and the library does not move the
+# wait itself.
+exec env FAKE_UTIME=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$day" ctest --output-on-failure -j"$(nproc)" "$@"

@@ -25,10 +25,10 @@ import argparse
 import json
 import os
 import socketserver
+import select
 import ssl
 import sys
 import threading
-import time
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 
@@ -84,7 +84,9 @@ class Handler(BaseHTTPRequestHandler):
             stub.counts[(self.command, self.path)] = n
         payload = payload.replace(b"{n}", str(n).encode("ascii"))
         if route.get("delay"):
-            time.sleep(float(route["delay"]))
+            # A relative wait: time.sleep waits for a point on the monotonic
+            # clock, which a run on a moved clock (tools/other-day.sh) shifts.
+            select.select([], [], [], float(route["delay"]))
         try:
             self.send_response(int(route.get("status", 200)))
             for name, value in route.get("headers", {}).items():

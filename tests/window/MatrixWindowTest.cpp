@@ -5,12 +5,14 @@
 // pool's task on that floor, level with its table row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
 
 #include "AppMenuFiles.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/resources/Res.h"
@@ -218,7 +220,12 @@ TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings
     const int poolPart = o.part;
     MatrixState m = o.matrix;
     auto& planned = o.planned;
-    const Image shot = lumora.Screenshot("matrix-2-places-by-pools");
+    // The cells are laid out before their fills reach the screen.
+    const Image shot = WaitForPicture(lumora, [&](const Image& img) {
+        return std::none_of(m.cells.begin(), m.cells.end(),
+                            [&](const MatrixText& c) { return IsWhite(img.At(c.rect.x + 4, c.rect.y + 3)); });
+    });
+    lumora.Screenshot("matrix-2-places-by-pools");
     // Two building cells over three floor cells each.
     EXPECT_EQ(m.levels, 2);
     ASSERT_EQ(m.columns, 6);

@@ -123,6 +123,10 @@ TEST_F(FramePanesTest, ThePanelsAreHiddenOnceAfterTheSettingsWereResetThenLeftAs
         bool progressAfter, projectAfter, newsAfter;
         int progressFilled, projectFilled;
     };
+    // A refresh left over from showing the frame (late on a busy machine)
+    // has shown the panels once already: start from reset settings.
+    Settle();
+    settings.clear();
     frame->ShowPane(Pane::News, true);
     const std::vector<Case> cases = {
         {"first call after a reset", true, true, {}, false, false, true, 0, 1},
