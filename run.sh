@@ -14,4 +14,6 @@ if [ "${#args[@]}" -eq 0 ]; then args=("$PWD/samples/Sample.vxd"); fi
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target lumora
+# File managers show projects as such and open them with this program.
+./tools/register-desktop.sh build/src/app/lumora || echo "run.sh: the desktop registration failed; the program runs without it" >&2
 exec ./build/src/app/lumora "${args[@]}"
