@@ -413,9 +413,18 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
         ++named;
     }
     EXPECT_GT(named, 0);
-    // The toolkit shows the tooltip once the pointer has rested a while.
-    EXPECT_TRUE(WaitUntil([&] { return ShownPopups(screen.DisplayName()) > popups; }, std::chrono::seconds(20)))
-        << "the tooltip shows";
+    // The toolkit shows the tooltip once the pointer has rested a while; a
+    // busy machine's late refresh that sets the tip again starts the rest
+    // anew, so the pointer comes again a few times.
+    bool tipShown = false;
+    for (int k = 0; k < 4 && !tipShown; ++k) {
+        if (k > 0) {
+            lumora.MoveTo({on.x - 3, on.y - 3});
+            lumora.MoveTo(on);
+        }
+        tipShown = WaitUntil([&] { return ShownPopups(screen.DisplayName()) > popups; }, std::chrono::seconds(8));
+    }
+    EXPECT_TRUE(tipShown) << "the tooltip shows";
     lumora.Sync();
     lumora.Screenshot("graph-mouse-1-tooltip");
 

@@ -410,10 +410,14 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
     // The selected row's own button.
     const Rect at = row->rect;
-    auto button = lumora.WaitForWindow("wxButton");
-    for (const WindowInfo& w : lumora.Windows())
-        if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y && w.rect.Bottom() >= at.Centre().y) button = w;
-    ASSERT_TRUE(button && button->rect.x > at.x) << "the row's button";
+    // The button comes with the row's editor, after the click is taken.
+    std::optional<WindowInfo> button;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const WindowInfo& w : lumora.Windows())
+            if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y && w.rect.Bottom() >= at.Centre().y)
+                button = w;
+        return button.has_value();
+    })) << "the row's button";
     lumora.Click(button->rect.Centre());
     ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the area style dialog";
     // Kind: hatch, pattern 5, then OK.
