@@ -17,8 +17,6 @@
 namespace lumora::test {
 namespace {
 
-using FramePanesTest = FrameWithViews;
-
 CVexoGrid* ActiveGrid(CMainFrame* frame) {
     auto* view = dynamic_cast<CVexoView*>(frame->ClientView());
     return view ? view->GetActiveViewPart()->Grid : nullptr;
@@ -30,6 +28,18 @@ void Settle() {
         wxMilliSleep(5);
     }
 }
+
+class FramePanesTest : public FrameWithViews {
+protected:
+    void SetUp() override {
+        FrameWithViews::SetUp();
+        // A refresh left over from showing the frame (late on a busy
+        // machine) has shown the panels once already: each test starts
+        // from reset settings.
+        Settle();
+        host.settings.ints.clear();
+    }
+};
 
 TEST_F(FramePanesTest, TheEditTargetIsTheFirstRuleThatApplies) {
     CVexoGrid* partGrid = ActiveGrid(frame);
@@ -123,10 +133,6 @@ TEST_F(FramePanesTest, ThePanelsAreHiddenOnceAfterTheSettingsWereResetThenLeftAs
         bool progressAfter, projectAfter, newsAfter;
         int progressFilled, projectFilled;
     };
-    // A refresh left over from showing the frame (late on a busy machine)
-    // has shown the panels once already: start from reset settings.
-    Settle();
-    settings.clear();
     frame->ShowPane(Pane::News, true);
     const std::vector<Case> cases = {
         {"first call after a reset", true, true, {}, false, false, true, 0, 1},
