@@ -10,6 +10,7 @@
 #include "model/core/StoredTime.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/core/WorkDay.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -71,12 +72,111 @@ int32_t DayTime(const std::wstring& text) {
     return v > 86400 ? 86400 : v;
 }
 
+int32_t DayEndTime(const std::wstring& text, int32_t from) {
+    const int32_t v = DayTime(text);
+    return v == 0 && from >= 0 ? 86400 : v;
+}
+
+namespace {
+
+// The day of the month of the item at the position (0 first .. 3 fourth,
+// 4 last) in the month; 0 when the month has none.
+int MonthItemDay(int year, int month, int item, int position) {
+    const int days = TIME::DaysInMonth(year, month);
+    auto matches = [&](int day) {
+        const int wd = WeekdayOf(TIME::MakeTime(year, month, day));  // 0 Monday .. 6 Sunday
+        switch (item) {
+            case 0: return true;
+            case 1: return wd < 5;
+            case 2: return wd >= 5;
+            default: return item >= 3 && item <= 9 && wd == (item + 3) % 7;
+        }
+    };
+    if (position >= 4) {
+        for (int day = days; day >= 1; --day) {
+            if (matches(day)) return day;
+        }
+        return 0;
+    }
+    int seen = 0;
+    for (int day = 1; day <= days; ++day) {
+        if (matches(day) && seen++ == position) return day;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<TimeValue> RecurrenceDays(const Recurrence& r, size_t limit) {
+    std::vector<TimeValue> out;
+    if (r.first <= 0) return out;
+    const TimeValue first = r.first - r.first % 86400;
+    const TimeValue last = r.last > 0 ? r.last : TIME::MakeTime(2099, 12, 31);
+    const size_t most = r.occurrences > 0 ? std::min(limit, static_cast<size_t>(r.occurrences)) : limit;
+    const int period = std::max(1, r.period);
+    auto add = [&](TimeValue day) {
+        if (day < first || day > last || out.size() >= most) return;
+        out.push_back(day);
+    };
+    TIME::Fields f;
+    TIME::Split(first, f);
+    switch (r.type) {
+        case 3:
+        case 4:
+        case 5: {
+            // Every `period` months (3: every year) from the first month.
+            const int step = r.type == 3 ? 12 : period;
+            int year = f.year, month = r.type == 3 ? r.month + 1 : f.mon + 1;
+            if (r.type == 3 && month < f.mon + 1) ++year;
+            while (out.size() < most && year <= 2099) {
+                int day = 0;
+                if (r.type == 4) day = std::min(r.monthDay, TIME::DaysInMonth(year, month));
+                else day = MonthItemDay(year, month, r.monthItem, r.monthPosition);
+                if (day >= 1) {
+                    const TimeValue t = TIME::MakeTime(year, month, day);
+                    if (t > last) break;
+                    add(t);
+                }
+                month += step;
+                while (month > 12) {
+                    month -= 12;
+                    ++year;
+                }
+            }
+            break;
+        }
+        case 6: {
+            // The week days of every `period`-th week, weeks from the first
+            // day's Monday.
+            const TimeValue monday = first - static_cast<TimeValue>(WeekdayOf(first)) * 86400;
+            for (TimeValue week = monday; week <= last && out.size() < most; week += 7LL * 86400 * period) {
+                for (int d = 0; d < 7; ++d) {
+                    const int bit = 1 << ((d + 1) % 7);  // 1 Sunday, 2 Monday .. 64 Saturday
+                    if (r.daysOfWeek & bit) add(week + d * 86400LL);
+                }
+            }
+            break;
+        }
+        case 8:
+            for (TimeValue day = first; day <= last && out.size() < most; day += 86400) {
+                if (WeekdayOf(day) < 5) add(day);
+            }
+            break;
+        default:
+            for (TimeValue day = first; day <= last && out.size() < most; day += 86400LL * period) add(day);
+            break;
+    }
+    return out;
+}
+
 bool CCalendarXmlReader::Start(const std::string& name) {
     if (Is(name, "Calendar")) {
         delete m_calendar;
         m_calendar = static_cast<CCalendar*>(m_doc.Calendars().NewElement());
         m_calendar->Clear();
         m_weekdaysSeen = false;
+        m_fileUid = m_baseUid = -1;
+        for (bool& b : m_dayListed) b = false;
     } else if (Is(name, "WeekDays")) {
         m_week = std::make_unique<CWorkWeek>();
         for (CWorkDay& d : m_week->Days) d.Clear();
@@ -110,6 +210,7 @@ bool CCalendarXmlReader::End(const std::string& name) {
         } else if (m_calendar && m_week && m_dayIndex >= 1 && m_dayIndex <= 7) {
             m_day.CalcWorkTime();
             m_week->Days[m_dayIndex] = m_day;
+            m_dayListed[m_dayIndex] = true;
         }
         m_inWeekDay = false;
         m_dayIndex = 0;
@@ -132,8 +233,15 @@ bool CCalendarXmlReader::Text(const std::string& name, std::wstring& value) {
 
 void CCalendarXmlReader::NewException(bool fromDayType) {
     m_exception = std::make_unique<CHoliday>();
+    m_exception->WorkDay.Clear();
     m_exceptionFromDayType = fromDayType;
     m_exceptionStart = m_exceptionFinish = 0;
+    m_repeatType = m_repeatCount = m_repeatMonth = m_repeatDay = 0;
+    m_repeatPeriod = 1;
+    m_repeatWeekDays = m_repeatItem = m_repeatPosition = 0;
+    m_byOccurrences = false;
+    m_exceptionIntervals = 0;
+    m_exceptionFrom = -1;
 }
 
 void CCalendarXmlReader::EndException() {
@@ -147,6 +255,33 @@ void CCalendarXmlReader::EndException() {
         if (b - a > 86400) h->Name += L"-" + TIME::Format(b, L"%d.%m.%y");
         h->Name += L" " + LoadResString(810);
     }
+    h->WorkDay.CalcWorkTime();
+    if (m_repeatType == 1 && m_repeatPeriod <= 1) m_repeatType = 0;
+    if (m_repeatType != 0 && m_repeatType != 2 && m_repeatType <= 8) {
+        // A recurrence other than the yearly one: each of its days is an
+        // exception of its own.
+        Recurrence r;
+        r.type = m_repeatType;
+        r.period = m_repeatPeriod;
+        r.daysOfWeek = m_repeatWeekDays;
+        r.monthItem = m_repeatItem;
+        r.monthPosition = m_repeatPosition;
+        r.month = m_repeatMonth;
+        r.monthDay = m_repeatDay;
+        r.occurrences = m_byOccurrences ? m_repeatCount : 0;
+        r.first = a;
+        r.last = b;
+        for (const TimeValue day : RecurrenceDays(r, 20 * kMaxOccurrences)) {
+            CHoliday one;
+            one = *h;
+            one.StartDate = day;
+            one.FinishDate = day + 86399;
+            one.RepeatKind = one.RepeatCount = one.RepeatMonth = one.RepeatDay = 0;
+            m_calendar->InsertException(one);
+        }
+        return;
+    }
+    if (m_repeatType != 2) m_repeatType = 0;
     h->StartDate = a;
     h->FinishDate = b;
     h->RepeatKind = m_repeatType;
@@ -165,7 +300,6 @@ void CCalendarXmlReader::EndException() {
         if (last > 0 && last + 86399 > h->FinishDate) h->FinishDate = last + 86399;
     }
     m_calendar->InsertException(*h);
-    m_repeatType = m_repeatCount = m_repeatMonth = m_repeatDay = 0;
 }
 
 void CCalendarXmlReader::EndCalendar() {
@@ -178,9 +312,15 @@ void CCalendarXmlReader::EndCalendar() {
         list.RemoveAllItems(false);
     }
     c->WorkWeek.CalcWorkTimes();
-    bool anyWork = false;
-    for (int d = 1; d <= 7; ++d) anyWork = anyWork || c->WorkWeek.Days[d].WorkSeconds > 0;
-    if (!anyWork) {
+    bool anyWork = false, allListed = true;
+    for (int d = 1; d <= 7; ++d) {
+        anyWork = anyWork || c->WorkWeek.Days[d].WorkSeconds > 0;
+        allListed = allListed && m_dayListed[d];
+    }
+    // A derived calendar takes the days it leaves out from its base
+    // (Complete); the file's base may come later.
+    const bool fromBase = !allListed && m_baseUid >= 0 && m_baseUid != m_fileUid && !c->IsDefault;
+    if (!anyWork && !fromBase) {
         // Keeps the exceptions, gives every day 24 hours.
         for (int d = 1; d <= 7; ++d) c->WorkWeek.Days[d].SetSingleInterval(0, 86400);
         c->WorkWeek.CalcWorkTimes();
@@ -192,7 +332,54 @@ void CCalendarXmlReader::EndCalendar() {
     c->BuildExceptionIndex();
     c->Name = list.MakeUniqueName(c->Name);
     list.Add(c);
+    Read read{c, m_fileUid, fromBase ? m_baseUid : -1, {}};
+    std::copy(std::begin(m_dayListed), std::end(m_dayListed), read.listed);
+    m_read.push_back(read);
     ++m_calendars;
+}
+
+CCalendar* CCalendarXmlReader::ByFileUid(long long uid) const {
+    for (const Read& r : m_read) {
+        if (r.fileUid == uid && uid >= 0) return r.calendar;
+    }
+    return nullptr;
+}
+
+void CCalendarXmlReader::Complete() {
+    for (const Read& r : m_read) {
+        if (r.baseUid < 0) continue;
+        CCalendar* c = r.calendar;
+        CCalendar* base = ByFileUid(r.baseUid);
+        for (int d = 1; d <= 7; ++d) {
+            if (base && base != c && !r.listed[d]) c->WorkWeek.Days[d] = base->WorkWeek.Days[d];
+        }
+        c->WorkWeek.CalcWorkTimes();
+        bool anyWork = false;
+        for (int d = 1; d <= 7; ++d) anyWork = anyWork || c->WorkWeek.Days[d].WorkSeconds > 0;
+        if (!anyWork) {
+            for (int d = 1; d <= 7; ++d) c->WorkWeek.Days[d].SetSingleInterval(0, 86400);
+            c->WorkWeek.CalcWorkTimes();
+        }
+        c->BuildExceptionIndex();
+    }
+    // A calendar without a UID of its own was numbered as it came; one that
+    // the file numbered later with the same id keeps it, the first moves.
+    CCalArray& list = m_doc.Calendars();
+    for (const Read& r : m_read) {
+        if (r.fileUid >= 1) continue;
+        CCalendar* c = r.calendar;
+        bool taken = false;
+        int32_t highest = 0;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            CCalendar* o = list.GetCalendar(i);
+            highest = std::max(highest, o->Id);
+            taken = taken || (o != c && o->Id == c->Id);
+        }
+        if (!taken) continue;
+        c->Id = highest + 1;
+        for (int k = 0; k < c->Exceptions.GetSize(); ++k) c->Exceptions[k].SetCalendarPtr(c);
+        list.RecalcMaxId();
+    }
 }
 
 void CCalendarXmlReader::DayText(const std::string& name, std::wstring& value) {
@@ -209,6 +396,21 @@ void CCalendarXmlReader::DayText(const std::string& name, std::wstring& value) {
         return;
     }
     if (m_exception) {
+        if (name == "FromTime") {
+            m_exceptionFrom = DayTime(value);
+            return;
+        }
+        if (name == "ToTime") {
+            // The working times of a working exception day.
+            const int32_t to = DayEndTime(value, m_exceptionFrom);
+            if (m_exceptionFrom >= 0 && to > m_exceptionFrom && m_exceptionIntervals < 4) {
+                m_exception->WorkDay.Start[m_exceptionIntervals] = m_exceptionFrom;
+                m_exception->WorkDay.End[m_exceptionIntervals] = to;
+                ++m_exceptionIntervals;
+            }
+            m_exceptionFrom = -1;
+            return;
+        }
         if (name == "FromDate") {
             TimeValue t = IsoTime(value);
             if (t > 0) t -= t % 86400;
@@ -227,6 +429,16 @@ void CCalendarXmlReader::DayText(const std::string& name, std::wstring& value) {
             m_repeatDay = static_cast<int>(std::clamp<long long>(Integer(value), 0, 31));
         } else if (name == "Type") {
             m_repeatType = static_cast<int>(std::clamp<long long>(Integer(value), 0, 100));
+        } else if (name == "Period") {
+            m_repeatPeriod = static_cast<int>(std::clamp<long long>(Integer(value), 1, 1000));
+        } else if (name == "DaysOfWeek") {
+            m_repeatWeekDays = static_cast<int>(std::clamp<long long>(Integer(value), 0, 127));
+        } else if (name == "MonthItem") {
+            m_repeatItem = static_cast<int>(std::clamp<long long>(Integer(value), 0, 9));
+        } else if (name == "MonthPosition") {
+            m_repeatPosition = static_cast<int>(std::clamp<long long>(Integer(value), 0, 4));
+        } else if (name == "EnteredByOccurrences") {
+            m_byOccurrences = Integer(value) != 0 || Trim(value) == L"true";
         } else if (name == "Name") {
             m_exception->Name = value;
         } else if (name == "Fill") {
@@ -237,7 +449,7 @@ void CCalendarXmlReader::DayText(const std::string& name, std::wstring& value) {
     if (name == "FromTime") {
         m_heldFrom = DayTime(value);
     } else if (name == "ToTime") {
-        const int32_t to = DayTime(value);
+        const int32_t to = DayEndTime(value, m_heldFrom);
         if (m_heldFrom >= 0 && to >= 0 && m_intervals < 4) {
             m_day.Start[m_intervals] = m_heldFrom;
             m_day.End[m_intervals] = to;
@@ -255,6 +467,11 @@ void CCalendarXmlReader::CalendarText(const std::string& name, std::wstring& val
     }
     if (Is(name, "UID")) {
         c->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), 0, 0x7fffffff));
+        m_fileUid = Trim(value).empty() ? -1 : std::clamp<long long>(Integer(value), -1, 0x7fffffff);
+        return;
+    }
+    if (name == "BaseCalendarUID") {
+        m_baseUid = Trim(value).empty() ? -1 : std::clamp<long long>(Integer(value), -1, 0x7fffffff);
         return;
     }
     if (name == "Name") {

@@ -48,6 +48,22 @@ long long Integer(const std::wstring& text);
 TimeValue IsoTime(const std::wstring& text);
 // "08:00:00", "8:00" or "8": seconds of the day; -1 when it does not read.
 int32_t DayTime(const std::wstring& text);
+// The end of a working interval that starts at `from`: as DayTime, but an
+// end of 00:00:00 after a start is the midnight that ends the day.
+int32_t DayEndTime(const std::wstring& text, int32_t from);
+
+// The days of a recurring exception of the project XML (its Type 1 and 3
+// to 8; 2 is the model's own yearly repeat): the midnights of the days,
+// from `first` on, at most `occurrences` of them when that is above 0 and
+// none after `last`. `daysOfWeek` bits 1 Sunday .. 64 Saturday,
+// `monthItem` 0 day, 1 weekday, 2 weekend day, 3 Sunday .. 9 Saturday,
+// `monthPosition` 0 first .. 3 fourth, 4 last, `month` 0 January.
+struct Recurrence {
+    int type = 1, period = 1, daysOfWeek = 0, monthItem = 0, monthPosition = 0, month = 0, monthDay = 0;
+    int occurrences = 0;
+    TimeValue first = 0, last = 0;
+};
+std::vector<TimeValue> RecurrenceDays(const Recurrence& r, size_t limit);
 
 class CCalendarXmlReader {
 public:
@@ -65,6 +81,12 @@ public:
     bool InCalendar() const { return m_calendar != nullptr; }
     // Calendars read; the first replaced the document's.
     int Count() const { return m_calendars; }
+    // The calendar that the file names with `uid`; null when none.
+    CCalendar* ByFileUid(long long uid) const;
+    // After the last calendar: derived calendars take the days they do not
+    // list from their base calendar, and calendars of the file's UID 0 (or
+    // none) get ids that no other calendar has.
+    void Complete();
 
     // The line of the node being read, for refusals.
     int Line = 0;
@@ -81,6 +103,14 @@ private:
     CCalendar* m_calendar = nullptr;
     bool m_calendarSeen = false, m_weekdaysSeen = false;
     std::unique_ptr<CWorkWeek> m_week;
+    bool m_dayListed[8] = {};
+    long long m_fileUid = -1, m_baseUid = -1;
+    struct Read {
+        CCalendar* calendar;
+        long long fileUid, baseUid;
+        bool listed[8];
+    };
+    std::vector<Read> m_read;
     bool m_inWeekDay = false;
     int m_dayIndex = 0, m_intervals = 0;
     int32_t m_heldFrom = -1;
@@ -89,6 +119,10 @@ private:
     bool m_exceptionFromDayType = false;
     TimeValue m_exceptionStart = 0, m_exceptionFinish = 0;
     int m_repeatType = 0, m_repeatCount = 0, m_repeatMonth = 0, m_repeatDay = 0;
+    int m_repeatPeriod = 1, m_repeatWeekDays = 0, m_repeatItem = 0, m_repeatPosition = 0;
+    bool m_byOccurrences = false;
+    int m_exceptionIntervals = 0;
+    int32_t m_exceptionFrom = -1;
     int m_calendars = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "exchange/ProjectXml.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
+#include "model/calendars/WorkTime.h"
 #include "model/calendars/WorkWeek.h"
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
@@ -73,6 +74,7 @@ public:
 
     void Run(const std::wstring& path, ImportResult& result) {
         CXmlPullReader r;
+        r.SetCdataAsText(true);
         if (!r.OpenFile(path)) throw Refusal{r.Line(), r.Reason()};
         for (;;) {
             const CXmlPullReader::Node n = r.Next();
@@ -95,20 +97,34 @@ public:
         delete m_assignment;
         delete m_link;
         for (CLink* l : m_links) delete l;
+        for (const Unnumbered& u : m_unnumbered) delete u.assignment;
     }
 
 private:
+    // Element depths: the root is 1. A text belongs to the object whose
+    // element holds its element directly; texts of the elements nested in
+    // an object's parts (timephased data, outline codes, a resource's rates)
+    // are not the object's.
     void Start(const std::string& name) {
         m_element = name;
+        ++m_depth;
         if (m_rootSeen && m_cal.Start(name)) return;
         if (!m_rootSeen) {
             if (!Is(name, "Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
             m_rootSeen = true;
         }
         if (Is(name, "Project")) {
+            if (!m_inProject) m_projectDepth = m_depth;
             m_inProject = true;
-        } else if (Is(name, "Task")) {
+        } else if (Is(name, "Task") && !m_task && !m_resource && !m_assignment) {
             m_taskLine = m_line;
+            m_taskDepth = m_depth;
+            m_taskNull = false;
+            m_taskCalendar = kNoUid;
+            m_fileStart = m_fileFinish = 0;
+            m_percent = 0;
+            m_actualStartSeen = m_otherActual = false;
+            m_startBeforeActual = 0;
             delete m_task;
             m_task = static_cast<CTask*>(m_p.Tasks.NewElement());
             m_task->Plan.Dur = 0;
@@ -116,23 +132,35 @@ private:
             m_pendingType = -1;
             m_pendingDate.clear();
         } else if (Is(name, "Baseline")) {
-            if (m_task) m_inBaseline = true;
-        } else if (Is(name, "Resource")) {
+            if (m_task && m_depth == m_taskDepth + 1) {
+                m_inBaseline = true;
+                m_baselineDepth = m_depth;
+            }
+        } else if (Is(name, "Resource") && !m_task && !m_resource && !m_assignment) {
             delete m_resource;
             m_resource = static_cast<CResourcePool*>(m_doc.ResourcePools().NewElement());
-        } else if (Is(name, "Assignment")) {
+            m_resourceDepth = m_depth;
+            m_resourceCalendar = kNoUid;
+        } else if (Is(name, "Assignment") && !m_task && !m_resource && !m_assignment) {
+            m_assignmentDepth = m_depth;
+            m_assignmentUid = kNoUid;
             delete m_assignment;
             m_assignment = static_cast<CRes*>(m_p.Assignments.NewElement());
             m_assignment->SetAmountMode(1);
             m_assignment->Plan.Dur = 0;
             m_assignmentTask = m_assignmentResource = -1;
         } else if (Is(name, "PredecessorLink")) {
+            if (!m_task || m_depth != m_taskDepth + 1) return;
             delete m_link;
             m_link = static_cast<CLink*>(m_p.Links.NewElement());
             m_link->Succ = m_task;
             m_link->Type = LinkType::FinishStart;
+            m_linkDepth = m_depth;
+            m_lagTenths = 0;
+            m_lagFormat = 7;
         } else if (Is(name, "ExtendedAttribute")) {
             m_inExtended = true;
+            m_extendedDepth = m_depth;
             m_fieldId = -1;
         } else if (Is(name, "FieldID")) {
             if (m_inExtended) m_fieldId = -1;
@@ -140,22 +168,24 @@ private:
     }
 
     void End(const std::string& name) {
+        const int depth = m_depth--;
         if (m_cal.End(name)) {
             m_element.clear();
             return;
         }
         if (Is(name, "Project")) {
-            m_inProject = false;
+            if (depth == m_projectDepth) m_inProject = false;
         } else if (Is(name, "Task")) {
-            EndTask();
+            if (m_task && depth == m_taskDepth) EndTask();
         } else if (Is(name, "Baseline")) {
-            m_inBaseline = false;
+            if (m_inBaseline && depth == m_baselineDepth) m_inBaseline = false;
         } else if (Is(name, "Resource")) {
-            EndResource();
+            if (m_resource && depth == m_resourceDepth) EndResource();
         } else if (Is(name, "Assignment")) {
-            EndAssignment();
+            if (m_assignment && depth == m_assignmentDepth) EndAssignment();
         } else if (Is(name, "PredecessorLink")) {
-            if (m_link) {
+            if (m_link && depth == m_linkDepth) {
+                EndLinkLag();
                 if (m_link->Succ && m_link->XmlPredId >= 0 && m_link->XmlPredId == m_link->Succ->Id)
                     throw Refusal{m_line, Format(L"task %d is linked to itself", m_link->XmlPredId)};
                 if (m_link->Succ) m_links.push_back(m_link);
@@ -163,9 +193,22 @@ private:
                 m_link = nullptr;
             }
         } else if (Is(name, "ExtendedAttribute")) {
-            m_inExtended = false;
+            if (depth == m_extendedDepth) m_inExtended = false;
         }
         m_element.clear();
+    }
+
+    // A lag in elapsed time or as a percentage of the predecessor's
+    // duration (the lag's format): the lag itself is in tenths of minutes,
+    // a percentage in tenths of a percent.
+    void EndLinkLag() {
+        const int format = m_lagFormat;
+        if (format == 19 || format == 20 || format == 51 || format == 52) {
+            m_link->DurPct = static_cast<double>(std::clamp<long long>(m_lagTenths, -1000000, 1000000)) / 1000.0;
+            m_link->Lag.Seconds = 0;
+        } else if ((format >= 4 && format <= 12 && format % 2 == 0) || (format >= 36 && format <= 44 && format % 2 == 0)) {
+            m_elapsed.push_back({m_link, m_link->Lag.Seconds});
+        }
     }
 
     void EndTask() {
@@ -173,8 +216,17 @@ private:
         ApplyConstraint(m_task);
         CTask* t = m_task;
         m_task = nullptr;
-        // Links still pointing at a task that goes are dropped with it.
-        if (t->Id < 1) {
+        // An actual start on a task with nothing else actual, at or before
+        // the project's start, is a writer's placeholder for "not begun".
+        if (m_actualStartSeen && !m_otherActual && m_percent <= 0 && t->Act.Start >= 1 && t->Act.Finish < 1 &&
+            t->Act.Dur == 0 && (m_projectStart <= 0 || t->Act.Start <= m_projectStart)) {
+            std::wstring none;
+            t->SetFieldTextPlain(TaskField::ActStart, none);
+            t->Plan.Start = m_startBeforeActual;
+        }
+        // Links still pointing at a task that goes are dropped with it; a
+        // blank row (IsNull) goes too.
+        if (t->Id < 1 || m_taskNull) {
             std::erase_if(m_links, [&](CLink* l) {
                 if (l->Succ != t) return false;
                 delete l;
@@ -190,6 +242,8 @@ private:
         }
         m_p.Tasks.Add(t);
         m_byId[t->Id] = t;
+        if (m_taskCalendar != kNoUid) m_taskCalendars.push_back({t, m_taskCalendar});
+        if (m_fileStart > 0 || m_fileFinish > 0) m_fileDates[t->Id] = {m_fileStart, m_fileFinish};
         ++m_tasks;
     }
 
@@ -227,6 +281,7 @@ private:
         CResourcePoolArray& pool = m_doc.ResourcePools();
         pool.MakeUniqueCode(r->Code);
         pool.Add(r);
+        if (m_resourceCalendar != kNoUid) m_resourceCalendars.push_back({r, m_resourceCalendar});
         m_resources[r->Id] = r;
         ++m_resourceCount;
     }
@@ -246,8 +301,16 @@ private:
         a->Resource = resource;
         a->Code = resource->Code;
         a->Name = resource->Code;
-        m_p.Assignments.Add(a);
-        task->AttachAssignment(a);
+        if (m_assignmentUid < 1) {
+            // Numbered at the end, by an id that no assignment of the file
+            // has.
+            a->Id = 0;
+            m_unnumbered.push_back({m_assignments, a, task});
+        } else {
+            a->Id = static_cast<int32_t>(m_assignmentUid);
+            m_p.Assignments.Add(a);
+            task->AttachAssignment(a);
+        }
         ++m_assignments;
     }
 
@@ -255,20 +318,22 @@ private:
         const std::string& name = m_element;
         if (name.empty()) return;
         std::wstring value = text;
-        if (m_link) {
-            LinkText(name, value);
+        const int depth = m_depth;
+        if (m_inExtended) {
+            if (depth == m_extendedDepth + 1) ExtendedText(name, value);
+        } else if (m_link) {
+            if (depth == m_linkDepth + 1) LinkText(name, value);
         } else if (m_task) {
-            TaskText(name, value);
+            if (depth == m_taskDepth + 1 || (m_inBaseline && depth == m_baselineDepth + 1)) TaskText(name, value);
         } else if (m_resource) {
-            ResourceText(name, value);
+            if (depth == m_resourceDepth + 1) ResourceText(name, value);
         } else if (m_assignment) {
-            AssignmentText(name, value);
+            if (depth == m_assignmentDepth + 1) AssignmentText(name, value);
         } else if (m_cal.Text(name, value)) {
             // a calendar's part
-        } else if (m_inProject) {
+        } else if (m_inProject && depth == m_projectDepth + 1) {
             ProjectText(name, value);
         }
-        if (m_inExtended) ExtendedText(name, value);
     }
 
     void LinkText(const std::string& name, std::wstring& value) {
@@ -279,6 +344,9 @@ private:
             m_link->ParseType(Trim(value));
         } else if (name == "LinkLag") {
             m_link->SetFieldTextPlain(13, value);
+            m_lagTenths = Integer(value);
+        } else if (name == "LagFormat") {
+            m_lagFormat = static_cast<int>(std::clamp<long long>(Integer(value), 0, 1000));
         } else {
             const int f = Field(m_p.Links, m_linkFields, name);
             if (f >= 0 && f != 11 && f != 13) m_link->SetFieldTextPlain(f, value);
@@ -306,6 +374,28 @@ private:
             t->Id = static_cast<int32_t>(std::clamp<long long>(id, -1, 0x7fffffff));
             return;
         }
+        if (name == "IsNull") {
+            m_taskNull = WordIsTrue(value);
+            return;
+        }
+        if (name == "CalendarUID") {
+            if (!Trim(value).empty()) m_taskCalendar = std::clamp<long long>(Integer(value), -1, 0x7fffffff);
+            return;
+        }
+        if (name == "Start") m_fileStart = IsoTime(value);
+        else if (name == "Finish") m_fileFinish = IsoTime(value);
+        else if (name == "PercentComplete") m_percent = TextToDouble(Trim(value));
+        else if (name == "ActualStart") {
+            m_actualStartSeen = true;
+            m_startBeforeActual = t->Plan.Start;
+        } else if (name == "ActualFinish") {
+            if (IsoTime(value) > 0) m_otherActual = true;
+        } else if (name == "ActualWork" || name == "ActualCost") {
+            const std::wstring v = Trim(value);
+            int64_t seconds = 0;
+            if (v.rfind(L"PT", 0) == 0) CPeriod().ParseIso(seconds, v);
+            if (seconds != 0 || (v.rfind(L"PT", 0) != 0 && TextToDouble(v) != 0.0)) m_otherActual = true;
+        }
         if (Is(name, "Manual")) {
             t->ManualSchedule = WordIsTrue(value) ? 1 : 0;
             return;
@@ -315,16 +405,27 @@ private:
             return;
         }
         if (name == "ConstraintDate") {
-            m_pendingDate = Trim(value);
+            m_pendingDate = IsoTime(value) > 0 ? Trim(value) : std::wstring();
             return;
         }
         if (Is(name, "ID")) return;  // the running number of the file
         if (value.empty()) return;
+        if (IsDateElement(name) && IsoTime(value) <= 0) return;  // a date that does not read is left out
         const int f = Field(m_p.Tasks, m_taskFields, name);
         if (f < 0) return;
         if (f == TaskField::MustStart) m_manualStart = Trim(value);
+        if (f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour) value = HoursOf(Trim(value));
         t->SetFieldTextPlain(f, value);
         if (f == TaskField::Name && m_tasks % 256 == 0) m_doc.ShowMessageBar(L"Task: " + t->Name);
+    }
+
+    static bool IsDateElement(const std::string& name) {
+        static const char* const kDates[] = {"Start", "Finish", "ActualStart", "ActualFinish", "Deadline",
+                                             "ManualStart", "ManualFinish", "Stop", "Resume", "CreateDate"};
+        for (const char* d : kDates) {
+            if (name == d) return true;
+        }
+        return false;
     }
 
     static std::wstring HoursOf(const std::wstring& duration) {
@@ -342,7 +443,7 @@ private:
         }
         if (Is(name, "ID") || value.empty()) return;
         if (name == "CalendarUID") {
-            r->CalendarId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            m_resourceCalendar = std::clamp<long long>(Integer(value), -1, 0x7fffffff);
             return;
         }
         const int f = Field(m_doc.ResourcePools(), m_resourceFields, name);
@@ -353,7 +454,7 @@ private:
     void AssignmentText(const std::string& name, std::wstring& value) {
         CRes* a = m_assignment;
         if (Is(name, "UID")) {
-            a->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
+            m_assignmentUid = Trim(value).empty() ? kNoUid : std::clamp<long long>(Integer(value), -1, 0x7fffffff);
             return;
         }
         if (name == "TaskUID") {
@@ -380,6 +481,7 @@ private:
         if (value.empty()) return;
         CProject& p = m_p;
         if (name == "StartDate") {
+            m_projectStart = IsoTime(value);
             p.SetFieldTextPlain(34, value);
             return;
         }
@@ -414,6 +516,26 @@ private:
     }
 
     void Finish(ImportResult& result) {
+        m_cal.Complete();
+        // Calendars by the file's UIDs; -1 (or one the file lacks) is the
+        // project's calendar.
+        for (const auto& [task, uid] : m_taskCalendars) {
+            CCalendar* c = uid >= 0 ? m_cal.ByFileUid(uid) : nullptr;
+            task->CalendarId = c ? c->Id : -1;
+            task->CalendarCache.store(nullptr);
+        }
+        for (const auto& [resource, uid] : m_resourceCalendars) {
+            CCalendar* c = uid >= 0 ? m_cal.ByFileUid(uid) : nullptr;
+            resource->CalendarId = c ? c->Id : -1;
+            resource->CalendarCache.store(nullptr);
+        }
+        // Assignments of UID 0 (or none) at their places in the file's order.
+        std::vector<Unnumbered> unnumbered;
+        unnumbered.swap(m_unnumbered);
+        for (const Unnumbered& u : unnumbered) {
+            m_p.Assignments.Insert(u.assignment, u.position);
+            u.task->AttachAssignment(u.assignment);
+        }
         // The links, now that every task is known.
         std::vector<CLink*> links;
         links.swap(m_links);
@@ -426,6 +548,21 @@ private:
                 continue;
             }
             l->Pred = it->second;
+        }
+        // An elapsed lag as the working time it spans in the file's plan,
+        // from the predecessor's finish (start for start links).
+        for (const auto& [link, seconds] : m_elapsed) {
+            auto at = std::find(links.begin(), links.end(), link);
+            if (at == links.end() || !*at || !link->Pred || seconds == 0) continue;
+            const auto dates = m_fileDates.find(link->Pred->Id);
+            if (dates == m_fileDates.end()) continue;
+            const bool fromStart = link->Type == LinkType::StartStart || link->Type == LinkType::StartFinish;
+            const TimeValue anchor = fromStart ? dates->second.first : dates->second.second;
+            if (anchor <= 0) continue;
+            CCalendar* cal = link->GetCalendar();
+            if (!cal) cal = link->Pred->GetCalendar();
+            const int64_t work = seconds > 0 ? WorkBetween(cal, anchor, anchor + seconds) : -WorkBetween(cal, anchor + seconds, anchor);
+            link->Lag.Seconds = work;
         }
         m_p.SortByOutline(&m_p.Tasks);
         m_p.Tasks.RenumberOutline();
@@ -453,8 +590,28 @@ private:
         return f;
     }
 
+    static constexpr long long kNoUid = -2;
     CVexoDoc& m_doc;
     CProject& m_p;
+    int m_depth = 0, m_projectDepth = 0, m_taskDepth = 0, m_baselineDepth = 0, m_resourceDepth = 0;
+    int m_assignmentDepth = 0, m_linkDepth = 0, m_extendedDepth = 0;
+    bool m_taskNull = false;
+    long long m_taskCalendar = kNoUid, m_resourceCalendar = kNoUid, m_assignmentUid = kNoUid;
+    TimeValue m_fileStart = 0, m_fileFinish = 0, m_projectStart = 0, m_startBeforeActual = 0;
+    double m_percent = 0;
+    bool m_actualStartSeen = false, m_otherActual = false;
+    long long m_lagTenths = 0;
+    int m_lagFormat = 7;
+    std::vector<std::pair<CLink*, int64_t>> m_elapsed;
+    std::unordered_map<int32_t, std::pair<TimeValue, TimeValue>> m_fileDates;
+    std::vector<std::pair<CTask*, long long>> m_taskCalendars;
+    std::vector<std::pair<CResourcePool*, long long>> m_resourceCalendars;
+    struct Unnumbered {
+        int position;
+        CRes* assignment;
+        CTask* task;
+    };
+    std::vector<Unnumbered> m_unnumbered;
     FieldMap m_taskFields, m_linkFields, m_resourceFields, m_assignmentFields, m_projectFields;
     CCalendarXmlReader m_cal{m_doc, false};
     int m_line = 0, m_taskLine = 0;

@@ -262,6 +262,9 @@ CXmlPullReader::Node CXmlPullReader::Next() {
                 m_depth = xmlTextReaderDepth(r);
                 m_last = Node::End;
                 return m_last;
+            case XML_READER_TYPE_CDATA:
+                if (!m_cdataAsText) break;
+                [[fallthrough]];
             case XML_READER_TYPE_TEXT: {
                 Where();
                 const xmlChar* value = xmlTextReaderConstValue(r);

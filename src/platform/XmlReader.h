@@ -37,6 +37,9 @@ public:
     // comments, processing instructions and blank text between elements
     // are passed over). After Error or Eof it keeps answering the same.
     Node Next();
+    // With `on`, a CDATA section comes as a text like any other (files of
+    // outside writers hold notes so).
+    void SetCdataAsText(bool on) { m_cdataAsText = on; }
 
     // The local name of the element started or ended, as the file spells
     // it (UTF-8) and as text; the text form is made when first asked for.
@@ -85,6 +88,7 @@ private:
     int m_maxDepth = kMaxDepth;
     int m_depth = 0, m_line = 0, m_column = 0;
     bool m_pendingEnd = false;
+    bool m_cdataAsText = false;
     bool m_done = false;
     Node m_last = Node::Eof;
 

@@ -292,8 +292,10 @@ TEST_F(CalendarListTest, ProjectXmlElement) {
                      L"<ToTime>24:00:00</>"),
               std::wstring::npos);
     EXPECT_NE(x.find(L"<WeekDay><DayType>7</><DayWorking>0</></>"), std::wstring::npos);
+    // The exception's elements in the schema's order; the fill, the
+    // program's own, last.
     EXPECT_NE(x.find(L"<TimePeriod><FromDate>2024-06-21T00:00:00</><ToDate>2024-06-21T23:59:59</></>"
-                     L"<Name>Juhannus</><Type>1</><Occurrences>1</><Fill>"),
+                     L"<Occurrences>1</><Name>Juhannus</><Type>1</><DayWorking>0</><Fill>"),
               std::wstring::npos)
         << x;
     EXPECT_EQ(ProgramDateFormat, L"%d.%m.%y");

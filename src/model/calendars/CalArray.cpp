@@ -185,12 +185,13 @@ bool CCalendar::WriteMSPDI(void* writer, int) {
         w->WriteElementString(L"FromDate", h.FieldText(10));
         w->WriteElementString(L"ToDate", h.FieldText(11));
         w->WriteEndElement();
+        // In the schema's order; the fill is the program's own addition.
+        w->WriteElementString(L"Occurrences", L"1");
         w->WriteElementString(L"Name", h.Name);
         w->WriteElementString(L"Type", L"1");
-        w->WriteElementString(L"Occurrences", L"1");
-        if (!PlainProjectXml) w->WriteElementString(L"Fill", h.Fill.ToString(true));
         w->WriteElementString(L"DayWorking", h.WorkDay.WorkSeconds > 0 ? L"1" : L"0");
-        WriteWorkingTimes(*w, h.WorkDay);
+        if (h.WorkDay.WorkSeconds > 0) WriteWorkingTimes(*w, h.WorkDay);
+        if (!PlainProjectXml) w->WriteElementString(L"Fill", h.Fill.ToString(true));
         w->WriteEndElement();
     }
     w->WriteEndElement();

@@ -1,5 +1,7 @@
 // The resource's and the assignment's elements of the desktop scheduler's
 // project XML.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model/calendars/Calendar.h"
@@ -20,25 +22,35 @@ bool CResourcePool::WriteMSPDI(void* writer, int) {
         const std::wstring t = field(f);
         if (!t.empty()) w->WriteElementString(name, t);
     };
+    // In the schema's order: work as durations, rates and costs as
+    // numbers, zeros as 0.
+    auto number = [&](int f) {
+        const double v = GetFieldValue(f);
+        if (!std::isfinite(v) || v == 0.0) return std::wstring(L"0");
+        std::wstring t;
+        CNumber(v).Format(t, 2, false, true);
+        return t;
+    };
+    auto hours = [&](int f) { return projxml::HoursText(GetFieldValue(f)); };
     w->WriteElementString(L"UID", field(1));
     w->WriteElementString(L"ID", field(1));
     optional(L"Name", 11);
-    optional(L"Notes", 14);
     w->WriteElementString(L"Type", L"1");
     w->WriteElementString(L"IsNull", L"0");
     optional(L"Initials", 10);
-    w->WriteElementString(L"Work", field(26));
-    w->WriteElementString(L"ActualWork", field(39));
-    w->WriteElementString(L"RemainingWork", field(174));
-    w->WriteElementString(L"StandardRate", field(35));
+    optional(L"Start", 36);
+    optional(L"Finish", 37);
+    w->WriteElementString(L"Work", hours(26));
+    w->WriteElementString(L"ActualWork", hours(39));
+    w->WriteElementString(L"RemainingWork", hours(174));
+    w->WriteElementString(L"StandardRate", number(35));
     w->WriteElementString(L"StandardRateFormat", L"2");
+    w->WriteElementString(L"Cost", number(31));
+    w->WriteElementString(L"ActualCost", number(44));
+    w->WriteElementString(L"RemainingCost", number(179));
     CCalendar* calendar = GetCalendar();
     w->WriteElementString(L"CalendarUID", Format(L"%d", calendar ? calendar->Id : 1));
-    w->WriteElementString(L"Cost", field(31));
-    w->WriteElementString(L"ActualCost", field(44));
-    w->WriteElementString(L"RemainingCost", field(179));
-    w->WriteElementString(L"Start", field(36));
-    w->WriteElementString(L"Finish", field(37));
+    optional(L"Notes", 14);
     return true;
 }
 
@@ -54,31 +66,37 @@ bool CRes::WriteMSPDI(void* writer, int) {
         GetFieldTextPlain(f, text);
         return text;
     };
+    // In the schema's order.
     w->WriteElementString(L"UID", FieldText(1));
     if (Task) w->WriteElementString(L"TaskUID", Format(L"%d", Task->Id));
     if (Resource) w->WriteElementString(L"ResourceUID", Format(L"%d", Resource->Id));
-    w->WriteElementString(L"Start", FieldText(34));
+    if (Act.Dur != 0) {
+        const double pct = GetFieldValue(167);
+        const long long whole = std::isfinite(pct) ? std::llround(std::clamp(pct, 0.0, 100.0)) : 0;
+        w->WriteElementString(L"PercentWorkComplete", Format(L"%lld", whole));
+    }
+    if (NonZero(Act.Cost)) w->WriteElementString(L"ActualCost", plain(42));
+    if (Act.Finish > 0) w->WriteElementString(L"ActualFinish", FieldText(48));
+    if (Act.Start > 0) w->WriteElementString(L"ActualStart", FieldText(47));
+    if (NonZero(Act.Hour)) w->WriteElementString(L"ActualWork", HoursText(Act.Hour));
+    if (NonZero(Plan.Cost)) w->WriteElementString(L"Cost", plain(29));
     w->WriteElementString(L"Finish", FieldText(35));
+    if (NonZero(Rem.Hour)) w->WriteElementString(L"RemainingWork", HoursText(Rem.Hour));
+    w->WriteElementString(L"Start", FieldText(34));
     const double units = Plan.Crew();
     if (NonZero(units)) {
         std::wstring u;
         CNumber(units).Format(u, 4, false, true);
         w->WriteElementString(L"Units", u);
     }
-    if (NonZero(Plan.Cost)) w->WriteElementString(L"Cost", plain(29));
-    if (Act.Start > 0) w->WriteElementString(L"ActualStart", FieldText(47));
-    if (Act.Finish > 0) w->WriteElementString(L"ActualFinish", FieldText(48));
-    if (NonZero(Act.Cost)) w->WriteElementString(L"ActualCost", plain(42));
-    if (NonZero(Act.Hour)) w->WriteElementString(L"ActualWork", HoursText(Act.Hour));
-    if (NonZero(Rem.Hour)) w->WriteElementString(L"RemainingWork", HoursText(Rem.Hour));
-    if (Rem.Dur != 0) w->WriteElementString(L"RemainingDuration", DurationText(Rem.Dur));
-    if (Act.Dur != 0) w->WriteElementString(L"PercentWorkComplete", FieldText(167));
     if (NonZero(Plan.Hour)) w->WriteElementString(L"Work", HoursText(Plan.Hour));
-    w->WriteStartElement(L"ExtendedAttribute");
-    w->WriteElementString(L"FieldID", L"255885312");
-    w->WriteElementString(L"FieldName", L"UnitHour");
-    w->WriteElementString(L"Value", FieldText(26));
-    w->WriteEndElement();
+    const std::wstring unitHour = FieldText(26);
+    if (!unitHour.empty()) {
+        w->WriteStartElement(L"ExtendedAttribute");
+        w->WriteElementString(L"FieldID", L"255885312");
+        w->WriteElementString(L"Value", unitHour);
+        w->WriteEndElement();
+    }
     return true;
 }
 

@@ -1,6 +1,9 @@
 // The task's element of the desktop scheduler's project XML.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "model/calendars/Calendar.h"
 #include "model/core/Globals.h"
 #include "model/schedule/ProjectXmlText.h"
 #include "model/schedule/places/Place.h"
@@ -56,6 +59,8 @@ bool CTask::WriteMSPDI(void* writer, int number) {
     CProject* project = ProjectOf(*this);
     CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr;
 
+    // The elements in the order of the published schema; Active and Manual,
+    // which later editions added, where those put them.
     w->WriteElementString(L"UID", field(TaskField::ID));
     w->WriteElementString(L"ID", Format(L"%d", number));
     CPlace* place = GetPlace();
@@ -66,16 +71,10 @@ bool CTask::WriteMSPDI(void* writer, int number) {
     } else {
         w->WriteElementString(L"Name", field(TaskField::Name));
     }
-    w->WriteElementString(L"Type", L"1");
     w->WriteElementString(L"Active", L"1");
     w->WriteElementString(L"Manual", IsUnconstrained() ? L"1" : L"0");
+    w->WriteElementString(L"Type", L"1");
     w->WriteElementString(L"IsNull", L"0");
-    w->WriteElementString(L"Estimated", L"1");
-    w->WriteElementString(L"CalendarUID", L"1");
-    w->WriteElementString(L"Milestone", L"0");
-    w->WriteElementString(L"IgnoreResourceCalendar", L"1");
-    if (!Extra().TaskMemo.empty()) w->WriteElementString(L"Notes", Extra().TaskMemo);
-    w->WriteElementString(L"DurationFormat", L"53");
     w->WriteElementString(L"CreateDate", field(TaskField::Created));
     std::wstring outline = field(TaskField::Hier);
     std::erase_if(outline, [](wchar_t c) { return c == L'-' || c == L'+' || c == L' '; });
@@ -84,25 +83,31 @@ bool CTask::WriteMSPDI(void* writer, int number) {
     w->WriteElementString(L"Priority", L"750");
     w->WriteElementString(L"Start", field(TaskField::EarlyStart));
     w->WriteElementString(L"Finish", field(TaskField::EarlyFinish));
+    w->WriteElementString(L"Duration", DurationText(Plan.Dur));
+    w->WriteElementString(L"DurationFormat", L"53");
     if (NonZero(Plan.Hour)) w->WriteElementString(L"Work", plain(TaskField::PlanHour));
+    w->WriteElementString(L"Estimated", L"1");
+    w->WriteElementString(L"Milestone", L"0");
     w->WriteElementString(L"Summary", HasChildren() ? L"1" : L"0");
     w->WriteElementString(L"EarlyStart", field(TaskField::EarlyStart));
     w->WriteElementString(L"EarlyFinish", field(TaskField::EarlyFinish));
     w->WriteElementString(L"LateStart", field(TaskField::LateStart));
     w->WriteElementString(L"LateFinish", field(TaskField::LateFinish));
-    w->WriteElementString(L"Duration", DurationText(Plan.Dur));
-    if (NonZero(Plan.CostAll)) w->WriteElementString(L"Cost", plain(TaskField::PlanCostAll));
     if (NonZero(Plan.CostTask)) w->WriteElementString(L"FixedCost", plain(TaskField::PlanCostTask));
+    if (Act.Dur != 0) {
+        // A whole percent, as the schema has it.
+        const double pct = ActDurPct.Value;
+        const long long whole = std::isfinite(pct) ? std::llround(std::clamp(pct, 0.0, 100.0)) : 0;
+        w->WriteElementString(L"PercentComplete", Format(L"%lld", whole));
+    }
+    if (NonZero(Plan.CostAll)) w->WriteElementString(L"Cost", plain(TaskField::PlanCostAll));
     if (Act.Start > 0) w->WriteElementString(L"ActualStart", field(TaskField::ActStart));
     if (Act.Finish > 0) w->WriteElementString(L"ActualFinish", field(TaskField::ActFinish));
+    if (Act.Dur != 0) w->WriteElementString(L"ActualDuration", DurationText(Act.Dur));
     if (NonZero(Act.CostTask)) w->WriteElementString(L"ActualCost", plain(TaskField::ActCostTask));
     if (NonZero(Act.Hour)) w->WriteElementString(L"ActualWork", plain(TaskField::ActHour));
-    if (Act.Dur != 0) {
-        w->WriteElementString(L"ActualDuration", DurationText(Act.Dur));
-        w->WriteElementString(L"PercentComplete", field(TaskField::ActDurPct));
-    }
-    if (Rem.Hour > 0) w->WriteElementString(L"RemainingWork", plain(TaskField::RemHour));
     if (Rem.Dur > 0) w->WriteElementString(L"RemainingDuration", DurationText(Rem.Dur));
+    if (Rem.Hour > 0) w->WriteElementString(L"RemainingWork", plain(TaskField::RemHour));
 
     // The first constraint that is set, and only that one.
     struct Constraint {
@@ -115,12 +120,19 @@ bool CTask::WriteMSPDI(void* writer, int number) {
         {GetStartNoEarlier(), TaskField::StartNoEarlier, L"4"}, {GetStartNoLater(), TaskField::StartNoLater, L"5"},
         {GetFinishNoEarlier(), TaskField::FinishNoEarlier, L"6"}, {GetFinishNoLater(), TaskField::FinishNoLater, L"7"},
     };
+    const Constraint* constraint = nullptr;
     for (const Constraint& c : constraints) {
         if (c.value <= 0) continue;
-        w->WriteElementString(L"ConstraintDate", field(c.field));
-        w->WriteElementString(L"ConstraintType", c.type);
+        constraint = &c;
         break;
     }
+    if (constraint) w->WriteElementString(L"ConstraintType", constraint->type);
+    // The task's own calendar; -1 for the project's.
+    CCalendar* own = CalendarId >= 0 ? GetCalendar() : nullptr;
+    w->WriteElementString(L"CalendarUID", own ? Format(L"%d", own->Id) : std::wstring(L"-1"));
+    if (constraint) w->WriteElementString(L"ConstraintDate", field(constraint->field));
+    w->WriteElementString(L"IgnoreResourceCalendar", L"1");
+    if (!Extra().TaskMemo.empty()) w->WriteElementString(L"Notes", Extra().TaskMemo);
 
     auto writeLink = [&](CLink* l) {
         if (l->DeletedMark || l->Succ != this || !l->IsActive()) return;
@@ -146,17 +158,6 @@ bool CTask::WriteMSPDI(void* writer, int number) {
         for (CBaseData* d : project->Links) writeLink(static_cast<CLink*>(d));
     }
 
-    const BASECALC& target = Tgt();
-    if (target.Start > 0 && target.Finish > 0) {
-        w->WriteStartElement(L"Baseline");
-        w->WriteElementString(L"Number", L"0");
-        w->WriteElementString(L"Start", field(TaskField::TgtStart));
-        w->WriteElementString(L"Finish", field(TaskField::TgtFinish));
-        w->WriteElementString(L"Duration", DurationText(target.Dur));
-        if (target.Hour > 0) w->WriteElementString(L"Work", plain(TaskField::TgtHour));
-        w->WriteEndElement();
-    }
-
     static const struct {
         const wchar_t* id;
         int field;
@@ -164,11 +165,25 @@ bool CTask::WriteMSPDI(void* writer, int number) {
                      {L"188776450", TaskField::RemAmount},    {L"188776451", TaskField::PlanDayCapac},
                      {L"188776452", TaskField::ActDayCapac},  {L"188776453", TaskField::RemDayCapac}};
     for (const auto& e : kExtended) {
+        // An empty amount is a 0, never an empty element.
+        if (field(e.field).empty()) text = L"0";
         w->WriteStartElement(L"ExtendedAttribute");
         w->WriteElementString(L"FieldID", e.id);
-        w->WriteElementString(L"Value", field(e.field));
+        w->WriteElementString(L"Value", text);
         w->WriteEndElement();
     }
+
+    const BASECALC& target = Tgt();
+    if (target.Start > 0 && target.Finish > 0) {
+        w->WriteStartElement(L"Baseline");
+        w->WriteElementString(L"Number", L"0");
+        w->WriteElementString(L"Start", field(TaskField::TgtStart));
+        w->WriteElementString(L"Finish", field(TaskField::TgtFinish));
+        w->WriteElementString(L"Duration", DurationText(target.Dur));
+        if (target.Hour > 0) w->WriteElementString(L"Work", projxml::HoursText(target.Hour));
+        w->WriteEndElement();
+    }
+
     return true;
 }
 

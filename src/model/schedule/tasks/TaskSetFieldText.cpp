@@ -760,10 +760,16 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
         }
         SetDateValue(f, ParseDateText(text, 0, false));
     };
+    // Project XML gives every duration in the "PT…" form; the program's
+    // own texts come through the unit parser.
     auto duration = [&](int64_t current) {
         CPeriod p;
         p.Seconds = current;
         int64_t seconds = current;
+        if (text.rfind(L"PT", 0) == 0) {
+            p.ParseIso(seconds, text);
+            return seconds;
+        }
         int unit = GetDurationUnit();
         p.Parse(seconds, text, unit, GetCalendar(), current, DurationUnit::Day);
         return seconds;
@@ -814,10 +820,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
             return true;
         case TaskField::PlanDur: {
             const int64_t current = CapSeconds(Plan.Dur);
-            int64_t seconds = current;
-            CPeriod p;
-            if (text.rfind(L"PT", 0) == 0) p.ParseIso(seconds, text);
-            else seconds = duration(current);
+            const int64_t seconds = duration(current);
             if (seconds != current) Plan.Dur = CapSeconds(seconds);
             return true;
         }
