@@ -386,7 +386,6 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
     // The pointer rests once the refresh after the window's last resize has
     // run: that refresh sets the chart's tooltip afresh.
     ASSERT_TRUE(WaitUntilSettled(lumora)) << "the window's size settles";
-    const int popups = ShownPopups(screen.DisplayName());
     lumora.MoveTo({on.x - 3, on.y - 3});
     lumora.MoveTo(on);
     lumora.Sync();
@@ -422,7 +421,8 @@ TEST(GraphCommandsWindow, ABarsTooltipNamesItsTasksAndAHeaderDragSetsTheRange) {
             lumora.MoveTo({on.x - 3, on.y - 3});
             lumora.MoveTo(on);
         }
-        tipShown = WaitUntil([&] { return ShownPopups(screen.DisplayName()) > popups; }, std::chrono::seconds(8));
+        // By the pointer: a tooltip left over from the ribbon stays elsewhere.
+        tipShown = WaitUntil([&] { return PopupBeside(screen.DisplayName(), on.x, on.y); }, std::chrono::seconds(8));
     }
     EXPECT_TRUE(tipShown) << "the tooltip shows";
     lumora.Sync();

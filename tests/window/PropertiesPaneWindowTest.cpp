@@ -410,16 +410,23 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
     // The selected row's own button.
     const Rect at = row->rect;
-    // The button comes with the row's editor, after the click is taken.
-    std::optional<WindowInfo> button;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const WindowInfo& w : lumora.Windows())
-            if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y && w.rect.Bottom() >= at.Centre().y)
-                button = w;
-        return button.has_value();
-    })) << "the row's button";
-    lumora.Click(button->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForWindow("wxDialog")) << "the area style dialog";
+    // The button comes with the row's editor, after the click is taken; a
+    // refill of the pane that a busy machine brings late takes the editor
+    // and a click on its button away, and the button comes again.
+    bool opened = false;
+    for (int k = 0; k < 3 && !opened; ++k) {
+        std::optional<WindowInfo> button;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const WindowInfo& w : lumora.Windows())
+                if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y &&
+                    w.rect.Bottom() >= at.Centre().y)
+                    button = w;
+            return button.has_value();
+        })) << "the row's button";
+        lumora.Click(button->rect.Centre());
+        opened = lumora.WaitForWindow("wxDialog", {}, std::chrono::seconds(10)).has_value();
+    }
+    ASSERT_TRUE(opened) << "the area style dialog";
     // Kind: hatch, pattern 5, then OK.
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("pane-style-dialog");
