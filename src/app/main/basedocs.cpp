@@ -11,8 +11,11 @@
 #include "document/BaseDocument.h"
 #include "document/VexoDoc.h"
 #include "model/core/Types.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
+#include "views/placediagram/PlaceDiag.h"
 #include "views/grid/ModelTables.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "platform/FilePath.h"
@@ -33,6 +36,15 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     part->DataType = 7;
     part->ViewKind = 8;
     part->TasksByLocation = true;
+    // A flowline chart that reads at a glance: each pool its colour, the
+    // pools in the legend, every link, the target and actual lines ready
+    // for the first Set Target and progress, the tasks' names on their
+    // lines.
+    CPlaceDiag flowlines;
+    flowlines.ViewPart = part;
+    flowlines.TakePlannerLook();
+    part->KeepPlaceDiagSettings(flowlines);
+    if (CProject* project = doc.GetProject(0)) project->DefaultTask.PlaceText = 1;
     doc.Views.push_back(std::move(places));
     auto resources = std::make_unique<CVexoView>();
     resources->ViewName = L"Resources";

@@ -19,6 +19,7 @@
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
+#include "views/placediagram/PlaceDiag.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -286,13 +287,17 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
             if (!t.Chart) return;
             ui.Enabled = ChartEditable(t.Chart) && !(id == 34565 && PartViewKind(t.Chart) == 8);
             auto* gantt = dynamic_cast<CGANTT*>(t.Chart);
-            ui.Checked = gantt && gantt->IsPercentOptionOn(PercentOptionOf(id));
+            auto* places = dynamic_cast<CPlaceDiag*>(t.Chart);
+            ui.Checked = (gantt && gantt->IsPercentOptionOn(PercentOptionOf(id))) ||
+                         (places && places->IsPercentOptionOn(PercentOptionOf(id)));
         };
         for (int id : {34520, 34521, 34565, 34563})
             r.push_back({id, id, Fwd::Chart,
                          [](F&, const Targets& t, int command) {
                              if (auto* gantt = dynamic_cast<CGANTT*>(t.Chart))
                                  gantt->TogglePercentOption(PercentOptionOf(command));
+                             else if (auto* places = dynamic_cast<CPlaceDiag*>(t.Chart))
+                                 places->TogglePercentOption(PercentOptionOf(command));
                          },
                          percentState});
         // --- Table operations of the view display ---

@@ -34,6 +34,7 @@
 #include "views/viewpart/VexoViewPart.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timescale/ChartLooks.h"
 #include "views/timescale/NoteEntries.h"
@@ -109,6 +110,33 @@ uint8_t& CPlaceDiag::LayerSwitch(int layer) {
 
 bool CPlaceDiag::LayerShown(int layer) {
     return LayerSwitch(layer) != 0 && BarSize(Data.BarPos[static_cast<size_t>(layer)]) / 100 > 0;
+}
+
+void CPlaceDiag::TakePlannerLook() {
+    Data.LegendMode = 5;
+    Data.ShowLinks = 1;
+    LinkFilter() = 7;
+    for (int layer : {0, 1, 2}) {
+        LayerSwitch(layer) = 1;
+        SetBarSize(Data.BarPos[static_cast<size_t>(layer)], 100.0f);
+    }
+    Data.BarTextField = {TaskField::Name, -1, -1};
+}
+
+bool CPlaceDiag::IsPercentOptionOn(int option) {
+    return (option == 0 || option == 1) && LayerShown(option + 1);
+}
+
+bool CPlaceDiag::TogglePercentOption(int option) {
+    if (option != 0 && option != 1) return false;
+    const int layer = option + 1;
+    ChangeView(true, [this, layer] {
+        CBarPos& pos = Data.BarPos[static_cast<size_t>(layer)];
+        const bool on = LayerShown(layer);
+        LayerSwitch(layer) = on ? 0 : 1;
+        if (!on && BarSize(pos) <= 0) SetBarSize(pos, 10.0f);
+    });
+    return true;
 }
 
 void CPlaceDiag::ChangeView(bool step, const std::function<void()>& change) {

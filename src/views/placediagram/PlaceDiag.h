@@ -145,6 +145,11 @@ public:
     CText& LabelFont() { return Data.BarTextStyle; }
     CText& LegendTextStyle() { return Data.SecondTextStyle; }
 
+    // The look a new document's place view opens with: lines and legend in
+    // the colours of the task pools, every link, actual and target lines
+    // shown, and the task's name along its line.
+    void TakePlannerLook();
+
     // --- Accessors ---
     CBaseData* GetHoverElement() const { return HoverElement; }
     void SetHoverElement(CBaseData* element) { HoverElement = element; }
@@ -199,6 +204,10 @@ public:
     // The line and fill the legend mode gives a task; false when nothing is
     // drawn (an area in a mode without fills).
     const CLine& TaskLineStyle(CTask& task, CLine& scratch);
+    // A pool's line in the pool colouring: its own, or, while it is still
+    // the plain black of a new pool, a colour of its own by its place in
+    // the pool list, so that a new site's pools tell apart at a glance.
+    const CLine& PoolLine(CTaskPool& pool, CLine& scratch);
     bool TaskFillStyle(CTask& task, CBar& out, CBarPos& pos);
     // The planned and actual amounts per period, the actual line, the
     // snapshot curve and the target line of a task in its rectangle.
@@ -439,6 +448,10 @@ public:
     // buffers, 4 and 5 unused here, 6 period values) and whether it shows.
     uint8_t& LayerSwitch(int layer);
     bool LayerShown(int layer);
+    // The ribbon's actuals (0) and targets (1) as the charts share them: a
+    // step of the view; a layer switched on without a height gets one.
+    bool IsPercentOptionOn(int option);
+    bool TogglePercentOption(int option);
     // A change of how the chart draws, a step of the view when asked; a
     // repaint.
     void ChangeView(bool step, const std::function<void()>& change);

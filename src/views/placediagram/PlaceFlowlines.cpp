@@ -13,6 +13,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
@@ -77,9 +78,25 @@ const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
             const CLine* l = p ? p->ReadLineStyle() : nullptr;
             return l ? *l : task.Extra().Line;
         }
-        case 5: return task.TaskPool ? task.TaskPool->Line : task.Extra().Line;
+        case 5: return task.TaskPool ? PoolLine(*task.TaskPool, scratch) : task.Extra().Line;
         default: return task.Extra().Line;
     }
+}
+
+const CLine& CPlaceDiag::PoolLine(CTaskPool& pool, CLine& scratch) {
+    const CLine plain;
+    if (pool.Line.Color != plain.Color || pool.Line.DashStyle != plain.DashStyle || pool.Line.Width > 1.0f)
+        return pool.Line;
+    static constexpr Argb kPalette[] = {0xFF1F5FBFu, 0xFFE07B00u, 0xFF2E9E3Eu, 0xFF9B3FB5u, 0xFF00A0B0u,
+                                        0xFFC0392Bu, 0xFF8C6D1Fu, 0xFFD63C9Au, 0xFF5A6E00u, 0xFF3F3F9Fu};
+    int index = 0;
+    if (auto* pools = dynamic_cast<CTaskPoolArray*>(pool.pArray)) {
+        for (CBaseHier* h = pools->FirstRoot; h && h != &pool; h = h->GetNextInOutline()) ++index;
+    }
+    scratch = pool.Line;
+    scratch.Color = kPalette[static_cast<size_t>(index) % std::size(kPalette)];
+    scratch.Width = 2.0f;
+    return scratch;
 }
 
 bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {

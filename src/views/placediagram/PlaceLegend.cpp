@@ -84,7 +84,8 @@ void CPlaceDiag::DrawLegend(BaseGraphics& g, const RectF& b) {
             for (CBaseHier* h = pools.FirstRoot; h; h = h->GetNextInOutline()) {
                 auto* pool = dynamic_cast<CTaskPool*>(h);
                 if (!pool || !pool->InUse) continue;
-                DrawSample(g, pool->Line, S, Y, H);
+                CLine own;
+                DrawSample(g, PoolLine(*pool, own), S, Y, H);
                 CText box = text;
                 box.LineAlignment = CText::Center;
                 box.DrawString(g, EntryText(*pool, pool->Code, pool->Name, layout),

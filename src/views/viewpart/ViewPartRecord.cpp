@@ -195,6 +195,8 @@ void CVexoViewPart::KeepGraphSettings(CGraph& from) { KeepSettings(SlotGraph, m_
 
 void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix, m_matrix, from); }
 
+void CVexoViewPart::KeepPlaceDiagSettings(CPlaceDiag& from) { KeepSettings(SlotPlaceDiag, m_placeDiag, from); }
+
 void CVexoViewPart::KeepTableSettings(CGridTable& from) { KeepSettings<CGridTable>(SlotTable, Grid, from); }
 
 bool CVexoViewPart::ReadTableSettings(CGridTable& into) {
