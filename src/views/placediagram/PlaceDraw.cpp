@@ -222,7 +222,8 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
                 }
                 break;
             case DataType::Place:
-                if (auto* p = dynamic_cast<CPlace*>(o); p && m_marks.insert(p).second) DrawPlaceTasks(g, row, *p);
+                if (auto* p = dynamic_cast<CPlace*>(o); p && selected && m_marks.insert(p).second)
+                    DrawPlaceTasks(g, row, *p);
                 break;
             case DataType::Project:
                 if (auto* p = dynamic_cast<CProject*>(o)) DrawProjectTasks(g, *p);
