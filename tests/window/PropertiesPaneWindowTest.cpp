@@ -25,6 +25,27 @@ namespace {
 constexpr int kDurationField = 56;
 constexpr int kActualRow = 100000;
 
+// Clicks the button of a pane row's editor until the dialog of class `cls`
+// shows: the button comes with the editor, after the row's click is taken,
+// and a refill of the pane that a busy machine brings late takes the editor
+// and a click on its button away; the button then comes again.
+bool OpenRowDialog(Program& lumora, const Rect& at, const std::string& cls) {
+    for (int k = 0; k < 3; ++k) {
+        std::optional<WindowInfo> button;
+        const bool found = WaitUntil([&] {
+            for (const WindowInfo& w : lumora.Windows())
+                if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y &&
+                    w.rect.Bottom() >= at.Centre().y)
+                    button = w;
+            return button.has_value();
+        });
+        if (!found) return false;
+        lumora.Click(button->rect.Centre());
+        if (lumora.WaitForWindow(cls, {}, std::chrono::seconds(10))) return true;
+    }
+    return false;
+}
+
 
 // A tool of the pane's bar: its button, checked when its value is "1".
 struct PaneTool {
@@ -114,11 +135,9 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     lumora.Click(folder->rect.Centre());
     folder = PaneRowOf(lumora, 15);
     ASSERT_TRUE(folder);
-    lumora.Click({folder->rect.Right() - 8, folder->rect.y + folder->rect.h / 2});
     // The folder typed into the dialog's path box, then Enter.
     {
-        auto dialog = lumora.WaitForWindow("CFolderDialog");
-        ASSERT_TRUE(dialog) << "the folder dialog";
+        ASSERT_TRUE(OpenRowDialog(lumora, folder->rect, "CFolderDialog")) << "the folder dialog";
         auto path = lumora.FindWindow("wxTextCtrl", {}, [](const WindowInfo& w) { return w.name == L"FolderPath"; });
         ASSERT_TRUE(path) << "its path box";
         lumora.Screenshot("pane-options-folder-dialog");
@@ -410,23 +429,7 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
     // The selected row's own button.
     const Rect at = row->rect;
-    // The button comes with the row's editor, after the click is taken; a
-    // refill of the pane that a busy machine brings late takes the editor
-    // and a click on its button away, and the button comes again.
-    bool opened = false;
-    for (int k = 0; k < 3 && !opened; ++k) {
-        std::optional<WindowInfo> button;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (const WindowInfo& w : lumora.Windows())
-                if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y &&
-                    w.rect.Bottom() >= at.Centre().y)
-                    button = w;
-            return button.has_value();
-        })) << "the row's button";
-        lumora.Click(button->rect.Centre());
-        opened = lumora.WaitForWindow("wxDialog", {}, std::chrono::seconds(10)).has_value();
-    }
-    ASSERT_TRUE(opened) << "the area style dialog";
+    ASSERT_TRUE(OpenRowDialog(lumora, at, "wxDialog")) << "the area style dialog";
     // Kind: hatch, pattern 5, then OK.
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("pane-style-dialog");
