@@ -220,9 +220,12 @@ TEST(MatrixWindow, PlacesByTaskPoolsShowEachFloorsPlannedAmountUnderTheBuildings
     const int poolPart = o.part;
     MatrixState m = o.matrix;
     auto& planned = o.planned;
-    // The cells are laid out before their fills reach the screen.
+    // The cells are laid out before their fills reach the screen, and a
+    // busy machine lays the parts out again later: cells and picture are
+    // taken together.
     const Image shot = WaitForPicture(lumora, [&](const Image& img) {
-        return std::none_of(m.cells.begin(), m.cells.end(),
+        m = AskMatrix(lumora, poolPart);
+        return !m.cells.empty() && std::none_of(m.cells.begin(), m.cells.end(),
                             [&](const MatrixText& c) { return IsWhite(img.At(c.rect.x + 4, c.rect.y + 3)); });
     });
     lumora.Screenshot("matrix-2-places-by-pools");
