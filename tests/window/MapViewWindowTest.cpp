@@ -387,7 +387,15 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
         for (int i = 0; i < project->Tasks.GetSize(); ++i)
             if (!static_cast<CTask*>(project->Tasks.GetAt(i))->GetFirstChildTask()) ++leaves;
         ASSERT_GT(map.toggle.w, 0);
-        lumora.Click(map.toggle.Centre());
+        // A click the page's first load takes away is given again, until
+        // the switch shows all rows.
+        const int was = map.selection;
+        for (int k = 0; k < 3; ++k) {
+            lumora.Click(map.toggle.Centre());
+            if (WaitUntil([&] { return AskMap(lumora, 0).selection != was; }, std::chrono::seconds(10),
+                          std::chrono::milliseconds(100)))
+                break;
+        }
         // The click may reach the switch after the first answer.
         int count = -1;
         WaitUntil([&] { return (count = WaitForPage(lumora, 0).count) == leaves; }, std::chrono::seconds(30),
