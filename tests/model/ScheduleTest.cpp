@@ -126,6 +126,60 @@ TEST_F(RescheduleTest, PushedDatesFollowTheLinkRules) {
     EXPECT_EQ(succ[3]->Plan.Finish, At(2024, 3, 7, 12));
 }
 
+// The run's own order of a summary's pushes: A leads summary S start-start
+// with 2 h; when S's first sub-task moves, S's finish pushes B, which dates
+// S afresh from its sub-tasks, the second not yet moved. Each sub-task still
+// follows S's pushed start. An SF link elsewhere or none: the run steps in
+// link order or by rank.
+class RunOrderTest : public TaskTest {
+protected:
+    void SetUp() override {
+        TaskTest::SetUp();
+        project->StatusTime = 0;
+        project->SummaryTask.MustStart = At(2024, 3, 4, 8);
+    }
+    void Build(bool unranked) {
+        a = Task(L"A", 8);
+        s = AddTask(L"S");
+        for (int k = 0; k < 3; ++k) sub[k] = Task(L"S" + std::to_wstring(k), 8, s);
+        CTask* b = Task(L"B", 8);
+        CLink* lead = Link(a, s, LinkType::StartStart);
+        ASSERT_NE(lead, nullptr);
+        lead->Lag = CPeriod(2 * 3600);
+        ASSERT_NE(Link(s, b), nullptr);
+        if (unranked) {
+            ASSERT_NE(Link(Task(L"X", 8), Task(L"Y", 8), LinkType::StartFinish), nullptr);
+        }
+    }
+    CTask* Task(const std::wstring& name, int hours, CTask* parent = nullptr) {
+        CTask* t = AddTask(name, parent);
+        t->Plan.Dur = hours * 3600;
+        return t;
+    }
+    CTask* a = nullptr;
+    CTask* s = nullptr;
+    CTask* sub[3] = {};
+};
+
+// A task that only finish links reach has no start of its own: it starts
+// where the chains start, and its StartNoEarlier holds, not at the floor of
+// the pass; the link moves its finish only.
+TEST_F(RunOrderTest, ATaskOnlyFinishLinksReachStartsAtTheProjectStart) {
+    CTask* p = Task(L"P", 8);
+    p->MustStart = At(2024, 3, 11, 8);
+    CTask* sf = Task(L"SF", 16);
+    CTask* ff = Task(L"FF", 8);
+    ff->StartNoEarlier = At(2024, 3, 5, 12);
+    ASSERT_NE(Link(p, sf, LinkType::StartFinish), nullptr);
+    ASSERT_NE(Link(p, ff, LinkType::FinishFinish), nullptr);
+    project->Recalculate();
+    EXPECT_EQ(sf->Plan.Start, At(2024, 3, 4, 8));
+    // P's start moved back to working time: the Friday's end.
+    EXPECT_EQ(sf->Plan.Finish, At(2024, 3, 8, 16));
+    EXPECT_EQ(ff->Plan.Start, At(2024, 3, 5, 12));
+    EXPECT_EQ(ff->Plan.Finish, At(2024, 3, 11, 16));
+}
+
 // 100,000 buffered tasks on one place chain, each starting when its place
 // predecessor has finished (PctBuffer 1), and as many in one finish-start
 // chain of links: lengthening the head moves the whole chain, through the

@@ -480,13 +480,17 @@ void CProject::CalcEarlyDates() {
     shape.Keep(runLinks);
     const RunOrder order(runLinks, false, shape.OrderedForward(), shape.Monotone(), partial && partial->LoopFree ? &partial->Tasks : nullptr);
     const propagation::Order* byRank = order.Get();
+    // Where a chain starts: the status date, else the project's fixed
+    // start, else now.
+    auto chainStart = [&] {
+        if (StatusTime > 0) return StatusTime = next(StatusTime);
+        return summaryStart > 0 ? summaryStart : TIME::Now();
+    };
     // The start tasks.
     for (int i : startCandidates) {
         CTask* t = TaskAt(Tasks, i);
         if (!IsStartTask(t) || t->PlacePred) continue;
-        TimeValue d;
-        if (StatusTime > 0) d = StatusTime = next(StatusTime);
-        else d = summaryStart > 0 ? summaryStart : TIME::Now();
+        const TimeValue d = chainStart();
         RunSteps(byRank, [&] { t->SetEarlyStart(d); });
         if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
     }
@@ -500,8 +504,9 @@ void CProject::CalcEarlyDates() {
                 if (t->Plan.Start > kFloorDate) {
                     t->SetEarlyStart(t->Plan.Start);
                 } else {
-                    StatusTime = next(StatusTime);
-                    t->SetEarlyStart(StatusTime);
+                    // A task that only finish links reach starts where a
+                    // chain does, not at the floor of the pass.
+                    t->SetEarlyStart(chainStart());
                 }
             } else {
                 t->InitSummaryDates();
