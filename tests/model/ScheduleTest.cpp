@@ -161,6 +161,18 @@ protected:
     CTask* sub[3] = {};
 };
 
+TEST_F(RunOrderTest, EverySubTaskFollowsTheSummarysPushedStart) {
+    for (bool unranked : {false, true}) {
+        SCOPED_TRACE(unranked);
+        Build(unranked);
+        project->Recalculate();
+        for (CTask* t : sub) EXPECT_EQ(t->Plan.Start, At(2024, 3, 4, 10)) << t->Name;
+        EXPECT_EQ(s->Plan.Start, At(2024, 3, 4, 10));
+        project->Tasks.RemoveAll();
+        project->Links.RemoveAll();
+    }
+}
+
 // A task that only finish links reach has no start of its own: it starts
 // where the chains start, and its StartNoEarlier holds, not at the floor of
 // the pass; the link moves its finish only.

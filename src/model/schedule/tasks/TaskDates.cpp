@@ -70,10 +70,14 @@ void SubTaskStartStep(const Step& s) {
     CTask* parent = c->ParentTask();
     if (c->IsLeaf() && c->Act.Start >= 1) c->SetEarlyStart(c->Act.Start);
     else if (c->Plan.Start == 0) c->SetEarlyStart(schedule::ProjectStart(c));
+    // The parent's start as the push left it: a step that waited in the
+    // queue may find the parent rolled back to its sub-tasks' earliest
+    // start meanwhile, which this step is to lift.
+    const TimeValue parentStart = parent ? std::max(t, parent->Plan.Start) : 0;
     if (const TimeValue ms = c->GetMustStart(); ms > t) {
         c->SetEarlyStart(ms);
-    } else if (parent && c->GetStart(false) <= parent->Plan.Start && !c->PlacePred) {
-        c->SetEarlyStart(parent->Plan.Start);
+    } else if (parent && c->GetStart(false) <= parentStart && !c->PlacePred) {
+        c->SetEarlyStart(parentStart);
     }
 }
 
