@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <algorithm>
@@ -43,6 +44,8 @@ struct EditedDocument {
             resources.Add(pool);
         }
         CProject& p = *g.project;
+        // Names make the labels a planner picks a predecessor by.
+        for (CBaseData* d : p.Tasks) static_cast<CTask*>(d)->Name = Format(L"T%d", d->Id);
         int id = 0;
         for (CBaseData* d : p.Tasks) {
             auto* t = static_cast<CTask*>(d);
@@ -142,11 +145,19 @@ std::vector<int64_t> RollUpValues(CVexoDoc& doc) {
     return v;
 }
 
+// The link edits a run of edits made.
+struct EditCounts {
+    int inserted = 0, deleted = 0, retyped = 0;
+    // Whether the last edit was one of a link: such an edit changes the
+    // run's parts and runs whole.
+    bool linkEdit = false;
+};
+
 // One random edit of the kinds a planner makes, the same in both documents:
-// a duration, a fixed or earliest start, the predecessors typed into a
-// task, another place, an assignment's amount, and now and then the
-// project's own start.
-void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole) {
+// a duration, a fixed or earliest start, a predecessor typed into a task, a
+// link deleted or given another type or lag, another place, an
+// assignment's amount, and now and then the project's own start.
+void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole, EditCounts* counts = nullptr) {
     CVexoDoc& doc = d.doc();
     CProject& p = d.project();
     // The other document runs whole: a run asked for before the gesture
@@ -161,27 +172,45 @@ void RandomEdit(EditedDocument& d, std::mt19937& rng, bool whole) {
     };
     CTask* t = pick();
     const unsigned kind = rng() % 100;
+    CLink* link = p.Links.GetSize() > 0 ? static_cast<CLink*>(p.Links[static_cast<int>(rng() % static_cast<unsigned>(p.Links.GetSize()))]) : nullptr;
     CEditCommit commit(&doc);
+    if (counts) counts->linkEdit = kind >= 58 && kind < 74;
     if (kind < 45) {
         commit.Field(t, TaskField::PlanDur);
         std::wstring text = std::to_wstring(1 + rng() % 9);
         t->SetFieldText(TaskField::PlanDur, text);
-    } else if (kind < 60) {
+    } else if (kind < 58) {
         const int field = rng() % 2 ? TaskField::MustStart : TaskField::StartNoEarlier;
         commit.Field(t, field);
         // Clear it again as often as set it.
         const TimeValue date = rng() % 2 ? 0 : TIME::MakeTime(2025, 2 + static_cast<int>(rng() % 10), 3, 8);
         t->SetDateValue(field, date);
-    } else if (kind < 75) {
-        // The predecessors typed in: one more earlier task, or none.
-        commit.Field(t, TaskField::Predecessors);
+    } else if (kind < 65) {
+        // A predecessor typed in as the planner picks it, by its label: an
+        // earlier task (a later one may close a loop, which is refused).
+        CTask* other = p.Tasks.GetTask(static_cast<int>(rng() % static_cast<unsigned>(n)));
         std::wstring text;
-        if (rng() % 3) {
-            const int id = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::max(1, t->Id - 1)));
-            if (id < t->Id) text = std::to_wstring(id);
-        }
+        other->GetLabel(text, 3);
+        const int before = p.Links.GetSize();
+        commit.Field(t, TaskField::Predecessors);
         t->SetFieldText(TaskField::Predecessors, text);
-    } else if (kind < 80) {
+        if (counts) counts->inserted += p.Links.GetSize() - before;
+    } else if (kind < 69 && link) {
+        // A link deleted in the link table.
+        commit.Elements(&p.Links, {link->Id});
+        p.DeleteLink(link);
+        if (counts) ++counts->deleted;
+    } else if (kind < 72 && link) {
+        static const wchar_t* kTypes[] = {L"SS", L"FS", L"SF", L"FF"};
+        commit.Field(link, 10);
+        std::wstring text = kTypes[rng() % 4];
+        link->SetFieldText(10, text);
+        if (counts) ++counts->retyped;
+    } else if (kind < 74 && link) {
+        commit.Field(link, 13);
+        std::wstring text = std::to_wstring(rng() % 4);
+        link->SetFieldText(13, text);
+    } else if (kind < 79) {
         // Onto another floor, out of its chain.
         commit.Field(t, TaskField::Place);
         t->SetPlace(d.g.floors[rng() % d.g.floors.size()], false);
@@ -237,7 +266,7 @@ struct Case {
     unsigned seed;
 };
 
-void RunCase(const Case& c) {
+void RunCase(const Case& c, EditCounts* total = nullptr) {
     UndoOptions options;
     PinnedClock clock;
     ScriptedMessageHost host;
@@ -245,11 +274,17 @@ void RunCase(const Case& c) {
     ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project()));
     ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc()));
     std::mt19937 a(c.seed), b(c.seed);
-    int restricted = 0;
+    int restricted = 0, otherEdits = 0, otherRollUps = 0;
+    EditCounts counts;
     for (int e = 0; e < c.edits; ++e) {
-        RandomEdit(partial, a, false);
+        const int rollUps = partial.project().PartialRun ? partial.project().PartialRun->SomeRollUps : 0;
+        RandomEdit(partial, a, false, &counts);
         RandomEdit(whole, b, true);
-        restricted += partial.project().PartialRun && partial.project().PartialRun->Valid ? 1 : 0;
+        if (!counts.linkEdit) {
+            ++otherEdits;
+            restricted += partial.project().PartialRun && partial.project().PartialRun->Valid ? 1 : 0;
+            otherRollUps += partial.project().PartialRun ? partial.project().PartialRun->SomeRollUps - rollUps : 0;
+        }
         ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project())) << "edit " << e << " of seed " << c.seed;
         ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc())) << "edit " << e << " of seed " << c.seed;
         if (e % 10 == 9) {
@@ -257,22 +292,34 @@ void RunCase(const Case& c) {
         }
     }
     EXPECT_TRUE(SameBytes(partial.doc(), whole.doc()));
-    // The edits of a flat project mostly ran over their parts alone, and
-    // so did their roll-ups into places and resources.
+    if (total) {
+        total->inserted += counts.inserted;
+        total->deleted += counts.deleted;
+        total->retyped += counts.retyped;
+    }
+    // The edits of a flat project other than link edits mostly ran over
+    // their parts alone, and so did their roll-ups into places and
+    // resources.
     if (c.subTasksPerParent == 0) {
-        EXPECT_GT(restricted, c.edits / 2);
-        EXPECT_GT(partial.project().PartialRun->SomeRollUps, c.edits);
+        EXPECT_GT(restricted, otherEdits / 2);
+        EXPECT_GT(otherRollUps, otherEdits);
     }
 }
 
 TEST(PartialRun, ThousandRandomEditsGiveTheWholeRunsValuesBitForBit) {
     // Flat projects of 50 buildings, from a few tasks a building to many,
     // and one of summary tasks, which always run whole.
+    EditCounts total;
     for (const Case& c : {Case{1200, 0, 400, 1}, Case{3000, 0, 350, 2}, Case{700, 0, 150, 3}, Case{1500, 6, 100, 4}}) {
         SCOPED_TRACE(c.seed);
-        RunCase(c);
+        RunCase(c, &total);
         if (HasFatalFailure()) return;
     }
+    // The typed predecessors made links, and links went and changed type.
+    EXPECT_GT(total.inserted, 40);
+    EXPECT_GT(total.deleted, 20);
+    EXPECT_GT(total.retyped, 15);
+    std::printf("links: %d typed in, %d deleted, %d retyped\n", total.inserted, total.deleted, total.retyped);
 }
 
 TEST(PartialRun, ResourceTreesSummedSideBySideGiveTheWholeRunsSums) {
