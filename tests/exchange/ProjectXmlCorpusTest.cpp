@@ -190,6 +190,11 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
              ASSERT_TRUE(t);
              EXPECT_EQ(Iso(t->Act.Finish), "2027-01-05T17:00");
              EXPECT_EQ(Iso(t->Act.Start), "2027-01-05T17:00");
+             // What the task shows: done at its actual finish, not at the
+             // next morning's first working instant.
+             EXPECT_EQ(Iso(t->GetFinish()), "2027-01-05T17:00");
+             EXPECT_EQ(Iso(t->Plan.Finish), "2027-01-05T17:00");
+             EXPECT_EQ(Iso(t->ActMoment), "2027-01-05T17:00");
          }},
         {"exceptions.xml",
          [](CVexoDoc& d, const projxml::ImportResult&) {

@@ -287,6 +287,39 @@ TEST_F(TaskValueRangeTest, TotalFloatThroughAHugeSuccessorFloatStaysPositive) {
     EXPECT_EQ(p->TotalFloat.Seconds, 2 * 28800);
 }
 
+// A finished task shows its actual finish after the run, also when it took
+// no working time and ended at a day's end (adding no working time there
+// gives the next morning); its successor starts at the next working instant.
+TEST_F(TaskValueRangeTest, AFinishedTaskEndsAtItsActualFinishAfterTheRun) {
+    struct Case {
+        const char* label;
+        TimeValue start, finish;
+        int64_t dur;
+    };
+    const Case cases[] = {
+        {"no working time at a day's end", At(2024, 3, 5, 16), At(2024, 3, 5, 16), 0},
+        {"no working time at noon", At(2024, 3, 5, 12), At(2024, 3, 5, 12), 0},
+        {"a whole day", At(2024, 3, 5, 8), At(2024, 3, 5, 16), 28800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CTask* t = AddTask(L"Done");
+        CTask* next = AddTask(L"Next");
+        next->Plan.Dur = 28800;
+        ASSERT_NE(Link(t, next, LinkType::FinishStart), nullptr);
+        t->Plan.Dur = c.dur;
+        t->Act.Start = c.start;
+        t->Act.Finish = c.finish;
+        t->Act.Dur = c.dur;
+        project->Recalculate();
+        EXPECT_EQ(t->Act.Finish, c.finish);
+        EXPECT_EQ(t->Plan.Finish, c.finish);
+        EXPECT_EQ(t->GetFinish(), c.finish);
+        EXPECT_EQ(t->ActMoment, c.finish);
+        EXPECT_EQ(next->GetStart(), c.finish == At(2024, 3, 5, 16) ? At(2024, 3, 6, 8) : c.finish);
+    }
+}
+
 TEST(DateMemoTest, GivesTheCalendarsOwnDateWhateverItHeldBefore) {
     CCalendar five;
     five.AddException(TIME::MakeTime(2024, 12, 24), TIME::MakeTime(2024, 12, 26), L"Christmas");

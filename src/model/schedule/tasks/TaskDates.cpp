@@ -458,7 +458,12 @@ void CTask::CalcDates(int /*flag*/) {
     const TimeValue f = AddWork(cal, start, d);
     TimeValue target = f;
     bool constrained = true;
-    if (!bounded) {
+    if (Act.Start >= 1 && Act.Finish >= 1) {
+        // A finished task ends at its actual finish: a task done in no
+        // working time at a day's end keeps that end, which adding zero
+        // working time would move to the next morning.
+        target = Act.Finish;
+    } else if (!bounded) {
         constrained = false;
     } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
         target = mf;
