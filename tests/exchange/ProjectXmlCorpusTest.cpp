@@ -5,6 +5,7 @@
 // unchanged, and our own XML of each imported document imports again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -356,6 +357,10 @@ TEST_F(ProjectXmlCorpus, ExportValuesHaveTheFormatsForms) {
                                                  "PercentComplete)></")),
               false);
     EXPECT_EQ(text.find("/h<"), std::string::npos);
+    // The carpenters' rate as a plain number per hour.
+    EXPECT_TRUE(std::regex_search(text, std::regex("<Name>Carpenters</Name>[^]*?<StandardRate>5(\\.0+)?</StandardRate>\\s*"
+                                                   "<StandardRateFormat>2</StandardRateFormat>")))
+        << text.substr(std::min(text.find("<Resources>"), text.size()), 600);
     EXPECT_EQ(text.find(" </PercentComplete>"), std::string::npos);
     EXPECT_NE(text.find("<PercentComplete>83</PercentComplete>"), std::string::npos);
     EXPECT_TRUE(std::regex_search(text, std::regex("<Work>PT24H0M0S</Work>\\s*</Baseline>")));

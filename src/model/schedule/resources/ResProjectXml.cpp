@@ -14,6 +14,18 @@
 
 namespace lumora {
 
+namespace {
+
+bool NonZeroRate(double v) { return std::isfinite(v) && v != 0.0; }
+
+std::wstring RateText(double v) {
+    std::wstring t;
+    CNumber(v).Format(t, 2, false, true);
+    return t;
+}
+
+}  // namespace
+
 bool CResourcePool::WriteMSPDI(void* writer, int) {
     auto* w = static_cast<IXmlWriter*>(writer);
     if (!w) return false;
@@ -43,7 +55,9 @@ bool CResourcePool::WriteMSPDI(void* writer, int) {
     w->WriteElementString(L"Work", hours(26));
     w->WriteElementString(L"ActualWork", hours(39));
     w->WriteElementString(L"RemainingWork", hours(174));
-    w->WriteElementString(L"StandardRate", number(35));
+    // The resource's own price per hour; without one, what its work costs
+    // an hour.
+    w->WriteElementString(L"StandardRate", NonZeroRate(DefHourCost.Value) ? RateText(DefHourCost.Value) : number(35));
     w->WriteElementString(L"StandardRateFormat", L"2");
     w->WriteElementString(L"Cost", number(31));
     w->WriteElementString(L"ActualCost", number(44));
