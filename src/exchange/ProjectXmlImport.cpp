@@ -8,6 +8,8 @@
 // or that fails on the way puts the document back exactly as it was, and
 // no step stays. A read file is one undo step of the whole model.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <strings.h>
 #include <cwctype>
@@ -141,6 +143,11 @@ private:
             m_resource = static_cast<CResourcePool*>(m_doc.ResourcePools().NewElement());
             m_resourceDepth = m_depth;
             m_resourceCalendar = kNoUid;
+            m_resourceKind = 1;
+            m_costResource = false;
+            m_rate.reset();
+            m_rateFormat = 0;
+            m_materialLabel.clear();
         } else if (Is(name, "Assignment") && !m_task && !m_resource && !m_assignment) {
             m_assignmentDepth = m_depth;
             m_assignmentUid = kNoUid;
@@ -278,12 +285,38 @@ private:
             return;
         }
         if (r->Code.empty()) r->Code = r->Name;
+        ApplyKind(r);
         CResourcePoolArray& pool = m_doc.ResourcePools();
         pool.MakeUniqueCode(r->Code);
         pool.Add(r);
         if (m_resourceCalendar != kNoUid) m_resourceCalendars.push_back({r, m_resourceCalendar});
         m_resources[r->Id] = r;
         ++m_resourceCount;
+    }
+
+    // A resource's kind has no field of its own; what it says of the
+    // resource goes where the resource keeps it. A material's label is its
+    // unit and its rate a price per that unit. A work resource's rate is a
+    // price per hour when it is shown per hour; shown in another unit, the
+    // file does not say in which unit the number is, and it stays out. A
+    // cost resource has no rate.
+    void ApplyKind(CResourcePool* r) const {
+        const bool cost = m_resourceKind == 2 || m_costResource;
+        if (m_resourceKind == 0 && !cost) {
+            if (!m_materialLabel.empty()) r->Unit = m_materialLabel;
+            if (m_rate) r->DefUnitCost.Value = *m_rate;
+        } else if (!cost && m_rate && (m_rateFormat == 0 || m_rateFormat == 2)) {
+            r->DefHourCost.Value = *m_rate;
+        }
+    }
+
+    // An xsd:decimal, whatever the program's locale.
+    static std::optional<double> Decimal(const std::wstring& text) {
+        const std::string t = ToUtf8(Trim(text));
+        double v = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
     }
 
     void EndAssignment() {
@@ -446,6 +479,26 @@ private:
             m_resourceCalendar = std::clamp<long long>(Integer(value), -1, 0x7fffffff);
             return;
         }
+        if (name == "Type") {
+            m_resourceKind = static_cast<int>(std::clamp<long long>(Integer(value), -1, 100));
+            return;
+        }
+        if (name == "IsCostResource") {
+            m_costResource = WordIsTrue(value);
+            return;
+        }
+        if (name == "MaterialLabel") {
+            m_materialLabel = Trim(value);
+            return;
+        }
+        if (name == "StandardRate") {
+            m_rate = Decimal(value);
+            return;
+        }
+        if (name == "StandardRateFormat") {
+            m_rateFormat = static_cast<int>(std::clamp<long long>(Integer(value), -1, 100));
+            return;
+        }
         const int f = Field(m_doc.ResourcePools(), m_resourceFields, name);
         if (f < 0 || f == 1) return;
         r->SetFieldTextPlain(f, value);
@@ -597,6 +650,10 @@ private:
     int m_assignmentDepth = 0, m_linkDepth = 0, m_extendedDepth = 0;
     bool m_taskNull = false;
     long long m_taskCalendar = kNoUid, m_resourceCalendar = kNoUid, m_assignmentUid = kNoUid;
+    int m_resourceKind = 1, m_rateFormat = 0;
+    bool m_costResource = false;
+    std::optional<double> m_rate;
+    std::wstring m_materialLabel;
     TimeValue m_fileStart = 0, m_fileFinish = 0, m_projectStart = 0, m_startBeforeActual = 0;
     double m_percent = 0;
     bool m_actualStartSeen = false, m_otherActual = false;

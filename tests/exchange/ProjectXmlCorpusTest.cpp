@@ -240,8 +240,26 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
          }},
         {"resource-kinds.xml",
          [](CVexoDoc& d, const projxml::ImportResult& r) {
-             EXPECT_EQ(r.resources, 4);
-             EXPECT_EQ(d.ResourcePools().GetSize(), 4);
+             EXPECT_EQ(r.resources, 6);
+             ASSERT_EQ(d.ResourcePools().GetSize(), 6);
+             // The kind has no field: a material keeps its label as its
+             // unit and its rate as a price per unit, a work resource its
+             // rate per hour (not one shown per day), a cost resource none.
+             struct Rates {
+                 const wchar_t* name;
+                 const wchar_t* unit;
+                 double hour, perUnit;
+             };
+             const Rates expected[] = {{L"Mason", L"", 45, 0},      {L"Concrete", L"m3", 0, 120}, {L"Permit fee", L"", 0, 0},
+                                       {L"Travel", L"", 0, 0},      {L"Crane", L"", 0, 0},        {L"Welder", L"", 52.5, 0}};
+             for (const Rates& e : expected) {
+                 SCOPED_TRACE(ToUtf8(e.name));
+                 auto* res = static_cast<CResourcePool*>(d.ResourcePools().FindByFieldText(e.name, 11));
+                 ASSERT_TRUE(res);
+                 EXPECT_EQ(res->Unit, e.unit);
+                 EXPECT_DOUBLE_EQ(res->DefHourCost.Value, e.hour);
+                 EXPECT_DOUBLE_EQ(res->DefUnitCost.Value, e.perUnit);
+             }
          }},
         {"bom-no-version.xml",
          [](CVexoDoc& d, const projxml::ImportResult& r) {
