@@ -48,7 +48,6 @@ std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& 
     return failed;
 }
 
-bool Is(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
 long long Integer(const std::wstring& text) { return LeadingInteger(Trim(text)); }
 

@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <strings.h>
 
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
@@ -16,6 +19,7 @@
 
 namespace lumora {
 class CVexoDoc;
+class CXmlPullReader;
 }
 
 namespace lumora::projxml {
@@ -42,7 +46,11 @@ std::wstring RefusedLinksText(const std::vector<std::wstring>& links);
 
 // Element names stay as the file spells them (UTF-8); the names compared
 // with are ASCII.
-bool Is(const std::string& a, const char* b);
+// The lengths first: the reader asks this of every element against a list
+// of names, and nearly every name differs in length.
+inline bool Is(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), b.size()) == 0;
+}
 long long Integer(const std::wstring& text);
 // "2024-03-01T08:00:00" (the time may be left out); 0 when it does not read.
 TimeValue IsoTime(const std::wstring& text);
@@ -88,8 +96,11 @@ public:
     // none) get ids that no other calendar has.
     void Complete();
 
-    // The line of the node being read, for refusals.
+    // The line of the node being read, for refusals: the reader's, when
+    // one is given, else as set.
     int Line = 0;
+    const CXmlPullReader* Source = nullptr;
+    int At() const;
 
 private:
     void NewException(bool fromDayType);
