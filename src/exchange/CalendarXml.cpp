@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/XmlReader.h"
 
 namespace lumora::projxml {
 
@@ -292,7 +293,7 @@ void CCalendarXmlReader::EndException() {
         TIME::Fields f;
         TIME::Split(a, f);
         if (f.year + h->RepeatCount - 1 > 2099)
-            throw Refusal{Line, Format(L"an exception recurs beyond the year 2099")};
+            throw Refusal{At(), Format(L"an exception recurs beyond the year 2099")};
         // The copies are kept within the exception's span: it reaches
         // to the last year's day.
         const TimeValue last = TIME::MakeTime(f.year + h->RepeatCount - 1, h->RepeatMonth + 1, std::max(1, h->RepeatDay));
@@ -336,6 +337,8 @@ void CCalendarXmlReader::EndCalendar() {
     m_read.push_back(read);
     ++m_calendars;
 }
+
+int CCalendarXmlReader::At() const { return Source ? Source->Line() : Line; }
 
 CCalendar* CCalendarXmlReader::ByFileUid(long long uid) const {
     for (const Read& r : m_read) {
@@ -420,7 +423,7 @@ void CCalendarXmlReader::DayText(const std::string& name, std::wstring& value) {
         } else if (name == "Occurrences") {
             const long long k = Integer(value);
             if (k < 0 || k > kMaxOccurrences)
-                throw Refusal{Line, Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
+                throw Refusal{At(), Format(L"an exception recurs %lld times; at most %d are read", k, kMaxOccurrences)};
             m_repeatCount = static_cast<int>(k);
         } else if (name == "Month") {
             m_repeatMonth = static_cast<int>(std::clamp<long long>(Integer(value), 0, 11));

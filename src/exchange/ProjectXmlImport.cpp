@@ -78,17 +78,20 @@ public:
         CXmlPullReader r;
         r.SetCdataAsText(true);
         if (!r.OpenFile(path)) throw Refusal{r.Line(), r.Reason()};
+        // Lines are looked up only for the few nodes that need one.
+        m_source = &r;
+        m_cal.Source = &r;
         for (;;) {
             const CXmlPullReader::Node n = r.Next();
             if (n == CXmlPullReader::Node::Error) throw Refusal{r.Line(), r.Reason()};
             if (n == CXmlPullReader::Node::Eof) break;
-            m_line = r.Line();
-            m_cal.Line = m_line;
             if (n == CXmlPullReader::Node::Start) Start(r.NameUtf8());
             else if (n == CXmlPullReader::Node::End) End(r.NameUtf8());
             else Text(r.Text());
         }
-        if (!m_rootSeen) throw Refusal{m_line, L"the file holds no element"};
+        m_cal.Source = nullptr;
+        m_source = nullptr;
+        if (!m_rootSeen) throw Refusal{r.Line(), L"the file holds no element"};
         Finish(result);
     }
 
@@ -112,14 +115,14 @@ private:
         ++m_depth;
         if (m_rootSeen && m_cal.Start(name)) return;
         if (!m_rootSeen) {
-            if (!Is(name, "Project")) throw Refusal{m_line, L"the file is not project XML (its root is not Project)"};
+            if (!Is(name, "Project")) throw Refusal{Line(), L"the file is not project XML (its root is not Project)"};
             m_rootSeen = true;
         }
         if (Is(name, "Project")) {
             if (!m_inProject) m_projectDepth = m_depth;
             m_inProject = true;
         } else if (Is(name, "Task") && !m_task && !m_resource && !m_assignment) {
-            m_taskLine = m_line;
+            m_taskLine = Line();
             m_taskDepth = m_depth;
             m_taskNull = false;
             m_taskCalendar = kNoUid;
@@ -194,7 +197,7 @@ private:
             if (m_link && depth == m_linkDepth) {
                 EndLinkLag();
                 if (m_link->Succ && m_link->XmlPredId >= 0 && m_link->XmlPredId == m_link->Succ->Id)
-                    throw Refusal{m_line, Format(L"task %d is linked to itself", m_link->XmlPredId)};
+                    throw Refusal{Line(), Format(L"task %d is linked to itself", m_link->XmlPredId)};
                 if (m_link->Succ) m_links.push_back(m_link);
                 else delete m_link;
                 m_link = nullptr;
@@ -671,7 +674,9 @@ private:
     std::vector<Unnumbered> m_unnumbered;
     FieldMap m_taskFields, m_linkFields, m_resourceFields, m_assignmentFields, m_projectFields;
     CCalendarXmlReader m_cal{m_doc, false};
-    int m_line = 0, m_taskLine = 0;
+    int m_taskLine = 0;
+    const CXmlPullReader* m_source = nullptr;
+    int Line() const { return m_source ? m_source->Line() : 0; }
     bool m_rootSeen = false;
     std::string m_element;
     bool m_inProject = false;

@@ -81,6 +81,7 @@ bool CXmlPullReader::OpenFile(const std::wstring& path) {
     m_reason.clear();
     m_parserMessage.clear();
     m_line = m_column = m_depth = 0;
+    m_located = true;
     {
         std::ifstream in(ToUtf8(path), std::ios::binary);
         std::string head(64 * 1024, '\0');
@@ -109,6 +110,7 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
     m_reason.clear();
     m_parserMessage.clear();
     m_line = m_column = m_depth = 0;
+    m_located = true;
     if (RefuseDoctype(m_memory.substr(0, 64 * 1024))) return false;
     m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);
     if (!m_reader) {
@@ -123,9 +125,15 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
 }
 
 // The line of the current node; its column when the parser still stands
-// on that line, else none (0).
-void CXmlPullReader::Where() {
+// on that line, else none (0). Found when first asked for: most nodes of a
+// file are never asked about.
+void CXmlPullReader::Where() { m_located = false; }
+
+void CXmlPullReader::Locate() const {
+    if (m_located) return;
+    m_located = true;
     xmlTextReaderPtr r = R(m_reader);
+    if (!r) return;
     const int parserLine = xmlTextReaderGetParserLineNumber(r);
     const xmlNodePtr node = xmlTextReaderCurrentNode(r);
     const long nodeLine = node ? xmlGetLineNo(node) : -1;
@@ -167,6 +175,7 @@ bool CXmlPullReader::RefuseDoctype(const std::string& head) {
 }
 
 CXmlPullReader::Node CXmlPullReader::Stop(const std::wstring& reason) {
+    Locate();
     m_reason = reason;
     m_error = m_column > 0 ? Format(L"line %d, column %d: %s", m_line, m_column, reason)
                            : Format(L"line %d: %s", m_line, reason);
@@ -220,9 +229,10 @@ CXmlPullReader::Node CXmlPullReader::Next() {
             if (!m_parserMessage.empty()) {
                 m_line = m_parserLine;
                 m_column = m_parserColumn;
+                m_located = true;
                 return Stop(m_parserMessage);
             }
-            Where();
+            Locate();
             return Stop(L"malformed XML");
         }
         if (got == 0) {
@@ -234,11 +244,11 @@ CXmlPullReader::Node CXmlPullReader::Next() {
         const int type = xmlTextReaderNodeType(r);
         switch (type) {
             case XML_READER_TYPE_DOCUMENT_TYPE:
-                Where();
+                Locate();
                 return Stop(L"a document type declaration is not accepted");
             case XML_READER_TYPE_ENTITY_REFERENCE:
             case XML_READER_TYPE_ENTITY:
-                Where();
+                Locate();
                 return Stop(L"entity references are not accepted");
             case XML_READER_TYPE_ELEMENT: {
                 Where();

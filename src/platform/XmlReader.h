@@ -49,8 +49,14 @@ public:
     const std::wstring& Namespace() const;
     const std::wstring& Text() const { return m_text; }
     int Depth() const { return m_depth; }
-    int Line() const { return m_line; }
-    int Column() const { return m_column; }
+    int Line() const {
+        Locate();
+        return m_line;
+    }
+    int Column() const {
+        Locate();
+        return m_column;
+    }
     // "line L, column C: reason" (the column where it is known).
     const std::wstring& Error() const { return m_error; }
     // The reason alone.
@@ -73,6 +79,7 @@ private:
     void Release();
     Node Stop(const std::wstring& reason);
     void Where();
+    void Locate() const;
     bool RefuseDoctype(const std::string& head);
     bool ReadAttributes();
 
@@ -86,7 +93,9 @@ private:
     int m_parserLine = 0, m_parserColumn = 0;
     std::vector<Attribute> m_attributes;
     int m_maxDepth = kMaxDepth;
-    int m_depth = 0, m_line = 0, m_column = 0;
+    int m_depth = 0;
+    mutable int m_line = 0, m_column = 0;
+    mutable bool m_located = true;
     bool m_pendingEnd = false;
     bool m_cdataAsText = false;
     bool m_done = false;
