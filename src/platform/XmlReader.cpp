@@ -13,8 +13,10 @@ namespace {
 xmlTextReaderPtr R(void* p) { return static_cast<xmlTextReaderPtr>(p); }
 
 // No network, no entity substitution, no DTD loading or checking; the
-// parser's own size limits stay in force (no XML_PARSE_HUGE).
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
+// parser's own size limits stay in force (no XML_PARSE_HUGE). Blanks
+// between elements, which Next passes over like every blank text, are not
+// made into nodes at all.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOXINCNODE | XML_PARSE_NOBLANKS;
 
 std::wstring FromXml(const xmlChar* s) {
     return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::wstring();
