@@ -52,10 +52,33 @@ std::optional<Refusal> ReadOrRefuse(CVexoDoc& doc, const std::function<void()>& 
 
 long long Integer(const std::wstring& text) { return LeadingInteger(Trim(text)); }
 
+namespace {
+
+// The whole form "2024-03-01T08:00:00", which nearly every date of a file
+// has, read without the general scanner.
+bool PlainIsoTime(const std::wstring& t, int& y, int& mo, int& d, int& h, int& mi, int& s) {
+    if (t.size() != 19 || t[4] != L'-' || t[7] != L'-' || t[10] != L'T' || t[13] != L':' || t[16] != L':') return false;
+    auto num = [&](size_t at, size_t n, int& out) {
+        out = 0;
+        for (size_t k = at; k < at + n; ++k) {
+            if (t[k] < L'0' || t[k] > L'9') return false;
+            out = out * 10 + (t[k] - L'0');
+        }
+        return true;
+    };
+    return num(0, 4, y) && num(5, 2, mo) && num(8, 2, d) && num(11, 2, h) && num(14, 2, mi) && num(17, 2, s);
+}
+
+}  // namespace
+
 TimeValue IsoTime(const std::wstring& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    const std::string t = ToUtf8(Trim(text));
-    const int n = std::sscanf(t.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    int n = 6;
+    if (!PlainIsoTime(text, y, mo, d, h, mi, s)) {
+        y = mo = d = h = mi = s = 0;
+        const std::string t = ToUtf8(Trim(text));
+        n = std::sscanf(t.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    }
     if (n < 3 || y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return 0;
     if (y < 1970 || y > 2100) return 0;
