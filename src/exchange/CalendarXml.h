@@ -48,7 +48,7 @@ std::wstring RefusedLinksText(const std::vector<std::wstring>& links);
 // with are ASCII.
 // The lengths first: the reader asks this of every element against a list
 // of names, and nearly every name differs in length.
-inline bool Is(const std::string& a, std::string_view b) {
+inline bool Is(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), b.size()) == 0;
 }
 long long Integer(const std::wstring& text);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -372,7 +373,9 @@ private:
         }
     }
 
-    void LinkText(const std::string& name, std::wstring& value) {
+    void LinkText(const std::string& element, std::wstring& value) {
+        // The names are compared as views: their lengths first.
+        const std::string_view name = element;
         if (Trim(value).empty()) return;
         if (name == "PredecessorUID") {
             m_link->XmlPredId = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
@@ -384,12 +387,13 @@ private:
         } else if (name == "LagFormat") {
             m_lagFormat = static_cast<int>(std::clamp<long long>(Integer(value), 0, 1000));
         } else {
-            const int f = Field(m_p.Links, m_linkFields, name);
+            const int f = Field(m_p.Links, m_linkFields, element);
             if (f >= 0 && f != 11 && f != 13) m_link->SetFieldTextPlain(f, value);
         }
     }
 
-    void TaskText(const std::string& name, std::wstring& value) {
+    void TaskText(const std::string& element, std::wstring& value) {
+        const std::string_view name = element;
         CTask* t = m_task;
         if (m_inBaseline) {
             int f = -1;
@@ -447,7 +451,7 @@ private:
         if (Is(name, "ID")) return;  // the running number of the file
         if (value.empty()) return;
         if (IsDateElement(name) && IsoTime(value) <= 0) return;  // a date that does not read is left out
-        const int f = Field(m_p.Tasks, m_taskFields, name);
+        const int f = Field(m_p.Tasks, m_taskFields, element);
         if (f < 0) return;
         if (f == TaskField::MustStart) m_manualStart = Trim(value);
         if (f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour) value = HoursOf(Trim(value));
@@ -455,10 +459,10 @@ private:
         if (f == TaskField::Name && m_tasks % 256 == 0) m_doc.ShowMessageBar(L"Task: " + t->Name);
     }
 
-    static bool IsDateElement(const std::string& name) {
-        static const char* const kDates[] = {"Start", "Finish", "ActualStart", "ActualFinish", "Deadline",
-                                             "ManualStart", "ManualFinish", "Stop", "Resume", "CreateDate"};
-        for (const char* d : kDates) {
+    static bool IsDateElement(std::string_view name) {
+        static constexpr std::string_view kDates[] = {"Start",       "Finish",       "ActualStart", "ActualFinish", "Deadline",
+                                                      "ManualStart", "ManualFinish", "Stop",        "Resume",       "CreateDate"};
+        for (const std::string_view d : kDates) {
             if (name == d) return true;
         }
         return false;
@@ -471,7 +475,8 @@ private:
         return duration;
     }
 
-    void ResourceText(const std::string& name, std::wstring& value) {
+    void ResourceText(const std::string& element, std::wstring& value) {
+        const std::string_view name = element;
         CResourcePool* r = m_resource;
         if (Is(name, "UID")) {
             r->Id = static_cast<int32_t>(std::clamp<long long>(Integer(value), -1, 0x7fffffff));
@@ -502,12 +507,13 @@ private:
             m_rateFormat = static_cast<int>(std::clamp<long long>(Integer(value), -1, 100));
             return;
         }
-        const int f = Field(m_doc.ResourcePools(), m_resourceFields, name);
+        const int f = Field(m_doc.ResourcePools(), m_resourceFields, element);
         if (f < 0 || f == 1) return;
         r->SetFieldTextPlain(f, value);
     }
 
-    void AssignmentText(const std::string& name, std::wstring& value) {
+    void AssignmentText(const std::string& element, std::wstring& value) {
+        const std::string_view name = element;
         CRes* a = m_assignment;
         if (Is(name, "UID")) {
             m_assignmentUid = Trim(value).empty() ? kNoUid : std::clamp<long long>(Integer(value), -1, 0x7fffffff);
@@ -528,12 +534,13 @@ private:
             a->SetFieldTextPlain(name == "ActualWork" ? 37 : 24, value);
             return;
         }
-        const int f = Field(m_p.Assignments, m_assignmentFields, name);
+        const int f = Field(m_p.Assignments, m_assignmentFields, element);
         if (f < 0 || f == 1 || f == 10 || f == 13) return;
         a->SetFieldTextPlain(f, value);
     }
 
-    void ProjectText(const std::string& name, std::wstring& value) {
+    void ProjectText(const std::string& element, std::wstring& value) {
+        const std::string_view name = element;
         if (value.empty()) return;
         CProject& p = m_p;
         if (name == "StartDate") {
@@ -545,12 +552,13 @@ private:
             p.SetFieldTextPlain(589, value);
             return;
         }
-        const int f = p.pArray ? Field(*p.pArray, m_projectFields, name) : -1;
+        const int f = p.pArray ? Field(*p.pArray, m_projectFields, element) : -1;
         if (f < 0) return;
         p.SetFieldTextPlain(f, value);
     }
 
-    void ExtendedText(const std::string& name, std::wstring& value) {
+    void ExtendedText(const std::string& element, std::wstring& value) {
+        const std::string_view name = element;
         if (name == "FieldID") {
             const long long id = Integer(value);
             m_fieldId = id >= 0 && id < 0x7fffffff ? static_cast<int>(id) : -1;
