@@ -339,9 +339,21 @@ namespace {
 // "#" flag).
 void AppendConversion(std::wstring& out, wchar_t c, bool plain, const TIME::Fields& f, TimeValue t);
 
+// "%d", or "%0*d" with the width: the digits written directly, since every
+// date of a file or table passes here several times.
 void AppendNumber(std::wstring& out, int value, int width, bool plain) {
-    if (plain) out += lumora::Format(L"%d", value);
-    else out += lumora::Format(L"%0*d", width, value);
+    wchar_t digits[16];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) out.push_back(L'-');
+    if (!plain) {
+        for (int pad = width - n - (value < 0 ? 1 : 0); pad > 0; --pad) out.push_back(L'0');
+    }
+    while (n > 0) out.push_back(digits[--n]);
 }
 
 void AppendPattern(std::wstring& out, const wchar_t* pattern, bool plain, const TIME::Fields& f, TimeValue t) {
@@ -401,7 +413,7 @@ void AppendConversion(std::wstring& out, wchar_t c, bool plain, const TIME::Fiel
         case L'x': AppendPattern(out, L"%m/%d/%y", plain, f, t); break;
         case L'X': AppendPattern(out, L"%H:%M:%S", plain, f, t); break;
         case L'y': AppendNumber(out, f.year % 100, 2, plain); break;
-        case L'Y': out += lumora::Format(L"%d", f.year); break;
+        case L'Y': AppendNumber(out, f.year, 0, true); break;
         case L'z': out += L"+0000"; break;
         case L'Z': break;  // wall-clock values carry no zone
         case L'%': out.push_back(L'%'); break;
