@@ -160,6 +160,8 @@ private:
             m_assignment->SetAmountMode(1);
             m_assignment->Plan.Dur = 0;
             m_assignmentTask = m_assignmentResource = -1;
+            m_assignmentWork = false;
+            m_assignmentStart = m_assignmentFinish = 0;
         } else if (Is(name, "PredecessorLink")) {
             if (!m_task || m_depth != m_taskDepth + 1) return;
             delete m_link;
@@ -335,6 +337,10 @@ private:
             delete a;
             return;
         }
+        // Work and span follow the task; an assignment that the file gives
+        // neither stays one of no duration, as the model makes it, and
+        // brings no work.
+        if (!m_assignmentWork && m_assignmentFinish <= m_assignmentStart) a->SetAmountMode(AmountMode::TasksStart);
         a->Resource = resource;
         a->Code = resource->Code;
         a->Name = resource->Code;
@@ -528,9 +534,12 @@ private:
             return;
         }
         if (value.empty()) return;
+        if (name == "Start") m_assignmentStart = IsoTime(value);
+        else if (name == "Finish") m_assignmentFinish = IsoTime(value);
         // Work comes as a duration; the setter takes hours.
         if (name == "Work" || Is(name, "RegularWork") || name == "ActualWork") {
             value = HoursOf(value);
+            if (name != "ActualWork" && TextToDouble(value) > 0) m_assignmentWork = true;
             a->SetFieldTextPlain(name == "ActualWork" ? 37 : 24, value);
             return;
         }
@@ -693,6 +702,8 @@ private:
     CResourcePool* m_resource = nullptr;
     CRes* m_assignment = nullptr;
     int32_t m_assignmentTask = -1, m_assignmentResource = -1;
+    bool m_assignmentWork = false;
+    TimeValue m_assignmentStart = 0, m_assignmentFinish = 0;
     CLink* m_link = nullptr;
     std::vector<CLink*> m_links;
     int m_pendingType = -1;

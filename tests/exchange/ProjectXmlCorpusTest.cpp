@@ -318,6 +318,45 @@ TEST_F(ProjectXmlCorpus, ExportsValidateRoundTripAndOwnXmlReimports) {
     }
     sources.push_back({"plain", [](CVexoDoc& d) { BuildPlainPlan(d); return true; }});
     sources.push_back({"sample", [](CVexoDoc& d) { BuildSampleProject(d); return true; }});
+    // The sample with a baseline on every task, the first task finished,
+    // the second under way and the third on a calendar of its own.
+    sources.push_back({"sample-progress", [](CVexoDoc& d) {
+                           BuildSampleProject(d);
+                           CProject* p = d.GetProject(0);
+                           auto* night = static_cast<CCalendar*>(d.Calendars().NewElement());
+                           night->Name = L"Late shift";
+                           for (int k = 1; k <= 5; ++k) night->WorkWeek.Days[k].SetSingleInterval(14 * 3600, 22 * 3600);
+                           for (int k = 6; k <= 7; ++k) night->WorkWeek.Days[k].Clear();
+                           night->WorkWeek.CalcWorkTimes();
+                           d.Calendars().Add(night);
+                           int n = 0;
+                           p->Tasks.ForEachInOutline([&](CBaseHier* h) {
+                               auto* t = static_cast<CTask*>(h);
+                               if (t->HasChildren()) return;
+                               t->TgtForWrite().Start = t->Plan.Start;
+                               t->TgtForWrite().Finish = t->Plan.Finish;
+                               t->TgtForWrite().Dur = t->Plan.Dur;
+                               t->TgtForWrite().Hour = 8.0 * (n + 1);
+                               std::wstring pct = n == 0 ? L"100" : L"25";
+                               if (n < 2) {
+                                   t->SetFieldText(TaskField::ActDurPct, pct);
+                               } else if (n == 2) {
+                                   t->CalendarId = night->Id;
+                                   t->CalendarCache.store(nullptr);
+                               }
+                               ++n;
+                           });
+                           d.RecalcAll();
+                           int finished = 0, started = 0;
+                           p->Tasks.ForEachInOutline([&](CBaseHier* h) {
+                               auto* t = static_cast<CTask*>(h);
+                               finished += t->Act.Finish > 0;
+                               started += t->Act.Start > 0 && t->Act.Finish == 0 && t->Act.Dur > 0;
+                           });
+                           EXPECT_EQ(finished, 1);
+                           EXPECT_EQ(started, 1);
+                           return true;
+                       }});
     for (const Source& s : sources) {
         SCOPED_TRACE(s.label);
         CVexoDoc first;
@@ -332,13 +371,9 @@ TEST_F(ProjectXmlCorpus, ExportsValidateRoundTripAndOwnXmlReimports) {
         EXPECT_TRUE(in.refusedLinks.empty());
         const std::wstring out2 = folder.File((s.label + ".2.xml").c_str());
         ASSERT_TRUE(SaveMSPXML(second, out2).ok);
-        // The built documents' task work comes from sources the file
-        // does not carry; their files are compared through the summary.
-        if (s.label != "plain" && s.label != "sample") {
-            EXPECT_EQ(ReadText(out2), ReadText(out1));
-        }
-        const bool places = s.label == "sample";
-        EXPECT_EQ(Summary(second, places, true), Summary(first, places, true));
+        EXPECT_EQ(ReadText(out2), ReadText(out1));
+        const bool places = s.label.rfind("sample", 0) == 0;
+        EXPECT_EQ(Summary(second, places, true, true), Summary(first, places, true, true));
 
         const std::wstring own = folder.File((s.label + ".own.xml").c_str());
         ASSERT_TRUE(ownxml::SaveXML(first, own).ok);

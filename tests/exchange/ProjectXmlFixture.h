@@ -57,7 +57,9 @@ inline std::vector<uint8_t> Bytes(CVexoDoc& doc) {
 
 // What the exchange carries of a document, in a form that compares.
 // With `spans`, the scheduled start and finish of every task too.
-inline std::string Summary(CVexoDoc& doc, bool stripPlaces = false, bool spans = false) {
+// With `full`, also each task's calendar, baseline and actuals and each
+// assignment's work and units.
+inline std::string Summary(CVexoDoc& doc, bool stripPlaces = false, bool spans = false, bool full = false) {
     std::ostringstream s;
     CProject* p = doc.GetProject(0);
     s << "tasks " << p->Tasks.GetSize() << "\n";
@@ -73,6 +75,12 @@ inline std::string Summary(CVexoDoc& doc, bool stripPlaces = false, bool spans =
           << t->GetStartNoLater() << " memo '" << ToUtf8(t->Extra().TaskMemo) << "' cost " << t->Plan.CostTask
           << " amount " << t->Plan.Amount;
         if (spans) s << " span " << t->GetStart() << "-" << t->GetFinish();
+        if (full) {
+            CCalendar* cal = t->CalendarId >= 0 ? t->GetCalendar() : nullptr;
+            s << " calendar '" << (cal ? ToUtf8(cal->Name) : std::string("-")) << "' baseline " << t->Tgt().Start << "-"
+              << t->Tgt().Finish << " " << t->Tgt().Dur << " " << t->Tgt().Hour << " actual " << t->Act.Start << "-"
+              << t->Act.Finish << " " << t->Act.Dur << " hours " << t->Plan.Hour;
+        }
         s << "\n";
     });
     std::vector<std::string> links;
@@ -104,8 +112,15 @@ inline std::string Summary(CVexoDoc& doc, bool stripPlaces = false, bool spans =
     std::vector<std::string> assignments;
     for (CBaseData* d : p->Assignments) {
         auto* a = static_cast<CRes*>(d);
-        assignments.push_back("assignment task " + std::to_string(a->Task ? a->Task->Id : -1) + " resource " +
-                              ToUtf8(a->Resource ? a->Resource->Code : L"-"));
+        std::string line = "assignment task " + std::to_string(a->Task ? a->Task->Id : -1) + " resource " +
+                           ToUtf8(a->Resource ? a->Resource->Code : L"-");
+        if (full) {
+            std::ostringstream more;
+            more << " hours " << a->Plan.Hour << " units " << a->Plan.Crew() << " span " << a->Plan.Start << "-" << a->Plan.Finish
+                 << " actual " << a->Act.Start << "-" << a->Act.Finish;
+            line += more.str();
+        }
+        assignments.push_back(line);
     }
     std::sort(assignments.begin(), assignments.end());
     for (const std::string& a : assignments) s << a << "\n";
