@@ -129,6 +129,7 @@ private:
             m_taskCalendar = kNoUid;
             m_fileStart = m_fileFinish = 0;
             m_percent = 0;
+            m_fileDuration.clear();
             m_actualStartSeen = m_otherActual = false;
             m_startBeforeActual = 0;
             delete m_task;
@@ -226,6 +227,12 @@ private:
 
     void EndTask() {
         if (!m_task) return;
+        // The duration as the file states it: the daily capacity that came
+        // after it, written with four decimals, gives it back only roughly.
+        if (!m_fileDuration.empty()) {
+            std::wstring duration = m_fileDuration;
+            m_task->SetFieldTextPlain(TaskField::PlanDur, duration);
+        }
         ApplyConstraint(m_task);
         CTask* t = m_task;
         m_task = nullptr;
@@ -428,6 +435,7 @@ private:
             if (!Trim(value).empty()) m_taskCalendar = std::clamp<long long>(Integer(value), -1, 0x7fffffff);
             return;
         }
+        if (name == "Duration") m_fileDuration = Trim(value);
         if (name == "Start") m_fileStart = IsoTime(value);
         else if (name == "Finish") m_fileFinish = IsoTime(value);
         else if (name == "PercentComplete") m_percent = TextToDouble(Trim(value));
@@ -676,6 +684,7 @@ private:
     std::wstring m_materialLabel;
     TimeValue m_fileStart = 0, m_fileFinish = 0, m_projectStart = 0, m_startBeforeActual = 0;
     double m_percent = 0;
+    std::wstring m_fileDuration;
     bool m_actualStartSeen = false, m_otherActual = false;
     long long m_lagTenths = 0;
     int m_lagFormat = 7;

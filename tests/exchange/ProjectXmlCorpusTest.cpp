@@ -343,6 +343,10 @@ TEST_F(ProjectXmlCorpus, ExportsValidateRoundTripAndOwnXmlReimports) {
                                } else if (n == 2) {
                                    t->CalendarId = night->Id;
                                    t->CalendarCache.store(nullptr);
+                               } else if (n == 3 && t->FirstRes) {
+                                   // Work of the assignment, which is the task's.
+                                   std::wstring hours = L"12";
+                                   t->FirstRes->SetFieldText(24, hours);
                                }
                                ++n;
                            });
