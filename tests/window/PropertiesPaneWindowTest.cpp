@@ -26,20 +26,23 @@ constexpr int kDurationField = 56;
 constexpr int kActualRow = 100000;
 
 // Clicks the button of a pane row's editor until the dialog of class `cls`
-// shows: the button comes with the editor, after the row's click is taken,
-// and a refill of the pane that a busy machine brings late takes the editor
-// and a click on its button away; the button then comes again.
-bool OpenRowDialog(Program& lumora, const Rect& at, const std::string& cls) {
+// shows: the button comes with the editor, after the row's click at `row`
+// is taken, and a refill of the pane that a busy machine brings late takes
+// the editor (or the row's click) away; the row is then clicked again.
+bool OpenRowDialog(Program& lumora, const Rect& at, Point row, const std::string& cls) {
     for (int k = 0; k < 3; ++k) {
+        if (k > 0) lumora.Click(row);
         std::optional<WindowInfo> button;
-        const bool found = WaitUntil([&] {
-            for (const WindowInfo& w : lumora.Windows())
-                if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y &&
-                    w.rect.Bottom() >= at.Centre().y)
-                    button = w;
-            return button.has_value();
-        });
-        if (!found) return false;
+        const bool found = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : lumora.Windows())
+                    if (w.cls == "wxButton" && w.rect.x > at.x && w.rect.y <= at.Centre().y &&
+                        w.rect.Bottom() >= at.Centre().y)
+                        button = w;
+                return button.has_value();
+            },
+            std::chrono::seconds(10));
+        if (!found) continue;
         lumora.Click(button->rect.Centre());
         if (lumora.WaitForWindow(cls, {}, std::chrono::seconds(10))) return true;
     }
@@ -137,7 +140,7 @@ TEST(PropertiesPaneWindow, OptionsFromTheRibbonAModelFolderPickedAndTheToolbarCh
     ASSERT_TRUE(folder);
     // The folder typed into the dialog's path box, then Enter.
     {
-        ASSERT_TRUE(OpenRowDialog(lumora, folder->rect, "CFolderDialog")) << "the folder dialog";
+        ASSERT_TRUE(OpenRowDialog(lumora, folder->rect, folder->rect.Centre(), "CFolderDialog")) << "the folder dialog";
         auto path = lumora.FindWindow("wxTextCtrl", {}, [](const WindowInfo& w) { return w.name == L"FolderPath"; });
         ASSERT_TRUE(path) << "its path box";
         lumora.Screenshot("pane-options-folder-dialog");
@@ -429,7 +432,7 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     const Rect sample{row->rect.x, row->rect.y, 48, row->rect.h};
     // The selected row's own button.
     const Rect at = row->rect;
-    ASSERT_TRUE(OpenRowDialog(lumora, at, "wxDialog")) << "the area style dialog";
+    ASSERT_TRUE(OpenRowDialog(lumora, at, {at.x - 40, at.y + at.h / 2}, "wxDialog")) << "the area style dialog";
     // Kind: hatch, pattern 5, then OK.
     ChooseHatchInAreaDialog(lumora, 5);
     lumora.Screenshot("pane-style-dialog");
