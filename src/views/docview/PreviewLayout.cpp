@@ -19,6 +19,22 @@ double ZoomScale(int state, double fit) {
     }
 }
 
+float FitZoom(int pages, const std::function<int(float zoom)>& pagesAt, bool onePageAlways) {
+    constexpr float kLowest = 10.0f, kHighest = 400.0f;
+    if (pages < 1 || !pagesAt) return 0;
+    if (onePageAlways) return pagesAt(100.0f) <= pages ? 100.0f : 0.0f;
+    if (pagesAt(kHighest) <= pages) return kHighest;
+    if (pagesAt(kLowest) > pages) return 0;
+    // Fewer rows go on a page as the zoom grows, so the count only grows
+    // with it: the last zoom that fits lies between lo and hi.
+    float lo = kLowest, hi = kHighest;
+    while (hi - lo > 0.01f) {
+        const float mid = (lo + hi) / 2;
+        (pagesAt(mid) <= pages ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 PreviewPlacement PlacePreviewPages(float cw, float ch, float pw, float ph, int state, int across, int down) {
     PreviewPlacement out;
     if (pw <= 0 || ph <= 0) return out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,14 @@ struct PageLineValues {
 // The values after the line is dragged to the point (page units); none
 // below 0.
 void DragPageLine(const PageLine& line, const PageComposition& page, float x, float y, PageLineValues& v);
+
+// The print zoom that fits the printed rows onto `pages` pages: the
+// largest zoom of 10 to 400 percent whose page count (`pagesAt`, which
+// only grows with the zoom) is at most `pages`. A table whose rows are
+// stretched onto one page at any zoom (`onePageAlways`) fits at 100 %:
+// more would only enlarge the text and push columns off the page. 0 when
+// no zoom fits (forced page breaks make more pages) or `pages` is below 1.
+float FitZoom(int pages, const std::function<int(float zoom)>& pagesAt, bool onePageAlways);
 
 // The print period of a choice of the period menu (34053 to 34068, 34461 to
 // 34469); the document's range [s, e] and now. False for other choices.

@@ -394,6 +394,7 @@ int CVexoPreviewView::PageTotal() {
     if (m_view->PosterMode) return 1;
     if (m_view->PageCount < 1) {
         PrintInfo info;
+        info.Preview = true;
         m_view->PreparePrinting(ExportSheet(*m_view), info);
         m_view->EndPrinting();
     }
@@ -482,25 +483,16 @@ void CVexoPreviewView::ShowFitPagesMenu() {
 
 bool CVexoPreviewView::FitToPages(int pages, bool whole) {
     if (pages < 1 || pages > FitPageChoices()) return false;
-    // The largest zoom whose pages hold the rows: fewer rows go on a page
-    // as the zoom grows, so the page count only grows with it.
     const float old = m_view->PrintZoom;
-    auto fits = [&](float z) {
+    auto pagesAt = [&](float z) {
         m_view->PrintZoom = z;
         m_view->PageCount = -1;
-        return PageTotal() <= pages;
+        return PageTotal();
     };
-    float lo = 10.0f, hi = 400.0f;
-    float chosen = 0;
-    if (fits(hi)) {
-        chosen = hi;
-    } else if (fits(lo)) {
-        while (hi - lo > 0.01f) {
-            const float mid = (lo + hi) / 2;
-            (fits(mid) ? lo : hi) = mid;
-        }
-        chosen = lo;
-    }
+    CVexoViewPart* part = m_view->GetViewPart(m_view->GetFocusedViewPartIndex());
+    // A place table stretches its rows onto one page whatever the zoom.
+    const bool onePage = part && part->Grid && part->Grid->IsLocationView();
+    const float chosen = FitZoom(pages, pagesAt, onePage);
     m_view->PrintZoom = old;
     m_view->PageCount = -1;
     if (chosen <= 0) return false;

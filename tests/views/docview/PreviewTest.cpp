@@ -40,6 +40,54 @@ TEST(PreviewLayout, ZoomStatesScaleThePage) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ZoomScale(c.state, c.fit), c.scale) << c.state;
 }
 
+TEST(PreviewLayout, FitToPagesTakesTheLargestZoomThatHoldsTheRows) {
+    // Rows of one height; `perPage` of them fill a page at 100 %; `forced`
+    // pages come from page breaks whatever the zoom.
+    struct Case {
+        const char* what;
+        int rows, perPage, forced, pages;
+        bool onePage;
+        float zoom;
+    } cases[] = {
+        {"a larger view on one page", 90, 40, 0, 1, false, 4000.0f / 90.0f},
+        {"a larger view on two pages", 90, 40, 0, 2, false, 4000.0f / 45.0f},
+        {"a larger view on three pages", 90, 40, 0, 3, false, 4000.0f / 30.0f},
+        {"a view of one page at 100 %", 40, 40, 0, 1, false, 100.0f},
+        {"a small view grows to the largest zoom", 8, 40, 0, 1, false, 400.0f},
+        {"a view larger than 25 pages at 10 %", 2000, 40, 0, 1, false, 0.0f},
+        {"a place table on one page", 15, 15, 0, 1, true, 100.0f},
+        {"a place table on two pages", 15, 15, 0, 2, true, 100.0f},
+        {"forced breaks make more pages", 90, 40, 4, 2, false, 0.0f},
+        {"forced breaks, room for them", 90, 40, 4, 4, false, 4000.0f / 23.0f},
+        {"no page", 90, 40, 0, 0, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        auto pagesAt = [&](float z) {
+            ++calls;
+            if (c.onePage) return 1;
+            const int perPage = std::max(1, static_cast<int>(std::floor(c.perPage * 100.0f / z)));
+            const int rows = (c.rows + c.forced - 1) / std::max(1, c.forced);
+            // Each forced page holds its share of rows, paged on its own.
+            if (c.forced > 0) return c.forced * ((rows + perPage - 1) / perPage);
+            return (c.rows + perPage - 1) / perPage;
+        };
+        const float z = FitZoom(c.pages, pagesAt, c.onePage);
+        EXPECT_NEAR(z, c.zoom, 0.05f) << c.what;
+        EXPECT_LE(calls, 20) << c.what;
+        if (z <= 0) continue;
+        EXPECT_GE(z, 10.0f) << c.what;
+        EXPECT_LE(z, 400.0f) << c.what;
+        EXPECT_LE(pagesAt(z), c.pages) << c.what;
+        if (!c.onePage && pagesAt(100.0f) > c.pages) {
+            EXPECT_LE(z, 100.0f) << c.what << ": never above 100 %";
+        }
+        if (!c.onePage && z < 400.0f) {
+            EXPECT_GT(pagesAt(z + 0.05f), c.pages) << c.what << ": the largest that fits";
+        }
+    }
+}
+
 TEST(PreviewLayout, PrintPeriodsOfTheMenu) {
     const TimeValue now = TIME::MakeTime(2026, 6, 10, 15, 30);  // a Wednesday
     const TimeValue s = TIME::MakeTime(2026, 1, 1), e = TIME::MakeTime(2026, 11, 1);
