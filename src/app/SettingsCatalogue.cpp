@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/VexoApp.h"
+#include "views/docview/PageExport.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
@@ -345,6 +346,8 @@ void CVexoApp::ReadSettings() {
     CVexoDoc::BAKBackupOn = Data().EnableBackup;
     CVexoDoc::BAKFolder = Data().BAKDir;
     CVexoDoc::RemoveBAKFile = Data().RemoveBackup;
+    // The PDF export prints to this printer when the print system has it.
+    SetPdfPrinterName(profile.GetString(L"PDFPrinter"));
 }
 
 void CVexoApp::WriteSettings() {

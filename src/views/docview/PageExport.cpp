@@ -18,7 +18,10 @@
 #include "platform/PrivateFolder.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/Printers.h"
+#include "platform/gui/BaseGraphics.h"
 #include "platform/gui/PDFGraphics.h"
+#include "platform/gui/PrintToFile.h"
 #include "views/WindowPicture.h"
 #include "views/docview/PrintSetup.h"
 #include "views/docview/VexoView.h"
@@ -238,7 +241,16 @@ std::wstring DefaultPictureName(const std::wstring& documentPath, int format) {
     return WithoutExtension(FileNameOf(documentPath));
 }
 
-bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages, int lastPage) {
+namespace {
+std::wstring g_pdfPrinter;
+}  // namespace
+
+const std::wstring& PdfPrinterName() { return g_pdfPrinter; }
+
+void SetPdfPrinterName(const std::wstring& name) { g_pdfPrinter = name; }
+
+bool ExportRasterPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages,
+                     int lastPage) {
     if (pages) *pages = 0;
     const PageDevice sheet = ExportSheet(view);
     const PdfRaster raster = PdfRasterOf(sheet, sharpness);
@@ -251,7 +263,9 @@ bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::ws
     bool cancelled = false;
     {
         RasterScope scope(view, sheet, raster.Raster);
+        view.JobKind = "pdf";
         view.RunPrintJob(sink, 1, lastPage, cancelled);
+        view.JobKind = "print";
     }
     if (sink.Pages == 0 || !pdf.SaveToFile(path)) {
         error = CannotWrite(path);
@@ -261,13 +275,64 @@ bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::ws
     return true;
 }
 
-bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size) {
-    // The pages at the raster of the default sharpness.
+bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& error, int* pages, int lastPage) {
+    if (pages) *pages = 0;
     const PageDevice sheet = ExportSheet(view);
-    const PdfRaster raster = PdfRasterOf(sheet, 4);
+    const wxSize mm = PagePaperMm();
+    PrintInfo info;
+    struct End {
+        CVexoView& v;
+        ~End() {
+            v.ExportScale = 1.0f;
+            v.JobKind = "print";
+            v.EndPrinting();
+        }
+    } end{view};
+    view.JobKind = "pdf";
+    const int count = std::min(view.PreparePrinting(sheet, info), std::max(1, lastPage));
+    PrintToFileJob job;
+    job.Path = path;
+    job.PaperWidthMm = mm.x;
+    job.PaperHeightMm = mm.y;
+    job.Landscape = view.PrintLandscape;
+    job.Pages = count;
+    int drawn = 0;
+    job.DrawPage = [&](int page, wxGraphicsContext* context, double widthPt, double) {
+        // The sheet's pixels onto the page's points.
+        view.ExportScale = sheet.Width > 0 ? static_cast<float>(widthPt / sheet.Width) : 1.0f;
+        info.CurrentPage = page;
+        BaseGraphics g(context);
+        view.DrawPrinterPage(g, sheet, info);
+        ++drawn;
+        return true;
+    };
+    std::wstring why;
+    if (!PrintToFile(job, why) || drawn == 0) {
+        error = CannotWrite(path) + (why.empty() ? std::wstring() : L"\n" + why);
+        return false;
+    }
+    if (pages) *pages = drawn;
+    return true;
+}
+
+bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages, int lastPage) {
+    // A PDF printer named in the settings takes the job when the print
+    // system has it.
+    if (!g_pdfPrinter.empty() && IsPrinterListed(g_pdfPrinter) && PrintPdfOnPrinter(view, g_pdfPrinter, path, pages))
+        return true;
+    std::wstring why;
+    if (ExportVectorPdf(view, path, why, pages, lastPage)) return true;
+    // The pages as pictures when the desktop's printing cannot write them.
+    return ExportRasterPdf(view, path, sharpness, error, pages, lastPage);
+}
+
+bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size, int sharpness) {
+    const PageDevice sheet = ExportSheet(view);
+    const PdfRaster raster = PdfRasterOf(sheet, sharpness);
     dpi = raster.Raster.DpiX;
     ColumnSink sink(sheet, raster.Raster, std::max(1, view.PosterPagesAcross), view.PosterMode);
     PrintInfo info;
+    view.JobKind = "picture";
     const int count = view.PreparePrinting(sheet, info);
     view.EndPrinting();
     if (!sink.Prepare(count, std::max(1, view.PosterPagesDown))) {
@@ -278,6 +343,7 @@ bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstrin
     {
         RasterScope scope(view, sheet, raster.Raster);
         view.RunPrintJob(sink, 1, 0xFFFF, cancelled);
+        view.JobKind = "print";
     }
     picture = sink.Picture;
     return true;
@@ -290,7 +356,7 @@ bool CopyPagesToClipboard(CVexoView& view) {
     return RenderPagesPicture(view, picture, dpi, size) && PutPictureOnClipboard(wxBitmap(picture));
 }
 
-bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error) {
+bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error, int sharpness) {
     const wxBitmapType type = TypeOf(format);
     if (format != PictureFormat::Pdf && type == wxBITMAP_TYPE_INVALID) {
         error = CannotWrite(path);
@@ -299,7 +365,7 @@ bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::w
     wxImage pages;
     int dpi = 0;
     std::wstring size;
-    if (!RenderPagesPicture(view, pages, dpi, size)) {
+    if (!RenderPagesPicture(view, pages, dpi, size, sharpness)) {
         error = CannotWrite(path) + L"\n" + size;
         return false;
     }

@@ -59,18 +59,38 @@ std::wstring MailPdfName(const std::wstring& documentPath, const std::wstring& v
 // The proposed name of a picture ("Qumo." without a document path).
 std::wstring DefaultPictureName(const std::wstring& documentPath, int format);
 
+// The "PDFPrinter" setting: a printer of the print system that writes PDF
+// files; empty: none.
+const std::wstring& PdfPrinterName();
+void SetPdfPrinterName(const std::wstring& name);
+
 // Writes the printed pages up to `lastPage` (every one by default) into
 // the PDF; false with the reason in `error` (nothing is left at the path
-// then). Pages written go to `pages`.
+// then). Pages written go to `pages`. The job goes to the "PDFPrinter"
+// when the print system lists it, else to the desktop's print-to-file
+// (text as text, lines as lines); when that fails, the pages are placed as
+// pictures of the sharpness.
 bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages = nullptr,
                int lastPage = 0xFFFF);
+// The two writers of the PDF on their own.
+bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& error, int* pages = nullptr,
+                     int lastPage = 0xFFFF);
+bool ExportRasterPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error,
+                     int* pages = nullptr, int lastPage = 0xFFFF);
+// The print job on the named printer without a dialog, the file it should
+// write in `path` (a PDF printer of the print system decides where its
+// files go); false when the job failed.
+bool PrintPdfOnPrinter(CVexoView& view, const std::wstring& printer, const std::wstring& path, int* pages);
 // Writes the pages (one below the other; a poster whole) as a picture of
 // the format; format 6 is one PDF page of the whole picture.
-bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error);
+// The picture is drawn at the sheet's 600 dots per inch, divided by
+// `sharpness` as the PDF's raster is.
+bool ExportPicture(CVexoView& view, const std::wstring& path, int format, std::wstring& error, int sharpness = 1);
 // The pages one below the other (a poster whole) at the raster of the
-// default sharpness, and that raster's dots per inch; false with the
-// refused size in `size` when the picture would be too large.
-bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size);
+// sharpness (the default's 150 dots per inch unless told), and that
+// raster's dots per inch; false with the refused size in `size` when
+// the picture would be too large.
+bool RenderPagesPicture(CVexoView& view, wxImage& picture, int& dpi, std::wstring& size, int sharpness = 4);
 // That picture on the clipboard as a bitmap, in place of what it held.
 bool CopyPagesToClipboard(CVexoView& view);
 // Writes the PDF into the private folder and hands it to the mail service;

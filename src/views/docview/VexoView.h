@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ class wxMouseEvent;
 
 namespace lumora {
 
+class BaseGraphics;
 class CEditCommit;
 class CNoteEdit;
 class CVexoArchive;
@@ -51,6 +53,14 @@ struct PrintInfo {
     int MinPage = 1, MaxPage = 1;
     int FromPage = 1, ToPage = 0xFFFF;
     bool Preview = false;
+};
+
+// A page as a job drew it (tests and diagnostics): the paging table's
+// first and last row on it and the time range of its chart (0 without one).
+struct DrawnPage {
+    int First = -1, Last = -1;
+    TimeValue Start = 0, End = 0;
+    bool operator==(const DrawnPage&) const = default;
 };
 
 // The job's side of printing: where the pages go. Each page is begun,
@@ -325,6 +335,7 @@ public:
     int PreparePrinting(const PageDevice& device, PrintInfo& info);
     // Draws page info.CurrentPage onto the device (its tile of a poster).
     void DrawPrinterPage(wxDC& dc, const PageDevice& device, PrintInfo& info);
+    void DrawPrinterPage(BaseGraphics& g, const PageDevice& device, PrintInfo& info);
     // A job ends, however it ends: the paging table's first row comes back.
     void EndPrinting();
     // Runs a job into the sink: pages from..to (descending when to is
@@ -334,6 +345,10 @@ public:
     // The print commands: the print dialog (57607) or the default printer
     // (57608), through the desktop's printing.
     void OnFilePrint(bool direct);
+    // The job on the printer (empty: the set-up's), with the desktop's
+    // print dialog when `prompt`; false when it did not print. The pages
+    // printed go to `pages`.
+    bool PrintOn(const std::wstring& printer, bool prompt, int* pages);
 
     // --- Members ---
     std::array<int, kMaxParts> PartTop{};
@@ -395,6 +410,13 @@ public:
     std::vector<std::pair<int, int>> LastJobRows;
     PageUnits LastJobUnits;
     RectF LastJobChart;
+    // The kind of the job that draws ("print", "pdf", "picture"; preview
+    // pages are "preview") and the pages each kind drew last.
+    std::string JobKind = "print";
+    std::map<std::string, std::vector<DrawnPage>> DrawnPages;
+    // The device origin of a printer's page: the paper's top left corner
+    // from the printable area's, device pixels (0 or negative).
+    float ExportOriginX = 0, ExportOriginY = 0;
     bool ShowItemTree = false;
     int TreePaneWidth = 200;
     int HeaderBackColor = 0xFFFFFF, FooterBackColor = 0xFFFFFF;

@@ -24,6 +24,7 @@
 #include "views/grid/PageTable.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/RichText.h"
+#include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -221,10 +222,24 @@ int CVexoView::PreparePrinting(const PageDevice& sheet, PrintInfo& info) {
         if (grid && PageTableRows(PageTable, PosterMode ? 1 : p, grid->GetRowCount(), first, last))
             LastJobRows.emplace_back(first, last);
     }
+    // A job draws all its pages anew; the preview one page at a time, so
+    // it keeps the pages drawn while their rows stay the same.
+    std::vector<DrawnPage>& drawn = DrawnPages[info.Preview ? "preview" : JobKind];
+    if (!info.Preview) drawn.clear();
+    drawn.resize(static_cast<size_t>(std::max(0, PageCount)));
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (k >= LastJobRows.size() || drawn[k].First != LastJobRows[k].first ||
+            drawn[k].Last != std::max(LastJobRows[k].second, LastJobRows[k].first - 1))
+            drawn[k] = DrawnPage{};
     return PageCount;
 }
 
 void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& info) {
+    BaseGraphics g(dc);
+    DrawPrinterPage(g, sheet, info);
+}
+
+void CVexoView::DrawPrinterPage(BaseGraphics& g, const PageDevice& sheet, PrintInfo& info) {
     PrintCurrentPage = info.CurrentPage;
     const int across = PosterMode ? std::max(1, PosterPagesAcross) : 1;
     const int down = PosterMode ? std::max(1, PosterPagesDown) : 1;
@@ -234,8 +249,8 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
     const PageComposition page = ComposePage(device);
     const float s = page.Units.S;
 
-    BaseGraphics g(dc);
     if (!g.IsOk()) return;
+    if (ExportOriginX != 0 || ExportOriginY != 0) g.TranslateTransform(ExportOriginX, ExportOriginY);
     if (ExportScale > 0 && ExportScale != 1.0f) g.ScaleTransform(ExportScale, ExportScale);
     // The sheet shows its tile of the drawing; the drawing is in page units.
     g.TranslateTransform(-static_cast<float>(tile.Column * sheet.Width), -static_cast<float>(tile.Row * sheet.Height));
@@ -243,6 +258,7 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
 
     // Part 0's paging: the page's rows of the focused part's table.
     CVexoViewPart* focused = m_parts[static_cast<size_t>(GetFocusedViewPartIndex())];
+    DrawnPage record;
     if (CVexoGrid* grid = focused->Grid) {
         if (PageTable.empty() && !page.Bands.empty())
             PageTable = grid->BuildPageTable(page.Bands.front().DrawHeight());
@@ -252,6 +268,8 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
             grid->PageLastRow = std::max(last, first - 1);
             // An empty page shows no row at all.
             if (last < first) grid->PageLastRow = first - 1;
+            record.First = first;
+            record.Last = std::max(last, first - 1);
         }
     }
 
@@ -289,7 +307,16 @@ void CVexoView::DrawPrinterPage(wxDC& dc, const PageDevice& sheet, PrintInfo& in
             chart->OutputRect = RectI{0, 0, static_cast<int>(band.ChartWidth()), static_cast<int>(band.DrawHeight())};
             chart->Draw(g);
             g.RestoreState();
+            if (auto* scale = dynamic_cast<CTimeScale*>(chart); scale && record.End == 0) {
+                record.Start = scale->GetRangeStart();
+                record.End = scale->GetRangeEnd();
+            }
         }
+    }
+    if (!PosterMode && info.CurrentPage >= 1) {
+        std::vector<DrawnPage>& drawn = DrawnPages[info.Preview ? "preview" : JobKind];
+        if (drawn.size() < static_cast<size_t>(info.CurrentPage)) drawn.resize(static_cast<size_t>(info.CurrentPage));
+        drawn[static_cast<size_t>(info.CurrentPage - 1)] = record;
     }
     LastBandStretch = 1.0f;
 
@@ -358,8 +385,11 @@ class CViewPrintout : public wxPrintout {
 public:
     explicit CViewPrintout(CVexoView& view, const wxString& title) : wxPrintout(title), m_view(view) {}
     void OnPreparePrinting() override {
-        m_device = DeviceOf();
-        m_view.PreparePrinting(m_device, m_info);
+        // The pages are laid out on the sheet the preview shows, whatever
+        // the printer's resolution: the same rows and columns on each page.
+        m_sheet = ExportSheet(m_view);
+        m_view.JobKind = "print";
+        m_view.PreparePrinting(m_sheet, m_info);
     }
     void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override {
         *minPage = 1;
@@ -372,49 +402,36 @@ public:
         wxDC* dc = GetDC();
         if (!dc) return false;
         m_info.CurrentPage = page;
-        m_view.DrawPrinterPage(*dc, DeviceOf(), m_info);
+        int ppiX = 0, ppiY = 0;
+        GetPPIPrinter(&ppiX, &ppiY);
+        const wxRect paper = GetPaperRectPixels();
+        // The sheet's pixels onto the printer's, its corner on the paper's.
+        m_view.ExportScale = ppiX > 0 && m_sheet.DpiX > 0 ? static_cast<float>(ppiX) / static_cast<float>(m_sheet.DpiX) : 1.0f;
+        m_view.ExportOriginX = static_cast<float>(std::min(0, paper.x));
+        m_view.ExportOriginY = static_cast<float>(std::min(0, paper.y));
+        m_view.DrawPrinterPage(*dc, m_sheet, m_info);
+        m_view.ExportScale = 1.0f;
+        m_view.ExportOriginX = m_view.ExportOriginY = 0;
         return true;
     }
     void OnEndPrinting() override { m_view.EndPrinting(); }
 
 private:
-    PageDevice DeviceOf() {
-        PageDevice d;
-        if (wxDC* dc = GetDC()) {
-            const wxSize size = dc->GetSize();
-            d.Width = size.x;
-            d.Height = size.y;
-        }
-        int x = 0, y = 0;
-        GetPPIPrinter(&x, &y);
-        d.DpiX = x;
-        d.DpiY = y;
-        const wxRect paper = GetPaperRectPixels();
-        d.OffsetX = std::max(0, -paper.x);
-        d.OffsetY = std::max(0, -paper.y);
-        return d;
-    }
     CVexoView& m_view;
-    PageDevice m_device;
+    PageDevice m_sheet;
     PrintInfo m_info;
 };
 
 }  // namespace
 
-void CVexoView::OnFilePrint(bool direct) {
+bool CVexoView::PrintOn(const std::wstring& printerName, bool prompt, int* pages) {
+    if (pages) *pages = 0;
     // The printer of the print set-up; the paper and orientation of the
     // view's page set-up, as the preview shows.
     wxPrintDialogData data(AppPrintData());
     data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
     data.GetPrintData().SetOrientation(PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
-    if (direct && !DirectPrinterName.empty()) {
-        // A printer named from outside is used only when CUPS lists it.
-        if (!IsPrinterListed(DirectPrinterName)) {
-            ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
-            return;
-        }
-        data.GetPrintData().SetPrinterName(DirectPrinterName);
-    }
+    if (!printerName.empty()) data.GetPrintData().SetPrinterName(printerName);
     if (!PrintOutputFile.empty()) {
         data.GetPrintData().SetFilename(PrintOutputFile);
         data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
@@ -424,10 +441,32 @@ void CVexoView::OnFilePrint(bool direct) {
     wxPrinter printer(&data);
     wxWindow* top = wxGetTopLevelParent(this);
     if (top) top->Disable();
-    const bool ok = printer.Print(this, &printout, !direct);
+    const bool ok = printer.Print(this, &printout, prompt);
     if (top) top->Enable();
+    if (ok && pages) *pages = PageCount;
     if (!ok && wxPrinter::GetLastError() == wxPRINTER_ERROR)
         ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
+    return ok;
+}
+
+void CVexoView::OnFilePrint(bool direct) {
+    if (direct && !DirectPrinterName.empty()) {
+        // A printer named from outside is used only when CUPS lists it.
+        if (!IsPrinterListed(DirectPrinterName)) {
+            ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
+            return;
+        }
+        PrintOn(DirectPrinterName, false, nullptr);
+        return;
+    }
+    PrintOn(std::wstring(), !direct, nullptr);
+}
+
+bool PrintPdfOnPrinter(CVexoView& view, const std::wstring& printer, const std::wstring& path, int* pages) {
+    view.PrintOutputFile = path;
+    const bool ok = view.PrintOn(printer, false, pages);
+    view.PrintOutputFile.clear();
+    return ok;
 }
 
 }  // namespace lumora

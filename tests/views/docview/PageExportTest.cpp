@@ -5,6 +5,9 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <wx/cmndata.h>
+
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -18,7 +21,9 @@
 #include "views/ViewGlobals.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/grid/GridTableFixture.h"
+#include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -92,7 +97,7 @@ TEST_F(PageExport, ThePdfHoldsThePrintedPagesEachOneImageOfThePage) {
     const std::string path = dir + "/pages.pdf";
     std::wstring error;
     int pages = 0;
-    ASSERT_TRUE(ExportPdf(*view, FromUtf8(path), 4, error, &pages)) << ToUtf8(error);
+    ASSERT_TRUE(ExportRasterPdf(*view, FromUtf8(path), 4, error, &pages)) << ToUtf8(error);
     EXPECT_EQ(pages, expected);
     float w = 0, h = 0;
     EXPECT_EQ(PdfPages(ReadAll(path), &w, &h), expected);
@@ -102,6 +107,56 @@ TEST_F(PageExport, ThePdfHoldsThePrintedPagesEachOneImageOfThePage) {
     EXPECT_NEAR(w, 595, 20) << "sharpness 4 on the 600 dpi sheet keeps the paper's size";
     EXPECT_EQ(view->PageTable.size(), 0u) << "the job ended";
     EXPECT_FALSE(Exists(path + ".tmp"));
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(PageExport, ThePdfIsTheDesktopsPrintToFileWithTextOnThePagesOfTheJob) {
+    struct Case {
+        bool landscape;
+        const char* size;
+    } cases[] = {{false, "595.276 x 841.89 pts"}, {true, "841.89 x 595.276 pts"}};
+    for (const Case& c : cases) {
+        view->PrintLandscape = c.landscape;
+        const int expected = JobPages();
+        ASSERT_GE(expected, 2) << c.landscape;
+        const std::string path = dir + (c.landscape ? "/wide.pdf" : "/tall.pdf");
+        std::wstring error;
+        int pages = 0;
+        ASSERT_TRUE(ExportPdf(*view, FromUtf8(path), 4, error, &pages)) << ToUtf8(error);
+        EXPECT_EQ(pages, expected);
+        const std::string info = Output("pdfinfo " + path);
+        EXPECT_NE(info.find("Pages:           " + std::to_string(expected) + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find(c.size), std::string::npos) << info;
+        // Each page holds the names of its first and last task as text.
+        const std::vector<DrawnPage>& drawn = view->DrawnPages["pdf"];
+        ASSERT_EQ(static_cast<int>(drawn.size()), expected);
+        EXPECT_EQ(view->PageTable.size(), 0u) << "the job ended";
+        CVexoGrid* grid = view->GetViewPart(0)->Grid;
+        for (int p = 1; p <= expected; ++p) {
+            const DrawnPage& d = drawn[static_cast<size_t>(p - 1)];
+            EXPECT_EQ(std::make_pair(d.First, d.Last), view->LastJobRows[static_cast<size_t>(p - 1)]) << p;
+            const std::string text =
+                Output("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " " + path + " -");
+            for (int row : {d.First, d.Last}) {
+                auto* task = dynamic_cast<CTask*>(grid->GetRowObject(row));
+                if (!task) continue;
+                EXPECT_NE(text.find(ToUtf8(task->Name)), std::string::npos) << "page " << p << " row " << row << "\n"
+                                                                             << text;
+            }
+        }
+        // No picture stands for a page.
+        const std::string images = Output("pdfimages -list " + path);
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+    }
 }
 
 TEST_F(PageExport, SharpnessOutsideOneToTwentyActsAsFour) {
@@ -149,11 +204,13 @@ TEST_F(PageExport, APathThatCannotBeWrittenGivesAMessageAndNoFile) {
 }
 
 TEST_F(PageExport, APictureHoldsThePagesOneBelowTheOther) {
+    // The pictures of the formats are made at the PDF's default raster,
+    // the sheet's own resolution is checked once below.
     const int pages = JobPages();
     const PdfRaster r = PdfRasterOf(ExportSheet(*view), 4);
     const std::string path = dir + "/pages.png";
     std::wstring error;
-    ASSERT_TRUE(ExportPicture(*view, FromUtf8(path), PictureFormat::Png, error)) << ToUtf8(error);
+    ASSERT_TRUE(ExportPicture(*view, FromUtf8(path), PictureFormat::Png, error, 4)) << ToUtf8(error);
     wxImage image(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), r.Raster.Width);
@@ -162,16 +219,41 @@ TEST_F(PageExport, APictureHoldsThePagesOneBelowTheOther) {
 
     // One PDF page of the whole picture, the picture's size at its raster.
     const std::string pdf = dir + "/pages.pdf";
-    ASSERT_TRUE(ExportPicture(*view, FromUtf8(pdf), PictureFormat::Pdf, error));
+    ASSERT_TRUE(ExportPicture(*view, FromUtf8(pdf), PictureFormat::Pdf, error, 4));
     float w = 0, h = 0;
     EXPECT_EQ(PdfPages(ReadAll(pdf), &w, &h), 1);
     EXPECT_NEAR(h / w, static_cast<float>(image.GetHeight()) / static_cast<float>(image.GetWidth()), 0.01f);
 
     for (int format : {PictureFormat::Bmp, PictureFormat::Jpeg, PictureFormat::Gif, PictureFormat::Tiff}) {
         const std::string p = dir + "/pages." + std::to_string(format);
-        EXPECT_TRUE(ExportPicture(*view, FromUtf8(p), format, error)) << format << ToUtf8(error);
+        EXPECT_TRUE(ExportPicture(*view, FromUtf8(p), format, error, 4)) << format << ToUtf8(error);
         EXPECT_TRUE(Exists(p)) << format;
     }
+}
+
+TEST_F(PageExport, APictureIsMadeAtTheSheetsSixHundredDotsPerInch) {
+    // One page of a small paper keeps the picture cheap.
+    const int paper = PagePaper();
+    SetPagePaper(wxPAPER_A6);
+    view->PrintZoom = 40;
+    const int pages = JobPages();
+    const PageDevice sheet = ExportSheet(*view);
+    const std::string path = dir + "/sharp.bmp";
+    std::wstring error;
+    const bool ok = ExportPicture(*view, FromUtf8(path), PictureFormat::Bmp, error);
+    SetPagePaper(paper);
+    ASSERT_TRUE(ok) << ToUtf8(error);
+    wxImage image(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_BMP);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(sheet.DpiX, 600);
+    EXPECT_EQ(image.GetWidth(), sheet.Width);
+    EXPECT_EQ(image.GetHeight(), sheet.Height * pages);
+    EXPECT_NEAR(image.GetWidth(), 105 * 600 / 25.4, 2) << "A6 at 600 dpi";
+    const std::vector<DrawnPage>& drawn = view->DrawnPages["picture"];
+    ASSERT_EQ(static_cast<int>(drawn.size()), pages);
+    for (int p = 0; p < pages; ++p)
+        EXPECT_EQ(std::make_pair(drawn[static_cast<size_t>(p)].First, drawn[static_cast<size_t>(p)].Last),
+                  view->LastJobRows[static_cast<size_t>(p)]);
 }
 
 TEST_F(PageExport, MailGetsAFinishedPdfInThePrivateFolderThatStays) {
