@@ -608,6 +608,11 @@ private:
                 const RectF& c = view->LastJobChart;
                 out << "chart " << c.X << " " << c.Y << " " << c.Width << " " << c.Height << "\n";
                 for (const auto& [first, last] : view->LastJobRows) out << "page " << first << " " << last << "\n";
+                // What each kind of job drew on its pages.
+                for (const auto& [kind, pages] : view->DrawnPages)
+                    for (size_t k = 0; k < pages.size(); ++k)
+                        out << "drawn " << kind << " " << k + 1 << " " << pages[k].First << " " << pages[k].Last << " "
+                            << pages[k].Start << " " << pages[k].End << "\n";
             }
         } else if (what == "preview") {
             // The page preview: its canvas, the shown pages on the screen,

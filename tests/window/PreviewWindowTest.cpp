@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -444,22 +445,27 @@ TEST_F(PreviewWindow, PdfExportMailAndTheClipboardHoldThePrintedPages) {
     ASSERT_EQ(job.count, 3);
     const std::string pdfInfo = Shell("pdfinfo '" + pdf.string() + "'");
     EXPECT_NE(pdfInfo.find("Pages:           3\n"), std::string::npos) << pdfInfo;
-    // A4 at 600 dots per inch, on the raster of sharpness 4.
+    // The desktop's print-to-file: A4 in points, the pages drawn as lines
+    // and text, not as pictures.
+    float wpt = 0, hpt = 0;
+    const size_t at = pdfInfo.find("Page size:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(pdfInfo.c_str() + at, "Page size: %f x %f", &wpt, &hpt), 2);
+    EXPECT_NEAR(wpt, 595.28f, 0.5f);
+    EXPECT_NEAR(hpt, 841.89f, 0.5f);
+    const std::string images = Shell("pdfimages -list '" + pdf.string() + "'");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << "no picture on the pages\n" << images;
+    const std::string text = Shell("pdftotext '" + pdf.string() + "' -");
+    // The table's heading and the tasks' codes as text.
+    EXPECT_NE(text.find("Code"), std::string::npos) << text;
+    EXPECT_NE(text.find("FW"), std::string::npos) << text;
+    // The clipboard's picture: A4 at 600 dots per inch, on the raster of
+    // sharpness 4.
     PageDevice sheet;
     sheet.DpiX = sheet.DpiY = 600;
     sheet.Width = 4961;
     sheet.Height = 7016;
     const PdfRaster raster = PdfRasterOf(sheet, 4);
-    float wpt = 0, hpt = 0;
-    const size_t at = pdfInfo.find("Page size:");
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(std::sscanf(pdfInfo.c_str() + at, "Page size: %f x %f", &wpt, &hpt), 2);
-    EXPECT_NEAR(wpt, raster.WidthPt, 0.5f);
-    EXPECT_NEAR(hpt, raster.HeightPt, 0.5f);
-    const std::string images = Shell("pdfimages -list '" + pdf.string() + "'");
-    EXPECT_NE(images.find(" " + std::to_string(raster.Raster.Width) + "  " + std::to_string(raster.Raster.Height) + " "),
-              std::string::npos)
-        << "each page one picture at the raster of sharpness 4\n" << images;
 
     // Each page at 100 dots per inch: the rows the job printed on it, and
     // white left of the margin.

@@ -3,11 +3,14 @@
 // poppler's tools count and draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "AppMenuFiles.h"
 #include "PrintedPages.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -122,6 +125,175 @@ TEST(PrintWindow, CtrlPPrintsTheViewThroughTheDesktopsPrintToFile) {
     while (left < cx1 && !IsBarPixel(page.At(left, y))) ++left;
     const float expected = static_cast<float>(cx0 - 2) + share * job.cw * k;
     EXPECT_NEAR(static_cast<float>(left), expected, 0.02f * job.cw * k + 4) << "share " << share;
+    lumora.Kill();
+}
+
+// The share of 8 x 8 blocks of two pictures of one size whose mean grey
+// differs by more than 40 levels.
+double BlockDifference(const Image& a, const Image& b) {
+    const int w = std::min(a.Width(), b.Width()), h = std::min(a.Height(), b.Height());
+    int blocks = 0, differing = 0;
+    for (int by = 0; by + 8 <= h; by += 8)
+        for (int bx = 0; bx + 8 <= w; bx += 8) {
+            int ga = 0, gb = 0;
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    const Rgb pa = a.At(x, y), pb = b.At(x, y);
+                    ga += pa.r + pa.g + pa.b;
+                    gb += pb.r + pb.g + pb.b;
+                }
+            ++blocks;
+            differing += std::abs(ga - gb) > 40 * 3 * 64;
+        }
+    return blocks ? static_cast<double>(differing) / blocks : 1.0;
+}
+
+fs::path NewFile(const fs::path& folder, const std::string& extension, const std::set<fs::path>& before) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        if (ext == extension && !before.contains(e.path())) return e.path();
+    }
+    return {};
+}
+
+std::set<fs::path> FilesOf(const fs::path& folder) {
+    std::set<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.insert(e.path());
+    return files;
+}
+
+// One view through every path: the preview's pages, the ribbon's PDF and
+// picture and the print dialog's Print to File hold the same pages, each
+// with the same rows and time range; the PDFs keep their text.
+TEST(PrintWindow, ThePreviewThePdfThePictureAndThePrintJobHoldTheSamePages) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "print-paths");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(WriteTwoPartSample(file));
+    const fs::path was = fs::current_path();
+    fs::current_path(lumora.Root());
+    const bool started = lumora.Start(file);
+    fs::current_path(was);
+    ASSERT_TRUE(started);
+
+    ChooseFromMenu(lumora, L"Print", L"Print Preview");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, 20s)) << "the preview comes";
+    // The page lines off: the pages as they print.
+    lumora.Click(lumora.RibbonButton(1001).rect.Centre());
+    lumora.Sync();
+    const PreviewState p = AskPreview(lumora);
+    ASSERT_FALSE(p.lines);
+    const int total = p.total;
+    ASSERT_GE(total, 2);
+    std::vector<Image> shown;
+    for (int page = 1; page <= total; ++page) {
+        if (page > 1) {
+            lumora.Key("Next");
+            ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).page == page; })) << page;
+        }
+        lumora.Sync();
+        const PreviewState now = AskPreview(lumora);
+        ASSERT_EQ(now.sheets.size(), 1u);
+        const Image sheet = lumora.TheScreen().Grab().Crop(now.sheets[0]);
+        sheet.SavePng(ArtefactDir() / ("paths-preview-page-" + std::to_string(page) + ".png"));
+        shown.push_back(sheet);
+    }
+
+    // The ribbon's PDF: the file dialog's proposed name.
+    auto before = FilesOf(lumora.Root());
+    lumora.Click(lumora.RibbonButton(33959).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the file dialog";
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(20s, true));
+    fs::path pdf;
+    ASSERT_TRUE(WaitUntil([&] { return !(pdf = NewFile(lumora.Root(), ".pdf", before)).empty(); }, 30s));
+    lumora.Sync();
+
+    // The export menu's PNG picture.
+    before = FilesOf(lumora.Root());
+    lumora.Click(lumora.RibbonButton(506).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu(5s));
+    for (int k = 0; k < 3; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the picture's file dialog";
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(60s, true));
+    fs::path png;
+    ASSERT_TRUE(WaitUntil([&] { return !(png = NewFile(lumora.Root(), ".png", before)).empty(); }, 60s));
+    lumora.Sync();
+
+    // The preview's Print: the desktop's dialog, Print to File.
+    const fs::path printed = lumora.Root() / "output.pdf";
+    const std::string opener = lumora.ActiveWindowTitle();
+    lumora.Click(lumora.RibbonButton(58116).rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string now = lumora.ActiveWindowTitle();
+        return !now.empty() && now != opener;
+    })) << "the print dialog";
+    const Image dialog = lumora.Screenshot("paths-print-dialog");
+    lumora.TheScreen().Key("Down");
+    lumora.TheScreen().Flush();
+    ASSERT_TRUE(WaitUntil([&] {
+        return lumora.TheScreen().Grab().CountDifferent(dialog, {0, 0, screen.Width(), screen.Height()}) > 0;
+    }));
+    lumora.TheScreen().Key("Return");
+    lumora.TheScreen().Flush();
+    ASSERT_TRUE(WaitUntil([&] { return Shell("pdfinfo " + printed.string()).find("Pages:") != std::string::npos; }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.ActiveWindowTitle() == opener; })) << "the print dialog closes";
+    lumora.Sync();
+
+    // Every kind drew the preview's pages: the same rows, the same period.
+    const JobPages job = AskPages(lumora);
+    const std::vector<DrawnPageInfo>& preview = job.drawn.at("preview");
+    ASSERT_EQ(static_cast<int>(preview.size()), total);
+    for (const DrawnPageInfo& d : preview) {
+        EXPECT_GE(d.last, d.first);
+        EXPECT_LT(d.start, d.end) << "a chart drew its period";
+    }
+    EXPECT_EQ(preview[1].first, preview[0].last + 1);
+    for (const char* kind : {"pdf", "picture", "print"}) {
+        ASSERT_TRUE(job.drawn.contains(kind)) << kind;
+        EXPECT_EQ(job.drawn.at(kind), preview) << kind;
+    }
+
+    // Both PDFs: the preview's page count on A4 paper, the task names as
+    // text on their pages.
+    for (const fs::path& f : {pdf, printed}) {
+        const std::string info = Shell("pdfinfo '" + f.string() + "'");
+        EXPECT_NE(info.find("Pages:           " + std::to_string(total) + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+        for (int page = 1; page <= total; ++page) {
+            const std::string text = Shell("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                           std::to_string(page) + " '" + f.string() + "' -");
+            // Every task's name begins with its step.
+            const bool named = text.find("Formwork") != std::string::npos ||
+                               text.find("Reinforcem") != std::string::npos || text.find("Concrete") != std::string::npos;
+            EXPECT_TRUE(named) << f << " page " << page << "\n" << text;
+        }
+    }
+    // The ribbon's PDF page 1 drawn at the preview's size looks as the
+    // preview's page 1.
+    const Rect at = AskPreview(lumora).sheets.at(0);
+    const fs::path stem = lumora.Root() / "paths-pdf";
+    Shell("pdftoppm -f 1 -l 1 -scale-to-x " + std::to_string(at.w) + " -scale-to-y " + std::to_string(at.h) + " '" +
+          pdf.string() + "' '" + stem.string() + "'");
+    fs::path ppm;
+    for (const auto& e : fs::directory_iterator(lumora.Root()))
+        if (e.path().extension() == ".ppm" && e.path().filename().string().starts_with("paths-pdf")) ppm = e.path();
+    const Image page1 = ReadPpm(ppm);
+    ASSERT_FALSE(page1.Empty());
+    page1.SavePng(ArtefactDir() / "paths-pdf-page-1.png");
+    EXPECT_LT(BlockDifference(page1, shown[0]), 0.03) << "the PDF's first page and the preview's";
+    Shell("pdftoppm -r 100 -f 1 -l 1 -png '" + printed.string() + "' '" + (ArtefactDir() / "paths-print").string() + "'");
+
+    // The picture: the pages one below the other at 600 dots per inch.
+    std::ifstream in(png, std::ios::binary);
+    unsigned char head[24]{};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(be(16), 4961);
+    EXPECT_EQ(be(20), 7016 * total);
     lumora.Kill();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,10 +49,19 @@ inline Image ReadPpm(const fs::path& path) {
 inline bool IsBarPixel(Rgb p) { return p.r < 60 && p.b > 190 && p.g > 0; }
 inline bool IsDark(Rgb p) { return p.r + p.g + p.b < 200; }
 
+// A page as a kind of job drew it: its first and last row, its time range.
+struct DrawnPageInfo {
+    int first = -1, last = -1;
+    long long start = 0, end = 0;
+    bool operator==(const DrawnPageInfo&) const = default;
+};
+
 struct JobPages {
     int count = 0, width = 0, height = 0;
     float cx = 0, cy = 0, cw = 0, ch = 0;
     std::vector<std::pair<int, int>> rows;
+    // By kind: "preview", "print", "pdf", "picture".
+    std::map<std::string, std::vector<DrawnPageInfo>> drawn;
 };
 
 inline JobPages AskPages(Program& lumora) {
@@ -62,7 +72,17 @@ inline JobPages AskPages(Program& lumora) {
         in >> word;
         if (word == "pages") in >> j.count >> j.width >> j.height;
         else if (word == "chart") in >> j.cx >> j.cy >> j.cw >> j.ch;
-        else if (word == "page") {
+        else if (word == "drawn") {
+            std::string kind;
+            size_t page = 0;
+            DrawnPageInfo d;
+            in >> kind >> page >> d.first >> d.last >> d.start >> d.end;
+            auto& pages = j.drawn[kind];
+            if (page >= 1) {
+                if (pages.size() < page) pages.resize(page);
+                pages[page - 1] = d;
+            }
+        } else if (word == "page") {
             int a = 0, b = 0;
             in >> a >> b;
             j.rows.emplace_back(a, b);
