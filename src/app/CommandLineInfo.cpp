@@ -64,10 +64,8 @@ void CVexoCommandLineInfo::ParseParam(const std::wstring& param, bool flag, bool
 void CVexoCommandLineInfo::ParseParamFlag(const std::wstring& param) {
     if (EqualsNoCase(param, L"pt")) {
         m_nShellCommand = Shell::FilePrintTo;
-        UnsupportedSwitch = L"/pt";
     } else if (EqualsNoCase(param, L"p")) {
         m_nShellCommand = Shell::FilePrint;
-        UnsupportedSwitch = L"/p";
     } else if (EqualsNoCase(param, L"Register") || EqualsNoCase(param, L"Regserver")) {
         m_nShellCommand = Shell::AppRegister;
         UnsupportedSwitch = L"/" + param;

@@ -519,7 +519,10 @@ bool CVexoApp::InitInstance() {
     }
     // Done once what start-up posted (the first view's tab among it) has
     // run too: the window's layout changes until then.
-    CallAfter([this] { m_initDone = !m_exited; });
+    CallAfter([this] {
+        m_initDone = !m_exited;
+        if (m_printOnStart && !m_exited) PrintFromCommandLine(100);
+    });
     if (AfterStart) AfterStart(*this);
     return true;
 }
@@ -766,9 +769,40 @@ bool CVexoApp::ProcessShellCommand() {
         if (FileExists(path)) OpenDocumentFile(CanonicalPath(path), true);
         return true;
     }
+    case Shell::FilePrint:
+    case Shell::FilePrintTo: {
+        // The document is printed once the window stands, and the program
+        // ends (PrintFromCommandLine).
+        LoadBaseDocument();
+        const std::wstring& path = m_cmdInfo.m_strFileName;
+        if (FileExists(path)) {
+            OpenDocumentFile(CanonicalPath(path), true);
+            m_printOnStart = true;
+        }
+        return true;
+    }
     default:
         return true;
     }
+}
+
+void CVexoApp::PrintFromCommandLine(int tries) {
+    auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame);
+    auto* view = frame ? dynamic_cast<CVexoView*>(frame->ClientView()) : nullptr;
+    // The view's window comes with what start-up posted.
+    if (!view && tries > 0 && !m_exited) {
+        CallAfter([this, tries] { PrintFromCommandLine(tries - 1); });
+        return;
+    }
+    m_printOnStart = false;
+    if (view) {
+        // /pt names the printer, /p takes the default one.
+        view->DirectPrinterName =
+            m_cmdInfo.m_nShellCommand == CVexoCommandLineInfo::Shell::FilePrintTo ? m_cmdInfo.m_strPrinterName : L"";
+        view->OnFilePrint(true);
+        view->DirectPrinterName.clear();
+    }
+    if (m_mainFrame) m_mainFrame->CloseFrame();
 }
 
 void CVexoApp::ApplyNamedValues() {

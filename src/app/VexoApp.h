@@ -208,6 +208,9 @@ public:
     void OnUserLevel();
     // Start-up has run all its steps.
     bool InitDone() const { return m_initDone; }
+    // Prints once the view's window stands (asked again up to `tries`
+    // times), then closes the window.
+    void PrintFromCommandLine(int tries);
     // The user-level question; the chosen level is the application's and
     // the profile's, with the restart notice when it asks for one.
     void AskUserLevel(bool firstStart, IProfile& profile);
@@ -444,6 +447,9 @@ private:
     bool m_closing = false;
     bool m_initDone = false;
     bool m_exited = false;
+    // /p and /pt: the opened document is printed after start-up, and the
+    // program ends.
+    bool m_printOnStart = false;
 };
 
 // The running application; null outside one.

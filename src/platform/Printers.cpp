@@ -23,4 +23,13 @@ bool IsPrinterListed(const std::wstring& name) {
     return false;
 }
 
+std::wstring DefaultPrinter() {
+    std::wstring name;
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests(&dests);
+    if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests); d && d->name) name = FromUtf8(d->name);
+    cupsFreeDests(n, dests);
+    return name;
+}
+
 }  // namespace lumora

@@ -297,5 +297,46 @@ TEST(PrintWindow, ThePreviewThePdfThePictureAndThePrintJobHoldTheSamePages) {
     lumora.Kill();
 }
 
+// `lumora FILE /pt PRINTER` prints the document on the printer and ends;
+// the desktop's own Print to File stands for a printer here (the print
+// system has none in the test), and a printer it does not know is told
+// and nothing printed. `/p` takes the default printer the same way.
+TEST(PrintWindow, TheCommandLinePrintsTheDocumentOnThePrinterAndEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        bool prints;
+    } cases[] = {{{"/pt", "Print to File"}, true}, {{"/PT", "No such printer"}, false}, {{"/p"}, false}};
+    for (const Case& c : cases) {
+        Screen screen(1400, 900);
+        Program lumora(screen, "print-command-line");
+        const fs::path file = lumora.CopyOfSample();
+        ASSERT_TRUE(WriteTwoPartSample(file));
+        const fs::path pdf = lumora.Root() / "output.pdf";
+        const fs::path was = fs::current_path();
+        fs::current_path(lumora.Root());
+        const bool launched = lumora.Launch(file, c.args);
+        fs::current_path(was);
+        ASSERT_TRUE(launched) << c.args.back();
+        if (c.prints) {
+            const bool ended = WaitUntil([&] { return !lumora.Running(); }, 60s);
+            if (!ended) lumora.TheScreen().Grab().SavePng(ArtefactDir() / "command-line-print-stuck.png");
+            ASSERT_TRUE(ended) << "the program ends after printing";
+            const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+            EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
+            EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Formwork"), std::string::npos);
+            Shell("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" +
+                  (ArtefactDir() / "command-line-print").string() + "'");
+        } else {
+            // The message that the job failed; its OK ends the program.
+            ASSERT_TRUE(lumora.WaitForDialogWindow(60s)) << "the message";
+            lumora.Screenshot("command-line-no-printer");
+            lumora.TheScreen().Key("Return");
+            lumora.TheScreen().Flush();
+            ASSERT_TRUE(WaitUntil([&] { return !lumora.Running(); }, 30s)) << "the program ends";
+            EXPECT_FALSE(fs::exists(pdf));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test::window

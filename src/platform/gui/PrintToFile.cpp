@@ -1,7 +1,9 @@
 #include "platform/gui/PrintToFile.h"
 
 #include <gtk/gtk.h>
+#include <wx/cmndata.h>
 #include <wx/graphics.h>
+#include <wx/gtk/print.h>
 
 #include <cstdio>
 #include <memory>
@@ -75,6 +77,22 @@ bool PrintToFile(const PrintToFileJob& job, std::wstring& error) {
     g_object_unref(setup);
     g_object_unref(op);
     return ok;
+}
+
+bool IsFilePrinter(const std::wstring& name) { return name == kFilePrinterName; }
+
+void SetPrintOutputFile(wxPrintData& data, const std::wstring& path) {
+    // The settings are the toolkit's own object, shared by the copies of
+    // the print data that the job makes; the toolkit's writer reads the
+    // file from them.
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    if (!native || !native->GetPrintConfig()) return;
+    gchar* uri = g_filename_to_uri(ToUtf8(path).c_str(), nullptr, nullptr);
+    if (!uri) return;
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    g_free(uri);
 }
 
 }  // namespace lumora

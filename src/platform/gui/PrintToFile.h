@@ -7,6 +7,7 @@
 #include <string>
 
 class wxGraphicsContext;
+class wxPrintData;
 
 namespace lumora {
 
@@ -26,5 +27,14 @@ struct PrintToFileJob {
 // Writes the file; false with the toolkit's reason in `error` (nothing is
 // left at the path then).
 bool PrintToFile(const PrintToFileJob& job, std::wstring& error);
+
+// The desktop's own printer that writes files (not one of the print
+// system's); without a file named it writes output.pdf in the working
+// folder.
+constexpr const wchar_t* kFilePrinterName = L"Print to File";
+bool IsFilePrinter(const std::wstring& name);
+// The file a job of these print settings writes on a printer that writes
+// files, as a PDF.
+void SetPrintOutputFile(wxPrintData& data, const std::wstring& path);
 
 }  // namespace lumora

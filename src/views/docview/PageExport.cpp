@@ -275,7 +275,8 @@ bool ExportRasterPdf(CVexoView& view, const std::wstring& path, int sharpness, s
     return true;
 }
 
-bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& error, int* pages, int lastPage) {
+bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& error, int* pages, int lastPage,
+                     const char* kind) {
     if (pages) *pages = 0;
     const PageDevice sheet = ExportSheet(view);
     const wxSize mm = PagePaperMm();
@@ -288,7 +289,7 @@ bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& er
             v.EndPrinting();
         }
     } end{view};
-    view.JobKind = "pdf";
+    view.JobKind = kind;
     const int count = std::min(view.PreparePrinting(sheet, info), std::max(1, lastPage));
     PrintToFileJob job;
     job.Path = path;
@@ -318,7 +319,8 @@ bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& er
 bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages, int lastPage) {
     // A PDF printer named in the settings takes the job when the print
     // system has it.
-    if (!g_pdfPrinter.empty() && IsPrinterListed(g_pdfPrinter) && PrintPdfOnPrinter(view, g_pdfPrinter, path, pages))
+    if (!g_pdfPrinter.empty() && (IsPrinterListed(g_pdfPrinter) || IsFilePrinter(g_pdfPrinter)) &&
+        PrintPdfOnPrinter(view, g_pdfPrinter, path, pages))
         return true;
     std::wstring why;
     if (ExportVectorPdf(view, path, why, pages, lastPage)) return true;

@@ -73,8 +73,9 @@ void SetPdfPrinterName(const std::wstring& name);
 bool ExportPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error, int* pages = nullptr,
                int lastPage = 0xFFFF);
 // The two writers of the PDF on their own.
+// `kind` is the job's kind for DrawnPages.
 bool ExportVectorPdf(CVexoView& view, const std::wstring& path, std::wstring& error, int* pages = nullptr,
-                     int lastPage = 0xFFFF);
+                     int lastPage = 0xFFFF, const char* kind = "pdf");
 bool ExportRasterPdf(CVexoView& view, const std::wstring& path, int sharpness, std::wstring& error,
                      int* pages = nullptr, int lastPage = 0xFFFF);
 // The print job on the named printer without a dialog, the file it should

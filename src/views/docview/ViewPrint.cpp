@@ -1,11 +1,13 @@
 // Printing of the document view: the page of the stacked parts on a printer
 // device (or any device with a resolution), the job's page loop into a sink,
 // and the print commands on the desktop's printing (GTK, CUPS).
+#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -15,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Printers.h"
 #include "platform/Resources.h"
+#include "platform/gui/PrintToFile.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/PrintSetup.h"
 #include "views/docview/NoteText.h"
@@ -426,22 +429,41 @@ private:
 
 bool CVexoView::PrintOn(const std::wstring& printerName, bool prompt, int* pages) {
     if (pages) *pages = 0;
+    if (!prompt) {
+        // Without the dialog the toolkit waits for the printer to turn up
+        // in the print system: a job goes to a printer the system lists.
+        const std::wstring name = printerName.empty() ? DefaultPrinter() : printerName;
+        if (name.empty() || (!IsFilePrinter(name) && !IsPrinterListed(name))) {
+            ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
+            return false;
+        }
+        if (IsFilePrinter(name)) {
+            // The desktop's file printer writes output.pdf in the working
+            // folder unless the job names its file.
+            std::wstring error;
+            const std::wstring file =
+                !PrintOutputFile.empty() ? PrintOutputFile : (std::filesystem::current_path() / "output.pdf").wstring();
+            const bool ok = ExportVectorPdf(*this, file, error, pages, 0xFFFF, "print");
+            if (!ok) ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
+            return ok;
+        }
+    }
     // The printer of the print set-up; the paper and orientation of the
     // view's page set-up, as the preview shows.
     wxPrintDialogData data(AppPrintData());
     data.GetPrintData().SetPaperId(static_cast<wxPaperSize>(PagePaper()));
     data.GetPrintData().SetOrientation(PrintLandscape ? wxLANDSCAPE : wxPORTRAIT);
     if (!printerName.empty()) data.GetPrintData().SetPrinterName(printerName);
-    if (!PrintOutputFile.empty()) {
-        data.GetPrintData().SetFilename(PrintOutputFile);
-        data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
-    }
+    if (!PrintOutputFile.empty()) SetPrintOutputFile(data.GetPrintData(), PrintOutputFile);
     const wxString title = m_doc && !m_doc->Title.empty() ? wxString(m_doc->Title) : wxString("Karvo Lumora");
     CViewPrintout printout(*this, title);
     wxPrinter printer(&data);
     wxWindow* top = wxGetTopLevelParent(this);
     if (top) top->Disable();
     const bool ok = printer.Print(this, &printout, prompt);
+    // The toolkit hands the job's data to the printer from its event loop
+    // after the pages are drawn: the job is whole once nothing is pending.
+    while (ok && wxTheApp && wxTheApp->Pending()) wxTheApp->Dispatch();
     if (top) top->Enable();
     if (ok && pages) *pages = PageCount;
     if (!ok && wxPrinter::GetLastError() == wxPRINTER_ERROR)
@@ -451,8 +473,9 @@ bool CVexoView::PrintOn(const std::wstring& printerName, bool prompt, int* pages
 
 void CVexoView::OnFilePrint(bool direct) {
     if (direct && !DirectPrinterName.empty()) {
-        // A printer named from outside is used only when CUPS lists it.
-        if (!IsPrinterListed(DirectPrinterName)) {
+        // A printer named from outside is used only when CUPS lists it, or
+        // the desktop's own printer that writes files.
+        if (!IsPrinterListed(DirectPrinterName) && !IsFilePrinter(DirectPrinterName)) {
             ShowMessage(LoadResString(kFailedToPrint), Msg::Ok | Msg::IconError);
             return;
         }
