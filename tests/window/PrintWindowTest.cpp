@@ -270,6 +270,9 @@ TEST(PrintWindow, ThePreviewThePdfThePictureAndThePrintJobHoldTheSamePages) {
             const bool named = text.find("Formwork") != std::string::npos ||
                                text.find("Reinforcem") != std::string::npos || text.find("Concrete") != std::string::npos;
             EXPECT_TRUE(named) << f << " page " << page << "\n" << text;
+            // The names and places cut by their column or the table's
+            // edge end with an ellipsis, no letter cut in half.
+            EXPECT_NE(text.find("\u2026"), std::string::npos) << f << " page " << page << "\n" << text;
         }
     }
     // The ribbon's PDF page 1 drawn at the preview's size looks as the
@@ -323,7 +326,8 @@ TEST(PrintWindow, TheCommandLinePrintsTheDocumentOnThePrinterAndEnds) {
             ASSERT_TRUE(ended) << "the program ends after printing";
             const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
             EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
-            EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Formwork"), std::string::npos);
+            const std::string text = Shell("pdftotext '" + pdf.string() + "' -");
+            EXPECT_NE(text.find("Concrete"), std::string::npos) << text;
             Shell("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" +
                   (ArtefactDir() / "command-line-print").string() + "'");
         } else {

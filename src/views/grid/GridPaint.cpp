@@ -70,6 +70,21 @@ void FitCellText(std::wstring& text, CFieldDefBits bits, float textWidth, float 
     if ((bits & (kNumber | kDate)) && textWidth > cellWidth - 4) text.assign(text.size(), L'#');
 }
 
+// A text wider than `room` becomes its longest start that fits with an
+// ellipsis after it; nothing is left when not even the ellipsis fits.
+void EllipsizeText(std::wstring& text, const CText& style, BaseGraphics& g, float room) {
+    if (text.empty() || MeasureStringWidth(style, g, text) <= room) return;
+    const std::wstring dots = L"\u2026";
+    size_t lo = 0, hi = text.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (MeasureStringWidth(style, g, text.substr(0, mid) + dots) <= room) lo = mid;
+        else hi = mid - 1;
+    }
+    while (lo > 0 && text[lo - 1] == L' ') --lo;
+    text = lo == 0 && MeasureStringWidth(style, g, dots) > room ? std::wstring() : text.substr(0, lo) + dots;
+}
+
 void CGridTable::InvalidateColumnSums() {
     m_columnSums.clear();
     m_heatRanges.clear();
@@ -565,6 +580,15 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
         }
     }
     const RectF box{textX + 2, y, std::max(0.0f, textW - 4), h};
+    // A printed page shows no cut letters: a text cut by its column or by
+    // the page's table edge ends with an ellipsis. A band stretched
+    // taller than wide measures its texts otherwise than it draws them:
+    // it keeps them as they are.
+    const Matrix2D m = g.GetTransform();
+    const bool even = std::abs(std::abs(m.M11) - std::abs(m.M22)) <= 0.001f * std::abs(m.M11);
+    if (!vertical && !symbolRule && !layout.Wrap && !(bits & (kNumber | kDate)) && Part && Part->GetPrintMode() != 0 &&
+        PrintRect.width > 0 && even)
+        EllipsizeText(text, style, g, std::min(box.Width, PrintRect.x + PrintRect.width - box.X));
     if (symbolRule) {
         CDrawingSymbol symbol = symbolRule->Symbol;
         symbol.Size = static_cast<int>(std::lround(symbol.Size * GetScreenScaleFactor()));
