@@ -3,6 +3,7 @@
 // The figure to watch is the time per page (target below 0.3 s), which
 // should not grow with the page's number. Runs under a display.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <wx/frame.h>
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 namespace lumora {
 namespace {
 
+// The PDF of 50 pages: arg 0 the desktop's print-to-file (the default),
+// arg 1 the pages as pictures of sharpness 4 (the fallback).
 void PdfExportOf50Pages(benchmark::State& state) {
     SetScreenScaleFactor(1.0f);
     CVexoDoc doc;
@@ -44,15 +47,19 @@ void PdfExportOf50Pages(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         std::wstring error;
-        if (!ExportPdf(*view, FromUtf8(path), 4, error, &pages)) state.SkipWithError(ToUtf8(error).c_str());
+        const bool ok = state.range(0) == 0 ? ExportPdf(*view, FromUtf8(path), 4, error, &pages)
+                                            : ExportRasterPdf(*view, FromUtf8(path), 4, error, &pages);
+        if (!ok) state.SkipWithError(ToUtf8(error).c_str());
     }
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0) state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
     std::remove(path.c_str());
     state.counters["pages"] = pages;
     state.counters["s_per_page"] =
         benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     frame->Destroy();
 }
-BENCHMARK(PdfExportOf50Pages)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(PdfExportOf50Pages)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 }  // namespace lumora
