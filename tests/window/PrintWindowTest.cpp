@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The sample with a view of two printed parts and a header note.
-bool WriteTwoPartSample(const fs::path& path) {
+bool WriteTwoPartSample(const fs::path& path, float zoom = 200) {
     auto doc = ReadDocument(path);
     if (!doc) return false;
     if (doc->Views.empty()) doc->Views.push_back(CVexoView::MakeStoredView(*doc));
@@ -34,7 +34,7 @@ bool WriteTwoPartSample(const fs::path& path) {
     view->LastClientHeight = 720;
     view->ShowHeaderNotes = true;
     view->NoteTexts[1] = L"{\\rtf1\\fs28 [5] [8]/[9]}";
-    view->PrintZoom = 200;
+    view->PrintZoom = zoom;
     return SaveDocument(*doc, path);
 }
 
@@ -170,7 +170,8 @@ TEST(PrintWindow, ThePreviewThePdfThePictureAndThePrintJobHoldTheSamePages) {
     Screen screen(1400, 900);
     Program lumora(screen, "print-paths");
     const fs::path file = lumora.CopyOfSample();
-    ASSERT_TRUE(WriteTwoPartSample(file));
+    // Few pages: the picture is made at 600 dots per inch.
+    ASSERT_TRUE(WriteTwoPartSample(file, 100));
     const fs::path was = fs::current_path();
     fs::current_path(lumora.Root());
     const bool started = lumora.Start(file);
