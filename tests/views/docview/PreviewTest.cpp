@@ -325,6 +325,33 @@ TEST_F(PreviewWindow, FittingToPagesTakesTheLargestZoomThatHoldsTheRows) {
     }
 }
 
+TEST_F(PreviewWindow, APlaceTableFitsItsOnePageAtOneHundredPercent) {
+    // The places in the printed part: their rows fill the page at any zoom.
+    view->EndPrintPreview();
+    wxYield();
+    CVexoViewPart* part = view->GetViewPart(0);
+    ASSERT_TRUE(part->RunPartCommand(32831));
+    part->TasksByLocation = true;
+    ASSERT_TRUE(part->SetViewKind(8)) << "the place diagram";
+    wxYield();
+    ASSERT_TRUE(part->Grid && part->Grid->IsLocationView());
+    preview = view->BeginPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    wxYield();
+    ASSERT_TRUE(preview->ApplyZoom(250));
+    ASSERT_EQ(preview->PageTotal(), 1);
+    ASSERT_GE(preview->FitPageChoices(), 2);
+    for (int pages : {1, 2}) {
+        for (bool whole : {true, false}) {
+            preview->ApplyZoom(250);
+            ASSERT_FLOAT_EQ(view->PrintZoom, 250);
+            ASSERT_TRUE(preview->FitToPages(pages, whole)) << pages;
+            EXPECT_FLOAT_EQ(view->PrintZoom, 100) << pages << " not the largest zoom of 400 %";
+            EXPECT_EQ(preview->PageTotal(), 1);
+        }
+    }
+}
+
 TEST_F(PreviewWindow, TheBarShowsItsSwitchesAndWhatCanAct) {
     using P = CVexoPreviewView;
     auto toggle = [&](const wxString& label) -> wxToggleButton* {
