@@ -521,7 +521,7 @@ bool CVexoApp::InitInstance() {
     // run too: the window's layout changes until then.
     CallAfter([this] {
         m_initDone = !m_exited;
-        if (m_printOnStart && !m_exited) PrintFromCommandLine(100);
+        if (m_printOnStart && !m_exited) PrintFromCommandLine(1000);
     });
     if (AfterStart) AfterStart(*this);
     return true;
@@ -789,8 +789,11 @@ bool CVexoApp::ProcessShellCommand() {
 void CVexoApp::PrintFromCommandLine(int tries) {
     auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame);
     auto* view = frame ? dynamic_cast<CVexoView*>(frame->ClientView()) : nullptr;
-    // The view's window comes with what start-up posted.
-    if (!view && tries > 0 && !m_exited) {
+    // The view's window comes with what start-up posted, and its parts
+    // take their heights once the window has its size: the pages are
+    // those the preview would show.
+    const bool settled = view && view->IsShownOnScreen() && !(wxTheApp && wxTheApp->Pending());
+    if (!settled && tries > 0 && !m_exited) {
         CallAfter([this, tries] { PrintFromCommandLine(tries - 1); });
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -325,12 +326,29 @@ TEST(PrintWindow, TheCommandLinePrintsTheDocumentOnThePrinterAndEnds) {
             const bool ended = WaitUntil([&] { return !lumora.Running(); }, 60s);
             if (!ended) lumora.TheScreen().Grab().SavePng(ArtefactDir() / "command-line-print-stuck.png");
             ASSERT_TRUE(ended) << "the program ends after printing";
+            // The job's pages: each tells its number of the count in its
+            // header note ("[8]/[9]").
             const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
-            EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
-            const std::string text = Shell("pdftotext '" + pdf.string() + "' -");
-            EXPECT_NE(text.find("Concrete"), std::string::npos) << text;
+            const size_t at = info.find("Pages:");
+            ASSERT_NE(at, std::string::npos) << info;
+            const int pages = std::atoi(info.c_str() + at + 6);
+            ASSERT_GE(pages, 2) << info;
+            for (int page : {1, pages}) {
+                const std::string text = Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                               " '" + pdf.string() + "' -");
+                EXPECT_NE(text.find("Two buildings " + std::to_string(page) + "/" + std::to_string(pages)),
+                          std::string::npos)
+                    << text;
+                EXPECT_NE(text.find("Concrete"), std::string::npos) << text;
+            }
             Shell("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" +
                   (ArtefactDir() / "command-line-print").string() + "'");
+            // As many pages as the preview shows of the document.
+            ASSERT_TRUE(lumora.Start(file));
+            ChooseFromMenu(lumora, L"Print", L"Print Preview");
+            ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, 20s)) << "the preview comes";
+            EXPECT_EQ(AskPreview(lumora).total, pages);
+            lumora.Kill();
         } else {
             // The message that the job failed; its OK ends the program.
             ASSERT_TRUE(lumora.WaitForDialogWindow(60s)) << "the message";
