@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <unordered_set>
+#include <vector>
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/places/PlacePathIndex.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
@@ -67,6 +70,37 @@ void Bar(const std::function<void(const std::wstring&)>& bar, const std::wstring
     if (bar) bar(text);
 }
 
+// Every place's server id becomes its full name path, each made from its
+// parent's rather than by walking up from every place.
+void SetQumoIdsToNamePaths(CPlaceArray& places) {
+    std::unordered_set<const CPlace*> done;
+    done.reserve(static_cast<size_t>(places.GetSize()));
+    struct Frame {
+        CPlace* place;
+        size_t length;  // of the parent's path in `path`
+    };
+    std::wstring path;
+    std::vector<Frame> stack;
+    if (CPlace* first = places.FirstPlace()) stack.push_back({first, 0});
+    const size_t cap = static_cast<size_t>(places.GetSize()) + 1;
+    while (!stack.empty() && done.size() <= cap) {
+        const Frame f = stack.back();
+        stack.pop_back();
+        if (!done.insert(f.place).second) continue;
+        if (auto* next = static_cast<CPlace*>(f.place->NextSibling())) stack.push_back({next, f.length});
+        path.resize(f.length);
+        if (f.place->ParentPlace()) path += L'>';
+        path += f.place->Name;
+        f.place->SetQumoId(path);
+        if (f.place->HasChildren()) stack.push_back({static_cast<CPlace*>(f.place->FirstChild), path.size()});
+    }
+    // Places outside the outline, if any, walk up.
+    for (CBaseData* d : places) {
+        auto* p = static_cast<CPlace*>(d);
+        if (!done.count(p)) p->SetQumoId(p->FullText(1));
+    }
+}
+
 }  // namespace
 
 void SortQumoPlaces(std::vector<QumoPlace>& places) {
@@ -91,25 +125,27 @@ void BuildQumoPlaces(CVexoDoc& doc, const CQumoList<QumoLocation>& locations, co
         records.push_back(std::move(r));
     }
     SortQumoPlaces(records);
-    for (const QumoPlace& r : records) {
-        if (r.Name == rootLocation) continue;
-        auto* place = static_cast<CPlace*>(places.NewElement());
-        place->SetCodeAndPropagate(r.Name, true);
-        place->UniqueID = std::to_wstring(r.Order);
-        // A path that is there already (in any letter case) is dropped.
-        if (!places.InsertByPath(nullptr, place, r.Name, L'>', true)) {
-            delete place;
-            continue;
+    {
+        // Paths are found through the index, and the place texts are made
+        // once below: per place, either walks the whole list.
+        CPlacePathIndex index(places);
+        for (const QumoPlace& r : records) {
+            if (r.Name == rootLocation) continue;
+            auto* place = static_cast<CPlace*>(places.NewElement());
+            place->SetCodeAndPropagate(r.Name, true);
+            place->UniqueID = std::to_wstring(r.Order);
+            // A path that is there already (in any letter case) is dropped.
+            if (!index.InsertByPath(place, r.Name, true)) {
+                delete place;
+                continue;
+            }
+            place->Name = place->Code;
+            place->Extent.Value = 1.0;
+            place->PlaceMemo = r.Memo;
         }
-        place->Name = place->Code;
-        place->Extent.Value = 1.0;
-        place->PlaceMemo = r.Memo;
     }
     places.UpdatePlaceTexts();
-    for (CBaseData* d : places) {
-        auto* p = static_cast<CPlace*>(d);
-        p->SetQumoId(p->FullText(1));
-    }
+    SetQumoIdsToNamePaths(places);
     WriteQumoLog(log, L"Build location hierarchy !\r\n");
     places.OutlineChanged = true;
     places.RenumberOutline();

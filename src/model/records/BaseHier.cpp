@@ -660,18 +660,23 @@ void CHierArray::LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* aft
 
 bool CHierArray::AppendRoot(CBaseHier* item) {
     if (!item) return false;
-    const int index = AddKeepingTail(item);
-    OutlineChanged = true;
-    item->pArray = this;
-    item->Index = index;
-    item->Parent = nullptr;
-    item->Next = nullptr;
     CBaseHier* lastRoot = nullptr;
     // The remembered tail leads to the last root without walking the roots.
     if (CBaseHier* tail = GetLastInOutline()) {
         lastRoot = tail;
         while (lastRoot->Parent) lastRoot = lastRoot->Parent;
     }
+    return AppendRoot(item, lastRoot);
+}
+
+bool CHierArray::AppendRoot(CBaseHier* item, CBaseHier* lastRoot) {
+    if (!item) return false;
+    const int index = AddKeepingTail(item);
+    OutlineChanged = true;
+    item->pArray = this;
+    item->Index = index;
+    item->Parent = nullptr;
+    item->Next = nullptr;
     if (lastRoot) lastRoot->Next = item;
     else FirstRoot = item;
     if (!item->HasChildren()) NoteTail(item);

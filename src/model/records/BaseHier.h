@@ -205,6 +205,9 @@ public:
     // --- Non-virtual operations ---
     // Adds the item and links it as the last root.
     bool AppendRoot(CBaseHier* item);
+    // The same, after lastRoot, which the caller keeps as the last root
+    // (null: there is no root yet).
+    bool AppendRoot(CBaseHier* item, CBaseHier* lastRoot);
     CBaseHier* GetLastRoot() const;
     // Links an unlinked item into the children of parent (the roots when
     // parent is null) just before `before`, or at the end when it is null.
