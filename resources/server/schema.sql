@@ -216,6 +216,14 @@ CREATE TABLE qumo.reservations (
   reserved_at timestamp(0) NULL
 );
 
+-- The name that others are shown for a planner's role (a reservation's
+-- holder, the last saver), kept by the administrator. A role without a row
+-- is shown by its role name: no client chooses the name it is shown by.
+CREATE TABLE qumo.planner_names (
+  role_name name PRIMARY KEY,
+  display_name text NOT NULL CHECK (display_name <> '')
+);
+
 -- Every save: the stamp it made, the stamp it started from, who and when.
 CREATE TABLE qumo.saved_versions (
   project_id integer NOT NULL REFERENCES qumo.projects ON DELETE CASCADE,
@@ -254,8 +262,10 @@ END
 $$;
 
 -- Reserves a project for the caller; refused while another role holds it.
--- Answers the time of the reservation.
-CREATE FUNCTION qumo.reserve_project(p_project integer, p_holder_name text) RETURNS text
+-- Answers the time of the reservation. The holder's name is the server's
+-- record of the caller's role; the name a client passes (older clients pass
+-- their login) is not used.
+CREATE FUNCTION qumo.reserve_project(p_project integer, p_holder_name text DEFAULT NULL) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = qumo, pg_temp AS $$
 DECLARE
   r qumo.reservations;
@@ -271,7 +281,8 @@ BEGIN
   END IF;
   UPDATE qumo.reservations
      SET holder_role = session_user,
-         holder_name = coalesce(nullif(p_holder_name, ''), session_user),
+         holder_name = coalesce((SELECT n.display_name FROM qumo.planner_names n WHERE n.role_name = session_user),
+                                session_user),
          reserved_at = localtimestamp(0)
    WHERE project_id = p_project
   RETURNING * INTO r;

@@ -71,7 +71,6 @@ std::vector<ServerProjectRow> ReadProjectRows() {
         }
         const QumoCall<CQumoList<QumoProjectEntry>> list = session->GetProjectList(L"SCHEDULETASKSREADY");
         if (list.Value) {
-            const std::wstring me = s.HolderName();
             for (const QumoProjectEntry& e : *list.Value) {
                 if (!e.Detail || !e.Reservation) continue;
                 ServerProjectRow r;
@@ -82,9 +81,11 @@ std::vector<ServerProjectRow> ReadProjectRows() {
                 r.Fourth = e.Detail->Fourth;
                 r.Group = e.Group;
                 r.Holder = e.Reservation->Holder;
-                r.HeldByMe = !r.Holder.empty() && EqualsNoCase(r.Holder, me);
+                // By role: the name shown is the server's record of the holder, not
+                // the user name this program logs in with.
+                r.HeldByMe = !r.Holder.empty() && e.Reservation->HeldByCaller;
                 r.HeldByOther = !r.Holder.empty() && !r.HeldByMe;
-                r.SavedByOther = !e.Reservation->SecondUser.empty() && e.Reservation->SecondUser != me;
+                r.SavedByOther = !e.Reservation->SecondUser.empty() && !e.Reservation->SavedByCaller;
                 if (r.HeldByMe) r.Tip = LoadResString(34262) + L" " + e.Reservation->Time;
                 else if (!r.Holder.empty())
                     r.Tip = LoadResString(34264) + L" " + r.Holder + LoadResString(34263) + L" " + e.Reservation->Time + L")";

@@ -103,7 +103,9 @@ QumoCall<CQumoList<QumoProjectEntry>> CQumoSession::GetProjectList(const std::ws
             "SELECT p.id::text, p.code1, p.code2, p.name, " QUMO_TIME("p.created") ", p.group_name, p.root_location, "
             "p.state, " QUMO_TIME("r.reserved_at") ", coalesce(r.holder_name, ''), "
             "coalesce((SELECT v.saved_by_name FROM qumo.saved_versions v WHERE v.project_id = p.id "
-            "ORDER BY v.stamp DESC LIMIT 1), '') "
+            "ORDER BY v.stamp DESC LIMIT 1), ''), (r.holder_role = session_user)::text, "
+            "coalesce((SELECT v.saved_by = session_user FROM qumo.saved_versions v WHERE v.project_id = p.id "
+            "ORDER BY v.stamp DESC LIMIT 1), false)::text "
             "FROM qumo.projects p LEFT JOIN qumo.reservations r ON r.project_id = p.id AND r.holder_role IS NOT NULL "
             "WHERE $1 = '' OR p.status = $1 ORDER BY p.id",
             {status});
@@ -115,7 +117,8 @@ QumoCall<CQumoList<QumoProjectEntry>> CQumoSession::GetProjectList(const std::ws
             e.Group = r.Text(i, 5);
             e.RootLocation = r.Text(i, 6);
             e.State = r.Text(i, 7);
-            e.Reservation = QumoReservation{r.Text(i, 8), r.Text(i, 9), r.Text(i, 10)};
+            e.Reservation = QumoReservation{r.Text(i, 8), r.Text(i, 9), r.Text(i, 10), r.Text(i, 11) == L"true",
+                                            r.Text(i, 12) == L"true"};
             list.Add(std::move(e));
         }
         return QumoCall<CQumoList<QumoProjectEntry>>::Done(std::move(list));

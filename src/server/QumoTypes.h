@@ -86,10 +86,15 @@ struct QumoProjectDetail {
 
 struct QumoReservation {
     std::wstring Time;
-    // The holder's name as the holder gave it (empty: nobody holds it).
+    // The holder's name as the server records it for the holder's role
+    // (empty: nobody holds it).
     std::wstring Holder;
     // Who saved the project last.
     std::wstring SecondUser;
+    // Whether the holder, and the last saver, is the role logged in: the
+    // names shown need not be the ones the planner's program uses.
+    bool HeldByCaller = false;
+    bool SavedByCaller = false;
 };
 
 struct QumoProjectEntry {

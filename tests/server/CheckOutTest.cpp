@@ -63,6 +63,8 @@ TEST_F(CheckOutTest, ATimeStampIsFoundByTheExactIdTextOnly) {
 
 TEST_F(CheckOutTest, TheHolderKeepsAProjectUntilItsReleaseAndTheServerRefusesEveryoneElse) {
     AddProject(12, "Harbour");
+    // The name others are shown is the server's record of A's role.
+    Admin("INSERT INTO qumo.planner_names VALUES ('planner_a', 'SITE\\planner_a')");
     QumoSettings a = PlannerA();
     a.UseWinLogin = true;
     a.Domain = L"SITE";
@@ -110,6 +112,59 @@ TEST_F(CheckOutTest, TheHolderKeepsAProjectUntilItsReleaseAndTheServerRefusesEve
     const QumoCall<std::wstring> second = serviceB->Reserve(L"12");
     EXPECT_FALSE(second.Refused()) << ToUtf8(second.Message);
     EXPECT_EQ(AdminText("SELECT holder_name FROM qumo.reservations"), L"planner_b");
+}
+
+// A planner's own call of the reserve, with any name: the name stored and
+// shown to others is the server's record of the role, the role name when
+// the administrator keeps none. Whether a row is the caller's own comes by
+// role, whatever name it shows.
+TEST_F(CheckOutTest, TheReservationShowsTheServersNameOfTheRoleNotTheOneTheClientGives) {
+    AddProject(12, "Harbour");
+    PgKeywords keywords = Server().AdminKeywords();
+    for (auto& [key, value] : keywords) {
+        if (key == "user") value = "planner_a";
+        if (key == "password") value = kPasswordA;
+    }
+    CPgConnection anna = CPgConnection::Connect(keywords);
+    ASSERT_TRUE(anna.IsOpen()) << ToUtf8(anna.ErrorMessage());
+    struct Row {
+        const char* storedName;  // null: none kept
+        const char* call;
+        const wchar_t* shown;
+    };
+    const Row rows[] = {
+        {nullptr, "SELECT qumo.reserve_project(12, 'DOMAIN\\boss')", L"planner_a"},
+        {"Anna Planner", "SELECT qumo.reserve_project(12, 'DOMAIN\\boss')", L"Anna Planner"},
+        {"Anna Planner", "SELECT qumo.reserve_project(12, '')", L"Anna Planner"},
+        {"Anna Planner", "SELECT qumo.reserve_project(12)", L"Anna Planner"},
+    };
+    auto sessionA = LoggedIn(PlannerA());
+    auto sessionB = LoggedIn(PlannerB());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.call);
+        Admin("DELETE FROM qumo.planner_names");
+        if (r.storedName) Admin("INSERT INTO qumo.planner_names VALUES ('planner_a', $1)", {PgParam(std::string(r.storedName))});
+        anna.Exec("SELECT qumo.release_project(12)");
+        anna.Exec(r.call);
+        EXPECT_EQ(AdminText("SELECT holder_role || ' ' || holder_name FROM qumo.reservations"),
+                  std::wstring(L"planner_a ") + r.shown);
+        const auto listA = sessionA->GetProjectList(L"SCHEDULETASKSREADY");
+        const auto listB = sessionB->GetProjectList(L"SCHEDULETASKSREADY");
+        ASSERT_TRUE(listA.Value && listB.Value);
+        const QumoProjectEntry* mine = EntryOf(*listA.Value, L"12");
+        const QumoProjectEntry* theirs = EntryOf(*listB.Value, L"12");
+        ASSERT_TRUE(mine && mine->Reservation && theirs && theirs->Reservation);
+        EXPECT_EQ(theirs->Reservation->Holder, r.shown);
+        EXPECT_TRUE(mine->Reservation->HeldByCaller);
+        EXPECT_FALSE(theirs->Reservation->HeldByCaller);
+        // B is refused with the server's name.
+        const QumoCall<std::wstring> taken = sessionB->GetPlanService()->Reserve(L"12");
+        EXPECT_TRUE(taken.Refused());
+        EXPECT_NE(taken.Message.find(r.shown), std::wstring::npos) << ToUtf8(taken.Message);
+        EXPECT_EQ(taken.Message.find(L"boss"), std::wstring::npos) << ToUtf8(taken.Message);
+    }
+    // A planner cannot write the names either.
+    EXPECT_THROW(anna.Exec("INSERT INTO qumo.planner_names VALUES ('planner_b', 'boss')"), CQumoError);
 }
 
 TEST_F(CheckOutTest, SavesOfOneProjectWaitForEachOtherAndNameTheCopyTheyComeFrom) {

@@ -72,7 +72,7 @@ protected:
               "CREATE ROLE planner_b LOGIN IN ROLE qumo_planner; END IF; END $$");
         Admin("ALTER ROLE planner_a PASSWORD '" + std::string(kPasswordA) + "'");
         Admin("ALTER ROLE planner_b PASSWORD '" + std::string(kPasswordB) + "'");
-        Admin("TRUNCATE qumo.projects, qumo.external_data CASCADE");
+        Admin("TRUNCATE qumo.projects, qumo.external_data, qumo.planner_names CASCADE");
         Admin("UPDATE qumo.server_version SET major = 1, minor = 0, build = 35");
     }
 
