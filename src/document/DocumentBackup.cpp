@@ -176,15 +176,44 @@ std::wstring CVexoDoc::DeriveAutoSavePath() const {
     return {};
 }
 
+void CVexoDoc::NoteAutoSaveResult(bool written, const std::wstring& where, const std::wstring& why) {
+    if (written) {
+        if (AutoSaveFailing) ShowMessageBar(L"Autosave works again: the copy is in " + where);
+        AutoSaveFailing = false;
+        return;
+    }
+    WriteLog(L"Autosave failed: " + why);
+    if (AutoSaveFailing) return;
+    AutoSaveFailing = true;
+    ShowMessageBox(why + L"\nAutosave keeps trying and tells you when it works again. Save the document yourself "
+                         L"meanwhile.",
+                   Msg::Ok | Msg::IconWarning);
+}
+
 int CVexoDoc::WriteAutoSaveCopy() {
     if (MultiProject) return 0;
     if (AutoSavePath.empty()) AutoSavePath = DeriveAutoSavePath();
-    if (AutoSavePath.empty() || !Modified) return 0;
+    if (!Modified) return 0;
+    if (AutoSavePath.empty()) {
+        if (CommonDataFolder.empty()) return 0;
+        // No name could be taken: for the planner as much a failed write as
+        // a full disk.
+        const fs::path folder = PathOf(CommonDataFolder) / "AutoSave";
+        std::wstring why;
+        if (!IsFolder(folder)) why = L"The autosave folder does not exist.";
+        else if (::access(folder.c_str(), W_OK) != 0) why = L"The autosave folder cannot be written to.";
+        else why = L"Every name for the copy is taken in the autosave folder.";
+        NoteAutoSaveResult(false, TextOf(folder), LoadResString(61698) + L"\n" + TextOf(folder) + L"\n" + why);
+        return 0;
+    }
     ValueGuard<bool> autosave(AutoSaveInProgress, true);
     // The copy saves nothing of the document's own file: it stays modified.
     ValueGuard<bool> modified(Modified, true);
     const std::wstring path = AutoSavePath;
-    return DoSave(&path, false) ? 1 : 0;
+    LastSaveFailure.clear();
+    const bool written = DoSave(&path, false);
+    NoteAutoSaveResult(written, path, LastSaveFailure.empty() ? LoadResString(61698) + L"\n" + path : LastSaveFailure);
+    return written ? 1 : 0;
 }
 
 int CVexoDoc::OnIdle(bool loadingModelDocuments) {

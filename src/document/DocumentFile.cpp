@@ -244,14 +244,17 @@ int32_t SaveRevision() {
     return std::min<int32_t>(r, CVexoVersion::CurrentRevision);
 }
 
-void ReportSaveFailure(const std::exception& e, const std::wstring& path) {
+// The message of a failed save; shown unless quiet (an autosave tells its
+// failure once, by itself).
+std::wstring ReportSaveFailure(const std::exception& e, const std::wstring& path, bool quiet = false) {
     std::wstring text = LoadResString(61698);
     if (!path.empty()) text += L"\n" + path;
     const auto* f = dynamic_cast<const CFileException*>(&e);
     const std::string what = e.what();
     if (f && f->GetCause() == CFileException::fileTooLarge) text += L"\n" + LoadResString(35644);
     else if (!what.empty()) text += L"\n" + FromUtf8(what);
-    ShowMessageBox(text, Msg::Ok | Msg::IconError);
+    if (!quiet) ShowMessageBox(text, Msg::Ok | Msg::IconError);
+    return text;
 }
 
 }  // namespace
@@ -379,7 +382,7 @@ int CVexoDoc::SaveToPath(const std::wstring& path, CBaseData* object) {
         Modified = false;
         return attempts;
     } catch (const CException& e) {
-        ReportSaveFailure(e, path);
+        LastSaveFailure = ReportSaveFailure(e, path, AutoSaveInProgress);
         throw;
     }
 }

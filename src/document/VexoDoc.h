@@ -656,6 +656,12 @@ public:
     bool BackupInProgress = false;
     bool OpenedFromBackup = false;
     std::wstring AutoSavePath;
+    // An autosave copy failed and the planner was told so: the next ticks
+    // try again without a word, and the first that works says so.
+    bool AutoSaveFailing = false;
+    // Why the last write of a document file failed, as the save message
+    // says it (a failed autosave shows it once rather than on every tick).
+    std::wstring LastSaveFailure;
     std::wstring ServerTimeStamp;
     std::wstring ServerProjectIdText;
     int32_t ServerProjectId = 0;
@@ -929,6 +935,7 @@ private:
     void RecordStamps(CUndo& record, CObject* target);
     void ExchangeStamps(CUndo& record, CObject* target);
     std::wstring DeriveAutoSavePath() const;
+    void NoteAutoSaveResult(bool written, const std::wstring& where, const std::wstring& why);
     bool TakeLock(const std::wstring& path);
     bool HoldTargetLock(const std::wstring& target, bool newPath, bool& took);
     bool PrepareProjectFolder(const std::wstring& path);

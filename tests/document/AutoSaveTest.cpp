@@ -7,6 +7,7 @@
 
 #include "DocumentFixture.h"
 #include "model/core/Globals.h"
+#include "platform/Resources.h"
 
 extern char** environ;
 
@@ -174,6 +175,77 @@ TEST_F(AutoSaveTest, ABackupWhoseWriteFailsLeavesThePreviousOne) {
     doc.WriteBackupCopy(path);
     EXPECT_FALSE(ReadBytes(backup.wstring()) == previous);
     EXPECT_FALSE(fs::exists(beside));
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// An autosave that cannot write tells it once, with the place and why,
+// tries again on every tick without a word, and says in the message bar
+// when a copy is written again. A folder where no copy can be made is told
+// like a write that fails.
+TEST_F(AutoSaveTest, AFailureIsToldOnceAndTheRecoveryToo) {
+    struct Bar : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Message) texts.push_back(notice.Text);
+        }
+        std::vector<std::wstring> texts;
+    };
+    struct Case {
+        const char* what;
+        // Breaks the writing; answers the place the message names.
+        std::function<std::wstring(CVexoDoc&)> breakIt;
+        std::function<void(CVexoDoc&)> mend;
+    };
+    const fs::path missing = dir.path / "gone";
+    const Case cases[] = {
+        {"the copy's folder is gone",
+         [&](CVexoDoc& d) {
+             d.AutoSavePath = (missing / "Plan.vxd").wstring();
+             return d.AutoSavePath;
+         },
+         [&](CVexoDoc&) { fs::create_directories(missing); }},
+        {"no copy can be made in the folder",
+         [&](CVexoDoc&) {
+             std::ofstream(Folder() / "Plan.vxd") << "x";
+             for (int k = 1; k <= 99; ++k) std::ofstream(Folder() / ("Plan (" + std::to_string(k) + ").vxd")) << "x";
+             return Folder().wstring();
+         },
+         [&](CVexoDoc&) { fs::remove(Folder() / "Plan (7).vxd"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        Bar bar;
+        doc.Subscribe(&bar);
+        doc.PathName = (dir.path / "Plan.vxd").wstring();
+        doc.Modified = true;
+        const std::wstring where = c.breakIt(doc);
+        host.shown.clear();
+        for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(doc.OnIdle(false), 0);
+        ASSERT_EQ(host.shown.size(), 1u) << "one message for three failed ticks";
+        EXPECT_EQ(host.shown[0].text.rfind(LoadResString(61698) + L"\n" + where + L"\n", 0), 0u)
+            << ToUtf8(host.shown[0].text);
+        EXPECT_NE(host.shown[0].text.find(L"keeps trying"), std::wstring::npos);
+        EXPECT_TRUE(bar.texts.empty());
+        c.mend(doc);
+        EXPECT_EQ(doc.OnIdle(false), 1);
+        EXPECT_EQ(host.shown.size(), 1u);
+        ASSERT_EQ(bar.texts.size(), 1u);
+        EXPECT_NE(bar.texts[0].find(L"works again"), std::wstring::npos) << ToUtf8(bar.texts[0]);
+        EXPECT_GT(fs::file_size(fs::path(doc.AutoSavePath)), 0u);
+        // Working on: no more words.
+        EXPECT_EQ(doc.OnIdle(false), 1);
+        EXPECT_EQ(bar.texts.size(), 1u);
+        EXPECT_EQ(host.shown.size(), 1u);
+        doc.Unsubscribe(&bar);
+        doc.ReleaseAutoSaveCopy();
+        for (const auto& e : fs::directory_iterator(Folder()))
+            if (e.is_regular_file()) fs::remove(e.path());
+    }
 }
 
 }  // namespace
