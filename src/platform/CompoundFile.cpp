@@ -65,6 +65,15 @@ CFileException::Cause CauseOfErrno(int err) {
     throw e;
 }
 
+// A written copy that could not take the file's place: the planner is told
+// that, with the system's reason, rather than a bare "file error".
+[[noreturn]] void RaiseRenameFailure(int err, const std::wstring& path) {
+    CFileException e(CauseOfErrno(err), path,
+                     "the saved copy could not replace the file " + ToUtf8(path) + " (" + std::strerror(err) + ")");
+    e.SetOsError(err);
+    throw e;
+}
+
 [[noreturn]] void RaiseInvalid(const std::wstring& what) {
     CFileException e(CFileException::invalidFile, what);
     throw e;
@@ -391,7 +400,8 @@ private:
 
 // One attempt: a temporary file beside the target, written, flushed,
 // closed and renamed over the target. Answers 0 or the system error.
-int WriteOnce(const std::string& target, const std::vector<uint8_t>& bytes) {
+int WriteOnce(const std::string& target, const std::vector<uint8_t>& bytes, bool& renameFailed) {
+    renameFailed = false;
     std::string dir, base;
     SplitPath(target, dir, base);
     std::string tmp = dir + "/." + base + ".XXXXXX";
@@ -419,7 +429,10 @@ int WriteOnce(const std::string& target, const std::vector<uint8_t>& bytes) {
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        renameFailed = true;
+    }
     if (err) {
         ::unlink(tmp.c_str());
         return err;
@@ -440,9 +453,13 @@ int WriteFileReplacing(const std::wstring& path, const std::vector<uint8_t>& byt
     if (maxAttempts < 1) maxAttempts = 1;
     for (int attempt = 1;; ++attempt) {
         int err = CommitFault() ? CommitFault()(attempt) : 0;
-        if (!err) err = WriteOnce(target, bytes);
+        bool renameFailed = false;
+        if (!err) err = WriteOnce(target, bytes, renameFailed);
         if (!err) return attempt;
-        if (!IsPassingError(err) || attempt >= maxAttempts) RaiseErrno(err, path);
+        if (!IsPassingError(err) || attempt >= maxAttempts) {
+            if (renameFailed) RaiseRenameFailure(err, path);
+            RaiseErrno(err, path);
+        }
     }
 }
 

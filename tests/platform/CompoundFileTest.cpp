@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,33 @@ TEST(CompoundFile, SavingReplacesTheFileOnlyWhenComplete) {
     } catch (const CFileException& e) {
         EXPECT_EQ(e.GetCause(), CFileException::invalidFile);
     }
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A written copy that cannot take the file's place (a folder stands where
+// the file goes): the failure says so and why, not a bare "file error", and
+// leaves nothing beside the target.
+TEST(CompoundFile, AFailedReplaceSaysWhatFailedAndWhy) {
+    TempDir dir;
+    const fs::path target = dir.path / "plan.vxd";
+    fs::create_directories(target / "inside");
+    CCompoundWriter w;
+    w.SetStream(L"Contents", Bytes(30, 1));
+    try {
+        w.CommitToFile(target.wstring());
+        ADD_FAILURE() << "the save reported success";
+    } catch (const CFileException& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("the saved copy could not replace the file " + target.string()), std::string::npos) << what;
+        EXPECT_NE(what.find(std::strerror(static_cast<int>(e.GetOsError()))), std::string::npos) << what;
+        EXPECT_EQ(what.find("file error"), std::string::npos) << what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
 }  // namespace
