@@ -35,8 +35,12 @@ std::wstring Text(int id, const wchar_t* english) {
     return t.empty() ? std::wstring(english) : t;
 }
 
-void Fail(const std::wstring& what, const std::wstring& why) {
-    ShowMessageBox(why.empty() ? what : what + L"\n\n" + why, Msg::Ok | Msg::IconError);
+// The file named after what failed: the planner may have picked another.
+void Fail(const std::wstring& what, const std::wstring& file, const std::wstring& why) {
+    std::wstring text = what;
+    if (!file.empty()) text += L"\n" + file;
+    if (!why.empty()) text += L"\n\n" + why;
+    ShowMessageBox(text, Msg::Ok | Msg::IconError);
 }
 
 std::wstring Extension(const std::wstring& path) {
@@ -118,7 +122,7 @@ db::CConnection* OpenBrintaAccessDB(CVexoDoc& doc) {
         doc.BrintaLink.Hold(Connect(doc.BrintaAccessPath));
         return doc.BrintaLink.Database();
     } catch (const db::CDbError& e) {
-        Fail(Text(39405, L"The exchange database cannot be opened."), e.Message());
+        Fail(Text(39405, L"The exchange database cannot be opened."), doc.BrintaAccessPath, e.Message());
     }
     return nullptr;
 }
@@ -131,14 +135,15 @@ bool ClearBrintaTables(CVexoDoc& doc) {
     if (database->IsReadOnly()) {
         Fail(Text(39406, L"The exchange database is an Access file, which is read here and never written: its tables "
                          L"are not emptied."),
-             {});
+             doc.BrintaAccessPath, {});
         return false;
     }
     try {
         // The tables the reload reads, in the order of the lists.
         database->DeleteAllRows({L"Place", L"Task", L"Res", L"Link", L"TaskPool", L"ResPool"});
     } catch (const db::CDbError& e) {
-        Fail(Text(39407, L"The tables of the exchange database were not emptied; every row stays."), e.Message());
+        Fail(Text(39407, L"The tables of the exchange database were not emptied; every row stays."), doc.BrintaAccessPath,
+             e.Message());
         return false;
     }
     return true;
@@ -165,10 +170,10 @@ bool ReloadFromBrinta(CVexoDoc& doc) {
         doc.RelinkData(0);
         commit.Push(Text(39409, L"Load from Brinta"));
     } catch (const db::CDbError& e) {
-        Fail(refused, e.Message());
+        Fail(refused, doc.BrintaAccessPath, e.Message());
         return false;
     } catch (const std::exception& e) {
-        Fail(refused, FromUtf8(e.what()));
+        Fail(refused, doc.BrintaAccessPath, FromUtf8(e.what()));
         return false;
     }
     return true;
@@ -184,7 +189,7 @@ bool BrintaExchange(CVexoDoc& doc, const ExchangeHooks& hooks) {
                                      L"Let Brinta write the plan into the database, then come back."),
                            Msg::Ok | Msg::IconInformation);
             ClearBrintaTables(doc);
-            if (!OpenTarget(file)) Fail(Text(39410, L"The project file could not be opened."), L"\"" + file + L"\"");
+            if (!OpenTarget(file)) Fail(Text(39410, L"The project file could not be opened."), file, {});
         }
         if (ShowMessageBox(Text(567, L"Load the plan from the exchange database now?"), Msg::YesNo | Msg::IconQuestion) ==
             Msg::IdYes) {

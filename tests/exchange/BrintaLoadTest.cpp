@@ -297,6 +297,7 @@ TEST_F(BrintaLoadTest, EmptyingTheTablesIsOneTransaction) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(exchange::ClearBrintaTables(doc));
     EXPECT_NE(LastMessage().find(L"every row stays"), std::wstring::npos) << ToUtf8(LastMessage());
+    EXPECT_NE(LastMessage().find(L"\n" + file.Path() + L"\n"), std::wstring::npos) << "names the file";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     for (const char* t : {"Place", "Task", "Res", "Link", "TaskPool", "ResPool"}) EXPECT_GT(file.Count(t), 0) << t;
@@ -321,7 +322,8 @@ TEST_F(BrintaLoadTest, AnAccessFileIsNeverWritten) {
     CVexoDoc doc;
     exchange::Brinta().RememberedPath = path;
     EXPECT_FALSE(exchange::ClearBrintaTables(doc));
-    EXPECT_FALSE(host.texts.empty());
+    ASSERT_FALSE(host.texts.empty());
+    EXPECT_NE(host.texts.back().find(path), std::wstring::npos) << ToUtf8(host.texts.back());
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, std::string(4096, '\x5a'));

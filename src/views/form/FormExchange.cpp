@@ -153,13 +153,22 @@ void CVexoForm::PasteControls() {
 
 // --- Forms files ---
 
+namespace {
+
+// A refused file is named first: the planner may have picked another.
+void RefuseFile(const std::wstring& path, const std::wstring& why) {
+    ShowMessageBox(path + L"\n" + why, Msg::Ok | Msg::IconWarning);
+}
+
+}  // namespace
+
 bool CVexoForm::SaveFormsFile(const std::wstring& path) {
     FormControlList* list = GetControls();
     CVexoDoc* doc = GetDocument();
     if (!list || !doc) return false;
     const std::vector<uint8_t> bytes = FormsFileBytes(*list, doc->FormTabNames);
     if (WriteWhole(path, bytes.data(), bytes.size())) return true;
-    ShowMessageBox(TextOr(kFileFailed, L"The file cannot be opened or written."), Msg::Ok | Msg::IconWarning);
+    RefuseFile(path, TextOr(kFileFailed, L"The file cannot be opened or written."));
     return false;
 }
 
@@ -170,13 +179,13 @@ bool CVexoForm::LoadFormsFile(const std::wstring& path) {
     std::vector<uint8_t> bytes;
     FormControlList read;
     FormPageLists readPages;
-    bool ok = ReadWhole(path, bytes, kTextFileLimit);
-    if (ok) {
-        CVexoArchive ar(std::move(bytes));
-        ok = ReadFormsFile(ar, read, readPages);
+    if (!ReadWhole(path, bytes, kTextFileLimit)) {
+        RefuseFile(path, TextOr(kFileFailed, L"The file cannot be opened or written."));
+        return false;
     }
-    if (!ok) {
-        ShowMessageBox(TextOr(kBadFormsFile, L"The forms file cannot be read."), Msg::Ok | Msg::IconWarning);
+    CVexoArchive ar(std::move(bytes));
+    if (!ReadFormsFile(ar, read, readPages)) {
+        RefuseFile(path, TextOr(kBadFormsFile, L"The forms file cannot be read."));
         return false;
     }
     const std::wstring general = TextOr(kDefaultPageName, L"General");
@@ -194,7 +203,7 @@ bool CVexoForm::TakeFormsFromDocument(const std::wstring& path) {
     other->InternalDocument = true;
     other->ReadOnly = true;
     if (!other->OnOpenDocument(path)) {
-        ShowMessageBox(TextOr(kBadDocument, L"The forms of the document cannot be read."), Msg::Ok | Msg::IconWarning);
+        RefuseFile(path, TextOr(kBadDocument, L"The forms of the document cannot be read."));
         return false;
     }
     const int type = ShownType();
@@ -222,7 +231,7 @@ bool CVexoForm::ExportText(const std::wstring& path) {
         return a && field < a->GetFieldCount() ? a->FieldName(field) : std::wstring();
     });
     if (WriteWhole(path, text.data(), text.size())) return true;
-    ShowMessageBox(TextOr(kFileFailed, L"The file cannot be opened or written."), Msg::Ok | Msg::IconWarning);
+    RefuseFile(path, TextOr(kFileFailed, L"The file cannot be opened or written."));
     return false;
 }
 
@@ -232,12 +241,12 @@ bool CVexoForm::ImportText(const std::wstring& path, bool removeAll, bool readAl
     if (!list || !pages) return false;
     std::vector<uint8_t> bytes;
     if (!ReadWhole(path, bytes, kTextFileLimit)) {
-        ShowMessageBox(TextOr(kFileFailed, L"The file cannot be opened or written."), Msg::Ok | Msg::IconWarning);
+        RefuseFile(path, TextOr(kFileFailed, L"The file cannot be opened or written."));
         return false;
     }
     FormTextRead read;
     if (!ReadFormText(std::string(bytes.begin(), bytes.end()), read)) {
-        ShowMessageBox(Format(TextOr(kBadFormText, L"Line %d is too long."), read.BadLine), Msg::Ok | Msg::IconWarning);
+        RefuseFile(path, Format(TextOr(kBadFormText, L"Line %d is too long."), read.BadLine));
         return false;
     }
     FormStep([&] { ApplyFormText(read, *list, *pages, ShownType(), removeAll, readAll); });

@@ -539,8 +539,15 @@ bool LoadFilterSet(CGridTable& t, const std::wstring& path) {
     CQFilterArray* set = FilterSet(t);
     if (!set) return false;
     std::string raw;
-    if (!ReadWholeFile(path, raw, kMaxFilterFile) || !ReadFilterFile(std::vector<uint8_t>(raw.begin(), raw.end()), *set)) {
-        ShowMessageBox(LoadResString(kBadFilterFile), Msg::Ok | Msg::IconWarning);
+    std::wstring error;
+    // The message names the file: the planner may have picked another.
+    if (!ReadWholeFile(path, raw, kMaxFilterFile, &error)) {
+        // The reason names the file already.
+        ShowMessageBox(error.empty() ? path + L"\n" + LoadResString(kBadFilterFile) : error, Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    if (!ReadFilterFile(std::vector<uint8_t>(raw.begin(), raw.end()), *set)) {
+        ShowMessageBox(path + L"\n" + LoadResString(kBadFilterFile), Msg::Ok | Msg::IconWarning);
         return false;
     }
     for (const auto& c : *set) c->Collection = t.GetDataArray();

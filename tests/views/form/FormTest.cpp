@@ -933,7 +933,16 @@ TEST_F(FormTest, FilesRoundTripAndDamagedFilesLeaveTheForms) {
     EXPECT_FALSE(form->LoadFormsFile(write("empty.forms", std::string())));
     EXPECT_FALSE(form->ImportText(write("tabs.txt", "1;Main\r\n" + std::string(10000, '\t') + "\r\n"), true, true));
     EXPECT_FALSE(form->LoadFormsFile(folder.File("missing.forms")));
-    EXPECT_EQ(messages.Texts.size(), 4u);
+    ASSERT_EQ(messages.Texts.size(), 4u);
+    // Each names its file, then what is wrong with it.
+    const std::pair<const char*, int> said[] = {
+        {"short.forms", 39650}, {"empty.forms", 39650}, {"tabs.txt", 39651}, {"missing.forms", 39655}};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::wstring path = folder.File(said[k].first);
+        EXPECT_EQ(messages.Texts[k].rfind(path + L"\n", 0), 0u) << ToUtf8(messages.Texts[k]);
+        EXPECT_NE(messages.Texts[k].find(LoadResString(said[k].second).substr(0, 20)), std::wstring::npos)
+            << ToUtf8(messages.Texts[k]);
+    }
     EXPECT_EQ(doc.UndoPosition + 1, before) << "no step";
     EXPECT_TRUE(sameForms());
 }

@@ -491,11 +491,17 @@ TEST_F(FilterTable, FilterFilesGoodAndBad) {
         script.messages.clear();
         EXPECT_FALSE(LoadFilterSet(table, file.wstring())) << b.what;
         EXPECT_EQ(script.messages.size(), 1u) << b.what;
+        if (!script.messages.empty()) {
+            EXPECT_EQ(script.messages[0], file.wstring() + L"\n" + LoadResString(39610)) << b.what;
+        }
         ASSERT_EQ(part.Filters.GetSize(), 1) << b.what;
         EXPECT_EQ(part.Filters.GetAt(0).Operator, CQFilter::AtLeast) << b.what;
         EXPECT_EQ(Shown(), (Names{L"e2", L"e3"})) << b.what;
     }
+    script.messages.clear();
     EXPECT_FALSE(LoadFilterSet(table, (dir / "missing.flt").wstring()));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_NE(script.messages[0].find((dir / "missing.flt").wstring()), std::wstring::npos) << ToUtf8(script.messages[0]);
 
     const fs::path file = dir / "good.flt";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
