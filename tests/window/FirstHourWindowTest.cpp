@@ -827,7 +827,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         const auto spin = lumora.FindWindow("wxSpinButton");
         ASSERT_TRUE(spin);
         const int undoBefore = lumora.State().undo;
-        lumora.Click({spin->rect.Right() - spin->rect.w / 4, spin->rect.Centre().y});
+        lumora.QuickClick({spin->rect.Right() - spin->rect.w / 4, spin->rect.Centre().y});
         auto valueBox = [&] {
             const auto value = lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) {
                 return w.rect.Right() <= spin->rect.x + 2 && w.rect.Right() >= spin->rect.x - 4 &&

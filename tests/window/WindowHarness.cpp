@@ -1178,6 +1178,14 @@ void Program::Click(Point p, int button) {
     Sync();
 }
 
+void Program::QuickClick(Point p) {
+    m_screen.MoveTo(p);
+    Sync();
+    m_screen.Press(1);
+    m_screen.Release(1);
+    Sync();
+}
+
 void Program::ClickWith(const std::string& key, Point p) {
     m_screen.HoldKey(key, true);
     Click(p);

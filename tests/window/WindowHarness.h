@@ -396,6 +396,11 @@ public:
     // --- Input, each step waited for ---
     void MoveTo(Point p);
     void Click(Point p, int button = 1);
+    // A click whose press and release reach the program together: a
+    // control that repeats while held (spin buttons) takes one step even
+    // on a busy machine, where a release after the press was taken may
+    // come past the repeat's delay.
+    void QuickClick(Point p);
     void DoubleClick(Point p);
     // A click with a key held down through it ("Shift_L", "Control_L").
     void ClickWith(const std::string& key, Point p);
