@@ -508,8 +508,10 @@ RibbonCategory Edit(const RibbonInputs& in) {
               Button(734, SecondLine(734, L"Week\nWeek Tasks"), 33), Button(34671, SecondLine(34671, L"Check\nCheck Tasks"), 34)}});
     if (in.IsVisible(L"ShowLinkPanelInRibbonEdit"))
         c.Panels.push_back({L"ShowLinkPanelInRibbonEdit", S(621, "Links"), L"",
-                            {Button(33176, S(611, "Finish to Start"), 26), Button(33175, S(613, "Start to Start"), 26),
-                             Button(33174, S(612, "Finish to Finish"), 26), Button(33754, S(614, "Chain"), 26),
+                            // Each label names the link type its command makes (33176 start-start,
+                            // 33175 start-finish, 33174 finish-start, 33754 finish-finish).
+                            {Button(33176, S(611, "Start to Start"), 26), Button(33175, S(613, "Start to Finish"), 26),
+                             Button(33174, S(612, "Finish to Start"), 26), Button(33754, S(614, "Finish to Finish"), 26),
                              Button(33177, S(778, "Unlink"), 27), Button(34470, S(34475, "Unlink All"), 27)}});
     if (in.IsVisible(L"ShowActualPanelInRibbonEdit")) {
         RibbonPanel p{L"ShowActualPanelInRibbonEdit", S(712, "Actuals"), L"", {}};
