@@ -2,6 +2,9 @@
 // make the link type their labels name, each as one undo step.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -111,6 +114,124 @@ TEST(CommandNamesWindow, EachLinkButtonMakesTheTypeItsLabelNames) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(LooseLinks(*doc), L"") << "Ctrl+Z took each link away";
     EXPECT_EQ(lumora.Close(), 0);
+}
+
+std::optional<WindowInfo> TopWindow(Program& lumora, const std::string& cls) {
+    return lumora.FindWindow(cls, {}, [](const WindowInfo& w) { return w.depth == 0; });
+}
+
+std::optional<WindowInfo> InDialog(Program& lumora, const WindowInfo& dlg, const std::string& cls,
+                                   const std::wstring& label = {}) {
+    return lumora.FindWindow(cls, label, [&](const WindowInfo& w) { return w.depth > 0 && w.rect.Inside(dlg.rect); });
+}
+
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Opens the task dialog of a task by a double click on its Place cell.
+std::optional<WindowInfo> OpenTaskDialog(Program& lumora, const std::wstring& task) {
+    const int x = ColumnX(lumora.Part(0), 27);
+    EXPECT_GT(x, 0) << "a Place column";
+    // Another row current first: the task's cell is not the current one.
+    lumora.Click({ColumnX(lumora.Part(0), 14), lumora.RowOf(L"Formwork A1").MidY()});
+    lumora.Key("Escape");
+    lumora.TheScreen().WaitPastDoubleClick();
+    lumora.DoubleClick({x, lumora.RowOf(task).MidY()});
+    std::optional<WindowInfo> dlg;
+    WaitUntil([&] { return (dlg = TopWindow(lumora, "CTaskDlg")).has_value(); });
+    if (!dlg) lumora.Screenshot("task-dialog-not-opened");
+    return dlg;
+}
+
+std::wstring PlaceOf(const fs::path& file, const std::wstring& task) {
+    auto doc = ReadDocument(file);
+    CTask* t = doc ? TaskNamed(*doc, task) : nullptr;
+    return t ? t->FieldText(27) : L"(none)";
+}
+
+TEST(CommandNamesWindow, TheTaskDialogsPlaceListTakesAPickAndCancelWritesNothing) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "task-dialog-place");
+    const fs::path file = lumora.CopyOfSample();
+    const std::string original = Bytes(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+
+    // Cancel straight away, and after the list was opened and shut again
+    // (by Escape, by a click beside it): nothing is written and no step recorded.
+    enum class Shut { NotOpened, Escape, Beside };
+    for (Shut shut : {Shut::NotOpened, Shut::Escape, Shut::Beside}) {
+        SCOPED_TRACE(static_cast<int>(shut));
+        auto dlg = OpenTaskDialog(lumora, L"Concrete B3");
+        ASSERT_TRUE(dlg);
+        if (shut != Shut::NotOpened) {
+            auto place = lumora.FindControl("CTaskDlg", 27);
+            ASSERT_TRUE(place);
+            const Point arrow{place->rect.Right() - 6, place->rect.Centre().y};
+            lumora.Click(arrow);
+            ASSERT_TRUE(WaitUntil([&] { return !screen.Popups().empty(); }));
+            if (shut == Shut::Escape) lumora.Key("Escape");
+            else lumora.Click({dlg->rect.Right() - 40, dlg->rect.Bottom() - 40});
+            ASSERT_TRUE(WaitUntil([&] { return screen.Popups().empty(); }));
+        }
+        ASSERT_TRUE(lumora.Running());
+        auto cancel = InDialog(lumora, *dlg, "wxButton", L"Cancel");
+        ASSERT_TRUE(cancel) << "Cancel is there while nothing was changed";
+        lumora.Click(cancel->rect.Centre());
+        ASSERT_TRUE(WaitUntil([&] { return !TopWindow(lumora, "CTaskDlg"); }));
+        const ProgramState state = lumora.State();
+        EXPECT_EQ(state.undo, steps) << "no step";
+        EXPECT_FALSE(state.modified);
+    }
+
+    // A pick by mouse in the Place list puts the task there, one step.
+    auto dlg = OpenTaskDialog(lumora, L"Concrete B3");
+    ASSERT_TRUE(dlg);
+    auto place = lumora.FindControl("CTaskDlg", 27);
+    ASSERT_TRUE(place);
+    lumora.Click({place->rect.Right() - 6, place->rect.Centre().y});
+    std::vector<Rect> pops;
+    ASSERT_TRUE(WaitUntil([&] { return !(pops = screen.Popups()).empty(); }));
+    lumora.Screenshot("task-dialog-place-list");
+    // The third entry: Building A>Floor 2 (entries 24 pixels high).
+    lumora.Click({pops[0].x + 30, pops[0].y + 24 * 2 + 12});
+    lumora.Screenshot("task-dialog-place-picked");
+    auto close = InDialog(lumora, *dlg, "wxButton", L"Close");
+    ASSERT_TRUE(close) << "the pick is a change";
+    lumora.Click(close->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !TopWindow(lumora, "CTaskDlg"); }));
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(PlaceOf(file, L"Concrete B3"), L"Building A>Floor 2");
+    lumora.Key("ctrl+z");
+
+    // A pick by keys: Up in the box takes the entry before.
+    dlg = OpenTaskDialog(lumora, L"Concrete B3");
+    ASSERT_TRUE(dlg);
+    place = lumora.FindControl("CTaskDlg", 27);
+    ASSERT_TRUE(place);
+    lumora.Click({place->rect.x + 20, place->rect.Centre().y});
+    lumora.Key("Up");
+    close = InDialog(lumora, *dlg, "wxButton", L"Close");
+    ASSERT_TRUE(close) << "the pick is a change";
+    lumora.Click(close->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !TopWindow(lumora, "CTaskDlg"); }));
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(PlaceOf(file, L"Concrete B3"), L"Building B>Floor 2");
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(lumora.State().undo, steps);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(PlaceOf(file, L"Concrete B3"), L"Building B>Floor 3");
+    EXPECT_EQ(lumora.Close(), 0);
+    (void)original;
 }
 
 }  // namespace

@@ -522,8 +522,14 @@ void CFormDlg::WriteText(FieldWindow& f, std::wstring text) {
             Element->SetFieldText(f.Field, text);
         }
         // A text the element read as it was changes nothing, not even the
-        // element's time of change.
-        if (Element->FieldText(f.Field) != before) Element->SetModifiedTime(0);
+        // element's time of change, and leaves Cancel where it is (a list
+        // shut without a pick hands its text back).
+        if (Element->FieldText(f.Field) == before) {
+            commit.Push();
+            LoadField(f);
+            return;
+        }
+        Element->SetModifiedTime(0);
         commit.Push();
     }
     AfterWrite(!(m_variant == Variant::TabStrip && f.Kind == ControlKind::Check));
@@ -536,10 +542,12 @@ void CFormDlg::WriteDate(FieldWindow& f, TimeValue time) {
         // A cleared picker means no date: the time 0, not the present.
         const TimeValue before = Element->GetDateValue(f.Field);
         const TimeValue value = time > 0 ? time : 0;
-        if (value != before) {
-            Element->SetDateValue(f.Field, value);
-            Element->SetModifiedTime(0);
+        if (value == before) {
+            commit.Push();
+            return;
         }
+        Element->SetDateValue(f.Field, value);
+        Element->SetModifiedTime(0);
         commit.Push();
     }
     AfterWrite();

@@ -20,6 +20,20 @@ CVexoCombo::CVexoCombo(wxWindow* parent, wxWindowID id, long style, const wxSize
         if (selection >= 0 && GetValue() != GetString(static_cast<unsigned>(selection)))
             GetVListBoxComboPopup()->SetSelection(wxNOT_FOUND);
     });
+    // Escape shuts an open list and nothing more (not the dialog around it).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && IsPopupShown()) {
+            Dismiss();
+            return;
+        }
+        e.Skip();
+    });
+}
+
+CVexoCombo::~CVexoCombo() {
+    // The base's destructor shuts an open list and reports its text as
+    // typed; nobody may hear that from a box half gone.
+    SetEvtHandlerEnabled(false);
 }
 
 void CVexoCombo::SetStyles(int kind, const std::vector<const CDrawing*>& styles) {

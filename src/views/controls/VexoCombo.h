@@ -19,6 +19,7 @@ public:
     enum SampleKind : int { Text = 0, TextStyle = 1, Fill = 2, Line = 3, Bar = 4, Marker = 5 };
 
     CVexoCombo(wxWindow* parent, wxWindowID id, long style = wxCB_READONLY, const wxSize& size = wxSize(256, -1));
+    ~CVexoCombo() override;
 
     int SampleKind = Text;
 

@@ -185,6 +185,9 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
                     break;
                 }
             }
+            // The field shows a place by its path ("Building B>Floor 3"),
+            // and takes that text back: a name alone is ambiguous.
+            if (!byName) byName = static_cast<CPlace*>(places.FindByText(*text, 11));
             if (byName) {
                 if (link) SetPlaceLinks(byName);
                 else PlaceCache = byName;
