@@ -97,6 +97,7 @@ bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
         if (!request.Element || request.Element->GetTypeCode() != 3) return false;
         return RunNested([&] { return g_dialogs->EditTaskPool(request, newPool); }).Ok;
     }
+    const bool wasModified = request.Document->Modified;
     CEditCommit commit(request.Document);
     CElementDialogRequest inner = request;
     inner.Commit = &commit;
@@ -111,7 +112,13 @@ bool OpenTaskPoolDialog(const CElementDialogRequest& request, bool newPool,
     if (CProject* project = request.Document->GetProject(-1)) commit.Collection(&project->Tasks);
     const CElementDialogResult result = RunNested([&] { return g_dialogs->EditTaskPool(inner, newPool); });
     // Cancel keeps what was written, as for the other element dialogs;
-    // the frame's new pool stays too.
+    // a new pool left by Cancel before anything was written goes again, so
+    // that Cancel leaves the document as it was.
+    if (newPool && before && !result.Ok && !result.Changed) {
+        commit.Revert();
+        request.Document->SetModifiedFlag(wasModified);
+        return false;
+    }
     commit.Push(kPoolCaption);
     return result.Ok;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "WindowHarness.h"
@@ -232,6 +233,72 @@ TEST(CommandNamesWindow, TheTaskDialogsPlaceListTakesAPickAndCancelWritesNothing
     EXPECT_EQ(PlaceOf(file, L"Concrete B3"), L"Building B>Floor 3");
     EXPECT_EQ(lumora.Close(), 0);
     (void)original;
+}
+
+// The ribbon's buttons that open a dialog of their own, by tab.
+struct RibbonDialog {
+    const wchar_t* tab;
+    int id;
+};
+
+// Each dialog opened from its button and left by Cancel (where there is
+// none, a palette or the desktop's file chooser, by its close button): no step, nothing
+// changed, and the file as it was once the program ends without asking.
+void CancelEachDialog(const std::string& name, const std::vector<RibbonDialog>& dialogs) {
+    Screen screen(1600, 1000);
+    auto lumora = std::make_unique<Program>(screen, name);
+    const fs::path file = lumora->CopyOfSample();
+    const std::string original = Bytes(file);
+    ASSERT_TRUE(lumora->Start(file));
+    const int steps = lumora->State().undo;
+    for (const RibbonDialog& d : dialogs) {
+        SCOPED_TRACE(std::to_string(d.id));
+        lumora->Click(lumora->RibbonTab(d.tab).rect.Centre());
+        const RibbonElement button = lumora->RibbonButton(d.id);
+        ASSERT_TRUE(button.enabled);
+        lumora->Click(button.rect.Centre());
+        ASSERT_TRUE(lumora->WaitForDialogWindow()) << "the button opens a dialog";
+        lumora->Screenshot(name + "-" + std::to_string(d.id));
+        auto cancel = lumora->FindWindow("wxButton", L"Cancel", [](const WindowInfo& w) { return w.depth > 0; });
+        if (cancel) lumora->Click(cancel->rect.Centre());
+        else if (const std::string title = lumora->ActiveWindowTitle();
+                 title.empty() || lumora->CloseFrame(FromUtf8(title)) == 0)
+            lumora->Key("Escape");
+        ASSERT_TRUE(lumora->WaitForDialogWindow(std::chrono::seconds(30), true)) << "Cancel closes it";
+        const ProgramState state = lumora->State();
+        EXPECT_EQ(state.undo, steps) << "no step";
+        EXPECT_FALSE(state.modified) << "nothing changed";
+        if (state.undo != steps || state.modified) {
+            // The next dialog on a fresh copy.
+            lumora->Kill();
+            lumora = std::make_unique<Program>(screen, name + "-" + std::to_string(d.id));
+            ASSERT_TRUE(lumora->Start(lumora->CopyOfSample()));
+        }
+    }
+    if (lumora->Root() == file.parent_path()) {
+        EXPECT_EQ(lumora->Close(), 0) << "no question at the end";
+        EXPECT_TRUE(Bytes(file) == original) << "the file as it was";
+    }
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheHomeFormatAndEditTabsChangesNothing) {
+    CancelEachDialog("cancel-home-edit", {{L"Home", 34684},
+                                          {L"Home", 32783},
+                                          {L"Home", 34228},
+                                          {L"Format", 33635},
+                                          {L"Format", 33636},
+                                          {L"Edit", 32803},
+                                          {L"Edit", 734},
+                                          {L"Edit", 34671}});
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheViewAndProjectTabsChangesNothing) {
+    CancelEachDialog("cancel-view-project", {{L"View", 33694},
+                                             {L"View", 34569},
+                                             {L"Project", 34088},
+                                             {L"Project", 34081},
+                                             {L"Project", 34513},
+                                             {L"Project", 34417}});
 }
 
 }  // namespace

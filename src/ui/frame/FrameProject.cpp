@@ -167,6 +167,7 @@ void CMainFrame::OnNewTaskPool() {
         return pool;
     });
     if (ok) RefreshAfterChange(0, nullptr, 0);
+    else ShowPanels(false);
 }
 
 CProject* CMainFrame::MoveTargetProject() {

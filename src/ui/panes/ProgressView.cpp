@@ -175,6 +175,7 @@ void CProgressView::NewSnapshot() {
     CProject* first = doc ? doc->GetProject(0) : nullptr;
     if (!first || doc->MultiProject) return;
     CProgressArray& list = first->Progress;
+    const bool wasModified = doc->Modified;
     CEditCommit step(doc);
     step.Collection(&list);
     CProgressInfo* snapshot = list.TakeSnapshot(NewSnapshotName(TIME::Now()));
@@ -183,14 +184,18 @@ void CProgressView::NewSnapshot() {
         return;
     }
     FillProgressTree();
-    if (EditSnapshot && !EditSnapshot(*doc, list, *snapshot)) {
+    // Cancel takes the snapshot back and leaves the document as it was.
+    const bool kept = !EditSnapshot || EditSnapshot(*doc, list, *snapshot);
+    if (!kept) {
         step.Revert();
+        // What the dialog and the panes showed meanwhile is no change.
+        doc->SetModifiedFlag(wasModified);
     } else {
         doc->SetRecalcFlag(true);
         step.Push(544);
     }
     FillProgressTree();
-    if (DocumentChanged) DocumentChanged();
+    if (kept && DocumentChanged) DocumentChanged();
 }
 
 void CProgressView::DeleteSnapshot() {
