@@ -303,3 +303,45 @@ TEST(CommandNamesWindow, CancelInTheDialogsOfTheViewAndProjectTabsChangesNothing
 
 }  // namespace
 }  // namespace lumora::test::window
+
+namespace lumora::test::window {
+namespace {
+
+// A press, moves out and back, and a release where the press was.
+void DragAndBack(Program& lumora, Point from, Point away) {
+    lumora.MoveTo(from);
+    lumora.TheScreen().Press();
+    lumora.TheScreen().Flush();
+    for (int k = 1; k <= 4; ++k) lumora.MoveTo({from.x + (away.x - from.x) * k / 4, from.y + (away.y - from.y) * k / 4});
+    for (int k = 3; k >= 0; --k) lumora.MoveTo({from.x + (away.x - from.x) * k / 4, from.y + (away.y - from.y) * k / 4});
+    lumora.TheScreen().Release();
+    lumora.TheScreen().Flush();
+    lumora.Sync();
+}
+
+TEST(CommandNamesWindow, ABarDragThatEndsWhereItBeganLeavesNoStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "drag-no-op");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const Bar bar = lumora.BarOf(L"Concrete A2");
+    const Point middle{static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()};
+    DragAndBack(lumora, middle, {middle.x + 60, middle.y});
+    lumora.Screenshot("drag-no-op-after");
+    const ProgramState state = lumora.State();
+    EXPECT_EQ(state.undo, steps) << "no step for a bar where it was";
+    EXPECT_FALSE(state.modified);
+    const Bar after = lumora.BarOf(L"Concrete A2");
+    EXPECT_EQ(after.start, bar.start);
+    EXPECT_EQ(after.finish, bar.finish);
+    // A drag that does move the bar is one step.
+    lumora.TheScreen().WaitPastDoubleClick();
+    lumora.Drag(middle, {middle.x + 60, middle.y}, 6);
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    EXPECT_GT(lumora.BarOf(L"Concrete A2").start, bar.start);
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window

@@ -326,11 +326,24 @@ bool CGANTT::CutEffortSplit(CEffort& e, float x) {
     return true;
 }
 
+namespace {
+// The dragged task's dates when its drag began: a release that finds them
+// again has changed nothing, and the drag leaves no step.
+struct DragOrigin {
+    CTask* Task = nullptr;
+    TimeValue Start = 0, Finish = 0;
+    bool WasModified = false;
+    bool Matches(CTask* t) const { return t && t == Task && t->GetStart() == Start && t->GetFinish() == Finish; }
+} g_dragOrigin;
+}  // namespace
+
 void CGANTT::BeginChange(CBaseData& element, int captionId, bool itemState) {
     if (DragStarted) return;
     DragStarted = true;
     CVexoDoc* doc = GetDocument();
     if (!doc) return;
+    g_dragOrigin = {};
+    if (auto* t = dynamic_cast<CTask*>(&element)) g_dragOrigin = {t, t->GetStart(), t->GetFinish(), doc->Modified};
     m_dragCommit = std::make_unique<CEditCommit>(doc);
     doc->SetDragFlag(1);
     m_dragCaption = captionId;
@@ -1116,6 +1129,17 @@ void CGANTT::MouseUp(float x, float y) {
     HitException = -1;
     DragEffortSplit = -1;
     SplitJustCreated = false;
+    // A bar moved or stretched back to where it was is no change: what the
+    // drag set on the way (a start constraint) goes back without a step.
+    if ((mode == DragMove || mode == DragStart || mode == DragFinish) && !m_created && m_dragCommit &&
+        g_dragOrigin.Matches(t)) {
+        std::unique_ptr<CEditCommit> commit = std::move(m_dragCommit);
+        CVexoDoc* doc = GetDocument();
+        if (doc) doc->SetDragFlag(0);
+        commit->Revert();
+        if (doc) doc->SetModifiedFlag(g_dragOrigin.WasModified);
+    }
+    g_dragOrigin = {};
     // The release ends the drag's one step, its upkeep and its notice.
     EndChange(mode == DragStart || mode == DragMove || mode == DragFinish || mode == DragDateMark ||
               mode == DragProgress || mode == DragVertical || mode == DragLinkLag);
