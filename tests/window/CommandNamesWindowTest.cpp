@@ -2,6 +2,7 @@
 // make the link type their labels name, each as one undo step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -340,6 +341,84 @@ TEST(CommandNamesWindow, ABarDragThatEndsWhereItBeganLeavesNoStep) {
     lumora.Drag(middle, {middle.x + 60, middle.y}, 6);
     EXPECT_EQ(lumora.State().undo, steps + 1);
     EXPECT_GT(lumora.BarOf(L"Concrete A2").start, bar.start);
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
+
+namespace lumora::test::window {
+namespace {
+
+int HeadingCount(const TableCells& cells) {
+    int n = 0;
+    for (const Cell& c : cells.cells) n += c.heading && c.column == 0 ? 1 : 0;
+    return n;
+}
+
+TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "group-sort");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const PartInfo part = lumora.Part(0);
+    const int nameX = ColumnX(part, 14), codeX = ColumnX(part, 13);
+    ASSERT_GT(nameX, 0);
+    ASSERT_GT(codeX, 0);
+
+    // An edit first: a task renamed.
+    lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
+    lumora.Type("Formwork X1");
+    lumora.Key("Return");
+    ASSERT_EQ(lumora.State().undo, steps + 1);
+    ASSERT_EQ(HeadingCount(lumora.Cells()), 0);
+
+    // Home › Group on the Code column groups the rows, one step.
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    lumora.Click({codeX, lumora.RowOf(L"Concrete A1").MidY()});
+    lumora.Key("Escape");
+    const RibbonElement group = lumora.RibbonButton(32900);
+    EXPECT_EQ(group.label, L"Group");
+    lumora.Click(group.rect.Centre());
+
+    lumora.Screenshot("group-sort-grouped");
+    EXPECT_GT(HeadingCount(lumora.Cells()), 0) << "group headings";
+    EXPECT_EQ(lumora.State().undo, steps + 2) << "the grouping is a step";
+    // Ctrl+Z takes the grouping back, not the rename.
+    lumora.Key("ctrl+z");
+    EXPECT_EQ(HeadingCount(lumora.Cells()), 0);
+    EXPECT_EQ(lumora.State().undo, steps + 1);
+    const std::vector<std::wstring> names = lumora.Cells().Column(lumora.Cells().ColumnCaptioned(L"Name"));
+    EXPECT_TRUE(std::find(names.begin(), names.end(), L"Formwork X1") != names.end()) << "the rename stays";
+
+    // Ascending on the outline numbers: 1, 2, ... 18, not 1, 10, 11.
+    const int outlineX = ColumnX(part, [&] {
+        const TableCells cells = lumora.Cells();
+        const int c = cells.ColumnCaptioned(L"Outline number");
+        for (const Column& col : part.columns)
+            if (col.index == c) return col.field;
+        return -1;
+    }());
+    ASSERT_GT(outlineX, 0);
+    lumora.Click({outlineX, lumora.RowOf(L"Concrete A1").MidY()});
+    lumora.Key("Escape");
+    lumora.Click(lumora.RibbonButton(32898).rect.Centre());
+    auto outlineColumn = [&] {
+        const TableCells cells = lumora.Cells();
+        std::vector<std::wstring> texts = cells.Column(cells.ColumnCaptioned(L"Outline number"));
+        while (!texts.empty() && texts.back().empty()) texts.pop_back();
+        return texts;
+    };
+    std::vector<std::wstring> expected;
+    for (int k = 18; k >= 1; --k) expected.push_back(std::to_wstring(k));
+    EXPECT_EQ(outlineColumn(), expected) << "descending";
+    lumora.Click({outlineX, lumora.RowOf(L"Concrete A1").MidY()});
+    lumora.Key("Escape");
+    lumora.Click(lumora.RibbonButton(32897).rect.Centre());
+    lumora.Screenshot("group-sort-outline");
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(outlineColumn(), expected) << "ascending";
     lumora.Kill();
 }
 

@@ -270,7 +270,7 @@ RibbonCategory Home(const RibbonInputs& in) {
         RibbonPanel p{L"ShowGridPanelInRibbonHome", S(463, "Table"), L"", {}};
         p.Items = {LabelItem(S(462, "Sort")), Button(32897, S(380, "Ascending"), 11),
                    Button(32898, S(381, "Descending"), 12), Sep(), Button(33820, S(33820, "Filter by Cell"), 13),
-                   Button(32900, S(707, "Filter"), 14), Button(34425, S(535, "Find"), 15)};
+                   Button(32900, S(707, "Group"), 14), Button(34425, S(535, "Find"), 15)};
         p.Items.push_back(Button(34486, SecondLine(34486, L"Select\nSelect All"), next++));
         p.Items.push_back(Button(34487, SecondLine(34487, L"Collapse\nCollapse All"), next++));
         p.Items.push_back(Button(34488, SecondLine(34488, L"Expand\nExpand All"), next++));
@@ -481,7 +481,7 @@ RibbonCategory Edit(const RibbonInputs& in) {
                        {Button(32868, S(793, "Level 1")), Button(32869, S(794, "Level 2")),
                         Button(32870, S(795, "Level 3")), Button(32871, S(796, "Level 4")),
                         Button(32872, S(797, "All Levels"))}),
-              Button(33291, S(523, "Sort Outline"), 28), Button(34514, S(34208, "Renumber"), 29),
+              Button(33291, S(523, "Level Styles"), 28), Button(34514, S(34208, "Renumber"), 29),
               Button(34601, S(34602, "Outline Codes"), 29)}});
     if (in.IsVisible(L"ShowTaskPanelInRibbonEdit"))
         c.Panels.push_back(

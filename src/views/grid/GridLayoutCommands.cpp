@@ -122,11 +122,13 @@ bool CGridTable::GroupHeaderColumnBy(int interval) {
     const int field = GetColumnFieldId(MenuColumn);
     const int k = FirstFreeKey();
     if (k >= kGridKeys || field < 1) return false;
-    CQGroup& key = m_layout->Keys[static_cast<size_t>(k)];
-    key.Field = field;
-    key.Descending = 0;
-    key.Interval = interval;
-    key.SortOnly = 0;
+    ChangeLayout(kSortCaption, [&] {
+        CQGroup& key = m_layout->Keys[static_cast<size_t>(k)];
+        key.Field = field;
+        key.Descending = 0;
+        key.Interval = interval;
+        key.SortOnly = 0;
+    });
     RebuildRowsFromKeys();
     return true;
 }
@@ -182,12 +184,14 @@ int CGridTable::PeriodUnitOfCommand(int id) {
 void CGridTable::GroupByPeriod(int id) {
     const int unit = PeriodUnitOfCommand(id);
     if (unit == 0) return;
-    for (CQGroup& key : m_layout->Keys) {
-        key.Field = -1;
-        key.Descending = 0;
-        key.Interval = 0;
-    }
-    m_layout->Keys[0].Field = 1000 + unit;
+    ChangeLayout(kSortCaption, [&] {
+        for (CQGroup& key : m_layout->Keys) {
+            key.Field = -1;
+            key.Descending = 0;
+            key.Interval = 0;
+        }
+        m_layout->Keys[0].Field = 1000 + unit;
+    });
     RebuildRowsFromKeys();
 }
 
@@ -357,7 +361,7 @@ void CGridTable::SetMenuColumnToCurrent() {
 void CGridTable::RunCurrentColumnSort(int id) {
     SetMenuColumnToCurrent();
     if (id == 32900 && IsCurrentColumnSortKey()) {
-        ClearSortKeys();
+        ChangeLayout(kSortCaption, [this] { ClearSortKeys(); });
         RebuildRowsFromKeys();
         return;
     }
@@ -391,12 +395,27 @@ void CGridTable::BuildLayoutCommands(CCommandTable& t) {
         ui.Enabled = editable();
         ui.Checked = Part && Part->IsReverseOrder();
     });
-    t.On(32897, [this] { SetHeaderColumnKey(false, true, true); }, editableState);
-    t.On(32898, [this] { SetHeaderColumnKey(true, true, true); }, editableState);
-    t.On(32900, [this] { SetHeaderColumnKey(false, false, false); }, editableState);
-    t.On(32901, [this] { SetHeaderColumnKey(true, false, false); }, editableState);
+    // The header menu names its column for its one command; the ribbon and
+    // the keys reach the table without one and take the current column
+    // (32900 there groups by it, or ungroups when it already is a key).
+    auto keyCommand = [this](int id, const std::function<void()>& run) {
+        if (MenuColumn < 0) {
+            RunCurrentColumnSort(id);
+            return;
+        }
+        run();
+        MenuColumn = -1;
+    };
+    t.On(32897, [this, keyCommand] { keyCommand(32897, [this] { SetHeaderColumnKey(false, true, true); }); }, editableState);
+    t.On(32898, [this, keyCommand] { keyCommand(32898, [this] { SetHeaderColumnKey(true, true, true); }); }, editableState);
+    // A grouping is a step like a sort: without one, the next Ctrl+Z would
+    // take back an earlier edit instead.
+    t.On(32900, [this, keyCommand] { keyCommand(32900, [this] { SetHeaderColumnKey(false, false, true); }); },
+         editableState);
+    t.On(32901, [this, keyCommand] { keyCommand(32901, [this] { SetHeaderColumnKey(true, false, true); }); },
+         editableState);
     t.On(32902, [this] {
-        ClearSortKeys();
+        ChangeLayout(kSortCaption, [this] { ClearSortKeys(); });
         RebuildRowsFromKeys();
     }, editableState);
     t.On(32903, [this] {
@@ -408,7 +427,7 @@ void CGridTable::BuildLayoutCommands(CCommandTable& t) {
             ShowGroupDialog(id == 32904);
             AfterGroupDialog();
         }, editableState);
-    t.OnRange(32913, 32920, [this](int id) { GroupHeaderColumnBy(id - 32913); },
+    t.OnRange(32913, 32920, [this, keyCommand](int id) { keyCommand(id, [this, id] { GroupHeaderColumnBy(id - 32913); }); },
               [editable](int, CCmdUI& ui) { ui.Enabled = editable(); });
     t.On(33097, [this] { StepDecimals(1); }, editableState);
     t.On(33098, [this] { StepDecimals(-1); }, editableState);

@@ -430,6 +430,42 @@ void CViewPartCore::BuildRows(CProject* project, CGridTable* tablePtr, CBaseData
 
 // --- Sorting ---
 
+namespace {
+// Outline numbers ("3", "1.10.2") order by their numbers, part by part:
+// as texts 10 would come before 3. Other texts compare as texts.
+bool IsOutlineNumber(const std::wstring& t) {
+    if (t.empty() || t.front() == L'.' || t.back() == L'.') return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == L'.' && t[i - 1] == L'.') return false;
+        if (t[i] != L'.' && (t[i] < L'0' || t[i] > L'9')) return false;
+    }
+    return true;
+}
+
+int CompareOutlineNumbers(const std::wstring& a, const std::wstring& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        size_t ei = a.find(L'.', i), ej = b.find(L'.', j);
+        if (ei == std::wstring::npos) ei = a.size();
+        if (ej == std::wstring::npos) ej = b.size();
+        // Leading zeros aside, the longer run of digits is the larger number.
+        while (i + 1 < ei && a[i] == L'0') ++i;
+        while (j + 1 < ej && b[j] == L'0') ++j;
+        if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
+        if (const int c = a.compare(i, ei - i, b, j, ej - j); c != 0) return c < 0 ? -1 : 1;
+        i = ei + 1;
+        j = ej + 1;
+    }
+    const bool aLeft = i < a.size(), bLeft = j < b.size();
+    return aLeft == bLeft ? 0 : aLeft ? 1 : -1;
+}
+
+int CompareKeyTexts(const std::wstring& a, const std::wstring& b) {
+    if (IsOutlineNumber(a) && IsOutlineNumber(b)) return CompareOutlineNumbers(a, b);
+    return CompareNoCase(a, b);
+}
+}  // namespace
+
 int CViewPartCore::CompareRows(const CGridRow* a, const CGridRow* b, const CQGroup* key, int n, bool outline) {
     CBaseData* e = a->Object;
     CBaseData* f = b->Object;
@@ -466,7 +502,7 @@ int CViewPartCore::CompareRows(const CGridRow* a, const CGridRow* b, const CQGro
                 tf.clear();
                 e->GetFieldText(key->Field, te);
                 f->GetFieldText(key->Field, tf);
-                const int c = CompareNoCase(te, tf);
+                const int c = CompareKeyTexts(te, tf);
                 if (c == 0 && more) continue;
                 return descending ? (c < 0 ? 1 : 0) : (c > 0 ? 1 : 0);
             }

@@ -208,7 +208,8 @@ TEST_F(ForwardedCommands, ShowLevelCyclesThroughTheLevelsOfTheOutline) {
 }
 
 // The ribbon's sort and style commands act on the table's current column
-// and selected rows: a sort is one layout step, bold one step of the tasks.
+// and selected rows: a sort and a clearing of the keys are one layout step
+// each, bold one step of the tasks.
 TEST_F(ForwardedCommands, SortAndBoldReachTheTableFromTheRibbon) {
     const int name = grid->FindColumnByField(TaskField::Name);
     ASSERT_GT(name, 0);
@@ -220,15 +221,17 @@ TEST_F(ForwardedCommands, SortAndBoldReachTheTableFromTheRibbon) {
     EXPECT_EQ(layout.Keys[0].Field, TaskField::Name);
     EXPECT_EQ(layout.Keys[0].Descending, 1);
     EXPECT_EQ(Steps(), 1u);
-    // The ribbon's toggle clears the keys of a column that has one.
+    // The ribbon's toggle clears the keys of a column that has one, as a
+    // layout step of its own.
     EXPECT_TRUE(frame->CommandState(32900).Checked);
     frame->OnCommand(32900, 0);
     EXPECT_EQ(layout.GetKeyCount(), 0);
+    EXPECT_EQ(Steps(), 2u);
     std::vector<CTask*> chosen = ChooseThree();
     frame->OnCommand(33786, 0);
     for (CTask* t : chosen) EXPECT_TRUE(t->GetTextStyle()->StyleBits & 1) << t->Name;
     EXPECT_TRUE(frame->CommandState(33786).Checked);
-    EXPECT_EQ(Steps(), 2u);
+    EXPECT_EQ(Steps(), 3u);
 }
 
 // The ribbon's highlight dialog runs on the table's document: a session

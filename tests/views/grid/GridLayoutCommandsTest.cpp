@@ -134,7 +134,7 @@ TEST(GridSortKeys, TheHeaderColumnsKeyAndTheFirstFreeKey) {
     }
 }
 
-TEST(GridSortKeys, SortAndClearStepsUndoTheGroupCommandsRecordNone) {
+TEST(GridSortKeys, SortClearAndGroupCommandsAreStepsThatUndoTakesBack) {
     SampleTable s;
     const int name = s.ColumnOf(TaskField::Name);
     const std::wstring first = [&] {
@@ -155,12 +155,21 @@ TEST(GridSortKeys, SortAndClearStepsUndoTheGroupCommandsRecordNone) {
     s.doc.Undo();
     ASSERT_EQ(s.Keys(), 1);
     EXPECT_EQ(s.Key(0).Descending, 1);
-    // 32902 and the group commands change the keys without a step.
+    // 32902 and the group commands are a step each too: an undo after a
+    // grouping takes the grouping back, not an earlier edit.
+    const int before = s.doc.UndoPosition;
     s.OnColumn(name, 32902);
+    EXPECT_EQ(s.Keys(), 0);
     s.OnColumn(name, 32900);
     s.OnColumn(name, 32913);
-    EXPECT_EQ(s.doc.UndoPosition, 0);
     EXPECT_EQ(s.Keys(), 2);
+    EXPECT_EQ(s.doc.UndoPosition, before + 3);
+    s.doc.Undo();
+    EXPECT_EQ(s.Keys(), 1) << "the group-by key goes first";
+    s.doc.Undo();
+    EXPECT_EQ(s.Keys(), 0);
+    s.doc.Undo();
+    EXPECT_EQ(s.Keys(), 1) << "the cleared key is back";
 }
 
 TEST(GridSortKeys, PeriodGroupingSetsKeyZeroAndChecksItsCommandAlone) {
