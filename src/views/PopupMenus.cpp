@@ -66,6 +66,11 @@ BorrowedIds& IdsOf(wxMenu& menu) {
     return *ids;
 }
 
+// The text an item shows. An empty one (the empty value of a value list)
+// stays blank: the toolkit takes an item without a text for a stock item
+// and complains when it is none.
+wxString ItemLabel(const CMenuNode& item) { return item.Text.empty() ? wxString(L" ") : wxString(item.Text.c_str()); }
+
 void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids, const MenuPicture& picture) {
     for (const CMenuNode& item : node.Items) {
         if (item.Separator) {
@@ -73,19 +78,19 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, BorrowedIds& ids, const Men
         } else if (item.Submenu) {
             auto* sub = new wxMenu;
             FillWxMenu(*sub, item, ids, picture);
-            wxMenuItem* entry = into.AppendSubMenu(sub, wxString(item.Text.c_str()));
+            wxMenuItem* entry = into.AppendSubMenu(sub, ItemLabel(item));
             // A submenu without items cannot open.
             if (sub->GetMenuItemCount() == 0) entry->Enable(false);
         } else {
             if (item.Break) into.Break();
             wxMenuItem* entry = nullptr;
             if (item.Checked) {
-                entry = into.AppendCheckItem(ids.IdFor(item.Id), wxString(item.Text.c_str()));
+                entry = into.AppendCheckItem(ids.IdFor(item.Id), ItemLabel(item));
                 entry->Check(true);
             } else {
                 // The picture goes on before the item is added: the desktop
                 // makes the item's kind when it is appended.
-                entry = new wxMenuItem(&into, ids.IdFor(item.Id), wxString(item.Text.c_str()));
+                entry = new wxMenuItem(&into, ids.IdFor(item.Id), ItemLabel(item));
                 const wxBitmap own = picture ? picture(item.Id) : wxBitmap();
                 if (own.IsOk()) entry->SetBitmap(own);
                 else if (item.Sample) entry->SetBitmap(MenuSampleBitmap(item.Sample));

@@ -424,3 +424,34 @@ TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers)
 
 }  // namespace
 }  // namespace lumora::test::window
+
+namespace lumora::test::window {
+namespace {
+
+// What the program wrote to its log so far.
+std::string ProgramLog(Program& lumora) { return Bytes(lumora.Root() / "program.log"); }
+
+TEST(CommandNamesWindow, TheHeaderMenusValueListsRaiseNoToolkitComplaint) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "menu-labels");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    // The header menus of a text, a number and a date column: each lists
+    // the column's values, the empty one among them.
+    for (int field : {13, 1, 51}) {
+        SCOPED_TRACE(field);
+        const int x = ColumnX(part, field);
+        if (x < 0) continue;
+        lumora.Click({x, part.grid.y + 4}, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Key("Escape");
+        WaitUntil([&] { return lumora.Menus().open == 0; });
+    }
+    const std::string log = ProgramLog(lumora);
+    for (const char* complaint : {"non-stock menu item", "invalid stock item", "invalid itemid"})
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint;
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
