@@ -1,5 +1,10 @@
 // Window commands do what their names say: the Edit ribbon's link buttons
-// make the link type their labels name, each as one undo step.
+// make the link type their labels name, each as one undo step; the task
+// dialog's Place list takes a pick and its Cancel writes nothing; Cancel in
+// every dialog a ribbon button opens leaves the document as it was; a bar
+// dragged back where it was leaves no step; a grouping is a step of its
+// own and outline numbers sort as numbers; the header menus' value lists
+// raise no complaint of the toolkit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
