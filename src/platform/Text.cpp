@@ -1,6 +1,11 @@
 #include "platform/Text.h"
 
+#include "platform/CheckedNumbers.h"
+
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -471,20 +476,75 @@ int ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to)
     return count;
 }
 
-long long LeadingInteger(std::wstring_view text) {
-    size_t i = 0;
+IntegerRead ReadInteger(std::wstring_view text, size_t from) {
+    IntegerRead r;
+    r.End = from;
+    size_t i = from;
     while (i < text.size() && IsSpaceChar(text[i])) ++i;
     bool neg = false;
     if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) {
         neg = text[i] == L'-';
         ++i;
     }
+    // Accumulated as a negative number, whose range holds INT64_MIN.
     long long v = 0;
+    const size_t first = i;
     while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') {
-        if (v < (INT64_MAX - 9) / 10) v = v * 10 + (text[i] - L'0');
+        const int d = text[i] - L'0';
+        if (!r.Clamped) {
+            if (v < (INT64_MIN + d) / 10) {
+                r.Clamped = true;
+                v = INT64_MIN;
+            } else {
+                v = v * 10 - d;
+            }
+        }
         ++i;
     }
-    return neg ? -v : v;
+    if (i == first) return r;
+    r.Found = true;
+    r.End = i;
+    if (neg) {
+        r.Value = v;
+    } else if (v == INT64_MIN) {
+        r.Value = INT64_MAX;
+        r.Clamped = true;
+    } else {
+        r.Value = -v;
+    }
+    return r;
+}
+
+long long LeadingInteger(std::wstring_view text) { return ReadInteger(text).Value; }
+
+bool ParseInteger(std::wstring_view text, long long& value) {
+    const IntegerRead r = ReadInteger(text);
+    if (!r.Found || r.Clamped) return false;
+    for (size_t i = r.End; i < text.size(); ++i)
+        if (!IsSpaceChar(text[i])) return false;
+    value = r.Value;
+    return true;
+}
+
+long long SaturatingMultiply(long long a, long long b) {
+    long long out = 0;
+    if (!__builtin_mul_overflow(a, b, &out)) return out;
+    return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
+}
+
+long long LeadingPeriod(std::wstring_view text, long long unitSeconds, long long limit) {
+    const long long seconds = SaturatingMultiply(ReadInteger(text).Value, unitSeconds);
+    return std::clamp(seconds, -limit, limit);
+}
+
+IntegerRead ReadStyleNumber(std::wstring_view text, size_t from) {
+    IntegerRead r = ReadInteger(text, from);
+    constexpr long long low = INT32_MIN, high = UINT32_MAX;
+    if (r.Value < low || r.Value > high) {
+        r.Value = std::clamp(r.Value, low, high);
+        r.Clamped = true;
+    }
+    return r;
 }
 
 double LeadingDouble(std::wstring_view text, size_t* used) {

@@ -49,6 +49,11 @@ TEST_F(LinkTest, LagsFromOutsideAreComputedWideAndClamped) {
         {L"357913942", 0x7fffffff},   // would wrap in 32 bits
         {L"99999999999", 0x7fffffff},
         {L"-99999999999", -0x7fffffff},
+        // Past 64 bits, and past 64 bits only once multiplied by six.
+        {L"18446744073709551616", 0x7fffffff},
+        {L"9223372036854775807", 0x7fffffff},
+        {L"-9223372036854775808", -0x7fffffff},
+        {L"-999999999999999999999999999999", -0x7fffffff},
     };
     for (const Case& c : cases) {
         std::wstring text = c.text;

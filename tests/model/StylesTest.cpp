@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cwchar>
+
 #include "model/records/Styles.h"
 
 using namespace lumora;
@@ -24,6 +27,35 @@ TEST(Styles, FillTextFormsRoundTrip) {
     r.CornerRadius = 6;
     EXPECT_TRUE(r == CFill());
     EXPECT_FALSE(r.IsDefault());
+}
+
+TEST(Styles, NumbersPastTheirRangeClampWithoutOverflow) {
+    struct Case {
+        const wchar_t* text;
+        float width;
+        int dash;
+        Argb color;
+    } cases[] = {
+        {L"99999999999999999999,5,1", -1.0f, 5, 1u},
+        {L"-9223372036854775808,6,2", static_cast<float>(INT32_MIN), 6, 2u},
+        {L"2,922337203685477581,3", 2.0f, -1, 3u},
+        {L"2,5,999999999999999999999999999999", 2.0f, 5, 0xFFFFFFFFu},
+        {L"2,5,-99999999999999999999", 2.0f, 5, 0x80000000u},
+    };
+    for (const Case& c : cases) {
+        CLine l;
+        l.FromString(c.text);
+        const std::string name(c.text, c.text + wcslen(c.text));
+        EXPECT_FLOAT_EQ(l.Width, c.width) << name;
+        EXPECT_EQ(l.DashStyle, c.dash) << name;
+        EXPECT_EQ(l.Color, c.color) << name;
+    }
+    // A fill's eleven numbers: one past the range does not stop the rest.
+    CFill f;
+    f.FromString(L"3,1,0,0,0,0,0,0,0,99999999999999999999,50");
+    EXPECT_EQ(f.Kind, 3);
+    EXPECT_EQ(f.CornerRadius, -1);
+    EXPECT_FLOAT_EQ(f.Opacity, 0.5f);
 }
 
 TEST(Styles, LineTextAndDashPatterns) {

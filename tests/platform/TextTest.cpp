@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 
+#include "platform/CheckedNumbers.h"
 #include "platform/LogFile.h"
 #include "platform/Text.h"
 
@@ -104,6 +106,60 @@ TEST(CaseInsensitive, CoversLettersOfTheLanguages) {
     EXPECT_EQ(ToUpper(L"epätosi"), L"EPÄTOSI");
 }
 
+TEST(CheckedNumbers, EdgesOfEveryKind) {
+    const long long kMax = LLONG_MAX, kMin = LLONG_MIN;
+    struct Case {
+        const wchar_t* text;
+        long long integer;  // ReadInteger's value
+        bool found, clamped;
+        bool parses;          // ParseInteger takes the whole text
+        long long period;     // tenths of minutes to seconds, within 2^31 - 1
+        long long style;      // ReadStyleNumber's value
+    } cases[] = {
+        {L"0", 0, true, false, true, 0, 0},
+        {L"  42  ", 42, true, false, true, 252, 42},
+        {L"+7", 7, true, false, true, 42, 7},
+        {L"-12abc", -12, true, false, false, -72, -12},
+        {L"9223372036854775807", kMax, true, false, true, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"-9223372036854775808", kMin, true, false, true, -0x7fffffff, INT32_MIN},
+        {L"9223372036854775808", kMax, true, true, false, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"-9223372036854775809", kMin, true, true, false, -0x7fffffff, INT32_MIN},
+        {L"18446744073709551616", kMax, true, true, false, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"999999999999999999999999999999", kMax, true, true, false, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"-000000000000000000000000000001", -1, true, false, true, -6, -1},
+        {L"1537228672809129301", 1537228672809129301LL, true, false, true, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"4294967296", 4294967296LL, true, false, true, 0x7fffffff, 0xFFFFFFFFLL},
+        {L"-2147483649", -2147483649LL, true, false, true, -0x7fffffff, INT32_MIN},
+        {L"", 0, false, false, false, 0, 0},
+        {L"   ", 0, false, false, false, 0, 0},
+        {L"-", 0, false, false, false, 0, 0},
+        {L"+ 5", 0, false, false, false, 0, 0},
+        {L"--5", 0, false, false, false, 0, 0},
+        {L"1 2", 1, true, false, false, 6, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.text, c.text + wcslen(c.text));
+        const IntegerRead r = ReadInteger(c.text);
+        EXPECT_EQ(r.Value, c.integer) << name;
+        EXPECT_EQ(r.Found, c.found) << name;
+        EXPECT_EQ(r.Clamped, c.clamped) << name;
+        EXPECT_EQ(LeadingInteger(c.text), c.integer) << name;
+        long long parsed = 12345;
+        EXPECT_EQ(ParseInteger(c.text, parsed), c.parses) << name;
+        EXPECT_EQ(parsed, c.parses ? c.integer : 12345) << name << ": a refused text leaves the value";
+        EXPECT_EQ(LeadingPeriod(c.text, 6, 0x7fffffff), c.period) << name;
+        EXPECT_EQ(ReadStyleNumber(c.text).Value, c.style) << name;
+    }
+    // Reading from a position, as the style lists do.
+    const IntegerRead at = ReadInteger(L"1, -99999999999999999999,3", 2);
+    EXPECT_EQ(at.Value, kMin);
+    EXPECT_EQ(at.End, 24u);
+    EXPECT_EQ(SaturatingMultiply(kMax, 2), kMax);
+    EXPECT_EQ(SaturatingMultiply(kMin, -1), kMax);
+    EXPECT_EQ(SaturatingMultiply(kMin, 2), kMin);
+    EXPECT_EQ(SaturatingMultiply(-3, 4), -12);
+}
+
 TEST(TextHelpers, TrimReplaceAndLeadingNumbers) {
     EXPECT_EQ(Trim(L"  a b \t\n"), L"a b");
     EXPECT_EQ(TrimLeft(L"  a "), L"a ");
@@ -114,6 +170,7 @@ TEST(TextHelpers, TrimReplaceAndLeadingNumbers) {
     EXPECT_EQ(LeadingInteger(L"  -12abc"), -12);
     EXPECT_EQ(LeadingInteger(L"abc"), 0);
     EXPECT_EQ(LeadingInteger(L"+7"), 7);
+    EXPECT_EQ(LeadingInteger(L"99999999999999999999"), LLONG_MAX);
     size_t used = 0;
     EXPECT_DOUBLE_EQ(LeadingDouble(L"3.5 kg", &used), 3.5);
     EXPECT_EQ(used, 3u);

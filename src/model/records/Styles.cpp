@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/CheckedNumbers.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -34,24 +35,12 @@ public:
             ++m_pos;
         }
         SkipSpace();
-        size_t start = m_pos;
-        bool neg = false;
-        if (m_pos < m_text.size() && (m_text[m_pos] == L'-' || m_text[m_pos] == L'+')) {
-            neg = m_text[m_pos] == L'-';
-            ++m_pos;
-        }
-        long long v = 0;
-        size_t digits = 0;
-        while (m_pos < m_text.size() && m_text[m_pos] >= L'0' && m_text[m_pos] <= L'9') {
-            if (v < (1LL << 60)) v = v * 10 + (m_text[m_pos] - L'0');
-            ++m_pos;
-            ++digits;
-        }
-        if (digits == 0) {
-            m_pos = start;
-            return false;
-        }
-        value = neg ? -v : v;
+        // Checked and clamped to what a style field holds: a style text
+        // comes from files and tables.
+        const IntegerRead r = ReadStyleNumber(m_text, m_pos);
+        if (!r.Found) return false;
+        m_pos = r.End;
+        value = r.Value;
         return true;
     }
     size_t Position() const { return m_pos; }

@@ -17,6 +17,7 @@
 #include "model/core/Time.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/calendars/WorkTime.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
@@ -537,9 +538,9 @@ bool CLink::SetFieldTextPlain(int field, std::wstring& text) {
         return true;
     }
     if (field == 13) {
-        // Tenths of minutes, computed in 64 bits and kept within the range
-        // of every other lag.
-        Lag.Seconds = ClampPeriod(static_cast<int64_t>(LeadingInteger(text)) * 6);
+        // Tenths of minutes, kept within the range of every other lag; the
+        // text comes from files, so the product saturates.
+        Lag.Seconds = LeadingPeriod(text, 6, MaxDuration);
         ErpChanged = 1;
         return true;
     }
