@@ -515,6 +515,10 @@ std::wstring FilterButtonTip(CGridTable& t) {
     return text.empty() ? LoadResString(kNoFilters) : text;
 }
 
+namespace {
+constexpr int kFilterFieldLimit = 2000;
+}  // namespace
+
 bool ReadFilterFile(const std::vector<uint8_t>& bytes, CQFilterArray& into) {
     CQFilterArray scratch;
     try {
@@ -530,6 +534,10 @@ bool ReadFilterFile(const std::vector<uint8_t>& bytes, CQFilterArray& into) {
         const bool knownKind = kind == 0 || kind == CQFilter::TypeNumber || kind == CQFilter::TypeDate ||
                                kind == CQFilter::TypeText || kind == CQFilter::TypeBool;
         if (!knownKind || c->Operator < 0 || c->Operator >= CQFilter::kOperatorCount) return false;
+        // A file's field number is checked before any table or value block
+        // is looked up by it: a collection's own fields, and 1001 to 1999
+        // for the project list's.
+        if (c->Field < 0 || c->Field >= kFilterFieldLimit) return false;
     }
     into = scratch;
     return true;

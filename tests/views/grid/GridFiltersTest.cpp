@@ -477,6 +477,12 @@ TEST_F(FilterTable, FilterFilesGoodAndBad) {
     oddKind.GetAt(0).ValueKind = 99;
     CQFilterArray oddOperator = good;
     oddOperator.GetAt(0).Operator = 40;
+    // Field numbers past every catalogue, as written by hand.
+    auto withField = [&](int32_t field) {
+        CQFilterArray odd = good;
+        odd.GetAt(0).Field = field;
+        return FileOf(odd);
+    };
     const fs::path dir = fs::temp_directory_path() / ("lumora-filters-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     struct Bad {
@@ -484,7 +490,9 @@ TEST_F(FilterTable, FilterFilesGoodAndBad) {
         std::vector<uint8_t> bytes;
     };
     for (const Bad& b : {Bad{"cut short", cut}, Bad{"a count of 0x7fffffff", huge}, Bad{"kind 99", FileOf(oddKind)},
-                         Bad{"operator 40", FileOf(oddOperator)}, Bad{"empty", {}}}) {
+                         Bad{"operator 40", FileOf(oddOperator)}, Bad{"empty", {}},
+                         Bad{"field 0x80000000", withField(INT32_MIN)}, Bad{"field -1", withField(-1)},
+                         Bad{"field 2000", withField(2000)}}) {
         const fs::path file = dir / "bad.flt";
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.bytes.data()),
                                                     static_cast<std::streamsize>(b.bytes.size()));

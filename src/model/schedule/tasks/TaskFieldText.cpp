@@ -414,6 +414,8 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
 
     // The value blocks: plan, actual, remaining, target and effort.
     for (int k = 0; k < 5; ++k) {
+        // Compared first: a field number from a file may be any int.
+        if (f < kBlockBases[k]) continue;
         const int o = f - kBlockBases[k];
         if (o < 0 || o >= BASECALC::kFieldCount) continue;
         BASECALC scratch;

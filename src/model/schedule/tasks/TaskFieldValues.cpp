@@ -37,6 +37,7 @@ double Quotient100(double part, double whole) { return whole == 0 ? 0.0 : ValueO
 
 double CTask::GetStoredBlockValue(int field) {
     for (int k = 0; k < 5; ++k) {
+        if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
         BASECALC scratch;
@@ -99,6 +100,7 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
     t = 0;
     const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt()};
     for (int k = 0; k < 4; ++k) {
+        if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
         if (offset == 0) t = blocks[k]->Start;
         else if (offset == 1) t = blocks[k]->Finish;
@@ -220,6 +222,7 @@ double CTask::GetFieldValue(int field, double* out) {
 
     // The effort block answers through its own sums only.
     for (int k = 0; k < 4; ++k) {
+        if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
         if (offset == 5) return done(GetDurationInUnit(static_cast<int64_t>(GetStoredBlockValue(field))));

@@ -39,6 +39,7 @@ bool In(int f, int a, int b) { return f >= a && f <= b; }
 double* BlockNumber(CTask& t, int field) {
     BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, nullptr};
     for (int k = 0; k < 4; ++k) {
+        if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= BASECALC::kFieldCount) continue;
         return const_cast<double*>((k == 3 ? &t.TgtForWrite() : blocks[k])->NumberAt(offset));
