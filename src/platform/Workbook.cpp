@@ -22,6 +22,7 @@
 
 #include "platform/FilePath.h"
 #include "platform/Text.h"
+#include "platform/XmlTagScan.h"
 
 namespace lumora {
 
@@ -165,10 +166,18 @@ private:
     std::unordered_map<std::wstring, Entry> m_entries;
 };
 
+// No sheet part's element has more attributes than this.
+constexpr size_t kMaxPartAttributes = 256;
+
 // A document type is refused outright, so that no entity can expand.
 void CheckPart(const std::string& bytes, const std::string& part) {
     if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
         throw Refused{L"the part " + FromUtf8(part) + L" declares a document type"};
+    // Before the parser: its duplicate check on a long start tag is quadratic.
+    CXmlTagScan scan(kMaxPartAttributes);
+    if (!scan.Feed(bytes.data(), bytes.size()))
+        throw Refused{Format(L"the part %s has an element of more than %d attributes (line %d)", FromUtf8(part),
+                             static_cast<int>(kMaxPartAttributes), scan.Line())};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw Refused{L"the part " + FromUtf8(part) + L" is too large"};
 }
 

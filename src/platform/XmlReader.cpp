@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Text.h"
+#include "platform/XmlTagScan.h"
 
 namespace lumora {
 
@@ -90,6 +91,19 @@ bool CXmlPullReader::OpenFile(const std::wstring& path) {
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<size_t>(in.gcount()));
         if (RefuseDoctype(head)) return false;
+        // The whole file once, in pieces, before the parser sees a tag.
+        CXmlTagScan scan(kMaxAttributes);
+        while (scan.Feed(head.data(), head.size()) && in) {
+            head.resize(64 * 1024);
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            head.resize(static_cast<size_t>(in.gcount()));
+        }
+        if (scan.Exceeded()) {
+            m_line = scan.Line();
+            m_column = 0;
+            Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
+            return false;
+        }
     }
     m_reader = xmlReaderForFile(ToUtf8(path).c_str(), nullptr, kOptions);
     if (!m_reader) {
@@ -114,6 +128,13 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
     m_line = m_column = m_depth = 0;
     m_located = true;
     if (RefuseDoctype(m_memory.substr(0, 64 * 1024))) return false;
+    CXmlTagScan scan(kMaxAttributes);
+    if (!scan.Feed(m_memory.data(), m_memory.size())) {
+        m_line = scan.Line();
+        m_column = 0;
+        Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
+        return false;
+    }
     m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);
     if (!m_reader) {
         m_reason = L"the text cannot be read";

@@ -1,0 +1,92 @@
+#include "platform/XmlTagScan.h"
+
+#include <cstring>
+
+namespace lumora {
+
+void CXmlTagScan::Skip(const char* end) {
+    m_state = State::Skip;
+    m_end = end;
+    m_tail[0] = m_tail[1] = m_tail[2] = 0;
+}
+
+bool CXmlTagScan::Feed(const char* bytes, size_t size) {
+    for (size_t i = 0; i < size && !m_exceeded; ++i) {
+        const char c = bytes[i];
+        if (c == '\n') ++m_line;
+        switch (m_state) {
+            case State::Text:
+                if (c == '<') {
+                    m_state = State::Open;
+                    m_openLength = 0;
+                    m_tagLine = m_line;
+                }
+                break;
+            case State::Open: {
+                // Enough of what follows "<" to tell a tag from the rest.
+                if (m_openLength == 0 && (c == '/' || c == '?')) {
+                    Skip(c == '/' ? ">" : "?>");
+                    break;
+                }
+                if (m_openLength == 0 && c != '!') {
+                    m_state = State::Tag;
+                    m_count = 0;
+                    m_quote = 0;
+                    m_inName = false;
+                    m_nameLength = 0;
+                    --i;  // the tag's first character is its name's
+                    if (c == '\n') --m_line;
+                    break;
+                }
+                m_open[m_openLength++] = c;
+                const bool comment = std::memcmp(m_open, "!--", m_openLength < 3 ? m_openLength : 3) == 0;
+                const bool cdata = std::memcmp(m_open, "![CDATA[", m_openLength) == 0;
+                if (comment && m_openLength == 3) Skip("-->");
+                else if (cdata && m_openLength == 8) Skip("]]>");
+                else if (!comment && !cdata) {
+                    // A declaration, up to its ">".
+                    if (c == '>') m_state = State::Text;
+                    else Skip(">");
+                }
+                break;
+            }
+            case State::Skip: {
+                m_tail[0] = m_tail[1];
+                m_tail[1] = m_tail[2];
+                m_tail[2] = c;
+                const size_t n = std::strlen(m_end);
+                if (std::memcmp(m_tail + 3 - n, m_end, n) == 0) m_state = State::Text;
+                break;
+            }
+            case State::Tag:
+                if (c == '"' || c == '\'') {
+                    m_quote = c;
+                    m_state = State::Quoted;
+                    m_inName = false;
+                } else if (c == '>') {
+                    m_state = State::Text;
+                } else if (c == '=') {
+                    const bool ns = m_nameLength >= 5 && std::memcmp(m_name, "xmlns", 5) == 0 &&
+                                    (m_nameLength == 5 || m_name[5] == ':');
+                    if (!ns && ++m_count > m_max) m_exceeded = true;
+                    m_inName = false;
+                    m_nameLength = 0;
+                } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                    m_inName = false;
+                } else {
+                    if (!m_inName) {
+                        m_inName = true;
+                        m_nameLength = 0;
+                    }
+                    if (m_nameLength < sizeof m_name) m_name[m_nameLength++] = c;
+                }
+                break;
+            case State::Quoted:
+                if (c == m_quote) m_state = State::Tag;
+                break;
+        }
+    }
+    return !m_exceeded;
+}
+
+}  // namespace lumora

@@ -1,0 +1,85 @@
+// The attribute bound before the parser: start tags past the limit are
+// refused by a linear pass, whatever comments, sections, declarations and
+// quoted values stand around them, in one piece or in many.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/Text.h"
+#include "platform/XmlReader.h"
+#include "platform/XmlTagScan.h"
+
+using namespace lumora;
+
+namespace {
+
+TEST(XmlTagScan, CountsOnlyTheAttributesOfStartTags) {
+    struct Case {
+        const char* xml;
+        bool passes;  // with a limit of 3
+        int line;     // of the refused tag
+    } cases[] = {
+        {"<a x='1' y='2' z='3'/>", true, 0},
+        {"<a w='1' x='2' y='3' z='4'/>", false, 1},
+        {"<r>\n<a w=\"1\" x=\"2\"\ny=\"3\" z=\"4\">", false, 2},
+        {"<a x='=' y='a=b=c' z=\"'=='\"/>", true, 0},
+        {"<a xmlns='u' xmlns:p='v' x='1' y='2' z='3'/>", true, 0},
+        {"<a xmlnsx='1' x='1' y='2' z='3'/>", false, 1},
+        {"<!-- <a w='1' x='2' y='3' z='4'/> --><b/>", true, 0},
+        {"<!----><a w='1' x='2' y='3' z='4'/>", false, 1},
+        {"<r><![CDATA[<a w='1' x='2' y='3' z='4'/>]]></r>", true, 0},
+        {"<r><![CDATA[]]]]><a w='1' x='2' y='3' z='4'/></r>", false, 1},
+        {"<?pi w='1' x='2' y='3' z='4'?><r/>", true, 0},
+        {"<!ENTITY e 'w=1 x=2 y=3 z=4'><r/>", true, 0},
+        {"<r></r w=1 x=2 y=3 z=4>", true, 0},
+        {"<r>a = b = c = d = e</r>", true, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = c.xml;
+        CXmlTagScan whole(3);
+        EXPECT_EQ(whole.Feed(xml.data(), xml.size()), c.passes) << xml;
+        if (!c.passes) {
+            EXPECT_EQ(whole.Line(), c.line) << xml;
+        }
+        // Byte by byte: the same answer.
+        CXmlTagScan pieces(3);
+        bool ok = true;
+        for (char ch : xml) ok = pieces.Feed(&ch, 1) && ok;
+        EXPECT_EQ(ok, c.passes) << xml;
+        EXPECT_EQ(pieces.Exceeded(), !c.passes) << xml;
+    }
+}
+
+// 40,000 attributes, the 300th a second "a1": the parser would stop at the
+// duplicate; the reader stops the tag before the parser sees it.
+std::string ManyAttributes(int count) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<Root>\n<Item";
+    for (int i = 0; i < count; ++i) xml += " a" + std::to_string(i == 299 ? 1 : i) + "=\"v\"";
+    return xml + "/>\n</Root>\n";
+}
+
+TEST(XmlTagScan, TheReaderRefusesTheTagBeforeTheParser) {
+    const std::string xml = ManyAttributes(40000);
+    test::TempFolder folder;
+    const std::wstring file = folder.File("many.xml");
+    std::ofstream(ToUtf8(file), std::ios::binary) << xml;
+    for (bool fromFile : {false, true}) {
+        CXmlPullReader r;
+        EXPECT_FALSE(fromFile ? r.OpenFile(file) : r.OpenMemory(xml));
+        EXPECT_EQ(r.Next(), CXmlPullReader::Node::Error);
+        EXPECT_EQ(r.Error(), L"line 3: an element has more than 256 attributes") << ToUtf8(r.Error());
+    }
+    // At the limit, with namespace declarations beside: read.
+    std::string at = "<Root xmlns=\"urn:a\" xmlns:p=\"urn:b\"";
+    for (int i = 0; i < 256; ++i) at += " a" + std::to_string(i) + "=\"v\"";
+    at += "/>";
+    CXmlPullReader r;
+    ASSERT_TRUE(r.OpenMemory(at)) << ToUtf8(r.Error());
+    ASSERT_EQ(r.Next(), CXmlPullReader::Node::Start) << ToUtf8(r.Error());
+    EXPECT_EQ(r.Attributes().size(), 256u);
+}
+
+}  // namespace
