@@ -2,7 +2,8 @@
 # Builds the sanitizer configuration and runs the damaged-input loops.
 # CASES damaged-records cases (20000) run in SHARDS processes side by side
 # (JOBS, else 4), each on its own slice of the one sequence of cases; so do
-# ICAL_CASES mutated calendar files (20000).
+# ICAL_CASES mutated calendar files (20000), and PICTURE_CASES damaged
+# pictures (20000: the seeds of every kind, then their mutations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-4}
@@ -49,6 +50,12 @@ icalendar() {
     return $status
 }
 
+# The damaged-picture loop of one build folder; each shard prints its cases,
+# refused, read and slowest case.
+pictures() {
+    sharded "$1/tests/platform_tests" 'PictureFuzz.*' "${PICTURE_CASES:-20000}" '^pictures:' "$1/pictures-shard"
+}
+
 ./tools/install-deps.sh
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -57,9 +64,11 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -L fuzz)
 records build-asan
 icalendar build-asan
+pictures build-asan
 # The damaged-records loop at length in the optimised build, where every
 # case must also end in time.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=ON
-cmake --build build -j"$jobs" --target document_tests model_tests
+cmake --build build -j"$jobs" --target document_tests model_tests platform_tests
 records build
 icalendar build
+pictures build

@@ -31,6 +31,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/gui/PictureImage.h"
 #include "views/CommandTable.h"
 #include "views/MenuModel.h"
 #include "views/StyleDialogs.h"
@@ -111,14 +112,12 @@ bool CGANTT::LoadNotePicture(CNote& note, const std::wstring& path, std::wstring
         error = LoadResString(kPictureUnreadable) + L"\n" + path;
         return false;
     }
-    wxImage image;
-    {
-        wxLogNull quiet;
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
-        if (!image.LoadFile(stream) || !image.IsOk()) {
-            error = LoadResString(kPictureUnreadable) + L"\n" + path;
-            return false;
-        }
+    // Every frame's size is checked before any is decoded; damaged bytes
+    // leave the note as it was.
+    const wxImage image = DecodePictureImage(bytes);
+    if (!image.IsOk() || !NotePictureSizeOk(image.GetWidth(), image.GetHeight())) {
+        error = LoadResString(kPictureUnreadable) + L"\n" + path;
+        return false;
     }
     note.Picture = std::move(bytes);
     note.PictureWidth = image.GetWidth();

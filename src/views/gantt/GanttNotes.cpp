@@ -11,6 +11,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "platform/gui/BaseGraphics.h"
+#include "platform/gui/PictureImage.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/NotePaint.h"
 
@@ -42,10 +43,12 @@ namespace {
 // stored size is out of bounds or the bytes do not decode.
 wxImage NotePicture(const CNote& note, float gamma) {
     if (note.Picture.empty() || !NotePictureSizeOk(note.PictureWidth, note.PictureHeight)) return wxImage();
-    wxLogNull quiet;
-    wxMemoryInputStream in(note.Picture.data(), note.Picture.size());
-    wxImage img;
-    if (!img.LoadFile(in, wxBITMAP_TYPE_ANY) || !img.IsOk()) return wxImage();
+    // A document's picture is outside input: the checked decoder reads it.
+    PictureLimits limits;
+    limits.MaxSide = kMaxPictureSide;
+    limits.MaxPixels = kMaxPicturePixels;
+    wxImage img = DecodePictureImage(note.Picture, limits);
+    if (!img.IsOk()) return wxImage();
     if (!NotePictureSizeOk(img.GetWidth(), img.GetHeight())) return wxImage();
     if (gamma > 0 && gamma != 1.0f) {
         unsigned char table[256];

@@ -17,6 +17,7 @@
 #include "model/options/VexoData.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
+#include "platform/gui/PictureImage.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/paint/StylePaint.h"
@@ -202,15 +203,13 @@ const wxBitmap& CPICT::DecodedPicture() {
     if (!Picture.Present || bytes.empty() ||
         static_cast<int64_t>(Picture.Width) * static_cast<int64_t>(Picture.Height) > kMaxDecodedPixels)
         return m_decoded;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-    wxImage image;
-    {
-        // Bytes that do not decode draw nothing; the message belongs to
-        // the opening, not to every paint.
-        wxLogNull quiet;
-        wxMemoryInputStream in(bytes.data(), bytes.size());
-        if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk()) return m_decoded;
-    }
+    // Bytes that do not decode draw nothing; the message belongs to the
+    // opening, not to every paint.
+    PictureLimits limits;
+    limits.MaxSide = CStoredPicture::kMaxSide;
+    limits.MaxPixels = kMaxDecodedPixels;
+    wxImage image = DecodePictureImage(Picture.Bytes, limits);
+    if (!image.IsOk()) return m_decoded;
     if (static_cast<int64_t>(image.GetWidth()) * image.GetHeight() > kMaxDecodedPixels) return m_decoded;
     const int fade = std::clamp(static_cast<int>(PictureFade), 0, 100);
     if (fade > 0) {

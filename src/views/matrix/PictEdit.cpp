@@ -27,6 +27,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/gui/PictureImage.h"
 #include "views/ReleasedHolders.h"
 #include "views/ViewGlobals.h"
 #include "views/grid/GridHosts.h"
@@ -108,13 +109,12 @@ bool ReadPictureFile(const std::wstring& path, CStoredPicture& out, std::wstring
     if (bytes.empty() || !PictureSize(bytes, w, h) || w > CStoredPicture::kMaxSide || h > CStoredPicture::kMaxSide ||
         w * h > kMaxPicturePixels)
         return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-    wxImage image;
-    {
-        wxLogNull quiet;
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
-        if (!image.LoadFile(stream) || !image.IsOk()) return false;
-    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
+    PictureLimits limits;
+    limits.MaxSide = CStoredPicture::kMaxSide;
+    limits.MaxPixels = kMaxPicturePixels;
+    wxImage image = DecodePictureImage(bytes, limits);
+    if (!image.IsOk()) return false;
     // Stored as the record keeps pictures: JPEG.
     wxMemoryOutputStream jpeg;
     {

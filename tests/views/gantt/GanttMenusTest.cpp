@@ -97,6 +97,41 @@ TEST_F(GanttMenusTest, APictureThatIsNoneOrTooLargeIsRefusedAndTheNoteKeepsItsOw
     ASSERT_TRUE(chart->LoadNotePicture(*note, std::wstring(good.begin(), good.end()), error));
     EXPECT_EQ(note->PictureWidth, 40);
     EXPECT_EQ(note->BoxWidth, 40);
+
+    // GIFs whose logical screen is small but whose frame is not, or whose
+    // frame is damaged: a message, and the note keeps its picture.
+    const std::vector<uint8_t> kept = note->Picture;
+    const std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a', 10, 0, 10, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    auto gif = [&](std::vector<uint8_t> frame) {
+        std::vector<uint8_t> b = head;
+        b.insert(b.end(), frame.begin(), frame.end());
+        return b;
+    };
+    // A descriptor of the size, then a clear and an end code only.
+    auto frame = [](int w, int h) {
+        return std::vector<uint8_t>{0x2C, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                                    static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0, 2, 1, 0x2C, 0, 0x3B};
+    };
+    // A whole 2 x 1 frame (codes clear, 0, 1, clear, end), then a huge one.
+    std::vector<uint8_t> twoFrames = {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x58, 0};
+    for (uint8_t v : frame(20000, 20000)) twoFrames.push_back(v);
+    struct Bad {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Bad& b : {Bad{"a 20000 x 20000 frame", gif(frame(20000, 20000))},
+                         Bad{"a second frame of 20000 x 20000", gif(twoFrames)},
+                         Bad{"a frame cut short", gif({0x2C, 0, 0, 0, 0, 4, 0})},
+                         Bad{"a frame without pixels", gif(frame(4, 4))}}) {
+        const std::string file = WriteFile("note-bad.gif", b.bytes);
+        error.clear();
+        EXPECT_FALSE(chart->LoadNotePicture(*note, std::wstring(file.begin(), file.end()), error)) << b.name;
+        EXPECT_FALSE(error.empty()) << b.name;
+        EXPECT_TRUE(note->Picture == kept) << b.name;
+        EXPECT_EQ(note->PictureWidth, 40) << b.name;
+        EXPECT_EQ(note->BoxWidth, 40) << b.name;
+        std::remove(file.c_str());
+    }
     std::remove(text.c_str());
     std::remove(huge.c_str());
     std::remove(good.c_str());
