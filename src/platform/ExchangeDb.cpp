@@ -1191,7 +1191,102 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The key=value properties of a connection text. `braces`: a value that
+// starts with "{" runs to its lone "}" ("}}" inside it), as the driver
+// manager reads it; without, every ";" ends a property.
+std::vector<std::pair<std::wstring, std::wstring>> OdbcProperties(const std::wstring& text, bool braces) {
+    std::vector<std::pair<std::wstring, std::wstring>> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t eq = at;
+        while (eq < text.size() && text[eq] != L'=' && text[eq] != L';') ++eq;
+        std::wstring key = Trim(text.substr(at, eq - at));
+        if (eq >= text.size() || text[eq] == L';') {
+            if (!key.empty()) out.emplace_back(std::move(key), std::wstring());
+            at = eq + 1;
+            continue;
+        }
+        at = eq + 1;
+        while (at < text.size() && text[at] == L' ') ++at;
+        std::wstring value;
+        if (braces && at < text.size() && text[at] == L'{') {
+            ++at;
+            while (at < text.size()) {
+                if (text[at] == L'}') {
+                    if (at + 1 < text.size() && text[at + 1] == L'}') {
+                        value += L'}';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                value += text[at++];
+            }
+            while (at < text.size() && text[at] != L';') ++at;
+        } else {
+            const size_t end = std::min(text.find(L';', at), text.size());
+            value = Trim(text.substr(at, end - at));
+            at = end;
+        }
+        if (at < text.size()) ++at;
+        out.emplace_back(std::move(key), std::move(value));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::wstring> InstalledOdbcDrivers() {
+    std::vector<std::wstring> names;
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return names;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR name[512], attributes[2048];
+    SQLSMALLINT nameLength = 0, attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
+                                    &attributesLength))) {
+        names.push_back(FromUtf8(reinterpret_cast<const char*>(name)));
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return names;
+}
+
+bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why) {
+    for (bool braces : {true, false}) {
+        for (const auto& [key, raw] : OdbcProperties(connection, braces)) {
+            if (EqualsNoCase(key, L"FILEDSN") || EqualsNoCase(key, L"SAVEFILE")) {
+                why = L"the connection text names a data source file (" + key +
+                      L"); only installed drivers and configured data sources are used";
+                return false;
+            }
+            if (!EqualsNoCase(key, L"DRIVER")) continue;
+            std::wstring value = raw;
+            // Read split at every ";", a braced name keeps its braces.
+            if (!braces && value.size() >= 2 && value.front() == L'{' && value.back() == L'}')
+                value = value.substr(1, value.size() - 2);
+            const bool known = value.find_first_of(L"/\\") == std::wstring::npos &&
+                               std::any_of(installed.begin(), installed.end(),
+                                           [&](const std::wstring& n) { return EqualsNoCase(n, value); });
+            if (!known) {
+                why = L"the connection text names the driver \"" + value +
+                      L"\", which is not an installed ODBC driver (odbcinst -q -d lists those)";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<CConnection> OpenOdbc(const std::wstring& connection, bool readOnly, const std::wstring& secret) {
+    // Connection texts come from files and settings: what they name must
+    // not choose a library for the driver manager to load.
+    std::wstring why;
+    if (!OdbcConnectionAllowed(connection, InstalledOdbcDrivers(), why)) throw CDbError({}, 0, {}, why);
     auto h = std::make_unique<COdbcHandles>();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h->env)))
         throw CDbError({}, 0, {}, L"the ODBC environment cannot be made");

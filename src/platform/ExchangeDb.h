@@ -232,6 +232,15 @@ std::wstring OdbcProperty(const std::wstring& key, const std::wstring& value);
 // Whether a connection string names that key (case-insensitive), outside
 // any braced value.
 bool OdbcHasKey(const std::wstring& connection, const std::wstring& key);
+// The ODBC drivers unixODBC lists as installed (odbcinst's own list), by name.
+std::vector<std::wstring> InstalledOdbcDrivers();
+// Whether a connection text may go to the driver manager: every DRIVER it
+// names is one of `installed` by name (never a path: the manager loads what
+// the key names), and it names no FILEDSN or SAVEFILE (a file that names a
+// driver, a file written). False with the reason in `why`. Braced values
+// are read both as the manager reads them and split at every ";", so that
+// no property can hide in another's value.
+bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why);
 // Whether the file starts as a SQLite database does.
 bool IsSqliteFile(const std::wstring& path);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -310,6 +311,72 @@ TEST_F(TransportRunTest, AFailingReadChangesNothing) {
     EXPECT_TRUE(UnitNames);
     EXPECT_TRUE(Grouping);
     EXPECT_FALSE(ExchangeText);
+}
+
+TEST_F(TransportRunTest, ConnectionTextsChooseNoLibrary) {
+    const std::wstring driver = SqliteOdbcDriver();
+    ASSERT_FALSE(driver.empty()) << "the SQLite ODBC driver is installed (libsqliteodbc)";
+    const std::wstring library = L"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    const std::wstring dsn = folder.File("plan.dsn");
+    std::ofstream(ToUtf8(dsn)) << "[ODBC]\nDRIVER=" << ToUtf8(library) << "\nDatabase=" << ToUtf8(path) << "\n";
+    const std::wstring database = db::OdbcProperty(L"Database", path);
+    struct Case {
+        std::wstring connection;
+        const wchar_t* named;  // what the message names
+    } cases[] = {
+        // Each of these reaches the SQLite driver's library when the
+        // driver manager is given it.
+        {L"DRIVER=" + library + L";" + database, L"not an installed ODBC driver"},
+        {L"DRIVER={" + library + L"};" + database, L"not an installed ODBC driver"},
+        {L"DRIVER=libsqlite3odbc.so;" + database, L"not an installed ODBC driver"},
+        {L"FILEDSN=" + dsn, L"FILEDSN"},
+        {L" filedsn = " + dsn, L"filedsn"},
+        {L"DRIVER=" + driver + L";" + database + L";SAVEFILE=" + folder.File("saved.dsn"), L"SAVEFILE"},
+        // A property hidden in a braced value of another.
+        {L"DRIVER=" + driver + L";UID={x;DRIVER=" + library + L"};" + database, L"not an installed ODBC driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.connection));
+        CVexoTransport t;
+        TaskTransport(t, c.connection);
+        host.texts.clear();
+        EXPECT_FALSE(exchange::RunTransport(doc, t, false));
+        EXPECT_NE(LastMessage().find(c.named), std::wstring::npos) << ToUtf8(LastMessage());
+        EXPECT_EQ(Query(path, "SELECT count(*) FROM sqlite_master"), "") << "nothing was written";
+    }
+    // The installed driver by its name, braced, still connects.
+    CVexoTransport t;
+    TaskTransport(t, L"Driver={" + driver + L"};" + database);
+    EXPECT_TRUE(exchange::RunTransport(doc, t, false)) << ToUtf8(LastMessage());
+    EXPECT_NE(Query(path, "SELECT count(*) FROM Tasks"), "");
+}
+
+TEST(OdbcConnections, OnlyInstalledDriversByName) {
+    const std::vector<std::wstring> installed{L"SQLite3", L"MDBTools"};
+    struct Case {
+        const wchar_t* text;
+        bool allowed;
+    } cases[] = {
+        {L"DRIVER=SQLite3;Database=/a.db", true},
+        {L"Driver={sqlite3};Database={/a;b.db}", true},
+        {L"DSN=plans", true},
+        {L"", true},
+        {L"DRIVER=SQLite3;DRIVER=/tmp/x.so", false},
+        {L"DRIVER=./x.so", false},
+        {L"DRIVER={SQLite3/../x}", false},
+        {L"DRIVER=Other", false},
+        {L"DRIVER=", false},
+        {L"Database={}};DRIVER=/x.so}", false},
+        {L"FILEDSN=/tmp/a.dsn", false},
+        {L"SaveFile=/tmp/a.dsn;DRIVER=SQLite3", false},
+    };
+    for (const Case& c : cases) {
+        std::wstring why;
+        EXPECT_EQ(db::OdbcConnectionAllowed(c.text, installed, why), c.allowed) << ToUtf8(c.text);
+        EXPECT_EQ(why.empty(), c.allowed) << ToUtf8(c.text);
+    }
+    const std::vector<std::wstring> here = db::InstalledOdbcDrivers();
+    EXPECT_NE(std::find(here.begin(), here.end(), SqliteOdbcDriver()), here.end()) << "odbcinst's list";
 }
 
 TEST_F(TransportRunTest, BadNamesAndSourcesAreRefusedByName) {
