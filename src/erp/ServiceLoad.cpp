@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "document/VexoDoc.h"
 #include "erp/ServiceConnection.h"
@@ -217,6 +218,20 @@ public:
 
     void Calendars() {
         CCalArray& calendars = m_doc.Calendars();
+        // The names taken, and per name the next number to try: a response
+        // may repeat one calendar thousands of times.
+        std::unordered_set<std::wstring> taken;
+        std::unordered_map<std::wstring, int> nextNumber;
+        for (CBaseData* d : calendars)
+            if (d) taken.insert(ToLower(d->FieldText(10)));
+        auto uniqueName = [&](const std::wstring& name) {
+            if (!name.empty() && taken.insert(ToLower(name)).second) return name;
+            const std::wstring base = name.empty() ? LoadResString(729) : name;
+            for (int& k = nextNumber.try_emplace(ToLower(base), 1).first->second;; ++k) {
+                std::wstring candidate = Format(L"%s (%d)", base, k);
+                if (taken.insert(ToLower(candidate)).second) return candidate;
+            }
+        };
         for (const LoadCalendar& row : m_plan.calendars) {
             auto* c = static_cast<CCalendar*>(calendars.NewElement());
             c->Clear();
@@ -235,7 +250,10 @@ public:
             }
             c->WorkWeek.CalcWorkTimes();
             c->RecalcWorkTimes();
-            calendars.InsertNamed(c, nullptr, nullptr, false);
+            const std::wstring name = c->FieldText(10);
+            std::wstring unique = uniqueName(name);
+            if (unique != name) c->SetFieldText(10, unique);
+            calendars.Insert(c, nullptr, nullptr, false);
             for (const LoadCalendar::Dated& d : row.dated) AddDated(*c, d);
             if (!row.key.empty()) m_calendarByKey.emplace(row.key, c);
         }
@@ -299,15 +317,17 @@ public:
     }
 
     void Assignments(CProject& project) {
+        // The first resource of each number, and the totals summed once
+        // when the batch ends, not again for every assignment.
+        std::unordered_map<decltype(CResourcePool::MirvoId), CResourcePool*> byNumber;
+        for (CBaseData* d : m_doc.ResourcePools()) {
+            auto* r = static_cast<CResourcePool*>(d);
+            byNumber.try_emplace(r->MirvoId, r);
+        }
+        CResourcePoolArray::CRollUpBatch batch(&m_doc.ResourcePools());
         for (const LoadAssignment& row : m_plan.assignments) {
-            CResourcePool* resource = nullptr;
-            for (CBaseData* d : m_doc.ResourcePools()) {
-                auto* r = static_cast<CResourcePool*>(d);
-                if (r->MirvoId == row.resource) {
-                    resource = r;
-                    break;
-                }
-            }
+            const auto found = byNumber.find(row.resource);
+            CResourcePool* resource = found == byNumber.end() ? nullptr : found->second;
             CTask* task = TaskOf(row.task);
             if (!resource || !task) continue;
             auto* a = static_cast<CRes*>(project.Assignments.NewElement());

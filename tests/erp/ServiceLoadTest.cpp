@@ -19,6 +19,9 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
 #include "model/core/Time.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
@@ -660,6 +663,58 @@ TEST_F(LoadTableTest, ServiceInstantsLoadAtTheirLocalWallClockTime) {
     // And back: the same instants.
     EXPECT_EQ(erp::ServiceFromLocal(plan.tasks[0].start).to_string(utility::datetime::ISO_8601), "2024-06-03T05:00:00Z");
     EXPECT_EQ(erp::ServiceFromLocal(plan.tasks[1].start).to_string(utility::datetime::ISO_8601), "2024-01-08T06:00:00Z");
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// One calendar repeated, and many tasks with one assignment each of one
+// crew: the names are numbered in order, and the crew's totals are the sum
+// of its assignments once.
+TEST_F(LoadTableTest, RepeatedCalendarsAreNumberedAndACrewsTotalsSumItsAssignments) {
+    constexpr int kCopies = 60, kTasks = 40;
+    std::string calendars;
+    for (int i = 0; i < kCopies; ++i)
+        calendars += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) +
+                     ",\"name\":\"Site\",\"intervals\":[]}";
+    Build("{\"project\":{\"id\":7,\"name\":\"C\"},\"calendars\":{\"rows\":[" + calendars + "]}}");
+    std::vector<std::wstring> names;
+    for (CBaseData* d : doc.Calendars()) {
+        const std::wstring name = d->FieldText(10);
+        if (name.rfind(L"Site", 0) == 0) names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), static_cast<size_t>(kCopies));
+    EXPECT_EQ(names[0], L"Site");
+    for (int i = 1; i < kCopies; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], L"Site (" + std::to_wstring(i) + L")");
+
+    std::vector<std::string> tasks;
+    std::string assignments;
+    for (int i = 0; i < kTasks; ++i) {
+        const int id = s_id + 1;
+        tasks.push_back(Row("T" + std::to_string(i), ""));
+        assignments += std::string(i ? "," : "") + "{\"id\":" + std::to_string(5000 + i) +
+                       ",\"resourceId\":31,\"event\":\"" + std::to_string(id) + "\",\"units\":" + std::to_string(100 + i) +
+                       "}";
+    }
+    Build(Body(tasks, ",\"resources\":{\"rows\":[{\"id\":31,\"name\":\"Crew\"}]},\"assignments\":{\"rows\":[" +
+                          assignments + "]}"));
+    CResourcePool* crew = doc.ResourcePools().FindByName(L"Crew", true);
+    ASSERT_NE(crew, nullptr);
+    double hours = 0, amount = 0;
+    int count = 0;
+    doc.ResourcePools().ForEachAssignment([&](CRes& a) {
+        if (a.Resource != crew) return;
+        ++count;
+        hours += a.Plan.Hour;
+        amount += a.Plan.Amount;
+    });
+    EXPECT_EQ(count, kTasks);
+    EXPECT_NEAR(crew->Plan.Hour, hours, 1e-6);
+    EXPECT_NEAR(crew->Plan.Amount, amount, 1e-6);
+    EXPECT_GT(hours, 0);
 }
 
 }  // namespace

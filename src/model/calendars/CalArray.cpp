@@ -54,11 +54,16 @@ void WriteWorkingTimes(IXmlWriter& w, const CWorkDay& day) {
 // --- Unique names of outline collections ---
 
 std::wstring CHierArray::MakeUniqueName(const std::wstring& name) {
-    if (!name.empty() && !FindByFieldText(name, 10)) return name;
+    // One pass over the names, then the numbers looked up in it: trying
+    // each number against the whole list costs n x k.
+    std::unordered_set<std::wstring> taken;
+    for (CBaseData* d : *this)
+        if (d) taken.insert(ToLower(d->FieldText(10)));
+    if (!name.empty() && !taken.count(ToLower(name))) return name;
     const std::wstring base = name.empty() ? LoadResString(729) : name;
     for (int k = 1; k <= GetSize(); ++k) {
         std::wstring candidate = Format(L"%s (%d)", base, k);
-        if (!FindByFieldText(candidate, 10)) return candidate;
+        if (!taken.count(ToLower(candidate))) return candidate;
     }
     return name;
 }
