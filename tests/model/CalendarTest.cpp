@@ -354,3 +354,54 @@ TEST(Calendar, TheLastDayOfTheRangeWorks) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Exceptions that are not whole disjoint days (one starts at 05:00 and runs
+// two days) keep the day walk; between them the days follow the week and
+// are counted by weeks. Each span equals its days added one at a time,
+// also up to the cap.
+TEST(Calendar, WorkTimeBetweenIrregularExceptionsEqualsTheDaysOneByOne) {
+    CCalendar c;
+    c.Generating = 1;
+    TimeValue day = TIME::MakeTime(2024, 1, 1);
+    for (int k = 0; k < 40; ++k) {
+        day += kSecondsPerDay * (3 + k % 9);
+        CHoliday h;
+        h.StartDate = day;
+        h.FinishDate = day + kSecondsPerDay - 1;
+        if (k % 5 == 0) h.WorkDay.SetSingleInterval(8 * 3600, 12 * 3600);
+        if (k == 7) h.StartDate += 5 * 3600, h.FinishDate += kSecondsPerDay;
+        c.InsertException(h);
+    }
+    c.Generating = 0;
+    c.BuildExceptionIndex();
+    auto dayByDay = [&](TimeValue a, TimeValue b) {
+        int64_t sum = 0;
+        while (a < b) {
+            const TimeValue next = std::min(b, (a / kSecondsPerDay + 1) * kSecondsPerDay);
+            sum += c.GetWorkTime(a, next);
+            a = next;
+        }
+        return sum;
+    };
+    const TimeValue start = TIME::MakeTime(2024, 1, 3) + 10 * 3600;
+    struct Span {
+        TimeValue a, b;
+    } spans[] = {
+        {start, start + 3 * kSecondsPerDay},
+        {start, TIME::MakeTime(2024, 6, 1)},
+        {TIME::MakeTime(2023, 12, 1), TIME::MakeTime(2025, 2, 3) + 3600},
+        {start, CCalendar::kCap},
+        {TIME::MakeTime(2030, 1, 1) + 7200, CCalendar::kCap - 1},
+        {TIME::MakeTime(2024, 2, 1), TIME::MakeTime(2024, 2, 9)},
+    };
+    for (const Span& s : spans) {
+        EXPECT_EQ(c.GetWorkTime(s.a, s.b), dayByDay(s.a, s.b)) << s.a << " " << s.b;
+        EXPECT_EQ(c.GetWorkTime(s.b, s.a), -dayByDay(s.a, s.b)) << s.a << " " << s.b;
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -5,6 +5,7 @@
 // days are added from the week's day totals and the work counted up to each
 // exception instead of one by one. No operation allocates or changes the calendar.
 #include <algorithm>
+#include <limits>
 #include <climits>
 
 #include "model/calendars/Calendar.h"
@@ -489,14 +490,43 @@ int64_t CCalendar::WorkTimeImpl(TimeValue a, TimeValue b, bool skipDays) const {
             a = next;
         }
     }
-    // Whole days, then the last one.
+    // Whole days, then the last one. Between exceptions the days follow the
+    // week: those are counted by weeks, not walked one by one (a span to
+    // the cap would otherwise take some 28,000 steps).
+    const int count = Exceptions.GetSize();
+    int started = 0;  // the exceptions that start at or before a
+    TimeValue lastFinish = std::numeric_limits<TimeValue>::min();
     while (a < b) {
         const CWorkDay* p = &WorkWeek.GetDay(a);
+        int x = -1;
         if (any) {
-            const int x = FindException(a, h);
+            x = FindException(a, h);
             if (x >= 0) {
                 h = x;
                 p = &Exceptions[x].WorkDay;
+            }
+        }
+        if (x < 0 && a == DayStartOf(a)) {
+            while (started < count && Exceptions[started].StartDate <= a)
+                lastFinish = std::max(lastFinish, Exceptions[started++].FinishDate);
+            // No exception covers a day start before the next one begins:
+            // every search answers none there, as it did for a.
+            if (lastFinish < a) {
+                const TimeValue until = started < count ? Exceptions[started].StartDate : b;
+                const int64_t wholeDays = (b - a - 1) / kDay;
+                const int64_t quiet = std::min<int64_t>(wholeDays, (until - a + kDay - 1) / kDay);
+                if (quiet > 1) {
+                    // The week's days as the walk would take them.
+                    int64_t week = 0, rest = 0;
+                    for (int64_t k = 0; k < 7; ++k) {
+                        const int64_t w = std::max<int64_t>(0, WorkWeek.GetDay(a + k * kDay).WorkSeconds);
+                        week += w;
+                        if (k < quiet % 7) rest += w;
+                    }
+                    sum += quiet / 7 * week + rest;
+                    a += quiet * kDay;
+                    continue;
+                }
             }
         }
         if (p->WorkSeconds > 0) sum += a + kDay < b ? p->WorkSeconds : p->WorkBetween(a, b);
