@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "model/calendars/CalendarOptions.h"
@@ -47,13 +48,13 @@ std::wstring FormatHours(int64_t seconds, int decimals) {
 std::wstring UniqueCalendarName(CCalendar* self, const std::wstring& requested) {
     CBaseArray* list = self->pArray;
     if (!list) return requested;
-    auto taken = [&](const std::wstring& name) {
-        for (CBaseData* d : *list) {
-            auto* c = dynamic_cast<CCalendar*>(d);
-            if (c && c != self && EqualsNoCase(c->Name, name)) return true;
-        }
-        return false;
-    };
+    // The other calendars' names once, then each number looked up in them.
+    std::unordered_set<std::wstring> names;
+    for (CBaseData* d : *list) {
+        auto* c = dynamic_cast<CCalendar*>(d);
+        if (c && c != self) names.insert(ToLower(c->Name));
+    }
+    auto taken = [&](const std::wstring& name) { return names.count(ToLower(name)) > 0; };
     if (!requested.empty() && !taken(requested)) return requested;
     const std::wstring base = requested.empty() ? LoadResString(729) : requested;
     for (int k = 1; k <= list->GetSize(); ++k) {
