@@ -250,9 +250,9 @@ public:
             }
             c->WorkWeek.CalcWorkTimes();
             c->RecalcWorkTimes();
-            const std::wstring name = c->FieldText(10);
-            std::wstring unique = uniqueName(name);
-            if (unique != name) c->SetFieldText(10, unique);
+            // Unique by the index already: the name field's own check would
+            // scan the list again for every number it tries.
+            c->Name = uniqueName(c->Name);
             calendars.Insert(c, nullptr, nullptr, false);
             for (const LoadCalendar::Dated& d : row.dated) AddDated(*c, d);
             if (!row.key.empty()) m_calendarByKey.emplace(row.key, c);

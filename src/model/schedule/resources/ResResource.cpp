@@ -4,6 +4,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -18,6 +19,10 @@ inline double V0(double v) { return ValueOrZero(v); }
 // those of its ancestors; both resources are rolled up again.
 void CRes::ResourceRecalcTotals(CResourcePool* resource) {
     if (!resource) return;
+    // Under a roll-up batch the lists are made again with the totals when
+    // it ends: looking this one up in a crew's list of thousands for each
+    // assignment added would cost n x n.
+    if (CResourcePoolArray* pool = resource->Pool(); pool && pool->DeferRollUp()) return;
     if (resource == Resource) {
         int steps = 0;
         for (CBaseHier* h = resource; h && steps < (1 << 20); h = h->Parent == h ? nullptr : h->Parent, ++steps) {
