@@ -2,7 +2,8 @@
 // 08:00-16:00) with 200 exception days spread over four years: AddWorkTime
 // for 1 hour, 10 working days and 2 working years, GetWorkTime over spans of
 // 1 hour, 10 days and 2 years, each from 1,024 different start times. The
-// *ByDays variants are the plain day walk, for comparison.
+// *ByDays variants are the plain day walk, for comparison. GetWorkTimeToTheCap
+// spans from 2024 to the 2100 cap on a list that is not whole days.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -74,6 +75,31 @@ void BM_GetWorkTimeByDays(benchmark::State& state) {
     Run(state, [](const CCalendar& c, TimeValue t, int64_t span) { return c.GetWorkTimeByDays(t, t + span); });
 }
 
+// The same 200 exceptions, one of them starting at 05:00 and running two
+// days, so that the list is no longer whole disjoint days: GetWorkTime from
+// each start up to the 2100 cap, as a chain of tasks pinned at the cap asks.
+const CCalendar& IrregularCalendar() {
+    static const CCalendar* c = [] {
+        auto* out = new CCalendar;
+        out->CopyFrom(Data().calendar);
+        CHoliday h;
+        h.StartDate = TIME::MakeTime(2023, 1, 2) + 5 * kHour;
+        h.FinishDate = h.StartDate + 2 * kSecondsPerDay;
+        out->InsertException(h);
+        out->BuildExceptionIndex();
+        return out;
+    }();
+    return *c;
+}
+void BM_GetWorkTimeToTheCap(benchmark::State& state) {
+    const CCalendar& c = IrregularCalendar();
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c.GetWorkTime(Data().starts[k], CCalendar::kCap));
+        k = (k + 1) & 1023;
+    }
+}
+
 // Work durations: 1 hour, 10 working days, 2 working years.
 void WorkDurations(benchmark::internal::Benchmark* b) {
     b->Arg(kHour)->Arg(10 * kWorkDay)->Arg(2 * 52 * 5 * kWorkDay);
@@ -88,3 +114,4 @@ BENCHMARK(BM_AddWorkTimeByDays)->Apply(WorkDurations);
 BENCHMARK(BM_SubtractWorkTime)->Apply(WorkDurations);
 BENCHMARK(BM_GetWorkTime)->Apply(Spans);
 BENCHMARK(BM_GetWorkTimeByDays)->Apply(Spans);
+BENCHMARK(BM_GetWorkTimeToTheCap);
