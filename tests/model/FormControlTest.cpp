@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "model/records/FormControl.h"
@@ -106,6 +107,32 @@ TEST(FormControl, RecordKeepsWhatDefinesTheControl) {
     EXPECT_TRUE(r == c);
     r.Page = 1;
     EXPECT_FALSE(r == c);
+}
+
+TEST(FormControl, PlacesAndSizesFromAFileAreFiniteAndBounded) {
+    struct Case {
+        float stored, read;
+    } cases[] = {
+        {12.5f, 12.5f},
+        {-40, -40},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 0},
+        {-std::numeric_limits<float>::infinity(), 0},
+        {3e30f, 1e6f},
+        {-3e30f, -1e6f},
+    };
+    for (const Case& k : cases) {
+        CVexoFormControl c(0, 53);
+        c.X = c.Y = c.Width = c.Height = k.stored;
+        CVexoArchive out;
+        out.SetRevision(kFormsFileRevision);
+        c.Serialize(out);
+        CVexoArchive in(out.Bytes());
+        in.SetRevision(kFormsFileRevision);
+        CVexoFormControl r;
+        r.Serialize(in);
+        for (float v : {r.X, r.Y, r.Width, r.Height}) EXPECT_EQ(v, k.read) << k.stored;
+    }
 }
 
 TEST(FormsFile, ReadsOneTypeIntoGivenLists) {

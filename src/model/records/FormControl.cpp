@@ -280,6 +280,10 @@ int32_t RenumberProjectFormField(int32_t f, int32_t r) {
     return f;
 }
 
+namespace {
+constexpr float kMaxFormExtent = 1.0e6f;
+}  // namespace
+
 void CVexoFormControl::Serialize(CVexoArchive& ar) {
     const int32_t r = ar.GetRevision();
     CVexoArchive* side = r >= 205 ? ar.GetLink(CVexoArchive::Rev200) : nullptr;
@@ -295,6 +299,9 @@ void CVexoFormControl::Serialize(CVexoArchive& ar) {
         return;
     }
     ar >> Page >> Field >> X >> Y >> Width >> Height;
+    // Places and sizes from a file go into pixel arithmetic: finite, and
+    // within what any form is.
+    for (float* v : {&X, &Y, &Width, &Height}) *v = std::isfinite(*v) ? std::clamp(*v, -kMaxFormExtent, kMaxFormExtent) : 0.0f;
     if (r > 27) ar >> ControlKind >> LabelPosition >> Text;
     if (r > 29) {
         ar >> DataType;
