@@ -9,6 +9,7 @@
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
@@ -201,6 +202,33 @@ CMenuNode ResourceChoices(CVexoDoc& doc, const std::wstring& caption, int firstI
         resources.Append(std::move(item));
     }
     return resources;
+}
+
+void SetAssignmentCalcDur(CRes& a, int mode) {
+    a.CalcDur = mode;
+    if (mode == 0) {
+        a.Plan.Dur = a.Act.Dur = a.Rem.Dur = a.Tgt.Dur = 0;
+        a.Lead = CPeriod(0);
+    }
+    if (CTask* task = a.Task) {
+        if (task->BarType == 6) task->SetDuration(CPeriod(0), false, false);
+        task->CalcDates();
+        task->CalcDuration();
+    }
+}
+
+void SetAssignmentCalcHours(CRes& a, int mode) {
+    const int was = a.CalcHours;
+    a.CalcHours = mode;
+    if (mode == 0) {
+        for (BASECALC_RES* b : {&a.Plan, &a.Act, &a.Rem, &a.Tgt}) b->Hour = b->UnitHour = b->HourCost = b->HourCapac = 0;
+        a.ActHourPct = CNumber(0);
+    } else if (was == 0) {
+        for (BASECALC_RES* b : {&a.Plan, &a.Act, &a.Rem, &a.Tgt}) {
+            b->UnitHour = 1.0;
+            b->Pct = 100.0;
+        }
+    }
 }
 
 }  // namespace lumora

@@ -15,6 +15,7 @@ namespace lumora {
 
 class CBaseData;
 class CProject;
+class CRes;
 class CVexoDoc;
 class CTask;
 
@@ -72,6 +73,14 @@ CTask* AppendPoolTask(CProject& project, CBaseData& pool, TimeValue start);
 // the one whose code (field 10) equals `code` without regard to case
 // checked.
 CMenuNode ResourceChoices(CVexoDoc& doc, const std::wstring& caption, int firstId, int count, const std::wstring& code);
+
+// An assignment's amount mode (0 .. 4, 5 not adjusted): without a duration
+// of its own it keeps none, a milestone's task none either, and the task's
+// dates and resource-driven duration follow.
+void SetAssignmentCalcDur(CRes& assignment, int mode);
+// Its hour mode (0 .. 2): none clears the hours; leaving none gives the
+// unit hours 1 and the shares 100 %.
+void SetAssignmentCalcHours(CRes& assignment, int mode);
 
 // Reads the count of the duplicate-by-periods question: 1 ... 999. False
 // for any other text.

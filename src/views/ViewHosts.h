@@ -164,6 +164,9 @@ public:
     // Elements about to be deleted by a window of the part: no part of any
     // view (trees, hover marks, painters) keeps them.
     virtual void ElementsGoing(const std::vector<CBaseData*>& /*doomed*/) {}
+    // Deletes the selected elements (else the current one) in one undo
+    // step; false when the part has no table to delete from.
+    virtual bool DeleteSelectedElements() { return false; }
 };
 
 // The rows of the table window beside a chart and the geometry they share.

@@ -398,19 +398,7 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     for (auto [id, value] : kCalcDurs) {
         const int v = value;
         t.On(id, [this, v] {
-            ChangeAssignments(kCaptionAssignment, 0, [v](CRes& a) {
-                a.CalcDur = v;
-                // Without a duration of its own the assignment keeps none.
-                if (v == 0) {
-                    a.Plan.Dur = a.Act.Dur = a.Rem.Dur = a.Tgt.Dur = 0;
-                    a.Lead = CPeriod(0);
-                }
-                if (CTask* task = a.Task) {
-                    if (task->BarType == 6) task->SetDuration(CPeriod(0), false, false);
-                    task->CalcDates();
-                    task->CalcDuration();
-                }
-            });
+            ChangeAssignments(kCaptionAssignment, 0, [v](CRes& a) { SetAssignmentCalcDur(a, v); });
         }, [=, this](CCmdUI& ui) {
             editable(ui);
             CRes* a = GetCurrentAssignment();
@@ -420,21 +408,7 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
     for (auto [id, value] : kCalcHours) {
         const int v = value;
         t.On(id, [this, v] {
-            ChangeAssignments(kCaptionAssignment, 0, [v](CRes& a) {
-                const int was = a.CalcHours;
-                a.CalcHours = v;
-                if (v == 0) {
-                    for (BASECALC_RES* b : {&a.Plan, &a.Act, &a.Rem, &a.Tgt}) {
-                        b->Hour = b->UnitHour = b->HourCost = b->HourCapac = 0;
-                    }
-                    a.ActHourPct = CNumber(0);
-                } else if (was == 0) {
-                    for (BASECALC_RES* b : {&a.Plan, &a.Act, &a.Rem, &a.Tgt}) {
-                        b->UnitHour = 1.0;
-                        b->Pct = 100.0;
-                    }
-                }
-            });
+            ChangeAssignments(kCaptionAssignment, 0, [v](CRes& a) { SetAssignmentCalcHours(a, v); });
         }, [=, this](CCmdUI& ui) {
             editable(ui);
             CRes* a = GetCurrentAssignment();
@@ -476,6 +450,37 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
         });
     }
     t.On(33616, [this] { DeleteCurrentLink(); }, currentLink);
+    // The link's line on a copy: OK is one step of its project's links.
+    t.On(33617, [this] {
+        CLink* link = GetCurrentLink();
+        CVexoDoc* doc = GetDocument();
+        CProject* project = link ? ProjectOf(link) : nullptr;
+        if (!doc || !project || !IsDocumentEditable() || !CanDrag(link)) return;
+        CLine line = link->Extra().Line;
+        if (!AskStyle(line)) return;
+        CEditCommit commit(doc);
+        commit.Collection(&project->Links);
+        link->SetLine(line);
+        commit.Push(kCaptionStyle, Refresh::NoRecalc);
+        if (GetHandle()) Redraw();
+    }, currentLink);
+    t.On(33579, [this] {
+        CRes* a = GetCurrentAssignment();
+        if (!a || !IsDocumentEditable()) return;
+        CBar bar = a->Bar;
+        if (!AskStyle(bar)) return;
+        ChangeAssignments(kCaptionStyle, Refresh::NoRecalc, [&bar](CRes& x) {
+            x.Bar = bar;
+            x.Bar.DeleteBrush();
+        });
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentAssignment(); });
+    t.On(33575, [this] {
+        if (!ViewPart || !IsDocumentEditable()) return;
+        // No stale link is hit before the next paint.
+        DrawnLinks.clear();
+        if (ViewPart->DeleteSelectedElements())
+            if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
+    }, editable);
     t.On(34444, [this] { ReverseCurrentLink(); }, currentLink);
     t.On(33689, [this] { RemoveTaskLinks(); }, editable);
 

@@ -45,7 +45,7 @@ namespace lumora {
 namespace {
 
 constexpr int kCaptionView = 39, kCaptionStyle = 856, kCaptionSplit = 882, kCaptionCrew = 68, kCaptionTarget = 711,
-              kCaptionPlace = 71, kCaptionDelete = 484, kCaptionLink = 621, kCaptionInsert = 544;
+              kCaptionPlace = 71, kCaptionDelete = 484, kCaptionAssignment = 107, kCaptionLink = 621, kCaptionInsert = 544;
 // The command takes its caption's number.
 constexpr int kReplicateOnPlaces = 34146;
 // The menu button's menu: the layout of tasks, task pools and places or of
@@ -67,6 +67,9 @@ constexpr IdValue kPlaceTypes[] = {{33561, 0}, {33564, 1}, {33563, 2}, {33562, 3
 constexpr IdValue kPlaceTexts[] = {{479, 0}, {34412, 1}, {34413, 2}, {33245, 3}, {34414, 4}};
 // A link's type: finish-start, start-start, finish-finish, start-finish.
 constexpr IdValue kLinkTypes[] = {{33607, 2}, {33608, 1}, {33609, 4}, {33610, 3}};
+// An assignment's amount and hour modes.
+constexpr IdValue kCalcDurs[] = {{33581, 0}, {33582, 1}, {33583, 2}, {33584, 3}, {33585, 4}, {34388, 5}};
+constexpr IdValue kCalcHours[] = {{33587, 0}, {33588, 1}, {33589, 2}};
 // Colouring: with a view step, and the older ids without one.
 constexpr IdValue kLegendModes[] = {{33283, 0}, {33284, 1}, {33285, 2}, {33286, 3}, {33958, 4}, {33965, 5}};
 constexpr IdValue kPlainLegendModes[] = {{33681, 0}, {33682, 1}, {33683, 2}, {33684, 3}};
@@ -232,6 +235,56 @@ bool CPlaceDiag::ChangeCurrentLink(int caption, const std::function<void(CLink&,
     commit.Collection(&project->Links);
     change(*link, *project);
     commit.Push(caption);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CPlaceDiag::EditCurrentLinkStyle() {
+    CVexoDoc* doc = GetDocument();
+    CLink* link = GetCurrentLink();
+    CProject* project = link ? ProjectOf(link) : nullptr;
+    if (!doc || !project || !IsDocumentEditable() || !CanDrag(link)) return false;
+    CLine line = link->Extra().Line;
+    if (!AskStyle(line)) return false;
+    // A look only: no scheduling run.
+    CEditCommit commit(doc);
+    commit.Collection(&project->Links);
+    link->SetLine(line);
+    commit.Push(kCaptionStyle, Refresh::NoRecalc);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CPlaceDiag::ChangeCurrentAssignment(int caption, const std::function<void(CRes&)>& change, bool recalculate) {
+    CVexoDoc* doc = GetDocument();
+    auto* assignment = dynamic_cast<CRes*>(GetCurrentAssignment());
+    if (!doc || !assignment || assignment->Hidden || !IsDocumentEditable() || !CanDrag(assignment)) return false;
+    // The task follows its assignment's modes: the step keeps both.
+    CEditCommit commit(doc);
+    commit.Object(assignment->Task ? static_cast<CBaseData*>(assignment->Task) : assignment);
+    change(*assignment);
+    commit.Push(caption, recalculate ? 0 : Refresh::NoRecalc);
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+bool CPlaceDiag::EditCurrentAssignmentStyle() {
+    auto* assignment = dynamic_cast<CRes*>(GetCurrentAssignment());
+    if (!assignment || assignment->Hidden || !IsDocumentEditable()) return false;
+    CBar bar = assignment->Bar;
+    if (!AskStyle(bar)) return false;
+    return ChangeCurrentAssignment(kCaptionStyle, [&bar](CRes& a) {
+        a.Bar = bar;
+        a.Bar.DeleteBrush();
+    }, false);
+}
+
+bool CPlaceDiag::DeleteSelectedElements() {
+    if (!ViewPart || !IsDocumentEditable()) return false;
+    // The part forgets what goes in every window, this one's hover and
+    // current element with it, before anything is destroyed.
+    if (!ViewPart->DeleteSelectedElements()) return false;
+    if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
     if (GetHandle()) Redraw();
     return true;
 }
@@ -592,6 +645,33 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
             p.DeleteLinkById(l.Id);
         });
     }, editable);
+    t.On(33617, [this] { EditCurrentLinkStyle(); }, [this](CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable() && GetCurrentLink();
+    });
+
+    // --- The current assignment (an assignment part) ---
+    auto assignmentState = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentAssignment(); };
+    for (auto [id, value] : kCalcDurs) {
+        const int v = value;
+        t.On(id, [this, v] { ChangeCurrentAssignment(kCaptionAssignment, [v](CRes& a) { SetAssignmentCalcDur(a, v); }, true); },
+             [this, v, assignmentState](CCmdUI& ui) {
+                 assignmentState(ui);
+                 auto* a = dynamic_cast<CRes*>(GetCurrentAssignment());
+                 ui.Checked = a && a->CalcDur == v;
+             });
+    }
+    for (auto [id, value] : kCalcHours) {
+        const int v = value;
+        t.On(id, [this, v] {
+            ChangeCurrentAssignment(kCaptionAssignment, [v](CRes& a) { SetAssignmentCalcHours(a, v); }, true);
+        }, [this, v, assignmentState](CCmdUI& ui) {
+            assignmentState(ui);
+            auto* a = dynamic_cast<CRes*>(GetCurrentAssignment());
+            ui.Checked = a && a->CalcHours == v;
+        });
+    }
+    t.On(33579, [this] { EditCurrentAssignmentStyle(); }, assignmentState);
+    t.On(33575, [this] { DeleteSelectedElements(); }, editable);
     t.OnRange(kFirstOtherDiagram, kLastOtherDiagram, [this](int id) { TakeOtherDiagramSettings(id - kFirstOtherDiagram); },
               [this](int id, CCmdUI& ui) {
                   ui.Enabled = static_cast<size_t>(id - kFirstOtherDiagram) < OtherDiagrams().size();

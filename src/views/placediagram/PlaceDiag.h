@@ -183,6 +183,11 @@ public:
     int GetElementRect(CBaseData* element, RectF& rect);
     // The start and end points of a task's line (0 for PlaceType 0).
     int GetTaskLine(CTask& task, PointF& p1, PointF& p2, TimeValue start = 0, TimeValue finish = 0);
+    // The ends of a rising or falling task's actual line, from its actual
+    // start to its progress moment; false when none is drawn there.
+    bool GetActualLine(CTask& task, PointF& from, PointF& to);
+    // How far the actual line climbs, in percent of the task's band.
+    double ActualShare(CTask& task);
     int GetTaskRegion(CTask& task, PlaceRegion& region);
     bool IsLinkShown(CLink* link);
     int GetLinkPoints(CLink& link, PointF& p1, PointF& p2);
@@ -462,6 +467,17 @@ public:
     // OK is one step.
     bool EditCurrentTaskStyle();
     bool ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change);
+    // The current link's line in the style dialog, on a copy: OK is one step.
+    bool EditCurrentLinkStyle();
+    // A change of the current assignment of an assignment part (its task
+    // follows it) in one undo step; false when there is none to change.
+    bool ChangeCurrentAssignment(int caption, const std::function<void(CRes&)>& change, bool recalculate);
+    // The current assignment's bar in the style dialog, on a copy: OK is one
+    // step.
+    bool EditCurrentAssignmentStyle();
+    // The part's selected elements (else its current one) deleted in one
+    // step; false without a part that deletes.
+    bool DeleteSelectedElements();
     // The current task split at the share; with Ctrl the second piece is
     // linked to the first instead of fixed at the split time.
     bool SplitCurrentTask(double fraction, bool ctrl);

@@ -394,6 +394,11 @@ protected:
     bool ChangeViewKind(int kind) override { return SetViewKind(kind); }
     void StepViewKindTab(int step) override;
     void ElementsGoing(const std::vector<CBaseData*>& doomed) override { DropObjectReferences(doomed); }
+    bool DeleteSelectedElements() override {
+        if (!Table) return false;
+        OnDeleteElements();
+        return true;
+    }
     void SwapDisplayRecords(int from, int to) override;
     void ResetChartFields() override;
     int ViewStepCaption() override;

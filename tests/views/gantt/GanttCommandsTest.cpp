@@ -75,10 +75,17 @@ TEST_F(GanttCommandsTest, EachCommandIsOneStepAndUndoingThemAllGivesTheImageBack
         {33619, "bar texts", 0},           {34959, "progress line 1", 0},     {33599, "progress 50 %", 0},
         {33688, "fixed dates removed", 0}, {33573, "target set", 0},          {33574, "target cleared", 0},
         {34537, "a note", 0},              {33689, "links removed", 0},       {33990, "split at 50 %", 0},
-        {33608, "link start-start", 1},    {34444, "link reversed", 1},       {33616, "link deleted", 1},
-        {33577, "assignment target", 2},   {33578, "target cleared", 2},      {33581, "no duration", 2},
-        {33587, "no hours", 2},            {33588, "hours", 2},
+        {33608, "link start-start", 1},    {34444, "link reversed", 1},       {33617, "link line style", 1},
+        {33616, "link deleted", 1},        {33577, "assignment target", 2},   {33578, "target cleared", 2},
+        {33581, "no duration", 2},         {33587, "no hours", 2},            {33588, "hours", 2},
+        {33579, "assignment bar style", 2},
     };
+    // The style editors answer OK with a colour of their own.
+    CTimeScale::SetStyleQuestion([](CDrawing& style) {
+        if (auto* line = dynamic_cast<CLine*>(&style)) line->Color = 0xFF12AB34u;
+        if (auto* bar = dynamic_cast<CBar*>(&style)) bar->SetColor(0xFF12AB34u);
+        return true;
+    });
     int steps = doc.UndoPosition;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,6 +107,7 @@ TEST_F(GanttCommandsTest, EachCommandIsOneStepAndUndoingThemAllGivesTheImageBack
         EXPECT_EQ(doc.UndoPosition, steps + 1) << c.id << " is one step";
         steps = doc.UndoPosition;
     }
+    CTimeScale::SetStyleQuestion(nullptr);
     // Back through every step: the document as it was.
     chart->CurrentObject = nullptr;
     while (doc.CanUndo()) ASSERT_EQ(doc.Undo(), 1);
