@@ -352,6 +352,39 @@ TEST(Calendar, TheLastDayOfTheRangeWorks) {
     EXPECT_EQ(cal.AddWorkTime(lastDay, 28801), CCalendar::kCap);
 }
 
+// Any instant of the last day, its last second among them, finds the day's
+// work, with and without exceptions elsewhere in the list (which take the
+// arithmetic through its tables).
+TEST(Calendar, EveryInstantOfTheLastDayFindsItsWork) {
+    const TimeValue lastDay = TIME::MakeTime(2099, 12, 31);
+    ASSERT_EQ(CCalendar::kCap - 1, 4102444799);
+    for (bool exceptions : {false, true}) {
+        SCOPED_TRACE(exceptions ? "with exceptions" : "without");
+        CCalendar cal;
+        if (exceptions) {
+            cal.AddException(TIME::MakeTime(2027, 1, 6), 0, L"Holiday");
+            cal.AddException(lastDay - 7 * D, 0, L"Christmas");
+        }
+        for (TimeValue t : {lastDay, lastDay + 12 * H, lastDay + 16 * H, CCalendar::kCap - 1}) {
+            SCOPED_TRACE(t - lastDay);
+            EXPECT_FALSE(cal.IsFreeDay(t));
+        }
+        EXPECT_EQ(cal.GetWorkTime(lastDay, CCalendar::kCap - 1), 28800);
+        EXPECT_EQ(cal.GetWorkTimeByDays(lastDay, CCalendar::kCap - 1), 28800);
+        EXPECT_EQ(cal.GetWorkTime(CCalendar::kCap - 1, lastDay), -28800);
+        EXPECT_EQ(cal.GetWorkTime(lastDay - 1, CCalendar::kCap), 28800);
+        // The Saturday before is free at its last second as at its first.
+        EXPECT_TRUE(cal.IsFreeDay(lastDay - 5 * D));
+        EXPECT_TRUE(cal.IsFreeDay(lastDay - 4 * D - 1));
+    }
+    // A day whose exception makes it free stays free to its last second.
+    CCalendar off;
+    off.AddException(lastDay, 0, L"New Year's Eve");
+    EXPECT_TRUE(off.IsFreeDay(lastDay));
+    EXPECT_TRUE(off.IsFreeDay(CCalendar::kCap - 1));
+    EXPECT_EQ(off.GetWorkTime(lastDay, CCalendar::kCap), 0);
+}
+
 }  // namespace
 }  // namespace lumora::test
 

@@ -147,7 +147,10 @@ bool CCalendar::IsWorkingTime(TimeValue t) const {
 }
 
 bool CCalendar::IsFreeDay(TimeValue t) const {
-    return GetWorkTime(t, t + kSecondsPerDay) == 0 || WorkWeek.Days[0].WorkSeconds == 0;
+    // The day from t on; on the last day of the range, whose next day lies
+    // past the cap, the day itself, so that its late hours count as well.
+    const TimeValue from = t > kCap - kSecondsPerDay && t < kCap ? kCap - kSecondsPerDay : t;
+    return GetWorkTime(from, from + kSecondsPerDay) == 0 || WorkWeek.Days[0].WorkSeconds == 0;
 }
 
 void CCalendar::Clear() {
