@@ -7,6 +7,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
@@ -44,7 +45,11 @@ int CRes::GetProgressState() {
 }
 
 CCalendar* CRes::GetCalendar() {
-    if (TaskCalendar && Task) {
+    // An assignment that names no calendar (its resource had none) has none
+    // that could differ from its task's: falling back to the project's
+    // would date the crew of a site calendar's task on another calendar.
+    // The resource's switch governs all of its assignments.
+    if ((TaskCalendar || CalendarId < 0 || (Resource && Resource->TaskCalendar)) && Task) {
         if (CCalendar* c = TaskCalendarPtr()) return c;
     }
     return CBaseHier::GetCalendar();

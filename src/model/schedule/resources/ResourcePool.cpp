@@ -650,7 +650,11 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
         case ResField::ResPoolLevel: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; break;
         case ResField::BarText: BarText = TextToBool(text); break;
         case ResField::InUse: InUse = TextToBool(text); break;
-        case ResField::TaskCalendar: TaskCalendar = TextToBool(text); break;
+        case ResField::TaskCalendar:
+            TaskCalendar = TextToBool(text);
+            // Its assignments now work on another calendar: the run follows.
+            if (CVexoDocBase* doc = GetDoc()) doc->SetRecalcFlag();
+            break;
         case ResField::Inherit: Inherit = TextToBool(text); break;
         case ResField::Type: {
             const int k = CaptionIndex(kTypeCaptions, text);

@@ -86,6 +86,30 @@ void StretchEfforts(CTask& task, int64_t o, int64_t d) {
     }
 }
 
+// A lead and a duration in the task's calendar become those of an
+// assignment's own calendar over the same span from the task's start;
+// chained assignments ("Linked") start from another, so they scale by the
+// ratio of the two calendars' work over the task.
+void ToOwnCalendar(CTask& task, const CCalendar* cal, const CCalendar* own, bool chained, int64_t d, int64_t& lead,
+                   int64_t& seconds) {
+    const TimeValue start = task.GetStart(false);
+    if (start < 1) return;
+    if (chained) {
+        if (d <= 0) return;
+        const double ratio =
+            static_cast<double>(std::max<int64_t>(WorkBetween(own, start, AddWork(cal, start, d)), 0)) / static_cast<double>(d);
+        lead = CapSeconds(std::trunc(static_cast<double>(lead) * ratio));
+        seconds = CapSeconds(std::trunc(static_cast<double>(seconds) * ratio));
+        return;
+    }
+    const TimeValue leadEnd = AddWork(cal, start, lead);
+    const TimeValue end = AddWork(cal, leadEnd, seconds);
+    const int64_t ownLead = CapSeconds(std::max<int64_t>(WorkBetween(own, start, leadEnd), 0));
+    const TimeValue ownStart = MoveToWork(own, AddWork(own, start, ownLead));
+    lead = ownLead;
+    seconds = CapSeconds(std::max<int64_t>(WorkBetween(own, ownStart, end), 0));
+}
+
 // An edit recomputes the pool's totals at once; a scheduling run leaves
 // them to its roll-up, which rebuilds every pool once.
 bool PoolTotalsDue(CTask& task) {
@@ -170,8 +194,13 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
                 if (CapSeconds(s + a) > 0) {
                     const double share = r->DurationShare;
                     const double whole = static_cast<double>(s + a);
-                    const int64_t lead = CapSeconds(std::trunc(static_cast<double>(d) * static_cast<double>(s) / whole * share));
-                    const int64_t own = CapSeconds(std::trunc(static_cast<double>(d) * static_cast<double>(a) / whole * share));
+                    int64_t lead = CapSeconds(std::trunc(static_cast<double>(d) * static_cast<double>(s) / whole * share));
+                    int64_t own = CapSeconds(std::trunc(static_cast<double>(d) * static_cast<double>(a) / whole * share));
+                    // Its share is of the task's days: on a calendar of its
+                    // own it covers the same span, so that the task's
+                    // duration read back from it is the one given.
+                    if (CCalendar* rc = r->GetCalendar(); rc != cal)
+                        ToOwnCalendar(*this, cal, rc, r->CalcDur == AmountMode::Linked, d, lead, own);
                     if (r->CalcDur != AmountMode::TasksEnd) r->Lead = CPeriod(lead);
                     r->Recalc(CPeriod(own), false);
                     r->RecalcDates(false);
