@@ -414,8 +414,16 @@ void CVexoDoc::ResetAfterFailedLoad() {
 
 void CVexoDoc::StorePass(CVexoArchive& ar) {
     // A reader numbers the calendars 1, 2, 3, ... in list order: every
-    // calendar reference is renumbered that way before it is written.
-    CompactCalendarIds();
+    // calendar reference is written numbered that way. In memory the ids
+    // stay as they were, which the undo steps' images hold.
+    struct CompactedWhileStored {
+        CVexoDoc& doc;
+        std::vector<std::pair<int32_t, int32_t>> changes;
+        ~CompactedWhileStored() {
+            for (auto& c : changes) std::swap(c.first, c.second);
+            doc.RenumberCalendars(changes);
+        }
+    } compacted{*this, CompactCalendarIds()};
     if (!ar.Above(48)) {
         // The old layout: one project and its field settings.
         if (m_projects->IsEmpty()) AddProject(new CProject);

@@ -594,6 +594,10 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
                 ar << static_cast<uint64_t>(bytes.size());
                 ar.Write(bytes.data(), bytes.size());
             }
+            // The image numbers the calendars by their places; the ids they
+            // have, which the other steps' images name them by, go first.
+            ar << static_cast<int32_t>(CalendarList().GetSize());
+            for (CBaseData* d : CalendarList()) ar << static_cast<int32_t>(d ? d->Id : -1);
             SerializeDocument(ar);
             Version = version;
             break;
@@ -975,6 +979,29 @@ void RestoreCalendarIds(CBaseArray& list, CVexoArchive& ar) {
     if (list.HasIdIndex()) list.RebuildIdIndex();
 }
 
+// The ids of the calendars of a whole-document image, in list order.
+void ReadCalendarIds(CVexoArchive& ar, std::vector<int32_t>& ids) {
+    int32_t count = 0;
+    ar >> count;
+    ar.CheckCount(count, 4);
+    ids.resize(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t& id : ids) ar >> id;
+}
+
+// The read numbered the image's calendars 1, 2, 3, ...: they and what names
+// them get back the ids they had.
+void RestoreImageCalendarIds(CVexoDoc& doc, const std::vector<int32_t>& ids) {
+    CBaseArray& list = doc.CalendarList();
+    if (static_cast<int>(ids.size()) != list.GetSize())
+        throw CArchiveException(CArchiveException::badIndex, "the calendar ids do not match the list");
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CBaseData* d = list.GetAt(i);
+        if (d && d->Id != ids[static_cast<size_t>(i)]) changes.emplace_back(d->Id, ids[static_cast<size_t>(i)]);
+    }
+    doc.RenumberCalendars(changes);
+}
+
 }  // namespace
 
 void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
@@ -1023,6 +1050,8 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
                 master.resize(static_cast<size_t>(size));
                 ar.Read(master.data(), master.size());
             }
+            std::vector<int32_t> calendarIds;
+            ReadCalendarIds(ar, calendarIds);
             // The password stays as it is: an image holds it only encrypted,
             // and a restore asks for nothing.
             struct PasswordKeeper {
@@ -1052,6 +1081,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             ValueGuard<bool> relinkAfter(RelinkAfterRestore, true);
             SerializeDocument(ar);
             Version = version;
+            RestoreImageCalendarIds(*this, calendarIds);
             if (hasMaster) {
                 MasterProject = new CProject;
                 MasterProject->pArray = m_projects.get();

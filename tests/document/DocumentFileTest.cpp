@@ -168,12 +168,14 @@ TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
 
     std::vector<uint8_t> image;
     test::SaveImage(doc, image);
-    // The open document now holds the ids that a reader gives.
-    EXPECT_EQ(night->Id, 2);
+    // The file holds the ids that a reader gives; the open document keeps
+    // its own, which its undo steps' images name the calendars by.
+    EXPECT_EQ(night->Id, nightId);
     for (int32_t id : {p->CalendarId, p->SummaryTask.CalendarId, p->Tasks.GetTask(0)->CalendarId,
                        p->Assignments.GetRes(0)->CalendarId, resource->CalendarId,
                        doc.Milestones().GetLine(0)->CalendarId})
-        EXPECT_EQ(id, 2);
+        EXPECT_EQ(id, nightId);
+    EXPECT_EQ(doc.Calendars().FindById(nightId), night);
 
     CVexoDoc back;
     back.LoadFromMemory(image);

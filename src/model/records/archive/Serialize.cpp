@@ -890,7 +890,12 @@ void CBaseData::Serialize(CVexoArchive& ar) {
     Changed = ClampStoredTime(Changed);
     Hidden = 0;
     RowHeight = ar.Above(196) ? rowHeight : 0.0f;
-    if (ar.Above(3)) ar >> CalendarId;
+    if (ar.Above(3)) {
+        ar >> CalendarId;
+        // A pointer found for the id held before would outlive it: an undo
+        // step read into the element gives it back its calendar by id.
+        CalendarCache.store(nullptr);
+    }
     if (ar.Above(38)) {
         const int32_t n = ReadRecordCount(ar, kMinFieldText, kMaxLinks);
         std::vector<CHyperLink> links;

@@ -195,10 +195,29 @@ void CVexoDocBase::ForEachCollection(const std::function<void(CBaseArray&)>& fn)
     }
 }
 
-void CVexoDocBase::CompactCalendarIds() {
-    const auto changes = m_calendars->CompactIds();
+std::vector<std::pair<int32_t, int32_t>> CVexoDocBase::CompactCalendarIds() {
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    for (int i = 0; i < m_calendars->GetSize(); ++i) {
+        const CCalendar* c = m_calendars->GetCalendar(i);
+        if (c->Id != i + 1) changes.emplace_back(c->Id, i + 1);
+    }
+    RenumberCalendars(changes);
+    return changes;
+}
+
+void CVexoDocBase::RenumberCalendars(const std::vector<std::pair<int32_t, int32_t>>& changes) {
     if (changes.empty()) return;
     std::unordered_map<int32_t, int32_t> map(changes.begin(), changes.end());
+    for (int i = 0; i < m_calendars->GetSize(); ++i) {
+        CCalendar* c = m_calendars->GetCalendar(i);
+        auto it = map.find(c->Id);
+        if (it == map.end()) continue;
+        c->Id = it->second;
+        for (int k = 0; k < c->Exceptions.GetSize(); ++k) c->Exceptions[k].SetCalendarPtr(c);
+    }
+    m_calendars->IdsChanged();
+    if (m_calendars->HasIdIndex()) m_calendars->RebuildIdIndex();
+    m_calendars->RecalcMaxId();
     ForEachCollection([&](CBaseArray& list) {
         if (&list == m_calendars.get()) return;
         for (CBaseData* d : list) {

@@ -60,7 +60,13 @@ public:
     // A file does not store calendar ids: a reader numbers the calendars 1,
     // 2, 3, ... in list order. Gives the calendars those ids and renumbers
     // every calendar reference; the document calls it before it is stored.
-    void CompactCalendarIds();
+    // Answers the changed ids (old -> new).
+    std::vector<std::pair<int32_t, int32_t>> CompactCalendarIds();
+    // Gives the calendars and every calendar reference the ids of the
+    // changes (old -> new) at once. Undo images keep the ids as they are in
+    // memory, so a store gives the ids back after it wrote them compacted,
+    // and a read of an image gives the read calendars the ids they had.
+    void RenumberCalendars(const std::vector<std::pair<int32_t, int32_t>>& changes);
     // The document-wide resources (the resource pool).
     CResourcePoolArray& ResourcePools() { return *m_resourcePools; }
     const CResourcePoolArray& ResourcePools() const { return *m_resourcePools; }
