@@ -556,7 +556,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
         }, [=](CCmdUI& ui) { ui.Enabled = task() && task()->CountAssignments() > 0; });
     t.OnRange(33594, 33604, [this](int id) {
         const double f = (id - 33594) / 10.0;
-        ChangeCurrentTask(kCaptionStyle, [f](CTask& x) { x.SetProgress(f, false); });
+        ChangeCurrentTask(kCaptionStyle, [f](CTask& x) { x.SetProgressUpToStatus(f); });
     }, [this](int, CCmdUI& ui) {
         ui.Enabled = IsDocumentEditable();
         ui.Checked = false;

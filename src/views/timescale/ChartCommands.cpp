@@ -192,7 +192,7 @@ bool CTimeScale::OnSetProgress(int id, bool ctrl) {
                 task->ActMoment = status;
                 task->ClearMustStart();
             } else {
-                task->SetProgress(fraction, false);
+                task->SetProgressUpToStatus(fraction);
             }
         } else if (auto* assignment = dynamic_cast<CRes*>(e)) {
             assignment->SetProgress(fraction, false);

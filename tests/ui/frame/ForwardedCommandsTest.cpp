@@ -131,7 +131,10 @@ TEST_F(ForwardedCommands, ProgressStatusDateAndConstraintsAreOneStepEachThatUndo
     Undo();
     for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->Act.Start, 1) << "0 % undone " << k;
 
-    // To the status date: the started tasks' progress reaches it.
+    // To the status date: the started tasks' progress reaches it. The
+    // buttons already keep the progress at the status date, so the date
+    // moves a week on first.
+    doc->GetProject(0)->StatusTime += 7 * 86400;
     const TimeValue status = doc->GetProject(0)->StatusTime;
     reselect();
     frame->OnCommand(33892, 0);

@@ -72,8 +72,8 @@ TEST_F(GanttCommandsTest, EachCommandIsOneStepAndUndoingThemAllGivesTheImageBack
     };
     const Case cases[] = {
         {33561, "bar kind 0", 0},          {33566, "bars from sub-tasks", 0}, {33569, "as late as possible", 0},
-        {33619, "bar texts", 0},           {34959, "progress line 1", 0},     {33599, "progress 50 %", 0},
-        {33688, "fixed dates removed", 0}, {33573, "target set", 0},          {33574, "target cleared", 0},
+        {33619, "bar texts", 0},           {34959, "progress line 1", 0},     {33688, "fixed dates removed", 0},
+        {33599, "progress 50 %", 0},       {33573, "target set", 0},          {33574, "target cleared", 0},
         {34537, "a note", 0},              {33689, "links removed", 0},       {33990, "split at 50 %", 0},
         {33608, "link start-start", 1},    {34444, "link reversed", 1},       {33617, "link line style", 1},
         {33616, "link deleted", 1},        {33577, "assignment target", 2},   {33578, "target cleared", 2},

@@ -636,6 +636,10 @@ public:
     // The completion of the duration (clamped to 0 .. 1), with the values
     // the coupling switches pass on.
     void SetProgress(double fraction, bool flag);
+    // SetProgress as the progress buttons give it: with a status date, work
+    // recorded past it is moved back so that it ends there (each leaf of
+    // the sub-tree by AlignToStatusTime with its own fraction).
+    void SetProgressUpToStatus(double fraction);
     bool SetActualAmount(double amount);
     // A percentage: 100 finishes the task.
     void SetActualAmountPct(double pct);

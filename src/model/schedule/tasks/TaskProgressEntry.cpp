@@ -153,6 +153,34 @@ void CTask::SetProgress(double f, bool flag) {
     Modified = true;
 }
 
+namespace {
+
+// The leaves of the sub-tree whose recorded work runs past the status
+// date move back so that it ends there.
+void KeepBeforeStatus(CTask& t, TimeValue status) {
+    if (t.HasChildren() && !t.IsSkippedKind()) {
+        t.ForEachChild([&](CTask* c) {
+            if (!c->IsSkippedKind()) KeepBeforeStatus(*c, status);
+        });
+        return;
+    }
+    if (t.Act.Start < 1) return;
+    const TimeValue reached = t.Act.Finish >= 1 ? t.Act.Finish : t.ActMoment;
+    if (reached <= status && t.Act.Start <= status) return;
+    const double done = t.Act.Finish >= 1 ? 1.0 : V0(t.ActDurPct.Value) / 100.0;
+    t.AlignToStatusTime(std::clamp(done, 0.0, 1.0));
+    t.CalcDates();
+}
+
+}  // namespace
+
+void CTask::SetProgressUpToStatus(double f) {
+    SetProgress(f, false);
+    CProject* project = OwnerProject(this);
+    const TimeValue status = project ? project->StatusTime : 0;
+    if (status >= 1) KeepBeforeStatus(*this, status);
+}
+
 bool CTask::SetActualAmount(double a) {
     a = V0(a);
     if (a != Act.Amount) {
