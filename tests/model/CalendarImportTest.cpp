@@ -30,6 +30,7 @@ const CHoliday* Named(const CCalendar& c, const std::wstring& name) {
     return nullptr;
 }
 
+// Named in the interface's language (English in the tests).
 TEST(PublicHolidays, FinnishHolidaysOfElevenYears) {
     CCalendar c;
     c.AddFinnishHolidays();
@@ -41,18 +42,18 @@ TEST(PublicHolidays, FinnishHolidaysOfElevenYears) {
         const wchar_t* name;
         TimeValue start, finish;
     } rows[] = {
-        {L"Joulu 2024", Day(2024, 12, 24), Day(2024, 12, 26, 23, 59, 59)},
-        {L"Juhannus 2020", Day(2020, 6, 19), Day(2020, 6, 20, 23, 59, 59)},
-        {L"Juhannus 2021", Day(2021, 6, 25), Day(2021, 6, 25, 23, 59, 59)},
-        {L"Pitkäperjantai 2024", Day(2024, 3, 29), Day(2024, 3, 29, 23, 59, 59)},
-        {L"Toinen pääsiäispäivä 2024", Day(2024, 4, 1), Day(2024, 4, 1, 23, 59, 59)},
-        {L"Helatorstai 2026", Day(2026, 5, 14), Day(2026, 5, 14, 23, 59, 59)},
-        {L"Helluntai 2025", Day(2025, 6, 8), Day(2025, 6, 8, 23, 59, 59)},
-        {L"Pyhäinpäivä 2026", Day(2026, 10, 31), Day(2026, 10, 31, 23, 59, 59)},
-        {L"Pyhäinpäivä 2020", Day(2020, 10, 31), Day(2020, 10, 31, 23, 59, 59)},
-        {L"Pyhäinpäivä 2024", Day(2024, 11, 2), Day(2024, 11, 2, 23, 59, 59)},
-        {L"Itsenäisyyspäivä 2030", Day(2030, 12, 6), Day(2030, 12, 6, 23, 59, 59)},
-        {L"Uusivuosi 2020", Day(2020, 1, 1), Day(2020, 1, 1, 23, 59, 59)},
+        {L"Christmas 2024", Day(2024, 12, 24), Day(2024, 12, 26, 23, 59, 59)},
+        {L"Midsummer 2020", Day(2020, 6, 19), Day(2020, 6, 20, 23, 59, 59)},
+        {L"Midsummer 2021", Day(2021, 6, 25), Day(2021, 6, 25, 23, 59, 59)},
+        {L"Good Friday 2024", Day(2024, 3, 29), Day(2024, 3, 29, 23, 59, 59)},
+        {L"Easter Monday 2024", Day(2024, 4, 1), Day(2024, 4, 1, 23, 59, 59)},
+        {L"Ascension Day 2026", Day(2026, 5, 14), Day(2026, 5, 14, 23, 59, 59)},
+        {L"Whitsun 2025", Day(2025, 6, 8), Day(2025, 6, 8, 23, 59, 59)},
+        {L"All Saints' Day 2026", Day(2026, 10, 31), Day(2026, 10, 31, 23, 59, 59)},
+        {L"All Saints' Day 2020", Day(2020, 10, 31), Day(2020, 10, 31, 23, 59, 59)},
+        {L"All Saints' Day 2024", Day(2024, 11, 2), Day(2024, 11, 2, 23, 59, 59)},
+        {L"Independence Day 2030", Day(2030, 12, 6), Day(2030, 12, 6, 23, 59, 59)},
+        {L"New Year's Day 2020", Day(2020, 1, 1), Day(2020, 1, 1, 23, 59, 59)},
     };
     for (const Row& r : rows) {
         const CHoliday* h = Named(c, r.name);
@@ -63,8 +64,23 @@ TEST(PublicHolidays, FinnishHolidaysOfElevenYears) {
     // Days without work; no holiday outside the years.
     EXPECT_EQ(c.GetWorkTime(Day(2024, 3, 29), Day(2024, 3, 30)), 0);
     EXPECT_EQ(c.GetWorkTime(Day(2024, 3, 28), Day(2024, 3, 29)), 28800);
-    EXPECT_EQ(Named(c, L"Joulu 2031"), nullptr);
+    EXPECT_EQ(Named(c, L"Christmas 2031"), nullptr);
     EXPECT_EQ(c.GetWorkTime(Day(2031, 12, 24), Day(2031, 12, 25)), 28800);
+}
+
+// Another interface language names them in its own words.
+TEST(PublicHolidays, NamesComeFromTheInterfaceLanguage) {
+    SetResString(35809, L"Juhannus");
+    SetResString(35804, L"Joulu");
+    CCalendar c;
+    c.AddFinnishHolidays();
+    ResetStringTable();
+    ASSERT_NE(Named(c, L"Juhannus 2021"), nullptr);
+    EXPECT_EQ(Named(c, L"Juhannus 2021")->StartDate, Day(2021, 6, 25));
+    ASSERT_NE(Named(c, L"Joulu 2024"), nullptr);
+    EXPECT_EQ(Named(c, L"Midsummer 2021"), nullptr);
+    ASSERT_NE(Named(c, L"Epiphany 2027"), nullptr);
+    EXPECT_EQ(Named(c, L"Epiphany 2027")->StartDate, Day(2027, 1, 6));
 }
 
 class ICalendarImport : public ::testing::Test {

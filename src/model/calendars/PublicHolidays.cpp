@@ -45,31 +45,48 @@ std::wstring DateText(Date d) { return Format(L"%d.%d.%d", d.day, d.month, d.yea
 
 }  // namespace
 
+// The holidays' names are texts of the interface's language.
+enum HolidayText {
+    kNewYear = 35800,
+    kEpiphany,
+    kMayDay,
+    kIndependenceDay,
+    kChristmas,
+    kAllSaints,
+    kAscension,
+    kGoodFriday,
+    kEasterMonday,
+    kMidsummer,
+    kWhitsun,
+};
+
 void CCalendar::AddFinnishHolidays() {
     Generating = 1;
+    auto named = [](int text, int y) { return Format(L"%s %d", LoadResString(text).c_str(), y); };
     for (int y = kFirstYear; y <= kLastYear; ++y) {
-        AddDatedHoliday(y, 1, 1, Format(L"Uusivuosi %d", y));
-        AddDatedHoliday(y, 1, 6, Format(L"Loppiainen %d", y));
-        AddDatedHoliday(y, 5, 1, Format(L"Vappu %d", y));
-        AddDatedHoliday(y, 12, 6, Format(L"Itsenäisyyspäivä %d", y));
-        AddDatedHoliday(y, 12, 24, Format(L"Joulu %d", y), y, 12, 26);
+        AddDatedHoliday(y, 1, 1, named(kNewYear, y));
+        AddDatedHoliday(y, 1, 6, named(kEpiphany, y));
+        AddDatedHoliday(y, 5, 1, named(kMayDay, y));
+        AddDatedHoliday(y, 12, 6, named(kIndependenceDay, y));
+        AddDatedHoliday(y, 12, 24, named(kChristmas, y), y, 12, 26);
     }
     struct Movable {
-        const wchar_t* name;
+        int text;
         Date (*date)(int year);
         int days2020;
     };
     static const Movable movable[] = {
-        {L"Pyhäinpäivä", [](int y) { return FirstWeekday(y, 10, 31, 5); }, 1},
-        {L"Helatorstai", [](int y) { return Shifted(EasterSunday(y), 39); }, 1},
-        {L"Pitkäperjantai", [](int y) { return Shifted(EasterSunday(y), -2); }, 1},
-        {L"Toinen pääsiäispäivä", [](int y) { return Shifted(EasterSunday(y), 1); }, 1},
+        {kAllSaints, [](int y) { return FirstWeekday(y, 10, 31, 5); }, 1},
+        {kAscension, [](int y) { return Shifted(EasterSunday(y), 39); }, 1},
+        {kGoodFriday, [](int y) { return Shifted(EasterSunday(y), -2); }, 1},
+        {kEasterMonday, [](int y) { return Shifted(EasterSunday(y), 1); }, 1},
         // Midsummer Eve; in 2020 with Midsummer Day.
-        {L"Juhannus", [](int y) { return FirstWeekday(y, 6, 19, 4); }, 2},
-        {L"Helluntai", [](int y) { return Shifted(EasterSunday(y), 49); }, 1},
+        {kMidsummer, [](int y) { return FirstWeekday(y, 6, 19, 4); }, 2},
+        {kWhitsun, [](int y) { return Shifted(EasterSunday(y), 49); }, 1},
     };
     for (const Movable& m : movable)
-        for (int y = kFirstYear; y <= kLastYear; ++y) AddHolidayFromText(DateText(m.date(y)), m.name, y == 2020 ? m.days2020 : 1);
+        for (int y = kFirstYear; y <= kLastYear; ++y)
+            AddHolidayFromText(DateText(m.date(y)), LoadResString(m.text), y == 2020 ? m.days2020 : 1);
     Generating = 0;
     BuildExceptionIndex();
 }
