@@ -391,6 +391,14 @@ void CCalendarTimesDlg::DayChanged(bool first) {
         if (last > 0) e->FinishDate = FinishFor(e->StartDate, last);
     }
     Calendar.OnExceptionChanged();
+    // The list stays in date order: a new start moves the entry to its
+    // place, and it stays selected there (sorting moves no exception).
+    Calendar.BuildExceptionIndex();
+    FillList();
+    int at = -1;
+    for (int i = 0; i < Calendar.GetExceptionCount() && at < 0; ++i)
+        if (&Calendar.GetException(i) == e) at = i;
+    Select(at);
     FirstDay->SetValue(DateOf(e->StartDate));
     LastDay->SetValue(DateOf(e->FinishDate));
 }

@@ -158,6 +158,24 @@ TEST_F(CalendarTimesDlgTest, ExceptionDaysFollowThePickersAndTheListKeepsASelect
     EXPECT_FALSE(d->DeleteButton->IsEnabled());
 }
 
+// A new exception takes today; its typed first day moves it to its place
+// in date order, still selected.
+TEST_F(CalendarTimesDlgTest, AnExceptionGivenAnotherDayKeepsTheListInDateOrder) {
+    auto d = Open({4, 11, 20});
+    d->AddException();
+    CHoliday* added = d->SelectedException();
+    ASSERT_TRUE(added);
+    d->FirstDay->SetValue(Date(2026, 5, 12));
+    d->DayChanged(true);
+    ASSERT_EQ(d->Calendar.GetExceptionCount(), 4);
+    for (int i = 1; i < d->Calendar.GetExceptionCount(); ++i)
+        EXPECT_LT(d->Calendar.GetException(i - 1).StartDate, d->Calendar.GetException(i).StartDate) << i;
+    EXPECT_EQ(d->Selection(), 2);
+    EXPECT_EQ(d->SelectedException(), added);
+    EXPECT_EQ(added->StartDate, TIME::MakeTime(2026, 5, 12));
+    EXPECT_EQ(d->List->GetString(1), "May 11");
+}
+
 TEST_F(CalendarTimesDlgTest, AddingTodayReplacesAnExceptionOfExactlyThatDay) {
     auto d = Open({});
     const CFill savedFill = Options().HolidayFill;
