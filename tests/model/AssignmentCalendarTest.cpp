@@ -90,6 +90,53 @@ TEST_F(AssignmentCalendarTest, ATypedDurationIsKeptOnTheTasksCalendar) {
     }
 }
 
+// A crew attached while its task was on a calendar of its own took that
+// calendar; the Task Calendar command takes it along to the new one, and a
+// crew on another calendar keeps its own.
+TEST_F(AssignmentCalendarTest, TheTaskCalendarCommandTakesTheCrewAlong) {
+    CCalendar* standard = doc.Calendars().GetCalendar(0);
+    CTask* t = AddTask(L"Formwork A2");
+    t->SetCalendarPtr(standard);
+    t->SetStart(At(2027, 1, 4, 8));
+    CRes* crew = AddAssignment(t);
+    crew->Task = t;
+    crew->CalcDur = AmountMode::TasksStart;
+    crew->AttachToTask(t);
+    ASSERT_EQ(crew->CalendarId, standard->Id);
+    auto* own = new CCalendar;
+    own->Id = 3;
+    own->Name = L"Crane calendar";
+    doc.Calendars().Add(own);
+    CRes* crane = AddAssignment(t);
+    crane->Task = t;
+    crane->CalcDur = AmountMode::TasksStart;
+    crane->AttachToTask(t);
+    crane->SetCalendarPtr(own);
+    doc.SetRecalcFlag(false);
+    t->TakeCalendar(site);
+    EXPECT_TRUE(doc.RecalcNeeded);
+    EXPECT_EQ(t->GetCalendar(), site);
+    EXPECT_EQ(crew->GetCalendar(), site);
+    EXPECT_EQ(crane->GetCalendar(), own);
+    std::wstring text = L"3";
+    t->SetFieldText(TaskField::PlanDur, text);
+    EXPECT_EQ(t->GetPlanDuration(), 3 * kDay);
+    EXPECT_EQ(t->GetFinish(), At(2027, 1, 7, 16));
+}
+
+// An assignment attached to a task without a calendar of its own names
+// none either.
+TEST_F(AssignmentCalendarTest, AnAssignmentOfATaskWithoutACalendarNamesNone) {
+    CTask* t = AddTask(L"Walls");
+    t->SetStart(At(2027, 1, 4, 8));
+    CRes* r = AddAssignment(t);
+    r->Task = t;
+    r->AttachToTask(t);
+    EXPECT_EQ(r->CalendarId, -1);
+    t->SetCalendarPtr(site);
+    EXPECT_EQ(r->GetCalendar(), site);
+}
+
 // A task whose crew names no calendar keeps its duration wherever it
 // moves: over a day off, a week off, and back.
 TEST_F(AssignmentCalendarTest, MovingOverDaysOffChangesNoDuration) {

@@ -15,6 +15,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Target.h"
+#include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "model/records/BaseHier.h"
@@ -283,8 +284,12 @@ void CMainFrame::OnTaskCalendarItem(int index) {
     if (tasks.empty()) take(grid->GetCurrentObject());
     if (tasks.empty()) return;
     CEditCommit step(doc);
-    for (CTask* task : tasks) step.Object(task);
-    for (CTask* task : tasks) task->SetCalendarPtr(calendar);
+    for (CTask* task : tasks) {
+        step.Object(task);
+        // Its assignments that work on its calendar follow it.
+        task->ForEachAssignment([&](CRes* r) { step.Object(r); });
+    }
+    for (CTask* task : tasks) task->TakeCalendar(calendar);
     step.Push(kCaptionTaskCalendar);
 }
 

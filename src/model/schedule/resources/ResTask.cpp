@@ -118,7 +118,14 @@ void CRes::AttachToTask(CTask* task) {
     FitToTask();
     const int unit = TaskDurationUnit();
     DurationUnit = unit > 7 ? 4 : unit;
-    SetCalendarPtr(Task->GetCalendar());
+    // A task without a calendar of its own gives none: the assignment then
+    // follows the task's calendar wherever it is set later.
+    if (Task->CalendarId >= 0) {
+        SetCalendarPtr(Task->GetCalendar());
+    } else {
+        SetCalendarPtr(nullptr);
+        CalendarId = -1;
+    }
     if (task) {
         const double amount = V0(task->Plan.Amount);
         if (amount != Plan.Amount) Plan.Amount = amount;

@@ -632,6 +632,11 @@ public:
     // the loop check.
     void MarkLinkTree(int bits, bool withSubTree, bool withParents);
 
+    // The Task Calendar command: the task works on the calendar, and so do
+    // its assignments that worked on the task's calendar before (they took
+    // it from the task); an assignment on a calendar of its own keeps it.
+    void TakeCalendar(CCalendar* calendar);
+
     // --- Progress entry (TaskProgressEntry.cpp) ---
     // The completion of the duration (clamped to 0 .. 1), with the values
     // the coupling switches pass on.

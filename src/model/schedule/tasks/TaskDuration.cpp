@@ -121,6 +121,18 @@ bool PoolTotalsDue(CTask& task) {
 
 }  // namespace
 
+void CTask::TakeCalendar(CCalendar* calendar) {
+    CCalendar* before = GetCalendar();
+    ForEachAssignment([&](CRes* r) {
+        if (r->CalendarId >= 0 && r->GetCalendar() == before) {
+            r->SetCalendarPtr(nullptr);
+            r->CalendarId = -1;
+        }
+    });
+    SetCalendarPtr(calendar);
+    if (CVexoDocBase* doc = GetDoc()) doc->SetRecalcFlag();
+}
+
 int CTask::CountAssignments() const {
     int n = 0;
     ForEachAssignment([&](CRes*) { ++n; });
