@@ -1,0 +1,149 @@
+// The first day on a site calendar: the flowline site of three buildings of
+// five floors and six kinds of work, every task on the calendar "Site 2027"
+// (a holiday on Wed 06.01.27 and one on Fri 12.02.27, a week off from
+// 22.02.27), a crew on the formwork and rebar tasks and a crane on the
+// concrete ones, which name no calendar of their own. Durations typed into
+// the properties pane, as a planner types them, are kept, the tasks behind
+// them move over the days off with their durations as they were, and every
+// task's dates agree with its duration on the site calendar.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "TwoPartSample.h"
+#include "WindowHarness.h"
+#include "WindowSteps.h"
+#include "document/DaySite.h"
+#include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
+#include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kNameField = 14;
+constexpr int64_t kDay = 28800;
+const wchar_t* const kSite = L"Site 2027";
+
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+// The day site with the site calendar on every task and the crews and
+// crane on their tasks.
+fs::path WriteSiteCalendarDay(Program& lumora) {
+    const fs::path file = lumora.Root() / "SiteCalendar.vxd";
+    CVexoDoc doc;
+    BuildDaySite(doc);
+    CCalArray& calendars = doc.Calendars();
+    auto* site = static_cast<CCalendar*>(calendars.NewElement());
+    site->Name = kSite;
+    site->AddException(TIME::MakeTime(2027, 1, 6), 0, L"Epiphany");
+    site->AddException(TIME::MakeTime(2027, 2, 12), 0, L"Day off");
+    site->AddException(TIME::MakeTime(2027, 2, 22), TIME::MakeTime(2027, 2, 26), L"Week off");
+    calendars.Add(site);
+    CProject* project = doc.GetProject(0);
+    // The crew and the crane in the resource pool, without calendars of
+    // their own.
+    for (const wchar_t* code : {L"CREW", L"CRANE"}) {
+        auto* r = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        r->Code = code;
+        r->Name = code;
+        doc.ResourcePools().Add(r);
+    }
+    // The crews come first, on the tasks as they stand; then every task
+    // takes the site calendar, as the Task Calendar command gives it.
+    for (CBaseData* d : project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        const std::wstring kind = t->Name.substr(0, t->Name.find(L' '));
+        const wchar_t* who = kind == L"Formwork" || kind == L"Rebar" ? L"CREW" : kind == L"Concrete" ? L"CRANE" : nullptr;
+        if (!who) continue;
+        auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+        project->Assignments.Add(a);
+        t->AttachAssignment(a);
+        a->Task = t;
+        a->SetResource(doc.ResourcePools().FindByCode(who));
+        a->CalcDur = AmountMode::TasksStart;
+        a->AttachToTask(t);
+    }
+    for (CBaseData* d : project->Tasks) static_cast<CTask*>(d)->TakeCalendar(site);
+    doc.RelinkData(0);
+    doc.RecalcAll();
+    EXPECT_TRUE(SaveDocument(doc, file));
+    return file;
+}
+
+class SiteCalendarDay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { screen = new Screen(1600, 1000); }
+    static void TearDownTestSuite() {
+        delete screen;
+        screen = nullptr;
+    }
+    static Screen* screen;
+};
+Screen* SiteCalendarDay::screen = nullptr;
+
+TEST_F(SiteCalendarDay, TypedDurationsOfTasksWithCrewsAreKeptOverTheDaysOff) {
+    Program lumora(*screen, "site-calendar-day");
+    const fs::path file = WriteSiteCalendarDay(lumora);
+    std::map<std::wstring, int64_t> expected;
+    {
+        auto built = ReadDocument(file);
+        ASSERT_TRUE(built);
+        for (CBaseData* d : built->GetProject(0)->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            ASSERT_EQ(t->GetCalendar()->Name, kSite) << ToUtf8(t->Name);
+            expected[t->Name] = t->GetPlanDuration();
+        }
+        ASSERT_EQ(expected.size(), 90u);
+        ASSERT_EQ(built->GetProject(0)->Assignments.GetSize(), 45);
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    int steps = lumora.State().undo;
+    // The rows: the rebar over the holiday of 06.01, the formwork
+    // of later floors over the days off behind them.
+    const std::pair<const wchar_t*, int> typed[] = {
+        {L"Rebar A1", 5}, {L"Formwork A2", 3}, {L"Formwork A3", 3}, {L"Concrete A1", 4}};
+    for (auto [name, days] : typed) {
+        SCOPED_TRACE(ToUtf8(name));
+        const PartInfo part = lumora.Part(0);
+        const int x = ColumnX(part, kNameField);
+        ASSERT_GT(x, 0);
+        lumora.Click({x, lumora.RowOf(name).MidY()});
+        lumora.Key("Escape");
+        TypeIntoPane(lumora, TaskField::PlanDur, std::to_string(days));
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps));
+        expected[name] = days * kDay;
+    }
+    lumora.Screenshot("site-calendar-day");
+    ASSERT_TRUE(lumora.Save());
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    int moved = 0;
+    for (CBaseData* d : saved->GetProject(0)->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        SCOPED_TRACE(ToUtf8(t->Name));
+        CCalendar* cal = t->GetCalendar();
+        ASSERT_EQ(cal->Name, kSite);
+        EXPECT_EQ(t->GetPlanDuration(), expected[t->Name]);
+        EXPECT_EQ(cal->GetWorkTime(t->GetStart(false), t->GetFinish()), t->GetPlanDuration());
+        if (t->GetStart(false) >= TIME::MakeTime(2027, 2, 12)) ++moved;
+        t->ForEachAssignment([&](CRes* r) { EXPECT_EQ(r->Plan.Finish, t->GetFinish()); });
+    }
+    // The site reaches over the days off of February.
+    EXPECT_GT(moved, 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
