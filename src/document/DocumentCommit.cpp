@@ -39,6 +39,13 @@ bool NamedKind(int kind) {
            kind == UndoKind::Items || kind == UndoKind::FieldSettings || kind == UndoKind::Elements;
 }
 
+// Whether a step holds one element rather than a collection's many.
+bool OneElement(const CUndo& step) {
+    if (step.Kind == UndoKind::Item || step.Kind == UndoKind::ItemState) return true;
+    if (step.Kind == UndoKind::Items || step.Kind == UndoKind::Elements) return step.IdList.size() <= 1;
+    return false;
+}
+
 }  // namespace
 
 // --- Declarations ---
@@ -274,8 +281,7 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
     if (step && step->Kind != UndoKind::Field) {
         std::wstring text = caption.Text ? *caption.Text : caption.Id >= 0 ? LoadResString(caption.Id) : std::wstring();
         if (!caption.Text && caption.Id >= 0 && NamedKind(step->Kind)) {
-            const std::wstring name = DisplayNameOf(Resolve(step->Target));
-            if (!name.empty()) text += L" " + name;
+            if (CObject* target = Resolve(step->Target)) text = NamedStepCaption(text, target, OneElement(*step));
         }
         if (!text.empty()) step->Caption = std::move(text);
     }

@@ -273,13 +273,6 @@ std::unique_ptr<CVexoArchive> OpenImage(const std::vector<uint8_t>& image, CVexo
 
 }  // namespace
 
-std::wstring DisplayNameOf(CObject* target) {
-    std::wstring name;
-    if (auto* list = dynamic_cast<CBaseArray*>(target)) list->GetClassName(name);
-    else if (auto* item = dynamic_cast<CBaseData*>(target)) item->GetTypeCode(&name);
-    return name;
-}
-
 // --- The record ---
 
 void CUndo::TakeOver(CUndo& capture) {
@@ -645,7 +638,8 @@ void CVexoDoc::AddSerializeUndo(CObject* target, int captionId) {
 
 void CVexoDoc::AddNamedUndo(CObject* target, int captionId, const std::wstring* name) {
     if (!UndoRecording() || !target) return;
-    const std::wstring caption = CaptionOf(captionId) + L" " + (name ? *name : DisplayNameOf(target));
+    const std::wstring caption =
+        name ? CaptionOf(captionId) + L" " + *name : NamedStepCaption(CaptionOf(captionId), target, false);
     AddSerializeUndo(target, &caption, true);
 }
 
@@ -818,7 +812,8 @@ CUndo* CVexoDoc::AddViewPartUndo(CDocViewPart* part, const std::wstring* caption
 
 CUndo* CVexoDoc::AddFieldSettingsUndo(CBaseArray* list, int captionId, const std::wstring* name, bool dropRedo) {
     if (!list) return nullptr;
-    const std::wstring caption = CaptionOf(captionId) + L" " + (name ? *name : DisplayNameOf(list));
+    const std::wstring caption =
+        name ? CaptionOf(captionId) + L" " + *name : NamedStepCaption(CaptionOf(captionId), list, false);
     return RecordImageStep(UndoKind::FieldSettings, CUndoTarget::Of(list), &caption, dropRedo, true, nullptr);
 }
 

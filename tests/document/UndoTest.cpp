@@ -130,13 +130,11 @@ TEST_F(UndoTest, CaptionsNameTheStepAndItsTarget) {
     doc.AddNamedUndo(&project().Tasks, 544, &name);
     doc.AddCommandUndo(nullptr, true);
     doc.AddFieldUndo(link(), 13);
-    std::wstring taskName;
-    project().Tasks.GetClassName(taskName);
     CFieldDef lag;
     project().Links.GetFieldDef(13, &lag);
+    // A collection's step is named by its element kind, not its code name.
     const std::vector<std::wstring> expected = {lag.GetCaption(), LoadResString(110), LoadResString(544) + L" Dig",
-                                                LoadResString(544) + L" " + taskName,
-                                                LoadResString(484) + L" " + taskName};
+                                                LoadResString(544) + L" tasks", LoadResString(484) + L" tasks"};
     EXPECT_EQ(frame.undo, expected);
     EXPECT_EQ(doc.UndoCaptions(), expected);
 }

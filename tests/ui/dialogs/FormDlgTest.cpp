@@ -366,7 +366,7 @@ TEST_F(FormDlgTest, TheOpenerMakesEverythingTheDialogWroteOneStep) {
     EXPECT_EQ(Steps(), 1);
     EXPECT_DOUBLE_EQ(roof->FieldValue(TaskField::PlanAmount), 75.0);
     EXPECT_EQ(project->Links.GetSize(), links + 1);
-    EXPECT_EQ(doc->UndoStack.back()->Caption.substr(0, 4), L"Task");
+    EXPECT_EQ(doc->UndoStack.back()->Caption, L"Edit tasks") << "the task dialog's step names a task, not a class";
 
     EXPECT_EQ(doc->Undo(1), 1);
     EXPECT_DOUBLE_EQ(roof->FieldValue(TaskField::PlanAmount), amount);
