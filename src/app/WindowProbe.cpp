@@ -1,3 +1,4 @@
+#include "ui/dialogs/DateTimePicker.h"
 #include "app/WindowProbe.h"
 
 #include <cxxabi.h>
@@ -142,6 +143,9 @@ std::wstring ValueOf(wxWindow* w) {
         return t->GetValue().ToStdWstring();
     }
     if (auto* c = dynamic_cast<wxComboBox*>(w)) return c->GetValue().ToStdWstring();
+    // A dialog's date field tells its day as the other pickers do.
+    if (auto* d = dynamic_cast<CVexoDateTime*>(w))
+        return d->GetDate().IsValid() ? d->GetDate().FormatISODate().ToStdWstring() : std::wstring();
     if (auto* d = dynamic_cast<wxDatePickerCtrl*>(w))
         return d->GetValue().IsValid() ? d->GetValue().FormatISODate().ToStdWstring() : std::wstring();
     // A month calendar tells the day it shows.

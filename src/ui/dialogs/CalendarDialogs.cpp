@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/colordlg.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -19,6 +18,7 @@
 #include <algorithm>
 
 #include "model/calendars/CalendarFile.h"
+#include "ui/dialogs/DateTimePicker.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -145,13 +145,11 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
     exceptionGrid->Add(ExceptionName, 1, wxEXPAND);
     FirstDayLabel = new wxStaticText(this, IdFirstDayLabel, "First day:");
     exceptionGrid->Add(FirstDayLabel, 0, wxALIGN_CENTER_VERTICAL);
-    FirstDay = new wxDatePickerCtrl(this, IdFirstDay, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    FirstDay = new CVexoDateTime(this, IdFirstDay, wxDefaultPosition, wxDefaultSize);
     exceptionGrid->Add(FirstDay, 1, wxEXPAND);
     LastDayLabel = new wxStaticText(this, IdLastDayLabel, "Last day:");
     exceptionGrid->Add(LastDayLabel, 0, wxALIGN_CENTER_VERTICAL);
-    LastDay = new wxDatePickerCtrl(this, IdLastDay, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    LastDay = new CVexoDateTime(this, IdLastDay, wxDefaultPosition, wxDefaultSize);
     exceptionGrid->Add(LastDay, 1, wxEXPAND);
     exceptionGrid->AddGrowableCol(1);
     right->Add(exceptionGrid, 0, wxEXPAND | wxBOTTOM, 10);
@@ -255,13 +253,6 @@ void CCalendarTimesDlg::InitControls() {
     } else {
         List->SetSelection(wxNOT_FOUND);
     }
-    for (wxDatePickerCtrl* picker : {FirstDay, LastDay}) {
-        // The drop-down month shows its week numbers where the picker has one
-        // of its own.
-        if (auto* generic = dynamic_cast<wxDatePickerCtrlGeneric*>(picker))
-            if (wxCalendarCtrl* month = generic->GetCalendar())
-                month->SetWindowStyleFlag(month->GetWindowStyleFlag() | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_MONDAY_FIRST);
-    }
     Layout();
 }
 
@@ -320,8 +311,8 @@ void CCalendarTimesDlg::ShowSelection(const CWorkDay* preset) {
     if (!day) return;
     if (CHoliday* e = SelectedException()) {
         if (Std(ExceptionName->GetValue()) != e->Name) ExceptionName->ChangeValue(Wx(e->Name));
-        FirstDay->SetValue(DateOf(e->StartDate));
-        LastDay->SetValue(DateOf(e->FinishDate));
+        FirstDay->SetDate(DateOf(e->StartDate));
+        LastDay->SetDate(DateOf(e->FinishDate));
     }
     const CWorkDay& shown = preset ? *preset : *day;
     for (int k = 0; k < 4; ++k) {
@@ -337,9 +328,9 @@ void CCalendarTimesDlg::StoreTimes() {
     CWorkDay* day = SelectedDay();
     if (!day) return;
     if (CHoliday* e = SelectedException()) {
-        const TimeValue start = DayOf(FirstDay->GetValue());
+        const TimeValue start = DayOf(FirstDay->GetDate());
         if (start > 0 && !(e->FinishDate != 0 && start > e->FinishDate)) e->StartDate = start;
-        const TimeValue last = DayOf(LastDay->GetValue());
+        const TimeValue last = DayOf(LastDay->GetDate());
         if (last > 0) e->FinishDate = FinishFor(e->StartDate, last);
     }
     for (int k = 0; k < 4; ++k) {
@@ -381,13 +372,13 @@ void CCalendarTimesDlg::DayChanged(bool first) {
     CHoliday* e = SelectedException();
     if (!e) return;
     if (first) {
-        const TimeValue start = DayOf(FirstDay->GetValue());
+        const TimeValue start = DayOf(FirstDay->GetDate());
         if (start > 0) {
             e->StartDate = start;
             if (e->FinishDate < e->StartDate) e->FinishDate = e->StartDate + kDay - 1;
         }
     } else {
-        const TimeValue last = DayOf(LastDay->GetValue());
+        const TimeValue last = DayOf(LastDay->GetDate());
         if (last > 0) e->FinishDate = FinishFor(e->StartDate, last);
     }
     Calendar.OnExceptionChanged();
@@ -399,8 +390,8 @@ void CCalendarTimesDlg::DayChanged(bool first) {
     for (int i = 0; i < Calendar.GetExceptionCount() && at < 0; ++i)
         if (&Calendar.GetException(i) == e) at = i;
     Select(at);
-    FirstDay->SetValue(DateOf(e->StartDate));
-    LastDay->SetValue(DateOf(e->FinishDate));
+    FirstDay->SetDate(DateOf(e->StartDate));
+    LastDay->SetDate(DateOf(e->FinishDate));
 }
 
 void CCalendarTimesDlg::AddException() {

@@ -16,7 +16,6 @@
 #include "views/CalendarDialogs.h"
 
 class wxButton;
-class wxDatePickerCtrl;
 class wxListBox;
 class wxRadioButton;
 class wxSpinButton;
@@ -25,6 +24,7 @@ class wxTextCtrl;
 
 namespace lumora {
 
+class CVexoDateTime;
 class CWorkDay;
 
 class CCalendarTimesDlg : public CVexoDlg {
@@ -109,8 +109,8 @@ public:
     wxRadioButton* ExceptionsRadio = nullptr;
     wxTextCtrl* CalendarName = nullptr;
     wxTextCtrl* ExceptionName = nullptr;
-    wxDatePickerCtrl* FirstDay = nullptr;
-    wxDatePickerCtrl* LastDay = nullptr;
+    CVexoDateTime* FirstDay = nullptr;
+    CVexoDateTime* LastDay = nullptr;
     wxStaticText* FirstDayLabel = nullptr;
     wxStaticText* LastDayLabel = nullptr;
     wxStaticText* WeekdayLabel = nullptr;

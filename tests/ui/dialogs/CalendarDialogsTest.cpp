@@ -26,6 +26,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/dialogs/CalendarDialogs.h"
+#include "ui/dialogs/DateTimePicker.h"
 
 namespace lumora::test {
 namespace {
@@ -127,13 +128,13 @@ TEST_F(CalendarTimesDlgTest, ExceptionDaysFollowThePickersAndTheListKeepsASelect
     d->ShowSelection();
     EXPECT_EQ(d->ExceptionName->GetValue(), "May 11");
     // A finish picked before the start becomes the end of the start's day.
-    d->LastDay->SetValue(Date(2026, 5, 2));
+    d->LastDay->SetDate(Date(2026, 5, 2));
     d->DayChanged(false);
     CHoliday* e = d->SelectedException();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->StartDate, TIME::MakeTime(2026, 5, 11));
     EXPECT_EQ(e->FinishDate, TIME::MakeTime(2026, 5, 11) + kDay - 1);
-    d->LastDay->SetValue(Date(2026, 5, 13));
+    d->LastDay->SetDate(Date(2026, 5, 13));
     d->DayChanged(false);
     EXPECT_EQ(e->FinishDate, TIME::MakeTime(2026, 5, 13) + kDay - 1);
     // The name edit renames the list entry and keeps it selected.
