@@ -197,6 +197,11 @@ TEST(Values, PeriodFormatting) {
         {-3600, 1, 3, false, L"0.0 h"},   {-3600, 1, 3, true, L"-1.0 h"}, {-28800, 0, 4, false, L"-1 d"},
         {57600, 0, 0, false, L"2 d"},     {57600, 0, 99, false, L"2 d"}, {288000, 0, 5, false, L"2 w"},
         {619200, 0, 6, false, L"1 m"},    {6811200, 0, 7, false, L"1 y"}, {5, 0, 1, false, L"5 s"},
+        // A duration that the decimals would round shows what it holds,
+        // to two decimals at most.
+        {43200, 0, 4, false, L"1.5 d"},   {11520, 0, 4, false, L"0.4 d"},  {9600, 0, 4, false, L"0.33 d"},
+        {43200, 2, 4, false, L"1.50 d"},  {5400, 0, 3, false, L"1.5 h"},   {-14400, 0, 4, false, L"-0.5 d"},
+        {28800 + 288, 0, 4, false, L"1.01 d"},
     };
     for (const Case& c : cases) {
         CPeriod p;
@@ -214,6 +219,7 @@ TEST(Values, PeriodFormatting) {
     {
         ValueGuard<bool> exchange(ExchangeText, true);
         EXPECT_EQ(CPeriod(7200).Format(t, 0, 3, nullptr), L"2");
+        EXPECT_EQ(CPeriod(5400).Format(t, 0, 3, nullptr), L"2") << "an exchange keeps the field's decimals";
     }
     {
         CommaLanguage lang;

@@ -221,7 +221,17 @@ std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, i
     double divisor = CPeriod::FormatDivisor(unit, calendar);
     // A calendar without working days counts days of the no-calendar length.
     if (divisor == 0.0) divisor = CPeriod::FormatDivisor(unit, nullptr);
-    text = Format(L"%.*lf", decimals < 0 ? 0 : decimals, static_cast<double>(seconds) / divisor);
+    const double value = static_cast<double>(seconds) / divisor;
+    // The decimals asked for are the least shown: a duration that they
+    // would round (1.5 d as "2 d", 0.4 d as "0 d") shows up to two more,
+    // so that a text tells what the plan holds.
+    int shown = decimals < 0 ? 0 : decimals;
+    if (!ExchangeText) {
+        const int most = std::max(shown, 2);
+        while (shown < most && std::fabs(value * std::pow(10.0, shown) - std::round(value * std::pow(10.0, shown))) > 1e-6)
+            ++shown;
+    }
+    text = Format(L"%.*lf", shown, value);
     if (LanguageDecimalMark == L',') ReplaceAll(text, L".", L",");
     if (unit == DurationUnit::PlainHours) return text;
     if (UnitNames && !ExchangeText && ValueOptions().AppendUnitNames) {
