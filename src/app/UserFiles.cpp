@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/schedule/pools/RATU.h"
+#include "model/schedule/project/TypeCaptions.h"
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
 #include "model/options/ConfigText.h"
@@ -30,10 +31,10 @@ int DataTypeString(int type) {
     case 4: return 109;
     case 7: return 71;
     case 8: return 621;
-    case 9: return 110;
+    case 9: return kProjectTypeCaption;
     case 11: return 729;
     case 15: return 712;
-    case 17: return 33973;
+    case 17: return kEffortTypeCaption;
     case 20: return 758;
     default: return 0;
     }

@@ -20,6 +20,7 @@ namespace {
 constexpr int kNounItem = 62224;
 constexpr int kEditCaption = 62234;
 constexpr int kLinkTasks = 62235;
+constexpr int kTargetsCaption = 711, kActualsCaption = 712, kSetTargets = 62242, kEditActuals = 62243;
 
 int NounOfType(int type) {
     switch (type) {
@@ -99,6 +100,9 @@ std::wstring NamedStepCaption(const std::wstring& caption, CObject* target, bool
     const std::wstring said = Lower(caption);
     // A link joins tasks: "Link links" says nothing.
     if (said == Lower(LoadResString(62192)) || said == Lower(LoadResString(62193))) return LoadResString(kLinkTasks);
+    // The targets' and the actuals' captions name what a step sets.
+    if (said == Lower(LoadResString(kTargetsCaption))) return LoadResString(kSetTargets);
+    if (said == Lower(LoadResString(kActualsCaption))) return LoadResString(kEditActuals);
     // A caption that is the noun itself names a change of that thing.
     if (said == Lower(NounOf(target, false)) || said == Lower(NounOf(target, true)))
         return Format(LoadResString(kEditCaption), noun);

@@ -92,6 +92,8 @@ TEST_F(UndoCaptionTest, ACommandsCaptionJoinsItsTargetAsAPlannerSaysIt) {
         {"delete several tasks", LoadResString(484), false, L"Delete tasks"},
         {"a caption that is the noun", LoadResString(106), true, L"Edit task"},
         {"a caption that names its object", LoadResString(882), true, L"Split task"},
+        {"the targets' caption", LoadResString(711), false, L"Set targets"},
+        {"the actuals' caption", LoadResString(712), false, L"Edit actuals"},
     };
     for (const CaptionCase& c : cases) EXPECT_EQ(NamedStepCaption(c.verb, &p.Tasks, c.one), c.expected) << c.what;
     EXPECT_EQ(NamedStepCaption(LoadResString(621), &p.Links, false), L"Link tasks");

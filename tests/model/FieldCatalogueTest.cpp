@@ -241,6 +241,16 @@ TEST_F(FieldCatalogueTest, TheCostAndIncomeGroupsAreCaptionedSo) {
     EXPECT_EQ(t, L"Incomes");
 }
 
+// The target fields sit in group 5 and the actuals in group 6: the
+// properties pane heads them so, not "Texts" and "Numbers".
+TEST_F(FieldCatalogueTest, TheTargetAndActualGroupsAreCaptionedSo) {
+    std::wstring t;
+    items.GetGroupCaption(5, t);
+    EXPECT_EQ(t, L"Targets");
+    items.GetGroupCaption(6, t);
+    EXPECT_EQ(t, L"Actuals");
+}
+
 TEST(FieldDefRecord, CopyCarriesWhatTheRecordDefines) {
     CFieldDef a;
     a.Flags = 0x123456789ULL;

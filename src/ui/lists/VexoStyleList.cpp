@@ -37,9 +37,9 @@ struct HeadingText {
     Heading heading;
     int text;
 };
-// Texts: the heading of the text styles says "Texts".
+// The heading of the text styles says "Texts" (711 names the targets).
 constexpr std::array<HeadingText, 5> kHeadings = {{{Heading::Lines, 438},
-                                                   {Heading::Texts, 711},
+                                                   {Heading::Texts, 62240},
                                                    {Heading::Fills, 35},
                                                    {Heading::SecondFills, 37},
                                                    {Heading::Symbols, 491}}};

@@ -13,6 +13,7 @@
 #include "model/schedule/resources/Target.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "platform/Text.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
@@ -24,7 +25,7 @@
 namespace lumora {
 
 namespace {
-constexpr int kTargetCaption = 711, kStoreAllQuestion = 487, kDeleteQuestion = 33152;
+constexpr int kTargetCaption = 711, kNewTargetName = 62241, kStoreAllQuestion = 487, kDeleteQuestion = 33152;
 // 51 sets a range (12300 to 12350 ...): the calendar items from 13001 are the frame's.
 constexpr int kSelectFirst = 12300, kDeleteFirst = 12600, kEditFirst = 12900, kSetRange = 51;
 
@@ -86,7 +87,9 @@ std::vector<CBaseData*> LiveSelected(CGridTable& t) {
 bool AskNewTarget(CGridTable& t, CProject& project, bool& current, std::wstring& name) {
     CTargetQuestion q;
     q.Parent = t.QuestionParent();
-    q.Name = LoadResString(kTargetCaption);
+    // A new target is named as the next of the project's targets, not by
+    // the targets' caption.
+    q.Name = Format(LoadResString(kNewTargetName), project.Targets.GetSize() + 1);
     q.Option = project.Targets.GetSize() == 0;
     if (!AskTargetName(q)) return false;
     current = q.Option;

@@ -6,6 +6,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/project/TypeCaptions.h"
 #include "platform/Resources.h"
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
@@ -23,7 +24,7 @@ struct DataSetEntry {
     int Command, Set, Caption;
 };
 constexpr DataSetEntry kDataSets[] = {{403, 1, 10},    {401, 2, 11},  {404, 3, 108},      {402, 4, 109},
-                                      {395, 6, 34542}, {543, 7, 71}, {1090, 17, 33973}, {391, 18, 925}};
+                                      {395, 6, 34542}, {543, 7, 71}, {1090, 17, kEffortTypeCaption}, {391, 18, 925}};
 // The register commands: first id, data set.
 constexpr std::pair<int, int> kRegisterSets[] = {{850, 10}, {900, 13}, {950, 14}, {980, 16}};
 constexpr int kPresetFirst = 14201;

@@ -645,6 +645,7 @@ struct ScriptedTarget : IValueDialogs {
     bool AskTarget(CTargetQuestion& q) override {
         ++asked;
         offeredOption = q.Option;
+        offeredName = q.Name;
         if (name.empty()) return false;
         q.Name = name;
         q.Option = option;
@@ -656,6 +657,7 @@ struct ScriptedTarget : IValueDialogs {
     std::wstring typed;
     bool option = true;
     bool offeredOption = false;
+    std::wstring offeredName;
     int asked = 0;
 };
 
@@ -675,6 +677,7 @@ TEST_F(RowOps, StoringTargetsTwiceKeepsTheCostsAndUpdatesTheItem) {
     ASSERT_TRUE(StoreTargets(t, true));
     EXPECT_EQ(dialogs.asked, 1);
     EXPECT_TRUE(dialogs.offeredOption);
+    EXPECT_EQ(dialogs.offeredName, L"Target 1") << "the first target's proposed name";
     CTgtArray& targets = project()->Targets;
     ASSERT_EQ(targets.GetSize(), 1);
     const double cost = task->Tgt().CostType[2], income = task->Tgt().IncomeType[1];
