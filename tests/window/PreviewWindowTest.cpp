@@ -438,7 +438,7 @@ TEST_F(PreviewWindow, PdfExportMailAndTheClipboardHoldThePrintedPages) {
     lumora.Screenshot("preview-export-dialog");
     lumora.Key("Return");
     ASSERT_TRUE(lumora.WaitForDialogWindow(20s, true));
-    const fs::path pdf = lumora.Root() / "Sitea_b_c.PDF";
+    const fs::path pdf = lumora.Root() / "Site_a_b_c.PDF";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(pdf); }, 30s)) << "the proposed name in the program's folder";
     lumora.Sync();
     const JobPages job = AskPages(lumora);

@@ -218,11 +218,10 @@ std::wstring ExportTitle(const std::wstring& viewName) {
     return t;
 }
 
+// The document's and the view's names stay apart ("Sample_Main view.PDF",
+// not "SampleMain view.PDF"), as in the name of a mailed file.
 std::wstring DefaultPdfName(const std::wstring& documentPath, const std::wstring& viewName) {
-    const std::wstring title = ExportTitle(viewName);
-    if (!documentPath.empty()) return WithoutExtension(FileNameOf(documentPath)) + title + L".PDF";
-    if (!title.empty()) return title + L".PDF";
-    return L"Qumo.PDF";
+    return MailPdfName(documentPath, viewName);
 }
 
 std::wstring MailPdfName(const std::wstring& documentPath, const std::wstring& viewName) {

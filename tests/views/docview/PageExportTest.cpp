@@ -179,8 +179,10 @@ TEST_F(PageExport, NamesOfTheFiles) {
     } cases[] = {
         {L"", L"a/b:c", L"a_b_c.PDF", L"a_b_c.PDF"},
         {L"", L"", L"Qumo.PDF", L"Qumo.PDF"},
-        {L"/home/p/Site.vxd", L"GANTT", L"SiteGANTT.PDF", L"Site_GANTT.PDF"},
-        {L"/home/p/Site.vxd", L"x+y<z>|*?\\", L"Sitex_y_z_____.PDF", L"Site_x_y_z_____.PDF"},
+        {L"/home/p/Site.vxd", L"GANTT", L"Site_GANTT.PDF", L"Site_GANTT.PDF"},
+        {L"/home/p/Sample.vxd", L"Main view", L"Sample_Main view.PDF", L"Sample_Main view.PDF"},
+        {L"/home/p/Site.vxd", L"", L"Site.PDF", L"Site.PDF"},
+        {L"/home/p/Site.vxd", L"x+y<z>|*?\\", L"Site_x_y_z_____.PDF", L"Site_x_y_z_____.PDF"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DefaultPdfName(c.path, c.view), c.pdf);
