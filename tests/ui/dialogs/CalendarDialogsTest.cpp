@@ -166,7 +166,7 @@ TEST_F(CalendarTimesDlgTest, AnExceptionGivenAnotherDayKeepsTheListInDateOrder) 
     d->AddException();
     CHoliday* added = d->SelectedException();
     ASSERT_TRUE(added);
-    d->FirstDay->SetValue(Date(2026, 5, 12));
+    d->FirstDay->SetDate(Date(2026, 5, 12));
     d->DayChanged(true);
     ASSERT_EQ(d->Calendar.GetExceptionCount(), 4);
     for (int i = 1; i < d->Calendar.GetExceptionCount(); ++i)
