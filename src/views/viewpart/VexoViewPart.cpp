@@ -51,8 +51,18 @@ constexpr int kStripWidth = 40;
 static_assert(kViewKindTabCount == CVexoViewPart::kViewKinds);
 
 // The time scroll bar spans these years, in minutes.
-TimeValue FirstScrollMinute() { return TIME::MakeTime(1980, 1, 1) / 60; }
-TimeValue LastScrollMinute() { return TIME::MakeTime(2100, 12, 31) / 60; }
+// The time scroll bar counts minutes over sixteen years, 2010 to 2025, so
+// that a drag of a few pixels moves the range by months, not by decades; a
+// visible start outside those years stands in the middle of sixteen years
+// of its own, as the thumb must show where the range is.
+void TimeScrollYears(TimeValue viewStart, TimeValue& first, TimeValue& last) {
+    first = TIME::MakeTime(2010, 1, 1);
+    last = TIME::MakeTime(2025, 12, 31);
+    if (viewStart >= first && viewStart <= last) return;
+    const int year = TIME::GetYear(viewStart);
+    first = TIME::MakeTime(year - 8, 1, 1);
+    last = TIME::MakeTime(year + 7, 12, 31);
+}
 constexpr int kTimePage = 50000;
 
 // The part's view-kind tabs as its data type and the user level have them.
@@ -198,6 +208,7 @@ bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, con
     ColumnScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnColumnScroll, this);
     TimeScrollBar->Bind(wxEVT_SCROLL_CHANGED, &CVexoViewPart::OnTimeScroll, this);
     TimeScrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CVexoViewPart::OnTimeScroll, this);
+    TimeScrollBar->Bind(wxEVT_SCROLL_THUMBRELEASE, &CVexoViewPart::OnTimeScroll, this);
     Bind(wxEVT_SIZE, &CVexoViewPart::OnSize, this);
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION}) Bind(type, &CVexoViewPart::OnDividerMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dividerDrag = false; });
@@ -838,10 +849,18 @@ void CVexoViewPart::BuildStripCommands() {
 
 void CVexoViewPart::UpdateTimeScrollBar() {
     if (!TimeScrollBar) return;
-    const TimeValue first = FirstScrollMinute();
-    const int range = static_cast<int>(LastScrollMinute() - first);
-    TimeValue start = View ? View->GetViewStart() / 60 : first;
-    const int position = static_cast<int>(std::clamp<TimeValue>(start - first, 0, range));
+    const TimeValue viewStart = View ? View->GetViewStart() : TIME::MakeTime(2010, 1, 1);
+    // The bar keeps its years while the start stays in them (a held thumb
+    // reads its positions against the years it was taken on).
+    const bool inside = viewStart / 60 >= m_timeScrollFirst && viewStart / 60 <= m_timeScrollLast;
+    if (m_timeScrollLast <= m_timeScrollFirst || (!m_timeThumbHeld && !inside)) {
+        TimeValue first = 0, last = 0;
+        TimeScrollYears(viewStart, first, last);
+        m_timeScrollFirst = first / 60;
+        m_timeScrollLast = last / 60;
+    }
+    const int range = static_cast<int>(m_timeScrollLast - m_timeScrollFirst);
+    const int position = static_cast<int>(std::clamp<TimeValue>(viewStart / 60 - m_timeScrollFirst, 0, range));
     TimeScrollBar->SetScrollbar(position, kTimePage, range + kTimePage, kTimePage, true);
 }
 
@@ -1040,8 +1059,14 @@ void CVexoViewPart::OnColumnScroll(wxScrollEvent& event) {
 
 void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
     if (!View) return;
+    if (event.GetEventType() == wxEVT_SCROLL_THUMBRELEASE) {
+        m_timeThumbHeld = false;
+        UpdateTimeScrollBar();
+        return;
+    }
+    m_timeThumbHeld = event.GetEventType() == wxEVT_SCROLL_THUMBTRACK;
     const TimeValue start = View->GetViewStart(), end = View->GetViewEnd();
-    const TimeValue newStart = (FirstScrollMinute() + event.GetPosition()) * 60;
+    const TimeValue newStart = (m_timeScrollFirst + event.GetPosition()) * 60;
     View->SetViewStart(newStart);
     View->SetViewEnd(newStart + (end - start));
     // The range is the view's: every part's chart and scroll bar follows.

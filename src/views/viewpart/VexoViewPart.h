@@ -418,6 +418,10 @@ private:
     void OnDividerMouse(wxMouseEvent& event);
     int m_dividerMode = 0;
     bool m_dividerDrag = false;
+    // The minutes that the time scroll bar's ends stand for, and whether its
+    // thumb is being dragged.
+    TimeValue m_timeScrollFirst = 0, m_timeScrollLast = 0;
+    bool m_timeThumbHeld = false;
     // The strip: its fill, the caption read upwards, the two bars.
     void DrawHeader(BaseGraphics& g);
     void BuildStripCommands();

@@ -201,18 +201,33 @@ TEST_F(VexoViewPart, ShowsTheSampleTasksInItsTableBesideAGanttChart) {
     EXPECT_TRUE(gantt->IsShown());
     EXPECT_FALSE(places->IsShown());
 
-    // The time scroll bar counts minutes from 1980 to 2100 and stands at
-    // the view's start; moving it moves the range, keeping its length.
-    const int minutes = static_cast<int>((TIME::MakeTime(2100, 12, 31) - TIME::MakeTime(1980, 1, 1)) / 60);
+    // The time scroll bar counts minutes over sixteen years and stands at
+    // the view's start: a start in 2026 lies past 2025, so its years are
+    // 2018 to 2033; moving the thumb moves the range, keeping its length.
+    const TimeValue from = TIME::MakeTime(2018, 1, 1);
+    const int minutes = static_cast<int>((TIME::MakeTime(2033, 12, 31) - from) / 60);
     EXPECT_EQ(part->TimeScrollBar->GetRange() - part->TimeScrollBar->GetPageSize(), minutes);
-    EXPECT_EQ(part->TimeScrollBar->GetThumbPosition(),
-              static_cast<int>((view.Start - TIME::MakeTime(1980, 1, 1)) / 60));
+    EXPECT_EQ(part->TimeScrollBar->GetThumbPosition(), static_cast<int>((view.Start - from) / 60));
     const TimeValue length = view.End - view.Start;
     wxScrollEvent move(wxEVT_SCROLL_THUMBTRACK, part->TimeScrollBar->GetId(),
-                       static_cast<int>((TIME::MakeTime(2026, 3, 1) - TIME::MakeTime(1980, 1, 1)) / 60));
+                       static_cast<int>((TIME::MakeTime(2026, 3, 1) - from) / 60));
     part->TimeScrollBar->GetEventHandler()->ProcessEvent(move);
     EXPECT_EQ(view.Start, TIME::MakeTime(2026, 3, 1));
     EXPECT_EQ(view.End - view.Start, length);
+    wxScrollEvent release(wxEVT_SCROLL_THUMBRELEASE, part->TimeScrollBar->GetId(), move.GetPosition());
+    part->TimeScrollBar->GetEventHandler()->ProcessEvent(release);
+    EXPECT_EQ(part->TimeScrollBar->GetThumbPosition(), move.GetPosition()) << "the bar keeps its years";
+    // A start in 2015 takes the bar to 2010 to 2025.
+    view.Start = TIME::MakeTime(2015, 6, 1);
+    view.End = view.Start + length;
+    part->UpdateTimeScrollBar();
+    EXPECT_EQ(part->TimeScrollBar->GetRange() - part->TimeScrollBar->GetPageSize(),
+              static_cast<int>((TIME::MakeTime(2025, 12, 31) - TIME::MakeTime(2010, 1, 1)) / 60));
+    EXPECT_EQ(part->TimeScrollBar->GetThumbPosition(),
+              static_cast<int>((view.Start - TIME::MakeTime(2010, 1, 1)) / 60));
+    view.Start = TIME::MakeTime(2026, 3, 1);
+    view.End = view.Start + length;
+    part->UpdateTimeScrollBar();
 
     // The row scroll bar moves the table's top row (a page shorter than
     // the rows).
