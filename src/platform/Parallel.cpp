@@ -1,4 +1,5 @@
 #include "platform/Parallel.h"
+#include "platform/ParallelCap.h"
 
 #include <omp.h>
 #include <pthread.h>
@@ -49,6 +50,8 @@ T WaitWhileEqual(const std::atomic<T>& value, T old) {
 }
 
 thread_local bool t_inLoop = false;
+// The calling thread's ParallelThreadCap, 0 for none.
+thread_local int t_threadCap = 0;
 
 class Team {
 public:
@@ -195,7 +198,17 @@ Team& TheTeam() {
 
 }  // namespace
 
-int ParallelThreadLimit() { return std::clamp(omp_get_max_threads(), 1, kMaxThreads); }
+int ParallelThreadLimit() {
+    const int limit = std::clamp(omp_get_max_threads(), 1, kMaxThreads);
+    return t_threadCap > 0 ? std::min(limit, t_threadCap) : limit;
+}
+
+ParallelThreadCap::ParallelThreadCap(int threads) : saved_(t_threadCap) {
+    // A cap inside another never widens it.
+    if (threads > 0) t_threadCap = saved_ > 0 ? std::min(saved_, threads) : threads;
+}
+
+ParallelThreadCap::~ParallelThreadCap() { t_threadCap = saved_; }
 
 int ParallelTeamSize(int n, int grain) {
     grain = std::max(grain, 1);

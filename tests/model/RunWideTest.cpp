@@ -22,6 +22,7 @@
 #include "model/schedule/run/Propagation.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/run/RunLinks.h"
+#include "model/schedule/run/RunThreads.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -199,6 +200,18 @@ TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
             EXPECT_EQ(Differences(one, RunWith(1, extra, seed, true)), 0u);
             for (int threads : {3, 8}) EXPECT_EQ(Differences(one, RunWith(threads, extra, seed)), 0u) << threads << " threads";
         }
+    }
+}
+
+// The projects above without separate groups are small enough that a run
+// keeps to its caller whatever the thread setting; with that floor off they
+// run on a team, and still give the image of one thread.
+TEST(RunWide, SmallProjectsOnATeamGiveTheDatesAndFloatsOfOneThread) {
+    for (unsigned extra : {0u, StartStart | Lags | Reversed, Assigned | Constraints, StartStart | Lags | Parents | Constraints | Buffers}) {
+        SCOPED_TRACE(testing::Message() << "extra " << extra);
+        const std::vector<int64_t> one = RunWith(1, extra, 1);
+        const schedule::RunTeamMinWorkScope anySize(0);
+        EXPECT_EQ(Differences(one, RunWith(8, extra, 1)), 0u);
     }
 }
 

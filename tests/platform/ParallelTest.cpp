@@ -2,6 +2,7 @@
 // they wake, what happens to errors, nested and concurrent loops, and that
 // idle threads give their cores back.
 #include "platform/Parallel.h"
+#include "platform/ParallelCap.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -86,6 +87,42 @@ TEST(ParallelTest, RangesCoverTheLoopInOrderWithATeamThatFitsTheWork) {
         if (!ranges.empty()) {
             EXPECT_EQ(ranges[0].thread, std::this_thread::get_id()) << "the caller takes the first range";
         }
+    }
+}
+
+// A cap holds the calling thread's loops to its threads while it lives, a
+// cap inside it narrows it and never widens it, and each end gives the
+// setting back; another thread keeps its own.
+TEST(ParallelTest, ACapHoldsTheCallersLoopsWhileItLives) {
+    ThreadSetting setting(8);
+    // What another thread's loops get: its own setting, no cap.
+    auto onAnotherThread = [] {
+        int limit = 0;
+        std::thread([&] { limit = ParallelThreadLimit(); }).join();
+        return limit;
+    };
+    const int another = onAnotherThread();
+    struct Case {
+        int outer, inner, inOuter, inInner;
+    } cases[] = {
+        {1, 0, 1, 1}, {3, 0, 3, 3}, {0, 0, 8, 8}, {-1, 2, 8, 2},  // none, or one alone
+        {2, 5, 2, 2}, {5, 2, 5, 2}, {12, 0, 8, 8},                // the narrower holds; never above the setting
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "caps " << c.outer << " and " << c.inner);
+        {
+            const ParallelThreadCap outer(c.outer);
+            EXPECT_EQ(ParallelThreadLimit(), c.inOuter);
+            {
+                const ParallelThreadCap inner(c.inner);
+                EXPECT_EQ(ParallelThreadLimit(), c.inInner);
+                EXPECT_EQ(static_cast<int>(RangesOf(1000, 10).size()), c.inInner);
+                EXPECT_EQ(onAnotherThread(), another) << "another thread's loops are not held";
+            }
+            EXPECT_EQ(ParallelThreadLimit(), c.inOuter);
+            EXPECT_EQ(static_cast<int>(RangesOf(1000, 10).size()), c.inOuter);
+        }
+        EXPECT_EQ(ParallelThreadLimit(), 8);
     }
 }
 
