@@ -127,7 +127,7 @@ TEST_F(DocumentFileTest, RoundTripThroughAFileAndThroughMemory) {
     fromFile.PathName = original.PathName;
     fromFile.LoadFromStorage();
     EXPECT_TRUE(fromFile.LoadAccepted);
-    EXPECT_EQ(fromFile.Version.Revision, 407);
+    EXPECT_EQ(fromFile.Version.Revision, 408);
     EXPECT_EQ(Describe(fromFile), Describe(original));
     EXPECT_TRUE(fromFile.LockedHours);
     EXPECT_FALSE(fromFile.LockedCosts);
@@ -244,9 +244,9 @@ TEST_F(DocumentFileTest, TheFileIsACompoundFileOfEightZlibStreams) {
     int32_t major = -1, a = 0, b = 0;
     uint8_t compressed = 0;
     head >> text >> major >> a >> b >> compressed;
-    EXPECT_EQ(text, L"Vexo project management ver. 0.001:407");
+    EXPECT_EQ(text, L"Vexo project management ver. 0.001:408");
     EXPECT_EQ(major, 0);
-    EXPECT_EQ(a, 154);
+    EXPECT_EQ(a, 155);
     EXPECT_EQ(b, 253);
     EXPECT_EQ(compressed, 1);
     EXPECT_EQ(contents[0], 0xFF);  // the wide-string form
@@ -428,9 +428,9 @@ TEST_F(DocumentFileTest, RecordsOfOtherProgramsAndRevisions) {
     EXPECT_FALSE(LoadKeepsDocument(withRecord(L"VEXO PROJECT MANAGEMENT VER. 0.001:406", 406), false));
     // A later program's file is refused with a message.
     host.shown.clear();
-    EXPECT_TRUE(LoadKeepsDocument(withRecord(L"Vexo project management ver. 0.001:408", 408), false));
+    EXPECT_TRUE(LoadKeepsDocument(withRecord(L"Vexo project management ver. 0.001:409", 409), false));
     ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_NE(host.shown[0].text.find(L"408"), std::wstring::npos);
+    EXPECT_NE(host.shown[0].text.find(L"409"), std::wstring::npos);
     // An interim revision is refused unless Shift is held.
     host.shown.clear();
     {

@@ -17,14 +17,14 @@ TEST(VersionRecord, CurrentRecordBytes) {
     v.SetCurrent();
     CVexoArchive out;
     v.Serialize(out);
-    EXPECT_EQ(v.Text, L"Vexo project management ver. 0.001:407");
-    EXPECT_EQ(out.Bytes(), B().str(L"Vexo project management ver. 0.001:407").i32(0).i32(154).i32(253).u8(1).v);
+    EXPECT_EQ(v.Text, L"Vexo project management ver. 0.001:408");
+    EXPECT_EQ(out.Bytes(), B().str(L"Vexo project management ver. 0.001:408").i32(0).i32(155).i32(253).u8(1).v);
 
     CVexoArchive in(out.Bytes());
     CVexoVersion r;
     r.Minor = 5;
     r.Serialize(in);
-    EXPECT_EQ(r.Revision, 407);
+    EXPECT_EQ(r.Revision, 408);
     EXPECT_EQ(r.Minor, 0);
     EXPECT_EQ(r.OwnFile, 1);
     EXPECT_EQ(r.Compressed, 1);

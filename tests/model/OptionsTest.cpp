@@ -406,8 +406,8 @@ TEST(OptionsRecord, ARecordOfThisRevisionReadsBackWithItsExceptions) {
     int32_t major = -1, low = -1, high = -1;
     uint8_t flag = 0;
     head >> marker >> major >> low >> high >> flag;
-    EXPECT_EQ(marker, L"Vexo project management ver. 0.001:407");
-    EXPECT_EQ(std::vector<int32_t>({major, low, high}), std::vector<int32_t>({0, 154, 253}));
+    EXPECT_EQ(marker, L"Vexo project management ver. 0.001:408");
+    EXPECT_EQ(std::vector<int32_t>({major, low, high}), std::vector<int32_t>({0, 155, 253}));
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(Find(bytes, Utf16(L"secret")), std::string::npos);
     EXPECT_EQ(a.DbConnectionWork, L"");

@@ -175,7 +175,7 @@ TEST_F(ProjectFieldsTest, OwnValuesAndTheirTexts) {
     ASSERT_GT(doc.Projects().ValueLists.size(), 4u);
     const auto& values = doc.Projects().ValueLists[4];
     EXPECT_NE(std::find(values.begin(), values.end(), L"phase 2"), values.end());
-    EXPECT_EQ(Text(ProjectField::Revision), L"407");
+    EXPECT_EQ(Text(ProjectField::Revision), L"408");
 }
 
 TEST_F(ProjectFieldsTest, StatusDateIsTheProjectsOwn) {

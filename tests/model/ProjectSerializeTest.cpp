@@ -494,7 +494,7 @@ TEST_F(ProjectSerializeTest, EveryElementRoundTripsThroughTheArchivesOfADocument
     ASSERT_EQ(project->Notes.GetSize(), 2);
     ASSERT_FALSE(project->Targets.TaskItems.IsEmpty());
     const Image img = Save(*project, doc);
-    EXPECT_EQ(img.revision, 407);
+    EXPECT_EQ(img.revision, 408);
     auto other = OtherDocument();
     CProject* back = Load(img, *other);
     EXPECT_TRUE(back->Serialized);
@@ -548,7 +548,7 @@ TEST_F(ProjectSerializeTest, CopiesKeepTheCurrentRevisionWhenSavesTakeAnOlderOne
     auto* copy = new CProject;
     target->AddProject(copy);
     CProject::CopyByArchive(*copy, *p);
-    EXPECT_EQ(p->Version.Revision, 407);
+    EXPECT_EQ(p->Version.Revision, 408);
     doc.saveAs = 0;  // so that the comparison's own images are whole
     ExpectSameProject(*p, *copy);
 }

@@ -30,7 +30,7 @@ TEST(AboutWindow, TheAboutBoxShowsTheVersionTheInstalledLanguagesAndTheUserLevel
         if (w.name.rfind(L"language", 0) == 0) languages.push_back(w.label);
         if (w.name == L"version") version = w.label;
     }
-    EXPECT_EQ(version, L"Karvo Lumora 64-bit ver. 3.5.279.1 rev. 407 64-bit");
+    EXPECT_EQ(version, L"Karvo Lumora 64-bit ver. 3.5.279.1 rev. 408 64-bit");
     // The program's folder holds the tables of the languages it ships.
     EXPECT_TRUE(std::find(languages.begin(), languages.end(), L"Eng") != languages.end());
     EXPECT_TRUE(std::find(languages.begin(), languages.end(), L"Fin") != languages.end());

@@ -141,7 +141,7 @@ TEST(ProblemReportWindow, AReportFiledFromTheRibbonIsListedAndOpensWithItsPlan) 
     ASSERT_NO_FATAL_FAILURE(FileReport(lumora, database, "Crane blocks the gate", "problems-1-dialog"));
     EXPECT_EQ(Query(database, "SELECT ID FROM QumoProblems"), "2") << "the first id of an empty table";
     const std::string name = Query(database, "SELECT Name FROM QumoProblems");
-    EXPECT_NE(name.find("Ver: 1.0.279.0 Rev: Rev. 407:"), std::string::npos) << name;
+    EXPECT_NE(name.find("Ver: 1.0.279.0 Rev: Rev. 408:"), std::string::npos) << name;
     EXPECT_NE(name.find("Crane blocks the gate"), std::string::npos) << name;
     EXPECT_GT(std::stoll(Query(database, "SELECT length(vxmFile) FROM QumoProblems")), 1000) << "the plan is stored";
     EXPECT_EQ(Query(database, "SELECT Length = length(vxmFile) FROM QumoProblems"), "1");

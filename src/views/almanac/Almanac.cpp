@@ -283,6 +283,7 @@ void CAlmanac::SerializeSettings(CVexoArchive& ar) {
     scratch.CGANTT::SerializeSettings(ar);
     scratch.Settings.Serialize(ar);
     Data = scratch.Data;
+    TakeWindowSettings(scratch);
     // The record's stamps too: a window never made is stored again from
     // what was read, and must write the same bytes.
     Data.Created = scratch.Data.Created;

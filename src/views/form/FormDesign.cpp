@@ -587,7 +587,11 @@ void CVexoForm::EditCaption() {
 void CVexoForm::EditFormBackground(bool) {
     CFill fill = BackgroundFill;
     if (!EditDrawingStyle(this, fill, false)) return;
-    BackgroundFill = fill;
+    // A view step: the fill is saved with the view's settings.
+    RecordUndo(kUndoCaption, [&] {
+        BackgroundFill = fill;
+        BackgroundFill.DeleteBrush();
+    });
     Redraw();
 }
 

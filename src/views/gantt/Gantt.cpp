@@ -377,12 +377,6 @@ void CGANTT::SerializeSettings(CVexoArchive& ar) {
         ar.Io(step);
         SnapStep = step;
     }
-    // The window style, in the program's own images only (undo steps,
-    // backups): the stored view has no place for it.
-    if (ar.UndoImageFlag && ar.InMemoryCopy) {
-        BackgroundFill.SerializeStyle(ar);
-        if (ar.IsLoading()) BackgroundFill.DeleteBrush();
-    }
     if (ar.IsLoading() && !ar.Above(177)) {
         static const std::pair<int, int> kOldSteps[] = {
             {86400, 28800}, {172800, 57600}, {604800, 144000}, {1209600, 288000}, {2592000, 576000}};

@@ -53,7 +53,46 @@ bool CTimeScale::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     return true;
 }
 
-void CTimeScale::SerializeSettings(CVexoArchive&) {}
+void CTimeScale::SerializeSettings(CVexoArchive& ar) {
+    // Files before 408 kept none of these: the derived views' records come
+    // first in the main archive, so the window's own go to the 400 stream.
+    CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev400, 407);
+    if (!a) return;
+    BackgroundFill.SerializeStyle(*a);
+    if (a->IsLoading()) BackgroundFill.DeleteBrush();
+    DateFormat.Serialize(*a);
+    a->Io(TimeNames.SetName);
+    for (std::wstring& d : TimeNames.DayNames) a->Io(d);
+    for (std::wstring& m : TimeNames.MonthNames) a->Io(m);
+    int32_t abbreviation = TimeNames.AbbreviationLength;
+    bool scroll = ScrollFlag;
+    int64_t paintedStart = LastPaintedStart, paintedEnd = LastPaintedEnd;
+    int32_t measure = ProgressMeasure, calendar = ShownCalendarId;
+    a->Io(abbreviation).Io(scroll).Io(paintedStart).Io(paintedEnd).Io(measure).Io(calendar);
+    if (a->IsStoring()) return;
+    TimeNames.AbbreviationLength = abbreviation;
+    ScrollFlag = scroll;
+    LastPaintedStart = paintedStart;
+    LastPaintedEnd = paintedEnd;
+    // A damaged measure falls back to the default one.
+    ProgressMeasure = measure >= 1 && measure <= 5 ? measure : 2;
+    // The pointer follows the id at the next paint.
+    ShownCalendarId = calendar;
+    ShownCalendar = nullptr;
+}
+
+void CTimeScale::TakeWindowSettings(const CTimeScale& from) {
+    BackgroundFill = from.BackgroundFill;
+    BackgroundFill.DeleteBrush();
+    DateFormat = from.DateFormat;
+    TimeNames = from.TimeNames;
+    ScrollFlag = from.ScrollFlag;
+    LastPaintedStart = from.LastPaintedStart;
+    LastPaintedEnd = from.LastPaintedEnd;
+    ProgressMeasure = from.ProgressMeasure;
+    ShownCalendarId = from.ShownCalendarId;
+    ShownCalendar = nullptr;
+}
 
 void CTimeScale::DeleteItem(CBaseData* object) { delete object; }
 

@@ -112,8 +112,13 @@ public:
     // --- Virtual operations ---
     void Draw(BaseGraphics& g) override;
     void DrawOverlay(BaseGraphics& g) override;
-    // The view settings of the window.
+    // The view settings of the window: from revision 408 on its fill, date
+    // format, period names, scroll flag, last painted range, progress
+    // measure and shown calendar id in the 400 stream (derived views write
+    // their records after these).
     virtual void SerializeSettings(CVexoArchive& ar);
+    // The members SerializeSettings keeps, taken from another window.
+    void TakeWindowSettings(const CTimeScale& from);
     // The settings record; null in the base.
     virtual CTimeScaleData* GetTimeScaleData() { return nullptr; }
     // Repaints the axis rows outside a paint.

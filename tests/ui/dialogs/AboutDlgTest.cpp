@@ -18,9 +18,9 @@ TEST(AboutDlg, TheVersionLineTakesTheBuildAndRelease) {
         const wchar_t* line;
     } cases[] = {
         // 1.0.279.0: a minor version of 0 stands for release 1.
-        {(1u << 16) | 0u, (279u << 16) | 0u, L"Karvo Lumora 64-bit ver. 3.5.279.1 rev. 407 64-bit"},
-        {(1u << 16) | 2u, (279u << 16) | 7u, L"Karvo Lumora 64-bit ver. 3.5.279.7 rev. 407 64-bit"},
-        {(3u << 16) | 5u, 0u, L"Karvo Lumora 64-bit ver. 3.5.0.0 rev. 407 64-bit"},
+        {(1u << 16) | 0u, (279u << 16) | 0u, L"Karvo Lumora 64-bit ver. 3.5.279.1 rev. 408 64-bit"},
+        {(1u << 16) | 2u, (279u << 16) | 7u, L"Karvo Lumora 64-bit ver. 3.5.279.7 rev. 408 64-bit"},
+        {(3u << 16) | 5u, 0u, L"Karvo Lumora 64-bit ver. 3.5.0.0 rev. 408 64-bit"},
     };
     for (const Case& c : cases) EXPECT_EQ(AboutVersionLine(c.ms, c.ls), c.line);
 }

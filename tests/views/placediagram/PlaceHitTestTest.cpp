@@ -313,7 +313,10 @@ TEST_F(PlaceHitTest, SettingsTravelAsNamedProperties) {
     old.SnapStep = 3600;
     old.ShowWeekTasks = true;
     Image img2 = SaveImage(CVexoVersion::CurrentRevision, [&](CVexoArchive& ar) {
-        // What an older view wrote: the record without the two keys.
+        // What an older view wrote: the window's own fields, then the
+        // record without the two keys.
+        CPlaceDiag plain;
+        plain.CTimeScale::SerializeSettings(ar);
         chart->Data.Serialize(ar);
     });
     LoadImage(img2, [&](CVexoArchive& ar) { old.SerializeSettings(ar); });

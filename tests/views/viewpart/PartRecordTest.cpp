@@ -6,6 +6,10 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +21,15 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
+#include "model/calendars/Calendar.h"
 #include "views/almanac/Almanac.h"
 #include "views/budget/Budget.h"
+#include "views/form/Form.h"
+#include "views/graph/Graph.h"
+#include "views/matrix/Matrix.h"
+#include "views/matrix/Pict.h"
+#include "views/placediagram/PlaceDiag.h"
+#include "views/timetable/TimeTable.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttData.h"
@@ -46,6 +57,69 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 std::vector<uint8_t> PastGeometry(const std::vector<uint8_t>& record) {
     constexpr size_t kHead = 6 * 4;
     return record.size() > kHead ? std::vector<uint8_t>(record.begin() + kHead, record.end()) : record;
+}
+
+// The window fields every time view keeps from revision 408 on, each set
+// apart from its default (k tells the windows apart).
+void SetWindowFields(CTimeScale& w, int k, int calendarId) {
+    w.BackgroundFill.SetColor(0xFF102030u + static_cast<Argb>(k));
+    w.DateFormat.FormatIndex = 3;
+    w.DateFormat.Pattern = L"%d/%m " + std::to_wstring(k);
+    w.DateFormat.Separator = 2;
+    w.DateFormat.WeekdayPosition = 1;
+    w.DateFormat.TimePart = 2;
+    w.TimeNames.SetName = L"Site names " + std::to_wstring(k);
+    w.TimeNames.DayNames[0] = L"Mo" + std::to_wstring(k);
+    w.TimeNames.MonthNames[11] = L"Dec" + std::to_wstring(k);
+    w.TimeNames.AbbreviationLength = 2;
+    w.ScrollFlag = true;
+    w.LastPaintedStart = 1767225600 + k;
+    w.LastPaintedEnd = 1769904000 + k;
+    w.ProgressMeasure = 4;
+    w.ShownCalendarId = calendarId;
+}
+
+// The fields as SetWindowFields left them (kept) or as a new window has
+// them.
+void ExpectWindowFields(CTimeScale& w, int k, int calendarId, bool kept, CTimeScale& fresh) {
+    const Argb fill = kept ? 0xFF102030u + static_cast<Argb>(k) : fresh.BackgroundFill.Color2;
+    EXPECT_EQ(w.BackgroundFill.Color2, fill);
+    EXPECT_EQ(w.DateFormat.FormatIndex, kept ? 3 : fresh.DateFormat.FormatIndex);
+    EXPECT_EQ(w.DateFormat.Pattern, kept ? L"%d/%m " + std::to_wstring(k) : fresh.DateFormat.Pattern);
+    EXPECT_EQ(w.DateFormat.Separator, kept ? 2 : fresh.DateFormat.Separator);
+    EXPECT_EQ(w.DateFormat.WeekdayPosition, kept ? 1 : fresh.DateFormat.WeekdayPosition);
+    EXPECT_EQ(w.DateFormat.TimePart, kept ? 2 : fresh.DateFormat.TimePart);
+    EXPECT_EQ(w.TimeNames.SetName, kept ? L"Site names " + std::to_wstring(k) : fresh.TimeNames.SetName);
+    EXPECT_EQ(w.TimeNames.DayNames[0], kept ? L"Mo" + std::to_wstring(k) : fresh.TimeNames.DayNames[0]);
+    EXPECT_EQ(w.TimeNames.MonthNames[11], kept ? L"Dec" + std::to_wstring(k) : fresh.TimeNames.MonthNames[11]);
+    EXPECT_EQ(w.TimeNames.AbbreviationLength, kept ? 2 : fresh.TimeNames.AbbreviationLength);
+    EXPECT_EQ(w.ScrollFlag, kept ? true : fresh.ScrollFlag);
+    EXPECT_EQ(w.GetScrollFlags() & 1, kept ? 0 : fresh.GetScrollFlags() & 1);
+    EXPECT_EQ(w.LastPaintedStart, kept ? 1767225600 + k : fresh.LastPaintedStart);
+    EXPECT_EQ(w.LastPaintedEnd, kept ? 1769904000 + k : fresh.LastPaintedEnd);
+    EXPECT_EQ(w.ProgressMeasure, kept ? 4 : fresh.ProgressMeasure);
+    EXPECT_EQ(w.ShownCalendarId, kept ? calendarId : fresh.ShownCalendarId);
+}
+
+// One kind of time window: a new one of its class.
+struct WindowKind {
+    const char* name;
+    std::function<std::unique_ptr<CTimeScale>()> make;
+};
+
+const std::vector<WindowKind>& TimeWindowKinds() {
+    static const std::vector<WindowKind> kinds = {
+        {"chart", [] { return std::make_unique<CGANTT>(); }},
+        {"time table", [] { return std::make_unique<CTimeTable>(); }},
+        {"graph", [] { return std::make_unique<CGraph>(); }},
+        {"budget", [] { return std::make_unique<CBudget>(); }},
+        {"almanac", [] { return std::make_unique<CAlmanac>(); }},
+        {"form", [] { return std::make_unique<CVexoForm>(); }},
+        {"place diagram", [] { return std::make_unique<CPlaceDiag>(); }},
+        {"matrix", [] { return std::make_unique<CMatrix>(); }},
+        {"picture", [] { return std::make_unique<CPICT>(); }},
+    };
+    return kinds;
 }
 
 // The record of the document's first stored view, as the file holds it: the
@@ -204,6 +278,67 @@ TEST_F(PartRecord, TheBudgetsAndTheAlmanacsSettingsTravelWithTheDocument) {
     EXPECT_EQ(almanacAgain->Settings.PeriodUnit, 5);
     EXPECT_EQ(almanacAgain->Settings.Text.Color, 0xFF654321u);
     EXPECT_EQ(almanacAgain->SnapStep, 900);
+}
+
+// Every time window's own fields: written from revision 408 on into the 400
+// stream and read back whole; at 407 neither written nor read, so a window
+// reading such a record keeps its own and every stream is read to its end.
+TEST_F(PartRecord, EveryTimeWindowKeepsItsOwnFieldsFromRevision408AndReadsRevision407AsBefore) {
+    constexpr int kCalendar = 77;
+    for (const WindowKind& kind : TimeWindowKinds()) {
+        for (const int revision : {407, 408}) {
+            SCOPED_TRACE(std::string(kind.name) + " at " + std::to_string(revision));
+            std::unique_ptr<CTimeScale> source = kind.make();
+            SetWindowFields(*source, 5, kCalendar);
+            auto save = CVexoArchiveSet::ForSave(revision);
+            source->SerializeSettings(save->Main());
+            std::array<std::optional<std::vector<uint8_t>>, 7> streams;
+            for (int k = 0; k < 7; ++k) streams[static_cast<size_t>(k)] = save->Stream(k).Bytes();
+            std::unique_ptr<CTimeScale> read = kind.make();
+            std::unique_ptr<CTimeScale> fresh = kind.make();
+            auto load = CVexoArchiveSet::ForLoad(save->Main().Bytes(), streams, revision);
+            ASSERT_NO_THROW(read->SerializeSettings(load->Main()));
+            EXPECT_EQ(load->Main().Remaining(), 0u);
+            for (int k = 0; k < 7; ++k) EXPECT_EQ(load->Stream(k).Remaining(), 0u) << "stream " << k;
+            ExpectWindowFields(*read, 5, kCalendar, revision > 407, *fresh);
+        }
+    }
+}
+
+// The same fields of the windows a stored view shows come back when the
+// document is saved and opened again, the almanac's through its own stream.
+TEST_F(PartRecord, TheTimeWindowsOwnFieldsTravelWithTheDocument) {
+    Configure();
+    ASSERT_GT(doc.Calendars().GetSize(), 0);
+    const int calendar = doc.Calendars().GetCalendar(doc.Calendars().GetSize() - 1)->Id;
+    struct Case {
+        int part;
+        std::function<CTimeScale*(CVexoViewPart&)> window;
+    };
+    const Case cases[] = {
+        {0, [](CVexoViewPart& p) -> CTimeScale* { return p.GetGantt(); }},
+        {1, [](CVexoViewPart& p) -> CTimeScale* { return p.GetTimeTable(); }},
+        {2, [](CVexoViewPart& p) -> CTimeScale* { return p.GetBudget(); }},
+        {0, [](CVexoViewPart& p) -> CTimeScale* { return p.GetAlmanac(); }},
+        {1, [](CVexoViewPart& p) -> CTimeScale* { return p.GetForm(); }},
+        {0, [](CVexoViewPart& p) -> CTimeScale* { return p.GetGraph(); }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CTimeScale* w = cases[i].window(*view->GetViewPart(cases[i].part));
+        ASSERT_NE(w, nullptr) << i;
+        SetWindowFields(*w, static_cast<int>(i), calendar);
+    }
+    SaveOpenSave();
+    ASSERT_NE(StoredView(*again), nullptr);
+    auto* shown = new CVexoView;
+    ASSERT_TRUE(shown->Create(frame, again.get(), wxID_ANY, wxPoint(0, 0), wxSize(980, 560)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        CTimeScale* w = cases[i].window(*shown->GetViewPart(cases[i].part));
+        ASSERT_NE(w, nullptr);
+        CGANTT fresh;
+        ExpectWindowFields(*w, static_cast<int>(i), calendar, true, fresh);
+    }
 }
 
 TEST_F(PartRecord, TheCollapsedListIsWrittenInItsThirtyTwoBitForm) {

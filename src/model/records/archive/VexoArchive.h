@@ -28,7 +28,7 @@ class CVexoDocBase;
 // The version record at the head of every archive image of the program.
 class CVexoVersion : public CBaseData {
 public:
-    static constexpr int32_t CurrentRevision = 407;
+    static constexpr int32_t CurrentRevision = 408;
     static constexpr const wchar_t* kMarker = L"Vexo project management ver.";
 
     CVexoVersion();
@@ -38,7 +38,7 @@ public:
 
     int32_t GetRevision() const { return Revision; }
     void SetRevision(int32_t revision) { Revision = revision; }
-    // The record of the current program: compressed, 0.1, revision 407.
+    // The record of the current program: compressed, 0.1, revision 408.
     void SetCurrent();
     // "Vexo project management ver. %d.%03d:%03d" of major, minor, revision.
     std::wstring FormatText() const;
