@@ -97,6 +97,12 @@ void CMainFrame::SetupProjectCommands() {
     t.On(kSortChildren, [this] { OnOutlineOrder(true); }, editable);
     t.OnRange(33561, 33564, [this](int id) { OnSubTaskBarType(id); }, [taskTable](int, CCmdUI& ui) { taskTable(ui); });
     t.On(33801, [this] { OnSubTaskBarType(33801); }, taskTable);
+    // Buttons that only open their drop-downs: Task Type follows its items,
+    // Supplies the document, Predefined and Period are always open.
+    t.On(34517, [] {}, taskTable);
+    t.On(34695, [] {});
+    t.On(34525, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(34528, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(kCrewHalve, [this] { OnCrewFactor(0.5); }, taskTable);
     t.On(kCrewDouble, [this] { OnCrewFactor(2.0); }, taskTable);
     t.On(kSplitByStep, [this] { OnSplitByStep(); }, [this](CCmdUI& ui) {

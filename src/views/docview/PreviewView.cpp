@@ -649,7 +649,8 @@ bool CVexoPreviewView::ChoosePrintDate(bool start) {
 }
 
 bool CVexoPreviewView::IsRoutedCommand(int id) {
-    return id == IdDoubleSpan || id == IdHalveSpan || id == 33818 || id == 33819 || id == IdPageSetup;
+    return id == IdDoubleSpan || id == IdHalveSpan || id == 33818 || id == 33819 || id == IdPageSetup ||
+           id == kRibbonPageSetup;
 }
 
 bool CVexoPreviewView::RouteCommand(int id) {
@@ -658,7 +659,8 @@ bool CVexoPreviewView::RouteCommand(int id) {
         case IdHalveSpan: ScalePrintSpan(false); return true;
         case 33818: ChoosePrintDate(true); return true;
         case 33819: ChoosePrintDate(false); return true;
-        case IdPageSetup: PageSetup(); return true;
+        case IdPageSetup:
+        case kRibbonPageSetup: PageSetup(); return true;
         default: return false;
     }
 }

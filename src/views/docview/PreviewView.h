@@ -67,6 +67,8 @@ public:
         IdPosterAcross = 33976,
         IdPosterDown = 33977,
         IdPageSetup = 33885,
+        // The preview category's page set-up button: the bar's own dialog.
+        kRibbonPageSetup = 57605,
         IdCopy = 57634,
         IdDoubleSpan = 33259,
         IdPageNotes = 1077,

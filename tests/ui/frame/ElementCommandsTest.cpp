@@ -410,5 +410,29 @@ TEST_F(ElementCommands, ClearingProtectedDataTakesWhatTheSwitchesNameInOneStep) 
     doc->PasswordFlags = 0;
 }
 
+// The buttons that only open their drop-downs have their entries: Task Type
+// follows its items (a task table that takes edits), Supplies the document,
+// Predefined and Period are always enabled; a click on one changes nothing.
+TEST_F(ElementCommands, TheDropDownOnlyButtonsAreEnabledByTheirRuleAndChangeNothing) {
+    Choose(4, 4);
+    struct Case {
+        int id;
+        bool editable, readOnly;
+    } cases[] = {{34517, true, false}, {34695, true, false}, {34525, true, true}, {34528, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(frame->HasCommandHandler(c.id));
+        EXPECT_EQ(frame->CommandState(c.id).Enabled, c.editable);
+        doc->ReadOnly = true;
+        EXPECT_EQ(frame->CommandState(c.id).Enabled, c.readOnly);
+        doc->ReadOnly = false;
+        const size_t steps = Steps();
+        frame->OnCommand(c.id, 0);
+        EXPECT_EQ(Steps(), steps);
+    }
+    // The Task Type items themselves are what the button's rule follows.
+    EXPECT_EQ(frame->CommandState(34517).Enabled, frame->CommandState(33561).Enabled);
+}
+
 }  // namespace
 }  // namespace lumora::test
