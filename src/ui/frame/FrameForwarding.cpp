@@ -180,10 +180,18 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
                      styleState});
         r.push_back({33810, 33810, Fwd::Edit,
                      [](F& f, const Targets& t, int) { t.Edit->SetTextColour(F::ToArgb(f.TextButtonColor)); }, styleState});
-        for (int id : {33635, 33636}) r.push_back({id, id, Fwd::Edit, nullptr, nullptr});
+        // The bar and line styles of the current element, given to the
+        // chosen rows: the table's own row-style commands.
+        for (int id : {33635, 33636}) r.push_back({id, id, Fwd::Edit, table, tableState});
         // The current element's text style in the style editor.
         r.push_back({33026, 33026, Fwd::Edit, nullptr, nullptr});
-        r.push_back({33255, 33256, Fwd::ViewWindow, nullptr, nullptr});  // the chart's calendar times
+        // The shown calendar's working times, by the chart's own commands.
+        r.push_back({33255, 33256, Fwd::ViewWindow,
+                     [](F&, const Targets& t, int id) { t.ViewWindow->RunChartCommand(id); },
+                     [](F&, const Targets& t, int id, CCmdUI& ui) {
+                         ui.Enabled = false;
+                         if (t.ViewWindow) t.ViewWindow->UpdateChartCommand(id, ui);
+                     }});
         // --- The view's parts ---
         r.push_back({33109, 33109, Fwd::ActivePart,
                      [](F&, const Targets& t, int) {

@@ -364,12 +364,12 @@ TEST_F(ForwardedCommands, TheTaskPoolFormOfTheCellMenuOpensThePoolOfTheRow) {
     SetElementDialogs(before);
 }
 
-TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
+TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndTheStyleAndCalendarIdsFollowTheirTargets) {
     ChooseThree();
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {33635, 33026}) {
+    for (int id : {33026}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);
@@ -383,6 +383,17 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndDoesNothing) {
     for (int id : {32825, 34478}) {
         EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end()) << id;
         EXPECT_TRUE(frame->CommandState(id).Enabled) << id;
+    }
+    // Bar and line styles go to the table's row-style commands, the
+    // calendar times to the chart's: each takes its target's state, and a
+    // read-only document disables it.
+    for (int id : {33635, 33636, 33255, 33256}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
+        EXPECT_TRUE(frame->CommandState(id).Enabled);
+        doc->ReadOnly = true;
+        EXPECT_FALSE(frame->CommandState(id).Enabled);
+        doc->ReadOnly = false;
     }
 }
 
