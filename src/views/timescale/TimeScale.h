@@ -585,6 +585,8 @@ private:
     // The context point's day: exception days, milestones, note areas.
     void EditContextDay(int id);
     void EditShownCalendarTimes();
+    // 33919: the hovered milestone in the properties pane.
+    void ShowHoveredMilestoneProperties();
     CCommandTable m_commands;
     bool m_commandsBuilt = false;
     std::unique_ptr<CEditCommit> m_edgeCommit;

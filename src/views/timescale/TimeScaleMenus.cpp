@@ -30,6 +30,8 @@
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/grid/GridHosts.h"
+#include "views/grid/GridTable.h"
 #include "views/grid/Month.h"
 #include "views/timescale/ChartMenuPrompts.h"
 #include "views/timescale/NoteEntries.h"
@@ -454,6 +456,17 @@ CMenuNode CTimeScale::BuildTimeRangeMenu() {
     return menu;
 }
 
+namespace {
+// s, s + a day, ... up to f; s alone when f is not set.
+void ForEachRangeDay(TimeValue s, TimeValue f, const std::function<void(TimeValue)>& each) {
+    if (f <= 0) {
+        each(s);
+        return;
+    }
+    for (TimeValue t = s; t <= f; t += kDay) each(t);
+}
+}  // namespace
+
 void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
     IViewHost* view = GetView();
@@ -550,6 +563,30 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
             doc->RemoveMilestoneSpan(sd, fd);
             step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
             return;
+        case 34117: {
+            if (!cal) return;
+            CFill fill = Options().HolidayFill;
+            if (!AskStyle(fill)) return;
+            fill.DeleteBrush();
+            step.Object(cal);
+            ForEachRangeDay(s, f, [&](TimeValue t) {
+                if (const int i = cal->FindException(t); i >= 0) cal->GetException(i).Fill = fill;
+            });
+            break;
+        }
+        case 34118: {
+            CFill fill = Options().VerticalAreaFill;
+            if (!AskStyle(fill)) return;
+            fill.DeleteBrush();
+            step.Collection(&doc->Milestones());
+            ForEachRangeDay(s, f, [&](TimeValue t) {
+                if (const int i = doc->FindMilestoneAt(t); i >= 0)
+                    if (auto* m = dynamic_cast<CHoliday*>(doc->Milestones().GetAt(i))) m->Fill = fill;
+            });
+            step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
+            Redraw();
+            return;
+        }
         case 34770: {
             if (!cal) return;
             // The dialog works on a copy holding the new exception; only OK
@@ -668,6 +705,7 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     t.On(33918, [this] { EditContextDay(33918); }, editable);
     t.On(33922, [this] { EditContextDay(33922); }, editable);
     t.On(33921, [this] { EditContextDay(33921); }, editable);
+    t.On(33919, [this] { ShowHoveredMilestoneProperties(); });
     t.On(33255, [this] { EditShownCalendarTimes(); }, editable);
     t.On(33256, [this] { EditShownCalendarTimes(); }, editable);
     t.On(33942, [this] {
@@ -770,6 +808,16 @@ void CTimeScale::EditContextDay(int id) {
         default: return;
     }
     Redraw();
+}
+
+void CTimeScale::ShowHoveredMilestoneProperties() {
+    const std::vector<CHoliday*> milestones = CollectMilestones();
+    if (HoveredMilestone < 0 || HoveredMilestone >= static_cast<int>(milestones.size())) return;
+    IGridFrame* frame = GetGridFrame();
+    if (!frame) return;
+    frame->MakeDocumentCurrent(GetDocument() ? GetDocument() : GetViewDocument());
+    frame->ResetSelection();
+    frame->FillPropertyList(milestones[static_cast<size_t>(HoveredMilestone)], dynamic_cast<CGridTable*>(Table), true, 0);
 }
 
 void CTimeScale::EditShownCalendarTimes() {

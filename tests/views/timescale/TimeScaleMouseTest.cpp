@@ -13,6 +13,7 @@
 #include "model/calendars/Holiday.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/gui/KeyboardState.h"
+#include "views/grid/GridHosts.h"
 #include "views/grid/Month.h"
 #include "views/timescale/ChartFixture.h"
 
@@ -414,6 +415,82 @@ TEST_F(TimeScaleMouse, ADoubleClickOnAnExceptionEditsItAloneInOneStep) {
     chart->OnMouseMove(0, {away, y});
     chart->OnLButtonDblClk(L, {away, y});
     EXPECT_EQ(chosen, -2);
+}
+
+// Exception fill and milestone fill: the fill the dialog gives goes to each
+// exception (milestone) found on a day of the range, one step; Cancel
+// changes nothing.
+TEST_F(TimeScaleMouse, TheRangesFillCommandsColourItsExceptionsAndMilestonesInOneStep) {
+    calendar->AddException(At(2024, 3, 12), At(2024, 3, 12), L"inside");
+    calendar->AddException(At(2024, 3, 20), At(2024, 3, 20), L"outside");
+    doc.AddMilestoneSpan(At(2024, 3, 13), At(2024, 3, 13));
+    doc.AddMilestoneSpan(At(2024, 3, 25), At(2024, 3, 25));
+    doc.UndoStack.clear();
+    doc.UndoPosition = -1;
+    CFill red;
+    red.SetColor(0xFFCC2020u);
+    bool ok = false;
+    int asked = 0;
+    CTimeScale::SetStyleQuestion([&](CDrawing& style) {
+        ++asked;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) fill->SetColor(0xFFCC2020u);
+        return ok;
+    });
+    auto exceptionFill = [&](TimeValue t) { return calendar->GetException(calendar->FindException(t)).Fill.Color2; };
+    auto milestoneFill = [&](TimeValue t) {
+        auto* m = dynamic_cast<CHoliday*>(doc.Milestones().GetAt(doc.FindMilestoneAt(t)));
+        return m ? m->Fill.Color2 : 0u;
+    };
+    const Argb inside = exceptionFill(At(2024, 3, 12)), outside = exceptionFill(At(2024, 3, 20));
+    const Argb milestone = milestoneFill(At(2024, 3, 13)), later = milestoneFill(At(2024, 3, 25));
+    ASSERT_NE(inside, red.Color2);
+    ASSERT_NE(milestone, red.Color2);
+    for (int id : {34117, 34118}) chart->RunTimeRangeCommand(id, At(2024, 3, 11), At(2024, 3, 14));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(doc.UndoStack.empty()) << "Cancel";
+    EXPECT_EQ(exceptionFill(At(2024, 3, 12)), inside);
+    ok = true;
+    chart->RunTimeRangeCommand(34117, At(2024, 3, 11), At(2024, 3, 14));
+    EXPECT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(exceptionFill(At(2024, 3, 12)), red.Color2);
+    EXPECT_EQ(exceptionFill(At(2024, 3, 20)), outside);
+    chart->RunTimeRangeCommand(34118, At(2024, 3, 11), At(2024, 3, 14));
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    EXPECT_EQ(milestoneFill(At(2024, 3, 13)), red.Color2);
+    EXPECT_EQ(milestoneFill(At(2024, 3, 25)), later);
+    doc.Undo(2);
+    EXPECT_EQ(exceptionFill(At(2024, 3, 12)), inside);
+    EXPECT_EQ(milestoneFill(At(2024, 3, 13)), milestone);
+    CTimeScale::SetStyleQuestion(nullptr);
+}
+
+// Milestone properties: the hovered milestone goes to the properties pane
+// (reset first); with none hovered nothing is shown.
+TEST_F(TimeScaleMouse, MilestonePropertiesShowsTheHoveredMilestoneInThePane) {
+    struct Pane : IGridFrame {
+        void ShowSelectionSummary(const std::wstring&, const std::wstring&, const std::wstring*) override {}
+        void ShowCellValue(const std::wstring&) override {}
+        void ResetPropertyList() override {}
+        void ResetSelection() override { calls += "reset "; }
+        void FillPropertyList(CBaseData* element, CGridTable*, bool, uint32_t) override {
+            calls += "fill ";
+            shown = element;
+        }
+        std::string calls;
+        CBaseData* shown = nullptr;
+    } pane;
+    IGridFrame* before = GetGridFrame();
+    SetGridFrame(&pane);
+    doc.AddMilestoneSpan(At(2024, 3, 13), At(2024, 3, 13));
+    doc.AddMilestoneSpan(At(2024, 3, 25), At(2024, 3, 25));
+    chart->HoveredMilestone = -1;
+    EXPECT_TRUE(chart->RunChartCommand(33919));
+    EXPECT_EQ(pane.calls, "");
+    chart->HoveredMilestone = 1;
+    EXPECT_TRUE(chart->RunChartCommand(33919));
+    EXPECT_EQ(pane.calls, "reset fill ");
+    EXPECT_EQ(pane.shown, doc.Milestones().GetAt(1));
+    SetGridFrame(before);
 }
 
 TEST_F(TimeScaleMouse, AReadOnlyDocumentIgnoresEveryDragAndMenuEdit) {
