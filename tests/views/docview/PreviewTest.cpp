@@ -431,6 +431,9 @@ TEST_F(PreviewWindow, DraggedPageLinesAreOneViewStepEach) {
 }
 
 TEST_F(PreviewWindow, ThePageSetUpTakesPaperOrientationAndMarginsInOneStep) {
+    // The bar's button and the ribbon's Print Setup both reach the page set-up.
+    for (int id : {static_cast<int>(CVexoPreviewView::IdPageSetup), static_cast<int>(CVexoPreviewView::kRibbonPageSetup)})
+        EXPECT_TRUE(CVexoPreviewView::IsRoutedCommand(id)) << id;
     struct Case {
         float units;
         int mm;
