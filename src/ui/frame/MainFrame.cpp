@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 
 #include "views/ViewGlobals.h"
+#include "views/docview/ViewMenu.h"
 #include "views/RecentFilters.h"
 #include "views/PlaceReplication.h"
 #include "views/timescale/TimeScale.h"
@@ -194,7 +195,6 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
         CVexoDoc* doc = GetActiveDocument();
         return doc ? (redo ? doc->RedoCaptions() : doc->UndoCaptions()) : std::vector<std::wstring>();
     };
-    m_ribbon->UndoSteps = [this](bool redo, int steps) { UndoSteps(redo, steps); };
     m_host.SetSplashStatus(L"Creating statusbar...");
     m_statusBar = new CVexoStatusBar(this, m_host.UserLevelName());
 
@@ -341,6 +341,7 @@ CMainFrame::~CMainFrame() {
     if (RibbonAccessOwner() == this) {
         RibbonAccessOwner() = nullptr;
         SetRibbonControlAccess({});
+        SetViewFrameHooks({});
     }
     Hooks.FillPropertyList = nullptr;
     m_resizeTimer.Stop();
@@ -1803,13 +1804,6 @@ CCmdUI CMainFrame::CommandState(int id) {
     return ui;
 }
 
-void CMainFrame::UndoSteps(bool redo, int steps) {
-    for (int k = 0; k < steps; ++k) {
-        const CCmdUI ui = CommandState(redo ? Cmd::EditRedo : Cmd::EditUndo);
-        if (!ui.Enabled || !OnCommand(redo ? Cmd::EditRedo : Cmd::EditUndo, 0)) break;
-    }
-}
-
 // The views reach the ribbon's view controls of the active frame.
 CMainFrame*& CMainFrame::RibbonAccessOwner() {
     static CMainFrame* owner = nullptr;
@@ -1834,6 +1828,12 @@ void CMainFrame::InstallRibbonControlAccess() {
             return true;
         },
         [this](wxWindow* window) { m_viewControlWindow = window; }});
+    // The view's undo takes the steps the ribbon's lists chose.
+    SetViewFrameHooks(ViewFrameHooks{[this](bool redo) { return m_ribbon ? m_ribbon->TakeUndoCount(redo) : -1; }});
+}
+
+void CMainFrame::UndoSteps(bool redo, int steps) {
+    if (m_ribbon) m_ribbon->ChooseUndoSteps(redo, steps);
 }
 
 bool CMainFrame::IsViewControl(int id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004 || id == 7100; }

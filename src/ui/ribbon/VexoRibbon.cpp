@@ -739,7 +739,7 @@ void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
         wxMenu menu;
         for (size_t k = 0; k < captions.size() && k < 30; ++k) menu.Append(kMenuFirst + static_cast<int>(k), Wx(captions[k]));
         const int chosen = bar->GetPopupMenuSelectionFromUser(menu, wxPoint(r.x, r.GetBottom()));
-        if (chosen >= kMenuFirst && UndoSteps) UndoSteps(redo, chosen - kMenuFirst + 1);
+        if (chosen >= kMenuFirst) ChooseUndoSteps(redo, chosen - kMenuFirst + 1);
         return;
     }
     if (item->Color) {
@@ -751,6 +751,19 @@ void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
         return;
     }
     ShowItemMenu(*item, bar, wxPoint(r.x, r.GetBottom()));
+}
+
+void CVexoRibbon::ChooseUndoSteps(bool redo, int steps) {
+    m_undoCount[redo ? 1 : 0] = std::max(1, steps);
+    if (Command) Command(redo ? Cmd::EditRedo : Cmd::EditUndo);
+    // A command nobody took leaves no count for the next click.
+    m_undoCount[redo ? 1 : 0] = 1;
+}
+
+int CVexoRibbon::TakeUndoCount(bool redo) {
+    const int count = m_undoCount[redo ? 1 : 0];
+    m_undoCount[0] = m_undoCount[1] = 1;
+    return count;
 }
 
 void CVexoRibbon::OnUpdate(wxUpdateUIEvent& event) {

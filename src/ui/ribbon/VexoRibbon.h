@@ -35,6 +35,8 @@ class CMainFrame;
 class CVexoRibbonEdit;
 
 class CVexoRibbon : public wxRibbonBar {
+    int m_undoCount[2] = {1, 1};
+
 public:
     CVexoRibbon(wxWindow* parent, int id);
     ~CVexoRibbon() override;
@@ -51,7 +53,12 @@ public:
     std::function<void(int id)> Command;
     std::function<CCmdUI(int id)> State;
     std::function<std::vector<std::wstring>(bool redo)> UndoList;
-    std::function<void(bool redo, int steps)> UndoSteps;
+    // The undo (redo) button's list: choosing its k-th caption gives the
+    // button a count of k steps and sends the button's command once; the
+    // command takes the count, which goes back to one step.
+    void ChooseUndoSteps(bool redo, int steps);
+    int UndoCount(bool redo) const { return m_undoCount[redo ? 1 : 0]; }
+    int TakeUndoCount(bool redo);
 
     // Builds the whole ribbon from a layout, with the quick-access strip's
     // commands.

@@ -29,6 +29,7 @@
 #include "views/docview/NoteEdit.h"
 #include "views/docview/PreviewView.h"
 #include "views/docview/TimeDialogs.h"
+#include "views/docview/ViewMenu.h"
 #include "views/ValueQuestions.h"
 #include "views/gantt/Gantt.h"
 #include "views/grid/CellEdit.h"
@@ -1025,8 +1026,11 @@ void CVexoView::BuildViewCommands() {
         if (grid && grid->EditorOpen) ui.Enabled = true;
         else ui.Enabled = m_doc && !m_doc->ReadOnly && (redo ? m_doc->CanRedo() : m_doc->CanUndo());
     };
-    t.On(Cmd::EditUndo, [this] { EditUndo(false); }, [undoState](CCmdUI& ui) { undoState(false, ui); });
-    t.On(Cmd::EditRedo, [this] { EditUndo(true); }, [undoState](CCmdUI& ui) { undoState(true, ui); });
+    // The steps the ribbon's list chose go back in one batch, one refresh.
+    t.On(Cmd::EditUndo, [this] { EditUndo(false, TakeRibbonUndoCount(false)); },
+         [undoState](CCmdUI& ui) { undoState(false, ui); });
+    t.On(Cmd::EditRedo, [this] { EditUndo(true, TakeRibbonUndoCount(true)); },
+         [undoState](CCmdUI& ui) { undoState(true, ui); });
     auto printState = [this](CCmdUI& ui) { ui.Enabled = !Printing; };
     t.On(Cmd::FilePrint, [this] { OnFilePrint(false); }, printState);
     t.On(Cmd::FilePrintDirect, [this] { OnFilePrint(true); }, printState);

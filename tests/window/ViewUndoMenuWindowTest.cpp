@@ -1,0 +1,81 @@
+// The document view's undo list, worked in the real program (see
+// WindowHarness.h): the undo button's list takes back the steps it names in
+// one go, judged by the saved file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kNameField = 14;
+
+int ColumnX(const PartInfo& part, int field) {
+    for (const Column& c : part.columns)
+        if (c.field == field) return c.x + c.w / 2;
+    return -1;
+}
+
+TEST(ViewUndoMenuWindow, TheUndoListsThirdCaptionTakesBackThreeRenamesAndTheNextClickOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "undo-list");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const int nameX = ColumnX(lumora.Part(0), kNameField);
+    ASSERT_GT(nameX, 0);
+    const std::vector<std::wstring> names = {L"Formwork A1", L"Concrete A1", L"Formwork A2"};
+    for (size_t k = 0; k < names.size(); ++k) {
+        lumora.Click({nameX, lumora.RowOf(names[k]).MidY()});
+        lumora.Type("Renamed " + std::to_string(k + 1));
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + static_cast<int>(k) + 1; })) << k;
+    }
+
+    // The list under the button's arrow: the newest step first; its third
+    // caption undoes the three renames.
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    const RibbonElement undo = lumora.RibbonButton(57643);
+    ASSERT_TRUE(undo.enabled);
+    lumora.Click({undo.rect.Right() - 4, undo.rect.Bottom() - 4});
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the undo list";
+    lumora.Screenshot("undo-list-open");
+    for (int k = 0; k < 3; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; })) << "three steps back";
+    EXPECT_EQ(lumora.State().redo, 3);
+    lumora.Screenshot("undo-list-three-back");
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        for (size_t k = 0; k < names.size(); ++k) {
+            EXPECT_TRUE(TaskNamed(*doc, names[k])) << ToUtf8(names[k]);
+            EXPECT_FALSE(TaskNamed(*doc, L"Renamed " + std::to_wstring(k + 1)));
+        }
+    }
+
+    // The list's count is spent: a click on Redo itself redoes one step.
+    const RibbonElement redo = lumora.RibbonButton(57644);
+    ASSERT_TRUE(redo.enabled);
+    lumora.Click({redo.rect.x + 8, redo.rect.y + redo.rect.h / 3});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }));
+    EXPECT_EQ(lumora.State().redo, 2);
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(TaskNamed(*doc, L"Renamed 1"));
+        EXPECT_TRUE(TaskNamed(*doc, names[1]));
+    }
+    lumora.Kill();
+}
+
+}  // namespace
+}  // namespace lumora::test::window
