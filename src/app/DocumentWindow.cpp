@@ -55,7 +55,7 @@ public:
             ui.Checked = Preview->ControlChecked(id);
             return true;
         }
-        if (UpdateViewCommand(id, ui.Enabled)) return true;
+        if (ViewCommands().OnUpdateCommand(id, ui)) return true;
         CVexoViewPart* part = GetActiveViewPart();
         return part && part->UpdatePartCommand(id, ui.Enabled, ui.Checked);
     }

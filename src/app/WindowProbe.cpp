@@ -53,6 +53,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "model/options/VexoData.h"
+#include "views/PopupMenus.h"
 #include "views/timescale/TimeScaleData.h"
 #include "document/RecentFileList.h"
 #include "ui/frame/MainFrame.h"
@@ -273,9 +274,13 @@ public:
             // An item left is told too, without an id (Left out of a submenu).
             ++Highlights;
             if (event.GetId() != wxID_NONE) {
-                Item = event.GetId();
-                const wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
-                const wxMenuItem* item = menu ? menu->FindItem(Item) : nullptr;
+                wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+                const wxMenuItem* item = menu ? menu->FindItem(event.GetId()) : nullptr;
+                // Commands past the window ids stand in the menu under lent
+                // ids: the command is told.
+                wxMenu* top = menu;
+                while (top && top->GetParent()) top = top->GetParent();
+                Item = top ? MenuCommand(*top, event.GetId()) : event.GetId();
                 Submenu = item && item->IsSubMenu();
                 InSubmenu = item && item->GetMenu() && item->GetMenu()->GetParent();
             }

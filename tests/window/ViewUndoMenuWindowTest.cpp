@@ -1,15 +1,18 @@
-// The document view's undo list, worked in the real program (see
-// WindowHarness.h): the undo button's list takes back the steps it names in
-// one go, judged by the saved file.
+// The document view's undo list and its own menu, worked in the real
+// program (see WindowHarness.h): the undo button's list takes back the steps
+// it names in one go, and the menu between the parts switches the note rows
+// as one step each, judged by the saved file.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "views/docview/VexoView.h"
 
 namespace lumora::test::window {
 namespace {
@@ -20,6 +23,16 @@ int ColumnX(const PartInfo& part, int field) {
     for (const Column& c : part.columns)
         if (c.field == field) return c.x + c.w / 2;
     return -1;
+}
+
+// Moves the open menu's highlight by Down until it stands on `command`;
+// false when a round of `limit` keys does not reach it.
+bool HighlightMenuItem(Program& lumora, int command, int limit = 16) {
+    for (int k = 0; k < limit; ++k) {
+        if (!MenuKey(lumora, "Down")) return false;
+        if (lumora.Menus().item == command) return true;
+    }
+    return false;
 }
 
 TEST(ViewUndoMenuWindow, TheUndoListsThirdCaptionTakesBackThreeRenamesAndTheNextClickOneStep) {
@@ -74,6 +87,50 @@ TEST(ViewUndoMenuWindow, TheUndoListsThirdCaptionTakesBackThreeRenamesAndTheNext
         EXPECT_TRUE(TaskNamed(*doc, L"Renamed 1"));
         EXPECT_TRUE(TaskNamed(*doc, names[1]));
     }
+    lumora.Kill();
+}
+
+// The saved view's switches of its note rows.
+std::pair<bool, bool> SavedNoteRows(const fs::path& file) {
+    auto doc = ReadDocument(file);
+    if (!doc || doc->Views.empty()) return {false, false};
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    return view ? std::pair{view->ShowHeaderNotes, view->ShowFooterNotes} : std::pair{false, false};
+}
+
+TEST(ViewUndoMenuWindow, TheMenuBetweenThePartsSwitchesTheHeaderRowOnAsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "view-menu-notes");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_EQ(SavedNoteRows(file), (std::pair{false, false}));
+    const int steps = lumora.State().undo;
+    const PartInfo before = lumora.Part(0);
+
+    // A right click in the gap above the first part: the view's menu.
+    const Point gap{before.rect.x + 200, before.rect.y - 3};
+    lumora.Click(gap, 3);
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the view's menu";
+    lumora.Screenshot("view-menu-open");
+    ASSERT_TRUE(HighlightMenuItem(lumora, 33649)) << "Header Notes in the menu";
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rect.y > before.rect.y + 20; })) << "the part moves below the row";
+    lumora.Screenshot("view-menu-header-row");
+    // The row's three notes stand where the part was.
+    int notes = 0;
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.cls.find("NoteEdit") != std::string::npos && w.rect.y < lumora.Part(0).rect.y && w.rect.w > 100) ++notes;
+    EXPECT_EQ(notes, 3) << "the header's notes";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedNoteRows(file), (std::pair{true, false}));
+
+    // The menu shows the row checked; Ctrl+Z takes it back.
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rect.y == before.rect.y; })) << "the part back at the top";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedNoteRows(file), (std::pair{false, false}));
     lumora.Kill();
 }
 

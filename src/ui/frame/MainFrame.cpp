@@ -1828,8 +1828,16 @@ void CMainFrame::InstallRibbonControlAccess() {
             return true;
         },
         [this](wxWindow* window) { m_viewControlWindow = window; }});
-    // The view's undo takes the steps the ribbon's lists chose.
-    SetViewFrameHooks(ViewFrameHooks{[this](bool redo) { return m_ribbon ? m_ribbon->TakeUndoCount(redo) : -1; }});
+    // The view's own menu runs and shows the frame's commands; its undo
+    // takes the steps the ribbon's lists chose.
+    SetViewFrameHooks(ViewFrameHooks{
+        [this](int id) { return OnCommand(id, 0); },
+        [this](int id, CCmdUI& ui) {
+            if (!HasCommandHandler(id)) return false;
+            ui = CommandState(id);
+            return true;
+        },
+        [this](bool redo) { return m_ribbon ? m_ribbon->TakeUndoCount(redo) : -1; }});
 }
 
 void CMainFrame::UndoSteps(bool redo, int steps) {

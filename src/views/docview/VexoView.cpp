@@ -143,6 +143,7 @@ bool CVexoView::Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id, const wxP
     Bind(wxEVT_LEFT_DOWN, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_UP, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoView::OnMouse, this);
+    Bind(wxEVT_RIGHT_UP, &CVexoView::OnMouse, this);
     Bind(wxEVT_SHOW, &CVexoView::OnShow, this);
     Bind(wxEVT_CHAR_HOOK, &CVexoView::OnCharHook, this);
     Bind(wxEVT_MOUSEWHEEL, &CVexoView::OnWheel, this);
@@ -198,9 +199,9 @@ void CVexoView::RecalcLayout(float ratio) {
     PositionNotes(client.x, client.y);
     const float scale = GetScreenScaleFactor();
     int top = kPartGap;
-    if (ShowHeaderNotes) top = HeaderHeight + kPartGap;
+    if (HeaderRowShown(*this)) top = HeaderHeight + kPartGap;
     int bottom = client.y;
-    if (ShowFooterNotes) bottom = client.y - FooterHeight;
+    if (FooterRowShown(*this)) bottom = client.y - FooterHeight;
     if (ViewPartCount == kMaxParts) {
         top = 0;
         bottom += kPartGap;
@@ -400,7 +401,7 @@ void CVexoView::ResetLayout() {
 // --- Dividers ---
 
 int CVexoView::DividerAt(int y) const {
-    int bottom = ShowHeaderNotes ? HeaderHeight : 0;
+    int bottom = HeaderRowShown(*this) ? HeaderHeight : 0;
     for (int i = 0; i < ViewPartCount; ++i) {
         bottom += PartHeight[static_cast<size_t>(i)];
         if (std::abs(bottom - y) <= kPartGap) return i;
@@ -514,6 +515,9 @@ void CVexoView::OnDocumentChanged() {
 }
 
 void CVexoView::ApplySettingsToViewParts() {
+    // The note rows follow the options' switch.
+    LayoutDirty = true;
+    if (GetHandle()) RecalcLayout(1.0f);
     for (int i = 0; i < ViewPartCount; ++i) {
         CVexoViewPart* part = m_parts[static_cast<size_t>(i)];
         if (!part->GetHandle()) continue;
@@ -805,6 +809,10 @@ void CVexoView::OnMouse(wxMouseEvent& event) {
     if (event.LeftUp()) {
         if (HasCapture()) ReleaseMouse();
         EndDividerDrag();
+        return;
+    }
+    if (event.RightUp()) {
+        ShowViewMenu(*this, p);
         return;
     }
     if (event.Dragging() && DividerDragPart >= 0) {

@@ -18,6 +18,7 @@
 #include "views/docview/NoteEdit.h"
 #include "views/docview/TaskMoves.h"
 #include "views/docview/VexoView.h"
+#include "views/docview/ViewMenu.h"
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
@@ -31,6 +32,7 @@ constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
 constexpr int kCopyViewPicture = 32825, kSaveViewPicture = 34478;
 constexpr int kLevelFirst = 32868, kLevelLast = 32872;
 constexpr int kNoteRowGrows = 33678, kNoteRowShrinks = 33679;
+constexpr int kHeaderRow = 33649, kFooterRow = 33650;
 
 // A window of the program that edits text on its own (a cell editor, a
 // note, a box of a bar).
@@ -155,6 +157,13 @@ void CVexoView::BuildEditCommands() {
     // Text formats: the focused note's.
     for (int id : {NoteFormat::Bold, NoteFormat::Italic, NoteFormat::Underline, NoteFormat::Larger, NoteFormat::Smaller})
         t.OnRange(id, id, [this](int command) { FormatFocusedNote(command); });
+    // The note rows: checked while the row shows on screen.
+    auto noteRow = [this](bool header, CCmdUI& ui) {
+        ui.Enabled = m_doc && !Preview;
+        ui.Checked = header ? HeaderRowShown(*this) : FooterRowShown(*this);
+    };
+    t.On(kHeaderRow, [this] { ToggleNoteRow(*this, true); }, [noteRow](CCmdUI& ui) { noteRow(true, ui); });
+    t.On(kFooterRow, [this] { ToggleNoteRow(*this, false); }, [noteRow](CCmdUI& ui) { noteRow(false, ui); });
     t.On(kNoteRowGrows, [this] { ChangeNoteRow(10); }, [this](CCmdUI& ui) { ui.Enabled = FocusedNote != nullptr; });
     t.On(kNoteRowShrinks, [this] { ChangeNoteRow(-10); }, [this](CCmdUI& ui) { ui.Enabled = FocusedNote != nullptr; });
     t.On(Cmd::FilePrintPreview, [this] {

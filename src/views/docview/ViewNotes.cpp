@@ -7,6 +7,7 @@
 #include "model/records/EditCommit.h"
 #include "views/docview/NoteEdit.h"
 #include "views/docview/VexoView.h"
+#include "views/docview/ViewMenu.h"
 
 namespace lumora {
 
@@ -51,7 +52,7 @@ void CVexoView::PositionNotes(int width, int height) {
         CNoteEdit* note = Notes[static_cast<size_t>(i)];
         if (!note) continue;
         const bool header = i < 3;
-        const bool shown = header ? ShowHeaderNotes : ShowFooterNotes;
+        const bool shown = header ? HeaderRowShown(*this) : FooterRowShown(*this);
         const int column = i % 3;
         if (!shown) {
             note->SetSize(0, 0, 0, 0);
