@@ -107,6 +107,10 @@ const std::vector<SettingSpec>& Rows() {
          true},
         {L"PDFSharpness", K::Int, 4, nullptr, [](CVexoApp& a) { return Ptr(a.Data().PDFSharpness); }, nullptr, nullptr,
          true},
+        // The preview's Page notes: kept from one run to the next.
+        {L"PrintPageNotes", K::Custom, 0, nullptr, nullptr,
+         [](CVexoApp& a, const SettingSpec& r) { SetPrintPageNotes(a.Profile().GetInt(r.Name, 1) != 0); },
+         [](CVexoApp& a, const SettingSpec& r) { a.Profile().WriteInt(r.Name, PrintPageNotes() ? 1 : 0); }, true},
         {L"EnableGridFieldState", K::Flag, 0, nullptr, [](CVexoApp& a) { return Ptr(a.m_bEnableGridFieldState); },
          nullptr, nullptr, false},
         {L"EnableMRUForQumo", K::Flag, 0, nullptr, [](CVexoApp& a) { return Ptr(a.m_bEnableMRUForQumo); }, nullptr,
@@ -310,6 +314,7 @@ const std::vector<const wchar_t*>& ExitWriteOrder() {
         L"TaskDlgField",   L"GridZoom",        L"RestartId",
         L"AutoSaveInterval", L"AutoSaveOn",    L"PDFSharpness",
         L"ShowResPcs",     L"DisableUndo",     L"Brinta ASCII",
+        L"PrintPageNotes",
     };
     return order;
 }

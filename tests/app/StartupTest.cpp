@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/SettingsCatalogue.h"
+#include "views/docview/PageExport.h"
 #include "erp/ServiceConnection.h"
 #include "model/schedule/project/Project.h"
 #include "platform/FileSecretStore.h"
@@ -197,7 +198,8 @@ TEST(Settings, TheExitWritesEveryValueInItsOrder) {
         L"QumoUseWinLogin", L"QumoProxyServer", L"QumoProxyLogin", L"QumoProxyPasswordEncrypt", L"QumoProxyPassword",
         L"QumoProxyPort", L"QumoUseProxy", L"MirvoCompany", L"MirvoLogin", L"MirvoPasswordEncrypt", L"ElementName",
         L"ElementInfo", L"ElementTabs", L"ResDlgField", L"TaskDlgField", L"GridZoom", L"RestartId",
-        L"AutoSaveInterval", L"AutoSaveOn", L"PDFSharpness", L"ShowResPcs", L"DisableUndo", L"Brinta ASCII"};
+        L"AutoSaveInterval", L"AutoSaveOn", L"PDFSharpness", L"ShowResPcs", L"DisableUndo", L"Brinta ASCII",
+        L"PrintPageNotes"};
     std::vector<std::wstring> written;
     for (const auto& w : a.profile.Writes) written.push_back(w.Name);
     EXPECT_EQ(written, expected);
@@ -329,6 +331,30 @@ TEST(Settings, ValuesWithRulesOfTheirOwn) {
     EXPECT_EQ(profile.TextOr(L"RestartId", L"?"), L"");
 }
 
+
+// The preview's Page notes switch is read at the start (on when never
+// stored) and written back at the exit as the run left it.
+TEST(Settings, ThePageNotesSwitchIsKeptFromOneRunToTheNext) {
+    struct Case {
+        int stored;  // -1: never stored
+        bool read;
+        bool flipped;
+        int written;
+    };
+    const Case cases[] = {{-1, true, false, 1}, {0, false, false, 0}, {1, true, true, 0}, {0, false, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << (c.flipped ? " flipped" : ""));
+        StubApp a;
+        if (c.stored >= 0) a.profile.SetInt(L"PrintPageNotes", c.stored);
+        SetPrintPageNotes(!c.read);
+        ASSERT_TRUE(a.app->InitInstance());
+        EXPECT_EQ(PrintPageNotes(), c.read);
+        if (c.flipped) SetPrintPageNotes(!PrintPageNotes());
+        a.app->ExitInstance();
+        EXPECT_EQ(a.profile.IntOr(L"PrintPageNotes", -1), c.written);
+    }
+    SetPrintPageNotes(true);
+}
 
 // How many times the restart notice of a new user level was shown.
 int LevelNotices(const ScriptedMessageHost& messages) {
