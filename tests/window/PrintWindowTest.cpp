@@ -1,7 +1,13 @@
 // Printing in the real program: Ctrl+P opens the desktop's print dialog;
 // its Print to File printer writes the pages of the view as a PDF, which
-// poppler's tools count and draw.
+// poppler's tools count and draw. A print queue of the test's own takes a
+// job of the command line into a file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -302,6 +308,150 @@ TEST(PrintWindow, ThePreviewThePdfThePictureAndThePrintJobHoldTheSamePages) {
     lumora.Kill();
 }
 
+// A print system of the test's own: the scheduler of Debian's cups-daemon
+// run as this user (as "nobody" when the test runs as root) on a socket in
+// a folder of its own, with one queue whose device is a file. The queue's
+// one filter hands the job on as the program sent it, so the file holds
+// the PDF or PostScript the desktop's printing made.
+class PrivateCups {
+public:
+    static constexpr const char* kQueue = "KarvoFileQueue";
+
+    PrivateCups() {
+        installed = fs::exists("/usr/sbin/cupsd") && !Shell("command -v lpadmin").empty();
+        if (!installed) {
+            why = "cups-daemon and cups-client are not installed (packages.txt)";
+            return;
+        }
+        char dir[] = "/tmp/lumora-cups-XXXXXX";
+        if (!mkdtemp(dir)) {
+            why = "no folder";
+            return;
+        }
+        root = dir;
+        for (const char* sub : {"etc", "spool", "tmp", "state", "cache", "log", "out", "bin/filter", "bin/daemon"})
+            fs::create_directories(root / sub);
+        socket = (root / "cups.sock").string();
+        output = root / "out" / "job.prn";
+        std::ofstream(root / "etc" / "cupsd.conf")
+            << "Listen " << socket << "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            << "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+            << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+        const std::string r = root.string();
+        std::ofstream(root / "etc" / "cups-files.conf")
+            << "FileDevice Yes\nServerRoot " << r << "/etc\nRequestRoot " << r << "/spool\nTempDir " << r
+            << "/tmp\nStateDir " << r << "/state\nCacheDir " << r << "/cache\nErrorLog " << r
+            << "/log/error_log\nAccessLog " << r << "/log/access_log\nPageLog " << r << "/log/page_log\nServerBin " << r
+            << "/bin\nDataDir /usr/share/cups\nSandboxing Relaxed\nPrintcap " << r << "/printcap\n";
+        const fs::path filter = root / "bin" / "filter" / "karvo-pass";
+        std::ofstream(filter) << "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n";
+        fs::permissions(filter, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        // The scheduler starts its filters through its own helper.
+        fs::create_symlink("/usr/lib/cups/daemon/cups-exec", root / "bin" / "daemon" / "cups-exec");
+        std::ofstream(root / "queue.ppd")
+            << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+            << "*LanguageEncoding: ISOLatin1\n*PCFileName: \"KARVOFIL.PPD\"\n*Manufacturer: \"Karvo\"\n"
+            << "*Product: \"(File)\"\n*ModelName: \"Karvo file queue\"\n*ShortNickName: \"Karvo file queue\"\n"
+            << "*NickName: \"Karvo file queue\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+            << "*ColorDevice: True\n*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n"
+            << "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+            << "*cupsFilter: \"application/pdf 0 karvo-pass\"\n*cupsFilter: \"application/postscript 0 karvo-pass\"\n"
+            << "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+            << "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+            << "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+            << "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+            << "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+            << "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
+        // Run as root, the scheduler would take its filters' user from its
+        // settings: it runs as nobody instead, owning its folder.
+        std::vector<std::string> argv;
+        if (geteuid() == 0) {
+            Shell("chown -R nobody:nogroup '" + r + "'");
+            argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        }
+        for (const std::string& a : {std::string("/usr/sbin/cupsd"), std::string("-f"), std::string("-c"),
+                                     r + "/etc/cupsd.conf", std::string("-s"), r + "/etc/cups-files.conf"})
+            argv.push_back(a);
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+            pid = -1;
+            why = "cupsd did not start";
+            return;
+        }
+        if (!WaitUntil([&] { return Client("lpstat -r").find("is running") != std::string::npos; }, 30s)) {
+            why = "the scheduler did not answer: " + Log();
+            return;
+        }
+        const std::string added = Client("lpadmin -p " + std::string(kQueue) + " -E -v file://" + output.string() +
+                                         " -P '" + (root / "queue.ppd").string() + "'");
+        // The scheduler takes the queue's settings in after it answered.
+        if (!WaitUntil([&] { return Client("lpstat -p " + std::string(kQueue)).find("enabled") != std::string::npos; },
+                       30s)) {
+            why = "the queue was not added: " + added + Log();
+            return;
+        }
+        ready = true;
+    }
+    ~PrivateCups() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+        std::error_code ignored;
+        if (!root.empty()) fs::remove_all(root, ignored);
+    }
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // A command of the print system's clients, on this scheduler.
+    std::string Client(const std::string& command) const {
+        return Shell("CUPS_SERVER='" + socket + "' " + command + " 2>&1");
+    }
+    // The jobs the queue has finished, one line each.
+    int CompletedJobs() const {
+        const std::string out = Client("lpstat -W completed -o " + std::string(kQueue));
+        return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+    }
+    std::string Log() const { return Shell("tail -n 20 '" + (root / "log" / "error_log").string() + "'"); }
+
+    bool installed = false, ready = false;
+    std::string why, socket;
+    fs::path root, output;
+    pid_t pid = -1;
+};
+
+// Pages of a printed file: pdfinfo's count for a PDF, the page comments of
+// PostScript; -1 for anything else.
+int PrintedPageCount(const fs::path& file, std::string& kind) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    if (head == "%PDF") {
+        kind = "PDF";
+        const std::string info = Shell("pdfinfo '" + file.string() + "' 2>&1");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    }
+    if (head.rfind("%!", 0) == 0) {
+        kind = "PostScript";
+        std::ifstream text(file);
+        int pages = 0;
+        bool ended = false;
+        for (std::string line; std::getline(text, line);) {
+            if (line.rfind("%%Page:", 0) == 0) ++pages;
+            if (line.rfind("%%EOF", 0) == 0) ended = true;
+        }
+        return ended ? pages : -1;
+    }
+    kind = "unknown";
+    return -1;
+}
+
 // `lumora FILE /pt PRINTER` prints the document on the printer and ends;
 // the desktop's own Print to File stands for a printer here (the print
 // system has none in the test), and a printer it does not know is told
@@ -359,6 +509,52 @@ TEST(PrintWindow, TheCommandLinePrintsTheDocumentOnThePrinterAndEnds) {
             EXPECT_FALSE(fs::exists(pdf));
         }
     }
+}
+
+// `/pt FILE QUEUE` through a real print system: the program's job goes
+// through the desktop's printing to a queue of a scheduler of the test's
+// own, whose device is a file; the file is a PDF or PostScript with the
+// preview's pages.
+TEST(PrintWindow, TheCommandLinePrintsThroughAPrintQueueIntoItsFile) {
+    PrivateCups cups;
+    if (!cups.installed) GTEST_SKIP() << cups.why;
+    ASSERT_TRUE(cups.ready) << cups.why;
+    Screen screen(1400, 900);
+    Program lumora(screen, "print-queue");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(WriteTwoPartSample(file));
+    // The program and the desktop's printing find the scheduler so.
+    setenv("CUPS_SERVER", cups.socket.c_str(), 1);
+    const bool launched = lumora.Launch(file, {"/pt", PrivateCups::kQueue});
+    unsetenv("CUPS_SERVER");
+    ASSERT_TRUE(launched);
+    const bool ended = WaitUntil([&] { return !lumora.Running(); }, 90s);
+    if (!ended) lumora.TheScreen().Grab().SavePng(ArtefactDir() / "print-queue-stuck.png");
+    ASSERT_TRUE(ended) << "the program ends after printing";
+    ASSERT_TRUE(WaitUntil([&] { return cups.CompletedJobs() == 1; }, 60s)) << cups.Log();
+    std::string kind;
+    int pages = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (pages = PrintedPageCount(cups.output, kind)) > 0; }, 30s))
+        << kind << " " << fs::file_size(cups.output) << " bytes\n" << cups.Log();
+    std::ofstream(ArtefactDir() / "print-queue-format.txt") << kind << " " << pages << " pages\n";
+    if (kind == "PDF") {
+        const std::string info = Shell("pdfinfo '" + cups.output.string() + "'");
+        EXPECT_NE(info.find("595"), std::string::npos) << "A4 " << info;
+        const std::string text = Shell("pdftotext -f 1 -l 1 '" + cups.output.string() + "' -");
+        EXPECT_NE(text.find("Two buildings 1/" + std::to_string(pages)), std::string::npos) << text;
+        Shell("pdftoppm -r 50 -f 1 -l 1 -png '" + cups.output.string() + "' '" +
+              (ArtefactDir() / "print-queue").string() + "'");
+    } else {
+        std::ifstream text(cups.output);
+        std::string body((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+        EXPECT_NE(body.find("%%BoundingBox"), std::string::npos);
+    }
+    // As many pages as the preview shows of the document.
+    ASSERT_TRUE(lumora.Start(file));
+    ChooseFromMenu(lumora, L"Print", L"Print Preview");
+    ASSERT_TRUE(WaitUntil([&] { return AskPreview(lumora).shown; }, 20s)) << "the preview comes";
+    EXPECT_EQ(AskPreview(lumora).total, pages) << kind;
+    lumora.Kill();
 }
 
 }  // namespace
