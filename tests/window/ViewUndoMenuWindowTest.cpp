@@ -98,7 +98,7 @@ std::pair<bool, bool> SavedNoteRows(const fs::path& file) {
     return view ? std::pair{view->ShowHeaderNotes, view->ShowFooterNotes} : std::pair{false, false};
 }
 
-TEST(ViewUndoMenuWindow, TheMenuBetweenThePartsSwitchesTheHeaderRowOnAsOneStep) {
+TEST(ViewUndoMenuWindow, TheMenuBetweenThePartsSwitchesTheHeaderRowAsOneStepAndTheOptionHidesTheRows) {
     Screen screen(1600, 1000);
     Program lumora(screen, "view-menu-notes");
     const fs::path file = lumora.CopyOfSample();
@@ -124,6 +124,20 @@ TEST(ViewUndoMenuWindow, TheMenuBetweenThePartsSwitchesTheHeaderRowOnAsOneStep) 
     EXPECT_EQ(notes, 3) << "the header's notes";
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(SavedNoteRows(file), (std::pair{true, false}));
+
+    // The Desktop tab's Note Rows, the options' switch, takes the row off
+    // and gives it back; the view keeps its own switch, no step is made.
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    const RibbonElement rows = lumora.RibbonButton(33727);
+    EXPECT_TRUE(rows.checked);
+    lumora.Click(rows.rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rect.y == before.rect.y; })) << "the row goes";
+    EXPECT_FALSE(lumora.RibbonButton(33727).checked);
+    EXPECT_EQ(lumora.State().undo, steps + 1) << "an option, not a step of the document";
+    lumora.Screenshot("view-menu-note-rows-off");
+    lumora.Click(lumora.RibbonButton(33727).rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rect.y > before.rect.y + 20; })) << "the row comes back";
+    EXPECT_TRUE(lumora.RibbonButton(33727).checked);
 
     // The menu shows the row checked; Ctrl+Z takes it back.
     lumora.Key("ctrl+z");

@@ -406,7 +406,8 @@ RibbonCategory Desktop(const RibbonInputs& in) {
                             {Check(1998, S(1295, "Caption Bar")), Check(59393, S(1289, "Status Bar")),
                              Button(34534, S(607, "Full Screen")), Check(33272, S(34077, "Grid Lines")),
                              Check(33274, S(34087, "Week Numbers")), Check(33273, S(34078, "Holidays")),
-                             LayoutsButton(), DefaultStylesButton(), Check(34527, S(34387, "Legend"))}});
+                             Check(33727, S(33727, "Note Rows")), LayoutsButton(), DefaultStylesButton(),
+                             Check(34527, S(34387, "Legend"))}});
     return c;
 }
 
