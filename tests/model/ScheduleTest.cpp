@@ -192,6 +192,68 @@ TEST_F(RunOrderTest, ATaskOnlyFinishLinksReachStartsAtTheProjectStart) {
     EXPECT_EQ(ff->Plan.Finish, At(2024, 3, 11, 16));
 }
 
+// Finish links and start links into one leaf, and a FinishNoEarlier under a
+// finish link: the task starts where its start links put it and finishes
+// at the latest of its own finish, the finish links' finishes and its
+// FinishNoEarlier, whichever push reaches it first. P runs Mon 4 .. Fri 8
+// (40 h); Q1 Mon 4, Q2 Tue 5 (8 h each).
+struct FinishKeptCase {
+    const char* name;
+    int finishLink;      // type of P -> C, 0 for none
+    int startLink;       // type of Q2 -> C, 0 for none
+    bool startLinkFirst; // the start link is added before the finish link
+    int fneDay;          // C's FinishNoEarlier at 16:00 of March this day, 0 for none
+    int startDay, startHour, finishDay;  // C's dates; the finish at 16:00
+};
+
+const FinishKeptCase kFinishKeptCases[] = {
+    // C starts after Q2 (Wed 6) and still finishes with P (Fri 8).
+    {"FinishFinishThenFinishStart", LinkType::FinishFinish, LinkType::FinishStart, false, 0, 6, 8, 8},
+    {"FinishStartThenFinishFinish", LinkType::FinishFinish, LinkType::FinishStart, true, 0, 6, 8, 8},
+    {"FinishFinishThenStartStart", LinkType::FinishFinish, LinkType::StartStart, false, 0, 5, 8, 8},
+    // P's start plus 32 h: C finishes no earlier than Thu 7 16:00.
+    {"StartFinishThenFinishStart", LinkType::StartFinish, LinkType::FinishStart, false, 0, 6, 8, 7},
+    // A FinishNoEarlier raises a finish and never lowers the pushed one.
+    {"FinishNoEarlierBeforeThePushedFinish", LinkType::FinishFinish, 0, false, 6, 4, 8, 8},
+    {"FinishNoEarlierAfterThePushedFinish", LinkType::FinishFinish, 0, false, 12, 4, 8, 12},
+    {"FinishNoEarlierAndBothLinks", LinkType::FinishFinish, LinkType::FinishStart, false, 7, 6, 8, 8},
+    {"FinishNoEarlierAloneRaises", 0, LinkType::FinishStart, false, 7, 6, 8, 7},
+};
+
+class FinishKeptTest : public RunOrderTest, public ::testing::WithParamInterface<FinishKeptCase> {};
+
+TEST_P(FinishKeptTest, APushedFinishOutlivesLaterStartPushesAndTheOwnDateStep) {
+    const FinishKeptCase& c = GetParam();
+    CTask* p = Task(L"P", 40);
+    CTask* q1 = Task(L"Q1", 8);
+    CTask* q2 = Task(L"Q2", 8);
+    CTask* task = Task(L"C", 8);
+    ASSERT_NE(Link(q1, q2), nullptr);
+    if (c.startLinkFirst && c.startLink) {
+        ASSERT_NE(Link(q2, task, c.startLink), nullptr);
+    }
+    if (c.finishLink) {
+        CLink* l = Link(p, task, c.finishLink);
+        ASSERT_NE(l, nullptr);
+        if (c.finishLink == LinkType::StartFinish) l->Lag = CPeriod(32 * 3600);
+    }
+    if (!c.startLinkFirst && c.startLink) {
+        ASSERT_NE(Link(q2, task, c.startLink), nullptr);
+    }
+    if (c.fneDay) task->FinishNoEarlier = At(2024, 3, c.fneDay, 16);
+    // Once from fresh tasks, once more over the dated ones.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        project->Recalculate();
+        EXPECT_EQ(task->Plan.Start, At(2024, 3, c.startDay, c.startHour));
+        EXPECT_EQ(task->Plan.Finish, At(2024, 3, c.finishDay, 16));
+        EXPECT_EQ(p->Plan.Finish, At(2024, 3, 8, 16));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, FinishKeptTest, ::testing::ValuesIn(kFinishKeptCases),
+                         [](const ::testing::TestParamInfo<FinishKeptCase>& info) { return std::string(info.param.name); });
+
 // 100,000 buffered tasks on one place chain, each starting when its place
 // predecessor has finished (PctBuffer 1), and as many in one finish-start
 // chain of links: lengthening the head moves the whole chain, through the

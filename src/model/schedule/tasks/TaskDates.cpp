@@ -276,6 +276,9 @@ TimeValue MoveStart(CTask& task, TimeValue t, bool atWork) {
 // time of a start and a duration on the task's calendar.
 void ApplyFinish(CTask& task, bool reschedule, const DatedTask* dated) {
     TimeValue f;
+    // Whether f only raises the finish: the start plus the duration, or a
+    // FinishNoEarlier.
+    bool raises = false;
     const bool bounded = schedule::HasDateBounds(task);
     if (task.Act.Finish >= 1) {
         f = task.Act.Finish;
@@ -284,11 +287,18 @@ void ApplyFinish(CTask& task, bool reschedule, const DatedTask* dated) {
     } else {
         const int64_t d = task.GetPlanDuration();
         f = dated && dated->Start == task.Plan.Start && dated->Dur == d ? dated->Finish : AddWork(task.GetCalendar(), task.Plan.Start, d);
+        raises = true;
         if (bounded) {
             if (const TimeValue fne = task.GetFinishNoEarlier(); fne != 0 && f < fne) f = fne;
-            if (const TimeValue fnl = task.GetFinishNoLater(); fnl != 0 && f > fnl) f = fnl;
+            if (const TimeValue fnl = task.GetFinishNoLater(); fnl != 0 && f > fnl) {
+                f = fnl;
+                raises = false;
+            }
         }
     }
+    // Inside the run a finish only grows here: a finish link that pushed it
+    // later still holds after a later start push.
+    if (raises && schedule::InRun(&task) && f < task.Plan.Finish) return;
     task.ExtendParentFinish(f, reschedule);
 }
 
@@ -468,14 +478,17 @@ void CTask::CalcDates(int /*flag*/) {
     } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
         target = mf;
     } else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && f < fne) {
+        // A FinishNoEarlier raises the finish, never lowers one a finish
+        // link pushed later.
         target = fne;
+        constrained = false;
     } else if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && f > fnl) {
         target = fnl;
     } else {
         constrained = false;
     }
     // Inside the run a computed finish only grows.
-    if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && f <= Plan.Finish)) ExtendParentFinish(target, true);
+    if (constrained || !(schedule::InRun(this) && Plan.Finish != 0 && target <= Plan.Finish)) ExtendParentFinish(target, true);
     // The assignments follow the task, or keep what they follow for the
     // task's finishing step.
     if (waiting) {
