@@ -254,6 +254,53 @@ TEST_P(FinishKeptTest, APushedFinishOutlivesLaterStartPushesAndTheOwnDateStep) {
 INSTANTIATE_TEST_SUITE_P(Pushes, FinishKeptTest, ::testing::ValuesIn(kFinishKeptCases),
                          [](const ::testing::TestParamInfo<FinishKeptCase>& info) { return std::string(info.param.name); });
 
+// A summary dated from its sub-tasks by its own finish push still pushes
+// its start-based links: S (two 8 h sub-tasks) leads B finish-start, C
+// start-start with 2 h and D start-finish with 12 h. Alone, behind A by a
+// start-start link of 8 h, or with X, a task before S in the list, leading
+// S's second sub-task: X's push grows S's finish, and S's finish push dates
+// S before S's own start is set.
+TEST_F(RunOrderTest, ASummaryDatedByItsFinishPushStillPushesItsStartLinks) {
+    enum Lead { None, IntoSummary, IntoSubTask };
+    for (Lead lead : {None, IntoSummary, IntoSubTask}) {
+        SCOPED_TRACE(lead);
+        CTask* x = lead == IntoSubTask ? Task(L"X", 8) : nullptr;
+        CTask* s = AddTask(L"S");
+        CTask* s0 = Task(L"S0", 8, s);
+        CTask* s1 = Task(L"S1", 8, s);
+        CTask* b = Task(L"B", 8);
+        CTask* c = Task(L"C", 4);
+        CTask* d = Task(L"D", 4);
+        ASSERT_NE(Link(s, b), nullptr);
+        CLink* ss = Link(s, c, LinkType::StartStart);
+        ASSERT_NE(ss, nullptr);
+        ss->Lag = CPeriod(2 * 3600);
+        CLink* sf = Link(s, d, LinkType::StartFinish);
+        ASSERT_NE(sf, nullptr);
+        sf->Lag = CPeriod(12 * 3600);
+        if (lead == IntoSummary) {
+            CLink* l = Link(Task(L"A", 8), s, LinkType::StartStart);
+            ASSERT_NE(l, nullptr);
+            l->Lag = CPeriod(8 * 3600);
+        } else if (lead == IntoSubTask) {
+            ASSERT_NE(Link(x, s1), nullptr);
+        } else {
+            s1->StartNoEarlier = At(2024, 3, 5, 8);
+        }
+        // S starts Mon 4, or Tue 5 behind A; its second sub-task runs Tue 5.
+        const int day = lead == IntoSummary ? 5 : 4;
+        project->Recalculate();
+        EXPECT_EQ(s->Plan.Start, At(2024, 3, day, 8));
+        EXPECT_EQ(s0->Plan.Start, At(2024, 3, day, 8));
+        EXPECT_EQ(s1->Plan.Start, At(2024, 3, 5, 8));
+        EXPECT_EQ(b->Plan.Start, At(2024, 3, 6, 8));
+        EXPECT_EQ(c->Plan.Start, At(2024, 3, day, 10));
+        EXPECT_EQ(d->Plan.Finish, At(2024, 3, day + 1, 12));
+        project->Tasks.RemoveAll();
+        project->Links.RemoveAll();
+    }
+}
+
 // 100,000 buffered tasks on one place chain, each starting when its place
 // predecessor has finished (PctBuffer 1), and as many in one finish-start
 // chain of links: lengthening the head moves the whole chain, through the

@@ -124,6 +124,8 @@ void CTask::InitSummaryDates() {
         TimeValue Start;
         TimeValue Finish;
         bool Any;
+        // The start before its sub-tasks were dated, which may move it.
+        TimeValue Was;
     };
     auto firstChild = [](CTask* t) { return t->HasChildren() ? static_cast<CTask*>(t->FirstChild) : nullptr; };
     auto nextSibling = [](CTask* t) { return static_cast<CTask*>(t->NextSibling()); };
@@ -134,7 +136,7 @@ void CTask::InitSummaryDates() {
         f.Finish = f.Any ? std::max(f.Finish, e) : e;
         f.Any = true;
     };
-    std::vector<Frame> stack{{this, firstChild(this), 0, 0, false}};
+    std::vector<Frame> stack{{this, firstChild(this), 0, 0, false, Plan.Start}};
     const size_t cap = pArray ? static_cast<size_t>(pArray->GetSize()) + 2 : (size_t(1) << 30);
     size_t steps = 0;
     while (!stack.empty() && ++steps < 4 * cap) {
@@ -144,8 +146,12 @@ void CTask::InitSummaryDates() {
             Frame done = top;
             stack.pop_back();
             if (done.Any) {
+                const TimeValue was = done.Was;
                 done.Task->MoveEarlyStart(done.Start);
                 done.Task->ExtendParentFinish(done.Finish, true);
+                // A start moved here is not moved again by the summary's own
+                // start step, so its start-based links are pushed now.
+                if (done.Task->Plan.Start != was && done.Task->CanReschedule()) done.Task->PushOutgoingLinks(LinkSet::StartBased);
             }
             if (!stack.empty()) take(stack.back(), done.Task);
             continue;
@@ -156,7 +162,7 @@ void CTask::InitSummaryDates() {
             c->SetEarlyStart(schedule::ProjectStart(c));
             take(top, c);
         } else if (stack.size() < cap) {
-            stack.push_back({c, firstChild(c), 0, 0, false});
+            stack.push_back({c, firstChild(c), 0, 0, false, c->Plan.Start});
         }
     }
 }
