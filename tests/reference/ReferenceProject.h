@@ -161,10 +161,11 @@ inline PlainProject MakeProject(unsigned seed) {
     std::set<std::pair<int, int>> linked;
     for (int j = 1; j < count; ++j) {
         int wanted = static_cast<int>(rng() % 4);
-        // A leaf takes start links or finish links, not both (see the
-        // differences); a summary now and then a finish link.
-        const bool finishSide = rng() % (p.tasks[static_cast<size_t>(j)].IsSummary() ? 8 : 4) == 0;
+        // A leaf takes start links and finish links, a summary now and then
+        // a finish link.
+        const unsigned finishShare = p.tasks[static_cast<size_t>(j)].IsSummary() ? 8 : 4;
         for (int tries = 0; wanted > 0 && tries < 12; ++tries) {
+            const bool finishSide = rng() % finishShare == 0;
             const int i = j - 1 - static_cast<int>(rng() % static_cast<unsigned>(std::min(j, 30)));
             if (p.InChain(i, j) || linked.count({i, j})) continue;
             PlainLink l;
@@ -175,9 +176,6 @@ inline PlainProject MakeProject(unsigned seed) {
             l.lagHours = rng() % 2 ? 0 : 1 + static_cast<int>(rng() % 16);
             const PlainTask& pred = p.tasks[static_cast<size_t>(i)];
             const PlainTask& succ = p.tasks[static_cast<size_t>(j)];
-            // Start-based links leave leaves only (see the differences).
-            if (pred.IsSummary() && l.type == kStartStart) l.type = kFinishStart;
-            if (pred.IsSummary() && l.type == kStartFinish) l.type = kFinishFinish;
             // Zero lags that pass a date from one calendar into another
             // are left out (see the differences).
             if (l.lagHours == 0 && pred.calendar != succ.calendar) l.lagHours = 1 + static_cast<int>(rng() % 8);
@@ -190,10 +188,9 @@ inline PlainProject MakeProject(unsigned seed) {
     }
     // Constraints on leaves: a fixed start on a top-level task nothing
     // leads into, a start and a finish no earlier than a date anywhere.
-    std::vector<bool> hasIncoming(static_cast<size_t>(count), false), finishPushed(static_cast<size_t>(count), false);
+    std::vector<bool> hasIncoming(static_cast<size_t>(count), false);
     for (const PlainLink& l : p.links) {
         hasIncoming[static_cast<size_t>(l.succ)] = true;
-        if (l.type == kFinishFinish || l.type == kStartFinish) finishPushed[static_cast<size_t>(l.succ)] = true;
     }
     for (int i = 0; i < count; ++i) {
         PlainTask& t = p.tasks[static_cast<size_t>(i)];
@@ -205,8 +202,7 @@ inline PlainProject MakeProject(unsigned seed) {
             t.mustStart = when;
         } else if (r < 16) {
             t.startNoEarlier = when;
-        } else if (r < 22 && !finishPushed[static_cast<size_t>(i)]) {
-            // Not where a finish link pushes (see the differences).
+        } else if (r < 22) {
             // At the end of a working hour of the task's calendar.
             if (cal.Back(when) > p.start) t.finishNoEarlier = cal.Back(when);
         }

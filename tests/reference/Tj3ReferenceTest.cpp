@@ -40,9 +40,6 @@ enum Difference {
     kZeroLagAcrossCalendars,
     kSummaryCalendar,
     kUpperConstraints,
-    kFinishAfterStartPush,
-    kFinishConstraintOverPush,
-    kSummaryStartLinks,
     kDifferenceCount
 };
 
@@ -80,17 +77,6 @@ const NamedDifference kDifferences[kDifferenceCount] = {
      "tj3 hands the bare instant down: the generator gives a summary's sub-tree the summary's calendar"},
     {"upper constraints", "MustFinish, StartNoLater and FinishNoLater lower dates below what the links give",
      "tj3 only checks such limits: not generated"},
-    {"finish push before a start push",
-     "a start push re-derives the finish from the start and the duration, so a finish that a finish link pushed "
-     "before is lost, and the result follows the order of the pushes",
-     "tj3 keeps both: the generator gives a leaf start links or finish links, not both"},
-    {"finish constraint over a push",
-     "a task's own date step sets its FinishNoEarlier finish also when a finish link pushed the finish later",
-     "tj3 keeps the later: the generator gives no FinishNoEarlier where a finish link leads in"},
-    {"start links of a summary",
-     "a summary pushes its start-based links when its own start moves; dated from its sub-tasks first (a finish "
-     "push from it does that), its start does not move again and they stay unpushed",
-     "tj3 follows every link: the generator gives start-start and start-finish links leaves as predecessors"},
 };
 
 // How often each difference shaped a written project.
