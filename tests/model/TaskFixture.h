@@ -27,7 +27,10 @@ namespace lumora::test {
 class CNotesDoc : public CVexoDocBase {
 public:
     void RemoveNotesOf(CBaseData* owner) override { notesRemovedOf.push_back(owner); }
+    void ShowMessageBar(const std::wstring& text) override { messageBar.push_back(text); }
     std::vector<CBaseData*> notesRemovedOf;
+    // What the model put on the message bar.
+    std::vector<std::wstring> messageBar;
 };
 
 class TaskTest : public ::testing::Test {

@@ -38,6 +38,44 @@ bool In(int f, int a, int b) { return f >= a && f <= b; }
 
 bool TransferMode() { return StorageText; }
 
+// Why a typed duration is not kept (strings of the language).
+constexpr int kDurationOfSummary = 35820;
+constexpr int kDurationOfMilestone = 35821;
+constexpr int kDurationBelowWorkDone = 35822;
+
+std::wstring Trimmed(const std::wstring& text) {
+    const size_t a = text.find_first_not_of(L" \t");
+    if (a == std::wstring::npos) return {};
+    return text.substr(a, text.find_last_not_of(L" \t") - a + 1);
+}
+
+// The message bar of the task's document says it.
+void TellAboutDuration(CTask& task, const std::wstring& text) {
+    if (CVexoDocBase* doc = task.GetDoc()) doc->ShowMessageBar(text);
+}
+
+// A typed duration that a summary, a milestone or the work done does not
+// let the task keep: says why on the message bar and answers true.
+bool RefuseTypedDuration(CTask& task, int64_t seconds, const std::wstring& text) {
+    int reason = 0;
+    std::wstring done;
+    if (task.HasChildren() && !task.IsProjectSummary) {
+        reason = kDurationOfSummary;
+    } else if (task.Type == 6 && seconds > 0) {
+        reason = kDurationOfMilestone;
+    } else if (CapSeconds(task.Act.Dur) > seconds) {
+        reason = kDurationBelowWorkDone;
+        task.GetFieldText(TaskField::ActDur, done);
+    }
+    if (!reason) return false;
+    std::wstring kept;
+    task.GetFieldText(TaskField::PlanDur, kept);
+    const std::wstring typed = Trimmed(text);
+    TellAboutDuration(task, reason == kDurationBelowWorkDone ? Format(LoadResString(reason), done, typed, kept)
+                                                             : Format(LoadResString(reason), typed, kept));
+    return true;
+}
+
 // A typed "=" formula is worked out only when a person enters it: the
 // exchanges, transfers and imports store texts as they come.
 bool InteractiveEntry() {
@@ -449,8 +487,12 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::PlanDur: {
             if (Type == 6) Plan.Dur = 0;
             const int64_t current = CapSeconds(Plan.Dur);
-            const int64_t seconds = ParseDurationText(text, current, current);
-            SetDuration(CPeriod(CapSeconds(seconds)), true, true);
+            const int64_t seconds = CapSeconds(ParseDurationText(text, current, current));
+            // A duration typed by a person that the task cannot keep is
+            // refused with its reason, rather than shown changed.
+            const bool typedByHand = InteractiveEntry();
+            if (typedByHand && RefuseTypedDuration(*this, seconds, text)) break;
+            SetDuration(CPeriod(seconds), true, true);
             AfterDurationChange();
             break;
         }
