@@ -2,10 +2,12 @@
 // five floors and six kinds of work, every task on the calendar "Site 2027"
 // (a holiday on Wed 06.01.27 and one on Fri 12.02.27, a week off from
 // 22.02.27), a crew on the formwork and rebar tasks and a crane on the
-// concrete ones, which name no calendar of their own. Durations typed into
-// the properties pane, as a planner types them, are kept, the tasks behind
-// them move over the days off with their durations as they were, and every
-// task's dates agree with its duration on the site calendar.
+// concrete ones, which name no calendar of their own. The tasks take the
+// site calendar through the ribbon's Task Calendar over all rows, every
+// duration as it was; durations typed into the properties pane, as a planner
+// types them, are kept, the tasks behind them move over the days off with
+// their durations as they were, and every task's dates agree with its
+// duration on the site calendar.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -39,8 +41,8 @@ int ColumnX(const PartInfo& part, int field) {
     return -1;
 }
 
-// The day site with the site calendar on every task and the crews and
-// crane on their tasks.
+// The day site with the site calendar in the list and the crews and crane
+// on their tasks, which are still on the standard calendar.
 fs::path WriteSiteCalendarDay(Program& lumora) {
     const fs::path file = lumora.Root() / "SiteCalendar.vxd";
     CVexoDoc doc;
@@ -61,8 +63,8 @@ fs::path WriteSiteCalendarDay(Program& lumora) {
         r->Name = code;
         doc.ResourcePools().Add(r);
     }
-    // The crews come first, on the tasks as they stand; then every task
-    // takes the site calendar, as the Task Calendar command gives it.
+    // The crews come first, on the tasks as they stand; the window gives
+    // the tasks the site calendar.
     for (CBaseData* d : project->Tasks) {
         auto* t = static_cast<CTask*>(d);
         const std::wstring kind = t->Name.substr(0, t->Name.find(L' '));
@@ -76,7 +78,6 @@ fs::path WriteSiteCalendarDay(Program& lumora) {
         a->CalcDur = AmountMode::TasksStart;
         a->AttachToTask(t);
     }
-    for (CBaseData* d : project->Tasks) static_cast<CTask*>(d)->TakeCalendar(site);
     doc.RelinkData(0);
     doc.RecalcAll();
     EXPECT_TRUE(SaveDocument(doc, file));
@@ -103,7 +104,7 @@ TEST_F(SiteCalendarDay, TypedDurationsOfTasksWithCrewsAreKeptOverTheDaysOff) {
         ASSERT_TRUE(built);
         for (CBaseData* d : built->GetProject(0)->Tasks) {
             auto* t = static_cast<CTask*>(d);
-            ASSERT_EQ(t->GetCalendar()->Name, kSite) << ToUtf8(t->Name);
+            ASSERT_NE(t->GetCalendar()->Name, kSite) << ToUtf8(t->Name);
             expected[t->Name] = t->GetPlanDuration();
         }
         ASSERT_EQ(expected.size(), 90u);
@@ -111,6 +112,23 @@ TEST_F(SiteCalendarDay, TypedDurationsOfTasksWithCrewsAreKeptOverTheDaysOff) {
     }
     ASSERT_TRUE(lumora.Start(file));
     int steps = lumora.State().undo;
+    // Task Calendar over all rows: its list names the calendars in list
+    // order, the site's last.
+    {
+        const PartInfo part = lumora.Part(0);
+        lumora.Click({ColumnX(part, kNameField), lumora.RowOf(L"Formwork A1").MidY()});
+        lumora.Key("Escape");
+        lumora.Key("ctrl+a");
+        lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+        const RibbonElement list = lumora.RibbonButton(13000);
+        ASSERT_TRUE(list.enabled);
+        lumora.Click({list.rect.Right() - 4, list.rect.Bottom() - 4});
+        ASSERT_TRUE(lumora.WaitForMenu(std::chrono::seconds(5)));
+        lumora.Screenshot("site-calendar-day-task-calendar");
+        lumora.Key("Up");
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "Task Calendar is one step";
+    }
     // The rows: the rebar over the holiday of 06.01, the formwork
     // of later floors over the days off behind them.
     const std::pair<const wchar_t*, int> typed[] = {
