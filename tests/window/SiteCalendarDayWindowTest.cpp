@@ -2,8 +2,9 @@
 // five floors and six kinds of work, every task on the calendar "Site 2027"
 // (a holiday on Wed 06.01.27 and one on Fri 12.02.27, a week off from
 // 22.02.27), a crew on the formwork and rebar tasks and a crane on the
-// concrete ones, which name no calendar of their own. The tasks take the
-// site calendar through the ribbon's Task Calendar over all rows, every
+// concrete ones, which name no calendar of their own. The site calendar is
+// made through New Calendar and its dialog, and the tasks take it through
+// the ribbon's Task Calendar over all rows, every
 // duration as it was; durations typed into the properties pane, as a planner
 // types them, are kept, the tasks behind them move over the days off with
 // their durations as they were, and every task's dates agree with its
@@ -34,6 +35,9 @@ namespace {
 constexpr int kNameField = 14;
 constexpr int64_t kDay = 28800;
 const wchar_t* const kSite = L"Site 2027";
+// The calendar dialog's controls.
+constexpr int kOk = 5100, kExceptions = 1069, kAdd = 1003, kDeleteAll = 1034, kExceptionName = 1070, kFirstDay = 1064,
+              kLastDay = 1065;
 
 int ColumnX(const PartInfo& part, int field) {
     for (const Column& c : part.columns)
@@ -41,19 +45,12 @@ int ColumnX(const PartInfo& part, int field) {
     return -1;
 }
 
-// The day site with the site calendar in the list and the crews and crane
-// on their tasks, which are still on the standard calendar.
+// The day site with the crews and crane on their tasks, all on the
+// standard calendar.
 fs::path WriteSiteCalendarDay(Program& lumora) {
     const fs::path file = lumora.Root() / "SiteCalendar.vxd";
     CVexoDoc doc;
     BuildDaySite(doc);
-    CCalArray& calendars = doc.Calendars();
-    auto* site = static_cast<CCalendar*>(calendars.NewElement());
-    site->Name = kSite;
-    site->AddException(TIME::MakeTime(2027, 1, 6), 0, L"Epiphany");
-    site->AddException(TIME::MakeTime(2027, 2, 12), 0, L"Day off");
-    site->AddException(TIME::MakeTime(2027, 2, 22), TIME::MakeTime(2027, 2, 26), L"Week off");
-    calendars.Add(site);
     CProject* project = doc.GetProject(0);
     // The crew and the crane in the resource pool, without calendars of
     // their own.
@@ -112,6 +109,48 @@ TEST_F(SiteCalendarDay, TypedDurationsOfTasksWithCrewsAreKeptOverTheDaysOff) {
     }
     ASSERT_TRUE(lumora.Start(file));
     int steps = lumora.State().undo;
+    // The site calendar through New Calendar and its dialog: the public
+    // holidays it starts with give way to the site's days off.
+    {
+        lumora.Click(lumora.RibbonTab(L"Project").rect.Centre());
+        const RibbonElement make = lumora.RibbonButton(34081);
+        ASSERT_TRUE(make.enabled);
+        lumora.Click(make.rect.Centre());
+        ASSERT_TRUE(lumora.WaitForWindow("CFilterValueDlg"));
+        lumora.Type(ToUtf8(kSite));
+        lumora.Key("Return");
+        ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg"));
+        auto control = [&](int id) { return lumora.FindControl("CCalendarTimesDlg", id); };
+        auto press = [&](int id) {
+            auto c = control(id);
+            ASSERT_TRUE(c) << id;
+            lumora.Click(c->rect.Centre());
+        };
+        ASSERT_NO_FATAL_FAILURE(press(kExceptions));
+        ASSERT_NO_FATAL_FAILURE(press(kDeleteAll));
+        struct DayOff {
+            const char* name;
+            const char* first;
+            const char* last;
+        };
+        for (const DayOff& d : {DayOff{"Epiphany", "06.01.2027", "06.01.2027"}, DayOff{"Day off", "12.02.2027", "12.02.2027"},
+                                DayOff{"Week off", "22.02.2027", "26.02.2027"}}) {
+            SCOPED_TRACE(d.name);
+            ASSERT_NO_FATAL_FAILURE(press(kAdd));
+            for (auto [id, text] : {std::pair<int, const char*>{kExceptionName, d.name}, {kFirstDay, d.first}, {kLastDay, d.last}}) {
+                auto c = control(id);
+                ASSERT_TRUE(c) << id;
+                lumora.Click(c->rect.Centre());
+                lumora.Key("ctrl+a");
+                lumora.Type(text);
+                lumora.Key("Tab");
+            }
+        }
+        lumora.Screenshot("site-calendar-day-calendar");
+        ASSERT_NO_FATAL_FAILURE(press(kOk));
+        ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CCalendarTimesDlg"); }, std::chrono::seconds(20)));
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "New Calendar is one step";
+    }
     // Task Calendar over all rows: its list names the calendars in list
     // order, the site's last.
     {
@@ -148,6 +187,24 @@ TEST_F(SiteCalendarDay, TypedDurationsOfTasksWithCrewsAreKeptOverTheDaysOff) {
     ASSERT_TRUE(lumora.Save());
     auto saved = ReadDocument(file);
     ASSERT_TRUE(saved);
+    // The site calendar as the dialog made it: its three days off, in date
+    // order, without work.
+    {
+        const CCalendar* site = nullptr;
+        for (int i = 0; i < saved->Calendars().GetSize(); ++i)
+            if (CCalendar* c = saved->Calendars().GetCalendar(i); c->Name == kSite) site = c;
+        ASSERT_TRUE(site);
+        const std::pair<TimeValue, TimeValue> off[] = {{TIME::MakeTime(2027, 1, 6), TIME::MakeTime(2027, 1, 7)},
+                                                       {TIME::MakeTime(2027, 2, 12), TIME::MakeTime(2027, 2, 13)},
+                                                       {TIME::MakeTime(2027, 2, 22), TIME::MakeTime(2027, 2, 27)}};
+        ASSERT_EQ(site->GetExceptionCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const CHoliday& h = site->GetException(i);
+            EXPECT_EQ(h.StartDate, off[i].first) << i;
+            EXPECT_EQ(h.FinishDate, off[i].second - 1) << i;
+            EXPECT_EQ(h.WorkDay.WorkSeconds, 0) << i;
+        }
+    }
     int moved = 0;
     for (CBaseData* d : saved->GetProject(0)->Tasks) {
         auto* t = static_cast<CTask*>(d);
