@@ -254,6 +254,40 @@ TEST_P(FinishKeptTest, APushedFinishOutlivesLaterStartPushesAndTheOwnDateStep) {
 INSTANTIATE_TEST_SUITE_P(Pushes, FinishKeptTest, ::testing::ValuesIn(kFinishKeptCases),
                          [](const ::testing::TestParamInfo<FinishKeptCase>& info) { return std::string(info.param.name); });
 
+// A finish pushed in while the task's own finish grows its summary: T6
+// follows summary S finish-finish, so S's growth from S4's first finish
+// dates S afresh, and S3's finish-finish push reaches S4 in the middle. The
+// first finish, the earlier, must not overwrite the pushed one.
+TEST_F(RunOrderTest, AFinishPushedInWhileTheSummaryGrowsHolds) {
+    auto link = [&](CTask* a, CTask* b, int type, int lagHours) {
+        CLink* l = Link(a, b, type);
+        ASSERT_NE(l, nullptr);
+        l->Lag = CPeriod(lagHours * 3600);
+    };
+    CTask* t0 = Task(L"T0", 11);
+    CTask* s = AddTask(L"S");
+    CTask* s2 = Task(L"S2", 8, s);
+    CTask* s3 = Task(L"S3", 24, s);
+    s3->FinishNoEarlier = At(2024, 3, 8, 16);
+    CTask* s4 = Task(L"S4", 16, s);
+    CTask* s5 = Task(L"S5", 2, s);
+    CTask* t6 = Task(L"T6", 32);
+    link(t0, s2, LinkType::FinishStart, 0);
+    link(s3, s4, LinkType::FinishFinish, 0);
+    link(s2, s4, LinkType::FinishStart, 0);
+    link(s4, s5, LinkType::FinishStart, 4);
+    link(t0, s5, LinkType::StartStart, 12);
+    link(t0, t6, LinkType::StartStart, 1);
+    link(s3, t6, LinkType::FinishStart, 7);
+    link(s, t6, LinkType::FinishFinish, 6);
+    project->Recalculate();
+    // S4 starts after S2 (Wed 6 11:00) and finishes with S3 (Fri 8).
+    EXPECT_EQ(s4->Plan.Start, At(2024, 3, 6, 11));
+    EXPECT_EQ(s4->Plan.Finish, At(2024, 3, 8, 16));
+    EXPECT_EQ(s3->Plan.Finish, At(2024, 3, 8, 16));
+    EXPECT_EQ(s5->Plan.Start, At(2024, 3, 11, 12));
+}
+
 // A summary dated from its sub-tasks by its own finish push still pushes
 // its start-based links: S (two 8 h sub-tasks) leads B finish-start, C
 // start-start with 2 h and D start-finish with 12 h. Alone, behind A by a

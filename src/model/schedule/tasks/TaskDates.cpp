@@ -591,6 +591,7 @@ void CTask::RedateAssignments() {
 // --- Finish ---
 
 TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
+    const TimeValue was = Plan.Finish;
     if (!IsSkippedKind()) {
         // The parents that finish earlier grow to f, the outermost first.
         std::vector<CTask*> earlier;
@@ -618,6 +619,9 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
         }
     }
     Modified = true;
+    // The parents' pushes may have come back to this task and pushed its
+    // finish past f: in the run a finish that was to grow keeps the later.
+    if (f > was && Plan.Finish > f && schedule::InRun(this)) return Plan.Finish;
     if (f != Plan.Finish) {
         // Waiting assignments take no span.
         if (!FollowersWaiting(*this)) {
