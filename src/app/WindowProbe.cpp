@@ -1178,7 +1178,13 @@ private:
             PointF p1, p2;
             if (!diagram->GetTaskLine(*task, p1, p2)) continue;
             out << "line " << Quoted(task->Name) << " " << at.x + p1.X << " " << at.y + p1.Y << " " << at.x + p2.X << " "
-                << at.y + p2.Y << " start=" << task->GetStart() << " finish=" << task->Plan.Finish << "\n";
+                << at.y + p2.Y << " start=" << task->GetStart() << " finish=" << task->Plan.Finish;
+            // The actual line's ends, when the task draws one.
+            PointF a1, a2;
+            const bool actual = diagram->GetActualLine(*task, a1, a2);
+            out << " actual=" << (actual ? 1 : 0);
+            if (actual) out << " " << at.x + a1.X << " " << at.y + a1.Y << " " << at.x + a2.X << " " << at.y + a2.Y;
+            out << "\n";
         }
     }
 

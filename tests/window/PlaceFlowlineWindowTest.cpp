@@ -2,12 +2,15 @@
 // keys (see WindowHarness.h): from File New two buildings of three floors
 // and three kinds of work, chained on each floor; the place diagram tab
 // shows each kind's lines in a colour of its own; Set Target and a longer
-// duration leave the target lines where the dates were; progress draws the
-// actual line.
+// duration leave the target lines where the dates were; with the status
+// date moved on, half the first task done draws its actual line in its own
+// colour up to the middle of the planned line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -114,6 +117,22 @@ int DrawnAlong(const Image& shot, const FlowLine& l) {
         n += drawn;
     }
     return n;
+}
+
+// The status bar's second date button: the status date (the first is the
+// project's start).
+std::optional<WindowInfo> StatusDateButton(Program& lumora) {
+    std::vector<WindowInfo> dates;
+    for (const WindowInfo& w : lumora.Windows()) {
+        const std::wstring& t = w.label;
+        if (w.cls == "wxButton" && !t.empty() && std::iswdigit(t[0]) && std::count(t.begin(), t.end(), L'.') == 2)
+            dates.push_back(w);
+    }
+    if (dates.size() != 2) return std::nullopt;
+    std::sort(dates.begin(), dates.end(), [](const WindowInfo& a, const WindowInfo& b) {
+        return std::pair{a.rect.y, a.rect.x} < std::pair{b.rect.y, b.rect.x};
+    });
+    return dates[1];
 }
 
 class PlaceFlowlineWindow : public ::testing::Test {
@@ -302,6 +321,29 @@ TEST_F(PlaceFlowlineWindow, ANewSitesPoolsHaveTheirColoursAndTargetAndActualLine
     // --- Progress: the first task half done draws its actual line ---
     OpenView(lumora, L"Main view", 1);
     {
+        // The status date past the first task's finish, from the status
+        // bar's date button as a planner moves it. Work not begun waits for
+        // it, and progress up to it keeps what is done before it: the task
+        // half done stays in the chart's time instead of going back before
+        // the day the site began.
+        const FlowLine* formwork = nullptr;
+        for (const FlowLine& l : moved)
+            if (l.name == L"Formwork" && (!formwork || l.start < formwork->start)) formwork = &l;
+        ASSERT_TRUE(formwork);
+        const int days = static_cast<int>((formwork->finish - formwork->start) / 86400) + 2;
+        const std::optional<WindowInfo> status = StatusDateButton(lumora);
+        ASSERT_TRUE(status) << "the status date button";
+        lumora.Click(status->rect.Centre());
+        ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Status date"));
+        for (int k = 0; k < days; ++k) lumora.Key("Right");
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the status date is one step";
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::optional<WindowInfo> now = StatusDateButton(lumora);
+            return now && now->label != status->label;
+        })) << "the button shows the new date";
+    }
+    {
         const PartInfo part = lumora.Part(tasks);
         lumora.Click({ColumnX(part, 14), lumora.RowOf(L"Formwork", tasks).MidY()});
         lumora.Key("Escape");
@@ -318,12 +360,29 @@ TEST_F(PlaceFlowlineWindow, ANewSitesPoolsHaveTheirColoursAndTargetAndActualLine
     for (const FlowLine& l : now)
         if (l.name == L"Formwork" && (!firstLine || l.start < firstLine->start)) firstLine = &l;
     ASSERT_TRUE(firstLine);
-    // The actual line rises from the band's bottom through the first half
-    // of the line's time.
-    const Rect firstHalf{static_cast<int>(firstLine->x1), static_cast<int>(std::min(firstLine->y1, firstLine->y2)),
-                         std::max(4, static_cast<int>((firstLine->x2 - firstLine->x1) / 2)),
-                         std::max(4, static_cast<int>(std::abs(firstLine->y1 - firstLine->y2)))};
-    EXPECT_GT(progress.CountDifferent(targets, firstHalf), 10) << "an actual line over the first half";
+    // Half done on time: the actual line rises from the line's start to
+    // the middle of the planned line, and only the task drawn half done has
+    // one.
+    for (const FlowLine& l : now) EXPECT_EQ(l.actual, &l == firstLine) << ToUtf8(l.name) << " " << l.x1;
+    ASSERT_TRUE(firstLine->actual);
+    const FlowLine& f = *firstLine;
+    EXPECT_NEAR(f.ax1, f.x1, 3) << "from the actual start";
+    EXPECT_NEAR(f.ay1, f.y1, 3) << "at the band's bottom";
+    EXPECT_NEAR(f.ax2, (f.x1 + f.x2) / 2, 6) << "to the progress moment";
+    EXPECT_NEAR(f.ay2, (f.y1 + f.y2) / 2, 6) << "half way up";
+    // Along it the options' actual colour (blue), painted over the
+    // planned line of the pool's colour; past the moment the planned line
+    // keeps the colour of its pool.
+    constexpr Rgb kActualColour{0, 0, 255};
+    const FlowLine actualPart{f.name, f.ax1, f.ay1, f.ax2, f.ay2, 0, 0};
+    const std::optional<Rgb> actual = LineColour(progress, actualPart);
+    ASSERT_TRUE(actual) << "the actual line is painted where the probe has it";
+    EXPECT_LT(actual->DistanceTo(kActualColour), 60) << "in the actual line's colour";
+    const FlowLine rest{f.name, f.x1 + (f.x2 - f.x1) * 0.6f, f.y1 + (f.y2 - f.y1) * 0.6f, f.x2, f.y2, 0, 0};
+    const std::optional<Rgb> planned = LineColour(progress, rest);
+    ASSERT_TRUE(planned) << "the rest of the planned line is painted";
+    EXPECT_LT(planned->DistanceTo(colours.at(L"Formwork").front()), 40) << "the rest keeps the pool's colour";
+    EXPECT_GT(actual->DistanceTo(*planned), 60) << "the actual line tells apart from the planned one";
     lumora.Kill();
 }
 

@@ -840,6 +840,8 @@ std::vector<FlowLine> Program::Lines(int part) {
         in >> l.x1 >> l.y1 >> l.x2 >> l.y2;
         l.start = std::stoll(Field(in, "start"));
         l.finish = std::stoll(Field(in, "finish"));
+        l.actual = Field(in, "actual") == "1";
+        if (l.actual) in >> l.ax1 >> l.ay1 >> l.ax2 >> l.ay2;
         out.push_back(l);
     }
     return out;

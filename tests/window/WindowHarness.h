@@ -201,6 +201,9 @@ struct FlowLine {
     std::wstring name;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int64_t start = 0, finish = 0;
+    // The actual line's ends, when the chart draws one.
+    bool actual = false;
+    float ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
 };
 
 // A link the chart painted: its tasks, type and lag, and its line's points

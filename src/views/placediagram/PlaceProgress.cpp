@@ -67,6 +67,38 @@ void CPlaceDiag::DrawAmountLines(BaseGraphics& g, CTask& task, int field, const 
     }
 }
 
+double CPlaceDiag::ActualShare(CTask& task) {
+    const CGanttOptions& o = GanttOptions();
+    const TimeValue moment = ProgressMoment(task);
+    const TimeValue ds = task.GetStartConstraintTime(), df = task.GetFinishConstraintTime();
+    CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
+    CCalendar* docCal = doc ? &doc->DocCalendar : nullptr;
+    const bool breaks = o.CutBarsAtExceptions || o.CutBarsAtNonWorkingTime;
+    const int64_t planned = docCal ? docCal->GetWorkTime(ds, df) : df - ds;
+    double pct = OrZero(task.ActDurPct.Value);
+    if (!breaks && planned > 0) {
+        const int64_t done = docCal ? docCal->GetWorkTime(task.Act.Start, moment) : moment - task.Act.Start;
+        pct = 100.0 * static_cast<double>(done) / static_cast<double>(planned);
+    }
+    return pct;
+}
+
+bool CPlaceDiag::GetActualLine(CTask& task, PointF& from, PointF& to) {
+    const TimeValue moment = ProgressMoment(task);
+    if ((task.PlaceType != 1 && task.PlaceType != 2) || task.Act.Start <= 0 || moment <= 0 || !ActualLinesShown())
+        return false;
+    if (task.IsInIdList(kActAmountField) && OrZero(task.Plan.Amount) != 0) return false;
+    if (ViewPart && ViewPart->GetPositionSwitch() && task.HasPositionsOnPlace()) return false;
+    RectF r;
+    if (!GetElementRect(&task, r)) return false;
+    const float h = static_cast<float>(r.Height * ActualShare(task) / 100);
+    from.X = TimeToX(task.Act.Start);
+    to.X = TimeToX(moment);
+    from.Y = task.PlaceType == 1 ? r.Y + r.Height : r.Y;
+    to.Y = task.PlaceType == 1 ? r.Y + r.Height - h : r.Y + h;
+    return true;
+}
+
 void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R, int placeType) {
     const CGanttOptions& o = GanttOptions();
     CCalendar* cal = task.GetCalendar();
@@ -84,18 +116,8 @@ void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R,
         if (task.IsInIdList(kActAmountField) && OrZero(task.Plan.Amount) != 0) {
             DrawAmountLines(g, task, kActAmountField, line);
         } else if (task.Act.Start > 0 && moment > 0) {
-            const TimeValue ds = task.GetStartConstraintTime(), df = task.GetFinishConstraintTime();
-            CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
-            CCalendar* docCal = doc ? &doc->DocCalendar : nullptr;
-            const bool breaks = o.CutBarsAtExceptions || o.CutBarsAtNonWorkingTime;
-            const int64_t planned = docCal ? docCal->GetWorkTime(ds, df) : df - ds;
-            double pct = OrZero(task.ActDurPct.Value);
-            if (!breaks && planned > 0) {
-                const int64_t done = docCal ? docCal->GetWorkTime(task.Act.Start, moment) : moment - task.Act.Start;
-                pct = 100.0 * static_cast<double>(done) / static_cast<double>(planned);
-            }
             const float xa = TimeToX(task.Act.Start), xm = TimeToX(moment);
-            const float h = static_cast<float>(R.Height * pct / 100);
+            const float h = static_cast<float>(R.Height * ActualShare(task) / 100);
             if (placeType == 1)
                 DrawWorkTimeLine(g, RectF{xa, R.Y + R.Height - h, xm - xa, h}, line, true, cal, task.Act.Start, moment);
             else if (placeType == 2)
