@@ -5,9 +5,13 @@
 // duration leave the target lines where the dates were; with the status
 // date moved on, half the first task done draws its actual line in its own
 // colour up to the middle of the planned line.
+// A floor given a position range and a pole step shows a row per pole
+// space in the table and the diagram, until the part's switch or undo takes
+// the split back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <map>
 #include <optional>
@@ -383,6 +387,151 @@ TEST_F(PlaceFlowlineWindow, ANewSitesPoolsHaveTheirColoursAndTargetAndActualLine
     ASSERT_TRUE(planned) << "the rest of the planned line is painted";
     EXPECT_LT(planned->DistanceTo(colours.at(L"Formwork").front()), 40) << "the rest keeps the pool's colour";
     EXPECT_GT(actual->DistanceTo(*planned), 60) << "the actual line tells apart from the planned one";
+    lumora.Kill();
+}
+
+// The rows of the part that show the place of that name, in order.
+std::vector<Row> RowsNamed(const PartInfo& part, const std::wstring& name) {
+    std::vector<Row> out;
+    for (const Row& r : part.rows)
+        if (r.name == name) out.push_back(r);
+    return out;
+}
+
+// The line that runs through the rows from `top` to `bottom`: its upper end
+// within the first row, its lower one within the last.
+const FlowLine* LineThrough(const std::vector<FlowLine>& lines, const Row& top, const Row& bottom) {
+    for (const FlowLine& l : lines) {
+        const float up = std::min(l.y1, l.y2), down = std::max(l.y1, l.y2);
+        if (up >= top.y - 3 && up < top.y + top.h && down > bottom.y && down <= bottom.y + bottom.h + 3) return &l;
+    }
+    return nullptr;
+}
+
+TEST_F(PlaceFlowlineWindow, AFloorWithPolesHasARowPerPoleSpaceInTheTableAndTheDiagram) {
+    Program lumora(*screen, "place-split-rows");
+    ASSERT_TRUE(lumora.Start());
+    int steps = lumora.State().undo;
+
+    // --- One kind of work on a building of two floors ---
+    ShowDataType(lumora, 4, 3);
+    ++steps;
+    {
+        const PartInfo part = lumora.Part(0);
+        const int nameX = ColumnX(part, kPoolName);
+        ASSERT_GT(nameX, 0);
+        const int rowHeight = part.rows.empty() ? 18 : part.rows.back().h;
+        const int y = part.rows.empty() ? part.grid.y + 40 + rowHeight / 2 : part.rows.back().MidY() + rowHeight;
+        lumora.Click({nameX, y});
+        lumora.Type("Formwork");
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps));
+        const PartInfo pools = lumora.Part(0);
+        lumora.Click({nameX, pools.rows.back().MidY()});
+        lumora.Key("Escape");
+        lumora.Click({nameX, pools.rows.back().MidY()}, 3);
+    }
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("t");
+    lumora.Key("p");
+    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg"));
+    auto create = DialogControl(lumora, "CInsertTasksDlg", kCreatePlacesButton);
+    ASSERT_TRUE(create);
+    lumora.Click(create->rect.Centre());
+    ASSERT_TRUE(WaitForDialog(lumora, "CCreatePlacesDlg"));
+    TypeInto(lumora, "CCreatePlacesDlg", kPrefix, "B");
+    TypeInto(lumora, "CCreatePlacesDlg", kCount, "1");
+    TypeInto(lumora, "CCreatePlacesDlg", kPrefix + 1, "F");
+    TypeInto(lumora, "CCreatePlacesDlg", kCount + 1, "2");
+    auto ok = DialogControl(lumora, "CCreatePlacesDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps));
+    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg"));
+    ok = DialogControl(lumora, "CInsertTasksDlg", kOk);
+    ASSERT_TRUE(ok);
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitForSteps(lumora, ++steps));
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertTasksDlg"); }));
+
+    // --- The upper floor runs from 10 to 40 with a pole every 10 ---
+    ShowDataType(lumora, 9, 7);
+    ++steps;
+    PartInfo places = lumora.Part(0);
+    ASSERT_EQ(places.rowCount, 3) << "a building and its two floors";
+    const std::wstring floor = places.rows.back().name;
+    ASSERT_NE(floor.find(L'F'), std::wstring::npos) << ToUtf8(floor);
+    const int placeX = ColumnX(places, 14) > 0 ? ColumnX(places, 14) : places.columns.back().x + 10;
+    lumora.Click({placeX, places.rows.back().MidY()});
+    lumora.Key("Escape");
+    for (auto [field, text] : {std::pair{335, "10"}, std::pair{336, "40"}, std::pair{337, "10"}}) {
+        TypeIntoPane(lumora, field, text);
+        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "field " << field;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == 5; })) << "the floor in three rows";
+    places = lumora.Part(0);
+    EXPECT_EQ(RowsNamed(places, floor).size(), 3u) << "one row per pole space in the table";
+
+    // --- The diagram follows the table: the floor's band is three rows ---
+    const int diagram = OpenView(lumora, L"Place diagram", 8);
+    ASSERT_GE(diagram, 0);
+    PartInfo shown = lumora.Part(diagram);
+    std::vector<Row> split = RowsNamed(shown, floor);
+    ASSERT_EQ(split.size(), 3u) << "one diagram row per pole space";
+    for (size_t k = 1; k < split.size(); ++k) EXPECT_EQ(split[k].y, split[k - 1].y + split[k - 1].h) << "in a run";
+    const Image three = lumora.Screenshot("place-split-rows-0-three-spaces");
+    std::vector<FlowLine> lines = lumora.Lines(diagram);
+    ASSERT_EQ(lines.size(), 2u);
+    const FlowLine* upper = LineThrough(lines, split.front(), split.back());
+    ASSERT_TRUE(upper) << "the floor's task runs through its three rows";
+    EXPECT_GE(DrawnAlong(three, *upper), 9) << "and is painted there";
+    const float spanned = std::fabs(upper->y1 - upper->y2);
+    EXPECT_NEAR(spanned, static_cast<float>(split.back().y + split.back().h - split.front().y), 3);
+
+    // --- The part's menu takes the split back: one row, the line in it ---
+    lumora.Click({shown.rect.x + 20, shown.rect.y + shown.rect.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Screenshot("place-split-rows-menu");
+    // "Pole space", the menu's last entry, checked while the part splits.
+    const int highlights = lumora.Menus().highlights;
+    lumora.Key("Up");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().highlights > highlights; }));
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return RowsNamed(lumora.Part(diagram), floor).size() == 1; })) << "one row again";
+    shown = lumora.Part(diagram);
+    const Row single = RowsNamed(shown, floor).front();
+    const Image one = lumora.Screenshot("place-split-rows-1-one-row");
+    lines = lumora.Lines(diagram);
+    const FlowLine* alone = LineThrough(lines, single, single);
+    ASSERT_TRUE(alone) << "the floor's task within its one row";
+    EXPECT_NEAR(std::fabs(alone->y1 - alone->y2), static_cast<float>(single.h), 3);
+    EXPECT_NEAR(std::fabs(alone->y1 - alone->y2), spanned, 3) << "the floor keeps its band, split or not";
+    EXPECT_GE(DrawnAlong(one, *alone), 9);
+    // The table drew the borders between the spaces' rows, which the one
+    // row has not.
+    for (size_t k = 1; k < split.size(); ++k) {
+        const Rect border{shown.grid.x, split[k].y - 1, shown.grid.w, 3};
+        EXPECT_GT(three.CountDifferent(one, border), shown.grid.w / 4) << "border above space " << k;
+    }
+
+    // --- Split again, then undo: each step back shows the spaces it left ---
+    lumora.Click({shown.rect.x + 20, shown.rect.y + shown.rect.h / 2}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    const int again = lumora.Menus().highlights;
+    lumora.Key("Up");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().highlights > again; }));
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return RowsNamed(lumora.Part(diagram), floor).size() == 3; })) << "split again";
+    // The start alone made 10 to 0 and its step a tenth of that, 1: without
+    // the step of 10, 10 to 40 falls into thirty spaces of 1; without the
+    // end, 10 to 0 into ten; without the start, the floor has one row.
+    for (size_t rows : {30u, 10u, 1u}) {
+        lumora.Key("ctrl+z");
+        ASSERT_TRUE(WaitForSteps(lumora, --steps));
+        EXPECT_TRUE(WaitUntil([&] { return RowsNamed(lumora.Part(diagram), floor).size() == rows; }))
+            << rows << " rows after undo, " << RowsNamed(lumora.Part(diagram), floor).size() << " shown";
+    }
+    lumora.Screenshot("place-split-rows-2-undone");
     lumora.Kill();
 }
 

@@ -30,6 +30,8 @@ class CArrayOfGridColumnArrays;
 class CGridColumnArray;
 class CBaseHier;
 class CGridLayout;
+class CPlace;
+class CPoleSpace;
 class CGridTable;
 class CProject;
 class CEditCommit;
@@ -47,6 +49,17 @@ void TakeProjectDefaults(CTask& task, CTask& summary);
 // starts included when they fall on a period start), and the start after the
 // last.
 std::vector<TimeValue> PeriodStarts(int unit, TimeValue start, TimeValue end);
+
+// One row of a place split by its pole spaces: the space and its share of
+// the place's span (0 when the place spans nothing).
+struct PlaceSplitRow {
+    CPoleSpace* Entry = nullptr;
+    float Share = 0;
+};
+// The rows a place splits into while the part's row option is on, outside a
+// dialog's table; empty when the place keeps one row. The pole spaces are
+// built when the place has none.
+std::vector<PlaceSplitRow> PlaceSplitRows(CPlace& place, bool rowOption, bool dialogTable);
 
 // What an item of the part's item tree stands for (the tree's item data): a
 // group node, a field group (Code the field), a none-entry (Code 1001 ..
@@ -577,6 +590,8 @@ private:
     void BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept);
     void BuildPoolRows(CGridTable& table, CBaseArray* pools, bool outlineKept);
     void BuildPlaceRows(CGridTable& table, CBaseArray* places, bool outlineKept);
+    // A place's rows: one per pole space while the place splits, else one.
+    void AddPlaceRows(CGridTable& table, CBaseData* place, bool withStyle);
     void BuildPeriodRows(CGridTable& table);
     bool IsRelated(CBaseHier* element);
     // The rows a master part (or the element the refresh restricts to)

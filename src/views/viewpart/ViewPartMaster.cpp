@@ -6,6 +6,7 @@
 
 #include "model/records/BaseHier.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
@@ -214,7 +215,12 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
                     return true;
                 }
                 CBaseData* place = several ? nullptr : m;
-                outline([&](CTask* k) { return PassesFilter(k) && (!place || WithinOrSame(k->GetPlace(), place)); });
+                // A row of one pole space shows the tasks that reach into it.
+                const CPoleSpace* entry = place && row ? dynamic_cast<const CPoleSpace*>(row->Linked) : nullptr;
+                outline([&](CTask* k) {
+                    return PassesFilter(k) && (!place || WithinOrSame(k->GetPlace(), place)) &&
+                           (!entry || k->GetPlaceShare(entry) > 0);
+                });
                 return true;
             }
             default: return false;
@@ -311,24 +317,24 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
         if (mt == DataType::Place || restricted) {
             if (group && !restricted) {
                 ForEachInOrder(a, false, [&](CBaseData* d) {
-                    if (Contains(members, d)) add(d, true);
+                    if (Contains(members, d)) AddPlaceRows(table, d, true);
                 });
                 return true;
             }
             CBaseData* e = restricted ? restrictTo : (several ? nullptr : m);
             ForEachInOrder(a, true, [&](CBaseData* d) {
-                if (PassesFilter(d) && (!e || WithinOrSame(d, e))) add(d, true);
+                if (PassesFilter(d) && (!e || WithinOrSame(d, e))) AddPlaceRows(table, d, true);
             });
             return true;
         }
         if (mt == DataType::PlaceRegister) {
             if (group) {
                 ForEachInOrder(a, false, [&](CBaseData* d) {
-                    if (Contains(members, d)) add(d, true);
+                    if (Contains(members, d)) AddPlaceRows(table, d, true);
                 });
             } else if (m) {
                 ForEachInOrder(a, true, [&](CBaseData* d) {
-                    if (PassesFilter(d) && d->IsRelatedTo(mt, m, index, 0)) add(d, true);
+                    if (PassesFilter(d) && d->IsRelatedTo(mt, m, index, 0)) AddPlaceRows(table, d, true);
                 });
             }
             return true;
@@ -346,7 +352,7 @@ bool CViewPartCore::BuildMasterRows(CGridTable& table, CBaseArray* a, CBaseData*
                     take(d);
             }
             ForEachInOrder(a, true, [&](CBaseData* d) {
-                if (Contains(places, d)) add(d, true);
+                if (Contains(places, d)) AddPlaceRows(table, d, true);
             });
             return true;
         }

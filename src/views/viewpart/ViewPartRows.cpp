@@ -218,6 +218,39 @@ void CViewPartCore::AddRow(CGridTable& table, CBaseData* element, bool withStyle
     table.AddRow(element);
 }
 
+std::vector<PlaceSplitRow> PlaceSplitRows(CPlace& place, bool rowOption, bool dialogTable) {
+    std::vector<PlaceSplitRow> out;
+    if (!rowOption || dialogTable || !place.HasSplitSizes()) return out;
+    place.BuildSplitList();
+    const double span = std::fabs(ValueOrZero(place.EndPos.Value) - ValueOrZero(place.StartPos.Value));
+    out.reserve(static_cast<size_t>(place.PoleSpace.GetSize()));
+    for (int i = 0; i < place.PoleSpace.GetSize(); ++i) {
+        CPoleSpace* entry = place.PoleSpace.GetSpace(i);
+        if (!entry) continue;
+        const double own = std::fabs(ValueOrZero(entry->EndPos.Value) - ValueOrZero(entry->StartPos.Value));
+        out.push_back({entry, span != 0 ? static_cast<float>(own / span) : 0.0f});
+    }
+    return out;
+}
+
+void CViewPartCore::AddPlaceRows(CGridTable& table, CBaseData* element, bool withStyle) {
+    auto* place = dynamic_cast<CPlace*>(element);
+    const std::vector<PlaceSplitRow> split =
+        place ? PlaceSplitRows(*place, RowOption, table.Standalone) : std::vector<PlaceSplitRow>{};
+    // A list of poles that gives no space keeps the place on its own row.
+    if (split.empty()) return AddRow(table, element, withStyle);
+    if (g_rowCheck) {
+        g_rowCheck->Same = false;
+        return;
+    }
+    for (const PlaceSplitRow& r : split) {
+        CGridRow* row = table.AddRow(element);
+        row->Linked = r.Entry;
+        row->Share = r.Share;
+        row->RowHeight = 10.0f;
+    }
+}
+
 void CViewPartCore::BuildTaskRows(CGridTable& table, CBaseArray* tasks, bool outlineKept) {
     auto* outline = dynamic_cast<CHierArray*>(tasks);
     if (!outline) return;
@@ -314,7 +347,7 @@ void CViewPartCore::BuildPlaceRows(CGridTable& table, CBaseArray* places, bool o
             }
         }
         if (location && p->HasChildren()) return;
-        AddRow(table, p, false);
+        AddPlaceRows(table, p, false);
     });
 }
 

@@ -210,6 +210,11 @@ public:
     // --- Pole spaces ---
     void BuildPoleSpaces();
     double GetPolePos(int pole) const;
+    // The place divides into pole spaces: a pole step or a list of poles,
+    // over a range (or a list) that spans something.
+    bool HasSplitSizes() const;
+    // The pole spaces, built when the place has none.
+    void BuildSplitList();
     // The largest number of pole spaces a place builds.
     static constexpr int kMaxPoleSpaces = 10000;
 

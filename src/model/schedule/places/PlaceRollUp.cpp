@@ -140,6 +140,16 @@ void CPlace::BuildPoleSpaces() {
     }
 }
 
+bool CPlace::HasSplitSizes() const {
+    if (!PoleSteps.empty()) return true;
+    const double step = PoleStep.Value;
+    return std::isfinite(step) && step != 0 && Finite(StartPos.Value) != Finite(EndPos.Value);
+}
+
+void CPlace::BuildSplitList() {
+    if (PoleSpace.GetSize() == 0) BuildPoleSpaces();
+}
+
 double CPlace::GetPolePos(int pole) const {
     const int n = PoleSpace.GetSize();
     if (n == 0) return 0.0;
