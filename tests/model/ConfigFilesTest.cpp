@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "model/records/BaseArray.h"
 #include "model/options/ConfigFiles.h"
@@ -365,6 +366,50 @@ TEST_F(ConfigFilesTest, RandomStylesPickWithinTheSmallerPalette) {
     const Argb before = untouched.Color1;
     data.PickRandomFill(untouched);
     EXPECT_EQ(untouched.Color1, before) << "the option off picks nothing";
+}
+
+TEST_F(ConfigFilesTest, NewStylesTakeThePaletteEntryNoNeighbourWears) {
+    data.RandomStyles = true;
+    data.FillPalette.resize(3);
+    data.LinePalette.resize(5);
+    for (size_t i = 0; i < 3; ++i) data.FillPalette[i].Color1 = static_cast<Argb>(0xFF000001u + i);
+    for (size_t i = 0; i < 5; ++i) data.LinePalette[i].Color = static_cast<Argb>(0xFF000001u + i);
+    CFill other;
+    other.Color1 = 0xFF123456u;
+    const CFill *e0 = &data.FillPalette[0], *e1 = &data.FillPalette[1], *e2 = &data.FillPalette[2];
+    struct Case {
+        const char* what;
+        std::vector<const CFill*> worn;
+        size_t entry;
+    };
+    const std::vector<Case> cases = {
+        {"nothing beside it: the first", {}, 0},
+        {"a fill of no entry counts for none", {&other}, 0},
+        {"the first worn: the second", {e0}, 1},
+        {"a gap is filled first", {e0, e2}, 1},
+        {"only the second worn: the first", {e1}, 0},
+        {"two worn: the third", {e0, e1}, 2},
+        {"every entry worn: round by the number worn", {e0, e1, e2}, 0},
+        {"one more worn: the next round", {e0, e1, e2, e0}, 1},
+        {"worn twice and one free: the free one", {e0, e0, e2, e2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFill fill;
+        CLine line;
+        data.PickRandomStyle(fill, line, c.worn);
+        EXPECT_EQ(fill.Color1, data.FillPalette[c.entry].Color1);
+        EXPECT_EQ(line.Color, data.LinePalette[c.entry].Color) << "the line of the same entry";
+        CFill alone;
+        data.PickRandomFill(alone, c.worn);
+        EXPECT_EQ(alone.Color1, data.FillPalette[c.entry].Color1);
+    }
+    // The same neighbours give the same entry, time after time.
+    CFill a, b;
+    CLine la, lb;
+    data.PickRandomStyle(a, la, {e0});
+    data.PickRandomStyle(b, lb, {e0});
+    EXPECT_EQ(a, b);
 }
 
 TEST(ConfigText, EightBitFilesAreUtf8OrTheWesternCodePage) {

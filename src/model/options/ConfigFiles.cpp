@@ -1,5 +1,6 @@
 #include "model/options/ConfigFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -501,22 +502,30 @@ void CVexoData::LoadProcurementConnection(IProfile& profile, ISecretStore& secre
     if (!password.empty()) KelvatoriPassword = password;
 }
 
-void CVexoData::PickRandomStyle(CFill& fill, CLine& line) {
+void CVexoData::PickRandomStyle(CFill& fill, CLine& line, const std::vector<const CFill*>& worn) {
     if (!RandomStyles || FillPalette.empty() || LinePalette.empty()) return;
-    const size_t i = RandomIndex(std::min(FillPalette.size(), LinePalette.size()));
+    const size_t i = PaletteIndex(std::min(FillPalette.size(), LinePalette.size()), worn);
     fill = FillPalette[i];
     line = LinePalette[i];
 }
 
-void CVexoData::PickRandomFill(CFill& fill) {
+void CVexoData::PickRandomFill(CFill& fill, const std::vector<const CFill*>& worn) {
     if (!RandomStyles || FillPalette.empty()) return;
-    fill = FillPalette[RandomIndex(FillPalette.size())];
+    fill = FillPalette[PaletteIndex(FillPalette.size(), worn)];
 }
 
-size_t CVexoData::RandomIndex(size_t n) {
-    const int r = RandomSource ? RandomSource() : (std::rand() % 32768);
-    const size_t i = static_cast<size_t>(static_cast<long long>(r) * static_cast<long long>(n) / 32767);
-    return std::min(i, n - 1);
+size_t CVexoData::PaletteIndex(size_t n, const std::vector<const CFill*>& worn) {
+    if (RandomSource) {
+        const int r = RandomSource();
+        const size_t i = static_cast<size_t>(static_cast<long long>(r) * static_cast<long long>(n) / 32767);
+        return std::min(i, n - 1);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const bool taken =
+            std::any_of(worn.begin(), worn.end(), [&](const CFill* f) { return f && *f == FillPalette[i]; });
+        if (!taken) return i;
+    }
+    return worn.size() % n;
 }
 
 }  // namespace lumora

@@ -112,8 +112,6 @@ COptionValues::COptionValues()
 }
 
 CVexoData::CVexoData() {
-    // The random style pick draws from the C library's generator.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     ResetFlags();
 }
 

@@ -289,8 +289,8 @@ struct COptionValues : CValueOptions, CRecordOptions, CCalendarOptions {
     std::wstring BaseFormsFile = L"BaseEng_3_5.forms";
     // The setting "PreviousProgress": option field 9 is offered.
     bool PreviousProgress = false;
-    // The random numbers (0 to 32767) of the style pick; null: the C
-    // library's generator.
+    // Numbers (0 to 32767) that choose the palette entry of the style pick
+    // in place of the worn fills (below); null: the worn fills choose.
     std::function<int()> RandomSource;
     // The user-level gate of the menu, panel and field-group keys
     // ("Show...Fields"); the application installs it. Without one every key
@@ -497,8 +497,12 @@ public:
     // The connection string of "KelvaTori.txt" (without its login and
     // password) and the login and password of the settings.
     void LoadProcurementConnection(IProfile& profile, ISecretStore& secrets);
-    void PickRandomStyle(CFill& fill, CLine& line);
-    void PickRandomFill(CFill& fill);
+    // A new element's style from the palettes: the first entry whose fill
+    // none of `worn` (the fills of the elements beside it) shows, so that new
+    // pools tell apart and the same steps make the same document; when
+    // every entry is worn, the entries go round by the number worn.
+    void PickRandomStyle(CFill& fill, CLine& line, const std::vector<const CFill*>& worn = {});
+    void PickRandomFill(CFill& fill, const std::vector<const CFill*>& worn = {});
 
     // Replaces DocViews with the lines of the file's text: each trimmed and
     // split at its first ";" (leading ones skipped), double quotes removed;
@@ -510,7 +514,7 @@ private:
     void SerializeBody(CVexoArchive& ar, bool before300);
     void SerializeRecord(CVexoArchive& ar, RecordSlot& slot);
     std::wstring ConfigPath(const wchar_t* name) const;
-    size_t RandomIndex(size_t n);
+    size_t PaletteIndex(size_t n, const std::vector<const CFill*>& worn);
 };
 
 // The options object of the running program.

@@ -5,6 +5,7 @@
 // the empty row under the last element and its drop-down calendar make
 // their element here before they store into it.
 #include <algorithm>
+#include <vector>
 
 #include "document/VexoDoc.h"
 #include "model/records/BaseCalc.h"
@@ -30,6 +31,16 @@
 namespace lumora {
 
 namespace {
+
+// The fills of a new element's neighbours in its collection, for the
+// palette pick.
+std::vector<const CFill*> WornFills(CBaseArray& list, const CBaseData* made) {
+    std::vector<const CFill*> worn;
+    worn.reserve(static_cast<size_t>(list.GetSize()));
+    for (CBaseData* d : list)
+        if (d && d != made && !d->Hidden) worn.push_back(&d->Fill);
+    return worn;
+}
 
 constexpr int kInsertCaption = 544;
 constexpr int kDuplicateCaption = 829;
@@ -133,7 +144,7 @@ std::vector<CBaseData*> CViewPartCore::MakeElementsAtCurrentRow(int count) {
         if (made.empty()) tasks->InsertTask(task, next, prev, true, true);
         else tasks->InsertTask(task, nullptr, static_cast<CTask*>(made.back()), false, true);
         TakeProjectDefaults(*task, *summary);
-        Options().PickRandomStyle(task->Fill, *task->GetLineStyle());
+        Options().PickRandomStyle(task->Fill, *task->GetLineStyle(), WornFills(*tasks, task));
         made.push_back(task);
     }
     tasks->RenumberOutline();
@@ -237,7 +248,7 @@ CBaseData* CViewPartCore::OnInsertElement() {
         else if (above == 0 && next && prev && next->Level < prev->Level) next = nullptr;
         tasks->InsertTask(task, next, prev, true, true);
         TakeProjectDefaults(*task, *project->GetSummaryTask());
-        Options().PickRandomStyle(task->Fill, *task->GetLineStyle());
+        Options().PickRandomStyle(task->Fill, *task->GetLineStyle(), WornFills(*tasks, task));
         if (!code.empty()) task->SetFieldText(13, code);
         task->SetEmptyRows(above);
         if (taker) taker->SetEmptyRows(at ? 0 : below);
@@ -259,8 +270,9 @@ CBaseData* CViewPartCore::OnInsertElement() {
         list->Insert(element, next, prev, true);
         list->RenumberOutline();
         // Pools and resources tell apart by their styles.
-        if (DataType == DataType::TaskPool) Options().PickRandomStyle(element->Fill, *element->GetLineStyle());
-        else if (DataType == DataType::Resource) Options().PickRandomFill(element->Fill);
+        if (DataType == DataType::TaskPool)
+            Options().PickRandomStyle(element->Fill, *element->GetLineStyle(), WornFills(*list, element));
+        else if (DataType == DataType::Resource) Options().PickRandomFill(element->Fill, WornFills(*list, element));
         made = element;
     } else if (DataType == DataType::Calendar) {
         CCalArray& calendars = doc->Calendars();

@@ -1,6 +1,7 @@
 // Tasks from the items of the work-content library, and the small helpers
 // by which the estimate merge and the server export match and update tasks.
 #include <algorithm>
+#include <vector>
 
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/places/Place.h"
@@ -16,6 +17,19 @@
 #include "platform/Text.h"
 
 namespace lumora {
+
+namespace {
+
+// The bar fills of a new element's neighbours, for the palette pick.
+std::vector<const CFill*> WornBars(const CBaseArray* list, const CBaseData* made) {
+    std::vector<const CFill*> worn;
+    if (!list) return worn;
+    for (CBaseData* d : *list)
+        if (d && d != made && !d->Hidden) worn.push_back(d->ReadFillStyle());
+    return worn;
+}
+
+}  // namespace
 
 void CTask::FillFromWorkItemValues(CRATU& item) {
     ExtraForWrite().RATU = item.RATU;
@@ -42,7 +56,7 @@ CTask* CTask::NewSubTaskForWorkItem(bool defaultStart) {
     if (!list) return nullptr;
     auto* t = static_cast<CTask*>(list->NewElement());
     t->Parent = this;
-    Options().PickRandomStyle(t->ExtraForWrite().Bar, t->ExtraForWrite().Line);
+    Options().PickRandomStyle(t->ExtraForWrite().Bar, t->ExtraForWrite().Line, WornBars(list, t));
     t->ExtraForWrite().Bar.DeleteBrush();
     t->Extra().Line.Pen.Reset();
     list->InsertTask(t, nullptr, nullptr, false, defaultStart);
@@ -70,7 +84,7 @@ int CTask::CreateFromWorkItem(CRATU& item) {
             task.Copy(p->DefaultTask);
             p->Tasks.OutlineChanged = true;
         }
-        Options().PickRandomStyle(task.ExtraForWrite().Bar, task.ExtraForWrite().Line);
+        Options().PickRandomStyle(task.ExtraForWrite().Bar, task.ExtraForWrite().Line, WornBars(task.pArray, &task));
         task.ExtraForWrite().Bar.DeleteBrush();
         task.Extra().Line.Pen.Reset();
         task.FillFromWorkItemValues(from);
@@ -112,7 +126,7 @@ int SetPoolFromRatu(CTaskPool& pool, CRATU& item, bool allItems) {
                 p.Resources.clear();
                 p.SetFromTask(*summary);
             }
-        Options().PickRandomStyle(p.Bar, p.Line);
+        Options().PickRandomStyle(p.Bar, p.Line, WornBars(p.pArray, &p));
         p.RATU = from.RATU;
         std::wstring code = Trim(from.RATUCode);
         p.SetFieldText(14, code);
