@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "GeneratedDocument.h"
 #include "model/records/EditCommit.h"
@@ -49,6 +50,24 @@ void Edit(benchmark::State& state, bool projectStart) {
     state.counters["run_ms"] = run / static_cast<double>(state.iterations());
 }
 
+// The resources' totals rebuilt from their lists alone, as every run's
+// roll-up ends: 20 resources of 5,000 assignments each at 100,000 tasks.
+void ResourceTotals(benchmark::State& state) {
+    ScriptedMessageHost host;
+    bench::GeneratedDocument d(static_cast<int>(state.range(0)));
+    CResourcePoolArray& pools = d.doc().ResourcePools();
+    pools.RecalcUsage();
+    std::vector<CResourcePool*> roots;
+    for (CBaseData* r : pools) roots.push_back(static_cast<CResourcePool*>(r));
+    double hours = 0;
+    for (auto _ : state) {
+        for (CResourcePool* r : roots) r->RollUpNow();
+        hours = roots.front()->Plan.Hour;
+    }
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+    state.counters["first_hours"] = hours;
+}
+
 void DurationEdit(benchmark::State& state) { Edit(state, false); }
 void ProjectStartEdit(benchmark::State& state) { Edit(state, true); }
 
@@ -56,4 +75,5 @@ void ProjectStartEdit(benchmark::State& state) { Edit(state, true); }
 
 // The second argument: the task's list index, -1 for the middle.
 BENCHMARK(DurationEdit)->Args({20000, -1})->Args({100000, -1})->Args({100000, 10})->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ResourceTotals)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(ProjectStartEdit)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -398,6 +398,91 @@ TEST_F(ResourceTest, SummaryResourcesSumTheirChildren) {
     EXPECT_EQ(Text(mid, ResField::PlanPcs), L"6");
 }
 
+// The totals rebuilt from the lists give every block, rate and percentage
+// bit for bit as adding the assignments one at a time does, where each
+// step works the rates out again: also where a later step leaves a rate
+// standing (the cost back at nothing, the amount of another unit), with
+// numbers that are no value and progress that moves the actual duration.
+TEST_F(ResourceTest, RebuiltTotalsGiveTheRatesOfOneStepAtATime) {
+    struct Step {
+        double hour, cost, income, amount;
+        const wchar_t* unit;
+        TimeValue actMoment;
+    };
+    const TimeValue day = TIME::MakeTime(2025, 3, 3, 8);
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"plain sums", {{8, 100, 120, 2, L"h", 0}, {4, 50, 0, 1, L"h", 0}, {16, 10, 5, 3, L"h", 0}}},
+        {"the cost back at nothing", {{8, 100, 0, 2, L"h", 0}, {2, -100, 0, 0, L"h", 0}}},
+        {"the hours back at nothing", {{8, 30, 0, 2, L"h", 0}, {-8, 7, 0, 1, L"h", 0}}},
+        {"an amount of another unit last", {{3, 9, 0, 4, L"h", 0}, {5, 1, 0, 6, L"m", 0}}},
+        {"no amount at all", {{3, 9, 1, 0, L"h", 0}, {5, 2, 1, 0, L"h", 0}}},
+        {"no value among them", {{NoValue, 9, NoValue, 2, L"h", 0}, {5, NoValue, 3, NoValue, L"h", 0}, {1, 1, 1, 1, L"h", 0}}},
+        {"progress moves the actual duration", {{8, 10, 0, 1, L"h", day}, {8, 10, 0, 1, L"h", day + 3 * 86400}, {8, 10, 0, 1, L"h", day + 86400}}},
+        {"nothing", {}},
+    };
+    auto words = [](CResourcePool& r) {
+        std::vector<uint64_t> v;
+        auto push = [&](const void* at, size_t bytes) {
+            for (size_t k = 0; k + 8 <= bytes; k += 8) {
+                uint64_t w = 0;
+                std::memcpy(&w, static_cast<const char*>(at) + k, 8);
+                v.push_back(w);
+            }
+        };
+        for (const BASECALC_RES* b : {&r.Plan, &r.Act, &r.Rem, &r.Tgt}) push(b, sizeof *b);
+        for (const CNumber* n : {&r.ActDurPct, &r.ActCostPct, &r.ActIncomePct, &r.ActProfitPct, &r.ActHourPct, &r.ActAmountPct})
+            push(&n->Value, sizeof n->Value);
+        for (const CNumber& n : r.Number) push(&n.Value, sizeof n.Value);
+        for (int64_t x : {r.ActMoment, r.UsedStart, r.UsedFinish}) push(&x, sizeof x);
+        return v;
+    };
+    // A resource of its own for each case.
+    int made_ = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResourcePool* r = Add(Format(L"R%d", made_++));
+        r->Unit = L"h";
+        std::vector<CRes*> made;
+        for (size_t k = 0; k < c.steps.size(); ++k) {
+            const Step& s = c.steps[k];
+            auto* a = static_cast<CRes*>(project->Assignments.NewElement());
+            project->Assignments.Add(a);
+            a->Code = r->Code;
+            a->Resource = r;
+            a->Unit = s.unit;
+            for (BASECALC_RES* b : {&a->Plan, &a->Act, &a->Rem, &a->Tgt}) {
+                b->Hour = s.hour;
+                b->Cost = s.cost;
+                b->Income = s.income;
+                b->Amount = s.amount;
+                b->Profit = s.income - s.cost;
+                b->Dur = static_cast<int64_t>(3600 * (k + 1));
+            }
+            a->Plan.Start = a->Act.Start = day + static_cast<int64_t>(k) * 86400;
+            a->Plan.Finish = a->Act.Finish = day + static_cast<int64_t>(k + 2) * 86400;
+            a->ActMoment = s.actMoment;
+            a->Number[0].Value = s.hour;
+            made.push_back(a);
+        }
+        pool().RecalcUsage();
+        ASSERT_EQ(r->Assignments.GetSize(), static_cast<int>(made.size()));
+        const std::vector<uint64_t> rebuilt = words(*r);
+        // One step at a time, the rates and percentages after each.
+        r->ZeroTotals();
+        for (CRes* a : made) r->AddAssignment(*a);
+        r->CalcProgressPercents();
+        EXPECT_EQ(rebuilt, words(*r));
+        // A leaf's rates are those of its last sums that allowed them.
+        if (!made.empty()) {
+            EXPECT_EQ(r->Plan.Profit, ValueOrZero(r->Plan.Income) - ValueOrZero(r->Plan.Cost));
+        }
+    }
+}
+
 TEST_F(ResourceTest, ProgressPercentsAndRates) {
     CResourcePool* r = Add(L"R");
     r->CalcProgressPercents();

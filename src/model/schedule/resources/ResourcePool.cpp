@@ -984,6 +984,33 @@ void CResourcePool::ResetTotals() {
     WeekTasks.Clear();
 }
 
+void CResourcePool::RateInputs::Note(const BASECALC_RES& b) {
+    Profit = true;
+    if (b.Hour != 0.0 && b.Cost != 0.0) {
+        HourCost = true;
+        HourCostOf[0] = b.Cost;
+        HourCostOf[1] = b.Hour;
+    }
+    if (b.Amount != 0.0 && b.Cost != 0.0) {
+        UnitCost = true;
+        UnitCostOf[0] = b.Cost;
+        UnitCostOf[1] = b.Amount;
+    }
+    if (b.Amount != 0.0) {
+        UnitHour = true;
+        UnitHourOf[0] = b.Hour;
+        UnitHourOf[1] = b.Amount;
+    }
+}
+
+void CResourcePool::RateInputs::Apply(BASECALC_RES& b) const {
+    // The sums are those of the last step: its profit is read from them.
+    if (Profit) b.Profit = ValueOrZero(b.Income) - ValueOrZero(b.Cost);
+    if (HourCost) b.HourCost = ValueOrZero(HourCostOf[0] / HourCostOf[1]);
+    if (UnitCost) b.UnitCost = ValueOrZero(UnitCostOf[0] / UnitCostOf[1]);
+    if (UnitHour) b.UnitHour = ValueOrZero(UnitHourOf[0] / UnitHourOf[1]);
+}
+
 void CResourcePool::CalcBlockRates(BASECALC_RES& b) {
     b.Profit = ValueOrZero(b.Income) - ValueOrZero(b.Cost);
     if (b.Hour != 0.0 && b.Cost != 0.0) b.HourCost = ValueOrZero(b.Cost / b.Hour);
@@ -1027,6 +1054,15 @@ void CResourcePool::AddTotalsFrom(CResourcePool& child) {
 }
 
 void CResourcePool::AddAssignmentTotals(CRes& a) {
+    AddAssignmentSums(a);
+    CalcProgressPercents();
+    CalcBlockRates(Plan);
+    CalcBlockRates(Act);
+    CalcBlockRates(Rem);
+    CalcBlockRates(Tgt);
+}
+
+void CResourcePool::AddAssignmentSums(CRes& a) {
     if (EqualsNoCase(Unit, a.Unit)) {
         Plan.Amount += ValueOrZero(a.Plan.Amount);
         Act.Amount += ValueOrZero(a.Act.Amount);
@@ -1048,11 +1084,6 @@ void CResourcePool::AddAssignmentTotals(CRes& a) {
         Act.SetDur(seconds);
     }
     for (size_t k = 0; k < Number.size(); ++k) Number[k].Value += ValueOrZero(a.Number[k].Value);
-    CalcProgressPercents();
-    CalcBlockRates(Plan);
-    CalcBlockRates(Act);
-    CalcBlockRates(Rem);
-    CalcBlockRates(Tgt);
     WidenStart(UsedStart, a.GetStart());
     WidenFinish(UsedFinish, a.GetFinish());
 }
@@ -1099,10 +1130,25 @@ void CResourcePool::RebuildTotals() {
     const bool summary = HasChildren();
     ZeroTotals();
     if (!summary) Availability.Value = ValueOrZero(Availability.Value);
+    // The rates of the blocks are worked out once, from the sums that set
+    // them last: after every assignment, as AddAssignmentTotals does, they
+    // cost a dozen divisions each time and only the last ones are kept. No
+    // step of the sums reads a rate or a percentage, and the percentages
+    // are worked out again below.
+    RateInputs plan, act, rem, tgt;
     for (CBaseData* d : Assignments) {
         auto* a = dynamic_cast<CRes*>(d);
-        if (a && a->Resource == this) AddAssignmentTotals(*a);
+        if (!a || a->Resource != this) continue;
+        AddAssignmentSums(*a);
+        plan.Note(Plan);
+        act.Note(Act);
+        rem.Note(Rem);
+        tgt.Note(Tgt);
     }
+    plan.Apply(Plan);
+    act.Apply(Act);
+    rem.Apply(Rem);
+    tgt.Apply(Tgt);
     for (CBaseData* d : WeekTasks) {
         if (auto* w = dynamic_cast<CWeekTask*>(d)) AddWeekTask(*w);
     }

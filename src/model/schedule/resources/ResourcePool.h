@@ -344,6 +344,17 @@ private:
     void GetUsedSpan(TimeValue& start, TimeValue& finish) const;
     // Steps of AddAssignment that change the totals.
     void AddAssignmentTotals(CRes& assignment);
+    // Its sums alone, without the rates and percentages that follow them.
+    void AddAssignmentSums(CRes& assignment);
+    // What CalcBlockRates reads of a block after each step of a run of
+    // sums, kept for the one computation at the end that gives each rate as
+    // the last step that set it did.
+    struct RateInputs {
+        bool Profit = false, HourCost = false, UnitCost = false, UnitHour = false;
+        double HourCostOf[2] = {}, UnitCostOf[2] = {}, UnitHourOf[2] = {};
+        void Note(const BASECALC_RES& block);
+        void Apply(BASECALC_RES& block) const;
+    };
     // This resource alone: its own assignments and its children's totals.
     void RebuildTotals();
     // The inheriting assignments of the list.
