@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -330,9 +331,11 @@ void CVexoRibbon::StartFontList() {
     }).detach();
 }
 
-wxImage CVexoRibbon::DrawStripImage(int index, int size) {
-    // A tile of its own colour and mark for every index, on black, which the
-    // strips take as transparent.
+namespace {
+
+// A tile of its own colour and mark for every index, on black, which the
+// strips take as transparent.
+wxImage DrawTile(int index, int size) {
     wxBitmap bmp(size, size, 24);
     {
         wxMemoryDC dc(bmp);
@@ -363,6 +366,25 @@ wxImage CVexoRibbon::DrawStripImage(int index, int size) {
     wxImage image = bmp.ConvertToImage();
     image.SetMaskColour(0, 0, 0);
     return image;
+}
+
+}  // namespace
+
+wxImage CVexoRibbon::DrawStripImage(int index, int size) {
+    // A tile depends on its index and size alone, and every ribbon of every
+    // window asks for the same ones, most of them many times (a panel's
+    // icon once a panel): each is drawn once and kept. A caller that paints
+    // on its copy gets pixels of its own.
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, wxImage> drawn;
+    const std::pair<int, int> key{index, size};
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (const auto it = drawn.find(key); it != drawn.end()) return it->second;
+    }
+    wxImage image = DrawTile(index, size);
+    const std::lock_guard<std::mutex> hold(lock);
+    return drawn.emplace(key, image).first->second;
 }
 
 void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quickAccess) {

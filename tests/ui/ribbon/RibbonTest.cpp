@@ -311,6 +311,37 @@ TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) 
     SUCCEED();
 }
 
+// The tiles of the image strips are drawn once and handed out again: the
+// same pixels on every call, a tile of its own for each index and size,
+// and a caller that paints on the copy it got changes no later copy.
+TEST(RibbonTiles, EachTileKeepsItsPixelsWhateverItsCallersPaint) {
+    struct Case {
+        int index, size;
+    };
+    const std::vector<Case> cases = {{0, 16}, {0, 32}, {1, 16}, {2, 32}, {3, 16}, {27, 16}, {1037, 32}};
+    auto pixels = [](const wxImage& image) {
+        return std::vector<unsigned char>(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight());
+    };
+    std::vector<std::vector<unsigned char>> firsts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.size);
+        wxImage first = CVexoRibbon::DrawStripImage(c.index, c.size);
+        ASSERT_TRUE(first.IsOk());
+        ASSERT_EQ(first.GetWidth(), c.size);
+        ASSERT_EQ(first.GetHeight(), c.size);
+        const std::vector<unsigned char> before = pixels(first);
+        // Black is the strips' transparent colour; the tile is drawn on it.
+        EXPECT_TRUE(first.HasMask());
+        EXPECT_NE(std::count(before.begin(), before.end(), 0), static_cast<long>(before.size()));
+        // Painted over by its caller, as a coloured button's icon is.
+        first.SetRGB(wxRect(0, 0, c.size, c.size), 255, 255, 255);
+        const wxImage again = CVexoRibbon::DrawStripImage(c.index, c.size);
+        EXPECT_EQ(pixels(again), before);
+        for (const auto& other : firsts) EXPECT_NE(other, before);
+        firsts.push_back(before);
+    }
+}
+
 TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
     std::set<int> commands;
     for (const CMainFrame::KeyCommand& k : CMainFrame::KeyCommands()) commands.insert(k.Command);
