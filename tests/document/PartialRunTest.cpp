@@ -117,10 +117,22 @@ void PushBits(std::vector<int64_t>& v, const Number& n) {
     PushWords(v, n.Value);
 }
 
-// What the roll-up leaves in the places and resources: every value block
-// whole, the sums and rates beside them, and who is listed where (by id).
+// What the roll-up leaves in the places, the resources and the project's
+// summary: every value block whole, the sums and rates beside them, and who
+// is listed where (by id).
 std::vector<int64_t> RollUpValues(CVexoDoc& doc) {
     std::vector<int64_t> v;
+    for (CBaseData* d : doc.Projects()) {
+        CTask& s = static_cast<CProject*>(d)->SummaryTask;
+        for (const BASECALC* b : {&s.Plan, &s.Act, &s.Rem}) PushWords(v, *b);
+        if (s.HasTgt()) PushWords(v, s.Tgt());
+        PushBits(v, s.CommCost);
+        if (s.HasExtra()) {
+            for (const CNumber& n : s.Extra().Number) PushBits(v, n);
+            for (const CNumber& n : s.Extra().Number2) PushBits(v, n);
+        }
+        v.push_back(s.ActMoment);
+    }
     for (CBaseData* d : doc.GetPlaceArray()) {
         auto* pl = static_cast<CPlace*>(d);
         for (const BASECALC* b : {&pl->Plan, &pl->Act, &pl->Rem, &pl->Tgt}) PushWords(v, *b);
