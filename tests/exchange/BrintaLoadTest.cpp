@@ -8,8 +8,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
+#include <sstream>
 
 #include "ExchangeFile.h"
+#include "FuzzMutate.h"
 #include "SqliteOdbc.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
@@ -486,6 +489,97 @@ TEST(ExchangeRecords, TheLayoutsHaveTheirColumnsAndTypes) {
     EXPECT_STREQ(task[240].name, L"vxm_PlaceType");
     EXPECT_EQ(CResDBRecord::TableLayout()[13].name, std::wstring(L"Name"));
     EXPECT_EQ(CProjectDBRecord::TableLayout()[222].capacity, 2047);
+}
+
+// The site's exchange file damaged: cells of every table set to values of
+// the wrong kind, extreme numbers, long or broken texts and dates, rows
+// copied (ids twice) or deleted, and now and then the file's bytes
+// changed. Each case loads into a document of its own, ends in time, and
+// is loaded or refused with a message, a refused one leaving the document
+// as it was. tools/fuzz.sh runs this at length under the sanitizers.
+TEST_F(BrintaLoadTest, ExchangeDbFuzz) {
+    const std::wstring seedPath = folder.File("seed.db");
+    {
+        ExchangeFile seed(seedPath);
+        FillSite(seed);
+    }
+    const std::string seedBytes = [&] {
+        std::ifstream in(ToUtf8(seedPath), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    struct Table {
+        const char* name;
+        const std::vector<db::Column>& layout;
+    } const tables[] = {{"Place", PlaceTableLayout()},         {"ResPool", CResourcePoolDBRecord::TableLayout()},
+                        {"TaskPool", CTaskPoolDBRecord::TableLayout()}, {"Task", CTaskDBRecord::TableLayout()},
+                        {"Res", CResDBRecord::TableLayout()},       {"Link", CLinkDBRecord::TableLayout()},
+                        {"Proj", CProjectDBRecord::TableLayout()}};
+    static const char* const values[] = {
+        "NULL", "0", "-1", "1", "2147483647", "-2147483648", "2147483648", "9223372036854775807", "-9223372036854775808",
+        "1e308", "-1e308", "9e999", "-9e999", "0.5", "1e-320", "''", "' '", "'x'", "'-5'", "'1.2.3.4.5.6.7.8.9'",
+        "'2024-03-01 08:00:00'", "'2099-12-31 23:59:59'", "'0000-00-00 00:00:00'", "'9999-99-99 99:99:99'", "'garbage'",
+        "'1899-12-30'", "'2024-02-30 25:61:61'", "X''", "X'00FF00FF'", "X'C328'", "'\xC3\x28\xFF'", "zeroblob(70000)",
+        "randomblob(64)", "replace(hex(zeroblob(40000)),'0','a')", "'1'", "'10'", "'11'", "'99'", "'A'", "'a'", "'Crane'"};
+    const std::vector<uint8_t> loaded = [&] {
+        CVexoDoc doc;
+        EXPECT_TRUE(Load(doc, seedPath)) << ToUtf8(LastMessage());
+        return Bytes(doc);
+    }();
+    const int first = FuzzFirstCase(), count = FuzzIterations(20);
+    FuzzTally tally("exchange database");
+    const std::wstring casePath = folder.File("case.db");
+    for (int i = first; i < first + count; ++i) {
+        std::mt19937 rng(static_cast<uint32_t>(i) * 2654435761u + 99u);
+        auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+        std::string bytes = seedBytes;
+        if (i > 0) {
+            {
+                std::ofstream(ToUtf8(casePath), std::ios::binary | std::ios::trunc) << bytes;
+            }
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(ToUtf8(casePath).c_str(), &db), SQLITE_OK);
+            for (int k = 1 + static_cast<int>(pick(8)); k > 0; --k) {
+                const Table& t = tables[pick(std::size(tables))];
+                const std::string table = std::string("\"") + t.name + "\"";
+                std::string sql;
+                switch (pick(8)) {
+                    case 0: sql = "INSERT INTO " + table + " SELECT * FROM " + table; break;
+                    case 1: sql = "DELETE FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table + " ORDER BY random() LIMIT 1)"; break;
+                    default: {
+                        const db::Column& c = t.layout[pick(t.layout.size())];
+                        sql = "UPDATE " + table + " SET \"" + ToUtf8(c.name) + "\" = " + values[pick(std::size(values))] +
+                              " WHERE rowid IN (SELECT rowid FROM " + table + " LIMIT 1 OFFSET " + std::to_string(pick(4)) + ")";
+                        break;
+                    }
+                }
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(db);
+            std::ifstream in(ToUtf8(casePath), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            bytes = s.str();
+            // The file's own bytes now and then, past its header page.
+            if (pick(10) == 0 && bytes.size() > 200) {
+                for (int k = 1 + static_cast<int>(pick(4)); k > 0; --k) bytes[100 + pick(bytes.size() - 100)] = static_cast<char>(rng());
+            }
+        }
+        std::ofstream(ToUtf8(casePath), std::ios::binary | std::ios::trunc) << bytes;
+        // A document that holds the site's first load, as a reload meets it.
+        CVexoDoc doc;
+        doc.LoadFromMemory(loaded);
+        const std::vector<uint8_t> before = Bytes(doc);
+        host.texts.clear();
+        tally.Start();
+        const bool ok = Load(doc, casePath);
+        tally.End(i, bytes.size(), ok);
+        if (!ok) {
+            ASSERT_FALSE(host.texts.empty()) << "case " << i;
+            ASSERT_TRUE(Bytes(doc) == before) << "case " << i << ": " << ToUtf8(host.texts.back());
+        }
+    }
 }
 
 }  // namespace

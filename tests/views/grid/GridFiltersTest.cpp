@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "../grid/GridFixture.h"
+#include "FuzzMutate.h"
+#include "TempFolder.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -587,6 +589,65 @@ TEST(DateConditionPrecision, AsTheShownTextReadBack) {
     c.Operator = CQFilter::Equal;
     c.DateValue = TIME::MakeTime(2075, 6, 1);
     EXPECT_TRUE(e->MatchesCondition(&c));
+}
+
+// Damaged filter files: sets of every operator and kind as the part writes
+// them, with bytes, counts and numbers changed. Each file is loaded into
+// the part or refused with one message and the part's set as it was; a
+// loaded set filters the rows. tools/fuzz.sh runs this at length under the
+// sanitizers, in shards given by LUMORA_FUZZ_FIRST and LUMORA_FUZZ_ITERATIONS.
+TEST_F(FilterTable, FilterFileFuzz) {
+    PinnedNow now(TIME::MakeTime(2024, 3, 4, 10));
+    for (int k = 0; k < 6; ++k) Add(L"e" + std::to_wstring(k), k * 1.5, TIME::MakeTime(2024, 3, 1 + k, 8));
+    Rebuild();
+    std::vector<std::string> seeds;
+    const int fields[] = {ItemField::Name, ItemField::Amount, ItemField::Start, ItemField::Flag};
+    const int kinds[] = {CQFilter::TypeText, CQFilter::TypeNumber, CQFilter::TypeDate, CQFilter::TypeBool};
+    for (int s = 0; s < 6; ++s) {
+        CQFilterArray set;
+        for (int k = 0; k <= s; ++k) {
+            CQFilter c;
+            const int which = (s + k) % 4;
+            c.Field = fields[which];
+            c.ValueKind = kinds[which];
+            c.Operator = (s * 3 + k * 5) % CQFilter::kOperatorCount;
+            c.Value = L"e" + std::to_wstring(k);
+            c.Value2 = L"e9";
+            c.Number = k;
+            c.Number2 = k + 2.5;
+            c.DateValue = TIME::MakeTime(2024, 3, 2);
+            c.DateValue2 = TIME::MakeTime(2024, 3, 5);
+            set.Add(c);
+        }
+        const std::vector<uint8_t> bytes = FileOf(set);
+        seeds.emplace_back(bytes.begin(), bytes.end());
+    }
+    const std::vector<std::string> tokens = {std::string("\xFF\xFF\xFF\x7F", 4), std::string("\xD0\x07\0\0", 4),
+                                             std::string("\x11\0\0\0", 4), std::string("\0\x08\0\0", 4),
+                                             std::string("\0\0\0\0\0\0\xF8\x7F", 8), std::string("\xFF\xFE\xFF", 3),
+                                             std::string(8, '\xFF')};
+    TempFolder folder{"lumora_filterfuzz"};
+    const std::wstring file = folder.File("case.flt");
+    const int first = FuzzFirstCase(), count = FuzzIterations(60);
+    FuzzTally tally("filter file");
+    for (int i = first; i < first + count; ++i) {
+        const std::string bytes = MutatedCase(seeds, i, tokens);
+        std::ofstream(std::filesystem::path(file), std::ios::binary | std::ios::trunc) << bytes;
+        part.Filters.RemoveAll();
+        Rebuild();
+        script.messages.clear();
+        tally.Start();
+        const bool ok = LoadFilterSet(table, file);
+        tally.End(i, bytes.size(), ok);
+        if (ok) {
+            ASSERT_TRUE(script.messages.empty()) << "case " << i;
+            ASSERT_LE(table.GetRowCount(), 6) << "case " << i;
+        } else {
+            ASSERT_EQ(script.messages.size(), 1u) << "case " << i;
+            ASSERT_TRUE(part.Filters.IsEmpty()) << "case " << i;
+            ASSERT_EQ(table.GetRowCount(), 6) << "case " << i;
+        }
+    }
 }
 
 }  // namespace

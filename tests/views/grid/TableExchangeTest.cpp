@@ -3,6 +3,7 @@
 // module and openpyxl, xmllint); a UniqueID column updates tasks in place;
 // an import is one undo step; bad files leave the document as it was.
 #include <gtest/gtest.h>
+#include <unzip.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
+#include "FuzzMutate.h"
 #include "TempFolder.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
@@ -606,6 +608,138 @@ TEST_F(TableExchange, TheCommandsAskForTheirFilesAndTheImportsFollowTheDataType)
     ASSERT_TRUE(t.OnUpdateTableCommand(TableFileCmd::ExportWorkbook, ui));
     EXPECT_TRUE(ui.Enabled);
     doc.ReadOnly = false;
+}
+
+// The parts of a zip file, in their order; empty when it does not open.
+std::vector<std::pair<std::string, std::string>> ZipParts(const std::wstring& path) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    unzFile uf = unzOpen64(fs::path(path).string().c_str());
+    if (!uf) return parts;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        char name[512];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        if (unzOpenCurrentFile(uf) != UNZ_OK) break;
+        std::string body;
+        char buffer[65536];
+        for (int n; (n = unzReadCurrentFile(uf, buffer, sizeof buffer)) > 0;) body.append(buffer, static_cast<size_t>(n));
+        unzCloseCurrentFile(uf);
+        parts.emplace_back(name, body);
+    }
+    unzClose(uf);
+    return parts;
+}
+
+void WriteZipParts(const std::wstring& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+    zipFile zf = zipOpen64(fs::path(path).string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& [name, body] : parts) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1), ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, body.data(), static_cast<unsigned>(body.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+// Damaged table files: the sample's task table as delimited text (UTF-8
+// and UTF-16) and CSV, and as a workbook whose parts are damaged one by
+// one inside a sound zip (now and then the zip's own bytes). Each case is
+// imported into a sample of its own: read, or refused with a reason and
+// the document as it was. tools/fuzz.sh runs these at length under the
+// sanitizers, in shards given by LUMORA_FUZZ_FIRST and LUMORA_FUZZ_ITERATIONS.
+TEST_F(TableExchange, TextImportFuzz) {
+    std::vector<std::string> seeds;
+    std::vector<bool> wide;
+    {
+        CVexoDoc doc;
+        Prepare(doc);
+        TaskTable table(doc);
+        std::wstring error;
+        for (bool utf16 : {false, true}) {
+            ASSERT_TRUE(ExportTableText(table.bound.table, dir.File("seed.txt"), utf16, error)) << ToUtf8(error);
+            seeds.push_back(ReadBytes(dir.File("seed.txt")));
+            wide.push_back(utf16);
+        }
+        ASSERT_TRUE(ExportTableCsv(table.bound.table, dir.File("seed.csv"), error)) << ToUtf8(error);
+        seeds.push_back(ReadBytes(dir.File("seed.csv")));
+        wide.push_back(false);
+    }
+    const std::vector<std::string> tokens = {";", "\t", ",", "\"", "\"\"", "\n", "\r\n", "\r", "'=", "\xEF\xBB\xBF",
+                                             std::string("\xFF\xFE", 2), std::string("\0", 1), "U100", "1.1.1.1.1.1.1",
+                                             "99999999999999999999", "31.12.2099 23:59", "00.00.0000", "-1e308"};
+    const int first = FuzzFirstCase(), count = FuzzIterations(30);
+    FuzzTally tally("table text");
+    const std::wstring file = dir.File("case.txt");
+    for (int i = first; i < first + count; ++i) {
+        const std::string bytes = MutatedCase(seeds, i, tokens);
+        std::ofstream(fs::path(file), std::ios::binary | std::ios::trunc) << bytes;
+        CVexoDoc doc;
+        Prepare(doc);
+        TaskTable table(doc);
+        const DocumentImage before = Canonical(doc);
+        std::wstring error;
+        tally.Start();
+        const bool ok = ImportTableText(table.bound.table, file, wide[static_cast<size_t>(i) % wide.size()], error);
+        tally.End(i, bytes.size(), ok);
+        if (!ok) {
+            ASSERT_FALSE(error.empty()) << "case " << i;
+            ASSERT_TRUE(Canonical(doc) == before) << "case " << i << ": " << ToUtf8(error);
+        }
+    }
+}
+
+TEST_F(TableExchange, WorkbookImportFuzz) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    {
+        CVexoDoc doc;
+        Prepare(doc);
+        TaskTable table(doc);
+        std::wstring error;
+        ASSERT_TRUE(ExportTableWorkbook(table.bound.table, dir.File("seed.xlsx"), error)) << ToUtf8(error);
+        parts = ZipParts(dir.File("seed.xlsx"));
+    }
+    ASSERT_GE(parts.size(), 3u);
+    const std::vector<std::string> tokens = {"<row>", "</row>", "<c r=\"XFD1048576\" t=\"s\"><v>999999999</v></c>",
+                                             "<c r=\"A1\" t=\"n\"><v>1e308</v></c>", "<c t=\"inlineStr\"><is><t>x</t></is></c>",
+                                             "<v>-1</v>", " r=\"ZZZZZZ0\"", " s=\"4294967295\"", "&#0;", "<si><t>x</t></si>",
+                                             "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId9\"/>", "<definedName name=\"N\">'S'!$A$1:$XFD$1048576</definedName>",
+                                             " count=\"2147483647\"", "<numFmt numFmtId=\"164\" formatCode=\"yyyy\"/>"};
+    const int first = FuzzFirstCase(), count = FuzzIterations(30);
+    FuzzTally tally("workbook");
+    const std::wstring file = dir.File("case.xlsx");
+    host.pick = 0;
+    for (int i = first; i < first + count; ++i) {
+        std::mt19937 rng(static_cast<uint32_t>(i) * 2654435761u + 7u);
+        std::vector<std::pair<std::string, std::string>> damaged = parts;
+        if (i > 0) {
+            for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) {
+                auto& part = damaged[rng() % damaged.size()];
+                // The case's own index for the part's mutation, past the seed.
+                part.second = MutatedCase({part.second}, 1 + static_cast<int>(rng() % 1000000), tokens);
+            }
+            if (rng() % 12 == 0) damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(rng() % damaged.size()));
+        }
+        fs::remove(fs::path(file));
+        WriteZipParts(file, damaged);
+        if (i > 0 && rng() % 10 == 0) {
+            std::string bytes = ReadBytes(file);
+            const std::string hurt = MutatedCase({bytes}, 1 + static_cast<int>(rng() % 1000000), {});
+            std::ofstream(fs::path(file), std::ios::binary | std::ios::trunc) << hurt;
+        }
+        CVexoDoc doc;
+        Prepare(doc);
+        TaskTable table(doc);
+        const DocumentImage before = Canonical(doc);
+        std::wstring error;
+        tally.Start();
+        const bool ok = ImportTableWorkbook(table.bound.table, file, error);
+        tally.End(i, fs::file_size(fs::path(file)), ok);
+        if (!ok) {
+            ASSERT_FALSE(error.empty()) << "case " << i;
+            ASSERT_TRUE(Canonical(doc) == before) << "case " << i << ": " << ToUtf8(error);
+        }
+    }
 }
 
 }  // namespace
