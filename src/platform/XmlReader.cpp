@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Text.h"
+#include "platform/XmlParserReads.h"
 #include "platform/XmlTagScan.h"
 
 namespace lumora {
@@ -75,6 +76,12 @@ void CXmlPullReader::Release() {
     if (m_reader) xmlFreeTextReader(R(m_reader));
     m_reader = nullptr;
 }
+
+namespace {
+thread_local uint64_t t_parserReads = 0;
+}  // namespace
+
+uint64_t XmlParserReads() { return t_parserReads; }
 
 bool CXmlPullReader::OpenFile(const std::wstring& path) {
     Release();
@@ -247,6 +254,7 @@ CXmlPullReader::Node CXmlPullReader::Next() {
     }
     xmlTextReaderPtr r = R(m_reader);
     for (;;) {
+        ++t_parserReads;
         const int got = xmlTextReaderRead(r);
         if (got < 0 || !m_parserMessage.empty()) {
             if (!m_parserMessage.empty()) {

@@ -70,13 +70,18 @@ void RunLoop(const char* name, const std::vector<std::string>& seeds, const std:
     TempFolder folder{"lumora_importfuzz"};
     const std::wstring file = folder.File("case");
     const int first = FuzzFirstCase(), count = FuzzIterations(defaultCases);
+    // The sample as each case's document holds it before the read.
+    const std::vector<uint8_t> before = [] {
+        CVexoDoc doc;
+        doc.LoadFromMemory(SampleBytes());
+        return Bytes(doc);
+    }();
     FuzzTally tally(name);
     for (int i = first; i < first + count; ++i) {
         const std::string text = MutatedCase(seeds, i, tokens);
         WriteText(file, text);
         CVexoDoc doc;
         doc.LoadFromMemory(SampleBytes());
-        const std::vector<uint8_t> before = Bytes(doc);
         tally.Start();
         const bool ok = read(doc, file);
         tally.End(i, text.size(), ok);

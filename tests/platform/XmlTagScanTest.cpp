@@ -9,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "platform/Text.h"
+#include "platform/XmlParserReads.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlTagScan.h"
 
@@ -68,9 +69,13 @@ TEST(XmlTagScan, TheReaderRefusesTheTagBeforeTheParser) {
     std::ofstream(ToUtf8(file), std::ios::binary) << xml;
     for (bool fromFile : {false, true}) {
         CXmlPullReader r;
+        const uint64_t reads = XmlParserReads();
         EXPECT_FALSE(fromFile ? r.OpenFile(file) : r.OpenMemory(xml));
         EXPECT_EQ(r.Next(), CXmlPullReader::Node::Error);
         EXPECT_EQ(r.Error(), L"line 3: an element has more than 256 attributes") << ToUtf8(r.Error());
+        // The parser's duplicate check is quadratic in the tag's attributes:
+        // it must never have been handed the tag, nor anything before it.
+        EXPECT_EQ(XmlParserReads(), reads) << "the parser read the file";
     }
     // At the limit, with namespace declarations beside: read.
     std::string at = "<Root xmlns=\"urn:a\" xmlns:p=\"urn:b\"";

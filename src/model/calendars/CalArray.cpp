@@ -2,6 +2,7 @@
 // names, field catalogue and the calendar element of project XML.
 #include "model/calendars/Calendar.h"
 #include "model/records/FieldDef.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/core/Globals.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -57,6 +58,7 @@ std::wstring CHierArray::MakeUniqueName(const std::wstring& name) {
     // One pass over the names, then the numbers looked up in it: trying
     // each number against the whole list costs n x k.
     std::unordered_set<std::wstring> taken;
+    AddListSearchSteps(static_cast<uint64_t>(GetSize()));
     for (CBaseData* d : *this)
         if (d) taken.insert(ToLower(d->FieldText(10)));
     if (!name.empty() && !taken.count(ToLower(name))) return name;

@@ -11,6 +11,7 @@
 #include "model/calendars/CalendarOptions.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
@@ -50,6 +51,7 @@ std::wstring UniqueCalendarName(CCalendar* self, const std::wstring& requested) 
     if (!list) return requested;
     // The other calendars' names once, then each number looked up in them.
     std::unordered_set<std::wstring> names;
+    AddListSearchSteps(static_cast<uint64_t>(list->GetSize()));
     for (CBaseData* d : *list) {
         auto* c = dynamic_cast<CCalendar*>(d);
         if (c && c != self) names.insert(ToLower(c->Name));

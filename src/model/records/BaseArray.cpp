@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "model/records/BaseHier.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/core/Globals.h"
 #include "model/records/RecordDocument.h"
 #include "model/records/RecordOptions.h"
@@ -86,7 +87,15 @@ void CBaseDataList::RemoveAt(int i, int count) {
     ++m_membershipVersion;
 }
 
+namespace {
+thread_local uint64_t t_listSearchSteps = 0;
+}  // namespace
+
+uint64_t ListSearchSteps() { return t_listSearchSteps; }
+void AddListSearchSteps(uint64_t steps) { t_listSearchSteps += steps; }
+
 int CBaseDataList::IndexOf(const CBaseData* p) const {
+    t_listSearchSteps += m_items.size();
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i] == p) return static_cast<int>(i);
     }
@@ -94,12 +103,14 @@ int CBaseDataList::IndexOf(const CBaseData* p) const {
 }
 
 int CBaseDataList::IndexOfParallel(const CBaseData* p) const {
+    t_listSearchSteps += m_items.size();
     return ParallelFind(GetSize(), [&](int i) { return m_items[static_cast<size_t>(i)] == p; });
 }
 
 bool CBaseDataList::Contains(const CBaseData* p) const { return IndexOfParallel(p) >= 0; }
 
 int CBaseDataList::IndexOfId(int id) const {
+    t_listSearchSteps += m_items.size();
     return ParallelFind(GetSize(), [&](int i) {
         const CBaseData* d = m_items[static_cast<size_t>(i)];
         return d && d->Id == id;
@@ -107,6 +118,7 @@ int CBaseDataList::IndexOfId(int id) const {
 }
 
 CBaseData* CBaseDataList::FindByFieldText(const std::wstring& text, int field) const {
+    t_listSearchSteps += m_items.size();
     for (CBaseData* d : m_items) {
         if (d && EqualsNoCase(d->FieldText(field), text)) return d;
     }
@@ -114,6 +126,7 @@ CBaseData* CBaseDataList::FindByFieldText(const std::wstring& text, int field) c
 }
 
 CBaseData* CBaseDataList::FindByText(const std::wstring& text, int labelMode) const {
+    t_listSearchSteps += m_items.size();
     for (CBaseData* d : m_items) {
         if (!d) continue;
         std::wstring label;
@@ -124,6 +137,7 @@ CBaseData* CBaseDataList::FindByText(const std::wstring& text, int labelMode) co
 }
 
 bool CBaseDataList::IsFieldValueUnique(const CBaseData* element, int field, const std::wstring& text) const {
+    t_listSearchSteps += m_items.size();
     for (CBaseData* d : m_items) {
         if (!d || (element && d->Id == element->Id)) continue;
         if (EqualsNoCase(d->FieldText(field), text)) return false;
