@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
 #include "FuzzMutate.h"
 #include "TempFolder.h"
 #include "model/core/Globals.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -740,6 +742,43 @@ TEST_F(TableExchange, WorkbookImportFuzz) {
             ASSERT_TRUE(Canonical(doc) == before) << "case " << i << ": " << ToUtf8(error);
         }
     }
+}
+
+// Thousands of new rows with unique ids: each id is checked against the
+// ids held through an index that the rows make once (the list searches are
+// counted), and keeps its meaning: an id that an earlier row of the file
+// took, in any case, is not taken again, and one that names a task
+// updates that task (which takes the file's spelling).
+TEST_F(TableExchange, TheUniqueIdsOfManyNewRowsAreCheckedThroughAnIndex) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const int held = table.Tasks().GetSize();
+    constexpr int kRows = 3000;
+    std::string text = "Name;Unique ID\n";
+    for (int i = 0; i < kRows; ++i) text += "R" + std::to_string(i) + ";N" + std::to_string(i) + "\n";
+    text += "Again;n7\nOld;u100\nBlank;\n";
+    const std::wstring file = dir.File("many.txt");
+    std::ofstream(fs::path(file), std::ios::binary) << text;
+    std::wstring error;
+    const uint64_t before = ListSearchSteps();
+    ASSERT_TRUE(ImportTableText(table.bound.table, file, false, error)) << ToUtf8(error);
+    const uint64_t steps = ListSearchSteps() - before;
+    // A search of the list for every row costs about kRows * kRows / 2.
+    EXPECT_LE(steps, 20u * static_cast<uint64_t>(kRows + held)) << steps << " steps";
+    ASSERT_EQ(table.Tasks().GetSize(), held + kRows + 2);
+    std::map<std::wstring, std::wstring> idOf;
+    for (int i = 0; i < table.Tasks().GetSize(); ++i) idOf[table.Task(i)->Name] = table.Task(i)->Extra().UniqueID;
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* id;
+    };
+    for (const Case& c : {Case{L"R0", L"N0"}, Case{L"R7", L"N7"}, Case{L"R2999", L"N2999"}, Case{L"Again", L""},
+                          Case{L"Old", L"u100"}, Case{L"Blank", L""}}) {
+        ASSERT_TRUE(idOf.count(c.name)) << ToUtf8(c.name);
+        EXPECT_EQ(idOf[c.name], c.id) << ToUtf8(c.name);
+    }
+    EXPECT_EQ(idOf.count(kTricky[0]), 0u) << "u100 updated the task that holds U100";
 }
 
 }  // namespace

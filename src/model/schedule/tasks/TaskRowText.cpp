@@ -1,12 +1,18 @@
 // Table rows set on tasks (see TaskRowText.h).
 #include "model/schedule/tasks/TaskRowText.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
+#include "model/records/BaseArray.h"
+#include "model/records/ListSearchSteps.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 
 namespace lumora {
 
@@ -39,6 +45,11 @@ struct CTaskRowText::Shared {
     std::unordered_map<DateKey, TimeValue, DateKeyHash> Dates;
     size_t Kept = 0, Hits = 0;
     bool KeepNoMore = false;
+    // The tasks that hold each unique id (without case), of the list
+    // `IdsOf`; made at the first check. Their numbers are compared when
+    // asked: a new task takes its number when it joins the list.
+    const CBaseArray* IdsOf = nullptr;
+    std::unordered_map<std::wstring, std::vector<const CBaseData*>> Holders;
 };
 
 CTaskRowText::CTaskRowText() : shared_(std::make_unique<Shared>()) {}
@@ -74,6 +85,48 @@ bool CTaskRowText::DeferStamp(const CTask& task) {
     if (!t_current || t_current->Task != &task) return false;
     t_current->StampDue = true;
     return true;
+}
+
+namespace {
+// The index of the open row's list, made when it is of another list.
+CTaskRowText::Shared* UniqueIds(const CTask& task) {
+    CTaskRowText::Shared* s = t_current;
+    if (!s || s->Task != &task || !task.pArray) return nullptr;
+    if (s->IdsOf != task.pArray) {
+        s->Holders.clear();
+        s->IdsOf = task.pArray;
+        AddListSearchSteps(static_cast<uint64_t>(task.pArray->GetSize()));
+        for (CBaseData* d : *task.pArray) {
+            if (!d) continue;
+            const std::wstring id = d->FieldText(TaskField::UniqueID);
+            if (!id.empty()) s->Holders[ToLower(id)].push_back(d);
+        }
+    }
+    return s;
+}
+}  // namespace
+
+bool CTaskRowText::UniqueIdFree(const CTask& task, const std::wstring& text, bool& free) {
+    Shared* s = UniqueIds(task);
+    if (!s) return false;
+    auto it = s->Holders.find(ToLower(text));
+    free = it == s->Holders.end() ||
+           std::all_of(it->second.begin(), it->second.end(), [&](const CBaseData* d) { return d->Id == task.Id; });
+    return true;
+}
+
+void CTaskRowText::UniqueIdTaken(const CTask& task, const std::wstring& old, const std::wstring& text) {
+    Shared* s = t_current;
+    if (!s || s->Task != &task || s->IdsOf != task.pArray) return;
+    if (!old.empty()) {
+        auto it = s->Holders.find(ToLower(old));
+        if (it != s->Holders.end()) {
+            auto& ids = it->second;
+            if (auto at = std::find(ids.begin(), ids.end(), &task); at != ids.end()) ids.erase(at);
+            if (ids.empty()) s->Holders.erase(it);
+        }
+    }
+    if (!text.empty()) s->Holders[ToLower(text)].push_back(&task);
 }
 
 const std::wstring& CTaskRowText::Caption(int id) {

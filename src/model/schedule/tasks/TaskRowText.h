@@ -42,6 +42,15 @@ public:
     static void KeepDate(const std::wstring& text, const std::wstring& format, bool endOfDay, TimeValue base,
                          TimeValue date);
 
+    // The unique-id check of the open row's task: whether no other task of
+    // its list holds `text` (without case), from an index of the list's
+    // ids that the rows make once; false when no row of the task is open,
+    // and the list is to be searched. A row's import would otherwise scan
+    // the whole list for every row.
+    static bool UniqueIdFree(const CTask& task, const std::wstring& text, bool& free);
+    // The open row's task took `text` as its unique id instead of `old`.
+    static void UniqueIdTaken(const CTask& task, const std::wstring& old, const std::wstring& text);
+
     struct Shared;
 
 private:

@@ -366,10 +366,16 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             Fill.FromString(text);
             Fill.DeleteBrush();
             break;
-        case TaskField::UniqueID:
-            if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, TaskField::UniqueID, text))
+        case TaskField::UniqueID: {
+            bool free = text.empty() || !pArray;
+            if (!free && !CTaskRowText::UniqueIdFree(*this, text, free))
+                free = pArray->IsFieldValueUnique(this, TaskField::UniqueID, text);
+            if (free) {
+                CTaskRowText::UniqueIdTaken(*this, Extra().UniqueID, text);
                 ExtraForWrite().UniqueID = text;
+            }
             break;
+        }
         case TaskField::Hier: OutlineNumber = text; break;
         case TaskField::HierLevel: Level = ToInt32(LeadingInteger(text) - 1); break;
         case TaskField::Code:
