@@ -173,11 +173,15 @@ constexpr size_t kMaxPartAttributes = 256;
 void CheckPart(const std::string& bytes, const std::string& part) {
     if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
         throw Refused{L"the part " + FromUtf8(part) + L" declares a document type"};
-    // Before the parser: its duplicate check on a long start tag is quadratic.
+    // Before the parser: its duplicate check on a long start tag, and its
+    // reports of each "--" in a comment, are quadratic.
     CXmlTagScan scan(kMaxPartAttributes);
-    if (!scan.Feed(bytes.data(), bytes.size()))
+    if (!scan.Feed(bytes.data(), bytes.size())) {
+        if (scan.DoubleHyphen())
+            throw Refused{Format(L"the part %s has a comment that holds \"--\" (line %d)", FromUtf8(part), scan.Line())};
         throw Refused{Format(L"the part %s has an element of more than %d attributes (line %d)", FromUtf8(part),
                              static_cast<int>(kMaxPartAttributes), scan.Line())};
+    }
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw Refused{L"the part " + FromUtf8(part) + L" is too large"};
 }
 

@@ -83,6 +83,14 @@ thread_local uint64_t t_parserReads = 0;
 
 uint64_t XmlParserReads() { return t_parserReads; }
 
+namespace {
+// Why the pass before the parser stopped.
+std::wstring ScanRefusal(const CXmlTagScan& scan, size_t maxAttributes) {
+    if (scan.DoubleHyphen()) return L"a comment holds \"--\"";
+    return Format(L"an element has more than %d attributes", static_cast<int>(maxAttributes));
+}
+}  // namespace
+
 bool CXmlPullReader::OpenFile(const std::wstring& path) {
     Release();
     m_done = false;
@@ -105,10 +113,10 @@ bool CXmlPullReader::OpenFile(const std::wstring& path) {
             in.read(head.data(), static_cast<std::streamsize>(head.size()));
             head.resize(static_cast<size_t>(in.gcount()));
         }
-        if (scan.Exceeded()) {
+        if (scan.Exceeded() || scan.DoubleHyphen()) {
             m_line = scan.Line();
             m_column = 0;
-            Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
+            Stop(ScanRefusal(scan, kMaxAttributes));
             return false;
         }
     }
@@ -139,7 +147,7 @@ bool CXmlPullReader::OpenMemory(const std::string& bytes) {
     if (!scan.Feed(m_memory.data(), m_memory.size())) {
         m_line = scan.Line();
         m_column = 0;
-        Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
+        Stop(ScanRefusal(scan, kMaxAttributes));
         return false;
     }
     m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);

@@ -11,7 +11,7 @@ void CXmlTagScan::Skip(const char* end) {
 }
 
 bool CXmlTagScan::Feed(const char* bytes, size_t size) {
-    for (size_t i = 0; i < size && !m_exceeded; ++i) {
+    for (size_t i = 0; i < size && !m_exceeded && !m_doubleHyphen; ++i) {
         const char c = bytes[i];
         if (c == '\n') ++m_line;
         switch (m_state) {
@@ -51,6 +51,14 @@ bool CXmlTagScan::Feed(const char* bytes, size_t size) {
                 break;
             }
             case State::Skip: {
+                // "--" inside a comment makes the file malformed; the parser
+                // reports every such pair with a copy of the comment so far,
+                // which is quadratic in a long comment of them.
+                if (m_end[0] == '-' && m_tail[1] == '-' && m_tail[2] == '-' && c != '>') {
+                    m_doubleHyphen = true;
+                    m_tagLine = m_line;
+                    break;
+                }
                 m_tail[0] = m_tail[1];
                 m_tail[1] = m_tail[2];
                 m_tail[2] = c;
@@ -86,7 +94,7 @@ bool CXmlTagScan::Feed(const char* bytes, size_t size) {
                 break;
         }
     }
-    return !m_exceeded;
+    return !m_exceeded && !m_doubleHyphen;
 }
 
 }  // namespace lumora

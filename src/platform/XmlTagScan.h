@@ -1,6 +1,7 @@
 // A pass over XML bytes before the parser sees them, so that a start tag
-// with more attributes than a reader takes is refused in linear time: the
-// parser's own duplicate check on such a tag is quadratic. Comments, CDATA
+// with more attributes than a reader takes, or a comment that holds "--",
+// is refused in linear time: the parser's own duplicate check on such a tag
+// and its reports of each "--" in a comment are quadratic. Comments, CDATA
 // sections, processing instructions and quoted values are stepped over;
 // bytes may come in pieces.
 #pragma once
@@ -13,10 +14,12 @@ class CXmlTagScan {
 public:
     explicit CXmlTagScan(size_t maxAttributes) : m_max(maxAttributes) {}
     // False once a start tag has more than the limit (namespace
-    // declarations not counted); the scan stops there.
+    // declarations not counted) or a comment holds "--"; the scan stops
+    // there.
     bool Feed(const char* bytes, size_t size);
     bool Exceeded() const { return m_exceeded; }
-    // The line (from 1) of the tag that passed the limit.
+    bool DoubleHyphen() const { return m_doubleHyphen; }
+    // The line (from 1) of the tag that passed the limit, or of the "--".
     int Line() const { return m_tagLine; }
 
 private:
@@ -37,6 +40,7 @@ private:
     bool m_inName = false;
     int m_line = 1, m_tagLine = 0;
     bool m_exceeded = false;
+    bool m_doubleHyphen = false;
 };
 
 }  // namespace lumora

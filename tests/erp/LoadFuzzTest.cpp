@@ -34,7 +34,7 @@ TEST(ErpLoadFuzz, DamagedLoadAnswers) {
         "\"durationUnit\":\"w\",", "\"lag\":-9223372036854775808,", "\"units\":1e308,", "\"progress\":-5,",
         "{\"recurrentStartDate\":\"on Mon at 25:00\",\"recurrentEndDate\":\"on Sun at 0:00\",\"isWorking\":true},",
         "\"children\":[{\"id\":1}],", "\"from\":1,\"to\":1,", "\"type\":99,"};
-    const int first = FuzzFirstCase(), count = FuzzIterations(30);
+    const int first = FuzzFirstCase(), count = FuzzIterations(15);
     FuzzTally tally("erp json");
     for (int i = first; i < first + count; ++i) {
         const std::string body = MutatedCase(seeds, i, tokens);

@@ -540,6 +540,8 @@ TEST_F(BrintaLoadTest, ExchangeDbFuzz) {
             }
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(ToUtf8(casePath).c_str(), &db), SQLITE_OK);
+            // The damage needs no safe writes: each waited for the disk.
+            sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
             for (int k = 1 + static_cast<int>(pick(8)); k > 0; --k) {
                 const Table& t = tables[pick(std::size(tables))];
                 const std::string table = std::string("\"") + t.name + "\"";

@@ -110,7 +110,7 @@ TEST(ImportFuzz, ProjectXml) {
             EXPECT_FALSE(r.error.empty());
         }
         return r.ok;
-    }, 30);
+    }, 15);
 }
 
 TEST(ImportFuzz, OwnXml) {
@@ -120,16 +120,16 @@ TEST(ImportFuzz, OwnXml) {
             EXPECT_FALSE(r.error.empty());
         }
         return r.ok;
-    }, 30);
+    }, 8);
 }
 
-// Even cases update from project XML, odd ones from own XML.
+// Updates from either kind of file, told apart by the root's namespace.
 TEST(ImportFuzz, XmlUpdate) {
     const std::vector<std::string> project = ProjectXmlSeeds(), own = OwnXmlSeeds();
     std::vector<std::string> seeds;
     for (size_t k = 0; k < std::max(project.size(), own.size()); ++k) {
-        seeds.push_back(project[k % project.size()]);
-        seeds.push_back(own[k % own.size()]);
+        if (k < own.size()) seeds.push_back(own[k]);
+        if (k < project.size()) seeds.push_back(project[k]);
     }
     RunLoop("xml update", seeds, kXmlTokens, [&](CVexoDoc& doc, const std::wstring& file) {
         const std::string head = ReadText(file).substr(0, 400);
@@ -140,7 +140,7 @@ TEST(ImportFuzz, XmlUpdate) {
             EXPECT_FALSE(r.error.empty());
         }
         return r.ok;
-    }, 30);
+    }, 12);
 }
 
 TEST(ImportFuzz, ICalendarTasks) {

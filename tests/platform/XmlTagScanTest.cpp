@@ -37,6 +37,12 @@ TEST(XmlTagScan, CountsOnlyTheAttributesOfStartTags) {
         {"<!ENTITY e 'w=1 x=2 y=3 z=4'><r/>", true, 0},
         {"<r></r w=1 x=2 y=3 z=4>", true, 0},
         {"<r>a = b = c = d = e</r>", true, 0},
+        // "--" in a comment: only its end may hold it.
+        {"<r><!-- a - b --></r>", true, 0},
+        {"<r><!----></r>", true, 0},
+        {"<r>\n<!-- a -- b --></r>", false, 2},
+        {"<r><!-- a ---></r>", false, 1},
+        {"<r><![CDATA[ -- ]]><?pi -- ?>--</r>", true, 0},
     };
     for (const Case& c : cases) {
         const std::string xml = c.xml;
@@ -44,13 +50,15 @@ TEST(XmlTagScan, CountsOnlyTheAttributesOfStartTags) {
         EXPECT_EQ(whole.Feed(xml.data(), xml.size()), c.passes) << xml;
         if (!c.passes) {
             EXPECT_EQ(whole.Line(), c.line) << xml;
+            EXPECT_NE(whole.DoubleHyphen(), whole.Exceeded()) << xml << ": one reason";
         }
         // Byte by byte: the same answer.
         CXmlTagScan pieces(3);
         bool ok = true;
         for (char ch : xml) ok = pieces.Feed(&ch, 1) && ok;
         EXPECT_EQ(ok, c.passes) << xml;
-        EXPECT_EQ(pieces.Exceeded(), !c.passes) << xml;
+        EXPECT_EQ(pieces.Exceeded() || pieces.DoubleHyphen(), !c.passes) << xml;
+        EXPECT_EQ(pieces.DoubleHyphen(), whole.DoubleHyphen()) << xml;
     }
 }
 
@@ -75,6 +83,21 @@ TEST(XmlTagScan, TheReaderRefusesTheTagBeforeTheParser) {
         EXPECT_EQ(r.Error(), L"line 3: an element has more than 256 attributes") << ToUtf8(r.Error());
         // The parser's duplicate check is quadratic in the tag's attributes:
         // it must never have been handed the tag, nor anything before it.
+        EXPECT_EQ(XmlParserReads(), reads) << "the parser read the file";
+    }
+    // A long comment of "--" pairs, which the parser would report one by
+    // one with a copy of the comment so far (quadratic): refused before it.
+    std::string hyphens = "<?xml version=\"1.0\"?>\n<Root>\n<!-- a";
+    for (int i = 0; i < 20000; ++i) hyphens += " -- padding";
+    hyphens += " -->\n</Root>\n";
+    const std::wstring commented = folder.File("hyphens.xml");
+    std::ofstream(ToUtf8(commented), std::ios::binary) << hyphens;
+    for (bool fromFile : {false, true}) {
+        CXmlPullReader r;
+        const uint64_t reads = XmlParserReads();
+        EXPECT_FALSE(fromFile ? r.OpenFile(commented) : r.OpenMemory(hyphens));
+        EXPECT_EQ(r.Next(), CXmlPullReader::Node::Error);
+        EXPECT_EQ(r.Error(), L"line 3: a comment holds \"--\"") << ToUtf8(r.Error());
         EXPECT_EQ(XmlParserReads(), reads) << "the parser read the file";
     }
     // At the limit, with namespace declarations beside: read.

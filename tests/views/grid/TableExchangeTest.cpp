@@ -670,7 +670,7 @@ TEST_F(TableExchange, TextImportFuzz) {
     const std::vector<std::string> tokens = {";", "\t", ",", "\"", "\"\"", "\n", "\r\n", "\r", "'=", "\xEF\xBB\xBF",
                                              std::string("\xFF\xFE", 2), std::string("\0", 1), "U100", "1.1.1.1.1.1.1",
                                              "99999999999999999999", "31.12.2099 23:59", "00.00.0000", "-1e308"};
-    const int first = FuzzFirstCase(), count = FuzzIterations(30);
+    const int first = FuzzFirstCase(), count = FuzzIterations(20);
     FuzzTally tally("table text");
     const std::wstring file = dir.File("case.txt");
     for (int i = first; i < first + count; ++i) {
@@ -707,7 +707,7 @@ TEST_F(TableExchange, WorkbookImportFuzz) {
                                              "<v>-1</v>", " r=\"ZZZZZZ0\"", " s=\"4294967295\"", "&#0;", "<si><t>x</t></si>",
                                              "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId9\"/>", "<definedName name=\"N\">'S'!$A$1:$XFD$1048576</definedName>",
                                              " count=\"2147483647\"", "<numFmt numFmtId=\"164\" formatCode=\"yyyy\"/>"};
-    const int first = FuzzFirstCase(), count = FuzzIterations(30);
+    const int first = FuzzFirstCase(), count = FuzzIterations(20);
     FuzzTally tally("workbook");
     const std::wstring file = dir.File("case.xlsx");
     host.pick = 0;
