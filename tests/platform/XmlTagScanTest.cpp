@@ -53,12 +53,12 @@ TEST(XmlTagScan, CountsOnlyTheAttributesOfStartTags) {
             EXPECT_NE(whole.DoubleHyphen(), whole.Exceeded()) << xml << ": one reason";
         }
         // Byte by byte: the same answer.
-        CXmlTagScan pieces(3);
+        CXmlTagScan bytewise(3);
         bool ok = true;
-        for (char ch : xml) ok = pieces.Feed(&ch, 1) && ok;
+        for (char ch : xml) ok = bytewise.Feed(&ch, 1) && ok;
         EXPECT_EQ(ok, c.passes) << xml;
-        EXPECT_EQ(pieces.Exceeded() || pieces.DoubleHyphen(), !c.passes) << xml;
-        EXPECT_EQ(pieces.DoubleHyphen(), whole.DoubleHyphen()) << xml;
+        EXPECT_EQ(bytewise.Exceeded() || bytewise.DoubleHyphen(), !c.passes) << xml;
+        EXPECT_EQ(bytewise.DoubleHyphen(), whole.DoubleHyphen()) << xml;
     }
 }
 
