@@ -655,6 +655,7 @@ bool CBaseArray::RenameField(int field, const std::wstring& name) {
 
 int CBaseArray::FindField(const std::wstring& name, int mode) {
     const int n = GetFieldCount();
+    t_listSearchSteps += static_cast<uint64_t>(n);
     CFieldDef def;
     for (int i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
@@ -681,6 +682,7 @@ int CBaseArray::FindField(const std::wstring& name, int mode) {
 
 int CBaseArray::FindFieldByName(const std::wstring& name) {
     const int n = GetFieldCount();
+    t_listSearchSteps += static_cast<uint64_t>(n);
     for (int i = 0; i < n; ++i) {
         if (EqualsNoCase(FieldName(i), name)) return i;
     }

@@ -1,6 +1,7 @@
 // A table's files (see TableExchange.h).
 #include "views/grid/TableExchange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/records/EditCommit.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -189,11 +191,30 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
     // The target of each column; the key column.
     std::vector<int> fields(in.Header.size(), -1);
     int keyColumn = -1, idColumn = -1;
+    // The fields by their names (and a workbook's by their code names)
+    // without case, the first one winning, made once: a header of thousands
+    // of cells would otherwise read every field's name for each cell.
+    std::unordered_map<std::wstring, int> byName, byCode;
+    const int fieldCount = collection->GetFieldCount();
+    AddListSearchSteps(static_cast<uint64_t>(fieldCount));
+    for (int i = 0; i < fieldCount; ++i) byName.try_emplace(ToLower(collection->FieldName(i)), i);
+    if (in.Workbook) {
+        const int codes = std::min(fieldCount, static_cast<int>(collection->CodeNames.size()));
+        for (int i = 0; i < codes; ++i) {
+            std::wstring code = collection->CodeNames[static_cast<size_t>(i)];
+            ReplaceAll(code, L"(*)", L"");
+            byCode.try_emplace(ToLower(code), i);
+        }
+    }
+    auto lookUp = [](const std::unordered_map<std::wstring, int>& map, const std::wstring& name) {
+        const auto it = map.find(ToLower(name));
+        return it == map.end() ? -1 : it->second;
+    };
     for (size_t j = 0; j < in.Header.size(); ++j) {
         const std::wstring& name = in.Header[j];
         if (in.Workbook && name.empty()) break;
-        int f = collection->FindFieldByName(name);
-        if (f < 0 && in.Workbook) f = collection->FindField(name, 1);
+        int f = lookUp(byName, name);
+        if (f < 0 && in.Workbook) f = lookUp(byCode, name);
         fields[j] = f;
         if (tasks && f == kUniqueIdField) keyColumn = static_cast<int>(j);
         if (tasks && f == kIdField && idColumn < 0) idColumn = static_cast<int>(j);

@@ -781,5 +781,32 @@ TEST_F(TableExchange, TheUniqueIdsOfManyNewRowsAreCheckedThroughAnIndex) {
     EXPECT_EQ(idOf.count(kTricky[0]), 0u) << "u100 updated the task that holds U100";
 }
 
+// A header of thousands of cells is matched to the fields through a map of
+// their names made once (the searches are counted): the cells that name no
+// field are passed over, and the one that does is read.
+TEST_F(TableExchange, AWideHeaderIsMatchedToTheFieldsOnce) {
+    CVexoDoc doc;
+    Prepare(doc);
+    TaskTable table(doc);
+    const int held = table.Tasks().GetSize();
+    constexpr int kColumns = 4000;
+    std::string header, row;
+    for (int j = 0; j < kColumns; ++j) {
+        header += "C" + std::to_string(j) + ";";
+        row += "x;";
+    }
+    const std::wstring file = dir.File("wide.txt");
+    std::ofstream(fs::path(file), std::ios::binary) << header << "Name\n" << row << "Wide\n";
+    std::wstring error;
+    const uint64_t before = ListSearchSteps();
+    ASSERT_TRUE(ImportTableText(table.bound.table, file, false, error)) << ToUtf8(error);
+    const uint64_t steps = ListSearchSteps() - before;
+    const uint64_t fields = static_cast<uint64_t>(table.Tasks().GetFieldCount());
+    // Each cell looked up in every field's name costs kColumns * fields.
+    EXPECT_LE(steps, 4 * (fields + kColumns + static_cast<uint64_t>(held))) << steps << " steps, " << fields << " fields";
+    ASSERT_EQ(table.Tasks().GetSize(), held + 1);
+    EXPECT_EQ(table.Task(held)->Name, L"Wide");
+}
+
 }  // namespace
 }  // namespace lumora::test
