@@ -71,6 +71,10 @@ function(lumora_test_program name dir)
   # only headers from outside the project go here, so that an edit of ours
   # rebuilds no more than before.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <sstream> <chrono> <thread> <optional>)
+  # The tests' own code is built for a short build, not for speed: what they
+  # load and run is the libraries' code, built as the program ships it. On a
+  # two-core machine this is a quarter of the test files' compile time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   if(T_DISPLAY)
     set(command xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}> --gtest_brief=1)
   elseif(T_LAUNCHER)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "platform/Text.h"
@@ -62,7 +63,12 @@ bool SelectSettingsItem(Program& lumora, const std::wstring& text) {
 // In the desktop's font dialog: the first face the search finds, chosen.
 void ChooseFace(Program& lumora, const std::string& search, const std::string& shot) {
     ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the font dialog";
+    const Rect window = lumora.MainWindow();
+    const Image before = WaitForPicture(lumora, [](const Image&) { return true; });
     lumora.Type(search);
+    // The chooser filters its list a moment after the typing stops: a Down
+    // before that picks from the whole list.
+    WaitForPicture(lumora, [&](const Image& shot) { return shot.CountDifferent(before, window) > 5000; });
     lumora.Key("Down");
     lumora.Screenshot(shot);
     lumora.Key("Return");
