@@ -1,5 +1,6 @@
 #include "platform/XmlTagScan.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumora {
@@ -7,11 +8,27 @@ namespace lumora {
 void CXmlTagScan::Skip(const char* end) {
     m_state = State::Skip;
     m_end = end;
+    m_endLength = std::strlen(end);
     m_tail[0] = m_tail[1] = m_tail[2] = 0;
+}
+
+// From i, the bytes up to the first `stop` (or the end) are stepped over in
+// one go, their lines counted; answers where the byte loop goes on.
+size_t CXmlTagScan::Leap(const char* bytes, size_t i, size_t size, char stop) {
+    const void* hit = std::memchr(bytes + i, stop, size - i);
+    const size_t to = hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes) : size;
+    m_line += static_cast<int>(std::count(bytes + i, bytes + to, '\n'));
+    return to;
 }
 
 bool CXmlTagScan::Feed(const char* bytes, size_t size) {
     for (size_t i = 0; i < size && !m_exceeded && !m_doubleHyphen; ++i) {
+        // Text, quoted values and the rest of an end tag or declaration are
+        // most of a file: only their last byte matters.
+        if (m_state == State::Text) i = Leap(bytes, i, size, '<');
+        else if (m_state == State::Quoted) i = Leap(bytes, i, size, m_quote);
+        else if (m_state == State::Skip && m_endLength == 1) i = Leap(bytes, i, size, m_end[0]);
+        if (i == size) break;
         const char c = bytes[i];
         if (c == '\n') ++m_line;
         switch (m_state) {
@@ -62,8 +79,7 @@ bool CXmlTagScan::Feed(const char* bytes, size_t size) {
                 m_tail[0] = m_tail[1];
                 m_tail[1] = m_tail[2];
                 m_tail[2] = c;
-                const size_t n = std::strlen(m_end);
-                if (std::memcmp(m_tail + 3 - n, m_end, n) == 0) m_state = State::Text;
+                if (std::memcmp(m_tail + 3 - m_endLength, m_end, m_endLength) == 0) m_state = State::Text;
                 break;
             }
             case State::Tag:

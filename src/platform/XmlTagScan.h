@@ -24,6 +24,7 @@ public:
 
 private:
     void Skip(const char* end);
+    size_t Leap(const char* bytes, size_t i, size_t size, char stop);
     enum class State { Text, Open, Tag, Quoted, Skip };
     size_t m_max;
     State m_state = State::Text;
@@ -31,6 +32,7 @@ private:
     char m_open[9] = {};
     size_t m_openLength = 0;
     const char* m_end = nullptr;
+    size_t m_endLength = 0;
     char m_tail[3] = {};
     char m_quote = 0;
     size_t m_count = 0;

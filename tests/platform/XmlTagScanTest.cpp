@@ -3,7 +3,9 @@
 // quoted values stand around them, in one piece or in many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <string>
 
@@ -60,6 +62,39 @@ TEST(XmlTagScan, CountsOnlyTheAttributesOfStartTags) {
         EXPECT_EQ(bytewise.Exceeded() || bytewise.DoubleHyphen(), !c.passes) << xml;
         EXPECT_EQ(bytewise.DoubleHyphen(), whole.DoubleHyphen()) << xml;
     }
+}
+
+// Pieces cut anywhere give the answer and the line of the whole: the scan
+// steps over text and values in leaps, and a leap may end at a piece's end.
+TEST(XmlTagScan, PiecesOfAnySizeGiveTheAnswerOfTheWhole) {
+    const char* parts[] = {"<a", " x='1'", " y=\"2\"", " z='>'", "/>", "\n", "text", "</a>", "<!-- c > -->",
+                           "<![CDATA[<b p='1' q='2' r='3' s='4'>]]>", "<?pi ?>", "<!DOCTYPE r>", " w='\n'", ">",
+                           "<b", " p='1' q='2'", " r='3' s='4'"};
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string xml;
+        const int n = 5 + next() % 40;
+        for (int k = 0; k < n; ++k) xml += parts[next() % std::size(parts)];
+        CXmlTagScan whole(3);
+        const bool passes = whole.Feed(xml.data(), xml.size());
+        refused += !passes;
+        CXmlTagScan pieces(3);
+        bool ok = true;
+        for (size_t at = 0; at < xml.size() && ok;) {
+            const size_t len = std::min<size_t>(1 + next() % 7, xml.size() - at);
+            ok = pieces.Feed(xml.data() + at, len);
+            at += len;
+        }
+        ASSERT_EQ(ok, passes) << xml;
+        if (!passes) {
+            ASSERT_EQ(pieces.Line(), whole.Line()) << xml;
+        }
+    }
+    // Both answers occur, or the table above proves nothing.
+    EXPECT_GT(refused, 20);
+    EXPECT_LT(refused, 380);
 }
 
 // 40,000 attributes, the 300th a second "a1": the parser would stop at the
