@@ -2,8 +2,10 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "app/StartTimes.h"
 #include "app/VexoApp.h"
 
 namespace {
@@ -24,8 +26,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto entry = std::chrono::steady_clock::now();
     wxLog::SetActiveTarget(new wxLogStderr);
-    wxApp::SetInstance(new CProgramApp());
+    auto* app = new CProgramApp();
+    lumora::RecordStartTimes(*app, entry);
+    wxApp::SetInstance(app);
     // A start that failed answers -1: the plain error code for the shell.
     const int code = wxEntry(argc, argv);
     return code < 0 ? EXIT_FAILURE : code;
