@@ -17,27 +17,13 @@
 #include <vector>
 
 #include "views/gantt/Gantt.h"
+#include "views/map/MapPage.h"
 
 class wxButton;
 class wxStaticText;
 
 namespace lumora {
 
-// The page in its browser control.
-class IMapPage {
-public:
-    virtual ~IMapPage() = default;
-    virtual void Navigate(const std::wstring& address) = 0;
-    // The page has loaded (its scripts can be called).
-    virtual bool IsLoaded() = 0;
-    // Runs the script; false when the control could not run it. The answer
-    // is the script's value as the control gives it back.
-    virtual bool Run(const std::string& script, std::wstring& answer) = 0;
-    // The browser window (null for a page without one).
-    virtual wxWindow* Window() { return nullptr; }
-    // A picture of the page as shown; false when none can be taken.
-    virtual bool Snapshot(wxBitmap& /*out*/) { return false; }
-};
 
 class CVexoWeb : public CGANTT {
 public:

@@ -1,8 +1,10 @@
 // The map page in a wxWebView on WebKitGTK. The program's own pages come
 // through a handler of its own scheme that serves plain file names of one
 // folder and nothing else; the page may not navigate to another origin or
-// scheme, and pop-up windows are not opened.
+// scheme, and pop-up windows are not opened. Built as a module of its own,
+// loaded with the browser engine when the first map page is made.
 #include <wx/filesys.h>
+#include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -19,15 +21,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Text.h"
-#include "views/map/MapScript.h"
-#include "views/map/VexoWeb.h"
+#include "views/map/MapPage.h"
 
 namespace lumora {
 
 namespace {
-
-std::wstring g_pageFolder;
 
 // The snapshot of the page comes from WebKitGTK itself: a wxWebView has no
 // picture of its own, and the control draws through its own compositor, so
@@ -159,18 +157,18 @@ std::wstring MimeOf(const std::wstring& name) {
 
 class OwnSchemeHandler : public wxWebViewHandler {
 public:
-    explicit OwnSchemeHandler(std::wstring folder) : wxWebViewHandler(mapscript::kOwnScheme), m_folder(std::move(folder)) {}
+    explicit OwnSchemeHandler(const WebPageHooks& hooks) : wxWebViewHandler(hooks.Scheme), m_hooks(hooks) {}
 
     wxFSFile* GetFile(const wxString& uri) override {
         // lumora-map://map/<name>[?query][#anchor]
         std::wstring u = uri.ToStdWstring();
-        const std::wstring prefix = FromUtf8(std::string(mapscript::kOwnScheme) + "://map/");
+        const std::wstring prefix = wxString::FromUTF8(m_hooks.Scheme + "://map/").ToStdWstring();
         if (u.rfind(prefix, 0) != 0) return nullptr;
         std::wstring name = u.substr(prefix.size());
         const size_t cut = name.find_first_of(L"?#");
         if (cut != std::wstring::npos) name.resize(cut);
-        if (!mapscript::IsServableName(name) || m_folder.empty()) return nullptr;
-        std::ifstream in(ToUtf8(m_folder + name), std::ios::binary);
+        if (m_hooks.Folder.empty() || !m_hooks.Servable || !m_hooks.Servable(name)) return nullptr;
+        std::ifstream in(std::string(wxString(m_hooks.Folder + name).utf8_str()), std::ios::binary);
         if (!in) return nullptr;
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The input stream takes a copy of what the output stream holds.
@@ -181,30 +179,30 @@ public:
     }
 
 private:
-    std::wstring m_folder;
+    WebPageHooks m_hooks;
 };
 
 class WebViewPage : public IMapPage {
 public:
-    WebViewPage(wxWebView* view, std::function<void()> loaded) : m_view(view), m_loadedHook(std::move(loaded)) {
+    WebViewPage(wxWebView* view, const WebPageHooks& hooks) : m_view(view), m_hooks(hooks) {
         m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& e) {
             const std::wstring url = e.GetURL().ToStdWstring();
             if (url == L"about:blank") return;
-            const std::string origin = mapscript::OriginOf(url);
+            const std::string origin = Origin(url);
             if (origin.empty() || origin != m_origin) e.Veto();
         });
         m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
         m_view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& e) {
             if (!e.GetTarget().empty()) return;
-            if (mapscript::OriginOf(e.GetURL().ToStdWstring()) != m_origin) return;
+            if (Origin(e.GetURL().ToStdWstring()) != m_origin) return;
             m_loaded = true;
-            if (m_loadedHook) m_loadedHook();
+            if (m_hooks.Loaded) m_hooks.Loaded();
         });
         m_view->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent&) { m_loaded = false; });
     }
 
     void Navigate(const std::wstring& address) override {
-        m_origin = mapscript::OriginOf(address);
+        m_origin = Origin(address);
         m_loaded = false;
         if (!m_origin.empty()) m_view->LoadURL(wxString(address.c_str()));
     }
@@ -222,33 +220,31 @@ public:
     bool Snapshot(wxBitmap& out) override { return m_loaded && webkit::Snapshot(m_view->GetNativeBackend(), out); }
 
 private:
+    std::string Origin(const std::wstring& address) const { return m_hooks.OriginOf ? m_hooks.OriginOf(address) : std::string(); }
+
     wxWebView* m_view;
-    std::function<void()> m_loadedHook;
+    WebPageHooks m_hooks;
     std::string m_origin;
     bool m_loaded = false;
 };
 
 }  // namespace
 
-std::wstring MapPageFolder() { return g_pageFolder; }
-void SetMapPageFolder(const std::wstring& folder) {
-    g_pageFolder = folder;
-    if (!g_pageFolder.empty() && g_pageFolder.back() != L'/') g_pageFolder += L'/';
-}
+}  // namespace lumora
 
-std::unique_ptr<IMapPage> MakeWebViewPage(wxWindow* parent, const std::wstring& pageFolder,
-                                          std::function<void()> loaded) {
+extern "C" __attribute__((visibility("default"))) lumora::IMapPage* lumora_make_web_page(wxWindow* parent,
+                                                                                      const lumora::WebPageHooks& hooks) {
+    using namespace lumora;
+    // The toolkit registers its engine when it is first asked.
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return nullptr;
     wxWebView* view = wxWebView::New(wxWebViewBackendDefault);
     if (!view) return nullptr;
     // The scheme must be known before the control is made.
-    view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new OwnSchemeHandler(pageFolder)));
+    view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new OwnSchemeHandler(hooks)));
     if (!view->Create(parent, wxID_ANY, wxWebViewDefaultURLStr)) {
         delete view;
         return nullptr;
     }
     view->EnableContextMenu(false);
-    return std::make_unique<WebViewPage>(view, std::move(loaded));
+    return new WebViewPage(view, hooks);
 }
-
-}  // namespace lumora
