@@ -53,7 +53,10 @@ struct Recorder {
     bool bound = false, gridPainted = false, chartPainted = false, written = false;
 
     void Mark(const std::string& name) {
-        marks.push_back({name, std::chrono::duration<double, std::milli>(Clock::now() - entry).count()});
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        marks.push_back({name, std::chrono::duration<double, std::milli>(Clock::now() - entry).count(),
+                         static_cast<double>(cpu.tv_sec) * 1000.0 + static_cast<double>(cpu.tv_nsec) / 1e6});
     }
 
     // The first view's table and chart, once the first window has them;
@@ -105,7 +108,7 @@ std::string StartTimesText(const std::vector<StartMark>& marks, double beforeEnt
     if (beforeEntryMs >= 0) out << "before-entry " << beforeEntryMs << "\n";
     double last = 0;
     for (const StartMark& m : marks) {
-        out << m.name << " " << m.ms << " " << m.ms - last << "\n";
+        out << m.name << " " << m.ms << " " << m.ms - last << " " << m.cpu << "\n";
         last = m.ms;
     }
     return out.str();

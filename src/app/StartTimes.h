@@ -15,11 +15,13 @@ class CVexoApp;
 
 struct StartMark {
     std::string name;
-    double ms = 0;  // since the program's entry point
+    double ms = 0;   // since the program's entry point
+    double cpu = 0;  // processor time of the process by then
 };
 
-// The marks as text, one "name ms step_ms" line each: the time since the
-// entry point and since the mark before.
+// The marks as text, one "name ms step_ms cpu_ms" line each: the time since
+// the entry point and since the mark before, and the processor time spent
+// (which a busy machine stretches less than the wall clock).
 std::string StartTimesText(const std::vector<StartMark>& marks, double beforeEntryMs);
 
 // Installs the hooks when the variable names a file; answers whether it did.

@@ -15,7 +15,7 @@ namespace {
 
 struct Line {
     std::string name;
-    double ms = 0, step = 0;
+    double ms = 0, step = 0, cpu = 0;
 };
 
 std::vector<Line> ReadTimes(const fs::path& file) {
@@ -24,14 +24,14 @@ std::vector<Line> ReadTimes(const fs::path& file) {
     for (std::string text; std::getline(in, text);) {
         std::istringstream words(text);
         Line l;
-        // Names have blanks: the last two words are the figures.
+        // Names have blanks: the last three words are the figures.
         std::vector<std::string> parts;
         for (std::string w; words >> w;) parts.push_back(w);
-        if (parts.size() < 2) continue;
-        if (parts[0] == "before-entry") continue;
-        l.step = std::stod(parts.back());
-        l.ms = std::stod(parts[parts.size() - 2]);
-        for (size_t i = 0; i + 2 < parts.size(); ++i) l.name += (i ? " " : "") + parts[i];
+        if (parts.size() < 4 || parts[0] == "before-entry") continue;
+        l.cpu = std::stod(parts.back());
+        l.step = std::stod(parts[parts.size() - 2]);
+        l.ms = std::stod(parts[parts.size() - 3]);
+        for (size_t i = 0; i + 3 < parts.size(); ++i) l.name += (i ? " " : "") + parts[i];
         lines.push_back(l);
     }
     return lines;
@@ -61,9 +61,9 @@ TEST(StartTimesText, GivesEachMarkItsTimeAndItsStep) {
     const Case cases[] = {
         {{}, -1, ""},
         {{}, 12.25, "before-entry 12.2\n"},
-        {{{"step-1", 10}, {"step-2", 10.5}, {"chart painted", 40}}, -1,
-         "step-1 10.0 10.0\nstep-2 10.5 0.5\nchart painted 40.0 29.5\n"},
-        {{{"a", 3}}, 0, "before-entry 0.0\na 3.0 3.0\n"},
+        {{{"step-1", 10, 8}, {"step-2", 10.5, 8.3}, {"chart painted", 40, 30}}, -1,
+         "step-1 10.0 10.0 8.0\nstep-2 10.5 0.5 8.3\nchart painted 40.0 29.5 30.0\n"},
+        {{{"a", 3, 1}}, 0, "before-entry 0.0\na 3.0 3.0 1.0\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(StartTimesText(c.marks, c.before), c.text);
 }
@@ -89,9 +89,11 @@ TEST_F(ProgramDeathTest, NotesEveryStepAndTheFirstPaintsThenCloses) {
     EXPECT_GT(at("chart painted"), at("step-38"));
     EXPECT_LT(at("chart painted"), static_cast<long>(names.size()));
     EXPECT_LT(at("table painted"), static_cast<long>(names.size()));
-    double last = 0, sum = 0;
+    double last = 0, sum = 0, lastCpu = 0;
     for (const Line& l : lines) {
         EXPECT_GE(l.ms, last) << l.name;
+        EXPECT_GE(l.cpu, lastCpu) << l.name;
+        lastCpu = l.cpu;
         EXPECT_NEAR(l.ms - last, l.step, 0.11) << l.name;
         sum += l.step;
         last = l.ms;
