@@ -247,7 +247,39 @@ bool TakesEnter(int id) { return id == 34961 || id == 548 || id == 33879 || id =
 
 constexpr wchar_t kPreviewCategory[] = L"Preview";
 
-wxBitmap BitmapOf(int index, int size) { return wxBitmap(CVexoRibbon::DrawStripImage(index, size)); }
+// The pictures of an index and size, drawn once: every build of the ribbon
+// and every category's strip take the same ones.
+const wxImage& StripImage(int index, int size) {
+    static std::map<std::pair<int, int>, wxImage> drawn;
+    auto it = drawn.find({index, size});
+    if (it == drawn.end()) it = drawn.emplace(std::make_pair(index, size), CVexoRibbon::DrawStripImage(index, size)).first;
+    return it->second;
+}
+
+wxBitmap BitmapOf(int index, int size) {
+    static std::map<std::pair<int, int>, wxBitmap> made;
+    auto it = made.find({index, size});
+    if (it == made.end()) it = made.emplace(std::make_pair(index, size), wxBitmap(StripImage(index, size))).first;
+    return it->second;
+}
+
+// The ribbon's windows draw everything through its art; without looks of
+// their own, each drawing surface made on one (every button added, every
+// size measured) asks the desktop theme for font and colours again, which
+// was a sixth of the start. They are given the ribbon's, read once, by the
+// toolkit's plain setters: no theme style is written for them.
+struct Looks {
+    wxFont font;
+    wxColour fg, bg;
+};
+
+void HoldLooks(wxWindow* w, const Looks& looks) {
+    w->wxWindowBase::SetFont(looks.font);
+    w->wxWindowBase::SetForegroundColour(looks.fg);
+    w->wxWindowBase::SetBackgroundColour(looks.bg);
+}
+
+Looks LooksOf(wxWindow* ribbon) { return {ribbon->GetFont(), ribbon->GetForegroundColour(), ribbon->GetBackgroundColour()}; }
 
 // The first free letter of a label, else a number.
 std::wstring MakeTip(const std::wstring& label, std::vector<std::wstring>& used) {
@@ -461,12 +493,13 @@ void CVexoRibbon::SetBoxText(int id, const std::wstring& text) {
 }
 
 void CVexoRibbon::BuildPage(const RibbonCategory& category) {
+    const Looks looks = LooksOf(this);
     auto* page = new wxRibbonPage(this, wxID_ANY, Wx(category.Label));
     Strips strips{category.Name, wxImage(16 * std::max(category.ImageCount, 1), 16),
                   wxImage(32 * std::max(category.ImageCount, 1), 32)};
     for (int i = 0; i < category.ImageCount; ++i) {
-        strips.Small.Paste(DrawStripImage(i, 16), 16 * i, 0);
-        strips.Large.Paste(DrawStripImage(i, 32), 32 * i, 0);
+        strips.Small.Paste(StripImage(i, 16), 16 * i, 0);
+        strips.Large.Paste(StripImage(i, 32), 32 * i, 0);
     }
     m_strips.push_back(std::move(strips));
     // Panels without a picture of their own take the icon strip's image 27.
@@ -551,6 +584,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
             }
             if (!bar) {
                 bar = new wxRibbonButtonBar(panel, wxID_ANY);
+                HoldLooks(bar, looks);
                 sizer->Add(bar, 0, wxEXPAND);
                 m_bars.push_back(bar);
                 bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CVexoRibbon::OnButton, this);
@@ -575,7 +609,14 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
             bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, Wx(TooltipOf(item)));
         }
         panel->SetSizer(sizer);
+        // A tool row is laid out once it has all its tools.
+        for (wxWindow* child : panel->GetChildren())
+            if (auto* row = dynamic_cast<wxRibbonToolBar*>(child)) row->Realize();
+        // Held once its children stand: a gallery or a box made later would
+        // take the font as its own and be styled and drawn again.
+        HoldLooks(panel, looks);
     }
+    HoldLooks(page, looks);
 }
 
 void CVexoRibbon::BuildTabRow() {
@@ -938,6 +979,7 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
 void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item) {
     if (!tools) {
         tools = new wxRibbonToolBar(panel, wxID_ANY);
+        HoldLooks(tools, LooksOf(this));
         tools->SetName("ToolBar577");
         tools->SetRows(2, 2);
         sizer->Add(tools, 0, wxALL, 2);
@@ -964,7 +1006,6 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
     } else {
         tools->AddTool(item.Id, icon, Wx(TooltipOf(item)));
     }
-    tools->Realize();
 }
 
 std::wstring CVexoRibbon::TooltipOf(const RibbonItem& item) const {
