@@ -82,7 +82,16 @@ void SerializeTaskParts(CVexoArchive& ar, CTask& task, uint32_t parts) {
     }
 }
 
-constexpr int kDefaultCaption = 110;
+// A whole-document step without a caption says what it holds; string 110
+// reads "Default", which names no change.
+int DefaultCaptionOf(int kind) {
+    switch (kind) {
+        case UndoKind::Model: return 62262;
+        case UndoKind::Settings: return 62263;
+        case UndoKind::Forms: return 62264;
+        default: return 62261;
+    }
+}
 constexpr int kDroppedMessage = 62150;
 constexpr int kFailedMessage = 62151;
 // The old text of a field keeps the time of day and six decimals.
@@ -612,7 +621,7 @@ CUndo* CVexoDoc::RecordImageStep(int kind, const CUndoTarget& target, const std:
     auto r = std::make_unique<CUndo>();
     r->Kind = kind;
     if (caption) r->Caption = *caption;
-    else if (kind >= UndoKind::Document) r->Caption = LoadResString(kDefaultCaption);
+    else if (kind >= UndoKind::Document) r->Caption = LoadResString(DefaultCaptionOf(kind));
     // Views and view parts are found by their indexes.
     if (target.Object) r->Target = AddressOf(target.Object);
     else r->Target.Kind = CUndoAddress::What::Document;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "app/AppFixture.h"
 #include "app/Languages.h"
@@ -122,6 +123,39 @@ TEST(Language, WithWriteTextsASwitchExportsEveryTextAndMenuItem) {
     const std::string menus = FileText(base + L".MNU");
     const std::string expected = "300\tTiedosto\r\r\n100\tAvaa\r\r\n-1\tViimeiset\r\r\n101\tEka\r\r\n102\tSyva\r\r\n";
     EXPECT_NE(menus.find(expected), std::string::npos) << menus.substr(0, 400);
+}
+
+// A text id has one text in a language: the tables of a folder are read in
+// name order and a later line would silently replace the earlier one.
+TEST(LanguageTables, NoIdHasTwoTextsInOneLanguage) {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const std::filesystem::path root =
+        (source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()) /
+        "resources" / "lang";
+    size_t read = 0;
+    for (const auto& language : std::filesystem::directory_iterator(root)) {
+        std::map<int, std::pair<std::string, std::string>> texts;  // id: text, file
+        for (const auto& entry : std::filesystem::directory_iterator(language.path())) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with("strings") || !name.ends_with(".txt")) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                const size_t tab = line.find('\t');
+                if (line.empty() || line[0] == '#' || tab == 0 || tab == std::string::npos) continue;
+                if (line.find_first_not_of("0123456789") != tab) continue;
+                ++read;
+                const int id = std::stoi(line.substr(0, tab));
+                const std::string text = line.substr(tab + 1);
+                auto [it, fresh] = texts.emplace(id, std::make_pair(text, name));
+                if (!fresh) {
+                    EXPECT_EQ(it->second.first, text)
+                        << language.path().filename() << " id " << id << " in " << it->second.second << " and " << name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, 1000u) << "the tables were found";
 }
 
 }  // namespace

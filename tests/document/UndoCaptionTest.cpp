@@ -140,3 +140,41 @@ TEST(UndoCaptionNames, ACodeNameIsFoundWhereverItStands) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Steps of the whole document, its model, its settings or its forms that a
+// command gives no caption of its own each say which they hold.
+TEST_F(UndoCaptionTest, WholeDocumentStepsWithoutACaptionSayWhatTheyHold) {
+    struct Case {
+        const char* what;
+        std::function<void()> record;
+        std::wstring caption;
+    };
+    const Case cases[] = {
+        {"document", [&] { doc.AddDocumentUndo(nullptr, 0, true); }, L"Edit document"},
+        {"model", [&] { doc.AddCommandUndo(nullptr, true); }, L"Edit model"},
+        {"settings", [&] { doc.AddSettingsUndo(nullptr, true); }, L"Edit settings"},
+        {"forms", [&] { doc.AddFormUndo(nullptr, true); }, L"Edit forms"},
+    };
+    std::set<std::wstring> seen;
+    for (const Case& c : cases) {
+        doc.ClearUndoStack();
+        c.record();
+        const std::vector<std::wstring> captions = doc.UndoCaptions();
+        ASSERT_EQ(captions.size(), 1u) << c.what;
+        EXPECT_EQ(captions[0], c.caption) << c.what;
+        EXPECT_NE(captions[0], LoadResString(110)) << c.what;
+        seen.insert(captions[0]);
+    }
+    EXPECT_EQ(seen.size(), std::size(cases));
+    // A caption given is kept.
+    doc.ClearUndoStack();
+    const std::wstring given = L"Import places";
+    doc.AddCommandUndo(&given, true);
+    EXPECT_EQ(doc.UndoCaptions(), std::vector<std::wstring>{given});
+}
+
+}  // namespace
+}  // namespace lumora::test

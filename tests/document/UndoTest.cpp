@@ -132,8 +132,9 @@ TEST_F(UndoTest, CaptionsNameTheStepAndItsTarget) {
     doc.AddFieldUndo(link(), 13);
     CFieldDef lag;
     project().Links.GetFieldDef(13, &lag);
-    // A collection's step is named by its element kind, not its code name.
-    const std::vector<std::wstring> expected = {lag.GetCaption(), LoadResString(110), LoadResString(544) + L" Dig",
+    // A collection's step is named by its element kind, not its code name;
+    // the model's step without a caption says what it holds.
+    const std::vector<std::wstring> expected = {lag.GetCaption(), L"Edit model", LoadResString(544) + L" Dig",
                                                 LoadResString(544) + L" tasks", LoadResString(484) + L" tasks"};
     EXPECT_EQ(frame.undo, expected);
     EXPECT_EQ(doc.UndoCaptions(), expected);

@@ -40,7 +40,8 @@ wxWindow* OwnerOr(wxWindow* parent) { return parent ? parent : (wxTheApp ? wxThe
 constexpr int kDay = 86400;
 constexpr int kWeekdayNames = 57646;
 constexpr int kCaptionDefaultTimes = 34294, kTextDefaultNonWorking = 34293, kTextDefaultDay = 597, kTextPeriod = 758;
-constexpr int kNameDefaultTimes = 827, kNameException = 441;
+// 827 is a flag's caption ("Show label"), no name for times.
+constexpr int kNameDefaultTimes = 62265, kNameException = 441;
 
 TimeValue DayOf(const wxDateTime& d) {
     if (!d.IsValid()) return 0;

@@ -23,6 +23,8 @@ namespace lumora {
 namespace {
 
 constexpr int kOpenFolder = 33961;
+// Its own text: 34138 is a link line's caption.
+constexpr int kUnreadableLockMessage = 62260;
 
 // What an item is: a folder (scanned or not), its placeholder child, or a
 // file.
@@ -265,7 +267,7 @@ void CMultiProjList::ApplyChecks(wxTreeListItem first) {
             // A lock file that cannot be read names nobody: the message
             // names the file.
             if (holder.UserName().empty())
-                ShowMessageBox(Format(LoadResString(34138), FileExtensionTag(path)), Msg::Ok | Msg::IconWarning);
+                ShowMessageBox(Format(LoadResString(kUnreadableLockMessage), FileExtensionTag(path)), Msg::Ok | Msg::IconWarning);
             else
                 ShowMessageBox(LockRefusalText(holder), Msg::Ok | Msg::IconWarning);
             break;

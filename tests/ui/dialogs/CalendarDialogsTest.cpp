@@ -208,7 +208,8 @@ TEST_F(CalendarTimesDlgTest, AddingTodayReplacesAnExceptionOfExactlyThatDay) {
 
 TEST_F(CalendarTimesDlgTest, ModesDecideTheNameTheNewExceptionAndTheLock) {
     {
-        // The default times: the name stays, a new exception is named 827.
+        // The default times: the name stays, a new exception is named for
+        // them, not by a flag's caption.
         auto d = std::make_unique<CCalendarTimesDlg>(nullptr);
         d->Calendar.Name = L"Document";
         d->DefaultTimes = true;
@@ -217,7 +218,8 @@ TEST_F(CalendarTimesDlgTest, ModesDecideTheNameTheNewExceptionAndTheLock) {
         EXPECT_FALSE(d->CalendarName->IsShown());
         d->CalendarName->ChangeValue(L"Other");
         d->AddException();
-        EXPECT_EQ(d->Calendar.GetException(0).Name, LoadResString(827));
+        EXPECT_EQ(d->Calendar.GetException(0).Name, L"Default times");
+        EXPECT_NE(d->Calendar.GetException(0).Name, LoadResString(827));
         d->OnOk();
         EXPECT_EQ(d->Calendar.Name, L"Document");
     }

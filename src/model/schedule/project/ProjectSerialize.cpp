@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kDefaultNameId = 50;
 constexpr int kSaveLogEntryId = 914;
-constexpr int kDefaultTargetNameId = 34957;
+// "Target %d": the name a new target is proposed in the table too.
+constexpr int kDefaultTargetNameId = 62241;
 constexpr size_t kUserNameLimit = 64;
 constexpr size_t kTimeTextLimit = 128;
 
@@ -232,7 +233,7 @@ void RecordPass::UpgradeTargets() {
         if (std::none_of(p.Tasks.begin(), p.Tasks.end(), carries) &&
             std::none_of(p.Assignments.begin(), p.Assignments.end(), resCarries))
             return;
-        p.Targets.AddTarget(LoadResString(kDefaultTargetNameId), true);
+        p.Targets.AddTarget(Format(LoadResString(kDefaultTargetNameId), 1), true);
     } else if (p.Targets.GetSize() != 1) {
         return;
     }
