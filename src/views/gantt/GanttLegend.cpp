@@ -141,12 +141,18 @@ std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
     return out;
 }
 
+namespace {
+constexpr float kLegendTextSize = 11.0f;
+}  // namespace
+
 void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries) {
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     if (type == DataType::Milestone || (Table && Table->HidesElementInfoBand())) return;
     const float s = GetScreenScaleFactor();
+    // The labels stay readable whatever the second text's size (the sample's
+    // drew them five pixels high): at least kLegendTextSize.
     CText text = Data.SecondTextStyle;
-    text.SetSize(text.Size * s);
+    text.SetSize(std::max(text.Size, kLegendTextSize) * s);
     Data.LegendBackground.FillRectF(g, band);
     if (!entries) return;
     const std::vector<LegendEntry> list = ColourLegendEntries();

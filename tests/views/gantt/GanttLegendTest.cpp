@@ -44,6 +44,46 @@ TEST_F(GanttLegendTest, SwatchesStepAlongTheBand) {
     EXPECT_TRUE(second.b > 150 && second.r < 80 && second.g < 80) << int(second.r) << "," << int(second.b);
 }
 
+// The first label's ink: the rows of the band that hold dark pixels, right
+// of its swatch.
+int LabelInkRows(const wxImage& img, int bandTop, int bandBottom, int x0, int x1) {
+    int top = -1, bottom = -1;
+    for (int y = bandTop; y < bandBottom; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = img.GetData() + 3 * (static_cast<size_t>(y) * img.GetWidth() + x);
+            if (p[0] + p[1] + p[2] < 3 * 110) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The labels read at any second-text size: a tiny one is raised to a
+// readable height, a larger one is kept, and either stays in the band.
+TEST_F(GanttLegendTest, LabelsKeepAReadableHeightInTheBand) {
+    OptionStylesGuard guard;
+    chart->Data.LegendMode = 0;
+    const float s = GetScreenScaleFactor();
+    const int bandTop = Height - static_cast<int>(20 * s), bandBottom = Height;
+    const int x0 = static_cast<int>(static_cast<float>(chart->LegendIndent) + 70 * s);
+    const int x1 = x0 + static_cast<int>(60 * s);
+    struct Case {
+        float size;
+        int least, most;
+    } cases[] = {{3, 7, 16}, {5, 7, 16}, {8, 7, 16}, {11, 7, 16}, {14, 9, 19}};
+    int previous = 0;
+    for (const Case& c : cases) {
+        chart->Data.SecondTextStyle.SetSize(c.size);
+        const int rows = LabelInkRows(Paint(c.size == 3 ? "gantt-legend-small-text" : nullptr), bandTop, bandBottom, x0, x1);
+        EXPECT_GE(rows, static_cast<int>(c.least * s)) << c.size;
+        EXPECT_LE(rows, static_cast<int>(c.most * s)) << c.size;
+        EXPECT_GE(rows, previous) << "a larger size is never drawn smaller: " << c.size;
+        previous = rows;
+    }
+}
+
 TEST_F(GanttLegendTest, EntriesFollowTheColourModeAndTheRows) {
     // Mode 0: the planned entry, then the bar kinds; a main bar of 0 % is not
     // underlined although its flag is on.
