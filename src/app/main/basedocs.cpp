@@ -29,6 +29,9 @@ namespace {
 void AddBaseViews(lumora::CVexoDoc& doc) {
     using namespace lumora;
     auto tasks = std::make_unique<CVexoView>();
+    // The task table leads with what a planner reads; the style columns
+    // come after.
+    LeadWithPlannerColumns(doc, *tasks->GetViewPart(0));
     doc.Views.push_back(std::move(tasks));
     auto places = std::make_unique<CVexoView>();
     places->ViewName = L"Place diagram";

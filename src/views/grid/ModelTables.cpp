@@ -11,6 +11,8 @@
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
+#include "model/core/Types.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -27,7 +29,50 @@ private:
     CVexoDoc& m_doc;
     int m_type;
 };
+
+struct LeadingColumn {
+    int field, width;
+};
+constexpr LeadingColumn kPlannerColumns[] = {
+    {TaskField::Name, 160},       {TaskField::Place, 150},        {TaskField::TaskPoolName, 90},
+    {TaskField::EarlyStart, 70},  {TaskField::EarlyFinish, 70},   {TaskField::PlanDur, 50},
+    {TaskField::Predecessors, 80}, {TaskField::ActDurPct, 50},
+};
 }  // namespace
+
+std::vector<int> PlannerTaskFields() {
+    std::vector<int> fields;
+    for (const LeadingColumn& c : kPlannerColumns) fields.push_back(c.field);
+    return fields;
+}
+
+void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
+    ModelPart host(doc, DataType::Task);
+    CGridTable table;
+    table.Part = &host;
+    table.PrepareDataType(false);
+    CArrayOfGridColumnArrays& sets = table.GetLayout().GetTypeSheets(DataType::Task);
+    CBaseArray* tasks = table.GetDataArray();
+    if (sets.IsEmpty() || !tasks) {
+        table.Part = nullptr;
+        return;
+    }
+    CGridColumnArray& set = sets.GetAt(0);
+    const CGridColumnArray before = set;
+    set.RemoveAll();
+    // The row header stays first.
+    if (!before.IsEmpty()) set.AddColumn(tasks, before.GetAt(0).FieldId, before.GetAt(0).Width);
+    // Wide enough for a name and a place's whole path ("Building A>Floor 1").
+    for (const LeadingColumn& c : kPlannerColumns) set.AddColumn(tasks, c.field, c.width);
+    for (int i = 1; i < before.GetSize(); ++i) {
+        const int field = before.GetAt(i).FieldId;
+        if (set.FindField(field) < 0) set.AddColumn(tasks, field, before.GetAt(i).Width);
+    }
+    part.Document = &doc;
+    part.KeepTableSettings(table);
+    part.Document = nullptr;
+    table.Part = nullptr;
+}
 
 void AddModelTables(CVexoDoc& doc) {
     const size_t shown = doc.Views.size();

@@ -3,9 +3,22 @@
 // new or reset table of any type finds a layout to take.
 #pragma once
 
+#include <vector>
+
 namespace lumora {
 
 class CVexoDoc;
+class CVexoViewPart;
+
+// The fields a planner reads first, in the order a new document's task
+// table leads with them: name, place, pool, start, finish, duration,
+// predecessors and % complete.
+std::vector<int> PlannerTaskFields();
+
+// Gives the document's task part a table that leads with the planner's
+// fields (each once, kept at its width where the default set has it), the
+// default set's other columns after them in their order.
+void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part);
 
 // Appends the model views behind the document's views. A type whose
 // default set would hold no field column gets none.

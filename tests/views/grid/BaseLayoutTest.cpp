@@ -5,6 +5,7 @@
 // such a table's layout as one step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GridTableFixture.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridColumn.h"
@@ -370,6 +372,36 @@ TEST_F(BaseLayout, TheBaseDocumentsModelTablesGiveEveryTableOfTheMenuAModel) {
         ExpectOwnCollections(set, t.table.GetDataArray());
     }
     planned.BaseDocument = nullptr;
+}
+
+// A new document's task table leads with what a planner reads, each field
+// once and wide enough for a place's path; the default set's other columns
+// (the styles among them) follow in their order.
+TEST_F(BaseLayout, TheBaseTaskTableLeadsWithThePlannersFields) {
+    CVexoView view;
+    CVexoViewPart& part = *view.GetViewPart(0);
+    part.DataType = DataType::Task;
+    LeadWithPlannerColumns(base, part);
+    BoundTable read(base, DataType::Task);
+    part.Document = &base;
+    ASSERT_TRUE(part.ReadTableSettings(read.table));
+    part.Document = nullptr;
+    const CGridColumnArray& set = read.table.GetLayout().GetColumnArray(DataType::Task, 0);
+    BoundTable defaults(base, DataType::Task);
+    const CGridColumnArray& plain = defaults.table.GetLayout().GetColumnArray(DataType::Task, 0);
+    std::vector<int> got, expected = {plain.GetAt(0).FieldId};
+    for (int f : PlannerTaskFields()) expected.push_back(f);
+    for (int i = 1; i < plain.GetSize(); ++i)
+        if (std::find(expected.begin(), expected.end(), plain.GetAt(i).FieldId) == expected.end())
+            expected.push_back(plain.GetAt(i).FieldId);
+    for (int i = 0; i < set.GetSize(); ++i) got.push_back(set.GetAt(i).FieldId);
+    EXPECT_EQ(got, expected);
+    // The style columns stand after the dates and the duration.
+    for (int style : {TaskField::Font, TaskField::Bar, TaskField::Line, TaskField::BarType}) {
+        ASSERT_GE(set.FindField(style), 0) << style;
+        EXPECT_GT(set.FindField(style), set.FindField(TaskField::ActDurPct)) << style;
+    }
+    EXPECT_GE(set.GetAt(set.FindField(TaskField::Place)).Width, 140) << "a place's path fits";
 }
 
 }  // namespace
