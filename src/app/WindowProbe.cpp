@@ -607,7 +607,8 @@ private:
                 for (const CVexoRibbon::ElementInfo& e : ribbon->Elements())
                     out << e.Kind << " " << e.Id << " " << (e.Enabled ? 1 : 0) << " " << (e.Checked ? 1 : 0) << " "
                         << e.Rect.x << " " << e.Rect.y << " " << e.Rect.width << " " << e.Rect.height
-                        << " label=" << Quoted(e.Label) << "\n";
+                        << " label=" << Quoted(e.Label) << " group=" << Quoted(e.Group) << " picture=" << Quoted(std::to_wstring(e.Picture))
+                        << "\n";
         } else if (what == "pages") {
             // The last print job: its page size, the first band's chart and
             // the rows of each page.

@@ -908,6 +908,9 @@ std::vector<RibbonElement> Program::Ribbon() {
         RibbonElement e;
         in >> e.kind >> e.id >> e.enabled >> e.checked >> e.rect.x >> e.rect.y >> e.rect.w >> e.rect.h;
         e.label = W(Field(in, "label"));
+        e.group = W(Field(in, "group"));
+        const std::string picture = Field(in, "picture");
+        if (!picture.empty()) e.picture = std::stoull(picture);
         out.push_back(std::move(e));
     }
     return out;

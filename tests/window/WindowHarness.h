@@ -256,6 +256,9 @@ struct RibbonElement {
     bool enabled = true, checked = false;
     Rect rect;
     std::wstring label;
+    // A button's panel and its picture as a number (0: none known).
+    std::wstring group;
+    uint64_t picture = 0;
 };
 
 // A row of the properties pane: its field, the value cell on the screen.

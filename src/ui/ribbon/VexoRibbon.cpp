@@ -5,11 +5,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -263,6 +266,132 @@ wxBitmap BitmapOf(int index, int size) {
     return it->second;
 }
 
+// The desktop theme's picture of a common command (the icon theme through
+// the toolkit's art provider), drawn once a size; an invalid bitmap for a
+// command the theme has none for, which takes the program's own.
+wxBitmap ThemePicture(int id, int size) {
+    static const std::map<int, wxArtID> art = {
+        {Cmd::FileNew, wxART_NEW},        {Cmd::FileOpen, wxART_FILE_OPEN}, {Cmd::FileSave, wxART_FILE_SAVE},
+        {Cmd::FileSaveAs, wxART_FILE_SAVE_AS}, {Cmd::FilePrint, wxART_PRINT}, {Cmd::FileClose, wxART_CLOSE},
+        {Cmd::AppExit, wxART_QUIT},       {Cmd::Help, wxART_HELP},          {Cmd::EditCut, wxART_CUT},
+        {Cmd::EditCopy, wxART_COPY},      {Cmd::EditPaste, wxART_PASTE},    {Cmd::EditUndo, wxART_UNDO},
+        {Cmd::EditRedo, wxART_REDO},      {Cmd::DeleteElements, wxART_DELETE}, {34425, wxART_FIND},
+        {Cmd::MoveRowUp, wxART_GO_UP},    {Cmd::MoveRowDown, wxART_GO_DOWN}, {Cmd::Indent, wxART_GO_FORWARD},
+        {Cmd::Outdent, wxART_GO_BACK},    {58117, wxART_PLUS},              {58118, wxART_MINUS},
+    };
+    static std::map<std::pair<int, int>, wxBitmap> made;
+    const auto found = art.find(id);
+    if (found == art.end()) return wxNullBitmap;
+    auto it = made.find({id, size});
+    if (it == made.end()) {
+        wxLogNull quiet;
+        wxBitmap b = wxArtProvider::GetBitmap(found->second, wxART_TOOLBAR, wxSize(size, size));
+        // A theme that gives another size is scaled to the button's.
+        if (b.IsOk() && (b.GetWidth() != size || b.GetHeight() != size))
+            b = wxBitmap(b.ConvertToImage().Scale(size, size, wxIMAGE_QUALITY_HIGH));
+        it = made.emplace(std::make_pair(id, size), b).first;
+    }
+    return it->second;
+}
+
+// The program's own pictures, drawn as small vector shapes that read at 16
+// and 32 pixels: the link kinds (two bars and the arrow between the ends
+// the link joins), unlinking (two bars and a broken line) and the progress
+// steps (a bar filled to its share). An invalid bitmap for other commands.
+wxBitmap OwnPicture(int id, int size) {
+    enum class Shape { None, Link, Unlink, Progress };
+    Shape shape = Shape::None;
+    bool fromEnd = false, toEnd = false;
+    int share = 0;
+    switch (id) {
+        case 33176: shape = Shape::Link; break;                                 // start to start
+        case 33175: shape = Shape::Link; toEnd = true; break;                   // start to finish
+        case 33174: shape = Shape::Link; fromEnd = true; break;                 // finish to start
+        case 33754: shape = Shape::Link; fromEnd = toEnd = true; break;         // finish to finish
+        case 33177: shape = Shape::Unlink; break;
+        case 34470: shape = Shape::Unlink; fromEnd = true; break;               // every link of the rows
+        default:
+            if (id >= 33594 && id <= 33604) {
+                shape = Shape::Progress;
+                share = (id - 33594) * 10;
+            }
+    }
+    if (shape == Shape::None) return wxNullBitmap;
+    static std::map<std::pair<int, int>, wxBitmap> made;
+    if (auto it = made.find({id, size}); it != made.end()) return it->second;
+    wxImage canvas(size, size);
+    canvas.InitAlpha();
+    std::fill(canvas.GetAlpha(), canvas.GetAlpha() + size * size, 0);
+    wxBitmap bmp(canvas);
+    {
+        wxMemoryDC dc(bmp);
+        std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(dc));
+        if (g) {
+            const double u = size / 16.0;
+            const wxColour bar(47, 110, 186), line(40, 40, 40), done(46, 160, 67);
+            g->SetPen(wxPen(bar.ChangeLightness(70), std::max(1, static_cast<int>(u))));
+            if (shape == Shape::Progress) {
+                g->SetBrush(wxBrush(wxColour(235, 235, 235)));
+                g->DrawRectangle(1 * u, 5 * u, 14 * u, 6 * u);
+                g->SetBrush(wxBrush(done));
+                g->SetPen(*wxTRANSPARENT_PEN);
+                if (share > 0) g->DrawRectangle(1.5 * u, 5.5 * u, 13 * u * share / 100.0, 5 * u);
+                // Ten steps can be told apart by the tick at the share too.
+                g->SetPen(wxPen(line, std::max(1, static_cast<int>(u))));
+                const double x = 1 * u + 14 * u * share / 100.0;
+                g->StrokeLine(x, 3 * u, x, 13 * u);
+            } else {
+                // The predecessor above left, the successor below right.
+                g->SetBrush(wxBrush(bar));
+                g->DrawRectangle(1 * u, 2 * u, 8 * u, 4 * u);
+                g->DrawRectangle(7 * u, 10 * u, 8 * u, 4 * u);
+                const double x0 = fromEnd ? 9 * u : 1 * u, x1 = toEnd ? 15 * u : 7 * u;
+                g->SetPen(wxPen(line, std::max(1, static_cast<int>(1.2 * u))));
+                if (shape == Shape::Link) {
+                    const double side = toEnd ? 15.5 * u : 0.5 * u;
+                    wxGraphicsPath path = g->CreatePath();
+                    path.MoveToPoint(x0, 6 * u);
+                    path.AddLineToPoint(x0, 8 * u);
+                    path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 8 * u);
+                    path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 12 * u);
+                    path.AddLineToPoint(x1, 12 * u);
+                    g->StrokePath(path);
+                    // The arrow head at the successor's end.
+                    const double dir = toEnd ? -1 : 1;
+                    wxGraphicsPath head = g->CreatePath();
+                    head.MoveToPoint(x1, 12 * u);
+                    head.AddLineToPoint(x1 - dir * 2.5 * u, 10.5 * u);
+                    head.AddLineToPoint(x1 - dir * 2.5 * u, 13.5 * u);
+                    head.CloseSubpath();
+                    g->SetBrush(wxBrush(line));
+                    g->FillPath(head);
+                } else {
+                    // A broken line; all links: a cross over it.
+                    g->StrokeLine(x0, 6 * u, x0, 7.5 * u);
+                    g->StrokeLine(x1, 10 * u, x1, 8.5 * u);
+                    g->SetPen(wxPen(wxColour(200, 30, 30), std::max(1, static_cast<int>(1.5 * u))));
+                    g->StrokeLine(4 * u, 6.5 * u, 12 * u, 9.5 * u);
+                    if (fromEnd) g->StrokeLine(4 * u, 9.5 * u, 12 * u, 6.5 * u);
+                }
+            }
+        }
+    }
+    return made[{id, size}] = bmp;
+}
+
+// A picture's pixels as one number, so that two buttons of a group can be
+// told apart (the probe lists it).
+uint64_t PictureHash(const wxBitmap& b) {
+    if (!b.IsOk()) return 0;
+    const wxImage img = b.ConvertToImage();
+    uint64_t h = 1469598103934665603ull;
+    const size_t n = static_cast<size_t>(img.GetWidth()) * static_cast<size_t>(img.GetHeight());
+    for (size_t i = 0; i < 3 * n; ++i) h = (h ^ img.GetData()[i]) * 1099511628211ull;
+    if (img.HasAlpha())
+        for (size_t i = 0; i < n; ++i) h = (h ^ img.GetAlpha()[i]) * 1099511628211ull;
+    return h;
+}
+
 // The ribbon's windows draw everything through its art; without looks of
 // their own, each drawing surface made on one (every button added, every
 // size measured) asks the desktop theme for font and colours again, which
@@ -436,6 +565,7 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     m_galleries.clear();
     m_combos.clear();
     m_strips.clear();
+    m_pictures.clear();
     for (wxWindow* w : m_marginWindows) w->Destroy();
     m_marginWindows.clear();
     m_quickButtons.clear();
@@ -508,6 +638,7 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
         auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(p.Label), panelIcon, wxDefaultPosition, wxDefaultSize,
                                         wxRIBBON_PANEL_NO_AUTO_MINIMISE);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        std::set<uint64_t> usedInGroup;
         wxRibbonButtonBar* bar = nullptr;
         wxRibbonToolBar* tools = nullptr;
         for (const RibbonItem& item : p.Items) {
@@ -601,12 +732,26 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
             else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
             const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
             const int large = item.Large >= 0 ? item.Large : small;
-            wxBitmap largeIcon = BitmapOf(large, 32), smallIcon = BitmapOf(small, 16);
+            wxBitmap largeIcon = ThemePicture(item.Id, 32), smallIcon = ThemePicture(item.Id, 16);
+            if (!largeIcon.IsOk() || !smallIcon.IsOk()) {
+                largeIcon = OwnPicture(item.Id, 32);
+                smallIcon = OwnPicture(item.Id, 16);
+            }
+            if (!largeIcon.IsOk() || !smallIcon.IsOk()) {
+                // A strip picture another button of the group shows is
+                // stepped on to one of its own.
+                int step = 0;
+                while (step < 97 && usedInGroup.count(PictureHash(BitmapOf(small + 97 * step, 16)))) ++step;
+                largeIcon = BitmapOf(large + 97 * step, 32);
+                smallIcon = BitmapOf(small + 97 * step, 16);
+            }
             if (item.Color) {
                 largeIcon = ColorButtonBitmap(largeIcon, ButtonColour(item.Id));
                 smallIcon = ColorButtonBitmap(smallIcon, ButtonColour(item.Id));
             }
             bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, Wx(TooltipOf(item)));
+            m_pictures[item.Id] = {PictureHash(smallIcon), p.Label};
+            usedInGroup.insert(m_pictures[item.Id].hash);
         }
         panel->SetSizer(sizer);
         // A tool row is laid out once it has all its tools.
@@ -901,6 +1046,13 @@ wxComboBox* CVexoRibbon::FindCombo(int id) const {
     return nullptr;
 }
 
+void CVexoRibbon::NotePicture(ElementInfo& e) const {
+    const auto it = m_pictures.find(e.Id);
+    if (it == m_pictures.end()) return;
+    e.Picture = it->second.hash;
+    e.Group = it->second.group;
+}
+
 std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
     std::vector<ElementInfo> out;
     const wxPoint origin = GetScreenPosition();
@@ -911,7 +1063,7 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
         wxRect r = m_pages[i].rect;
         r.Offset(origin);
         out.push_back({"tab", static_cast<int>(i), m_pages[i].page->GetLabel().ToStdWstring(),
-                       static_cast<int>(i) == GetActivePage(), false, r});
+                       static_cast<int>(i) == GetActivePage(), false, r, {}, 0});
     }
     for (wxRibbonButtonBar* bar : m_bars) {
         if (!bar->IsShownOnScreen()) continue;
@@ -923,7 +1075,8 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
             const RibbonItem* item = FindLayoutItem(m_layout, id);
             CCmdUI ui;
             if (State) ui = State(id);
-            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, r});
+            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, r, {}, 0});
+            NotePicture(out.back());
         }
     }
     for (wxRibbonToolBar* tools : m_toolbars) {
@@ -933,7 +1086,8 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
             const RibbonItem* item = FindLayoutItem(m_layout, id);
             CCmdUI ui;
             if (State) ui = State(id);
-            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, ElementRect(id)});
+            out.push_back({"button", id, item ? item->Label : std::wstring(), ui.Enabled, ui.Checked, ElementRect(id), {}, 0});
+            NotePicture(out.back());
         }
     }
     // The galleries, and their items in sight: id = command x 10000 + item.
@@ -943,15 +1097,15 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
         CCmdUI ui;
         if (State) ui = State(id);
         out.push_back({"gallery", id, std::to_wstring(g->GetCount()), ui.Enabled, false,
-                       wxRect(g->GetScreenPosition(), g->GetSize())});
+                       wxRect(g->GetScreenPosition(), g->GetSize()), {}, 0});
         wxRect ext = g->ExtensionRect();
         ext.Offset(g->GetScreenPosition());
-        out.push_back({"galleryext", id, std::wstring(), ui.Enabled, false, ext});
+        out.push_back({"galleryext", id, std::wstring(), ui.Enabled, false, ext, {}, 0});
         for (int i = 0; i < static_cast<int>(g->GetCount()) && i < 60; ++i) {
             wxRect r = g->ItemRect(i);
             if (r.IsEmpty()) continue;
             r.Offset(g->GetScreenPosition());
-            out.push_back({"item", id * 10000 + i, std::wstring(), true, false, r});
+            out.push_back({"item", id * 10000 + i, std::wstring(), true, false, r, {}, 0});
         }
     }
     if (CGalleryPopup* popup = CGalleryPopup::Shown())
@@ -959,18 +1113,18 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
             wxRect r = popup->ItemRect(i);
             if (popup->HitTest(r.GetTopLeft()) != i) continue;
             r.Offset(popup->GetChildren().front()->GetScreenPosition());
-            out.push_back({"popupitem", i, std::wstring(), true, false, r});
+            out.push_back({"popupitem", i, std::wstring(), true, false, r, {}, 0});
         }
     if (CColorPopup* colours = CColorPopup::Shown())
         for (int group = 0; group < 3; ++group)
             for (int i = 0; i < 50; ++i) {
                 const wxRect r = colours->SwatchRect(group, i);
-                if (!r.IsEmpty()) out.push_back({"swatch", group * 100 + i, std::wstring(), true, false, r});
+                if (!r.IsEmpty()) out.push_back({"swatch", group * 100 + i, std::wstring(), true, false, r, {}, 0});
             }
     for (const auto& [id, combo] : m_combos)
         if (combo->IsShownOnScreen())
             out.push_back({"combo", id, combo->GetValue().ToStdWstring(), combo->IsEnabled(), false,
-                           wxRect(combo->GetScreenPosition(), combo->GetSize())});
+                           wxRect(combo->GetScreenPosition(), combo->GetSize()), {}, 0});
     return out;
 }
 
@@ -998,7 +1152,8 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
         });
         tools->Bind(wxEVT_UPDATE_UI, &CVexoRibbon::OnUpdate, this);
     }
-    wxBitmap icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
+    wxBitmap icon = ThemePicture(item.Id, 16);
+    if (!icon.IsOk()) icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
     if (item.Color) {
         tools->AddHybridTool(item.Id, ColorButtonBitmap(icon, ButtonColour(item.Id)), Wx(TooltipOf(item)));
     } else if (!item.Menu.empty()) {
@@ -1006,6 +1161,7 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
     } else {
         tools->AddTool(item.Id, icon, Wx(TooltipOf(item)));
     }
+    m_pictures[item.Id] = {PictureHash(icon), static_cast<wxRibbonPanel*>(panel)->GetLabel().ToStdWstring()};
 }
 
 std::wstring CVexoRibbon::TooltipOf(const RibbonItem& item) const {

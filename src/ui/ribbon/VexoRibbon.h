@@ -99,6 +99,9 @@ public:
         std::wstring Label;
         bool Enabled = true, Checked = false;
         wxRect Rect;
+        // A button's panel and its small picture as a number.
+        std::wstring Group;
+        uint64_t Picture = 0;
     };
     std::vector<ElementInfo> Elements();
     // The drop-down items of a button, rebuilt from the document (the
@@ -182,6 +185,13 @@ private:
     RibbonLayout m_layout;
     std::vector<int> m_quick;
     std::vector<Strips> m_strips;
+    struct Picture {
+        uint64_t hash = 0;
+        std::wstring group;
+    };
+    // Each button's picture and panel, as built.
+    std::map<int, Picture> m_pictures;
+    void NotePicture(ElementInfo& e) const;
     std::vector<wxRibbonButtonBar*> m_bars;
     std::vector<wxRibbonToolBar*> m_toolbars;
     std::vector<CStyleRibbonGallery*> m_galleries;
