@@ -778,7 +778,10 @@ void CVexoRibbon::BuildTabRow() {
     for (int id : m_quick) {
         const RibbonItem* item = FindLayoutItem(m_layout, id);
         const int image = item ? (item->Small >= 0 ? item->Small : item->Large) : id % 97;
-        auto* b = new wxBitmapButton(this, wxID_ANY, BitmapOf(image, 16), wxDefaultPosition, wxSize(kQuickSize, kQuickSize),
+        wxBitmap picture = ThemePicture(id, 16);
+        if (!picture.IsOk()) picture = OwnPicture(id, 16);
+        if (!picture.IsOk()) picture = BitmapOf(image, 16);
+        auto* b = new wxBitmapButton(this, wxID_ANY, picture, wxDefaultPosition, wxSize(kQuickSize, kQuickSize),
                                      wxBORDER_NONE);
         const std::wstring label = item ? item->Label : std::to_wstring(id);
         b->SetName(Wx(L"Quick " + label));
