@@ -32,6 +32,8 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     // The task table leads with what a planner reads; the style columns
     // come after.
     LeadWithPlannerColumns(doc, *tasks->GetViewPart(0));
+    // Its bars carry their tasks' names.
+    NameBarsByTheirTasks(*tasks->GetViewPart(0));
     doc.Views.push_back(std::move(tasks));
     auto places = std::make_unique<CVexoView>();
     places->ViewName = L"Place diagram";

@@ -13,6 +13,7 @@
 #include "views/grid/GridTable.h"
 #include "model/core/Types.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "views/gantt/Gantt.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -72,6 +73,14 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     part.KeepTableSettings(table);
     part.Document = nullptr;
     table.Part = nullptr;
+}
+
+void NameBarsByTheirTasks(CVexoViewPart& part) {
+    CGANTT chart;
+    chart.ViewPart = &part;
+    chart.Data.BarTextField[0] = TaskField::Name;
+    part.KeepGanttSettings(chart);
+    chart.ViewPart = nullptr;
 }
 
 void AddModelTables(CVexoDoc& doc) {

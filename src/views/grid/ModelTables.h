@@ -24,6 +24,9 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part);
 // default set would hold no field column gets none.
 void AddModelTables(CVexoDoc& doc);
 
+// Gives the part's Gantt chart bars that carry their task's name.
+void NameBarsByTheirTasks(CVexoViewPart& part);
+
 // The key of the document property that says how many of a base
 // document's views a new document shows; the model views come after.
 inline constexpr const wchar_t* kShownBaseViewsKey = L"ShownBaseViews";

@@ -113,6 +113,8 @@ public:
     // The part's place diagram takes the settings of `from`, as the graph's
     // do: how a base document gets its place view's look.
     void KeepPlaceDiagSettings(CPlaceDiag& from);
+    // The part's Gantt chart takes the settings of `from`, as the graph's do.
+    void KeepGanttSettings(CGANTT& from);
     // The part's table takes the layout and look of `from`, as the graph's
     // do: how a base document gets its model tables without windows.
     void KeepTableSettings(CGridTable& from);

@@ -197,6 +197,8 @@ void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix,
 
 void CVexoViewPart::KeepPlaceDiagSettings(CPlaceDiag& from) { KeepSettings(SlotPlaceDiag, m_placeDiag, from); }
 
+void CVexoViewPart::KeepGanttSettings(CGANTT& from) { KeepSettings(SlotGantt, m_gantt, from); }
+
 void CVexoViewPart::KeepTableSettings(CGridTable& from) { KeepSettings<CGridTable>(SlotTable, Grid, from); }
 
 bool CVexoViewPart::ReadTableSettings(CGridTable& into) {

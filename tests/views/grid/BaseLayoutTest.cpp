@@ -18,6 +18,7 @@
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/docview/VexoView.h"
+#include "views/gantt/Gantt.h"
 #include "views/grid/GridBaseLayout.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/ModelTables.h"
@@ -402,6 +403,27 @@ TEST_F(BaseLayout, TheBaseTaskTableLeadsWithThePlannersFields) {
         EXPECT_GT(set.FindField(style), set.FindField(TaskField::ActDurPct)) << style;
     }
     EXPECT_GE(set.GetAt(set.FindField(TaskField::Place)).Width, 140) << "a place's path fits";
+}
+
+// A new document's bars carry their tasks' names; the chart's other looks
+// stay a new chart's.
+TEST_F(BaseLayout, TheBaseTaskChartNamesItsBars) {
+    CVexoView view;
+    CVexoViewPart& part = *view.GetViewPart(0);
+    part.DataType = DataType::Task;
+    part.Document = &base;
+    CGANTTData before;
+    CFill fill;
+    part.ReadGanttSettings(before, fill);
+    EXPECT_EQ(before.BarTextField[0], -1) << "a new chart names nothing";
+    NameBarsByTheirTasks(part);
+    CGANTTData after;
+    part.ReadGanttSettings(after, fill);
+    part.Document = nullptr;
+    EXPECT_EQ(after.BarTextField[0], TaskField::Name);
+    EXPECT_EQ(after.BarTextField[1], before.BarTextField[1]);
+    EXPECT_EQ(after.BarTextField[2], before.BarTextField[2]);
+    EXPECT_EQ(after.LegendMode, before.LegendMode);
 }
 
 }  // namespace
