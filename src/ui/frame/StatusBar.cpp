@@ -1,6 +1,7 @@
 #include "ui/frame/StatusBar.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
@@ -24,6 +25,9 @@ std::wstring Res(int id) { return id ? LoadResText(id) : std::wstring(); }
 // Sizes the sample date button to its text; the text itself waits for the
 // project.
 constexpr const wchar_t* kSampleDate = L"4.6.2011 08:00";
+// The widest text a date button shows (two-digit day and month): its width
+// is kept whatever date the project gives.
+constexpr const wchar_t* kWidestDate = L"28.12.2088 08:00";
 
 // The zoom slider's step (its buttons, arrow keys and pages).
 constexpr int kZoomStep = 5;
@@ -79,6 +83,9 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     m_slots.clear();
     m_slider = nullptr;
     m_spins.clear();
+    m_texts.clear();
+    m_tips.clear();
+    m_widths.clear();
     for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
     Arrange(GetClientSize().x, true);
@@ -87,48 +94,70 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
 
 namespace {
 constexpr int kGap = 2, kPad = 4, kRowGap = 2;
+}  // namespace
 
-wxSize SlotSize(const std::vector<wxWindow*>& windows) {
+wxSize CVexoStatusBar::Slot::Size() const {
     wxSize size(0, 0);
-    for (wxWindow* w : windows) {
-        const wxSize best = w->GetBestSize();
-        size.x += best.x + 2 * kGap;
-        size.y = std::max(size.y, best.y);
+    for (const wxSize& s : Sizes) {
+        size.x += s.x + 2 * kGap;
+        size.y = std::max(size.y, s.y);
     }
     return size;
 }
-}  // namespace
 
 int CVexoStatusBar::Arrange(int width, bool place) const {
     if (width <= 0) width = 1;
-    // Rows: slots in order, a new row where the next one does not fit.
+    // Groups: the slots up to and with each separator.
+    std::vector<std::vector<size_t>> groups(1);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        groups.back().push_back(i);
+        if (m_slots[i].EndsGroup && i + 1 < m_slots.size()) groups.emplace_back();
+    }
+    // Rows: whole groups in order, a new row where the next group does not
+    // fit; a group wider than the bar itself breaks between its slots, so
+    // that none lies out of sight.
     std::vector<std::vector<size_t>> rows(1);
     int used = kPad, extended = 0;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        const int w = SlotSize(m_slots[i].Windows).x;
-        if (m_slots[i].Extended) extended += w;
+    auto next = [&](size_t i, int w) {
         if (used + w > width - kPad && !rows.back().empty()) {
             rows.emplace_back();
             used = kPad;
         }
         rows.back().push_back(i);
         used += w;
+    };
+    for (const std::vector<size_t>& group : groups) {
+        int w = 0;
+        for (size_t i : group) w += m_slots[i].Size().x;
+        for (size_t i : group)
+            if (m_slots[i].Extended) extended += m_slots[i].Size().x;
+        if (kPad + w <= width - kPad) {
+            if (used + w > width - kPad && !rows.back().empty()) {
+                rows.emplace_back();
+                used = kPad;
+            }
+            for (size_t i : group) rows.back().push_back(i);
+            used += w;
+        } else {
+            for (size_t i : group) next(i, m_slots[i].Size().x);
+        }
     }
     const bool oneRow = rows.size() == 1;
     int y = kRowGap;
     for (const std::vector<size_t>& row : rows) {
         int h = 0;
-        for (size_t i : row) h = std::max(h, SlotSize(m_slots[i].Windows).y);
+        for (size_t i : row) h = std::max(h, m_slots[i].Size().y);
         if (place) {
             int x = kPad;
             for (size_t i : row) {
                 // On a single row the extended elements stand at the right.
                 if (oneRow && m_slots[i].Extended && (i == 0 || !m_slots[i - 1].Extended))
                     x = std::max(x, width - kPad - extended);
-                for (wxWindow* w : m_slots[i].Windows) {
-                    const wxSize best = w->GetBestSize();
-                    w->SetSize(x + kGap, y + (h - best.y) / 2, best.x, best.y);
-                    x += best.x + 2 * kGap;
+                const Slot& slot = m_slots[i];
+                for (size_t k = 0; k < slot.Windows.size(); ++k) {
+                    const wxSize size = slot.Sizes[k];
+                    slot.Windows[k]->SetSize(x + kGap, y + (h - size.y) / 2, size.x, size.y);
+                    x += size.x + 2 * kGap;
                 }
             }
         }
@@ -152,6 +181,8 @@ void CVexoStatusBar::Add(const Element& e) {
     wxWindow* focus = nullptr;
     Slot slot;
     slot.Extended = e.Extended;
+    slot.EndsGroup = e.Type == Kind::Separator;
+    wxSize fixed = wxDefaultSize;
     switch (e.Type) {
     case Kind::Separator:
         window = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(1, 18), wxLI_VERTICAL);
@@ -160,6 +191,21 @@ void CVexoStatusBar::Add(const Element& e) {
         auto* button = new wxButton(this, wxID_ANY, Wx(text), wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT | wxBORDER_NONE);
         window = focus = button;
+        fixed = button->GetBestSize();
+        // A date button is as wide as the widest date it can show, the
+        // user level's as its placeholder.
+        const wchar_t* widest = e.Text && std::wcscmp(e.Text, kSampleDate) == 0 ? kWidestDate
+                                : e.Command == 34886                           ? kNoLevelText
+                                                                               : nullptr;
+        // The room for its text: the width less the button's own margins.
+        const wxString sizing = widest ? wxString(widest) : Wx(text);
+        button->SetLabel(sizing);
+        const wxSize sized = button->GetBestSize();
+        fixed.IncTo(sized);
+        m_widths[e.Command] = fixed.x - (sized.x - button->GetTextExtent(sizing).x);
+        button->SetLabel(Wx(text));
+        m_texts[e.Command] = text;
+        m_tips[e.Command] = tooltip;
         break;
     }
     case Kind::Edit:
@@ -247,6 +293,7 @@ void CVexoStatusBar::Add(const Element& e) {
     m_windows.push_back(window);
     m_commands.push_back(e.Command);
     slot.Windows.push_back(window);
+    for (wxWindow* w : slot.Windows) slot.Sizes.push_back(w == window && fixed != wxDefaultSize ? fixed : w->GetBestSize());
     m_slots.push_back(std::move(slot));
 }
 
@@ -271,6 +318,7 @@ wxTextCtrl* EditOf(wxWindow* w) {
 std::wstring CVexoStatusBar::ElementText(int command) const {
     wxWindow* w = FindElement(command);
     if (wxTextCtrl* edit = EditOf(w)) return edit->GetValue().ToStdWstring();
+    if (auto text = m_texts.find(command); w && text != m_texts.end()) return text->second;
     return w ? w->GetLabel().ToStdWstring() : std::wstring();
 }
 
@@ -284,10 +332,22 @@ void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
             spin->second->SetValue(static_cast<int>(std::clamp(std::wcstol(text.c_str(), nullptr, 10), 0L, 1000000L)));
         return;
     }
-    if (dynamic_cast<wxButton*>(w)) {
-        w->SetLabel(Wx(text));
-        w->Refresh();
-        Arrange(GetClientSize().x, true);
+    if (auto* button = dynamic_cast<wxButton*>(w)) {
+        // The button keeps its width: a text too long for it is shortened
+        // and shown whole in its tooltip, and no other element moves.
+        m_texts[command] = text;
+        const int room = m_widths.count(command) ? m_widths.at(command) : 0;
+        wxString shown = Wx(text);
+        const bool shortened = room > 0 && button->GetTextExtent(shown).x > room;
+        if (shortened) {
+            wxClientDC dc(button);
+            dc.SetFont(button->GetFont());
+            shown = wxControl::Ellipsize(shown, dc, wxELLIPSIZE_END, room);
+        }
+        const std::wstring tip = shortened ? text : m_tips[command];
+        if (!tip.empty()) button->SetToolTip(Wx(tip));
+        button->SetLabel(shown);
+        button->Refresh();
     }
 }
 

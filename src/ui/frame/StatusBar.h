@@ -53,6 +53,10 @@ public:
 
     // The height the elements take at a width: one row when they fit,
     // else as many rows as they need, so that none lies out of sight.
+    // Rows break between the groups that the separators close (a label
+    // stays with its box, the slider with its ends), and every element
+    // keeps the width it got when the bar was built: the rows follow the
+    // bar's width alone, never the texts that the elements show.
     int HeightFor(int width) const;
 
 private:
@@ -66,9 +70,20 @@ private:
     // ones stand right on a single row.
     struct Slot {
         std::vector<wxWindow*> Windows;
+        // Each window's size, fixed when it is added.
+        std::vector<wxSize> Sizes;
         bool Extended = false;
+        // A separator: it closes the group of slots before it.
+        bool EndsGroup = false;
+        wxSize Size() const;
     };
     std::vector<Slot> m_slots;
+    // The whole text of each button, also when it is shown shortened.
+    std::map<int, std::wstring> m_texts;
+    // Each button's own tooltip, given back when its text fits again.
+    std::map<int, std::wstring> m_tips;
+    // The room for each button's text, fixed when it is added.
+    std::map<int, int> m_widths;
     wxSlider* m_slider = nullptr;
     std::map<int, wxSpinButton*> m_spins;
 };

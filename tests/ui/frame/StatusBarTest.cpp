@@ -1,0 +1,126 @@
+// The status bar's rows: they follow the bar's width alone. Every element
+// keeps the width it got when the bar was built, so new texts in its
+// buttons (the project's dates, the user level) move nothing; rows break
+// between the groups that the separators close.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/statline.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiTestEnvironment.h"
+#include "ui/frame/StatusBar.h"
+
+namespace lumora::test {
+namespace {
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(2600, 200));
+        bar = new CVexoStatusBar(frame, L"");
+        frame->Show();
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    // Lays the bar out at a width; its elements' rectangles.
+    std::vector<wxRect> At(int width) {
+        bar->SetSize(0, 0, width, bar->HeightFor(width));
+        std::vector<wxRect> rects;
+        for (wxWindow* w : bar->Elements()) rects.push_back(w->GetRect());
+        return rects;
+    }
+    // The rows: the distinct tops of the elements' centres, in order.
+    static std::vector<int> Rows(const std::vector<wxRect>& rects) {
+        std::vector<int> rows;
+        for (const wxRect& r : rects) {
+            const int y = r.y + r.height / 2;
+            bool found = false;
+            for (int known : rows) found = found || std::abs(known - y) < 8;
+            if (!found) rows.push_back(y);
+        }
+        return rows;
+    }
+    wxFrame* frame = nullptr;
+    CVexoStatusBar* bar = nullptr;
+};
+
+TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
+    const struct {
+        int width;
+        size_t fewestRows, mostRows;
+    } cases[] = {{2500, 1, 1}, {1280, 2, 2}, {1024, 2, 3}, {700, 2, 4}};
+    const auto& table = CVexoStatusBar::Table();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        bar->SetElementText(33672, L"16.12.2026 08:00");
+        bar->SetElementText(33694, L"16.12.26");
+        bar->SetElementText(34886, CVexoStatusBar::kNoLevelText);
+        const int height = bar->HeightFor(c.width);
+        const std::vector<wxRect> before = At(c.width);
+        const std::vector<int> rows = Rows(before);
+        EXPECT_GE(rows.size(), c.fewestRows);
+        EXPECT_LE(rows.size(), c.mostRows);
+        // Each element lies inside the bar, clear of the one before it on
+        // its row; a new row begins only after a separator.
+        for (size_t i = 0; i < before.size(); ++i) {
+            const wxRect& r = before[i];
+            EXPECT_GE(r.x, 0) << i;
+            EXPECT_LE(r.GetRight(), c.width) << i;
+            EXPECT_LE(r.GetBottom(), height) << i;
+            if (i == 0) continue;
+            const wxRect& p = before[i - 1];
+            const bool newRow = std::abs((r.y + r.height / 2) - (p.y + p.height / 2)) >= 8;
+            if (newRow) {
+                EXPECT_EQ(table[i - 1].Type, CVexoStatusBar::Kind::Separator) << "a row breaks after element " << i - 1;
+                EXPECT_GT(r.y, p.y);
+            } else {
+                EXPECT_GE(r.x, p.GetRight()) << i;
+            }
+        }
+        // New texts of every length in the buttons move nothing.
+        for (const auto& [start, status, level] :
+             {std::tuple{L"1.1.2027 08:00", L"1.1.27", L"Planner"},
+              std::tuple{L"28.12.2026 18:00", L"28.12.26", L"Expert"},
+              std::tuple{L"", L"", L"A level whose name is far longer than its button"}}) {
+            bar->SetElementText(33672, start);
+            bar->SetElementText(33694, status);
+            bar->SetElementText(34886, level);
+            EXPECT_EQ(bar->HeightFor(c.width), height);
+            const std::vector<wxRect> after = At(c.width);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "element " << i;
+            // The bar keeps the whole texts.
+            EXPECT_EQ(bar->ElementText(33672), start);
+            EXPECT_EQ(bar->ElementText(34886), level);
+        }
+    }
+}
+
+// A date of two-digit day and month fits its button whole; a user level
+// too long for its button shows shortened, and whole in its tooltip.
+TEST_F(StatusBarTest, ATextTooLongForItsButtonIsShortenedAndWholeInItsTooltip) {
+    At(2500);
+    auto* start = bar->FindElement(33672);
+    auto* level = bar->FindElement(34886);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(level, nullptr);
+    const wxString tip = level->GetToolTipText();
+    bar->SetElementText(33672, L"28.12.2026 18:00");
+    EXPECT_EQ(start->GetLabel(), "28.12.2026 18:00");
+    const std::wstring long_ = L"A level whose name is far longer than its button";
+    bar->SetElementText(34886, long_);
+    EXPECT_NE(level->GetLabel().ToStdWstring(), long_);
+    EXPECT_TRUE(level->GetLabel().EndsWith(wxString::FromUTF8("\u2026")) || level->GetLabel().EndsWith("..."))
+        << level->GetLabel();
+    EXPECT_EQ(level->GetToolTipText().ToStdWstring(), long_);
+    bar->SetElementText(34886, L"Planner");
+    EXPECT_EQ(level->GetLabel(), "Planner");
+    EXPECT_EQ(level->GetToolTipText(), tip) << "its own tooltip again";
+}
+
+}  // namespace
+}  // namespace lumora::test
