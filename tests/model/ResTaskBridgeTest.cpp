@@ -6,6 +6,7 @@
 
 #include "TaskFixture.h"
 #include "model/schedule/resources/Res.h"
+#include "model/core/Time.h"
 #include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
@@ -69,6 +70,29 @@ TEST_F(ResTaskBridgeTest, WithoutATaskNothingElseChanges) {
     EXPECT_DOUBLE_EQ(r->Plan.Cost, 300);
     EXPECT_DOUBLE_EQ(t->Plan.CostRes, 0);
     EXPECT_DOUBLE_EQ(t->Plan.CostAll, 0);
+}
+
+// A task's new duration reaches its assignment's remaining duration at
+// once: the remaining span and its duration tell of the same dates, change
+// after change (before, the duration told of the span before the change).
+TEST_F(ResTaskBridgeTest, ATasksNewDurationIsItsAssignmentsRemainingDurationAtOnce) {
+    CTask* t = AddTask(L"Formwork");
+    t->Plan.Start = TIME::MakeTime(2026, 3, 2, 8);
+    t->SetDuration(CPeriod(2 * 8 * 3600), true, false);
+    CRes* r = NewRes(t);
+    r->Plan.Hour = 0;
+    r->AttachToTask(t);
+    ASSERT_EQ(r->Plan.Dur, 2 * 8 * 3600);
+    EXPECT_EQ(r->Rem.Dur, r->Plan.Dur);
+    for (int days : {4, 1, 6, 2}) {
+        SCOPED_TRACE(days);
+        t->SetDuration(CPeriod(days * 8 * 3600), true, false);
+        EXPECT_EQ(r->Plan.Dur, days * 8 * 3600);
+        EXPECT_EQ(r->Rem.Dur, r->Plan.Dur);
+        EXPECT_EQ(r->Rem.Start, r->Plan.Start);
+        EXPECT_EQ(r->Rem.Finish, r->Plan.Finish);
+        EXPECT_DOUBLE_EQ(r->Plan.Hour, days * 8.0);
+    }
 }
 
 }  // namespace lumora::test

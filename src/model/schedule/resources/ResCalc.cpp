@@ -559,9 +559,10 @@ void CRes::RecalcDates(bool takeProgress) {
     // An assignment without a start has no finish to compute.
     if (Plan.Start >= 1) Plan.Finish = AddWork(Plan.Start, Plan.Dur);
     if (takeProgress) TakeProgressFromTask();
-    Rem.Start = Plan.Start;
-    Rem.Finish = Plan.Finish;
-    if (ActMoment > 0 && ActMoment >= Act.Start && ActMoment <= Plan.Finish) Rem.Start = ActMoment;
+    // The remaining span, and its duration with it: a recalculation runs
+    // before the dates move, so a duration taken there would tell of the
+    // span before this change.
+    CalcRemainingDuration();
 }
 
 void CRes::RecalcStartFromFinish() {
