@@ -49,8 +49,19 @@ protected:
 };
 
 TEST_F(ProjectOperationsUndoTest, DragLeavesTheDocumentAsItWasWithUndoOnAndOff) {
-    for (bool disabled : {false, true}) {
+    for (const auto& [disabled, hours] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(disabled ? "undo off" : "undo on");
+        SCOPED_TRACE(hours ? "crews with hours" : "crews without hours");
+        if (hours) {
+            // Each crew works its task through: the zero durations of the
+            // measurement reach the resources' totals too.
+            for (CBaseData* d : project().Assignments) {
+                auto* a = static_cast<CRes*>(d);
+                a->AttachToTask(a->Task);
+            }
+            Settle();
+            ASSERT_GT(static_cast<CRes*>(project().Assignments.GetAt(0))->Plan.Hour, 0);
+        }
         Options().DisableUndo = disabled;
         for (int i : {0, 4, project().Tasks.GetSize() - 1}) {
             CTask* t = project().Tasks.GetTask(i);

@@ -15,6 +15,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -302,6 +303,40 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// Records of other kinds that measuring the drag changes, read back in
+// place.
+class CRecordsImage {
+public:
+    CRecordsImage(CVexoDocBase* doc, std::vector<CBaseData*> records) : m_doc(doc), m_records(std::move(records)) {
+        CVexoArchive out;
+        Prepare(out);
+        for (CBaseData* r : m_records) r->Serialize(out);
+        m_bytes = out.TakeBytes();
+    }
+    void Restore() {
+        try {
+            CVexoArchive in(std::move(m_bytes));
+            Prepare(in);
+            for (CBaseData* r : m_records) r->Serialize(in);
+        } catch (const std::exception&) {
+            // The records were written a moment ago by the same objects.
+        }
+    }
+
+private:
+    void Prepare(CVexoArchive& ar) {
+        ar.SetGrowth(1024);
+        ar.Version.SetCurrent();
+        ar.LinkAllToSelf();
+        ar.InMemoryCopy = true;
+        ar.UndoImageFlag = 1;
+        ar.Document = m_doc;
+    }
+    CVexoDocBase* m_doc;
+    std::vector<CBaseData*> m_records;
+    std::vector<uint8_t> m_bytes;
+};
+
 }  // namespace
 
 void CProject::CalcTaskDrag(CTask* task) {
@@ -324,6 +359,15 @@ void CProject::CalcTaskDrag(CTask* task) {
     const uint8_t summaryOwnModified = summary->OwnModified;
     const bool summaryModified = summary->Modified;
     CSubtreeImage image(doc, inside);
+    // The zero durations pass the assignments' hours on to their resources
+    // (and their parents): their records are read back as well.
+    std::vector<CBaseData*> resources;
+    for (CTask* t : inside)
+        t->ForEachAssignment([&](CRes* a) {
+            for (CBaseHier* r = a->Resource; r; r = r->Parent == r ? nullptr : r->Parent)
+                if (std::find(resources.begin(), resources.end(), r) == resources.end()) resources.push_back(r);
+        });
+    CRecordsImage resourceImage(doc, resources);
     struct LinkState {
         CLink* Link;
         CPeriod Lag;
@@ -367,6 +411,7 @@ void CProject::CalcTaskDrag(CTask* task) {
     summary->ChangedBy = summaryChangedBy;
     summary->OwnModified = summaryOwnModified;
     summary->Modified = summaryModified;
+    resourceImage.Restore();
     for (CTask* t : inside) {
         if (t->TaskPool) t->TaskPool->RecalcTotals();
     }
