@@ -22,7 +22,10 @@
 
 namespace lumora::test {
 
-inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach = 3) {
+// crewsWork: each assignment takes its task's dates and hours, as when its
+// code is typed into the task (the stored sample); without it the crews are
+// attached alone and carry no duration or hours (the fixture of most tests).
+inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach = 3, bool crewsWork = false) {
     CProject* project = doc.GetProject(0);
     project->Code = L"SAMPLE";
     project->Name = L"Two buildings";
@@ -129,6 +132,15 @@ inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach 
     // The outline numbers, as a load gives them: labels show them.
     project->Tasks.RenumberOutline();
     doc.RelinkData(0);
+    doc.RecalcAll();
+    if (!crewsWork) return;
+    // Each crew works its task through: the assignment takes the task's
+    // dates, and its hours follow. Attached alone it would keep no duration
+    // and load its resource with nothing.
+    for (CBaseData* d : project->Assignments) {
+        auto* a = static_cast<CRes*>(d);
+        a->AttachToTask(a->Task);
+    }
     doc.RecalcAll();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "../PinnedClock.h"
 #include "DocumentFixture.h"
 #include "SampleProject.h"
 
@@ -53,8 +54,11 @@ protected:
 };
 
 TEST_F(SampleProjectTest, TheGeneratedSampleOpensAgain) {
+    // The sample's dates follow the day it is made on: the stored one was
+    // made on this day.
+    PinnedClock day(TIME::MakeTime(2026, 12, 16, 10));
     CVexoDoc sample;
-    BuildSampleProject(sample);
+    BuildSampleProject(sample, 2, 3, true);
     CProject* p = sample.GetProject(0);
     ASSERT_EQ(p->Tasks.GetSize(), 18);
     ASSERT_EQ(sample.GetPlaceArray().GetSize(), 8);
@@ -147,6 +151,41 @@ TEST_F(SampleProjectTest, TheStoredSampleOpens) {
         ASSERT_NE(t->FirstRes, nullptr);
         EXPECT_NE(t->FirstRes->Resource, nullptr);
         EXPECT_GE(t->GetStart(false), TIME::MakeTime(2026, 11, 2, 8));
+    }
+    // Each crew is loaded with its task's working hours over the task's
+    // dates (one unit, eight-hour days), so that the resources carry a
+    // planned load.
+    const struct {
+        const wchar_t* pool;
+        const wchar_t* resource;
+        double hours;
+    } crews[] = {{L"FW", L"CAR", 24}, {L"RE", L"STL", 16}, {L"CO", L"CRN", 8}};
+    double total = 0;
+    for (CBaseData* d : p->Assignments) {
+        auto* a = static_cast<CRes*>(d);
+        ASSERT_NE(a->Task, nullptr);
+        SCOPED_TRACE(ToUtf8(a->Task->Name));
+        ASSERT_NE(a->Task->TaskPool, nullptr);
+        int found = 0;
+        for (const auto& c : crews) {
+            if (a->Task->TaskPool->Code != c.pool) continue;
+            ++found;
+            EXPECT_EQ(a->Code, c.resource);
+            EXPECT_DOUBLE_EQ(a->Plan.Hour, c.hours);
+            EXPECT_EQ(a->Plan.Dur, static_cast<int64_t>(c.hours * 3600));
+        }
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(a->GetStart(), a->Task->GetStart(false));
+        EXPECT_EQ(a->GetFinish(), a->Task->GetFinish());
+        total += a->Plan.Hour;
+    }
+    EXPECT_DOUBLE_EQ(total, 6 * (24 + 16 + 8));
+    for (CBaseData* d : doc.ResourcePools()) {
+        auto* r = static_cast<CResourcePool*>(d);
+        SCOPED_TRACE(ToUtf8(r->Code));
+        std::wstring hours;
+        r->GetFieldText(26, hours);
+        EXPECT_FALSE(hours.empty()) << "the resource's planned hours";
     }
     doc.OnCloseDocument();
 }

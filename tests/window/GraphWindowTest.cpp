@@ -12,7 +12,10 @@
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -150,7 +153,7 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
     // at the x of its week's start, as high as the week's planned hours
     // by the model; the line of the available hours is drawn in red.
     const PartInfo shown = lumora.Part(resourcePart);
-    int lines = 0;
+    int lines = 0, loadedWeeks = 0;
     for (size_t k = 0; k + 1 < graph.areas.size(); k += 2) {
         const GraphArea& bar = graph.areas[k];
         const GraphArea& line = graph.areas[k + 1];
@@ -161,6 +164,7 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
         EXPECT_NEAR(lumora.XOf(resourcePart, week), bar.x, 1.5) << "week " << week;
         const double hours = PlannedHours(*doc, week, week + 7 * 86400 - 1);
         EXPECT_NEAR(bar.upper, hours, 0.01) << "week " << week;
+        if (hours > 0) ++loadedWeeks;
         EXPECT_DOUBLE_EQ(bar.lower, 0);
         if (hours > 0 && bar.h > 6) {
             EXPECT_FALSE(IsWhite(shot.At(x, static_cast<int>(bar.y + bar.h / 2)))) << "the bar of week " << week;
@@ -174,6 +178,7 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
         }
     }
     EXPECT_GT(lines, 0) << "the available hours are on the screen";
+    EXPECT_GT(loadedWeeks, 0) << "the planned hours are on the screen";
 
     // The task bars of the Gantt part above stand at the x that the graph
     // gives their start: one time axis for both parts.
@@ -299,6 +304,78 @@ TEST(GraphWindow, APartSwitchedToResourcesTakesTheBaseDocumentsHoursGraph) {
     EXPECT_TRUE(graph.shown);
     EXPECT_EQ(graph.fields, (std::vector<std::pair<int, int>>{{26, 0}, {161, 1}}));
     lumora.Screenshot("graph-base-resources");
+    lumora.Kill();
+}
+
+// The sample as it comes, its part switched to resources and its Graph tab
+// clicked: each week's planned-hours bar is as high as the working hours
+// that the sample's tasks spend in that week (one crew each), drawn where
+// there is a load, beside the line of the available hours.
+TEST(GraphWindow, TheSamplesResourceGraphShowsThePlannedLoadOfItsTasks) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-sample-load");
+    const fs::path file = lumora.CopyOfSample();
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    const auto button = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
+        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
+    });
+    ASSERT_TRUE(button) << "the data-type button";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).type == 4; })) << "the part shows resources";
+    part = lumora.Part(0);
+    const auto tab = lumora.FindWindow("PartTab", LoadResText(717), [&](const WindowInfo& w) {
+        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    lumora.Click(tab->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Part(0).kind == 4; })) << "the graph shows";
+    const Image shot = lumora.Screenshot("graph-sample-load");
+    const GraphState graph = AskGraph(lumora, 0);
+    ASSERT_EQ(graph.fields, (std::vector<std::pair<int, int>>{{26, 0}, {161, 1}}));
+
+    // The series' drawn weeks: field, rectangle, value and start.
+    struct Week {
+        float x, y, w, h;
+        double value;
+        TimeValue start;
+    };
+    std::vector<Week> weeks;
+    for (const std::string& line : lumora.Ask("graph 0")) {
+        std::istringstream in(line);
+        std::string word;
+        int field = -1;
+        Week w{};
+        if (in >> word >> field >> w.x >> w.y >> w.w >> w.h >> w.value >> w.start && word == "period" && field == 0)
+            weeks.push_back(w);
+    }
+    ASSERT_GE(weeks.size(), 3u) << "weeks on the screen";
+    CProject* project = doc->GetProject(-1);
+    ASSERT_NE(project, nullptr);
+    const CCalendar* calendar = doc->Calendars().GetCalendar(0);
+    ASSERT_NE(calendar, nullptr);
+    int loaded = 0;
+    for (const Week& w : weeks) {
+        SCOPED_TRACE("week of " + std::to_string(w.start));
+        double hours = 0;
+        for (CBaseData* d : project->Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            const TimeValue from = std::max(t->GetStart(false), w.start);
+            const TimeValue to = std::min(t->GetFinish(), w.start + 7 * 86400 - 1);
+            if (to > from) hours += static_cast<double>(calendar->GetWorkTime(from, to)) / 3600.0;
+        }
+        EXPECT_NEAR(w.value, hours, 0.01);
+        if (hours <= 0 || w.h < 6) continue;
+        ++loaded;
+        // The bar's pixels: not the chart's white.
+        EXPECT_FALSE(IsWhite(shot.At(static_cast<int>(w.x + w.w / 2), static_cast<int>(w.y + w.h / 2))));
+    }
+    EXPECT_GE(loaded, 2) << "weeks with a planned load on the screen";
     lumora.Kill();
 }
 

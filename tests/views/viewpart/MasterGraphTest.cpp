@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../../GuiTestEnvironment.h"
 #include "../../document/SampleProject.h"
+#include "model/calendars/Calendar.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
@@ -223,6 +225,67 @@ TEST_F(MasterGraph, AResourceGraphsHoursListTheAssignmentsThatAPickedBarGivesThe
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, Project().Tasks.GetSize());
     for (int r = 0; r < rows; ++r) EXPECT_TRUE(IsInMasterGraphValue(*follower, follower->Grid->GetRowObject(r)));
+}
+
+// The sample's resource graph, week by week over the whole project: each
+// week holds the working hours that the tasks spend in it (one crew each),
+// so that the crews' planned load is there to see.
+TEST_F(MasterGraph, TheSamplesResourceGraphHoldsEachWeeksWorkingHoursOfTheTasks) {
+    // The crews of the stored sample: each works its task through.
+    CVexoDoc stored;
+    BuildSampleProject(stored, 2, 3, true);
+    for (CBaseData* d : Project().Assignments) {
+        auto* a = static_cast<CRes*>(d);
+        a->AttachToTask(a->Task);
+    }
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, 0);
+    for (int k = 0; k < Project().Assignments.GetSize(); ++k)
+        ASSERT_DOUBLE_EQ(static_cast<CRes*>(Project().Assignments.GetAt(k))->Plan.Hour,
+                         static_cast<CRes*>(stored.GetProject(0)->Assignments.GetAt(k))->Plan.Hour);
+    master->SetDataType(DataType::Resource);
+    master->RefreshGrid();
+    ASSERT_TRUE(master->SetViewKind(4));
+    CGraph* graph = master->GetGraph();
+    graph->RemoveAllFields();
+    graph->AddField(26, 0, 0, false, nullptr, false);
+    TimeValue first = 0, last = 0;
+    for (CBaseData* d : Project().Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (first == 0 || t->GetStart(false) < first) first = t->GetStart(false);
+        last = std::max(last, t->GetFinish());
+    }
+    ASSERT_GT(last, first);
+    view->SetViewStart(TIME::StartOfWeek(first));
+    view->SetViewEnd(TIME::StartOfWeek(last) + 14 * 86400);
+    graph->GraphData.PeriodUnit = 6;
+    graph->Snapshot();
+    const CPeriodList& values = graph->GraphData.Fields[0]->Values;
+    ASSERT_GT(values.LastFilledPeriod(), 0);
+    const CCalendar* calendar = doc.Calendars().GetCalendar(0);
+    double total = 0, covered = 0;
+    int loaded = 0;
+    for (int k = 0; k <= values.LastFilledPeriod(); ++k) {
+        const CPeriodItem& p = values[k];
+        SCOPED_TRACE(ToUtf8(TIME::Format(p.Start, L"%d.%m.%Y")));
+        EXPECT_EQ(TIME::StartOfWeek(p.Start), p.Start) << "a week";
+        double hours = 0;
+        for (CBaseData* d : Project().Tasks) {
+            auto* t = static_cast<CTask*>(d);
+            const TimeValue from = std::max(t->GetStart(false), p.Start);
+            const TimeValue to = std::min(t->GetFinish(), p.Finish);
+            if (to > from) hours += static_cast<double>(calendar->GetWorkTime(from, to)) / 3600.0;
+        }
+        EXPECT_NEAR(p.ShownValue(), hours, 1e-6);
+        if (hours > 0) ++loaded;
+        total += p.ShownValue();
+        covered += hours;
+    }
+    // Every task's hours fall in some week: six floors of formwork (three
+    // days), reinforcement (two) and concrete (one).
+    EXPECT_DOUBLE_EQ(covered, 6 * (24 + 16 + 8));
+    EXPECT_DOUBLE_EQ(total, covered);
+    EXPECT_GE(loaded, 3);
 }
 
 }  // namespace
