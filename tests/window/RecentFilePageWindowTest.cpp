@@ -4,6 +4,7 @@
 // Delete takes an entry out of the page and the saved settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -137,6 +138,68 @@ TEST(RecentFilePageWindow, AGoneFileIsToldAndKeptAndDeleteTakesAnEntryOut) {
     EXPECT_EQ(user.GetString(L"Recent File List", L"File1", L""), three[0]);
     EXPECT_EQ(user.GetString(L"Recent File List", L"File2", L""), three[2]);
     EXPECT_EQ(user.GetString(L"Recent File List", L"File3", L""), L"");
+}
+
+// A fresh settings folder, two files opened through the application
+// menu's Open: its Recent Documents list them at once, newest first, and
+// again after the program is started anew; an entry opens its file.
+TEST(RecentFilePageWindow, FilesOpenedThroughOpenAreInTheRecentDocumentsAtOnceAndAfterARestart) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "recent-open");
+    const fs::path one = lumora.CopyOfSample("One.vxd");
+    const fs::path two = lumora.CopyOfSample("Two.vxd");
+    {
+        // The test's own settings folder: no recent file yet.
+        CFileProfile user(TextOf(lumora.Root() / "config" / "KarvoLumora" / "Settings.bin"), L"", L"");
+        ASSERT_EQ(user.GetString(L"Recent File List", L"File1", L""), L"");
+    }
+    ASSERT_TRUE(lumora.Start());
+    for (const fs::path& file : {one, two}) {
+        SCOPED_TRACE(file.filename().string());
+        auto app = WaitForButton(lumora, L"ApplicationButton");
+        ASSERT_TRUE(app);
+        lumora.Click(app->rect.Centre());
+        auto open = WaitForButton(lumora, L"Open");
+        ASSERT_TRUE(open) << "the menu's Open";
+        lumora.Click(open->rect.Centre());
+        ChooseFile(lumora, file, false, "recent-open-dialog");
+        ASSERT_TRUE(WaitUntil([&] { return lumora.State().title.find(file.stem().wstring()) != std::wstring::npos; }))
+            << ToUtf8(lumora.State().title);
+    }
+    // The entries of the menu's list: the buttons that show a file's path.
+    auto recentEntries = [&](const std::string& shot) {
+        auto app = WaitForButton(lumora, L"ApplicationButton");
+        EXPECT_TRUE(app);
+        if (!app) return std::vector<WindowInfo>{};
+        lumora.Click(app->rect.Centre());
+        EXPECT_TRUE(WaitForButton(lumora, L"Open")) << "the menu is open";
+        lumora.Screenshot(shot);
+        std::vector<WindowInfo> entries;
+        for (const WindowInfo& w : lumora.Windows())
+            if (w.cls == "wxButton" && (w.label == one.wstring() || w.label == two.wstring())) entries.push_back(w);
+        std::sort(entries.begin(), entries.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.y < b.rect.y; });
+        return entries;
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the same run" : "started again");
+        if (run == 1) {
+            EXPECT_EQ(lumora.Close(), 0);
+            ASSERT_TRUE(lumora.Start());
+        }
+        const std::vector<WindowInfo> entries = recentEntries(run == 0 ? "recent-open-menu" : "recent-open-menu-again");
+        ASSERT_EQ(entries.size(), 2u) << "both files in the Recent Documents";
+        EXPECT_EQ(entries[0].label, two.wstring()) << "the newest first";
+        EXPECT_EQ(entries[1].label, one.wstring());
+        if (run == 0) {
+            lumora.Key("Escape");
+            continue;
+        }
+        // The older entry opens its file.
+        lumora.Click(entries[1].rect.Centre());
+        EXPECT_TRUE(WaitUntil([&] { return lumora.State().title.find(L"One") != std::wstring::npos; }))
+            << ToUtf8(lumora.State().title);
+    }
+    lumora.Kill();
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
         else OnCommand(id, 0);
     };
     m_ribbon->State = [this](int id) { return IsViewControl(id) ? ViewControlState(id) : CommandState(id); };
+    m_ribbon->RecentFiles = [] { return CRecentFileList::Instance().Entries(); };
     InstallRibbonControlAccess();
     // A part offers the sets it keeps to the frame it sits in.
     SetRecentFilterReceiver([](wxWindow& from, const CQFilterArray& set) {

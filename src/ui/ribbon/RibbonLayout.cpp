@@ -189,8 +189,7 @@ void AddAppMenu(const RibbonInputs& in, RibbonLayout& out) {
     m.push_back(Sep());
     m.push_back(Button(Cmd::FileClose, S(1271, "Close"), 9, 9));
 
-    for (size_t k = 0; k < in.RecentFiles.size() && k < 16; ++k)
-        out.Recent.push_back(Button(57616 + static_cast<int>(k), in.RecentFiles[k]));
+    out.Recent = RecentFileItems(in.RecentFiles);
 
     static const std::pair<int, const wchar_t*> kLanguages[] = {
         {33310, L"Suomi"}, {33311, L"English"}, {33391, L"Svenska"}, {34112, L"Deutsch"},
@@ -687,6 +686,12 @@ std::vector<RibbonItem> HelpListItems(const std::vector<std::wstring>& lines) {
 std::vector<int> QuickAccessCommands(bool reset, const std::vector<int>& current) {
     if (reset) return {Cmd::FileSave, Cmd::FilePrintPreview, Cmd::EditUndo};
     return current;
+}
+
+std::vector<RibbonItem> RecentFileItems(const std::vector<std::wstring>& files) {
+    std::vector<RibbonItem> items;
+    for (size_t k = 0; k < files.size() && k < 16; ++k) items.push_back(Button(57616 + static_cast<int>(k), files[k]));
+    return items;
 }
 
 RibbonLayout BuildRibbonLayout(const RibbonInputs& given) {

@@ -105,6 +105,9 @@ struct RibbonLayout {
 
 // The layout for the inputs, with the empty categories removed.
 RibbonLayout BuildRibbonLayout(const RibbonInputs& in);
+// The application menu's entries of the recent files (newest first), at
+// most sixteen.
+std::vector<RibbonItem> RecentFileItems(const std::vector<std::wstring>& files);
 
 // The category the ribbon shows in place of the others while the page
 // preview is open: print, zoom, pages, the page's switches, PDF and mail,

@@ -1031,6 +1031,8 @@ void CVexoRibbon::SaveImageStrips(const std::wstring& folder) const {
 
 void CVexoRibbon::ShowApplicationMenu() {
     ShowKeyTips(false);
+    // A file opened or saved since the build is in the list at once.
+    if (RecentFiles) m_layout.Recent = RecentFileItems(RecentFiles());
     auto* menu = new CAppMenu(*this, m_layout);
     const wxPoint at = m_appButton ? m_appButton->ClientToScreen(wxPoint(0, m_appButton->GetSize().y)) : ClientToScreen(wxPoint());
     menu->Position(at, wxSize(0, 0));

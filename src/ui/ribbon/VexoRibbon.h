@@ -59,6 +59,9 @@ public:
     void ChooseUndoSteps(bool redo, int steps);
     int UndoCount(bool redo) const { return m_undoCount[redo ? 1 : 0]; }
     int TakeUndoCount(bool redo);
+    // The recent files as they are now, newest first: the application menu
+    // lists them each time it opens.
+    std::function<std::vector<std::wstring>()> RecentFiles;
 
     // Builds the whole ribbon from a layout, with the quick-access strip's
     // commands.
