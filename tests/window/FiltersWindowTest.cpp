@@ -225,5 +225,56 @@ TEST(FiltersWindow, TheFilterButtonKeepsTheConditionsAsANamedFilterInOneStep) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The Code column's header menu, Filter, Equal to lists every code of the
+// sample's tasks (after "..." and the empty entry, in order: CO, FW, RE),
+// however the views have counted the tasks; each entry keeps its tasks.
+TEST(FiltersWindow, EqualToListsEveryCodeOfTheColumnAndKeepsItsTasks) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "filters-equal");
+    const fs::path file = lumora.CopyOfSample();
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(lumora.Start(file));
+    const int tasks = doc->GetProject(0)->Tasks.GetSize();
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.rowCount, tasks);
+    std::optional<Column> code;
+    for (const Column& c : part.columns)
+        if (c.field == TaskField::Code && c.x >= part.grid.x && c.x + c.w <= part.grid.Right()) code = c;
+    ASSERT_TRUE(code) << "the sample's task table shows the code";
+    const struct {
+        const wchar_t* code;
+        int downs;  // from "...": the empty entry, then the codes in order
+    } cases[] = {{L"RE", 4}, {L"CO", 2}, {L"FW", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.code));
+        std::set<std::wstring> expected;
+        for (CBaseData* d : doc->GetProject(0)->Tasks)
+            if (static_cast<CTask*>(d)->Code == c.code) expected.insert(static_cast<CTask*>(d)->Name);
+        ASSERT_EQ(expected.size(), 6u);
+        lumora.Click({code->x + code->w / 2, part.grid.y + 4}, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Key("f");
+        lumora.Key("Down");
+        lumora.Key("Down");
+        lumora.Key("Right");
+        for (int k = 0; k < c.downs; ++k) lumora.Key("Down");
+        lumora.Screenshot("filters-equal-" + ToUtf8(c.code));
+        lumora.Key("Return");
+        lumora.Sync();
+        part = lumora.Part(0);
+        EXPECT_EQ(Shown(part), expected);
+        // Remove all filters from the same menu.
+        lumora.Click({code->x + code->w / 2, part.grid.y + 4}, 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        lumora.Key("f");
+        lumora.Key("Return");
+        lumora.Sync();
+        ASSERT_EQ(lumora.Part(0).rowCount, tasks) << "every row back";
+        part = lumora.Part(0);
+    }
+    lumora.Kill();
+}
+
 }  // namespace
 }  // namespace lumora::test::window

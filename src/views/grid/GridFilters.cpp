@@ -422,7 +422,9 @@ bool FillValueMenu(CGridTable& t, CMenuNode& menu, int column, int firstId, int&
     std::wstring text;
     for (CBaseArray* a : collections) {
         for (CBaseData* e : *a) {
-            if (!e || e->Mark) continue;
+            // A deleted element gives no value; the count marks that the
+            // time views leave on elements are no reason to leave one out.
+            if (!e || e->Hidden) continue;
             if (dates) {
                 times.insert(e->GetDateValue(field));
                 continue;

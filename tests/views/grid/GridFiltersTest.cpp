@@ -317,6 +317,25 @@ TEST_F(FilterTable, ValueMenusListDistinctValues) {
     EXPECT_EQ(table.MenuValues[4], L"B & C");
 }
 
+// Every element's value is listed, also of elements that a time view's
+// count has left marked; an element marked deleted gives none.
+TEST_F(FilterTable, ValueMenusListEveryLiveElementWhateverItsCountMark) {
+    const struct {
+        const wchar_t* name;
+        uint8_t mark, hidden;
+    } items[] = {{L"FW", 0, 0}, {L"RE", 1, 0}, {L"CO", 1, 0}, {L"SC", 0, 0}, {L"XX", 0, 1}, {L"YY", 1, 1}};
+    for (const auto& i : items) {
+        CGridTestItem* e = Add(i.name);
+        e->Mark = i.mark;
+        e->Hidden = i.hidden;
+    }
+    CMenuNode menu = CMenuNode::Popup(L"", {CMenuNode::Item(11200, L"...")});
+    int count = 0;
+    ASSERT_TRUE(FillValueMenu(table, menu, kName, 11200, count));
+    EXPECT_EQ(table.MenuValues, (Names{L"...", L"", L"CO", L"FW", L"RE", L"SC"}));
+    EXPECT_EQ(count, 6);
+}
+
 TEST_F(FilterTable, ManyValuesNeverReachTheIdsAfterTheirMenus) {
     for (int i = 0; i < 300; ++i) Add(L"n", i + 1);
     Rebuild();
