@@ -6,7 +6,8 @@
 //
 // Cases: a duration in the middle of the list, one early in the plan (its
 // building's tasks all move), and a change of the project's start, which
-// moves every task.
+// moves every task; and a duration pushed as a dialog pushes it, with the
+// whole refresh, whose upkeep also reviews the run's result.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,7 +22,7 @@ using namespace lumora;
 
 namespace {
 
-void Edit(benchmark::State& state, bool projectStart) {
+void Edit(benchmark::State& state, bool projectStart, int flags = Refresh::TableEdit) {
     ScriptedMessageHost host;
     const int n = static_cast<int>(state.range(0));
     bench::GeneratedDocument d(n);
@@ -43,7 +44,7 @@ void Edit(benchmark::State& state, bool projectStart) {
             std::wstring text = std::to_wstring(days);
             task->SetFieldText(TaskField::PlanDur, text);
         }
-        commit.Push(-1, Refresh::TableEdit);
+        commit.Push(-1, flags);
         run += static_cast<double>(p.LastRunTicks);
     }
     state.counters["tasks"] = static_cast<double>(n);
@@ -70,10 +71,12 @@ void ResourceTotals(benchmark::State& state) {
 
 void DurationEdit(benchmark::State& state) { Edit(state, false); }
 void ProjectStartEdit(benchmark::State& state) { Edit(state, true); }
+void DurationEditReviewed(benchmark::State& state) { Edit(state, false, 0); }
 
 }  // namespace
 
 // The second argument: the task's list index, -1 for the middle.
 BENCHMARK(DurationEdit)->Args({20000, -1})->Args({100000, -1})->Args({100000, 10})->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ResourceTotals)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(DurationEditReviewed)->Args({100000, -1})->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ProjectStartEdit)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -8,6 +8,7 @@
 
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/resources/ResourcePool.h"
@@ -172,10 +173,10 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
         // refresh changes no data, and nothing touched links or tasks since.
         if ((recalculated || (flags & Refresh::NotModified)) && project->LinksCurrent()) step(L"links kept");
         else project->BuildTaskLinks(nullptr);
-        for (int i = 0; CProject* p = GetProject(i); ++i)
-            if (Upkeep.CalcStartExtents) Upkeep.CalcStartExtents(*p);
-        for (int i = 0; CProject* p = GetProject(i); ++i)
-            if (Upkeep.CalcFinishExtents) Upkeep.CalcFinishExtents(*p);
+        CalcExtents(recalculated, report);
+    } else {
+        // What changed meanwhile is known to no later run.
+        m_extentsCurrent = false;
     }
     DistributeActuals();
     if (project) {
@@ -184,24 +185,48 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
     }
     if (!(flags & Refresh::NoLookupIndexes)) {
         step(L"lookup indexes");
-        if (Upkeep.RebuildLookupIndexes) Upkeep.RebuildLookupIndexes(*this);
+        RebuildLookupIndexes(0, -1);
     }
     if (project) {
         if (project->Tasks.PoolCheckPending || project->Assignments.PoolCheckPending) project->CreateMissingPools();
-        if (Upkeep.WarnTasksOutsideLimits) Upkeep.WarnTasksOutsideLimits(*project);
-        // A fix can leave more to fix, but the upkeep reruns itself at most
-        // twice and a rerun never reruns.
-        if (!(flags & Refresh::NoRerun) && Upkeep.FixUnconstrainedTasks) {
-            if (Upkeep.FixUnconstrainedTasks(*project)) {
-                RunUpkeep(Refresh::NoRerun, report);
-                if (Upkeep.FixUnconstrainedTasks(*project)) RunUpkeep(Refresh::NoRerun, report);
-            }
-        }
+        step(L"limits");
+        project->CheckProjectBounds();
+        // The review of the run's result (CProject::OfferScheduleFixes) is
+        // not asked here yet: its questions would follow every import of a
+        // whole project and many single edits, and what they change must
+        // first be settled with the imports' one-step undo.
     }
     if (!(flags & Refresh::NotModified)) {
         step(L"modified");
         SetModifiedFlag(true);
     }
+}
+
+uint32_t CVexoDoc::ExtentOptions() {
+    const CVexoData& o = Options();
+    uint32_t bits = 0;
+    for (bool on : {o.OverallWithTarget, o.OverallWithAssignments, o.OverallWithUserDates, o.OverallWithSupplies,
+                    o.OverallWithWeekTasks, static_cast<bool>(o.ActualsWidenDates)})
+        bits = bits << 1 | (on ? 1u : 0u);
+    return bits;
+}
+
+void CVexoDoc::CalcExtents(bool recalculated, UpkeepReport& report) {
+    // After a run over some parts alone, nothing outside them moved: their
+    // tasks are all whose extents can differ, while every other extent is
+    // the one the last step gave (and read with the same options).
+    const uint32_t options = ExtentOptions();
+    CProject* lone = m_projects->GetSize() == 1 && !MasterProject ? GetProject(0) : nullptr;
+    const bool some = recalculated && m_extentsCurrent && options == m_extentOptions && lone && lone->LastRunBounded;
+    if (some && lone->CalcSpanStartsOf(lone->LastRunScope)) {
+        report.Steps.push_back(L"extents of the run's parts");
+        lone->CalcSpanFinishesOf(lone->LastRunScope);
+    } else {
+        for (int i = 0; CProject* p = GetProject(i); ++i) p->CalcSpanStarts();
+        for (int i = 0; CProject* p = GetProject(i); ++i) p->CalcSpanFinishes();
+    }
+    m_extentsCurrent = true;
+    m_extentOptions = options;
 }
 
 void CVexoDoc::RefreshAfterChange(int hint, CBaseData* object, int flags) {

@@ -449,27 +449,15 @@ public:
     // and a calendar when there are none; the scheduling run when one is
     // asked for (RecalcNeeded; the request goes also under
     // Refresh::NoRecalc); the tasks' link lists and the projects' extents;
-    // the actuals handed out; the lookup indexes; missing pools created; the
-    // limit warnings; and the fix of unconstrained tasks, which reruns the
-    // upkeep (with Refresh::NoRerun) at most twice. Then the recalculated
-    // mark is cleared and, unless Refresh::NotModified, the document marked
-    // modified. The steps that ran, and whether the run was one of them, go
+    // the actuals handed out; the lookup indexes; missing pools created; and
+    // the limit warnings. Then the recalculated mark is cleared and, unless
+    // Refresh::NotModified, the document marked modified. The steps that ran, and whether the run was one of them, go
     // to `report` (the notice carries them).
     struct UpkeepReport {
         std::vector<const wchar_t*> Steps;
         bool Recalculated = false;
     };
     void RunUpkeep(int flags, UpkeepReport& report);
-    // Steps of the upkeep whose work belongs to code that is not here yet;
-    // an empty hook is skipped. FixUnconstrainedTasks answering true reruns
-    // the upkeep.
-    struct UpkeepHooks {
-        std::function<void(CProject&)> CalcStartExtents, CalcFinishExtents;
-        std::function<void(CProject&)> WarnTasksOutsideLimits;
-        std::function<void(CVexoDoc&)> RebuildLookupIndexes;
-        std::function<bool(CProject&)> FixUnconstrainedTasks;
-    };
-    UpkeepHooks Upkeep;
 
     // Listeners of the change notices, in the order they subscribed; a
     // listener subscribed twice hears each notice once.
@@ -922,6 +910,13 @@ private:
     bool m_pushRefresh = false;
     // Set while the upkeep of such a refresh runs the recalculation.
     bool m_runFromUpkeep = false;
+    // The upkeep's extents: whether every project's are those of the
+    // model as the last upkeep left it, and the options they were read
+    // with. A bounded run then needs only its parts' extents again.
+    void CalcExtents(bool recalculated, UpkeepReport& report);
+    static uint32_t ExtentOptions();
+    bool m_extentsCurrent = false;
+    uint32_t m_extentOptions = 0;
     void NoteRunTouch(const CEditTouch& touch);
     std::vector<IDocumentListener*> m_listeners;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

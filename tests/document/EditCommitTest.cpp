@@ -9,7 +9,11 @@
 
 #include "UndoFixture.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Link.h"
+#include "platform/Resources.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "platform/Messages.h"
 
 namespace lumora::test {
 namespace {
@@ -87,13 +91,25 @@ TEST_F(EditCommitTest, APushIsOneStepOneUpkeepAndOneNoticeToEverySubscriber) {
 
 // A whole-model step may delete what the views' rows show, and the upkeep
 // may ask a question while they paint: the views hear a refresh of their
-// own, without the upkeep, before it runs; the step's notice follows.
+// own, without the upkeep, before it runs; the step's notice follows. The
+// question here is the upkeep's own: the list of tasks that finish after
+// the project's must-finish.
 TEST_F(EditCommitTest, AWholeModelStepLetsTheViewsTakeTheNewRowsBeforeTheUpkeep) {
-    size_t heardAtUpkeep = 0;
-    int upkeeps = 0;
-    doc.Upkeep.WarnTasksOutsideLimits = [&](CProject&) {
-        if (upkeeps++ == 0) heardAtUpkeep = first.changes.size();
-    };
+    struct BoundsHost : ScriptedMessageHost {
+        explicit BoundsHost(NoticeLog& heard) : heard(heard) {}
+        MessageReply Show(const MessageRequest& request) override {
+            heardAtQuestion.push_back(heard.changes.size());
+            // The box left unticked: the next upkeep warns again.
+            Push(Msg::IdOk, false);
+            return ScriptedMessageHost::Show(request);
+        }
+        NoticeLog& heard;
+        std::vector<size_t> heardAtQuestion;
+    } host(first);
+    ValueGuard<bool> check(Options().CheckProjectBounds, true);
+    ValueGuard<bool> hide(CProject::HideBoundsMessage, false);
+    ASSERT_GT(task(1)->GetFinish(), task(0)->GetStart());
+    project().SummaryTask.MustFinish = task(0)->GetStart();
     const int tasks = project().Tasks.GetSize();
     {
         CEditCommit commit(&doc);
@@ -103,7 +119,8 @@ TEST_F(EditCommitTest, AWholeModelStepLetsTheViewsTakeTheNewRowsBeforeTheUpkeep)
     }
     ASSERT_EQ(project().Tasks.GetSize(), tasks - 1);
     ASSERT_EQ(first.changes.size(), 2u);
-    EXPECT_EQ(heardAtUpkeep, 1u) << "the views' refresh came before the upkeep";
+    ASSERT_FALSE(host.heardAtQuestion.empty()) << "the upkeep lists the tasks outside the limits";
+    EXPECT_EQ(host.heardAtQuestion[0], 1u) << "the views' refresh came before the upkeep";
     EXPECT_EQ(first.changes[0].Kind, ChangeKind::Refresh);
     EXPECT_TRUE(first.changes[0].Flags & Refresh::NoUpkeep);
     EXPECT_TRUE(first.changes[0].Flags & Refresh::NotModified);
@@ -114,7 +131,7 @@ TEST_F(EditCommitTest, AWholeModelStepLetsTheViewsTakeTheNewRowsBeforeTheUpkeep)
     // A step of elements only: the one notice after the upkeep.
     first.Clear();
     second.Clear();
-    upkeeps = 0;
+    host.heardAtQuestion.clear();
     {
         CEditCommit commit(&doc);
         commit.Field(task(0), TaskField::PlanDur);
@@ -123,10 +140,9 @@ TEST_F(EditCommitTest, AWholeModelStepLetsTheViewsTakeTheNewRowsBeforeTheUpkeep)
         commit.Push(461);
     }
     ASSERT_EQ(first.changes.size(), 1u);
-    EXPECT_GT(upkeeps, 0);
-    EXPECT_EQ(heardAtUpkeep, 0u) << "nothing before the upkeep";
+    ASSERT_FALSE(host.heardAtQuestion.empty());
+    EXPECT_EQ(host.heardAtQuestion[0], 0u) << "nothing before the upkeep";
     EXPECT_EQ(first.changes[0].Kind, ChangeKind::Edit);
-    doc.Upkeep.WarnTasksOutsideLimits = nullptr;
 }
 
 TEST_F(EditCommitTest, AGestureThatChangedNothingPushesNothing) {
@@ -301,6 +317,49 @@ TEST_F(EditCommitTest, DeclarationsThatHoldNothingOfEachOtherMakeOneStepOfParts)
     EXPECT_EQ(project().Links.GetSize(), 0);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(Canonical(doc), before);
+}
+
+// A deleted link leaves its successor free; the review of the run offers to
+// fix its start where it was, and the accepted fix is a step of its own:
+// the first Ctrl+Z takes the fix back, the second the deletion.
+TEST_F(EditCommitTest, AnAcceptedFixOfTheReviewIsAStepOfItsOwn) {
+    ScriptedMessageHost host;
+    ASSERT_GT(project().Links.GetSize(), 0);
+    auto* link = static_cast<CLink*>(project().Links.GetAt(0));
+    CTask* successor = link->Succ;
+    ASSERT_NE(successor, nullptr);
+    ASSERT_EQ(successor->MustStart, 0);
+    ASSERT_EQ(successor->CountStartPredecessors(), 1);
+    const TimeValue start = successor->GetStart(false);
+    const DocumentImage before = Canonical(doc);
+    {
+        CEditCommit commit(&doc);
+        commit.Collection(&project().Links);
+        project().DeleteLink(link);
+        commit.Push(544);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_NE(successor->GetStart(false), start) << "the run moved the free task";
+    host.Push(Msg::IdYes);
+    first.Clear();
+    EXPECT_TRUE(project().OfferScheduleFixes());
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text.rfind(LoadResString(34427), 0), 0u);
+    ASSERT_EQ(doc.UndoStack.size(), 2u);
+    EXPECT_EQ(first.changes.size(), 1u) << "the views hear of the fix";
+    EXPECT_EQ(successor->MustStart, start) << "fixed where it was before the run";
+    EXPECT_EQ(successor->GetStart(false), start);
+    const DocumentImage fixed = Canonical(doc);
+
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(successor->MustStart, 0);
+    EXPECT_EQ(successor->CountStartPredecessors(), 0) << "the link stays deleted";
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Canonical(doc), before);
+    ASSERT_EQ(doc.Redo(2), 2);
+    EXPECT_EQ(Canonical(doc), fixed);
+    EXPECT_FALSE(project().OfferScheduleFixes()) << "a task is offered a fix once";
+    EXPECT_EQ(host.shown.size(), 1u);
 }
 
 TEST_F(EditCommitTest, WithUndoOffAPushStillRefreshesWithoutAStep) {

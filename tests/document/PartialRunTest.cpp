@@ -18,6 +18,7 @@
 #include "model/GeneratedProject.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
@@ -94,7 +95,11 @@ std::vector<int64_t> RunValues(CProject& p) {
     for (CBaseData* d : p.Links) v.push_back(static_cast<CLink*>(d)->LinkFloat.Seconds);
     for (CBaseData* d : p.Assignments) {
         auto* r = static_cast<CRes*>(d);
-        for (int64_t x : {r->Plan.Start, r->Plan.Finish, r->Plan.Dur}) v.push_back(x);
+        for (int64_t x : {r->Plan.Start, r->Plan.Finish, r->Plan.Dur, r->RangeStart, r->RangeFinish}) v.push_back(x);
+    }
+    for (CBaseData* d : p.WeekTasks) {
+        auto* w = static_cast<CWeekTask*>(d);
+        for (int64_t x : {w->PeriodStart, w->PeriodFinish}) v.push_back(x);
     }
     for (int64_t x : {p.ProjectStart, p.ProjectFinish, p.StatusTime, p.EarliestStart}) v.push_back(x);
     for (TimeValue s : p.KeptStarts) v.push_back(s);
@@ -278,11 +283,22 @@ struct Case {
     unsigned seed;
 };
 
+// The upkeeps whose extents went over the run's parts alone.
+struct ExtentSteps : IDocumentListener {
+    void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+        for (const wchar_t* step : notice.UpkeepSteps) some += std::wstring_view(step) == L"extents of the run's parts";
+    }
+    int some = 0;
+};
+
 void RunCase(const Case& c, EditCounts* total = nullptr) {
     UndoOptions options;
     PinnedClock clock;
     ScriptedMessageHost host;
     EditedDocument partial(c.tasks, c.subTasksPerParent), whole(c.tasks, c.subTasksPerParent);
+    ExtentSteps partialExtents, wholeExtents;
+    partial.doc().Subscribe(&partialExtents);
+    whole.doc().Subscribe(&wholeExtents);
     ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project()));
     ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc()));
     std::mt19937 a(c.seed), b(c.seed);
@@ -315,7 +331,12 @@ void RunCase(const Case& c, EditCounts* total = nullptr) {
     if (c.subTasksPerParent == 0) {
         EXPECT_GT(restricted, otherEdits / 2);
         EXPECT_GT(otherRollUps, otherEdits);
+        // So did the extents of the upkeep, never those of a whole run.
+        EXPECT_GT(partialExtents.some, otherEdits / 2);
     }
+    EXPECT_EQ(wholeExtents.some, 0);
+    partial.doc().Unsubscribe(&partialExtents);
+    whole.doc().Unsubscribe(&wholeExtents);
 }
 
 TEST(PartialRun, ThousandRandomEditsGiveTheWholeRunsValuesBitForBit) {

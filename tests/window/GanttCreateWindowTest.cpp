@@ -54,13 +54,21 @@ int PartOfType(Program& lumora, int type) {
 Point InChart(const PartInfo& part, const Row& row) { return {part.chart.x + part.chart.w / 3, row.MidY()}; }
 
 // Ctrl-click, one step, the saved file checked, Ctrl+Z gives the bytes back.
+// With `outside`, the new start leaves tasks outside the project's limits:
+// the refresh lists them once, and OK puts the list away.
 void CtrlClickIsOneStep(Program& lumora, const fs::path& file, Point at, const std::string& shot,
-                        const std::function<void(CVexoDoc&)>& check) {
+                        const std::function<void(CVexoDoc&)>& check, bool outside = false) {
     ASSERT_TRUE(lumora.Save());
     const std::vector<uint8_t> original = Bytes(file);
     const int steps = lumora.State().undo;
     lumora.Screenshot(shot + "-before");
     lumora.ClickWith("Control_L", at);
+    if (outside) {
+        ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the tasks outside the project's limits are listed";
+        lumora.Screenshot(shot + "-outside");
+        lumora.Key("Return");
+        ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(20), true));
+    }
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the Ctrl-click is one step";
     lumora.Screenshot(shot + "-made");
     ASSERT_TRUE(lumora.Save());
@@ -162,7 +170,7 @@ TEST(GanttCreateWindow, ACtrlClickOnAProjectRowPinsTheProjectsStart) {
         const TimeValue start = doc.GetProject(0)->GetSummaryTask()->MustStart;
         EXPECT_NE(start, 0);
         EXPECT_NE(start, pinned) << "the project's start pinned at the click";
-    });
+    }, true);
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -760,7 +760,7 @@ public:
     // --- Central refresh ---
     // The frame's steps whose work belongs to code that is not here; each
     // empty hook is skipped. The model's steps are the document's upkeep
-    // (CVexoDoc::Upkeep).
+    // (CVexoDoc::RunUpkeep).
     struct RefreshHooks {
         std::function<void()> ShowFormElement;
         std::function<void()> FillPropertyList;

@@ -13,7 +13,9 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/core/Globals.h"
+#include "model/options/VexoData.h"
 #include "model/core/Time.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -74,21 +76,57 @@ TEST_F(MainFrameTest, WithoutADocumentTheRefreshOnlyShowsTheWaitCursor) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(MainFrameTest, AFixThatKeepsFindingWorkRerunsTheRefreshTwiceAtMost) {
-    Make(NewDocument());
-    int checks = 0;
-    frame->GetActiveDocument()->Upkeep.FixUnconstrainedTasks = [&checks](CProject&) {
-        ++checks;
-        return true;
+// Every refresh of a document warns of the tasks outside the project's
+// must-finish while the option asks for it and the warning was not put
+// away; rerun or not.
+TEST_F(MainFrameTest, TheRefreshWarnsOfTasksOutsideTheProjectsLimits) {
+    ScriptedMessageHost messages;
+    ValueGuard<bool> option(Options().CheckProjectBounds, true);
+    ValueGuard<bool> hide(CProject::HideBoundsMessage, false);
+    auto doc = NewDocument();
+    CProject* project = doc->GetProject(-1);
+    ASSERT_NE(project, nullptr);
+    CTask* tasks[2] = {};
+    for (CTask*& t : tasks) {
+        t = static_cast<CTask*>(project->Tasks.NewElement());
+        t->Name = tasks[0] ? L"Late" : L"Early";
+        t->Plan.Dur = 5 * 28800;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+    }
+    CVexoDoc* raw = doc.get();
+    Make(std::move(doc));
+    raw->SetRecalcFlag(true);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    ASSERT_GT(tasks[0]->GetFinish(), 0);
+    EXPECT_TRUE(messages.shown.empty()) << "no limits, no warning";
+    struct Case {
+        int flags;
+        bool option;
+        size_t warnings;
     };
-    frame->RefreshAfterChange(0, nullptr, 0);
-    EXPECT_EQ(Count(L"document"), 3);
-    EXPECT_EQ(checks, 2);
-    log.clear();
-    checks = 0;
-    frame->RefreshAfterChange(0, nullptr, Refresh::NoRerun);
-    EXPECT_EQ(Count(L"document"), 1);
-    EXPECT_EQ(checks, 0);
+    project->SummaryTask.MustFinish = tasks[0]->GetStart(false) + 28800;
+    for (const Case& c : {Case{0, true, 1}, Case{Refresh::NoRerun, true, 1}, Case{0, false, 0}}) {
+        Options().CheckProjectBounds = c.option;
+        messages.shown.clear();
+        if (c.warnings) messages.Push(Msg::IdOk, false);
+        log.clear();
+        frame->RefreshAfterChange(0, nullptr, c.flags | Refresh::NotModified);
+        EXPECT_EQ(Count(L"limits"), 1);
+        ASSERT_EQ(messages.shown.size(), c.warnings) << c.flags;
+        if (!c.warnings) continue;
+        EXPECT_EQ(messages.shown[0].text.rfind(LoadResString(34457), 0), 0u);
+        std::wstring label;
+        tasks[0]->GetLabel(label, 3);
+        EXPECT_NE(messages.shown[0].text.find(label), std::wstring::npos);
+        EXPECT_EQ(tasks[0]->OutsideBounds, 1);
+    }
+    // Put away with the box ticked, it stays away.
+    Options().CheckProjectBounds = true;
+    messages.shown.clear();
+    messages.Push(Msg::IdOk, true);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(MainFrameTest, FlagBitsSkipTheirSteps) {

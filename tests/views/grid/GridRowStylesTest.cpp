@@ -323,9 +323,20 @@ TEST_F(RowStyles, TheColumnsValueListIsEditedInOneStep) {
 
     const std::vector<std::wstring> answer{L"", L"North", L"South"};
     dialogs.answer = &answer;
+    // The changed list asks for the registers anew, which the step's
+    // refresh rebuilds.
+    struct Rebuilds : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            heard += notice.Kind == ChangeKind::RegistersRebuilt;
+        }
+        int heard = 0;
+    } rebuilds;
+    doc.Subscribe(&rebuilds);
     ASSERT_TRUE(table->OnTableCommand(33728));
+    doc.Unsubscribe(&rebuilds);
     EXPECT_EQ(*tasks.GetValueList(0), answer);
-    EXPECT_TRUE(doc.RegisterRebuildPending);
+    EXPECT_EQ(rebuilds.heard, 1);
+    EXPECT_FALSE(doc.RegisterRebuildPending);
     ASSERT_EQ(doc.UndoStack.size(), 1u) << "the list's change is a step";
     ASSERT_EQ(doc.Undo(), 1);
     // The model's image gives the collections back anew.

@@ -280,6 +280,12 @@ public:
     // Recomputes the cached spans of assignments, tasks and week tasks.
     void CalcSpanStarts();
     void CalcSpanFinishes();
+    // The same for the listed tasks (list indexes) with their assignments
+    // and week tasks alone; false (and nothing done) when one of their
+    // assignments is undated, whose re-dating the whole step does in list
+    // order.
+    bool CalcSpanStartsOf(const std::vector<int>& tasks);
+    void CalcSpanFinishesOf(const std::vector<int>& tasks);
     // Clears the target values of every assignment and task.
     void ClearTargetValues();
     // The project runs with one critical path per chain end.
@@ -388,6 +394,11 @@ public:
     const std::vector<CTask*>* RunTouched = nullptr;
     // What the last complete run kept for such a run, and that run's scope.
     std::shared_ptr<CPartialRun> PartialRun;
+    // Whether the last run's steps after its passes went over some parts
+    // alone, and those parts' tasks (list indexes, in list order): what the
+    // upkeep's spans then need to visit.
+    bool LastRunBounded = false;
+    std::vector<int> LastRunScope;
 
     CResArray Assignments;
     CActualsArray Actuals;

@@ -411,6 +411,8 @@ void CProject::Recalculate() {
     ValueGuard<bool> underWay(RunUnderWay, true);
     // What the edits since the last run touched, for this run alone.
     const std::vector<CTask*>* touched = std::exchange(RunTouched, nullptr);
+    LastRunBounded = false;
+    LastRunScope.clear();
     if (!PartialRun) PartialRun = std::make_shared<CPartialRun>();
     CPartialRun& partial = *PartialRun;
     // Kept only by a run that completes; its scope ends with the run.
@@ -517,6 +519,10 @@ void CProject::Recalculate() {
     doc->Recalculated = true;
     --doc->BusyCount;
     LastRunTicks = TicksNow() - started;
+    if (partial.After) {
+        LastRunBounded = true;
+        LastRunScope = partial.Tasks;
+    }
     endScope.completed = partial.Valid;
     // The first run starts the history of the project's span.
     if (StartFinishHistory.size() < 2) StartFinishHistory = {ProjectStart, ProjectFinish};

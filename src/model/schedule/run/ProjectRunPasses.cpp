@@ -1108,6 +1108,44 @@ void CProject::CalcSpanFinishes() {
     ForEachIndex(WeekTasks.GetSize(), [&](int i) { static_cast<CWeekTask*>(WeekTasks[i])->CalcFinishFromPeriods(); });
 }
 
+bool CProject::CalcSpanStartsOf(const std::vector<int>& tasks) {
+    const int n = Tasks.GetSize();
+    std::vector<CRes*> assignments;
+    std::vector<CWeekTask*> weeks;
+    for (int i : tasks) {
+        if (i < 0 || i >= n) return false;
+        CTask* t = TaskAt(Tasks, i);
+        bool undated = false;
+        t->ForEachAssignment([&](CRes* r) {
+            undated = undated || r->Plan.Start < CRes::kUndatedBefore;
+            assignments.push_back(r);
+        });
+        if (undated) return false;
+        weeks.insert(weeks.end(), t->WeekTasks.begin(), t->WeekTasks.end());
+    }
+    ForEachIndex(static_cast<int>(assignments.size()), [&](int k) { assignments[static_cast<size_t>(k)]->CalcRangeStart(); });
+    ForEachIndex(static_cast<int>(tasks.size()), [&](int k) { TaskAt(Tasks, tasks[static_cast<size_t>(k)])->CalcOverallStart(); });
+    ForEachIndex(static_cast<int>(weeks.size()), [&](int k) { weeks[static_cast<size_t>(k)]->CalcStartFromPeriods(); });
+    return true;
+}
+
+void CProject::CalcSpanFinishesOf(const std::vector<int>& tasks) {
+    const int n = Tasks.GetSize();
+    std::vector<CRes*> assignments;
+    std::vector<CWeekTask*> weeks;
+    std::vector<CTask*> listed;
+    for (int i : tasks) {
+        if (i < 0 || i >= n) continue;
+        CTask* t = TaskAt(Tasks, i);
+        listed.push_back(t);
+        t->ForEachAssignment([&](CRes* r) { assignments.push_back(r); });
+        weeks.insert(weeks.end(), t->WeekTasks.begin(), t->WeekTasks.end());
+    }
+    ForEachIndex(static_cast<int>(assignments.size()), [&](int k) { assignments[static_cast<size_t>(k)]->CalcRangeFinish(); });
+    ForEachIndex(static_cast<int>(listed.size()), [&](int k) { listed[static_cast<size_t>(k)]->CalcOverallFinish(); });
+    ForEachIndex(static_cast<int>(weeks.size()), [&](int k) { weeks[static_cast<size_t>(k)]->CalcFinishFromPeriods(); });
+}
+
 void CProject::ClearTargetValues() {
     ForEachIndex(Assignments.GetSize(), [&](int i) { static_cast<CRes*>(Assignments[i])->Tgt.Clear(); });
     ForEachIndex(Tasks.GetSize(), [&](int i) { TaskAt(Tasks, i)->ClearTgt(true); });

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "model/records/EditCommit.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/run/RunLinks.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -69,6 +71,27 @@ int AskWithCheckBox(const std::wstring& text, unsigned buttons, bool& checked) {
     return reply.button;
 }
 
+// An accepted fix is a step of its own, which Ctrl+Z takes back before
+// the edit that led to it. The review's own run has scheduled it: the
+// step's refresh runs no upkeep of its own.
+class CFixStep {
+public:
+    CFixStep(CVexoDocBase* doc, const std::vector<CTask*>& tasks, int field) : m_commit(doc) {
+        for (CTask* t : tasks) m_commit.Field(t, field);
+    }
+    void Push() { m_commit.Push(-1, Refresh::NoUpkeep | Refresh::NoRecalc); }
+
+private:
+    CEditCommit m_commit;
+};
+
+std::vector<CTask*> TasksOf(const std::vector<std::pair<CTask*, TimeValue>>& listed) {
+    std::vector<CTask*> tasks;
+    tasks.reserve(listed.size());
+    for (const auto& [t, start] : listed) tasks.push_back(t);
+    return tasks;
+}
+
 }  // namespace
 
 bool CProject::OfferScheduleFixes() {
@@ -89,8 +112,10 @@ bool CProject::OfferScheduleFixes() {
             text.Add(t);
         }
         if (!listed.empty() && AskYesNo(kAskPin, text)) {
+            CFixStep step(doc, TasksOf(listed), TaskField::MustStart);
             for (auto [t, start] : listed) t->SetMustStart(start, false);
             Recalculate();
+            step.Push();
             return true;
         }
     }
@@ -118,12 +143,14 @@ bool CProject::OfferScheduleFixes() {
             }
             if (yes) {
                 if (Options().OfferScheduleFixesCheck) AlwaysClearMustStart = true;
+                CFixStep step(doc, listed, TaskField::MustStart);
                 const TimeValue now = TIME::Now();
                 for (CTask* s : listed) {
                     s->SetModifiedTime(now);
                     s->ClearMustStart();
                 }
                 Recalculate();
+                step.Push();
                 return true;
             }
         }
@@ -143,8 +170,10 @@ bool CProject::OfferScheduleFixes() {
             text.Add(s);
         }
         if (!listed.empty() && AskYesNo(kAskSetAlap, text)) {
+            CFixStep step(doc, listed, TaskField::ALAP);
             for (CTask* s : listed) s->ALAP = 1;
             Recalculate();
+            step.Push();
             return true;
         }
     }
@@ -168,8 +197,10 @@ bool CProject::OfferScheduleFixes() {
             text.Add(t);
         }
         if (!listed.empty() && AskYesNo(kAskClearAlap, text)) {
+            CFixStep step(doc, listed, TaskField::ALAP);
             for (CTask* t : listed) t->ALAP = 0;
             Recalculate();
+            step.Push();
             return true;
         }
     }
