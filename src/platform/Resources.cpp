@@ -248,4 +248,24 @@ void ResetMenuTable() {
     m.loaded.clear();
 }
 
+bool ReadStringTableFile(const std::string& path, std::map<int, std::wstring>& out) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    Table table;
+    Parse(text, table);
+    for (auto& [id, t] : table) out[id] = std::move(t);
+    return true;
+}
+
+bool ReadMenuTableFile(const std::string& path, std::vector<MenuFileItem>& out) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    MenuTable table;
+    ParseMenus(text, table);
+    for (auto& [menu, subs] : table)
+        for (auto& [sub, items] : subs)
+            for (auto& item : items) out.push_back(MenuFileItem{menu, sub, std::move(item)});
+    return true;
+}
+
 }  // namespace lumora

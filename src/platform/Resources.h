@@ -3,6 +3,7 @@
 // resources/lang/<language>/strings.txt and takes precedence.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,15 @@ bool GetMenuString(int menu, const std::string& path, int position, std::wstring
 // (a menu it names replaces the English one whole).
 bool LoadMenuTable(const std::string& path);
 void ResetMenuTable();
+
+// One table file as it reads, without the English texts under it: the
+// language check compares each language's files with the English ones.
+bool ReadStringTableFile(const std::string& path, std::map<int, std::wstring>& out);
+struct MenuFileItem {
+    int Menu = 0;
+    std::string Path;  // "" for the top level
+    MenuResItem Item;
+};
+bool ReadMenuTableFile(const std::string& path, std::vector<MenuFileItem>& out);
 
 }  // namespace lumora
