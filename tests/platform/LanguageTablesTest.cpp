@@ -134,7 +134,18 @@ int Count(const std::wstring& t, wchar_t c) { return static_cast<int>(std::count
 // everything the program fills in or reads out of it.
 std::string Differs(const std::wstring& en, const std::wstring& tr, bool menu) {
     if (tr.empty() && !en.empty()) return "empty";
-    if (Conversions(en) != Conversions(tr)) return "placeholders differ";
+    std::vector<std::wstring> ce = Conversions(en), ct = Conversions(tr);
+    // A date pattern ("%d.%m.%Y") may put its parts in the language's order;
+    // a printf text takes its arguments in order.
+    const bool datePattern = std::any_of(ce.begin(), ce.end(), [](const std::wstring& c) {
+        return c == L"%Y" || c == L"%y" || c == L"%m" || c == L"%H" || c == L"%M" || c == L"%S" || c == L"%b" ||
+               c == L"%B";
+    });
+    if (datePattern) {
+        std::sort(ce.begin(), ce.end());
+        std::sort(ct.begin(), ct.end());
+    }
+    if (ce != ct) return "placeholders differ";
     if (Fields(en) != Fields(tr)) return "named fields differ";
     if (Mnemonics(en) != Mnemonics(tr)) return "mnemonic count differs";
     if (menu ? AfterTab(en) != AfterTab(tr) : Count(en, L'\t') != Count(tr, L'\t')) return "tab stops differ";
@@ -169,6 +180,8 @@ TEST(LanguageCheck, ConversionsMnemonicsAndTabsAreReadAsTheProgramUsesThem) {
         {L"Open %ls?", L"Avataanko %s?", false, "placeholders differ"},
         {L"%d of %d", L"%d / %d", false, ""},
         {L"%d of %ls", L"%ls: %d", false, "placeholders differ"},
+        {L"%d.%m.%Y", L"%Y-%m-%d", false, ""},
+        {L"%d.%m.%Y", L"%Y-%m", false, "placeholders differ"},
         {L"%.2f%%", L"%.2f %%", false, ""},
         {L"50 % of the work", L"50 % työstä", false, ""},
         {L"Ends {day}.{month}", L"{month}/{day}", false, ""},
