@@ -389,10 +389,15 @@ TEST_F(FirstHour, TheSplitMovesTheLegendHasItsHeightAndHolidayNamesShowWhole) {
 
     // The legend band: its colour runs 20 pixels up from the chart's
     // bottom, and the plan swatch in it is 10 pixels high.
-    const int bandX = before.chart.Right() - 60;
-    const Rgb bottom = shot.At(bandX, before.chart.Bottom() - 2);
+    // Labels stand in the band: its height is read where a column of it
+    // is clear of them.
     int band = 0;
-    while (band < 60 && shot.At(bandX, before.chart.Bottom() - 2 - band).DistanceTo(bottom) < 20) ++band;
+    for (int bandX = before.chart.Right() - 120; bandX < before.chart.Right() - 4; bandX += 4) {
+        const Rgb bottom = shot.At(bandX, before.chart.Bottom() - 2);
+        int run = 0;
+        while (run < 60 && shot.At(bandX, before.chart.Bottom() - 2 - run).DistanceTo(bottom) < 20) ++run;
+        band = std::max(band, run);
+    }
     EXPECT_NEAR(band + 1, 20, 1) << "the legend band's height";
     const int swatchX = before.chart.x + 66 + 70 - 20 + 9;
     int swatch = 0;

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
@@ -100,7 +102,19 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(again) && fs::file_size(again) > 0; }));
     const WorkbookSheet a = FirstSheet(xlsx), b = FirstSheet(again);
     ASSERT_EQ(a.LastRow, b.LastRow);
-    ASSERT_EQ(a.LastColumn, b.LastColumn);
+    // The new document's table has columns of its own beside the sample's:
+    // each of the sample's columns is found there by its heading.
+    std::map<std::wstring, int> columnOf;
+    for (int c = 0; c < b.LastColumn; ++c)
+        if (const WorkbookCell* h = b.Cell(0, c)) columnOf.emplace(h->Text, c);
+    std::vector<int> to(a.LastColumn, -1);
+    for (int c = 0; c < a.LastColumn; ++c) {
+        const WorkbookCell* h = a.Cell(0, c);
+        ASSERT_TRUE(h) << "column " << c << " has a heading";
+        auto it = columnOf.find(h->Text);
+        ASSERT_NE(it, columnOf.end()) << ToUtf8(h->Text) << " is in the new document's table";
+        to[c] = it->second;
+    }
     int dates = 0, numbers = 0, outline = -1, name = -1, timed = 0;
     for (int c = 0; c < a.LastColumn; ++c) {
         const WorkbookCell* h = a.Cell(0, c);
@@ -112,7 +126,7 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
     for (int r = 1; r < a.LastRow; ++r) {
         for (int c = 0; c < a.LastColumn; ++c) {
             const WorkbookCell* x = a.Cell(r, c);
-            const WorkbookCell* y = b.Cell(r, c);
+            const WorkbookCell* y = b.Cell(r, to[c]);
             const WorkbookCell* head = a.Cell(0, c);
             SCOPED_TRACE(ToUtf8(head ? head->Text : L"?") + " row " + std::to_string(r));
             // The id is the new document's own; it has no places.
