@@ -12,6 +12,7 @@
 #include "app/VexoApp.h"
 #include "document/VexoDoc.h"
 #include "ui/frame/MainFrame.h"
+#include "model/core/LanguageFormats.h"
 #include "model/options/VexoData.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
@@ -138,6 +139,9 @@ void CVexoApp::SwitchLanguage(int command) {
 }
 
 void CVexoApp::ApplyLanguage() {
+    // The decimal comma and the "%x" forms follow the language in use, not
+    // the machine's locales.
+    ApplyLanguageFormat(LanguageFormatOf(Data().LanguageLibrary));
     ApplyNumberMarks();
     CVexoData& data = Data();
     data.LanguageTag = m_strLanguageTag.empty() ? std::wstring(L"[Eng]") : m_strLanguageTag;

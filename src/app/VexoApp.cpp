@@ -1,4 +1,5 @@
 #include "app/VexoApp.h"
+#include "model/core/LanguageFormats.h"
 #include "app/WindowProbe.h"
 
 #include <algorithm>
@@ -417,7 +418,8 @@ std::vector<CVexoApp::Step> CVexoApp::StartSteps() {
              return true;
          }},
         {42, L"number marks",
-         [] {
+         [this] {
+             ApplyLanguageFormat(LanguageFormatOf(Data().LanguageLibrary));
              ApplyNumberMarks();
              return true;
          }},

@@ -7,6 +7,8 @@
 
 #include "app/AppFixture.h"
 #include "app/Languages.h"
+#include "model/core/Globals.h"
+#include "model/core/LanguageFormats.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {
@@ -23,7 +25,10 @@ struct LanguageApp : StubApp {
         TempFolders::WriteText(folders.Common() + L"Filters_3_5.txt", "[Eng]\nLate;a\n[Fin]\nMyohassa;b\n");
         Options().ConfigFolder = folders.Common();
     }
-    ~LanguageApp() { ResetStringTable(); }
+    ~LanguageApp() {
+        ResetStringTable();
+        ApplyLanguageFormat(LanguageFormatOf(L"Eng"));
+    }
     std::vector<std::wstring> FilterNames() {
         std::vector<std::wstring> names;
         for (const CStringData3& f : Options().Filters)
@@ -53,6 +58,10 @@ TEST(Language, ASwitchLoadsTheTablesFileNamesAndSectionsOfTheLanguage) {
     EXPECT_EQ(Options().LanguageLibrary, L"Fin");
     EXPECT_EQ(a.FilterNames(), std::vector<std::wstring>{L"Myohassa"}) << ToUtf8(a.FilterNames().front());
     EXPECT_EQ(a.Checked(), std::vector<int>{kFinnish});
+    // Numbers and "%x" dates as Finnish writes them, whatever locales the
+    // machine has.
+    EXPECT_EQ(LanguageDecimalMark, L',');
+    EXPECT_EQ(LanguageDatePattern, L"%d.%m.%Y");
 
     // The same language again changes nothing visible.
     a.app->SwitchLanguage(kFinnish);
@@ -64,6 +73,8 @@ TEST(Language, ASwitchLoadsTheTablesFileNamesAndSectionsOfTheLanguage) {
     EXPECT_EQ(LoadResString(110), english);
     EXPECT_EQ(a.FilterNames(), std::vector<std::wstring>{L"Late"});
     EXPECT_EQ(a.Checked(), std::vector<int>{kEnglish});
+    EXPECT_EQ(LanguageDecimalMark, L'.');
+    EXPECT_EQ(LanguageDatePattern, L"%m/%d/%y");
 }
 
 TEST(Language, ALanguageWithoutTablesKeepsTheOneInUse) {
@@ -74,6 +85,7 @@ TEST(Language, ALanguageWithoutTablesKeepsTheOneInUse) {
     EXPECT_EQ(a.app->m_strLanguageTag, L"[Fin]");
     EXPECT_EQ(a.app->m_strBaseDoc, L"BaseFin_3_5.vxd");
     EXPECT_EQ(a.Checked(), std::vector<int>{kFinnish});
+    EXPECT_EQ(LanguageDecimalMark, L',');
 }
 
 TEST(Language, AnEmptyTableFallsBackToEnglishTexts) {
@@ -82,6 +94,7 @@ TEST(Language, AnEmptyTableFallsBackToEnglishTexts) {
     EXPECT_EQ(a.app->m_strBaseDoc, L"BaseDan_3_5.vxd");
     EXPECT_EQ(a.app->m_strLanguageTag, L"[Dan]");
     EXPECT_FALSE(LoadResString(110).empty());
+    EXPECT_EQ(LanguageDatePattern, L"%d-%m-%Y");
 }
 
 TEST(Language, StartUpLoadsTheLanguageTheOptionsName) {
@@ -91,6 +104,7 @@ TEST(Language, StartUpLoadsTheLanguageTheOptionsName) {
     EXPECT_EQ(a.app->m_strLanguageTag, L"[Fin]");
     EXPECT_EQ(Options().LanguageTag, L"[Fin]");
     EXPECT_EQ(LoadResString(110), L"Oletus");
+    EXPECT_EQ(LanguageDecimalMark, L',');
     a.app->ExitInstance();
 }
 

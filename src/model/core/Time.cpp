@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "model/core/LanguageFormats.h"
 #include "model/core/Values.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -335,6 +336,8 @@ void TIME::PeriodKindName(int kind, std::wstring& text) {
 
 namespace {
 
+std::wstring LanguageDateTimePattern() { return LanguageDatePattern + L" " + LanguageTimePattern; }
+
 // One conversion of the strftime patterns. `plain` drops leading zeros (the
 // "#" flag).
 void AppendConversion(std::wstring& out, wchar_t c, bool plain, const TIME::Fields& f, TimeValue t);
@@ -376,7 +379,7 @@ void AppendConversion(std::wstring& out, wchar_t c, bool plain, const TIME::Fiel
         case L'b':
         case L'h': out += ShortMonthName(f.mon); break;
         case L'B': out += TIME::MonthName(f.mon); break;
-        case L'c': AppendPattern(out, L"%m/%d/%y %H:%M:%S", plain, f, t); break;
+        case L'c': AppendPattern(out, LanguageDateTimePattern().c_str(), plain, f, t); break;
         case L'C': AppendNumber(out, f.year / 100, 2, plain); break;
         case L'd': AppendNumber(out, f.mday, 2, plain); break;
         case L'D': AppendPattern(out, L"%m/%d/%y", plain, f, t); break;
@@ -410,8 +413,8 @@ void AppendConversion(std::wstring& out, wchar_t c, bool plain, const TIME::Fiel
         case L'V':
         case L'W': AppendNumber(out, TIME::GetWeekNumber(t), 2, plain); break;
         case L'w': out += lumora::Format(L"%d", f.wday); break;
-        case L'x': AppendPattern(out, L"%m/%d/%y", plain, f, t); break;
-        case L'X': AppendPattern(out, L"%H:%M:%S", plain, f, t); break;
+        case L'x': AppendPattern(out, LanguageDatePattern.c_str(), plain, f, t); break;
+        case L'X': AppendPattern(out, LanguageTimePattern.c_str(), plain, f, t); break;
         case L'y': AppendNumber(out, f.year % 100, 2, plain); break;
         case L'Y': AppendNumber(out, f.year, 0, true); break;
         case L'z': out += L"+0000"; break;
@@ -491,6 +494,8 @@ const Row kRows[] = {
     {L"%d.%m %H.%M.%S", nullptr, true, "%2d.%2d %2d.%2d.%2d", "dmHMS", false},
     {L"%d.%m.%y %H", nullptr, true, "%2d.%2d.%4d %2d", "dmyH", false},
     {L"%d.%m", nullptr, true, "%2d.%2d", "dm", false},
+    {L"%m.%d.%y", nullptr, true, "%2d.%2d.%4d", "mdy", false},
+    {L"%m.%d.%y %H.%M.%S", nullptr, true, "%2d.%2d.%4d %2d.%2d.%2d", "mdyHMS", false},
     {L"%d", nullptr, true, "%2d", "d", false},
     {L"%m", nullptr, true, "%2d", "m", false},
     {L"%Y", nullptr, true, "%4d", "y", false},
@@ -505,6 +510,15 @@ std::wstring YearAsShort(std::wstring p) {
     return p;
 }
 
+// The language's own forms ("%x", "%X", "%c") spelled out, so that a text
+// written with them reads back.
+std::wstring WithLanguageForms(std::wstring p) {
+    ReplaceAll(p, L"%c", LanguageDateTimePattern());
+    ReplaceAll(p, L"%x", LanguageDatePattern);
+    ReplaceAll(p, L"%X", LanguageTimePattern);
+    return p;
+}
+
 bool MatchesRow(const Row& row, const std::wstring& pattern) {
     if (pattern == row.pattern || (row.alternative && pattern == row.alternative)) return true;
     const std::wstring shortYear = YearAsShort(pattern);
@@ -514,7 +528,7 @@ bool MatchesRow(const Row& row, const std::wstring& pattern) {
 
 }  // namespace
 
-TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, bool endOfDay, TimeValue base) {
+TimeValue TIME::Parse(const std::wstring& text, const std::wstring& patternAsGiven, bool endOfDay, TimeValue base) {
     // Relative to the base: a signed duration.
     if (!text.empty() && base >= 1 && (text[0] == L'+' || text[0] == L'-')) {
         CPeriod period;
@@ -543,7 +557,7 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
     int read = 0;
     const Row* row = nullptr;
     bool weekRow = false;
-    if (pattern.empty()) {
+    if (patternAsGiven.empty()) {
         // Without a pattern: day.month.year hour:minute.
         read = std::sscanf(narrow.c_str(), "%d.%d.%d %d:%d", &day, &month, &year, &hour, &minute);
         if (read < 1) return 0;
@@ -553,6 +567,7 @@ TimeValue TIME::Parse(const std::wstring& text, const std::wstring& pattern, boo
         for (char& ch : normText) {
             if (ch == '-' || ch == ',' || ch == '/' || ch == '\\' || ch == ';' || ch == ':') ch = '.';
         }
+        const std::wstring pattern = WithLanguageForms(patternAsGiven);
         std::wstring normPattern = pattern;
         for (wchar_t& ch : normPattern) {
             if (ch == L'/' || ch == L'\\' || ch == L',' || ch == L';' || ch == L':' || ch == L'-') ch = L'.';
