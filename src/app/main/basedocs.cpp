@@ -1,12 +1,14 @@
 // Writes the base document of every interface language into the folder
-// given (a step of the build): "lumora_basedocs FOLDER [TABLES]". With the
-// forms' text tables the base documents carry those forms.
+// given (a step of the build): "lumora_basedocs FOLDER [TABLES [LANGUAGES]]".
+// With the forms' text tables the base documents carry those forms; with the
+// folder of the language tables each document is named in its language.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "app/BaseDocuments.h"
 #include "app/Languages.h"
 #include "document/BaseDocument.h"
 #include "document/VexoDoc.h"
@@ -19,9 +21,14 @@
 #include "views/grid/ModelTables.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "platform/FilePath.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 
 namespace {
+// Names of the views a new document opens on.
+constexpr int kPlaceDiagramViewName = 35830;
+constexpr int kResourcesViewName = 109;
+
 // A new document opens on three views: the tasks with their Gantt chart,
 // the places with the place diagram, and the resources with the graph of
 // their planned and available hours, which a part switched to resources
@@ -36,7 +43,7 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     NameBarsByTheirTasks(*tasks->GetViewPart(0));
     doc.Views.push_back(std::move(tasks));
     auto places = std::make_unique<CVexoView>();
-    places->ViewName = L"Place diagram";
+    places->ViewName = LoadResString(kPlaceDiagramViewName);
     CVexoViewPart* part = places->GetViewPart(0);
     part->DataType = 7;
     part->ViewKind = 8;
@@ -52,7 +59,7 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     if (CProject* project = doc.GetProject(0)) project->DefaultTask.PlaceText = 1;
     doc.Views.push_back(std::move(places));
     auto resources = std::make_unique<CVexoView>();
-    resources->ViewName = L"Resources";
+    resources->ViewName = LoadResString(kResourcesViewName);
     CVexoViewPart* pools = resources->GetViewPart(0);
     pools->DataType = DataType::Resource;
     pools->ViewKind = 4;
@@ -69,8 +76,8 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
 
 int main(int argc, char** argv) {
     using namespace lumora;
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER [TABLES]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s FOLDER [TABLES [LANGUAGES]]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
@@ -79,7 +86,7 @@ int main(int argc, char** argv) {
     try {
         FormControlList forms;
         FormPageLists pages;
-        if (argc == 3)
+        if (argc >= 3)
             for (const char* name : {"Link.txt", "Task.txt", "Project.txt"}) {
                 const std::filesystem::path table = std::filesystem::path(argv[2]) / name;
                 std::ifstream in(table, std::ios::binary);
@@ -87,9 +94,8 @@ int main(int argc, char** argv) {
                 const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 ParseFormTable(FromUtf8(bytes), forms, pages);
             }
-        for (const CLanguageRow& row : Languages())
-            WriteBaseDocument(TextOf(folder / ToUtf8(row.BaseDoc)), argc == 3 ? &forms : nullptr,
-                              argc == 3 ? &pages : nullptr, AddBaseViews);
+        WriteLanguageBaseDocuments(folder, argc >= 3 ? &forms : nullptr, argc >= 3 ? &pages : nullptr,
+                                   argc == 4 ? std::filesystem::path(argv[3]) : std::filesystem::path(), AddBaseViews);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "base documents: %s\n", e.what());
         return 1;
