@@ -136,6 +136,12 @@ bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
 void CVexoApp::SwitchLanguage(int command) {
     if (const CLanguageRow* row = FindLanguage(command)) LoadLanguage(*row);
     ApplyLanguage();
+    // The frame's own refresh: the ribbon's texts and check marks are built
+    // into it, so it is built again in the new language.
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) {
+        frame->BuildRibbon(false);
+        frame->ShowPanels(false);
+    }
 }
 
 void CVexoApp::ApplyLanguage() {

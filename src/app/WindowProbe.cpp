@@ -22,6 +22,7 @@
 #include <wx/aui/floatpane.h>
 #include <wx/bmpbuttn.h>
 #include <wx/calctrl.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -30,9 +31,11 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -180,6 +183,24 @@ void ListWindows(wxWindow* w, int depth, std::ostream& out) {
         }
     }
     for (wxWindow* child : w->GetChildren()) ListWindows(child, depth + 1, out);
+}
+
+// The texts, buttons, check boxes and radio buttons of a shown dialog whose
+// text needs more room than the control was given: a translation longer
+// than the English one is cut off there. A text laid out to be cut with an
+// ellipsis is meant to fit.
+void ListOverflows(const wxWindow* dialog, const wxWindow* w, std::ostream& out) {
+    if (!w->IsShown()) return;
+    const bool text = dynamic_cast<const wxStaticText*>(w) && !w->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END);
+    if (text || dynamic_cast<const wxButton*>(w) || dynamic_cast<const wxCheckBox*>(w) || dynamic_cast<const wxRadioButton*>(w)) {
+        const wxSize size = w->GetSize(), best = w->GetBestSize();
+        if (!w->GetLabel().empty() && (best.x > size.x || best.y > size.y))
+            out << "overflow " << ClassOf(dialog) << " " << ClassOf(w) << " id=" << w->GetId()
+                << " label=" << Quoted(w->GetLabel().ToStdWstring()) << " " << size.x << " " << size.y << " " << best.x
+                << " " << best.y << "\n";
+    }
+    for (const wxWindow* child : w->GetChildren())
+        if (!child->IsTopLevel()) ListOverflows(dialog, child, out);
 }
 
 std::wstring NameOf(CBaseData* object) {
@@ -368,6 +389,12 @@ private:
             out << "erp " << (frame && frame->MirvoSyncBusy() ? "busy" : "idle") << "\n";
         } else if (what == "windows") {
             for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
+        } else if (what == "overflows") {
+            for (const wxWindow* top : wxTopLevelWindows)
+                if (dynamic_cast<const wxDialog*>(top) && top->IsShown()) {
+                    out << "dialog " << ClassOf(top) << "\n";
+                    ListOverflows(top, top, out);
+                }
         } else if (what == "parts") {
             Parts(out);
         } else if (what == "dialogparts") {

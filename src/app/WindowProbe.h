@@ -15,6 +15,10 @@
 //                   or under way, else "idle"
 //   windows         every shown window: class, id, name, label, value, rect
 //                   (a password box's value as one "*" a character)
+//   overflows       each shown dialog ("dialog CLASS"), then its texts,
+//                   buttons, check boxes and radio buttons whose best size
+//                   is larger than the control: class, id, label, size,
+//                   best size
 //   parts           the view parts with their table, chart and rows
 //   time PART X     the time at screen x in the part's chart
 //   x PART T        the screen x of time T in the part's chart

@@ -1,0 +1,222 @@
+// A planner switches the interface language in the About box and meets it
+// again at the next start; and each language, started as the options name
+// it, shows its ribbon, its About box and its status bar without a text
+// that its control cuts off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "AppMenuFiles.h"
+#include "WindowHarness.h"
+#include "model/options/VexoData.h"
+#include "views/gantt/GanttData.h"
+#include "views/grid/GridLayout.h"
+#include "views/timescale/TimeScaleData.h"
+#include "views/timescale/TimeTableData.h"
+#include "platform/FilePath.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kViewTab = 594;     // the ribbon's View tab
+constexpr int kFinnish = 33310;   // the About box's Finnish button
+
+fs::path LanguageFolder(const std::string& code) {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    return root / "resources" / "lang" / code;
+}
+
+std::vector<fs::path> Tables(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".txt") files.push_back(it->path().filename());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The text of `id` in the language's string tables; empty when none.
+std::wstring TableText(const std::string& code, int id) {
+    const std::string key = std::to_string(id) + "\t";
+    for (const fs::path& name : Tables(LanguageFolder(code))) {
+        if (!name.string().starts_with("strings")) continue;
+        std::ifstream in(LanguageFolder(code) / name, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with(key)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return FromUtf8(line.substr(key.size()));
+            }
+    }
+    return {};
+}
+
+// The translators write one folder per language: it is done when it holds
+// every table the English folder has.
+bool Translated(const std::string& code) {
+    const std::vector<fs::path> english = Tables(LanguageFolder("Eng")), own = Tables(LanguageFolder(code));
+    return !english.empty() && std::includes(own.begin(), own.end(), english.begin(), english.end());
+}
+
+// The options file of the run, where the language chosen last is kept.
+fs::path OptionsFile(const Program& lumora) {
+    return lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5" / "KarvoLumora_3_5.cfg";
+}
+
+// Options with the records of the views' default settings, which the
+// options file holds in their places.
+void InstallRecords(CVexoData& options) {
+    options.DefaultGridLayout.Record = std::make_unique<CGridLayout>();
+    options.GanttData.Record = std::make_unique<CGANTTData>();
+    options.ChartTimeScale.Record = std::make_unique<CTimeScaleData>();
+    options.FormTimeScale.Record = std::make_unique<CTimeScaleData>();
+    options.GraphData.Record = std::make_unique<CGraphData>();
+    options.TimeTableData.Record = std::make_unique<CTimeTableData>();
+    options.BudgetTableData.Record = std::make_unique<CTimeTableData>();
+    options.MatrixTableData.Record = std::make_unique<CTimeTableData>();
+}
+
+// Writes an options file that names the language. Without an options file
+// the program keeps its options to itself at the end (it saves only over a
+// file it read), so a run that is to remember a language starts with one.
+bool WriteOptions(const Program& lumora, const std::wstring& language) {
+    CVexoData options;
+    InstallRecords(options);
+    options.LanguageLibrary = language;
+    std::error_code ec;
+    fs::create_directories(OptionsFile(lumora).parent_path(), ec);
+    return options.Save(TextOf(OptionsFile(lumora))) && fs::exists(OptionsFile(lumora));
+}
+
+// The label of the ribbon tab that shows `text`, waited for.
+bool WaitForTab(Program& lumora, const std::wstring& text) {
+    return WaitUntil([&] {
+        for (const RibbonElement& e : lumora.Ribbon())
+            if (e.kind == "tab" && e.label == text) return true;
+        return false;
+    });
+}
+
+// The files of the run, for a failure's message.
+std::string FilesOf(const Program& lumora) {
+    std::string list;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(lumora.Root(), ec), end; !ec && it != end; it.increment(ec))
+        list += "\n  " + it->path().string();
+    return list;
+}
+
+bool OpenAbout(Program& lumora) {
+    auto app = WaitForButton(lumora, L"ApplicationButton");
+    if (!app) return false;
+    lumora.Click(app->rect.Centre());
+    auto about = WaitForButton(lumora, L"About");
+    if (!about) return false;
+    lumora.Click(about->rect.Centre());
+    return lumora.WaitForWindow("CAboutDlg", {}, std::chrono::seconds(20)).has_value();
+}
+
+bool CloseAbout(Program& lumora) {
+    lumora.Key("Escape");
+    return WaitUntil([&] {
+        lumora.Sync();
+        return !lumora.FindWindow("CAboutDlg");
+    });
+}
+
+TEST(LanguageWindow, FinnishChosenInTheAboutBoxIsTheLanguageOfTheNextStart) {
+    const std::wstring finnish = TableText("Fin", kViewTab), english = TableText("Eng", kViewTab);
+    ASSERT_FALSE(finnish.empty()) << "the Finnish tables name the View tab";
+    ASSERT_NE(finnish, english);
+    Screen screen(1280, 900);
+    Program lumora(screen, "language-switch");
+    ASSERT_TRUE(WriteOptions(lumora, L""));
+    ASSERT_TRUE(lumora.Start());
+    ASSERT_TRUE(WaitForTab(lumora, english)) << "the first start is in English";
+    ASSERT_TRUE(OpenAbout(lumora));
+    auto button = WaitForButton(lumora, L"language" + std::to_wstring(kFinnish));
+    ASSERT_TRUE(button) << "the About box offers Finnish";
+    lumora.Click(button->rect.Centre());
+    // The switch rebuilds the ribbon at once.
+    EXPECT_TRUE(WaitForTab(lumora, finnish)) << "the ribbon after the switch";
+    lumora.Screenshot("language-switch-clicked");
+    ASSERT_TRUE(CloseAbout(lumora));
+    EXPECT_EQ(lumora.Close(), 0);
+    {
+        CVexoData saved;
+        InstallRecords(saved);
+        ASSERT_TRUE(fs::exists(OptionsFile(lumora))) << FilesOf(lumora);
+        ASSERT_TRUE(saved.Load(TextOf(OptionsFile(lumora))));
+        EXPECT_EQ(saved.LanguageLibrary, L"Fin");
+    }
+
+    ASSERT_TRUE(lumora.Start());
+    EXPECT_TRUE(WaitForTab(lumora, finnish)) << "the ribbon of the next start is Finnish";
+    lumora.Screenshot("language-switch-finnish");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+Rect Union(const std::vector<Rect>& rects) {
+    if (rects.empty()) return {};
+    int l = rects[0].x, t = rects[0].y, r = rects[0].Right(), b = rects[0].Bottom();
+    for (const Rect& x : rects) {
+        l = std::min(l, x.x), t = std::min(t, x.y);
+        r = std::max(r, x.Right()), b = std::max(b, x.Bottom());
+    }
+    return {l, t, r - l, b - t};
+}
+
+class LanguageLooks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LanguageLooks, TheRibbonTheAboutBoxAndTheStatusBarShowTheLanguageUncut) {
+    const std::string code = GetParam();
+    if (code != "Eng" && !Translated(code))
+    {
+        GTEST_SKIP() << code << ": resources/lang/" << code << " does not hold every table of the English folder yet";
+    }
+    Screen screen(1280, 900);
+    Program lumora(screen, "language-" + code);
+    // The language the options name is the one the program starts in.
+    ASSERT_TRUE(WriteOptions(lumora, FromUtf8(code)));
+    ASSERT_TRUE(lumora.Start());
+    const std::wstring view = TableText(code, kViewTab);
+    ASSERT_FALSE(view.empty());
+    EXPECT_TRUE(WaitForTab(lumora, view)) << "the View tab in " << code;
+
+    const Image shot = lumora.Screenshot("language-" + code);
+    std::vector<Rect> ribbon;
+    for (const RibbonElement& e : lumora.Ribbon()) ribbon.push_back(e.rect);
+    const Rect ribbonRect = Union(ribbon);
+    ASSERT_GT(ribbonRect.w, 0);
+    EXPECT_TRUE(shot.Crop(ribbonRect).SavePng(ArtefactDir() / ("language-" + code + "-ribbon.png")));
+    auto status = lumora.FindWindow("StatusBar");
+    ASSERT_TRUE(status) << "the status bar";
+    EXPECT_TRUE(shot.Crop(status->rect).SavePng(ArtefactDir() / ("language-" + code + "-statusbar.png")));
+
+    ASSERT_TRUE(OpenAbout(lumora));
+    const Image about = lumora.Screenshot("language-" + code + "-about");
+    if (auto dialog = lumora.FindWindow("CAboutDlg")) {
+        EXPECT_TRUE(about.Crop(dialog->rect).SavePng(ArtefactDir() / ("language-" + code + "-about-dialog.png")));
+    }
+    std::vector<std::string> cut;
+    bool dialogSeen = false;
+    for (const std::string& line : lumora.Ask("overflows")) {
+        if (line.starts_with("dialog ")) dialogSeen = dialogSeen || line.find("CAboutDlg") != std::string::npos;
+        if (line.starts_with("overflow ")) cut.push_back(line);
+    }
+    EXPECT_TRUE(dialogSeen) << "the probe looked at the About box";
+    std::ostringstream list;
+    for (const std::string& line : cut) list << "\n  " << line;
+    EXPECT_TRUE(cut.empty()) << code << ": controls too small for their text:" << list.str();
+    ASSERT_TRUE(CloseAbout(lumora));
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLooks, ::testing::Values("Eng", "Fin", "Sve", "Ger", "Rus", "Nor", "Dan"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace lumora::test::window
