@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -54,11 +55,23 @@ std::wstring TableText(const std::string& code, int id) {
     return {};
 }
 
-// The translators write one folder per language: it is done when it holds
-// every table the English folder has.
+// The lines of the language's tables that give a text to an id.
+size_t TextLines(const std::string& code) {
+    size_t n = 0;
+    for (const fs::path& name : Tables(LanguageFolder(code))) {
+        std::ifstream in(LanguageFolder(code) / name, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) ++n;
+    }
+    return n;
+}
+
+// The translators write one folder per language; it counts as translated
+// once it holds nine in ten of the English texts (a table the English folder
+// gained lately may still be on its way).
 bool Translated(const std::string& code) {
-    const std::vector<fs::path> english = Tables(LanguageFolder("Eng")), own = Tables(LanguageFolder(code));
-    return !english.empty() && std::includes(own.begin(), own.end(), english.begin(), english.end());
+    const size_t english = TextLines("Eng");
+    return english > 0 && TextLines(code) * 10 >= english * 9;
 }
 
 // The options file of the run, where the language chosen last is kept.
@@ -175,7 +188,7 @@ TEST_P(LanguageLooks, TheRibbonTheAboutBoxAndTheStatusBarShowTheLanguageUncut) {
     const std::string code = GetParam();
     if (code != "Eng" && !Translated(code))
     {
-        GTEST_SKIP() << code << ": resources/lang/" << code << " does not hold every table of the English folder yet";
+        GTEST_SKIP() << code << ": resources/lang/" << code << " holds fewer than nine in ten of the English texts: not translated yet";
     }
     Screen screen(1280, 900);
     Program lumora(screen, "language-" + code);
