@@ -104,6 +104,13 @@ std::wstring LoadResText(int id) {
     return text.empty() ? std::to_wstring(id) : text;
 }
 
+std::wstring LoadEnglishResString(int id) {
+    Tables& t = Get();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto e = t.english.find(id);
+    return e == t.english.end() ? std::wstring() : e->second;
+}
+
 bool HasResString(int id) {
     Tables& t = Get();
     std::lock_guard<std::mutex> lock(t.mutex);

@@ -15,6 +15,8 @@ std::wstring LoadResString(int id);
 // a text for it, so that a missing text is found and not an empty label.
 std::wstring LoadResText(int id);
 bool HasResString(int id);
+// The built-in English text of an identifier, whatever table is loaded.
+std::wstring LoadEnglishResString(int id);
 
 // Loads a table file ("id<TAB>text" lines, "#" comments, \n \t \\ escapes)
 // over the built-in English one; answers false when the file cannot be read.

@@ -643,6 +643,10 @@ std::wstring RibbonText(int id, const wchar_t* english) {
     // ids name other things.
     const std::wstring& tag = Options().LanguageTag;
     if (tag.empty() || tag == L"[Eng]") return english;
+    // Another language's text names this element only where the id's
+    // English text is the element's own; elsewhere a translation of the
+    // other thing would mislabel the command, and the English stays.
+    if (LoadEnglishResString(id) != english) return english;
     std::wstring text = LoadResString(id);
     return text.empty() ? std::wstring(english) : text;
 }

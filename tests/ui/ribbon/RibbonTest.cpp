@@ -7,7 +7,9 @@
 #include "GuiTestEnvironment.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
 #include "platform/Profile.h"
+#include "platform/Resources.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
@@ -351,3 +353,35 @@ TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora {
+
+// In another language an element takes the table's text of its id only where
+// that id's English text is the element's own: a reused id names another
+// thing, and its translation would mislabel the command.
+TEST(RibbonLayoutTest, ATranslatedTextNamesAnElementOnlyWhereItsIdMeansIt) {
+    const std::wstring tag = Options().LanguageTag;
+    struct Case {
+        int id;
+        const wchar_t* english;
+        const wchar_t* loaded;  // the other language's text, or none
+        const wchar_t* shown;
+    } cases[] = {
+        {34094, L"No", L"Ei", L"Ei"},                // the id's English text is the element's
+        {486, L"Edit", L"Muokattava", L"Edit"},      // 486 is "Editable": the English stays
+        {1278, L"Copy", L"Kopioi näkymä", L"Copy"},  // 1278 is "Copy View"
+        {34094, L"No", nullptr, L"No"},              // no text loaded: the English fallback
+    };
+    for (const Case& c : cases) {
+        ResetStringTable();
+        if (c.loaded) SetResString(c.id, c.loaded);
+        Options().LanguageTag = L"[Fin]";
+        EXPECT_EQ(RibbonText(c.id, c.english), c.shown) << c.id;
+        Options().LanguageTag = L"[Eng]";
+        EXPECT_EQ(RibbonText(c.id, c.english), c.english) << c.id;
+    }
+    ResetStringTable();
+    Options().LanguageTag = tag;
+}
+
+}  // namespace lumora
