@@ -25,18 +25,6 @@ namespace lumora {
 
 namespace {
 
-// The table files of a language folder in name order.
-std::vector<std::filesystem::path> TableFiles(const std::filesystem::path& folder, const std::string& prefix) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with(prefix) && name.ends_with(".txt") && it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // One line of the text export. The lines end as the export files always
 // have: a carriage return before the line end's own pair.
 void WriteExportLine(std::FILE* file, int id, std::wstring text) {
@@ -109,7 +97,7 @@ std::vector<int> CVexoApp::LanguageCommands() const {
 
 bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
     const std::filesystem::path folder = PathOf(Folders().ProgramFolder) / "lang" / ToUtf8(row.Code);
-    const auto strings = TableFiles(folder, "strings");
+    const auto strings = LanguageTableFiles(folder.string(), "strings");
     // English is built in; another language needs its folder. The tables
     // in use stay until the new ones can be read.
     const bool english = EqualsNoCase(row.Code, L"Eng");
@@ -122,8 +110,8 @@ bool CVexoApp::LoadLanguage(const CLanguageRow& row) {
     Data().LanguageLibrary = row.Code;
     ResetStringTable();
     ResetMenuTable();
-    for (const auto& file : strings) LoadStringTable(file.string());
-    for (const auto& file : TableFiles(folder, "menus")) LoadMenuTable(file.string());
+    for (const auto& file : strings) LoadStringTable(file);
+    for (const auto& file : LanguageTableFiles(folder.string(), "menus")) LoadMenuTable(file);
     m_strLanguageTag = row.Tag;
     m_strBaseForms = row.Forms;
     Data().BaseFormsFile = row.Forms;

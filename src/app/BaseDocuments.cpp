@@ -22,16 +22,8 @@ namespace {
 void LoadLanguageStrings(const std::filesystem::path& root, const CLanguageRow& row) {
     ResetStringTable();
     if (root.empty() || EqualsNoCase(row.Code, L"Eng")) return;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(root / ToUtf8(row.Code), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with("strings") && name.ends_with(".txt") && it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (!LoadStringTable(file.string())) throw std::runtime_error("cannot read " + file.string());
+    for (const std::string& file : LanguageTableFiles((root / ToUtf8(row.Code)).string(), "strings"))
+        if (!LoadStringTable(file)) throw std::runtime_error("cannot read " + file);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -253,6 +254,18 @@ void ResetMenuTable() {
     Menus& m = GetMenus();
     std::lock_guard<std::mutex> lock(m.mutex);
     m.loaded.clear();
+}
+
+std::vector<std::string> LanguageTableFiles(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".txt") && it->is_regular_file(ec))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool ReadStringTableFile(const std::string& path, std::map<int, std::wstring>& out) {

@@ -50,6 +50,11 @@ bool GetMenuString(int menu, const std::string& path, int position, std::wstring
 bool LoadMenuTable(const std::string& path);
 void ResetMenuTable();
 
+// The table files of a language folder whose names start with `prefix`
+// ("strings", "menus") and end in ".txt", in name order: the order in which
+// they are loaded, later files over earlier ones. Empty without the folder.
+std::vector<std::string> LanguageTableFiles(const std::string& folder, const std::string& prefix);
+
 // One table file as it reads, without the English texts under it: the
 // language check compares each language's files with the English ones.
 bool ReadStringTableFile(const std::string& path, std::map<int, std::wstring>& out);

@@ -27,17 +27,6 @@ fs::path LangFolder() {
     return fs::path(source ? source : ".") / "resources" / "lang";
 }
 
-std::vector<fs::path> TableFiles(const fs::path& folder, const std::string& prefix) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && e.path().extension() == ".txt") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 struct Strings {
     std::map<int, std::wstring> text;
     std::map<int, std::string> file;  // where each id stands, for the report
@@ -45,12 +34,12 @@ struct Strings {
 
 Strings ReadStrings(const fs::path& folder) {
     Strings s;
-    for (const auto& f : TableFiles(folder, "strings")) {
+    for (const std::string& f : LanguageTableFiles(folder.string(), "strings")) {
         std::map<int, std::wstring> one;
-        EXPECT_TRUE(ReadStringTableFile(f.string(), one)) << f;
+        EXPECT_TRUE(ReadStringTableFile(f, one)) << f;
         for (auto& [id, t] : one) {
             s.text[id] = t;
-            s.file[id] = f.filename().string();
+            s.file[id] = fs::path(f).filename().string();
         }
     }
     return s;
@@ -59,9 +48,9 @@ Strings ReadStrings(const fs::path& folder) {
 using MenuKey = std::tuple<int, std::string, int>;
 std::map<MenuKey, MenuResItem> ReadMenus(const fs::path& folder) {
     std::map<MenuKey, MenuResItem> out;
-    for (const auto& f : TableFiles(folder, "menus")) {
+    for (const std::string& f : LanguageTableFiles(folder.string(), "menus")) {
         std::vector<MenuFileItem> items;
-        EXPECT_TRUE(ReadMenuTableFile(f.string(), items)) << f;
+        EXPECT_TRUE(ReadMenuTableFile(f, items)) << f;
         for (auto& i : items) out[{i.Menu, i.Path, i.Item.Position}] = i.Item;
     }
     return out;

@@ -273,6 +273,17 @@ void CProject::SplitTask(CTask* task, double step) {
 
 namespace {
 
+// An image read back into the same objects a moment after it was written:
+// in memory, links to itself, as undo images are.
+void PrepareInPlaceImage(CVexoArchive& ar, CVexoDocBase* doc) {
+    ar.SetGrowth(1024);
+    ar.Version.SetCurrent();
+    ar.LinkAllToSelf();
+    ar.InMemoryCopy = true;
+    ar.UndoImageFlag = 1;
+    ar.Document = doc;
+}
+
 // Everything of a sub-tree that measuring the drag changes: each task's
 // record with its links, assignments and efforts, read back in place.
 class CSubtreeImage {
@@ -290,14 +301,7 @@ public:
     }
 
 private:
-    void Prepare(CVexoArchive& ar) {
-        ar.SetGrowth(1024);
-        ar.Version.SetCurrent();
-        ar.LinkAllToSelf();
-        ar.InMemoryCopy = true;
-        ar.UndoImageFlag = 1;
-        ar.Document = m_doc;
-    }
+    void Prepare(CVexoArchive& ar) { PrepareInPlaceImage(ar, m_doc); }
     CVexoDocBase* m_doc;
     std::vector<CTask*> m_tasks;
     std::vector<uint8_t> m_bytes;
@@ -324,14 +328,7 @@ public:
     }
 
 private:
-    void Prepare(CVexoArchive& ar) {
-        ar.SetGrowth(1024);
-        ar.Version.SetCurrent();
-        ar.LinkAllToSelf();
-        ar.InMemoryCopy = true;
-        ar.UndoImageFlag = 1;
-        ar.Document = m_doc;
-    }
+    void Prepare(CVexoArchive& ar) { PrepareInPlaceImage(ar, m_doc); }
     CVexoDocBase* m_doc;
     std::vector<CBaseData*> m_records;
     std::vector<uint8_t> m_bytes;
