@@ -21,6 +21,14 @@ size_t CXmlTagScan::Leap(const char* bytes, size_t i, size_t size, char stop) {
     return to;
 }
 
+namespace {
+
+bool NameByte(char c) {
+    return c != '"' && c != '\'' && c != '>' && c != '=' && c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+}  // namespace
+
 bool CXmlTagScan::Feed(const char* bytes, size_t size) {
     for (size_t i = 0; i < size && !m_exceeded && !m_doubleHyphen; ++i) {
         // Text, quoted values and the rest of an end tag or declaration are
@@ -102,7 +110,13 @@ bool CXmlTagScan::Feed(const char* bytes, size_t size) {
                         m_inName = true;
                         m_nameLength = 0;
                     }
-                    if (m_nameLength < sizeof m_name) m_name[m_nameLength++] = c;
+                    // The rest of the name in one go: names are most of a
+                    // tag, and only their first characters are kept.
+                    size_t n = m_nameLength, j = i;
+                    for (; j < size && NameByte(bytes[j]); ++j)
+                        if (n < sizeof m_name) m_name[n++] = bytes[j];
+                    m_nameLength = n;
+                    i = j - 1;
                 }
                 break;
             case State::Quoted:
