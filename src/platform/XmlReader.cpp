@@ -1,7 +1,9 @@
 #include "platform/XmlReader.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/Text.h"
@@ -12,42 +14,294 @@ namespace lumora {
 
 namespace {
 
-xmlTextReaderPtr R(void* p) { return static_cast<xmlTextReaderPtr>(p); }
-
 // No network, no entity substitution, no DTD loading or checking; the
-// parser's own size limits stay in force (no XML_PARSE_HUGE). Blanks
-// between elements, which Next passes over like every blank text, are not
-// made into nodes at all.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOXINCNODE | XML_PARSE_NOBLANKS;
+// parser's own size limits stay in force (no XML_PARSE_HUGE).
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
 
-std::wstring FromXml(const xmlChar* s) {
-    return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::wstring();
+// The parser is fed in pieces this size: small enough that a fault is
+// met near the node that holds it, large enough to cost nothing.
+constexpr size_t kChunk = 16 * 1024;
+
+thread_local uint64_t t_parserReads = 0;
+
+bool Blank(const std::string& s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+// An attribute value as the parser hands it over still carries "&#38;"
+// for each ampersand (and would carry any reference it did not replace).
+void DecodeValue(std::string& to, const char* from, const char* end) {
+    to.clear();
+    for (const char* p = from; p < end; ++p) {
+        if (*p != '&') {
+            const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p)));
+            const char* stop = amp ? amp : end;
+            to.append(p, stop);
+            p = stop - 1;
+            continue;
+        }
+        const char* semi = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+        if (!semi) {
+            to.append(p, end);
+            break;
+        }
+        const std::string_view ref(p + 1, static_cast<size_t>(semi - p - 1));
+        unsigned long code = 0;
+        bool known = true;
+        if (ref == "amp") code = '&';
+        else if (ref == "lt") code = '<';
+        else if (ref == "gt") code = '>';
+        else if (ref == "quot") code = '"';
+        else if (ref == "apos") code = '\'';
+        else if (ref.size() > 1 && ref[0] == '#') {
+            const bool hex = ref[1] == 'x';
+            const std::string digits(ref.substr(hex ? 2 : 1));
+            char* last = nullptr;
+            code = std::strtoul(digits.c_str(), &last, hex ? 16 : 10);
+            known = !digits.empty() && last && *last == 0 && code > 0 && code <= 0x10FFFF;
+        } else known = false;
+        if (!known) {
+            to.append(p, semi + 1);
+        } else if (code < 0x80) {
+            to += static_cast<char>(code);
+        } else {
+            to += ToUtf8(std::wstring(1, static_cast<wchar_t>(code)));
+        }
+        p = semi;
+    }
 }
 
 }  // namespace
 
-struct XmlPullReaderAccess {
-    static void OnError(void* arg, const xmlError* error) {
-        auto* self = static_cast<CXmlPullReader*>(arg);
-        if (!error || !self->m_parserMessage.empty()) return;
+uint64_t XmlParserReads() { return t_parserReads; }
+
+// What the parser has read ahead of the caller: its nodes in order, each
+// with the line (and column) the parser stood at when it met them, as a
+// tree of them would keep.
+struct CXmlPullReader::Impl {
+    enum class Kind { Start, End, Text, Fault };
+    struct Event {
+        Kind kind = Kind::Text;
+        std::string name, ns, text;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        size_t attributeCount = 0;
+        int line = 0, column = 0, depth = 0;
+    };
+
+    xmlParserCtxtPtr ctxt = nullptr;
+    std::ifstream file;
+    std::string memory;
+    size_t memoryAt = 0;
+    bool fromMemory = false;
+    bool finished = false;
+    std::vector<Event> events;
+    size_t count = 0, head = 0;
+    // A text run is a node once something else than text follows it.
+    std::string text;
+    int textLine = 0, textColumn = 0;
+    bool textCdata = false;
+    bool cdataAsText = false;
+    int maxDepth = kMaxDepth;
+    int depth = 0;
+    std::vector<int> startLines;
+    bool faulted = false;
+
+    ~Impl() {
+        if (ctxt) {
+            if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+            xmlFreeParserCtxt(ctxt);
+        }
+    }
+
+    int Line() const { return ctxt && ctxt->input ? ctxt->input->line : 0; }
+    int Column() const { return ctxt && ctxt->input ? ctxt->input->col : 0; }
+
+    Event& Push(Kind kind) {
+        if (count == events.size()) events.emplace_back();
+        Event& e = events[count++];
+        e.kind = kind;
+        e.attributeCount = 0;
+        return e;
+    }
+
+    void Fault(const std::wstring& reason, int line) {
+        FlushText();
+        Event& e = Push(Kind::Fault);
+        e.text = ToUtf8(reason);
+        e.line = line;
+        e.column = 0;
+        faulted = true;
+        xmlStopParser(ctxt);
+    }
+
+    void FlushText() {
+        if (text.empty()) return;
+        if (Blank(text)) {
+            text.clear();
+            return;
+        }
+        if (text.size() > kMaxText) {
+            text.clear();
+            Fault(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)), textLine);
+            return;
+        }
+        Event& e = Push(Kind::Text);
+        e.text.swap(text);
+        text.clear();
+        e.line = textLine;
+        e.column = textColumn;
+    }
+
+    void AddText(const xmlChar* ch, int len, bool cdata) {
+        if (faulted) return;
+        // A CDATA section is a node of its own, as is the text either side.
+        if (cdata != textCdata) FlushText();
+        if (text.empty()) {
+            textLine = Line();
+            textColumn = Column();
+        }
+        textCdata = cdata;
+        if (text.size() <= kMaxText) text.append(reinterpret_cast<const char*>(ch), static_cast<size_t>(len));
+    }
+
+    static Impl* Of(void* ctx) { return static_cast<Impl*>(ctx); }
+
+    static void OnStart(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                        int attributeCount, int, const xmlChar** attributes) {
+        Impl* self = Of(ctx);
+        if (self->faulted) return;
+        self->FlushText();
+        const int line = self->Line();
+        if (self->depth + 1 > self->maxDepth) {
+            self->Fault(Format(L"elements nest deeper than %d", self->maxDepth), line);
+            return;
+        }
+        if (static_cast<size_t>(attributeCount) > kMaxAttributes) {
+            self->Fault(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)), line);
+            return;
+        }
+        ++self->depth;
+        self->startLines.push_back(line);
+        Event& e = self->Push(Kind::Start);
+        e.name.assign(reinterpret_cast<const char*>(localname));
+        if (uri) e.ns.assign(reinterpret_cast<const char*>(uri));
+        else e.ns.clear();
+        e.line = line;
+        e.column = self->Column();
+        e.depth = self->depth;
+        if (e.attributes.size() < static_cast<size_t>(attributeCount)) e.attributes.resize(static_cast<size_t>(attributeCount));
+        for (int k = 0; k < attributeCount; ++k) {
+            const xmlChar* const* a = attributes + 5 * k;
+            const char* value = reinterpret_cast<const char*>(a[3]);
+            const char* end = reinterpret_cast<const char*>(a[4]);
+            if (static_cast<size_t>(end - value) > kMaxText) {
+                self->count--;
+                self->Fault(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)), line);
+                return;
+            }
+            auto& [name, text] = e.attributes[static_cast<size_t>(k)];
+            name.assign(reinterpret_cast<const char*>(a[0]));
+            DecodeValue(text, value, end);
+        }
+        e.attributeCount = static_cast<size_t>(attributeCount);
+    }
+
+    static void OnEnd(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*) {
+        Impl* self = Of(ctx);
+        if (self->faulted) return;
+        self->FlushText();
+        Event& e = self->Push(Kind::End);
+        e.name.assign(reinterpret_cast<const char*>(localname));
+        // An end is told at the line of its element's start.
+        e.line = self->startLines.empty() ? self->Line() : self->startLines.back();
+        e.column = 0;
+        if (!self->startLines.empty()) self->startLines.pop_back();
+        e.depth = --self->depth;
+    }
+
+    static void OnCharacters(void* ctx, const xmlChar* ch, int len) { Of(ctx)->AddText(ch, len, false); }
+    static void OnCdata(void* ctx, const xmlChar* ch, int len) {
+        Impl* self = Of(ctx);
+        if (!self->cdataAsText) {
+            // Passed over, yet it parts the texts either side.
+            self->FlushText();
+            return;
+        }
+        self->AddText(ch, len, true);
+    }
+    static void OnComment(void* ctx, const xmlChar*) { Of(ctx)->FlushText(); }
+    static void OnInstruction(void* ctx, const xmlChar*, const xmlChar*) { Of(ctx)->FlushText(); }
+    static void OnReference(void* ctx, const xmlChar*) {
+        Impl* self = Of(ctx);
+        if (!self->faulted) self->Fault(L"entity references are not accepted", self->Line());
+    }
+    static void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Impl* self = Of(ctx);
+        if (!self->faulted) self->Fault(L"a document type declaration is not accepted", self->Line());
+    }
+    static void OnError(void* ctx, xmlErrorPtr error) {
+        Impl* self = Of(ctx);
+        if (!error || self->faulted) return;
         std::wstring message = FromUtf8(error->message ? error->message : "malformed XML");
         while (!message.empty() && (message.back() == L'\n' || message.back() == L' ')) message.pop_back();
         // A streamed file that stops inside its root gets the parser's
         // "extra content" message, which would send the reader looking at
         // the wrong end of the file.
-        if (error->code == XML_ERR_DOCUMENT_END && self->m_depth > 0)
+        if (error->code == XML_ERR_DOCUMENT_END && self->depth > 0)
             message = L"the file ends before its elements are closed: it may be cut short";
-        self->m_parserMessage = message.empty() ? L"malformed XML" : message;
-        self->m_parserLine = error->line;
-        self->m_parserColumn = error->int2;
+        self->Fault(message.empty() ? L"malformed XML" : message, error->line);
+        self->events[self->count - 1].column = error->int2;
+    }
+
+    // The next piece of input to the parser; false once all of it is in.
+    bool Feed() {
+        if (finished) return false;
+        char buffer[kChunk];
+        size_t n = 0;
+        if (fromMemory) {
+            n = std::min(kChunk, memory.size() - memoryAt);
+            std::memcpy(buffer, memory.data() + memoryAt, n);
+            memoryAt += n;
+        } else {
+            file.read(buffer, static_cast<std::streamsize>(kChunk));
+            n = static_cast<size_t>(file.gcount());
+        }
+        const bool last = n < kChunk;
+        ++t_parserReads;
+        const int code = xmlParseChunk(ctxt, buffer, static_cast<int>(n), last ? 1 : 0);
+        if (last) {
+            finished = true;
+            FlushText();
+        }
+        if (code != 0 && !faulted) Fault(L"malformed XML", Line());
+        return true;
     }
 };
 
 namespace {
-void StructuredError(void* arg, xmlErrorPtr error) { XmlPullReaderAccess::OnError(arg, error); }
+xmlSAXHandler Handler() {
+    xmlSAXHandler h;
+    std::memset(&h, 0, sizeof h);
+    h.initialized = XML_SAX2_MAGIC;
+    h.startElementNs = CXmlPullReader::Impl::OnStart;
+    h.endElementNs = CXmlPullReader::Impl::OnEnd;
+    h.characters = CXmlPullReader::Impl::OnCharacters;
+    h.ignorableWhitespace = CXmlPullReader::Impl::OnCharacters;
+    h.cdataBlock = CXmlPullReader::Impl::OnCdata;
+    h.comment = CXmlPullReader::Impl::OnComment;
+    h.processingInstruction = CXmlPullReader::Impl::OnInstruction;
+    h.reference = CXmlPullReader::Impl::OnReference;
+    h.internalSubset = CXmlPullReader::Impl::OnDoctype;
+    h.externalSubset = CXmlPullReader::Impl::OnDoctype;
+    h.serror = CXmlPullReader::Impl::OnError;
+    return h;
+}
 }  // namespace
 
-CXmlPullReader::~CXmlPullReader() { Release(); }
+CXmlPullReader::CXmlPullReader() = default;
+CXmlPullReader::~CXmlPullReader() = default;
 
 const std::wstring& CXmlPullReader::Name() const {
     if (!m_nameMade) {
@@ -65,23 +319,26 @@ const std::wstring& CXmlPullReader::Namespace() const {
     return m_ns;
 }
 
-namespace {
-void Assign(std::string& to, const xmlChar* s) {
-    if (s) to.assign(reinterpret_cast<const char*>(s));
-    else to.clear();
-}
-}  // namespace
+void CXmlPullReader::Release() { m_impl.reset(); }
 
-void CXmlPullReader::Release() {
-    if (m_reader) xmlFreeTextReader(R(m_reader));
-    m_reader = nullptr;
+void CXmlPullReader::SetCdataAsText(bool on) {
+    m_cdataAsText = on;
+    if (m_impl) m_impl->cdataAsText = on;
 }
 
-namespace {
-thread_local uint64_t t_parserReads = 0;
-}  // namespace
+void CXmlPullReader::SetMaxDepth(int depth) {
+    m_maxDepth = depth < 1 ? 1 : depth > kMaxDepth ? kMaxDepth : depth;
+    if (m_impl) m_impl->maxDepth = m_maxDepth;
+}
 
-uint64_t XmlParserReads() { return t_parserReads; }
+void CXmlPullReader::Reset() {
+    Release();
+    m_done = false;
+    m_error.clear();
+    m_reason.clear();
+    m_line = m_column = m_depth = 0;
+    m_attributes.clear();
+}
 
 namespace {
 // Why the pass before the parser stopped.
@@ -91,20 +348,27 @@ std::wstring ScanRefusal(const CXmlTagScan& scan, size_t maxAttributes) {
 }
 }  // namespace
 
+// The parser is made with the first bytes, from which it tells the
+// encoding.
+bool CXmlPullReader::Begin(const char* first, size_t size, const char* name) {
+    static xmlSAXHandler handler = Handler();
+    m_impl->cdataAsText = m_cdataAsText;
+    m_impl->maxDepth = m_maxDepth;
+    m_impl->ctxt = xmlCreatePushParserCtxt(&handler, m_impl.get(), first, static_cast<int>(size), name);
+    if (!m_impl->ctxt) return false;
+    xmlCtxtUseOptions(m_impl->ctxt, kOptions);
+    return true;
+}
+
 bool CXmlPullReader::OpenFile(const std::wstring& path) {
-    Release();
-    m_done = false;
-    m_pendingEnd = false;
-    m_error.clear();
-    m_reason.clear();
-    m_parserMessage.clear();
-    m_line = m_column = m_depth = 0;
-    m_located = true;
+    Reset();
+    const std::string name = ToUtf8(path);
     {
-        std::ifstream in(ToUtf8(path), std::ios::binary);
+        std::ifstream in(name, std::ios::binary);
         std::string head(64 * 1024, '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<size_t>(in.gcount()));
+        if (!in && !in.eof()) head.clear();
         if (RefuseDoctype(head)) return false;
         // The whole file once, in pieces, before the parser sees a tag.
         CXmlTagScan scan(kMaxAttributes);
@@ -120,63 +384,41 @@ bool CXmlPullReader::OpenFile(const std::wstring& path) {
             return false;
         }
     }
-    m_reader = xmlReaderForFile(ToUtf8(path).c_str(), nullptr, kOptions);
-    if (!m_reader) {
+    m_impl = std::make_unique<Impl>();
+    m_impl->file.open(name, std::ios::binary);
+    if (!m_impl->file || !Begin(nullptr, 0, name.c_str())) {
+        Release();
         m_reason = L"the file cannot be read";
         m_error = m_reason;
         m_done = true;
         m_last = Node::Error;
         return false;
     }
-    xmlTextReaderSetStructuredErrorHandler(R(m_reader), StructuredError, this);
     return true;
 }
 
 bool CXmlPullReader::OpenMemory(const std::string& bytes) {
-    Release();
-    m_memory = bytes;
-    m_done = false;
-    m_pendingEnd = false;
-    m_error.clear();
-    m_reason.clear();
-    m_parserMessage.clear();
-    m_line = m_column = m_depth = 0;
-    m_located = true;
-    if (RefuseDoctype(m_memory.substr(0, 64 * 1024))) return false;
+    Reset();
+    if (RefuseDoctype(bytes.substr(0, 64 * 1024))) return false;
     CXmlTagScan scan(kMaxAttributes);
-    if (!scan.Feed(m_memory.data(), m_memory.size())) {
+    if (!scan.Feed(bytes.data(), bytes.size())) {
         m_line = scan.Line();
         m_column = 0;
         Stop(ScanRefusal(scan, kMaxAttributes));
         return false;
     }
-    m_reader = xmlReaderForMemory(m_memory.data(), static_cast<int>(m_memory.size()), nullptr, nullptr, kOptions);
-    if (!m_reader) {
+    m_impl = std::make_unique<Impl>();
+    m_impl->memory = bytes;
+    m_impl->fromMemory = true;
+    if (!Begin(nullptr, 0, nullptr)) {
+        Release();
         m_reason = L"the text cannot be read";
         m_error = m_reason;
         m_done = true;
         m_last = Node::Error;
         return false;
     }
-    xmlTextReaderSetStructuredErrorHandler(R(m_reader), StructuredError, this);
     return true;
-}
-
-// The line of the current node; its column when the parser still stands
-// on that line, else none (0). Found when first asked for: most nodes of a
-// file are never asked about.
-void CXmlPullReader::Where() { m_located = false; }
-
-void CXmlPullReader::Locate() const {
-    if (m_located) return;
-    m_located = true;
-    xmlTextReaderPtr r = R(m_reader);
-    if (!r) return;
-    const int parserLine = xmlTextReaderGetParserLineNumber(r);
-    const xmlNodePtr node = xmlTextReaderCurrentNode(r);
-    const long nodeLine = node ? xmlGetLineNo(node) : -1;
-    m_line = nodeLine > 0 ? static_cast<int>(nodeLine) : parserLine;
-    m_column = m_line == parserLine ? xmlTextReaderGetParserColumnNumber(r) : 0;
 }
 
 // A document type declaration in the prolog is refused before the parser
@@ -213,7 +455,6 @@ bool CXmlPullReader::RefuseDoctype(const std::string& head) {
 }
 
 CXmlPullReader::Node CXmlPullReader::Stop(const std::wstring& reason) {
-    Locate();
     m_reason = reason;
     m_error = m_column > 0 ? Format(L"line %d, column %d: %s", m_line, m_column, reason)
                            : Format(L"line %d: %s", m_line, reason);
@@ -228,103 +469,53 @@ CXmlPullReader::Node CXmlPullReader::Fail(const std::wstring& reason) {
     return Stop(reason);
 }
 
-bool CXmlPullReader::ReadAttributes() {
-    m_attributes.clear();
-    xmlTextReaderPtr r = R(m_reader);
-    if (xmlTextReaderHasAttributes(r) != 1) return true;
-    while (xmlTextReaderMoveToNextAttribute(r) == 1) {
-        if (xmlTextReaderIsNamespaceDecl(r) == 1) continue;
-        if (m_attributes.size() >= kMaxAttributes) {
-            Stop(Format(L"an element has more than %d attributes", static_cast<int>(kMaxAttributes)));
-            return false;
-        }
-        const xmlChar* value = xmlTextReaderConstValue(r);
-        if (value && static_cast<size_t>(xmlStrlen(value)) > kMaxText) {
-            Stop(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)));
-            return false;
-        }
-        std::string name;
-        Assign(name, xmlTextReaderConstLocalName(r));
-        m_attributes.emplace_back(std::move(name), FromXml(value));
-    }
-    xmlTextReaderMoveToElement(r);
-    return true;
-}
-
 CXmlPullReader::Node CXmlPullReader::Next() {
     if (m_done) return m_last;
-    if (m_pendingEnd) {
-        m_pendingEnd = false;
-        m_attributes.clear();
-        m_last = Node::End;
-        --m_depth;
-        return m_last;
-    }
-    xmlTextReaderPtr r = R(m_reader);
+    Impl& in = *m_impl;
     for (;;) {
-        ++t_parserReads;
-        const int got = xmlTextReaderRead(r);
-        if (got < 0 || !m_parserMessage.empty()) {
-            if (!m_parserMessage.empty()) {
-                m_line = m_parserLine;
-                m_column = m_parserColumn;
-                m_located = true;
-                return Stop(m_parserMessage);
+        if (in.head < in.count) {
+            Impl::Event& e = in.events[in.head++];
+            m_line = e.line;
+            m_column = e.column;
+            switch (e.kind) {
+                case Impl::Kind::Fault: return Stop(FromUtf8(e.text));
+                case Impl::Kind::Start:
+                    m_name8.swap(e.name);
+                    m_ns8.swap(e.ns);
+                    m_nameMade = m_nsMade = false;
+                    m_depth = e.depth;
+                    m_text.clear();
+                    m_attributes.clear();
+                    for (size_t k = 0; k < e.attributeCount; ++k)
+                        m_attributes.emplace_back(e.attributes[k].first, FromUtf8(e.attributes[k].second));
+                    m_last = Node::Start;
+                    return m_last;
+                case Impl::Kind::End:
+                    m_name8.swap(e.name);
+                    m_nameMade = false;
+                    m_depth = e.depth;
+                    m_attributes.clear();
+                    m_last = Node::End;
+                    return m_last;
+                case Impl::Kind::Text:
+                    m_text = FromUtf8(e.text);
+                    m_attributes.clear();
+                    m_last = Node::Text;
+                    return m_last;
             }
-            Locate();
-            return Stop(L"malformed XML");
         }
-        if (got == 0) {
+        in.count = in.head = 0;
+        if (!in.Feed()) {
+            if (in.count > 0) continue;
+            if (!in.ctxt->wellFormed) {
+                m_line = in.Line();
+                m_column = 0;
+                return Stop(L"malformed XML");
+            }
             m_done = true;
             m_last = Node::Eof;
             Release();
             return m_last;
-        }
-        const int type = xmlTextReaderNodeType(r);
-        switch (type) {
-            case XML_READER_TYPE_DOCUMENT_TYPE:
-                Locate();
-                return Stop(L"a document type declaration is not accepted");
-            case XML_READER_TYPE_ENTITY_REFERENCE:
-            case XML_READER_TYPE_ENTITY:
-                Locate();
-                return Stop(L"entity references are not accepted");
-            case XML_READER_TYPE_ELEMENT: {
-                Where();
-                const int depth = xmlTextReaderDepth(r) + 1;
-                if (depth > m_maxDepth) return Stop(Format(L"elements nest deeper than %d", m_maxDepth));
-                m_depth = depth;
-                Assign(m_name8, xmlTextReaderConstLocalName(r));
-                Assign(m_ns8, xmlTextReaderConstNamespaceUri(r));
-                m_nameMade = m_nsMade = false;
-                m_text.clear();
-                if (!ReadAttributes()) return m_last;
-                if (xmlTextReaderIsEmptyElement(r)) m_pendingEnd = true;
-                m_last = Node::Start;
-                return m_last;
-            }
-            case XML_READER_TYPE_END_ELEMENT:
-                Where();
-                m_attributes.clear();
-                Assign(m_name8, xmlTextReaderConstLocalName(r));
-                m_nameMade = false;
-                m_depth = xmlTextReaderDepth(r);
-                m_last = Node::End;
-                return m_last;
-            case XML_READER_TYPE_CDATA:
-                if (!m_cdataAsText) break;
-                [[fallthrough]];
-            case XML_READER_TYPE_TEXT: {
-                Where();
-                const xmlChar* value = xmlTextReaderConstValue(r);
-                const size_t n = value ? xmlStrlen(value) : 0;
-                if (n > kMaxText) return Stop(Format(L"a text is longer than %d bytes", static_cast<int>(kMaxText)));
-                m_text = FromXml(value);
-                m_attributes.clear();
-                m_last = Node::Text;
-                return m_last;
-            }
-            default: break;  // CDATA, comments, instructions, blanks
         }
     }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     // No element has more attributes than this.
     static constexpr size_t kMaxAttributes = 256;
 
-    CXmlPullReader() = default;
+    CXmlPullReader();
     ~CXmlPullReader();
     CXmlPullReader(const CXmlPullReader&) = delete;
     CXmlPullReader& operator=(const CXmlPullReader&) = delete;
@@ -39,7 +40,7 @@ public:
     Node Next();
     // With `on`, a CDATA section comes as a text like any other (files of
     // outside writers hold notes so).
-    void SetCdataAsText(bool on) { m_cdataAsText = on; }
+    void SetCdataAsText(bool on);
 
     // The local name of the element started or ended, as the file spells
     // it (UTF-8) and as text; the text form is made when first asked for.
@@ -49,14 +50,8 @@ public:
     const std::wstring& Namespace() const;
     const std::wstring& Text() const { return m_text; }
     int Depth() const { return m_depth; }
-    int Line() const {
-        Locate();
-        return m_line;
-    }
-    int Column() const {
-        Locate();
-        return m_column;
-    }
+    int Line() const { return m_line; }
+    int Column() const { return m_column; }
     // "line L, column C: reason" (the column where it is known).
     const std::wstring& Error() const { return m_error; }
     // The reason alone.
@@ -68,40 +63,34 @@ public:
     using Attribute = std::pair<std::string, std::wstring>;
     const std::vector<Attribute>& Attributes() const { return m_attributes; }
 
-    // A format of its own may nest less deep than kMaxDepth (set before
-    // the first node is read).
-    void SetMaxDepth(int depth) { m_maxDepth = depth < 1 ? 1 : depth > kMaxDepth ? kMaxDepth : depth; }
+    // A format of its own may nest less deep than kMaxDepth.
+    void SetMaxDepth(int depth);
 
     // Ends the reading with an error of the caller's at the current node.
     Node Fail(const std::wstring& reason);
 
+    struct Impl;
+
 private:
     void Release();
+    void Reset();
     Node Stop(const std::wstring& reason);
-    void Where();
-    void Locate() const;
     bool RefuseDoctype(const std::string& head);
-    bool ReadAttributes();
+    bool Begin(const char* first, size_t size, const char* name);
 
-    void* m_reader = nullptr;
-    std::string m_memory;
+    std::unique_ptr<Impl> m_impl;
     std::string m_name8, m_ns8;
     mutable std::wstring m_name, m_ns;
     mutable bool m_nameMade = false, m_nsMade = false;
     std::wstring m_text, m_error, m_reason;
-    std::wstring m_parserMessage;
-    int m_parserLine = 0, m_parserColumn = 0;
     std::vector<Attribute> m_attributes;
     int m_maxDepth = kMaxDepth;
     int m_depth = 0;
-    mutable int m_line = 0, m_column = 0;
-    mutable bool m_located = true;
-    bool m_pendingEnd = false;
+    int m_line = 0, m_column = 0;
     bool m_cdataAsText = false;
     bool m_done = false;
     Node m_last = Node::Eof;
 
-    friend struct XmlPullReaderAccess;
 };
 
 }  // namespace lumora
