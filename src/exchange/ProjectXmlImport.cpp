@@ -799,7 +799,6 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
         doc.ClearArrayCaches();
-        doc.RecalcAll();
     });
     if (failed) return refuse(*failed);
     doc.SetModifiedFlag(true);
