@@ -1,5 +1,5 @@
 #include "platform/Parallel.h"
-#include "platform/ParallelCap.h"
+#include "platform/ParallelScope.h"
 
 #include <omp.h>
 #include <pthread.h>
@@ -50,8 +50,8 @@ T WaitWhileEqual(const std::atomic<T>& value, T old) {
 }
 
 thread_local bool t_inLoop = false;
-// The calling thread's ParallelThreadCap, 0 for none.
-thread_local int t_threadCap = 0;
+// The calling thread's ParallelScope settings.
+thread_local ParallelSettings t_settings;
 
 class Team {
 public:
@@ -200,15 +200,21 @@ Team& TheTeam() {
 
 int ParallelThreadLimit() {
     const int limit = std::clamp(omp_get_max_threads(), 1, kMaxThreads);
-    return t_threadCap > 0 ? std::min(limit, t_threadCap) : limit;
+    return t_settings.threadCap > 0 ? std::min(limit, t_settings.threadCap) : limit;
 }
 
-ParallelThreadCap::ParallelThreadCap(int threads) : saved_(t_threadCap) {
-    // A cap inside another never widens it.
-    if (threads > 0) t_threadCap = saved_ > 0 ? std::min(saved_, threads) : threads;
+ParallelScope::ParallelScope(const ParallelSettings& settings) : saved_(t_settings) {
+    const int cap = saved_.threadCap;
+    if (settings.threadCap > 0) t_settings.threadCap = cap > 0 ? std::min(cap, settings.threadCap) : settings.threadCap;
+    if (settings.teamMinWork >= 0) t_settings.teamMinWork = settings.teamMinWork;
 }
 
-ParallelThreadCap::~ParallelThreadCap() { t_threadCap = saved_; }
+ParallelScope::~ParallelScope() { t_settings = saved_; }
+
+int ParallelWidthFor(int64_t work, int64_t minWork) {
+    if (t_settings.teamMinWork >= 0) minWork = t_settings.teamMinWork;
+    return work < minWork ? 1 : ParallelThreadLimit();
+}
 
 int ParallelTeamSize(int n, int grain) {
     grain = std::max(grain, 1);

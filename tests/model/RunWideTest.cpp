@@ -22,7 +22,7 @@
 #include "model/schedule/run/Propagation.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/run/RunLinks.h"
-#include "model/schedule/run/RunThreads.h"
+#include "platform/ParallelScope.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
@@ -210,7 +210,7 @@ TEST(RunWide, SmallProjectsOnATeamGiveTheDatesAndFloatsOfOneThread) {
     for (unsigned extra : {0u, StartStart | Lags | Reversed, Assigned | Constraints, StartStart | Lags | Parents | Constraints | Buffers}) {
         SCOPED_TRACE(testing::Message() << "extra " << extra);
         const std::vector<int64_t> one = RunWith(1, extra, 1);
-        const schedule::RunTeamMinWorkScope anySize(0);
+        const ParallelScope anySize({.teamMinWork = 0});
         EXPECT_EQ(Differences(one, RunWith(8, extra, 1)), 0u);
     }
 }

@@ -2,7 +2,7 @@
 // they wake, what happens to errors, nested and concurrent loops, and that
 // idle threads give their cores back.
 #include "platform/Parallel.h"
-#include "platform/ParallelCap.h"
+#include "platform/ParallelScope.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -111,10 +111,10 @@ TEST(ParallelTest, ACapHoldsTheCallersLoopsWhileItLives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "caps " << c.outer << " and " << c.inner);
         {
-            const ParallelThreadCap outer(c.outer);
+            const ParallelScope outer({.threadCap = c.outer});
             EXPECT_EQ(ParallelThreadLimit(), c.inOuter);
             {
-                const ParallelThreadCap inner(c.inner);
+                const ParallelScope inner({.threadCap = c.inner});
                 EXPECT_EQ(ParallelThreadLimit(), c.inInner);
                 EXPECT_EQ(static_cast<int>(RangesOf(1000, 10).size()), c.inInner);
                 EXPECT_EQ(onAnotherThread(), another) << "another thread's loops are not held";
@@ -124,6 +124,48 @@ TEST(ParallelTest, ACapHoldsTheCallersLoopsWhileItLives) {
         }
         EXPECT_EQ(ParallelThreadLimit(), 8);
     }
+}
+
+// A caller's width from its work: alone below its least work, the whole
+// setting from it on; a scope's least work stands for the caller's, inside
+// a cap, and both come back when the scope ends, by an exception too.
+TEST(ParallelTest, AScopesLeastWorkChoosesTheWidthOfACallersWork) {
+    ThreadSetting setting(8);
+    struct Case {
+        int64_t scopeMinWork;
+        int cap;
+        int64_t work, callerMinWork;
+        int width;
+    } cases[] = {
+        {-1, 0, 39999, 40000, 1}, {-1, 0, 40000, 40000, 8}, {-1, 0, 0, 40000, 1}, {-1, 0, 5, 0, 8},  // the caller's own
+        {0, 0, 1, 40000, 8},      {100, 0, 99, 40000, 1},   {100, 0, 100, 1, 8},                     // the scope's instead
+        {0, 3, 1, 40000, 3},      {-1, 2, 50000, 40000, 2}, {-1, 12, 50000, 40000, 8},               // under a cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "least work " << c.scopeMinWork << " cap " << c.cap << " work " << c.work);
+        {
+            const ParallelScope scope({.threadCap = c.cap, .teamMinWork = c.scopeMinWork});
+            EXPECT_EQ(ParallelWidthFor(c.work, c.callerMinWork), c.width);
+            int another = 0, anotherLimit = 0;
+            std::thread([&] {
+                another = ParallelWidthFor(c.work, c.callerMinWork);
+                anotherLimit = ParallelThreadLimit();
+            }).join();
+            EXPECT_EQ(another, c.work < c.callerMinWork ? 1 : anotherLimit) << "another thread keeps its own";
+        }
+        EXPECT_EQ(ParallelWidthFor(c.work, c.callerMinWork), c.work < c.callerMinWork ? 1 : 8);
+        EXPECT_EQ(ParallelThreadLimit(), 8);
+    }
+    try {
+        const ParallelScope outer({.threadCap = 4, .teamMinWork = 10});
+        const ParallelScope inner({.threadCap = 2, .teamMinWork = 1000});
+        EXPECT_EQ(ParallelWidthFor(999, 1), 1);
+        throw std::runtime_error("leaves both");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ParallelThreadLimit(), 8);
+    EXPECT_EQ(ParallelWidthFor(999, 1), 8);
+    EXPECT_EQ(ParallelWidthFor(999, 1000), 1);
 }
 
 TEST(ParallelTest, EveryElementIsVisitedOnceWhateverTheThreads) {

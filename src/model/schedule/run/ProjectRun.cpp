@@ -24,7 +24,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Messages.h"
 #include "platform/Parallel.h"
-#include "platform/ParallelCap.h"
+#include "platform/ParallelScope.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -381,33 +381,10 @@ void SumEffortsAndPercentages(const std::vector<CBaseData*>& items, const CParti
 
 }  // namespace
 
-namespace schedule {
-
-namespace {
-
-// Below this much work a whole run is done on the calling thread: its loops
-// are too short for a team to pay back waking it. Measured on the generated
-// project (about two links a task): 8 threads ran 1.4 times slower than one
-// at 5,000 tasks, even at 8,000 to 14,000 and faster from 16,000 on. The
-// dates never depend on the thread count.
-constexpr int64_t kRunTeamMinWork = 40000;
-
-std::atomic<int64_t> g_runTeamMinWork{kRunTeamMinWork};
-
-}  // namespace
-
-int64_t RunTeamMinWork() { return g_runTeamMinWork.load(std::memory_order_relaxed); }
-
-RunTeamMinWorkScope::RunTeamMinWorkScope(int64_t work) : saved_(g_runTeamMinWork.exchange(work)) {}
-
-RunTeamMinWorkScope::~RunTeamMinWorkScope() { g_runTeamMinWork.store(saved_); }
-
-}  // namespace schedule
-
 void CProject::Recalculate() {
     CVexoDocBase* doc = GetDoc();
     const int64_t work = int64_t{Tasks.GetSize()} + Links.GetSize() + Assignments.GetSize();
-    const ParallelThreadCap smallRun(work < schedule::RunTeamMinWork() ? 1 : 0);
+    const ParallelScope width({.threadCap = ParallelWidthFor(work, schedule::kRunTeamMinWork)});
     ValueGuard<bool> underWay(RunUnderWay, true);
     // What the edits since the last run touched, for this run alone.
     const std::vector<CTask*>* touched = std::exchange(RunTouched, nullptr);
