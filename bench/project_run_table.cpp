@@ -184,9 +184,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 void RunSweep(benchmark::State& state) { RunTable(state); }
 
-// Sizes around where a team starts to pay, for the run's threshold.
+// Sizes around where a team starts to pay, for the run's least work for one
+// (schedule::kRunTeamMinWork).
 void SweepSizes(benchmark::internal::Benchmark* b) {
-    for (int n : {8000, 12000, 14000, 16000, 20000, 24000, 32000}) {
+    for (int n : {8000, 12000, 16000, 24000, 32000, 50000, 70000}) {
         for (int t : {1, 8}) b->Args({n, t});
     }
 }

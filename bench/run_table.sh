@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The scheduling run's table: each size on 1 and 8 threads, each in a process
 # of its own, pinned, in interleaved rounds; the median of the rounds a cell.
-#   bench/run_table.sh [build dir]   env: PROG, ROUNDS (3), SIZES, ONE_CPU (0),
-#   MANY_CPUS (0-7)
+#   bench/run_table.sh [build dir]   env: PROG, ROUNDS (3), SIZES, ONE_CPU (2),
+#   MANY_CPUS (2-9): the one thread's core among the eight's, so that a cell
+#   differs by the threads alone
 set -euo pipefail
 build=${1:-build}
 prog=${PROG:-$build/bench/project_run_table}
 rounds=${ROUNDS:-3}
 sizes=${SIZES:-"1000 5000 10000 20000 100000 1000000"}
-one=${ONE_CPU:-0}
-many=${MANY_CPUS:-0-7}
+one=${ONE_CPU:-2}
+many=${MANY_CPUS:-2-9}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -27,6 +27,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "platform/Parallel.h"
+#include "platform/ParallelScope.h"
 #include "platform/Text.h"
 
 namespace lumora::test {
@@ -372,6 +373,8 @@ TEST(PartialRun, OneThreadAndManyGiveTheSameValues) {
     for (int k = 0; k < 2; ++k) {
         const int saved = omp_get_max_threads();
         omp_set_num_threads(k == 0 ? 1 : 8);
+        // On a team, though the project is below the run's least work for one.
+        const ParallelScope onATeam({.teamMinWork = 0});
         EditedDocument d(20000, 0);
         std::mt19937 rng(7);
         for (int e = 0; e < 20; ++e) RandomEdit(d, rng, false);

@@ -20,6 +20,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/options/VexoData.h"
+#include "platform/ParallelScope.h"
 
 namespace lumora::test {
 
@@ -522,6 +523,8 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheResult) {
         bool operator==(const Image&) const = default;
     };
     auto runWith = [](int threads) {
+        // On a team, though the project is below the run's least work for one.
+        const ParallelScope onATeam({.teamMinWork = 0});
         GeneratedProject g(20000);
         // Amounts and hours for the places to sum, in sums whose order shows.
         for (int i = 0; i < g.project->Tasks.GetSize(); ++i) {
@@ -712,6 +715,7 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheSums) {
 // have efforts: the same bits with one thread or many.
 TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
     auto runWith = [](int threads, bool summaries) {
+        const ParallelScope onATeam({.teamMinWork = 0});
         GeneratedProject g(20000);
         CProject& p = *g.project;
         auto effort = [&](CTask* t, double cost) {

@@ -193,6 +193,9 @@ TEST(RunWide, ThreadsAndStepByStepGiveTheDatesAndFloatsOfOneThread) {
         Buffers,
         StartStart | Lags | Parents | Constraints | Buffers,
     };
+    // The separate groups (some 50,000 units of work) on a team, the others
+    // on their caller alone.
+    const ParallelScope separateOnATeam({.teamMinWork = 40000});
     for (unsigned extra : cases) {
         for (unsigned seed : {1u, 2u}) {
             SCOPED_TRACE(testing::Message() << "extra " << extra << " seed " << seed);
