@@ -251,9 +251,10 @@ void CMainFrame::FillList34051(int dataType) {
 void CMainFrame::FillFieldList(int id, int dataType, std::vector<int> texts) {
     int& filled = m_fieldListType[id == 34050 ? 0 : 1];
     if (filled == dataType) return;
-    filled = dataType;
+    // A box whose category is not built yet is filled when it is.
     wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(id) : nullptr;
     if (!box) return;
+    filled = dataType;
     box->Clear();
     // Week tasks leave out the last entry; other types get none.
     if (dataType == 40) texts.pop_back();

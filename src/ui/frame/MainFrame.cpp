@@ -172,6 +172,14 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     };
     m_ribbon->State = [this](int id) { return IsViewControl(id) ? ViewControlState(id) : CommandState(id); };
     m_ribbon->RecentFiles = [] { return CRecentFileList::Instance().Entries(); };
+    // A category built on first showing: its line boxes are filled and its
+    // field boxes show the current element, as the build would have left them.
+    m_ribbon->PageFilled = [this](size_t) {
+        m_fieldListType[0] = m_fieldListType[1] = 0;
+        FillList34050(1);
+        FillList34051(1);
+        if (CVexoGrid* grid = GetActiveEditTarget()) RibbonFollowsTable(grid);
+    };
     InstallRibbonControlAccess();
     // A part offers the sets it keeps to the frame it sits in.
     SetRecentFilterReceiver([](wxWindow& from, const CQFilterArray& set) {
@@ -1478,6 +1486,11 @@ void CMainFrame::PalettesFollowTable(CGridTable* table) {
     for (CInsertTreePalette* p : {static_cast<CInsertTreePalette*>(m_resourcePalette),
                                   static_cast<CInsertTreePalette*>(m_taskPalette)})
         if (p && p->IsShown()) p->FillTree(table);
+    RibbonFollowsTable(table);
+}
+
+void CMainFrame::RibbonFollowsTable(CGridTable* table) {
+    if (!table) return;
     // The ribbon's field boxes show the current element's values; a row
     // without an element leaves them as they were.
     CBaseData* element = table->GetCurrentObject();
@@ -1816,18 +1829,9 @@ void CMainFrame::InstallRibbonControlAccess() {
     SetRibbonControlAccess(RibbonControlAccess{
         [this](int id, int& selected) {
             if (!m_ribbon) return false;
-            if (wxComboBox* box = m_ribbon->FindCombo(id)) {
-                selected = box->GetSelection();
-                return true;
-            }
-            return m_ribbon->HasButton(id);
+            return m_ribbon->ComboSelection(id, selected) || m_ribbon->HasButton(id);
         },
-        [this](int id, int item) {
-            wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(id) : nullptr;
-            if (!box) return false;
-            if (item >= 0 && item < static_cast<int>(box->GetCount())) box->SetSelection(item);
-            return true;
-        },
+        [this](int id, int item) { return m_ribbon && m_ribbon->SelectComboItem(id, item); },
         [this](wxWindow* window) { m_viewControlWindow = window; }});
     // The view's own menu runs and shows the frame's commands; its undo
     // takes the steps the ribbon's lists chose.

@@ -143,6 +143,8 @@ public:
     // hidden; the shown ones follow the focused table.
     void ToggleInsertPalette(Palette which, CGridTable* table) override;
     void PalettesFollowTable(CGridTable* table) override;
+    // The ribbon's field boxes show the table's current element.
+    void RibbonFollowsTable(CGridTable* table);
     void ToggleFormFieldPalette(CVexoForm* form) override;
     void PalettesFollowForm(CVexoForm* form) override;
     void FormDestroyed(void* form) override;

@@ -27,7 +27,11 @@
 #include <wx/stattext.h>
 
 #include <cwctype>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include <wx/mstream.h>
 
 #include <fontconfig/fontconfig.h>
 #include <wx/app.h>
@@ -446,6 +450,11 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
                  {33849, wxColour(255, 216, 178)}};
     m_altFilter = std::make_unique<CAltFilter>(*this);
     Bind(wxEVT_SIZE, &CVexoRibbon::OnSize, this);
+    // A tab clicked: its panels are built before the bar shows its page.
+    Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& e) {
+        if (const int page = GetPageNumber(e.GetPage()); page != wxNOT_FOUND) EnsurePage(static_cast<size_t>(page));
+        e.Skip();
+    });
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
         PlaceMarginWindows();
         e.Skip();
@@ -483,6 +492,7 @@ void CVexoRibbon::StartFontList() {
         // built again since takes nothing.
         wxTheApp->CallAfter([this, generation, alive, names] {
             if (!*alive || generation != m_fontGeneration) return;
+            m_fontNames = names;
             wxComboBox* combo = FindCombo(33800);
             if (!combo) return;
             wxArrayString items;
@@ -572,13 +582,16 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     m_tabButtons.clear();
     m_appButton = nullptr;
     ClearPages();
-    for (const RibbonCategory& c : m_layout.Categories) BuildPage(c);
+    m_built.assign(m_layout.Categories.size(), false);
+    for (const RibbonCategory& c : m_layout.Categories) MakePage(c);
+    // A font list under way belongs to the ribbon that went.
+    ++m_fontGeneration;
+    if (!m_built.empty()) FillPage(0);
     BuildTabRow();
     Realize();
     if (!shown) HidePanels();
     UpdateMinimizeLabel();
     PlaceMarginWindows();
-    StartFontList();
     if (preview) {
         ShowPrintPreview(true);
         m_pageBeforePreview = std::max(0, before);
@@ -588,8 +601,11 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
 int CVexoRibbon::AddPrintPreviewCategory() {
     if (m_previewPage >= 0) return m_previewPage;
     m_layout.Categories.push_back(PrintPreviewCategory());
-    BuildPage(m_layout.Categories.back());
+    MakePage(m_layout.Categories.back());
+    m_built.push_back(false);
     m_previewPage = static_cast<int>(GetPageCount()) - 1;
+    // Its boxes are written to as soon as the preview opens.
+    FillPage(static_cast<size_t>(m_previewPage));
     ShowPage(static_cast<size_t>(m_previewPage), false);
     Realize();
     return m_previewPage;
@@ -622,9 +638,8 @@ void CVexoRibbon::SetBoxText(int id, const std::wstring& text) {
         combo->ChangeValue(wxString(text.c_str()));
 }
 
-void CVexoRibbon::BuildPage(const RibbonCategory& category) {
-    const Looks looks = LooksOf(this);
-    auto* page = new wxRibbonPage(this, wxID_ANY, Wx(category.Label));
+void CVexoRibbon::MakePage(const RibbonCategory& category) {
+    new wxRibbonPage(this, wxID_ANY, Wx(category.Label));
     Strips strips{category.Name, wxImage(16 * std::max(category.ImageCount, 1), 16),
                   wxImage(32 * std::max(category.ImageCount, 1), 32)};
     for (int i = 0; i < category.ImageCount; ++i) {
@@ -632,6 +647,70 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
         strips.Large.Paste(StripImage(i, 32), 32 * i, 0);
     }
     m_strips.push_back(std::move(strips));
+}
+
+bool CVexoRibbon::SetActivePage(size_t page) {
+    EnsurePage(page);
+    return wxRibbonBar::SetActivePage(page);
+}
+
+bool CVexoRibbon::SetActivePage(wxRibbonPage* page) {
+    const int n = GetPageNumber(page);
+    return n != wxNOT_FOUND && SetActivePage(static_cast<size_t>(n));
+}
+
+bool CVexoRibbon::ShowCategory(const std::wstring& name) {
+    for (size_t i = 0; i < m_layout.Categories.size() && i < GetPageCount(); ++i)
+        if (m_layout.Categories[i].Name == name) return SetActivePage(i);
+    return false;
+}
+
+void CVexoRibbon::EnsurePage(size_t page) {
+    if (page >= m_built.size() || m_built[page]) return;
+    FillPage(page);
+    Realize();
+    PlaceMarginWindows();
+    if (PageFilled) PageFilled(page);
+}
+
+const RibbonItem* CVexoRibbon::UnbuiltItem(int id) const {
+    for (size_t i = 0; i < m_built.size() && i < m_layout.Categories.size(); ++i) {
+        if (m_built[i]) continue;
+        for (const RibbonPanel& p : m_layout.Categories[i].Panels)
+            for (const RibbonItem& item : p.Items)
+                if (item.Id == id) return &item;
+    }
+    return nullptr;
+}
+
+bool CVexoRibbon::ComboSelection(int id, int& selected) const {
+    if (wxComboBox* box = FindCombo(id)) {
+        selected = box->GetSelection();
+        return true;
+    }
+    const RibbonItem* item = UnbuiltItem(id);
+    if (!item || item->Type != Kind::Combo) return false;
+    selected = item->Selected;
+    return true;
+}
+
+bool CVexoRibbon::SelectComboItem(int id, int item) {
+    if (wxComboBox* box = FindCombo(id)) {
+        if (item >= 0 && item < static_cast<int>(box->GetCount())) box->SetSelection(item);
+        return true;
+    }
+    auto* unbuilt = const_cast<RibbonItem*>(UnbuiltItem(id));
+    if (!unbuilt || unbuilt->Type != Kind::Combo) return false;
+    if (item >= 0 && item < static_cast<int>(unbuilt->Choices.size())) unbuilt->Selected = item;
+    return true;
+}
+
+void CVexoRibbon::FillPage(size_t index) {
+    if (index >= m_built.size() || m_built[index]) return;
+    m_built[index] = true;
+    const RibbonCategory& category = m_layout.Categories[index];
+    wxRibbonPage* page = GetPage(static_cast<int>(index));
+    const Looks looks = LooksOf(this);
     // Panels without a picture of their own take the icon strip's image 27.
     const wxBitmap panelIcon = BitmapOf(27, 16);
     for (const RibbonPanel& p : category.Panels) {
@@ -762,6 +841,16 @@ void CVexoRibbon::BuildPage(const RibbonCategory& category) {
         HoldLooks(panel, looks);
     }
     HoldLooks(page, looks);
+    // The font box gets the installed fonts: those listed, else a list.
+    if (wxComboBox* fonts = FindCombo(33800); fonts && fonts->GetParent()->GetParent() == page) {
+        if (m_fontNames.empty()) {
+            StartFontList();
+        } else {
+            wxArrayString items;
+            for (const std::wstring& n : m_fontNames) items.Add(Wx(n));
+            fonts->Set(items);
+        }
+    }
 }
 
 void CVexoRibbon::BuildTabRow() {
@@ -1021,11 +1110,30 @@ void CVexoRibbon::SaveImageStrips(const std::wstring& folder) const {
     if (folder.empty()) return;
     std::wstring dir = folder;
     if (dir.back() != L'/') dir += L'/';
-    for (const Strips& s : m_strips) {
-        // A failed write leaves the ribbon as it is.
+    // Every window's ribbon makes the same strips: a file that already
+    // holds the bytes is left alone, so that opening a file writes nothing.
+    auto write = [](const std::wstring& path, const wxImage& image) {
         wxLogNull quiet;
-        s.Large.SaveFile(Wx(dir + s.Name + L"Big.bmp"), wxBITMAP_TYPE_BMP);
-        s.Small.SaveFile(Wx(dir + s.Name + L"Small.bmp"), wxBITMAP_TYPE_BMP);
+        wxMemoryOutputStream encoded;
+        if (!image.SaveFile(encoded, wxBITMAP_TYPE_BMP)) return;
+        const size_t size = encoded.GetSize();
+        std::string bytes(size, '\0');
+        encoded.CopyTo(bytes.data(), size);
+        const std::string file = ToUtf8(path);
+        {
+            std::ifstream in(file, std::ios::binary);
+            if (in) {
+                std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (held == bytes) return;
+            }
+        }
+        // A failed write leaves the ribbon as it is.
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (const Strips& s : m_strips) {
+        write(dir + s.Name + L"Big.bmp", s.Large);
+        write(dir + s.Name + L"Small.bmp", s.Small);
     }
 }
 
@@ -1042,7 +1150,9 @@ void CVexoRibbon::ShowApplicationMenu() {
 bool CVexoRibbon::HasButton(int id) const {
     for (wxRibbonButtonBar* bar : m_bars)
         if (bar->GetItemById(id)) return true;
-    return false;
+    // As the build would make it: a button or check outside a tool row.
+    const RibbonItem* item = UnbuiltItem(id);
+    return item && !item->Tool && (item->Type == Kind::Button || item->Type == Kind::Check);
 }
 
 wxComboBox* CVexoRibbon::FindCombo(int id) const {

@@ -63,9 +63,22 @@ public:
     // lists them each time it opens.
     std::function<std::vector<std::wstring>()> RecentFiles;
 
-    // Builds the whole ribbon from a layout, with the quick-access strip's
-    // commands.
+    // Builds the ribbon from a layout, with the quick-access strip's
+    // commands: every tab, but only the first category's panels; the others
+    // get theirs when first shown (a window opened per file would otherwise
+    // build six categories it mostly never shows).
     void Build(const RibbonLayout& layout, const std::vector<int>& quickAccess);
+    // Fills a category's panels if they are not yet built.
+    void EnsurePage(size_t page);
+    bool PageBuilt(size_t page) const { return page < m_built.size() && m_built[page]; }
+    // Told after a category's panels were built later than the ribbon, so
+    // that the frame gives its boxes the state they missed.
+    std::function<void(size_t page)> PageFilled;
+    // Showing a category builds it first; a click on a tab does the same.
+    bool SetActivePage(size_t page);
+    bool SetActivePage(wxRibbonPage* page);
+    // Shows the category of a name ("Format"); false when there is none.
+    bool ShowCategory(const std::wstring& name);
     const RibbonLayout& Layout() const { return m_layout; }
     // The quick-access strip's commands; a right click on an element adds it,
     // on the strip removes it.
@@ -113,10 +126,15 @@ public:
     bool SetItemMenu(int id, std::vector<RibbonItem> items);
     // True when the button of the command has drop-down items.
     bool HasItemMenu(int id) const;
-    // The combo box of a command in the shown categories; null when none.
+    // The combo box of a command in the built categories; null when none.
     wxComboBox* FindCombo(int id) const;
-    // Whether a button of the command stands in the shown categories.
+    // Whether a button of the command stands in the ribbon (built or not).
     bool HasButton(int id) const;
+    // A combo box's selected item (-1 none) and a new selection, also for a
+    // box whose category is not built yet: that one takes it when built.
+    // False when the ribbon has no such box.
+    bool ComboSelection(int id, int& selected) const;
+    bool SelectComboItem(int id, int item);
 
     // --- The Format category's style controls ---
     // What the galleries tell (the frame previews and applies); their
@@ -142,7 +160,8 @@ public:
     void ShowColorPopup(int id, wxWindow* under, wxPoint at);
 
     // Fills the font combo box from the installed fonts, listed on a thread
-    // of their own; a rebuild before the list arrives drops it.
+    // of their own; a rebuild before the list arrives drops it. Started when
+    // the box is built.
     void StartFontList();
 
     // --- The print preview's category ---
@@ -166,7 +185,11 @@ public:
     static wxImage DrawStripImage(int index, int size);
 
 private:
-    void BuildPage(const RibbonCategory& category);
+    // An empty page with its tab, and the panels of a page.
+    void MakePage(const RibbonCategory& category);
+    void FillPage(size_t page);
+    // The item of a command in a category whose panels are not built.
+    const RibbonItem* UnbuiltItem(int id) const;
     // A tool of a panel's toolbar, the toolbar made when `tools` is null.
     void AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item);
     // The screen rectangle of a button or tool of a command; empty when
@@ -186,6 +209,10 @@ private:
     void ShowPageTips();
 
     RibbonLayout m_layout;
+    // Per page: its panels stand.
+    std::vector<bool> m_built;
+    // The installed fonts once listed, for a font box built later.
+    std::vector<std::wstring> m_fontNames;
     std::vector<int> m_quick;
     std::vector<Strips> m_strips;
     struct Picture {

@@ -294,7 +294,8 @@ TEST_F(ElementCommands, LinkSubTasksChainsTheChildrenOnceInOneStep) {
 // on each selected task row, one step; a text that names no entry, or the
 // value the rows hold, is no step.
 TEST_F(ElementCommands, ProgLineOfTheSelectedRowsIsOneStep) {
-    wxComboBox* box = frame->Ribbon() ? frame->Ribbon()->FindCombo(Cmd::SetFieldOfSelection) : nullptr;
+    ASSERT_TRUE(frame->Ribbon() && frame->Ribbon()->ShowCategory(L"Edit"));
+    wxComboBox* box = frame->Ribbon()->FindCombo(Cmd::SetFieldOfSelection);
     ASSERT_NE(box, nullptr) << "the ribbon shows the ProgLine box";
     ASSERT_EQ(box->GetCount(), 17u);
     const int last = RowIndex(L"Sub of sub");

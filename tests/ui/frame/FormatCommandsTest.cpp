@@ -28,6 +28,8 @@ namespace {
 struct FormatCommands : FrameWithSample {
     void SetUp() override {
         FrameWithSample::SetUp();
+        // The category's boxes and galleries stand once it is shown.
+        ASSERT_TRUE(frame->Ribbon()->ShowCategory(L"Format"));
         doc->ClearUndoStack();
         grid->SetCurrentRow(0);
         grid->Selection = {1, 0, 1, 2};

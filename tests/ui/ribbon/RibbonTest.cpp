@@ -1,8 +1,14 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include <wx/combobox.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 
 #include "GuiTestEnvironment.h"
 #include "TempFolder.h"
@@ -14,6 +20,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/ViewGlobals.h"
 
 namespace lumora::test {
 namespace {
@@ -194,6 +201,128 @@ TEST_F(RibbonFrame, CategoriesWriteTheirImageFilesOnlyWhenTheyStand) {
     EXPECT_EQ(small.GetWidth(), 16 * frame->Ribbon()->Layout().Categories[0].ImageCount);
 }
 
+// The image files again at a build only when one is missing or holds
+// other bytes: the others keep their time stamps.
+TEST_F(RibbonFrame, ImageFilesAreWrittenOnlyWhenMissingOrChanged) {
+    frame = new CMainFrame(host, NewDocument());
+    const std::vector<fs::path> files = Bitmaps(folder.path);
+    ASSERT_EQ(files.size(), 12u);
+    auto read = [&](const fs::path& name) {
+        std::ifstream in(folder.path / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::map<fs::path, std::string> bytes;
+    for (const fs::path& f : files) bytes[f] = read(f);
+    const fs::file_time_type old = fs::last_write_time(folder.path / files[0]) - std::chrono::hours(24 * 365);
+    auto age = [&] {
+        for (const fs::path& f : files) fs::last_write_time(folder.path / f, old);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::set<fs::path> rewritten;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {}},
+        {"one removed", [&] { fs::remove(folder.path / "HomeBig.bmp"); }, {"HomeBig.bmp"}},
+        {"one cut short, one of other bytes",
+         [&] {
+             std::ofstream(folder.path / "ViewSmall.bmp", std::ios::binary | std::ios::trunc) << "BM";
+             std::string other = bytes["EditBig.bmp"];
+             other[other.size() / 2] ^= 0x5A;
+             std::ofstream(folder.path / "EditBig.bmp", std::ios::binary | std::ios::trunc) << other;
+         },
+         {"ViewSmall.bmp", "EditBig.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        age();
+        c.change();
+        frame->BuildRibbon(false);
+        ASSERT_EQ(Bitmaps(folder.path), files);
+        for (const fs::path& f : files) {
+            EXPECT_EQ(read(f), bytes[f]) << f;
+            EXPECT_EQ(fs::last_write_time(folder.path / f) != old, c.rewritten.count(f) > 0) << f;
+        }
+    }
+}
+
+// The panels of a category are built when it is first shown: the first at
+// once, each other at its first showing, with every panel, button, box and
+// gallery of its layout (a built category answers from its windows); what
+// the frame asks of a button answers the same before.
+TEST_F(RibbonFrame, EachCategoryIsBuiltWhenFirstShownWithAllItsElements) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    const std::vector<RibbonCategory> categories = ribbon.Layout().Categories;
+    ASSERT_EQ(categories.size(), 6u);
+    ASSERT_EQ(ribbon.GetPageCount(), categories.size());
+    auto barButton = [](const RibbonItem& i) {
+        return !i.Tool && (i.Type == RibbonItem::Kind::Button || i.Type == RibbonItem::Kind::Check);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first build" : "a rebuild");
+        EXPECT_EQ(ribbon.GetActivePage(), 0);
+        for (size_t k = 0; k < categories.size(); ++k) EXPECT_EQ(ribbon.PageBuilt(k), k == 0) << k;
+        for (size_t k = 0; k < categories.size(); ++k) {
+            const RibbonCategory& c = categories[k];
+            SCOPED_TRACE(testing::Message() << "category " << std::string(c.Name.begin(), c.Name.end()));
+            wxRibbonPage* page = ribbon.GetPage(static_cast<int>(k));
+            ASSERT_TRUE(page);
+            if (k > 0) {
+                EXPECT_TRUE(page->GetChildren().empty()) << "nothing built before it is shown";
+            }
+            for (const RibbonPanel& p : c.Panels)
+                for (const RibbonItem& i : p.Items)
+                    EXPECT_TRUE(!barButton(i) || ribbon.HasButton(i.Id)) << i.Id << " before";
+            ASSERT_TRUE(ribbon.SetActivePage(k));
+            EXPECT_TRUE(ribbon.PageBuilt(k));
+            EXPECT_EQ(ribbon.GetActivePage(), static_cast<int>(k));
+            std::vector<std::wstring> labels, expected;
+            for (wxWindow* w : page->GetChildren())
+                if (auto* panel = wxDynamicCast(w, wxRibbonPanel)) labels.push_back(panel->GetLabel().ToStdWstring());
+            for (const RibbonPanel& p : c.Panels) expected.push_back(p.Label);
+            EXPECT_EQ(labels, expected);
+            for (const RibbonPanel& p : c.Panels)
+                for (const RibbonItem& i : p.Items) {
+                    EXPECT_TRUE(!barButton(i) || ribbon.HasButton(i.Id)) << i.Id;
+                    EXPECT_TRUE(i.Type != RibbonItem::Kind::Combo || ribbon.FindCombo(i.Id)) << i.Id;
+                    EXPECT_TRUE(i.Type != RibbonItem::Kind::Gallery ||
+                                ribbon.FindGallery(static_cast<GalleryKind>(i.Gallery)))
+                        << i.Gallery;
+                }
+        }
+        frame->BuildRibbon(false);
+    }
+    EXPECT_FALSE(ribbon.HasButton(4242)) << "no such command";
+}
+
+// A box of a category not built yet keeps what the views tell it and shows
+// it when built; the line boxes are filled for the current rows then.
+TEST_F(RibbonFrame, TheBoxesOfACategoryBuiltLaterShowWhatTheyWereTold) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    ASSERT_FALSE(ribbon.FindCombo(7000));
+    int selected = -2;
+    ASSERT_TRUE(GetRibbonSelection(7000, selected));
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(SelectRibbonItem(7000, 3));
+    EXPECT_TRUE(SelectRibbonItem(7000, 99)) << "out of range: kept";
+    ASSERT_TRUE(GetRibbonSelection(7000, selected));
+    EXPECT_EQ(selected, 3);
+    EXPECT_FALSE(SelectRibbonItem(4242, 1));
+    ASSERT_TRUE(ribbon.ShowCategory(L"View"));
+    ASSERT_TRUE(ribbon.FindCombo(7000));
+    EXPECT_EQ(ribbon.FindCombo(7000)->GetSelection(), 3);
+    ASSERT_FALSE(ribbon.FindCombo(34050));
+    ASSERT_TRUE(ribbon.ShowCategory(L"Format"));
+    for (int id : {34050, 34051}) {
+        ASSERT_TRUE(ribbon.FindCombo(id)) << id;
+        EXPECT_EQ(ribbon.FindCombo(id)->GetCount(), 5u) << id << ": the task lists";
+    }
+    EXPECT_FALSE(ribbon.ShowCategory(L"Nothing"));
+}
+
 TEST(RibbonLayoutTest, ThePrintPreviewCategoryHoldsItsPanelsInOrder) {
     const RibbonCategory c = PrintPreviewCategory();
     ASSERT_EQ(c.Panels.size(), 4u);
@@ -293,15 +422,32 @@ TEST_F(RibbonFrame, AnIdWithoutAHandlerShowsDisabledAndTheSharedRulesHold) {
     EXPECT_TRUE(frame->CommandState(57604).Enabled);
 }
 
+// The index of a category by its name; the page count when none.
+size_t PageOf(const CVexoRibbon& ribbon, const std::wstring& name) {
+    const auto& c = ribbon.Layout().Categories;
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c[i].Name == name) return i;
+    return c.size();
+}
+
 TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) {
     frame = new CMainFrame(host, NewDocument());
-    wxComboBox* fonts = frame->Ribbon()->FindCombo(33800);
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    EXPECT_FALSE(ribbon.FindCombo(33800)) << "the Format category is built when first shown";
+    ribbon.SetActivePage(PageOf(ribbon, L"Format"));
+    wxComboBox* fonts = ribbon.FindCombo(33800);
     ASSERT_TRUE(fonts);
     for (int k = 0; k < 100 && fonts->GetCount() == 0; ++k) {
         wxMilliSleep(50);
         wxTheApp->ProcessPendingEvents();
     }
     EXPECT_GT(fonts->GetCount(), 0u) << "the installed fonts";
+    // A rebuild keeps the list: the font box built again has it at once.
+    const unsigned listed = fonts->GetCount();
+    frame->BuildRibbon(false);
+    ribbon.SetActivePage(PageOf(ribbon, L"Format"));
+    ASSERT_TRUE(ribbon.FindCombo(33800));
+    EXPECT_EQ(ribbon.FindCombo(33800)->GetCount(), listed);
     // A rebuild and the frame's end while the lists are under way: what
     // arrives afterwards finds nothing to fill.
     frame->BuildRibbon(false);
