@@ -298,11 +298,255 @@ wxBitmap ThemePicture(int id, int size) {
     return it->second;
 }
 
+// The program's own things as small vector drawings, kept here: a task
+// bar, a place (floors of a building), a pool (a tray of three pieces), a
+// resource (a person), a calendar sheet, a target (rings) and an outline
+// (indented rows), each with a badge in the lower right that tells the
+// command (add, delete, edit, previous, next, show, lock, import, the task's
+// or the document's). Drawn on a 16-unit grid so that they read at 16 and
+// 32 pixels.
+enum class Glyph { None, Bar, Place, Pool, Resource, Calendar, Target, Outline };
+enum class Badge { None, Plus, Cross, Pencil, Left, Right, Eye, Lock, Import, Task, Document, Number };
+
+struct GlyphOf {
+    Glyph glyph = Glyph::None;
+    Badge badge = Badge::None;
+};
+
+GlyphOf GlyphOfCommand(int id) {
+    switch (id) {
+        case 33635: return {Glyph::Bar, Badge::Pencil};          // bar styles
+        case 34684: return {Glyph::Outline, Badge::None};        // hierarchy outline
+        case 34601: return {Glyph::Outline, Badge::Number};      // outline codes
+        case 13000: return {Glyph::Calendar, Badge::Task};       // the task's calendar
+        case 34512: return {Glyph::Calendar, Badge::Document};   // the document's calendar
+        case 13100: return {Glyph::Calendar, Badge::Pencil};
+        case 34081: return {Glyph::Calendar, Badge::Plus};
+        case 13300: return {Glyph::Calendar, Badge::Cross};
+        case Cmd::ImportCalendarsToo: return {Glyph::Calendar, Badge::Import};
+        case 34417: return {Glyph::Target, Badge::None};         // set target
+        case 34507: return {Glyph::Target, Badge::Left};
+        case 34508: return {Glyph::Target, Badge::Right};
+        case 13600: return {Glyph::Target, Badge::Eye};
+        case 13800: return {Glyph::Target, Badge::Cross};
+        case 13700: return {Glyph::Target, Badge::Pencil};
+        case 34384: return {Glyph::Place, Badge::Plus};          // add places
+        case 34086: return {Glyph::Place, Badge::Task};          // the task's places
+        case 34385: return {Glyph::Pool, Badge::Plus};           // add pools
+        case 34509: return {Glyph::Pool, Badge::Lock};
+        case 34510: return {Glyph::Resource, Badge::Lock};
+        case 34511: return {Glyph::Place, Badge::Lock};
+        default: return {};
+    }
+}
+
+void DrawGlyph(wxGraphicsContext& g, Glyph glyph, double u) {
+    const wxColour ink(40, 40, 40);
+    const double w = std::max(1.0, u);
+    switch (glyph) {
+        case Glyph::Bar: {
+            // A bar with its name above, on a time line.
+            g.SetPen(wxPen(ink, static_cast<int>(w)));
+            g.StrokeLine(1 * u, 13 * u, 15 * u, 13 * u);
+            g.SetBrush(wxBrush(wxColour(47, 110, 186)));
+            g.SetPen(wxPen(wxColour(30, 70, 130), static_cast<int>(w)));
+            g.DrawRoundedRectangle(2 * u, 6 * u, 11 * u, 5 * u, 1 * u);
+            g.SetPen(wxPen(ink, static_cast<int>(w)));
+            g.StrokeLine(2 * u, 3 * u, 9 * u, 3 * u);
+            break;
+        }
+        case Glyph::Place: {
+            // Three floors of a building, the middle one lit.
+            const wxColour wall(120, 130, 150);
+            for (int k = 0; k < 3; ++k) {
+                g.SetBrush(wxBrush(k == 1 ? wxColour(250, 200, 70) : wxColour(205, 212, 225)));
+                g.SetPen(wxPen(wall, static_cast<int>(w)));
+                g.DrawRectangle(2 * u, (2 + 4 * k) * u, 10 * u, 4 * u);
+            }
+            break;
+        }
+        case Glyph::Pool: {
+            // A tray holding three pieces.
+            g.SetBrush(wxBrush(wxColour(70, 160, 90)));
+            g.SetPen(wxPen(wxColour(30, 100, 50), static_cast<int>(w)));
+            for (int k = 0; k < 3; ++k) g.DrawEllipse((2 + 3.5 * k) * u, 4 * u, 3 * u, 3 * u);
+            wxGraphicsPath tray = g.CreatePath();
+            tray.MoveToPoint(1 * u, 8 * u);
+            tray.AddLineToPoint(13 * u, 8 * u);
+            tray.AddLineToPoint(11.5 * u, 13 * u);
+            tray.AddLineToPoint(2.5 * u, 13 * u);
+            tray.CloseSubpath();
+            g.SetBrush(wxBrush(wxColour(160, 210, 170)));
+            g.DrawPath(tray);
+            break;
+        }
+        case Glyph::Resource: {
+            // A person: head and shoulders.
+            g.SetBrush(wxBrush(wxColour(235, 150, 60)));
+            g.SetPen(wxPen(wxColour(150, 80, 20), static_cast<int>(w)));
+            g.DrawEllipse(4.5 * u, 1.5 * u, 5 * u, 5 * u);
+            wxGraphicsPath body = g.CreatePath();
+            body.MoveToPoint(1.5 * u, 14 * u);
+            body.AddCurveToPoint(1.5 * u, 7 * u, 12.5 * u, 7 * u, 12.5 * u, 14 * u);
+            body.CloseSubpath();
+            g.DrawPath(body);
+            break;
+        }
+        case Glyph::Calendar: {
+            // A sheet with a red head, two rings and a grid of days.
+            g.SetBrush(wxBrush(*wxWHITE));
+            g.SetPen(wxPen(ink, static_cast<int>(w)));
+            g.DrawRectangle(1 * u, 3 * u, 12 * u, 11 * u);
+            g.SetBrush(wxBrush(wxColour(200, 40, 40)));
+            g.DrawRectangle(1 * u, 3 * u, 12 * u, 3 * u);
+            g.StrokeLine(4 * u, 1.5 * u, 4 * u, 4.5 * u);
+            g.StrokeLine(10 * u, 1.5 * u, 10 * u, 4.5 * u);
+            g.SetPen(*wxTRANSPARENT_PEN);
+            g.SetBrush(wxBrush(wxColour(90, 90, 90)));
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col) g.DrawRectangle((2.5 + 3.5 * col) * u, (7.5 + 3 * row) * u, 2 * u, 1.6 * u);
+            break;
+        }
+        case Glyph::Target: {
+            // Rings of a target, red and white.
+            for (int k = 0; k < 3; ++k) {
+                const double r = (6.5 - 2.2 * k) * u;
+                g.SetBrush(wxBrush(k % 2 == 0 ? wxColour(210, 40, 40) : *wxWHITE));
+                g.SetPen(wxPen(wxColour(140, 20, 20), static_cast<int>(w)));
+                g.DrawEllipse(7 * u - r, 7 * u - r, 2 * r, 2 * r);
+            }
+            break;
+        }
+        case Glyph::Outline: {
+            // Rows indented by their level, each with a mark.
+            const double rows[][2] = {{1, 2}, {4, 5.5}, {4, 9}, {7, 12.5}};
+            for (const auto& row : rows) {
+                g.SetPen(*wxTRANSPARENT_PEN);
+                g.SetBrush(wxBrush(wxColour(47, 110, 186)));
+                g.DrawRectangle(row[0] * u, row[1] * u, 2 * u, 2 * u);
+                g.SetPen(wxPen(ink, static_cast<int>(w)));
+                g.StrokeLine((row[0] + 3) * u, (row[1] + 1) * u, 13 * u, (row[1] + 1) * u);
+            }
+            break;
+        }
+        case Glyph::None: break;
+    }
+}
+
+void DrawBadge(wxGraphicsContext& g, Badge badge, double u) {
+    if (badge == Badge::None) return;
+    // On a small round ground in the lower right, so that it reads on any glyph.
+    const double cx = 12 * u, cy = 12 * u, r = 4 * u;
+    g.SetPen(wxPen(wxColour(255, 255, 255), std::max(1, static_cast<int>(u))));
+    g.SetBrush(wxBrush(wxColour(250, 250, 250)));
+    g.DrawEllipse(cx - r, cy - r, 2 * r, 2 * r);
+    const int line = std::max(1, static_cast<int>(1.5 * u));
+    auto pen = [&](const wxColour& c) { g.SetPen(wxPen(c, line)); };
+    const wxColour green(30, 150, 60), red(200, 30, 30), ink(40, 40, 40), blue(40, 90, 190);
+    switch (badge) {
+        case Badge::Plus:
+            pen(green);
+            g.StrokeLine(cx - 2.5 * u, cy, cx + 2.5 * u, cy);
+            g.StrokeLine(cx, cy - 2.5 * u, cx, cy + 2.5 * u);
+            break;
+        case Badge::Cross:
+            pen(red);
+            g.StrokeLine(cx - 2 * u, cy - 2 * u, cx + 2 * u, cy + 2 * u);
+            g.StrokeLine(cx - 2 * u, cy + 2 * u, cx + 2 * u, cy - 2 * u);
+            break;
+        case Badge::Pencil:
+            pen(wxColour(200, 120, 20));
+            g.StrokeLine(cx - 2.5 * u, cy + 2.5 * u, cx + 2.5 * u, cy - 2.5 * u);
+            pen(ink);
+            g.StrokeLine(cx - 2.5 * u, cy + 2.5 * u, cx - 1.5 * u, cy + 1.5 * u);
+            break;
+        case Badge::Left:
+        case Badge::Right:
+        case Badge::Import: {
+            const double dir = badge == Badge::Left ? -1 : 1;
+            pen(badge == Badge::Import ? green : blue);
+            if (badge == Badge::Import) {
+                // Into the thing: an arrow down.
+                g.StrokeLine(cx, cy - 2.5 * u, cx, cy + 2 * u);
+                g.StrokeLine(cx - 2 * u, cy, cx, cy + 2.5 * u);
+                g.StrokeLine(cx + 2 * u, cy, cx, cy + 2.5 * u);
+            } else {
+                g.StrokeLine(cx - dir * 2.5 * u, cy, cx + dir * 2.5 * u, cy);
+                g.StrokeLine(cx + dir * 2.5 * u, cy, cx + dir * 0.5 * u, cy - 2 * u);
+                g.StrokeLine(cx + dir * 2.5 * u, cy, cx + dir * 0.5 * u, cy + 2 * u);
+            }
+            break;
+        }
+        case Badge::Eye: {
+            pen(ink);
+            wxGraphicsPath eye = g.CreatePath();
+            eye.MoveToPoint(cx - 3 * u, cy);
+            eye.AddQuadCurveToPoint(cx, cy - 3 * u, cx + 3 * u, cy);
+            eye.AddQuadCurveToPoint(cx, cy + 3 * u, cx - 3 * u, cy);
+            g.StrokePath(eye);
+            g.SetBrush(wxBrush(blue));
+            g.DrawEllipse(cx - 1 * u, cy - 1 * u, 2 * u, 2 * u);
+            break;
+        }
+        case Badge::Lock:
+            pen(ink);
+            g.SetBrush(wxBrush(wxColour(230, 180, 40)));
+            g.DrawRectangle(cx - 2.5 * u, cy - 0.5 * u, 5 * u, 3.5 * u);
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            g.DrawEllipse(cx - 1.5 * u, cy - 3.5 * u, 3 * u, 4.5 * u);
+            break;
+        case Badge::Task:
+            g.SetPen(*wxTRANSPARENT_PEN);
+            g.SetBrush(wxBrush(wxColour(47, 110, 186)));
+            g.DrawRectangle(cx - 3 * u, cy - 1.2 * u, 6 * u, 2.4 * u);
+            break;
+        case Badge::Document:
+            pen(ink);
+            g.SetBrush(wxBrush(*wxWHITE));
+            g.DrawRectangle(cx - 2 * u, cy - 3 * u, 4 * u, 6 * u);
+            g.StrokeLine(cx - 1 * u, cy - 1 * u, cx + 1 * u, cy - 1 * u);
+            g.StrokeLine(cx - 1 * u, cy + 1 * u, cx + 1 * u, cy + 1 * u);
+            break;
+        case Badge::Number:
+            // A number sign.
+            pen(ink);
+            g.StrokeLine(cx - 1 * u, cy - 2.5 * u, cx - 1.5 * u, cy + 2.5 * u);
+            g.StrokeLine(cx + 1.5 * u, cy - 2.5 * u, cx + 1 * u, cy + 2.5 * u);
+            g.StrokeLine(cx - 2.5 * u, cy - 1 * u, cx + 2.5 * u, cy - 1 * u);
+            g.StrokeLine(cx - 2.5 * u, cy + 1 * u, cx + 2.5 * u, cy + 1 * u);
+            break;
+        case Badge::None: break;
+    }
+}
+
+wxBitmap GlyphPicture(int id, int size) {
+    const GlyphOf what = GlyphOfCommand(id);
+    if (what.glyph == Glyph::None) return wxNullBitmap;
+    static std::map<std::pair<int, int>, wxBitmap> made;
+    if (auto it = made.find({id, size}); it != made.end()) return it->second;
+    wxImage canvas(size, size);
+    canvas.InitAlpha();
+    std::fill(canvas.GetAlpha(), canvas.GetAlpha() + size * size, 0);
+    wxBitmap bmp(canvas);
+    {
+        wxMemoryDC dc(bmp);
+        std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(dc));
+        if (g) {
+            g->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            const double u = size / 16.0;
+            DrawGlyph(*g, what.glyph, u);
+            DrawBadge(*g, what.badge, u);
+        }
+    }
+    return made[{id, size}] = bmp;
+}
+
 // The program's own pictures, drawn as small vector shapes that read at 16
 // and 32 pixels: the link kinds (two bars and the arrow between the ends
 // the link joins), unlinking (two bars and a broken line) and the progress
 // steps (a bar filled to its share). An invalid bitmap for other commands.
 wxBitmap OwnPicture(int id, int size) {
+    if (wxBitmap glyph = GlyphPicture(id, size); glyph.IsOk()) return glyph;
     enum class Shape { None, Link, Unlink, Progress };
     Shape shape = Shape::None;
     bool fromEnd = false, toEnd = false;
@@ -540,6 +784,8 @@ wxImage DrawTile(int index, int size) {
 }
 
 }  // namespace
+
+wxBitmap CVexoRibbon::OwnCommandPicture(int id, int size) { return OwnPicture(id, size); }
 
 wxImage CVexoRibbon::DrawStripImage(int index, int size) {
     // A tile depends on its index and size alone, and every ribbon of every

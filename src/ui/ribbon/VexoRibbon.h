@@ -183,6 +183,10 @@ public:
     // Draws image `index` of a strip of `size` pixels (our own pictures:
     // each index keeps its look in every strip).
     static wxImage DrawStripImage(int index, int size);
+    // The program's own drawing of a command (bar, place, pool, resource,
+    // calendar, target, outline, the links and progress steps); an invalid
+    // bitmap for a command that has none.
+    static wxBitmap OwnCommandPicture(int id, int size);
 
 private:
     // An empty page with its tab, and the panels of a page.

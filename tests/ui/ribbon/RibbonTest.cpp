@@ -459,6 +459,35 @@ TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) 
     SUCCEED();
 }
 
+// The program's own drawings of its things: each command's at 16 and 32
+// pixels of that size, drawn (not empty), and no two commands alike.
+TEST(RibbonOwnPictures, EachCommandOfTheProgramsThingsHasADrawingOfItsOwn) {
+    const int ids[] = {33635, 34684, 34601, 13000, 34512, 13100, 34081, 13300, 34513, 34417, 34507,
+                       34508, 13600, 13800, 13700, 34384, 34086, 34385, 34509, 34510, 34511};
+    for (int size : {16, 32}) {
+        std::map<std::vector<unsigned char>, int> seen;
+        for (int id : ids) {
+            SCOPED_TRACE(testing::Message() << id << " at " << size);
+            const wxBitmap b = CVexoRibbon::OwnCommandPicture(id, size);
+            ASSERT_TRUE(b.IsOk());
+            const wxImage image = b.ConvertToImage();
+            ASSERT_EQ(image.GetWidth(), size);
+            ASSERT_EQ(image.GetHeight(), size);
+            ASSERT_TRUE(image.HasAlpha());
+            const unsigned char* alpha = image.GetAlpha();
+            const size_t n = static_cast<size_t>(size * size);
+            const size_t drawn = static_cast<size_t>(std::count_if(alpha, alpha + n, [](unsigned char a) { return a > 0; }));
+            EXPECT_GT(drawn, n / 10) << "drawn";
+            EXPECT_LT(drawn, n) << "a shape, not a square";
+            std::vector<unsigned char> pixels(image.GetData(), image.GetData() + 3 * n);
+            pixels.insert(pixels.end(), alpha, alpha + n);
+            const auto [at, fresh] = seen.emplace(pixels, id);
+            EXPECT_TRUE(fresh) << "looks like " << at->second;
+        }
+    }
+    EXPECT_FALSE(CVexoRibbon::OwnCommandPicture(57603, 16).IsOk()) << "the theme's commands draw nothing of ours";
+}
+
 // The tiles of the image strips are drawn once and handed out again: the
 // same pixels on every call, a tile of its own for each index and size,
 // and a caller that paints on the copy it got changes no later copy.
