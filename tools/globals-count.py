@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Counts the process-wide switches and the bare numbers in case labels.
+
+  tools/globals-count.py [ROOT]            prints the figures
+  tools/globals-count.py --check [ROOT]    fails on a switch or a bare case
+                                           number that the allow-list
+                                           (tools/globals-allowed.txt) lacks
+
+A switch is a variable declared in model/core/Globals.h or XmlModes.h. Its
+uses are the code lines (comments stripped) of src/ that name it; a use that
+assigns, raises, lowers, stores, swaps or hands it to a guard is a write,
+any other a read. The case labels are "case <number>:"; a number at or above
+9000, or one that names a command of views/CommandIds.h in a file that
+includes that header, is a command id, any other a bare field number.
+"""
+import os
+import re
+import sys
+
+HEADERS = ["src/model/core/Globals.h", "src/model/core/XmlModes.h"]
+DEFINITION = "src/model/core/Globals.cpp"
+ALLOWED = "tools/globals-allowed.txt"
+COMMANDS = "src/views/CommandIds.h"
+CODE_EXT = (".h", ".hpp", ".cpp", ".inc")
+
+CASE = re.compile(r"\bcase\s+(-?\d+)\s*:(?!:)")
+
+
+def strip_comments(text):
+    # Block comments keep their line breaks so that line numbers stay.
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    out = []
+    for line in text.split("\n"):
+        # String literals may hold "//": blank them before cutting.
+        bare = re.sub(r'L?"(\\.|[^"\\])*"', '""', line)
+        cut = bare.find("//")
+        out.append(bare if cut < 0 else bare[:cut])
+    return out
+
+
+def files_under(root, folder):
+    for base, _, names in os.walk(os.path.join(root, folder)):
+        for n in sorted(names):
+            if n.endswith(CODE_EXT):
+                path = os.path.join(base, n)
+                yield os.path.relpath(path, root), path
+
+
+def switches(root):
+    """Name -> target name (an alias names the switch it stands for)."""
+    found = {}
+    decl = re.compile(r"^\s*(extern|inline)\s+(?:thread_local\s+)?([\w:<>, ]+?)(\s*&\s*|\s+)(\w+)\s*(=\s*(\w+))?[^;]*;")
+    for rel in HEADERS:
+        path = os.path.join(root, rel)
+        if not os.path.exists(path):
+            continue
+        for line in strip_comments(open(path, encoding="utf-8").read()):
+            m = decl.match(line)
+            if not m or "(" in line:
+                continue
+            name = m.group(4)
+            found[name] = m.group(6) if "&" in m.group(3) and m.group(6) else name
+    return found
+
+
+def write_patterns(name):
+    n = re.escape(name)
+    return [
+        re.compile(r"\b%s\s*(=(?!=)|\+=|-=|\|=|&=|\+\+|--)" % n),
+        re.compile(r"(\+\+|--)\s*%s\b" % n),
+        re.compile(r"\b%s\s*\.\s*(store|exchange|fetch_add|fetch_sub)\s*\(" % n),
+        re.compile(r"\b\w*Guard\b[^;]*?[({]\s*%s\b" % n),
+        re.compile(r"\bScoped\w*\b[^;]*?[({]\s*%s\b" % n),
+        re.compile(r"\b%s\s*\.\s*Scope\s*\(" % n),
+        re.compile(r"std::swap\s*\(\s*%s\b|std::swap\s*\([^;]*,\s*%s\s*\)" % (n, n)),
+        re.compile(r"&\s*\w+\s*=\s*%s\b" % n),
+    ]
+
+
+def read_after_write(name, line):
+    # exchange() hands the earlier value back: a read as well.
+    return re.search(r"\b%s\s*\.\s*exchange\s*\(" % re.escape(name), line) is not None
+
+
+def scan_switches(root):
+    names = switches(root)
+    skip = set(HEADERS + [DEFINITION])
+    uses = {n: {"read": [], "write": [], "testwrite": 0} for n in names}
+    anyname = re.compile(r"\b(%s)\b" % "|".join(re.escape(n) for n in names))
+    pats = {n: write_patterns(n) for n in names}
+    for folder, key in (("src", "program"), ("tests", "tests"), ("bench", "tests")):
+        for rel, path in files_under(root, folder):
+            if rel in skip:
+                continue
+            try:
+                lines = strip_comments(open(path, encoding="utf-8").read())
+            except UnicodeDecodeError:
+                continue
+            for no, line in enumerate(lines, 1):
+                for n in sorted(set(anyname.findall(line))) if anyname.search(line) else ():
+                    target = names[n]
+                    written = any(p.search(line) for p in pats[n])
+                    if key == "tests":
+                        if written:
+                            uses[target]["testwrite"] += 1
+                        continue
+                    if written:
+                        uses[target]["write"].append((rel, no))
+                    if not written or read_after_write(n, line):
+                        uses[target]["read"].append((rel, no))
+    real = {n for n, t in names.items() if n == t}
+    return {n: uses[n] for n in sorted(real)}
+
+
+def command_values(root):
+    path = os.path.join(root, COMMANDS)
+    if not os.path.exists(path):
+        return set()
+    return {int(v) for v in re.findall(r"=\s*(\d+)\s*;", open(path, encoding="utf-8").read())}
+
+
+def scan_cases(root):
+    cmds = command_values(root)
+    fields, commands = {}, {}
+    for rel, path in files_under(root, "src"):
+        text = open(path, encoding="utf-8", errors="replace").read()
+        names_cmds = "views/CommandIds.h" in text
+        for line in strip_comments(text):
+            for m in CASE.finditer(line):
+                v = int(m.group(1))
+                if v >= 9000 or (names_cmds and v in cmds):
+                    commands[rel] = commands.get(rel, 0) + 1
+                elif rel.startswith(("src/model/", "src/views/")):
+                    fields[rel] = fields.get(rel, 0) + 1
+    return fields, commands
+
+
+def figures(root):
+    sw = scan_switches(root)
+    fields, commands = scan_cases(root)
+    return sw, fields, commands
+
+
+def report(root):
+    sw, fields, commands = figures(root)
+    read_lines = {(f, l) for u in sw.values() for f, l in u["read"] + u["write"]}
+    read_files = {f for f, _ in read_lines}
+    unread = [n for n, u in sw.items() if u["write"] and not u["read"]]
+    unset = [n for n, u in sw.items() if not u["write"]]
+    nothing = [n for n in unset if not sw[n]["testwrite"]]
+    unscoped = [n for n, u in sw.items() if any(not is_scoped(root, f, l, n) for f, l in u["write"])]
+    print("switches: %d, named on %d lines in %d files" % (len(sw), len(read_lines), len(read_files)))
+    print("  written and never read (%d): %s" % (len(unread), " ".join(unread)))
+    print("  never set by the program (%d): %s" % (len(unset), " ".join(unset)))
+    print("  set by nothing (%d): %s" % (len(nothing), " ".join(nothing)))
+    print("  set outside a scope (%d): %s" % (len(unscoped), " ".join(unscoped)))
+    model = sum(c for f, c in fields.items() if f.startswith("src/model/"))
+    views = sum(c for f, c in fields.items() if f.startswith("src/views/"))
+    print("bare numbers in case labels: model %d, views %d; command ids %d" % (model, views, sum(commands.values())))
+    for f, c in sorted(fields.items(), key=lambda x: -x[1])[:10]:
+        print("  %5d %s" % (c, f))
+
+
+_scoped_cache = {}
+
+
+def is_scoped(root, rel, no, name):
+    """A write through a guard (restored on leaving its scope)."""
+    if rel not in _scoped_cache:
+        _scoped_cache[rel] = strip_comments(open(os.path.join(root, rel), encoding="utf-8").read())
+    line = _scoped_cache[rel][no - 1]
+    n = re.escape(name)
+    return re.search(r"\b\w*Guard\b[^;]*?[({]\s*%s\b|\b%s\s*\.\s*Scope\s*\(|\bScoped\w*\b[^;]*?[({]\s*%s\b" % (n, n, n), line) is not None
+
+
+def allowed(root):
+    out = {"switch": set(), "case": {}}
+    path = os.path.join(root, ALLOWED)
+    if not os.path.exists(path):
+        return out
+    for line in open(path, encoding="utf-8"):
+        line = line.split("#", 1)[0].split()
+        if not line:
+            continue
+        if line[0] == "switch":
+            out["switch"].add(line[1])
+        elif line[0] == "case":
+            out["case"][line[1]] = int(line[2])
+    return out
+
+
+def check(root):
+    sw, fields, commands = figures(root)
+    allow = allowed(root)
+    faults = []
+    for n in sw:
+        if n not in allow["switch"]:
+            faults.append("%s: a new process-wide switch %s; pass the value or scope it" % (HEADERS[0], n))
+    for f in sorted(set(fields) | set(commands)):
+        have = fields.get(f, 0) + commands.get(f, 0)
+        may = allow["case"].get(f, 0)
+        if have > may:
+            faults.append("%s: %d bare numbers in case labels (allowed %d); name the fields or commands" % (f, have, may))
+    for f in faults:
+        print(f)
+    return 1 if faults else 0
+
+
+def write_allowed(root):
+    sw, fields, commands = figures(root)
+    with open(os.path.join(root, ALLOWED), "w", encoding="utf-8") as out:
+        out.write("# What tools/globals-count.py --check lets stand; it only shrinks.\n")
+        out.write("# switch NAME: a process-wide switch of model/core/Globals.h or XmlModes.h\n")
+        out.write("# case FILE N: at most N bare numbers in that file's case labels\n")
+        for n in sw:
+            out.write("switch %s\n" % n)
+        for f in sorted(set(fields) | set(commands)):
+            out.write("case %s %d\n" % (f, fields.get(f, 0) + commands.get(f, 0)))
+
+
+def main(argv):
+    args = [a for a in argv if not a.startswith("--")]
+    root = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if "--check" in argv:
+        return check(root)
+    if "--write-allowed" in argv:
+        write_allowed(root)
+        return 0
+    report(root)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
