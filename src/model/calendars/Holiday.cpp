@@ -339,10 +339,7 @@ int CHoliday::GetFieldText(int field, std::wstring& text) {
         case 1: text = Format(L"%ld", Id); break;
         case 9:
             text = Name;
-            // Display references in the properties pane belong to the
-            // formula references of the collection; elsewhere the
-            // references are expanded to their values.
-            if (!RawTextMode && !(PropertiesFilling && pArray)) ExpandText(text);
+            ExpandText(text);
             break;
         case 10:
         case 11: {

@@ -15,7 +15,6 @@ bool IdExchangeMode = false;
 bool StampSuspended = false;
 bool TextImportMode = false;
 bool ICalendarImportUnderWay = false;
-std::atomic<bool> LookupIndexesStale{false};
 std::atomic<uint64_t> UsageItemsDestroyed{0};
 std::atomic<bool> ObjectsCreated{false};
 std::atomic<bool> ObjectsDeleted{false};
@@ -36,11 +35,8 @@ bool FormulaEditMode = false;
 bool PlaceByUniqueIdMode = false;
 
 bool XmlSettingsWriting = false;
-bool RawTextMode = false;
-bool PropertiesFilling = false;
 bool ChangeStamping = true;
 bool PlainProjectXml = false;
-bool NoIndentMode = false;
 bool FormulasOff = false;
 std::wstring ProgramDateFormat = L"%d.%m.%y";
 

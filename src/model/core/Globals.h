@@ -24,10 +24,11 @@ extern int DecimalsOverride;
 // Raised by structural edits (outline indent and the like), cleared by the
 // document serializer.
 extern bool StructureChanged;
-// Set when a collection removes an element; read by the idle processing.
+// Set when a collection removes an element, cleared by the document
+// serializer; nothing in the program reads it (the model tests watch it).
 extern bool DocumentChangedFlag;
 // Set by the constructors and destructors of model objects (places among
-// them); a view part rebuilds its rows when either is set and clears both.
+// them); nothing in the program reads them (the model tests watch them).
 extern std::atomic<bool> ObjectsCreated;
 extern std::atomic<bool> ObjectsDeleted;
 // On while a project is opened from the project server: setters stamp no
@@ -51,9 +52,6 @@ extern bool TextImportMode;
 // Set while an iCalendar file is imported: resources it names join the
 // document's resource list.
 extern bool ICalendarImportUnderWay;
-// Raised when a model object that the document's lookup tables index is
-// created; the document rebuilds the tables and clears it.
-extern std::atomic<bool> LookupIndexesStale;
 // Counts the assignments and week tasks destroyed; the resources' lists of
 // them are trusted only while it stands where it stood when they were built.
 extern std::atomic<uint64_t> UsageItemsDestroyed;
@@ -89,11 +87,8 @@ extern bool PlaceByUniqueIdMode;
 
 // Application mode switches that the calendar and milestone code reads.
 extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals
-extern bool RawTextMode;         // names keep their field references (outside quantity import)
-extern bool PropertiesFilling;   // the properties pane fills its list: names show display references
 extern bool ChangeStamping;      // style edits stamp the change time; on by default
 extern bool PlainProjectXml;     // project XML without the program's own additions (exception fills)
-extern bool NoIndentMode;        // the property grid and the outline editor: names without indentation
 extern bool FormulasOff;         // calculated fields answer their own values
 // The program's date format (a wcsftime pattern) for dates of objects that
 // belong to no collection.

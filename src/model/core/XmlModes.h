@@ -12,8 +12,8 @@ inline bool& XmlWriteMode = ExchangeNumeric;
 // Field texts in their stored form: fixed words for booleans, numbers
 // without units.
 inline bool& XmlReadMode = StorageText;
-// On while the own XML is read: the early dates are not set from text (the
-// scheduling run computes them).
+// On while the own XML is read; nothing reads it (the exchange tests watch
+// that the import gives it back).
 inline bool XmlImportMode = false;
 
 }  // namespace lumora

@@ -325,7 +325,6 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
         if (project) project->SortByOutline(hier);
         hier->RenumberOutline();
     }
-    LookupIndexesStale = true;
     step.Push(kCaptionImport, in.Workbook ? Refresh::NoRecalc : 0);
     t.RowsChanged();
     t.RepaintNow();

@@ -29,7 +29,6 @@ void CRes::operator delete(void* res, size_t size) { SlabDelete<CRes>(res, size)
 
 CRes::CRes() {
     Bar.SetColor(0xFF00FFFFu);
-    LookupIndexesStale = true;
 }
 
 CRes::~CRes() {

@@ -448,7 +448,7 @@ int CResourcePool::GetFieldText(int field, std::wstring& text) {
         case ResField::Address2: text = Address2; break;
         case ResField::Name:
             text.clear();
-            if (!exchange && !PlainTextMode() && !NoIndentMode && Level > 0) text.assign(static_cast<size_t>(Level), L' ');
+            if (!exchange && !PlainTextMode() && Level > 0) text.assign(static_cast<size_t>(Level), L' ');
             text += Name;
             break;
         case ResField::Availability: Availability.Format(text, FieldDecimals(field)); break;
