@@ -8,6 +8,25 @@
 
 namespace lumora {
 
+// A process-wide switch that only a guard changes: ValueGuard sets it for
+// the guard's scope and gives the earlier value back on leaving it, also
+// when an exception leaves it. Everything else only reads it.
+template <class T>
+class ValueGuard;
+template <class T>
+class ScopedGlobal {
+public:
+    constexpr explicit ScopedGlobal(T initial) : m_value(initial) {}
+    ScopedGlobal(const ScopedGlobal&) = delete;
+    ScopedGlobal& operator=(const ScopedGlobal&) = delete;
+    operator const T&() const { return m_value; }
+    const T& Get() const { return m_value; }
+
+private:
+    friend class ValueGuard<T>;
+    T m_value;
+};
+
 // Raised while a document loads, an import runs or undo/redo is applied;
 // model objects drop their calendar cache while it is above 0.
 extern std::atomic<int> CalendarCacheBypass;
@@ -18,9 +37,9 @@ extern bool ExchangeUniqueIds;
 extern bool ExchangeNumeric;
 // On except during the procurement import and while a server project is
 // opened: field 0 (the server id) cannot be set through the field interface.
-extern bool ServerIdProtection;
+extern ScopedGlobal<bool> ServerIdProtection;
 // Decimals that replace every field's own decimals; -1 = none.
-extern int DecimalsOverride;
+extern ScopedGlobal<int> DecimalsOverride;
 // Raised by structural edits (outline indent and the like), cleared by the
 // document serializer.
 extern bool StructureChanged;
@@ -33,32 +52,32 @@ extern std::atomic<bool> ObjectsCreated;
 extern std::atomic<bool> ObjectsDeleted;
 // On while a project is opened from the project server: setters stamp no
 // change times.
-extern bool ServerOpenMode;
+extern ScopedGlobal<bool> ServerOpenMode;
 // On while tasks are loaded from the relational database and while events
 // are imported from a CSV file.
-extern bool ImportMode;
+extern ScopedGlobal<bool> ImportMode;
 // On while a copy of an element must not take over the other's server id.
-extern bool CopyWithoutServerIds;
+extern ScopedGlobal<bool> CopyWithoutServerIds;
 
 // On while references are exchanged as ids: the exchanges above, the
 // configuration XML and copies of collections through memory archives.
-extern bool IdExchangeMode;
+extern ScopedGlobal<bool> IdExchangeMode;
 // On while some main-frame commands run: field setters do not stamp the
 // change time.
-extern bool StampSuspended;
+extern ScopedGlobal<bool> StampSuspended;
 // On while text and CSV files are imported: mode texts "1", "0" and "" have
 // their file meanings.
-extern bool TextImportMode;
+extern ScopedGlobal<bool> TextImportMode;
 // Set while an iCalendar file is imported: resources it names join the
 // document's resource list.
-extern bool ICalendarImportUnderWay;
+extern ScopedGlobal<bool> ICalendarImportUnderWay;
 // Counts the assignments and week tasks destroyed; the resources' lists of
 // them are trusted only while it stands where it stood when they were built.
 extern std::atomic<uint64_t> UsageItemsDestroyed;
 
 // On for one drawing call of the graph view while it paints the values of
 // the comparison document.
-extern bool CompareDrawing;
+extern ScopedGlobal<bool> CompareDrawing;
 // On while the matrix view builds its cells: an assignment then also
 // belongs to every task above its own.
 extern bool MatrixSummaryMode;
@@ -68,13 +87,13 @@ extern bool MatrixSummaryMode;
 // work and give back the earlier value on every exit.
 extern bool StorageText;     // files: the document records, own XML, options XML
 extern bool ExchangeText;    // import transports and table exchange
-extern bool ProjectXmlText;  // the desktop scheduler's project XML
+extern ScopedGlobal<bool> ProjectXmlText;  // the desktop scheduler's project XML
 // Held per thread: a formula read in a parallel loop switches it for its
 // own thread only.
 extern thread_local bool FormulaText;  // operands of the formula evaluator
 extern bool Grouping;        // digit grouping; on by default
-extern bool UnitNames;       // unit names after durations; on by default
-extern wchar_t PercentSign;  // written after percentages; 0 = none
+extern ScopedGlobal<bool> UnitNames;       // unit names after durations; on by default
+extern ScopedGlobal<wchar_t> PercentSign;  // written after percentages; 0 = none
 extern bool SortText;        // sort keys of the tables
 // On while forms, dialogs and the properties pane read texts for editing.
 extern bool EditTextMode;
@@ -83,12 +102,12 @@ extern bool EditTextMode;
 extern bool FormulaEditMode;
 // On while importers that name places by their unique id set the place
 // level texts, which are otherwise derived from the outline.
-extern bool PlaceByUniqueIdMode;
+extern ScopedGlobal<bool> PlaceByUniqueIdMode;
 
 // Application mode switches that the calendar and milestone code reads.
-extern bool XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals
-extern bool ChangeStamping;      // style edits stamp the change time; on by default
-extern bool PlainProjectXml;     // project XML without the program's own additions (exception fills)
+extern ScopedGlobal<bool> XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals
+extern ScopedGlobal<bool> ChangeStamping;      // style edits stamp the change time; on by default
+extern ScopedGlobal<bool> PlainProjectXml;     // project XML without the program's own additions (exception fills)
 extern bool FormulasOff;         // calculated fields answer their own values
 // The program's date format (a wcsftime pattern) for dates of objects that
 // belong to no collection.
@@ -131,6 +150,7 @@ template <class T>
 class ValueGuard {
 public:
     ValueGuard(T& target, T value) : m_target(target), m_saved(target) { m_target = value; }
+    ValueGuard(ScopedGlobal<T>& target, T value) : ValueGuard(target.m_value, value) {}
     ~ValueGuard() { m_target = m_saved; }
     ValueGuard(const ValueGuard&) = delete;
     ValueGuard& operator=(const ValueGuard&) = delete;
@@ -139,5 +159,7 @@ private:
     T& m_target;
     T m_saved;
 };
+template <class T>
+ValueGuard(ScopedGlobal<T>&, T) -> ValueGuard<T>;
 
 }  // namespace lumora

@@ -14,6 +14,6 @@ inline bool& XmlWriteMode = ExchangeNumeric;
 inline bool& XmlReadMode = StorageText;
 // On while the own XML is read; nothing reads it (the exchange tests watch
 // that the import gives it back).
-inline bool XmlImportMode = false;
+inline ScopedGlobal<bool> XmlImportMode{false};
 
 }  // namespace lumora
