@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/AssignmentField.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -86,36 +87,36 @@ int MatchCaption(const std::wstring& text, const int* ids, int count) {
 // other fields.
 bool SetBlockValue(CRes& r, int f, double v) {
     switch (f) {
-        case 23: r.SetPlanPcs(v, true); break;
-        case 24: r.SetPlanHours(v, true); break;
-        case 25: r.SetPlanAmount(v, true); break;
-        case 26: r.SetPlanUnitHours(v); break;
-        case 27: r.SetAmountPerTask(v); break;
-        case 29: r.SetPlanCost(v); break;
-        case 30: r.SetPlanIncome(v); break;
-        case 32: r.SetPlanUnitCost(v); break;
-        case 33: r.SetPlanHourCost(v); break;
-        case 37: r.SetActualHours(v, true); break;
-        case 38: r.SetActualAmount(v); break;
-        case 39: r.SetActualUnitHours(v); break;
-        case 40: r.SetActualAmountPerTask(v); break;
-        case 42: r.SetActualCost(v); break;
-        case 43: r.SetActualIncome(v); break;
-        case 45: r.SetActualUnitCost(v); break;
-        case 46: r.SetActualHourCost(v); break;
-        case 49: r.SetRemainingPcs(v); break;
-        case 50: r.SetRemainingHours(v); break;
-        case 51: r.SetRemainingAmount(v); break;
-        case 52: r.SetRemainingUnitHours(v); break;
-        case 53: r.SetRemainingAmountPerTask(v); break;
-        case 55: r.SetRemainingCost(v); break;
-        case 56:
+        case AssignmentField::PlanPcs: r.SetPlanPcs(v, true); break;
+        case AssignmentField::PlanHour: r.SetPlanHours(v, true); break;
+        case AssignmentField::PlanAmount: r.SetPlanAmount(v, true); break;
+        case AssignmentField::PlanUnitHour: r.SetPlanUnitHours(v); break;
+        case AssignmentField::PlanAmountPerTask: r.SetAmountPerTask(v); break;
+        case AssignmentField::PlanCost: r.SetPlanCost(v); break;
+        case AssignmentField::PlanIncome: r.SetPlanIncome(v); break;
+        case AssignmentField::PlanUnitCost: r.SetPlanUnitCost(v); break;
+        case AssignmentField::PlanHourCost: r.SetPlanHourCost(v); break;
+        case AssignmentField::ActHour: r.SetActualHours(v, true); break;
+        case AssignmentField::ActAmount: r.SetActualAmount(v); break;
+        case AssignmentField::ActUnitHour: r.SetActualUnitHours(v); break;
+        case AssignmentField::ActAmountPerTask: r.SetActualAmountPerTask(v); break;
+        case AssignmentField::ActCost: r.SetActualCost(v); break;
+        case AssignmentField::ActIncome: r.SetActualIncome(v); break;
+        case AssignmentField::ActUnitCost: r.SetActualUnitCost(v); break;
+        case AssignmentField::ActHourCost: r.SetActualHourCost(v); break;
+        case AssignmentField::RemPcs: r.SetRemainingPcs(v); break;
+        case AssignmentField::RemHour: r.SetRemainingHours(v); break;
+        case AssignmentField::RemAmount: r.SetRemainingAmount(v); break;
+        case AssignmentField::RemUnitHour: r.SetRemainingUnitHours(v); break;
+        case AssignmentField::RemAmountPerTask: r.SetRemainingAmountPerTask(v); break;
+        case AssignmentField::RemCost: r.SetRemainingCost(v); break;
+        case AssignmentField::RemIncome:
             r.SetPlanIncome(v + ValueOrZero(r.Act.Income));
             r.CalcPlanFromActualAndRemaining();
             break;
-        case 58: r.SetRemainingUnitCost(v); break;
-        case 59: r.SetRemainingHourCost(v); break;
-        case 221: r.SetPlanPct(v); break;
+        case AssignmentField::RemUnitCost: r.SetRemainingUnitCost(v); break;
+        case AssignmentField::RemHourCost: r.SetRemainingHourCost(v); break;
+        case AssignmentField::PlanPct: r.SetPlanPct(v); break;
         default: return false;
     }
     return true;
@@ -313,52 +314,52 @@ int CRes::GetFieldText(int f, std::wstring& text) {
     }
     switch (f) {
         case BaseField::BGStyle: text = Fill.ToString(true); break;
-        case 10:
+        case AssignmentField::TaskName:
             if (Task) Task->GetFieldText(14, text);
             break;
-        case 11: text = Code; break;
-        case 12:
+        case AssignmentField::Code: text = Code; break;
+        case AssignmentField::Name:
             text = Name;
             if (!ExchangeNumeric) ExpandText(text, f);
             break;
-        case 13:
+        case AssignmentField::ResPoolName:
             if (Resource) text = Resource->Name;
             break;
-        case 14: text = Unit; break;
-        case 15: text = Format(L"%d", (CostType > 9 ? 0 : CostType) + 1); break;
-        case 16: text = Format(L"%d", (IncomeType > 9 ? 0 : IncomeType) + 1); break;
-        case 17: text = BoolToText(IsHoursLocked()); break;
-        case 18: text = BoolToText(SolidAmount && !LockOverride()); break;
-        case 19: text = BoolToText(false); break;
-        case 20: text = BoolToText(IsCostLocked()); break;
-        case 21:
+        case AssignmentField::Unit: text = Unit; break;
+        case AssignmentField::CostType: text = Format(L"%d", (CostType > 9 ? 0 : CostType) + 1); break;
+        case AssignmentField::IncomeType: text = Format(L"%d", (IncomeType > 9 ? 0 : IncomeType) + 1); break;
+        case AssignmentField::SolidHours: text = BoolToText(IsHoursLocked()); break;
+        case AssignmentField::SolidAmount: text = BoolToText(SolidAmount && !LockOverride()); break;
+        case AssignmentField::SolidDur: text = BoolToText(false); break;
+        case AssignmentField::SolidCost: text = BoolToText(IsCostLocked()); break;
+        case AssignmentField::CalcDur:
             if (ExchangeNumeric) text = Format(L"%d", CalcDur);
             else if (In(CalcDur, 0, AmountMode::kCount - 1)) text = LoadResString(kAmountModeCaptions[CalcDur]);
             break;
-        case 22:
+        case AssignmentField::CalcHours:
             if (ExchangeNumeric) text = Format(L"%d", CalcHours);
             else if (In(CalcHours, 0, HourMode::kCount - 1)) text = LoadResString(kHourModeCaptions[CalcHours]);
             break;
-        case 165: text = Bar.ToString(); break;
-        case 166: text = Font.ToString(); break;
-        case 173: text = DateText(ActMoment); break;
-        case 174: text = ExchangeNumeric ? Symbol.ToString() : Format(L"%d", SymbolNo); break;
-        case 175: duration(Lead.Seconds); break;
-        case 176: text = MapData; break;
-        case 177: text = Address1; break;
-        case 178: text = Address2; break;
-        case 185:
+        case AssignmentField::Bar: text = Bar.ToString(); break;
+        case AssignmentField::Font: text = Font.ToString(); break;
+        case AssignmentField::ActMoment: text = DateText(ActMoment); break;
+        case AssignmentField::Symbol: text = ExchangeNumeric ? Symbol.ToString() : Format(L"%d", SymbolNo); break;
+        case AssignmentField::Lead: duration(Lead.Seconds); break;
+        case AssignmentField::MapData: text = MapData; break;
+        case AssignmentField::Address1: text = Address1; break;
+        case AssignmentField::Address2: text = Address2; break;
+        case AssignmentField::TASK_ID:
             if (Task) Task->GetFieldText(BaseField::ID, text);
             break;
-        case 186: text = BoolToText(BarText); break;
-        case 193: text = NumberText(Plan.Hour - Tgt.Hour, decimals); break;
-        case 194: text = NumberText(Plan.Amount - Tgt.Amount, decimals); break;
-        case 195: duration(Plan.Dur - Tgt.Dur); break;
-        case 196: money(ValueOrZero(Plan.Cost) - ValueOrZero(Tgt.Cost)); break;
-        case 197: money(ValueOrZero(Plan.Income) - ValueOrZero(Tgt.Income)); break;
-        case 198: money(ValueOrZero(Plan.Profit) - ValueOrZero(Tgt.Profit)); break;
-        case 199:
-        case 200: {
+        case AssignmentField::BarText: text = BoolToText(BarText); break;
+        case AssignmentField::HourVariance: text = NumberText(Plan.Hour - Tgt.Hour, decimals); break;
+        case AssignmentField::AmountVariance: text = NumberText(Plan.Amount - Tgt.Amount, decimals); break;
+        case AssignmentField::DurVariance: duration(Plan.Dur - Tgt.Dur); break;
+        case AssignmentField::CostVariance: money(ValueOrZero(Plan.Cost) - ValueOrZero(Tgt.Cost)); break;
+        case AssignmentField::IncomeVariance: money(ValueOrZero(Plan.Income) - ValueOrZero(Tgt.Income)); break;
+        case AssignmentField::ProfitVariance: money(ValueOrZero(Plan.Profit) - ValueOrZero(Tgt.Profit)); break;
+        case AssignmentField::StartVariance:
+        case AssignmentField::FinishVariance: {
             const TimeValue target = f == 199 ? Tgt.Start : Tgt.Finish;
             const TimeValue plan = f == 199 ? Plan.Start : Plan.Finish;
             if (target < 1) break;
@@ -366,30 +367,30 @@ int CRes::GetFieldText(int f, std::wstring& text) {
             duration(work);
             break;
         }
-        case 238:
+        case AssignmentField::WorkGroupCount:
             if (Task) text = NumberText(Task->WorkGroupCount.Value, decimals);
             break;
-        case 247:
+        case AssignmentField::Type:
             if (ExchangeNumeric) text = Format(L"%d", Type);
             else if (In(Type, 0, 1)) text = LoadResString(kTypeCaptions[Type]);
             break;
-        case 248:
-        case 249: {
+        case AssignmentField::CostStyle:
+        case AssignmentField::IncomeStyle: {
             const int style = f == 248 ? CostStyle : IncomeStyle;
             if (ExchangeNumeric) text = Format(L"%d", style);
             else if (In(style, 0, CostStyleKind::kCount - 1)) text = LoadResString(kStyleCaptions[style]);
             break;
         }
-        case 250: money(Plan.UnitIncome), text = MoneyPerUnitText(text, Unit, plain); break;
-        case 251: money(Plan.HourIncome), text = MoneyPerHourText(text, plain); break;
-        case 252: text = BoolToText(TaskCalendar); break;
-        case 253:
+        case AssignmentField::PlanUnitIncome: money(Plan.UnitIncome), text = MoneyPerUnitText(text, Unit, plain); break;
+        case AssignmentField::PlanHourIncome: money(Plan.HourIncome), text = MoneyPerHourText(text, plain); break;
+        case AssignmentField::TaskCalendar: text = BoolToText(TaskCalendar); break;
+        case AssignmentField::ProjCode:
             if (CProject* p = OwnerProject()) text = p->Code;
             break;
-        case 254:
+        case AssignmentField::TaskCode:
             if (Task) text = Task->Code;
             break;
-        case 262: text = BoolToText(Inherit); break;
+        case AssignmentField::Inherit: text = BoolToText(Inherit); break;
         default: return CBaseHier::GetFieldText(f, text);
     }
     return 1;
@@ -497,19 +498,19 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
             Fill.FromString(text);
             Fill.DeleteBrush();
             break;
-        case 10:
-        case 185: {
+        case AssignmentField::TaskName:
+        case AssignmentField::TASK_ID: {
             CProject* p = OwnerProject();
             auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(LeadingInteger(text)))) : nullptr;
             if (t && t != Task) MoveToTask(t);
             break;
         }
-        case 11:
-        case 228:
-        case 229:
-        case 230:
-        case 231:
-        case 232: {
+        case AssignmentField::Code:
+        case AssignmentField::Code1:
+        case AssignmentField::Code2:
+        case AssignmentField::Code3:
+        case AssignmentField::Code4:
+        case AssignmentField::Code5: {
             const std::wstring code = Trim(text);
             if (f >= 229 && code.empty() && Resource) {
                 SetResourceLink(AncestorAtLevel(f - 229));
@@ -525,98 +526,98 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
             else SetResourceLink(nullptr);
             break;
         }
-        case 12:
+        case AssignmentField::Name:
             Name = text;
             if (!ExchangeNumeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
             break;
-        case 13: {
+        case AssignmentField::ResPoolName: {
             CVexoDocBase* doc = Doc();
             CResourcePool* r = doc ? doc->ResourcePools().FindByName(Trim(text), true) : nullptr;
             if (r) SetResource(r);
             else SetResourceLink(nullptr);
             break;
         }
-        case 14: Unit = Trim(text); break;
-        case 15: SetCostType(static_cast<int>(LeadingInteger(text)) - 1); break;
-        case 16: SetIncomeType(static_cast<int>(LeadingInteger(text)) - 1); break;
-        case 17: SolidHours = TextToBool(text); break;
-        case 18: SolidAmount = TextToBool(text); break;
-        case 19: SolidDur = TextToBool(text); break;
-        case 20: SolidCost = TextToBool(text); break;
-        case 21:
+        case AssignmentField::Unit: Unit = Trim(text); break;
+        case AssignmentField::CostType: SetCostType(static_cast<int>(LeadingInteger(text)) - 1); break;
+        case AssignmentField::IncomeType: SetIncomeType(static_cast<int>(LeadingInteger(text)) - 1); break;
+        case AssignmentField::SolidHours: SolidHours = TextToBool(text); break;
+        case AssignmentField::SolidAmount: SolidAmount = TextToBool(text); break;
+        case AssignmentField::SolidDur: SolidDur = TextToBool(text); break;
+        case AssignmentField::SolidCost: SolidCost = TextToBool(text); break;
+        case AssignmentField::CalcDur:
             SetAmountModeFromText(&text, false);
             if (Task) Task->RecalcFromAssignments();
             break;
-        case 22: SetHourModeFromText(&text, false); break;
-        case 28: SetTypedDuration(text); break;
-        case 34: SetTypedStart(ParseDate(text, Plan.Start, false)); break;
-        case 35: SetTypedFinish(ParseDate(text, Plan.Finish, true)); break;
-        case 41: SetActualDuration(CPeriod(ParseDurationOf(*this, text, Act.Dur)), false); break;
-        case 54: Recalc(CPeriod(ParseDurationOf(*this, text, Rem.Dur) + Act.Dur), true); break;
-        case 73: Tgt.Start = ParseDate(text, Tgt.Start, false); break;
-        case 74: Tgt.Finish = ParseDate(text, Tgt.Finish, true); break;
-        case 165:
+        case AssignmentField::CalcHours: SetHourModeFromText(&text, false); break;
+        case AssignmentField::PlanDur: SetTypedDuration(text); break;
+        case AssignmentField::PlanStart: SetTypedStart(ParseDate(text, Plan.Start, false)); break;
+        case AssignmentField::PlanFinish: SetTypedFinish(ParseDate(text, Plan.Finish, true)); break;
+        case AssignmentField::ActDur: SetActualDuration(CPeriod(ParseDurationOf(*this, text, Act.Dur)), false); break;
+        case AssignmentField::RemDur: Recalc(CPeriod(ParseDurationOf(*this, text, Rem.Dur) + Act.Dur), true); break;
+        case AssignmentField::TgtStart: Tgt.Start = ParseDate(text, Tgt.Start, false); break;
+        case AssignmentField::TgtFinish: Tgt.Finish = ParseDate(text, Tgt.Finish, true); break;
+        case AssignmentField::Bar:
             Bar.FromString(text);
             Bar.DeleteBrush();
             break;
-        case 166: Font.FromString(text); break;
-        case 167:
+        case AssignmentField::Font: Font.FromString(text); break;
+        case AssignmentField::ActDurPct:
             if (IdExchangeMode) break;
             SetActualDuration(CPeriod(number(ActDurPct.Value) * static_cast<double>(Plan.Dur) / 100.0), false);
             ActDurPct.Value = CalcActualDurationPercent();
             break;
-        case 168:
+        case AssignmentField::ActCostPct:
             if (!IdExchangeMode) SetActualCost(number(ActCostPct.Value) * ValueOrZero(Plan.Cost) / 100.0);
             break;
-        case 169:
+        case AssignmentField::ActIncomePct:
             if (!IdExchangeMode) SetActualIncome(number(ActIncomePct.Value) * ValueOrZero(Plan.Income) / 100.0);
             break;
-        case 171:
+        case AssignmentField::ActHourPct:
             if (!IdExchangeMode) SetActualHours(number(ActHourPct.Value) * ValueOrZero(Plan.Hour) / 100.0, true);
             break;
-        case 172:
+        case AssignmentField::ActAmountPct:
             if (!IdExchangeMode) SetActualAmount(number(ActAmountPct.Value) * ValueOrZero(Plan.Amount) / 100.0);
             break;
-        case 174:
+        case AssignmentField::Symbol:
             if (ExchangeNumeric) Symbol.FromString(text);
             else SymbolNo = static_cast<int32_t>(LeadingInteger(text));
             break;
-        case 175: SetTypedLead(CPeriod(ParseDurationOf(*this, text, Lead.Seconds))); break;
-        case 176: MapData = text; break;
-        case 177: Address1 = text; break;
-        case 178: Address2 = text; break;
-        case 186: BarText = TextToBool(text); break;
-        case 239:
-        case 240:
+        case AssignmentField::Lead: SetTypedLead(CPeriod(ParseDurationOf(*this, text, Lead.Seconds))); break;
+        case AssignmentField::MapData: MapData = text; break;
+        case AssignmentField::Address1: Address1 = text; break;
+        case AssignmentField::Address2: Address2 = text; break;
+        case AssignmentField::BarText: BarText = TextToBool(text); break;
+        case AssignmentField::PlanDayCapac:
+        case AssignmentField::PlanHourCapac:
             if (!IdExchangeMode) SetPlanCapacity(number(f == 239 ? Plan.DayCapac : Plan.HourCapac), f == 239);
             break;
-        case 247: Type = MatchCaption(text, kTypeCaptions, 2); break;
-        case 248: SetCostStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
-        case 249: SetIncomeStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
-        case 250:
+        case AssignmentField::Type: Type = MatchCaption(text, kTypeCaptions, 2); break;
+        case AssignmentField::CostStyle: SetCostStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
+        case AssignmentField::IncomeStyle: SetIncomeStyle(MatchCaption(text, kStyleCaptions, CostStyleKind::kCount)); break;
+        case AssignmentField::PlanUnitIncome:
             Plan.UnitIncome = number(Plan.UnitIncome);
             Plan.IncomeFromUnitIncome();
             if (IncomeStyle == CostStyleKind::Automatic)
                 Plan.HourIncome = Plan.Hour != 0 ? ValueOrZero(Plan.Income) / Plan.Hour : 0;
             break;
-        case 251:
+        case AssignmentField::PlanHourIncome:
             Plan.HourIncome = number(Plan.HourIncome);
             Plan.IncomeFromHourIncome();
             if (IncomeStyle == CostStyleKind::Automatic)
                 Plan.UnitIncome = Plan.Amount != 0 ? ValueOrZero(Plan.Income) / Plan.Amount : 0;
             break;
-        case 252:
+        case AssignmentField::TaskCalendar:
             TaskCalendar = TextToBool(text);
             if (CVexoDocBase* doc = Doc()) doc->SetRecalcFlag();
             break;
-        case 262: Inherit = TextToBool(text); break;
+        case AssignmentField::Inherit: Inherit = TextToBool(text); break;
         // Name1 to Name5 show the resource's ancestors; a typed text has no
         // meaning there and changes nothing.
-        case 233:
-        case 234:
-        case 235:
-        case 236:
-        case 237: break;
+        case AssignmentField::Name1:
+        case AssignmentField::Name2:
+        case AssignmentField::Name3:
+        case AssignmentField::Name4:
+        case AssignmentField::Name5: break;
         default: return CBaseHier::SetFieldText(f, text);
     }
     return true;
@@ -626,17 +627,17 @@ bool CRes::SetFieldValue(int f, double v) {
     if (IsLocked() || v == NoValue) return false;
     StampChange();
     switch (f) {
-        case 15: SetCostType(static_cast<int>(v) - 1); return true;
-        case 16: SetIncomeType(static_cast<int>(v) - 1); return true;
-        case 17: SolidHours = v != 0; return true;
-        case 18: SolidAmount = v != 0; return true;
-        case 19: SolidDur = v != 0; return true;
-        case 20: SolidCost = v != 0; return true;
-        case 21: SetAmountMode(static_cast<int>(v)); return true;
-        case 22: SetHourMode(static_cast<int>(v)); return true;
-        case 34: Plan.Start = static_cast<TimeValue>(v); return true;
-        case 35: Plan.Finish = static_cast<TimeValue>(v); return true;
-        case 185: {
+        case AssignmentField::CostType: SetCostType(static_cast<int>(v) - 1); return true;
+        case AssignmentField::IncomeType: SetIncomeType(static_cast<int>(v) - 1); return true;
+        case AssignmentField::SolidHours: SolidHours = v != 0; return true;
+        case AssignmentField::SolidAmount: SolidAmount = v != 0; return true;
+        case AssignmentField::SolidDur: SolidDur = v != 0; return true;
+        case AssignmentField::SolidCost: SolidCost = v != 0; return true;
+        case AssignmentField::CalcDur: SetAmountMode(static_cast<int>(v)); return true;
+        case AssignmentField::CalcHours: SetHourMode(static_cast<int>(v)); return true;
+        case AssignmentField::PlanStart: Plan.Start = static_cast<TimeValue>(v); return true;
+        case AssignmentField::PlanFinish: Plan.Finish = static_cast<TimeValue>(v); return true;
+        case AssignmentField::TASK_ID: {
             CProject* p = OwnerProject();
             auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(v))) : nullptr;
             MoveToTask(t);
@@ -656,13 +657,13 @@ bool CRes::SetDateValue(int f, TimeValue t) {
         return true;
     }
     switch (f) {
-        case 34: SetTypedStart(t); break;
-        case 35: SetTypedFinish(t); break;
-        case 47: SetTypedActualDate(0, t); break;
-        case 48: SetTypedActualDate(1, t); break;
-        case 73: Tgt.Start = t; break;
-        case 74: Tgt.Finish = t; break;
-        case 173:
+        case AssignmentField::PlanStart: SetTypedStart(t); break;
+        case AssignmentField::PlanFinish: SetTypedFinish(t); break;
+        case AssignmentField::ActStart: SetTypedActualDate(0, t); break;
+        case AssignmentField::ActFinish: SetTypedActualDate(1, t); break;
+        case AssignmentField::TgtStart: Tgt.Start = t; break;
+        case AssignmentField::TgtFinish: Tgt.Finish = t; break;
+        case AssignmentField::ActMoment:
             if (t >= 1) ActMoment = t;
             break;
         default: break;
@@ -696,13 +697,13 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
     };
     auto hoursDuration = [](BASECALC_RES& b) { b.CalcDur(); };
     switch (f) {
-        case 10:
-        case 185: {
+        case AssignmentField::TaskName:
+        case AssignmentField::TASK_ID: {
             auto* t = p ? static_cast<CTask*>(p->Tasks.FindById(static_cast<int>(LeadingInteger(text)))) : nullptr;
             Task = t;
             return true;
         }
-        case 13: {
+        case AssignmentField::ResPoolName: {
             ResourceId = static_cast<int32_t>(LeadingInteger(text));
             CVexoDocBase* doc = Doc();
             auto* r = doc ? static_cast<CResourcePool*>(doc->ResourcePools().FindById(ResourceId)) : nullptr;
@@ -710,13 +711,13 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
             if (r) ApplyResource(r);
             return true;
         }
-        case 23:
+        case AssignmentField::PlanPcs:
             Plan.Pcs = Typed(text, Plan.Pcs);
             hoursDuration(Plan);
             return true;
-        case 24:
-        case 37:
-        case 50: {
+        case AssignmentField::PlanHour:
+        case AssignmentField::ActHour:
+        case AssignmentField::RemHour: {
             BASECALC_RES& b = f == 24 ? Plan : f == 37 ? Act : Rem;
             b.Hour = PlainHours(text, b.Hour);
             hoursDuration(b);
@@ -726,7 +727,7 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
             }
             return true;
         }
-        case 28: {
+        case AssignmentField::PlanDur: {
             CPeriod d;
             int unit = GetDurationUnit();
             int64_t seconds = Plan.Dur;
@@ -735,27 +736,27 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
             cutToTask();
             return true;
         }
-        case 29:
-        case 42: {
+        case AssignmentField::PlanCost:
+        case AssignmentField::ActCost: {
             double v = Typed(text, 0);
             if (ProjectXmlText) v /= 100.0;
             (f == 29 ? Plan.Cost : Act.Cost) = v;
             return true;
         }
-        case 34:
-        case 35:
-        case 47:
-        case 48: {
+        case AssignmentField::PlanStart:
+        case AssignmentField::PlanFinish:
+        case AssignmentField::ActStart:
+        case AssignmentField::ActFinish: {
             TimeValue& stored = f == 34 ? Plan.Start : f == 35 ? Plan.Finish : f == 47 ? Act.Start : Act.Finish;
             stored = ParseDate(text, stored, false);
             return true;
         }
-        case 62: Tgt.Pcs = Typed(text, Tgt.Pcs); return true;
-        case 63: Tgt.Hour = PlainHours(text, Tgt.Hour); return true;
-        case 64: Tgt.Amount = Typed(text, Tgt.Amount); return true;
-        case 65: Tgt.UnitHour = Typed(text, Tgt.UnitHour); return true;
-        case 67:
-        case 175: {
+        case AssignmentField::TgtPcs: Tgt.Pcs = Typed(text, Tgt.Pcs); return true;
+        case AssignmentField::TgtHour: Tgt.Hour = PlainHours(text, Tgt.Hour); return true;
+        case AssignmentField::TgtAmount: Tgt.Amount = Typed(text, Tgt.Amount); return true;
+        case AssignmentField::TgtUnitHour: Tgt.UnitHour = Typed(text, Tgt.UnitHour); return true;
+        case AssignmentField::TgtDur:
+        case AssignmentField::Lead: {
             CPeriod d;
             int unit = GetDurationUnit();
             int64_t seconds = f == 67 ? Tgt.Dur : Lead.Seconds;
@@ -764,12 +765,12 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
             else Lead = CPeriod(seconds);
             return true;
         }
-        case 68: Tgt.Cost = Typed(text, Tgt.Cost); return true;
-        case 69: Tgt.Income = Typed(text, Tgt.Income); return true;
-        case 70: Tgt.Profit = Typed(text, Tgt.Profit); return true;
-        case 73: return SetDateValue(f, ParseDate(text, Tgt.Start, false));
-        case 74: return SetDateValue(f, ParseDate(text, Tgt.Finish, true));
-        case 173: ActMoment = ParseDate(text, ActMoment, false); return true;
+        case AssignmentField::TgtCost: Tgt.Cost = Typed(text, Tgt.Cost); return true;
+        case AssignmentField::TgtIncome: Tgt.Income = Typed(text, Tgt.Income); return true;
+        case AssignmentField::TgtProfit: Tgt.Profit = Typed(text, Tgt.Profit); return true;
+        case AssignmentField::TgtStart: return SetDateValue(f, ParseDate(text, Tgt.Start, false));
+        case AssignmentField::TgtFinish: return SetDateValue(f, ParseDate(text, Tgt.Finish, true));
+        case AssignmentField::ActMoment: ActMoment = ParseDate(text, ActMoment, false); return true;
         default: return SetFieldText(f, text);
     }
 }
@@ -784,42 +785,42 @@ bool CRes::IsFieldEditable(int f) {
     if (f > 251) return list();
     switch (f) {
         // The names of the resource's ancestors are read-only.
-        case 233:
-        case 234:
-        case 235:
-        case 236:
-        case 237:
-        case 0:
-        case 31:
-        case 36:
-        case 44:
-        case 57:
-        case 70: return false;
-        case 23:
-        case 24:
-        case 37:
-        case 39:
-        case 49:
-        case 50:
-        case 52: return CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
-        case 26: return !IsInIdList(24) && CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
-        case 28:
-        case 41:
-        case 54:
-        case 167: return CalcDur != AmountMode::NoDur && CalcDur != AmountMode::TasksDur && list();
-        case 46:
-        case 59: return CalcDur != AmountMode::NoDur && list();
-        case 221: return CalcHours != HourMode::NoHours && list();
+        case AssignmentField::Name1:
+        case AssignmentField::Name2:
+        case AssignmentField::Name3:
+        case AssignmentField::Name4:
+        case AssignmentField::Name5:
+        case AssignmentField::QumoID:
+        case AssignmentField::PlanProfit:
+        case AssignmentField::ActPcs:
+        case AssignmentField::ActProfit:
+        case AssignmentField::RemProfit:
+        case AssignmentField::TgtProfit: return false;
+        case AssignmentField::PlanPcs:
+        case AssignmentField::PlanHour:
+        case AssignmentField::ActHour:
+        case AssignmentField::ActUnitHour:
+        case AssignmentField::RemPcs:
+        case AssignmentField::RemHour:
+        case AssignmentField::RemUnitHour: return CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
+        case AssignmentField::PlanUnitHour: return !IsInIdList(24) && CalcDur != AmountMode::NoDur && CalcHours != HourMode::NoHours && list();
+        case AssignmentField::PlanDur:
+        case AssignmentField::ActDur:
+        case AssignmentField::RemDur:
+        case AssignmentField::ActDurPct: return CalcDur != AmountMode::NoDur && CalcDur != AmountMode::TasksDur && list();
+        case AssignmentField::ActHourCost:
+        case AssignmentField::RemHourCost: return CalcDur != AmountMode::NoDur && list();
+        case AssignmentField::PlanPct: return CalcHours != HourMode::NoHours && list();
         default: break;
     }
     if (f == 29 || f == 30 || f == 32 || f == 33 || f == 250 || f == 251) {
         if (CalcDur == AmountMode::NoDur) return true;
         const int style = f == 29 || f == 32 || f == 33 ? CostStyle : IncomeStyle;
         switch (f) {
-            case 29:
-            case 30: return style == 0 || style == 1;
-            case 32:
-            case 250: return style == 0 || style == 3;
+            case AssignmentField::PlanCost:
+            case AssignmentField::PlanIncome: return style == 0 || style == 1;
+            case AssignmentField::PlanUnitCost:
+            case AssignmentField::PlanUnitIncome: return style == 0 || style == 3;
             default: return style == 0 || style == 2;
         }
     }
@@ -866,15 +867,15 @@ void CRes::SetStyleOf(int kind, const CDrawing& style) {
 bool CRes::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return false;
     switch (field) {
-        case 8:
+        case AssignmentField::BGStyle:
             Fill = *other->GetFill();
             Fill.DeleteBrush();
             return true;
-        case 165: return CopyBarStyle(Bar, *other);
-        case 166:
+        case AssignmentField::Bar: return CopyBarStyle(Bar, *other);
+        case AssignmentField::Font:
             if (const CText* t = other->ReadTextStyle()) Font = *t;
             return true;
-        case 174:
+        case AssignmentField::Symbol:
             other->GetStyleOf(332, Symbol);
             return true;
         default: return true;
@@ -892,27 +893,27 @@ bool CRes::GetRatioTerms(int f, double& num, double& den, TimeValue from, TimeVa
         den = value(b);
     };
     switch (f) {
-        case 24: case 37: case 50: case 63: case 171: pair(37, 24); break;
-        case 25: case 38: case 51: case 64: case 172: pair(38, 25); break;
-        case 26: pair(24, 25); break;
-        case 27: num = value(25), den = TaskPlanAmount(); break;
-        case 29: case 42: case 55: case 68: case 168: pair(42, 29); break;
-        case 30: case 43: case 56: case 69: case 169: pair(43, 30); break;
-        case 170: pair(44, 31); break;
-        case 32: pair(29, 25); break;
-        case 33: pair(29, 24); break;
-        case 39: pair(37, 38); break;
-        case 40: num = value(38), den = TaskActualAmount(); break;
-        case 45: pair(42, 38); break;
-        case 46: pair(42, 37); break;
-        case 52: pair(50, 51); break;
-        case 53: num = value(51), den = TaskRemainingAmount(); break;
-        case 58: pair(55, 51); break;
-        case 59: pair(55, 50); break;
-        case 65: pair(63, 64); break;
-        case 66: num = value(64), den = TaskTargetAmount(); break;
-        case 71: pair(68, 64); break;
-        case 72: pair(68, 63); break;
+        case AssignmentField::PlanHour: case AssignmentField::ActHour: case AssignmentField::RemHour: case AssignmentField::TgtHour: case AssignmentField::ActHourPct: pair(37, 24); break;
+        case AssignmentField::PlanAmount: case AssignmentField::ActAmount: case AssignmentField::RemAmount: case AssignmentField::TgtAmount: case AssignmentField::ActAmountPct: pair(38, 25); break;
+        case AssignmentField::PlanUnitHour: pair(24, 25); break;
+        case AssignmentField::PlanAmountPerTask: num = value(25), den = TaskPlanAmount(); break;
+        case AssignmentField::PlanCost: case AssignmentField::ActCost: case AssignmentField::RemCost: case AssignmentField::TgtCost: case AssignmentField::ActCostPct: pair(42, 29); break;
+        case AssignmentField::PlanIncome: case AssignmentField::ActIncome: case AssignmentField::RemIncome: case AssignmentField::TgtIncome: case AssignmentField::ActIncomePct: pair(43, 30); break;
+        case AssignmentField::ActProfitPct: pair(44, 31); break;
+        case AssignmentField::PlanUnitCost: pair(29, 25); break;
+        case AssignmentField::PlanHourCost: pair(29, 24); break;
+        case AssignmentField::ActUnitHour: pair(37, 38); break;
+        case AssignmentField::ActAmountPerTask: num = value(38), den = TaskActualAmount(); break;
+        case AssignmentField::ActUnitCost: pair(42, 38); break;
+        case AssignmentField::ActHourCost: pair(42, 37); break;
+        case AssignmentField::RemUnitHour: pair(50, 51); break;
+        case AssignmentField::RemAmountPerTask: num = value(51), den = TaskRemainingAmount(); break;
+        case AssignmentField::RemUnitCost: pair(55, 51); break;
+        case AssignmentField::RemHourCost: pair(55, 50); break;
+        case AssignmentField::TgtUnitHour: pair(63, 64); break;
+        case AssignmentField::TgtAmountPerTask: num = value(64), den = TaskTargetAmount(); break;
+        case AssignmentField::TgtUnitCost: pair(68, 64); break;
+        case AssignmentField::TgtHourCost: pair(68, 63); break;
         default: pair(41, 28); break;
     }
     return true;
@@ -922,12 +923,12 @@ double CRes::GetActualRatio(int f, int kind) {
     auto ratio = [](double a, double p) { return p != 0 ? ValueOrZero(a) / p : 0.0; };
     if (kind < 1) {
         switch (f) {
-            case 24: case 37: case 50: case 63: case 171: kind = 3; break;
-            case 25: case 38: case 51: case 64: case 172: kind = 2; break;
-            case 29: case 32: case 33: case 42: case 45: case 46: case 55: case 58: case 59: case 68: case 71: case 72:
+            case AssignmentField::PlanHour: case AssignmentField::ActHour: case AssignmentField::RemHour: case AssignmentField::TgtHour: case AssignmentField::ActHourPct: kind = 3; break;
+            case AssignmentField::PlanAmount: case AssignmentField::ActAmount: case AssignmentField::RemAmount: case AssignmentField::TgtAmount: case AssignmentField::ActAmountPct: kind = 2; break;
+            case AssignmentField::PlanCost: case AssignmentField::PlanUnitCost: case AssignmentField::PlanHourCost: case AssignmentField::ActCost: case AssignmentField::ActUnitCost: case AssignmentField::ActHourCost: case AssignmentField::RemCost: case AssignmentField::RemUnitCost: case AssignmentField::RemHourCost: case AssignmentField::TgtCost: case AssignmentField::TgtUnitCost: case AssignmentField::TgtHourCost:
                 kind = 4;
                 break;
-            case 30: case 43: case 56: case 69: kind = 5; break;
+            case AssignmentField::PlanIncome: case AssignmentField::ActIncome: case AssignmentField::RemIncome: case AssignmentField::TgtIncome: kind = 5; break;
             default: return ratio(static_cast<double>(Act.Dur), static_cast<double>(Plan.Dur));
         }
     }
