@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/schedule/places/Area.h"
+#include "model/schedule/places/AreaField.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/records/IdText.h"
 #include "model/records/StyleCopy.h"
@@ -171,8 +172,8 @@ int CArea::GetFieldText(int field, std::wstring& text) {
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
             break;
-        case 11: text = BoolToText(HasChildren()); break;
-        case 12: text = Format(L"%d", Level + 1); break;
+        case AreaField::IsMaster: text = BoolToText(HasChildren()); break;
+        case AreaField::HierLevel: text = Format(L"%d", Level + 1); break;
         case CodeField: text = Code; break;
         case NameField: text = Name; break;
         case UnitField: text = Unit; break;
@@ -180,7 +181,7 @@ int CArea::GetFieldText(int field, std::wstring& text) {
         case BarField: text = Bar.ToString(); break;
         case FontField: text = Font.ToString(); break;
         case LineField: text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, Line.Color); break;
-        case 22: text = BoolToText(SumAmounts); break;
+        case AreaField::SumAmounts: text = BoolToText(SumAmounts); break;
         case PlaceField:
             if (CPlace* p = GetPlace()) {
                 if (PlainTextMode() || ExchangeTextMode()) {
@@ -191,46 +192,46 @@ int CArea::GetFieldText(int field, std::wstring& text) {
                 }
             }
             break;
-        case 26: money(CommCost.Value); break;
-        case 28: text = DateText(IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart); break;
-        case 29: text = DateText(IsLeaf() && Act.Start >= 1 ? Act.Finish : LateFinish); break;
-        case 30: text = DateText(GetMustStart()); break;
-        case 31: text = DateText(GetMustFinish()); break;
-        case 32: text = DateText(StartNoEarlier); break;
-        case 33: text = DateText(StartNoLater); break;
-        case 34: text = DateText(FinishNoEarlier); break;
-        case 35: text = DateText(FinishNoLater); break;
-        case 36: text = DateText(StartAlarm); break;
-        case 37: text = DateText(FinishAlarm); break;
-        case 38: FreeFloat.Format(text, d, GetDurationUnit(), GetCalendar()); break;
-        case 39: TotalFloat.Format(text, d, GetDurationUnit(), GetCalendar()); break;
-        case 40: percent(ActDurPct.Value, false); break;
-        case 41: percent(ActCostPct.Value, true); break;
-        case 42: percent(ActIncomePct.Value, true); break;
-        case 43: percent(ActProfitPct.Value, true); break;
-        case 44: percent(ActHourPct.Value, true); break;
-        case 45: percent(ActAmountPct.Value, true); break;
-        case 46: percent(CommCostPct.Value, false); break;
+        case AreaField::CommCost: money(CommCost.Value); break;
+        case AreaField::LateStart: text = DateText(IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart); break;
+        case AreaField::LateFinish: text = DateText(IsLeaf() && Act.Start >= 1 ? Act.Finish : LateFinish); break;
+        case AreaField::MustStart: text = DateText(GetMustStart()); break;
+        case AreaField::MustFinish: text = DateText(GetMustFinish()); break;
+        case AreaField::StartNoEarlier: text = DateText(StartNoEarlier); break;
+        case AreaField::StartNoLater: text = DateText(StartNoLater); break;
+        case AreaField::FinishNoEarlier: text = DateText(FinishNoEarlier); break;
+        case AreaField::FinishNoLater: text = DateText(FinishNoLater); break;
+        case AreaField::StartAlarm: text = DateText(StartAlarm); break;
+        case AreaField::FinishAlarm: text = DateText(FinishAlarm); break;
+        case AreaField::FreeFloat: FreeFloat.Format(text, d, GetDurationUnit(), GetCalendar()); break;
+        case AreaField::TotalFloat: TotalFloat.Format(text, d, GetDurationUnit(), GetCalendar()); break;
+        case AreaField::ActDurPct: percent(ActDurPct.Value, false); break;
+        case AreaField::ActCostPct: percent(ActCostPct.Value, true); break;
+        case AreaField::ActIncomePct: percent(ActIncomePct.Value, true); break;
+        case AreaField::ActProfitPct: percent(ActProfitPct.Value, true); break;
+        case AreaField::ActHourPct: percent(ActHourPct.Value, true); break;
+        case AreaField::ActAmountPct: percent(ActAmountPct.Value, true); break;
+        case AreaField::CommCostPct: percent(CommCostPct.Value, false); break;
         case ActMomentField: text = DateText(ActMoment); break;
         case SymbolField:
             text = Format(L"%d,%d,%d,%u", Symbol.Shape, Symbol.Size, Symbol.LineWidth, Symbol.Color);
             break;
-        case 330: case 331: case 332: PlacePathText(field - 329, false, text); break;
-        case 378: case 379: case 380: PlacePathText(field - 374, false, text); break;
-        case 333: case 334: case 335: PlacePathText(field - 332, true, text); break;
-        case 381: case 382: case 383: PlacePathText(field - 377, true, text); break;
-        case 336: text = BoolToText(BarText); break;
-        case 337: text = BoolToText(PlaceText != 0); break;
-        case 338:
+        case AreaField::Place1: case AreaField::Place2: case AreaField::Place3: PlacePathText(field - 329, false, text); break;
+        case AreaField::Place4: case AreaField::Place5: case AreaField::Place6: PlacePathText(field - 374, false, text); break;
+        case AreaField::PlaceName1: case AreaField::PlaceName2: case AreaField::PlaceName3: PlacePathText(field - 332, true, text); break;
+        case AreaField::PlaceName4: case AreaField::PlaceName5: case AreaField::PlaceName6: PlacePathText(field - 377, true, text); break;
+        case AreaField::BarText: text = BoolToText(BarText); break;
+        case AreaField::PlaceText: text = BoolToText(PlaceText != 0); break;
+        case AreaField::MapData:
             text = MapData;
             if (text.empty()) GetPlaceText(text);
             break;
-        case 339: text = Address1; break;
-        case 340: text = Address2; break;
-        case 341:
+        case AreaField::Address1: text = Address1; break;
+        case AreaField::Address2: text = Address2; break;
+        case AreaField::Master:
             if (CArea* p = ParentArea()) text = p->Name;
             break;
-        case 342: case 343: case 344: case 345: case 346: {
+        case AreaField::Level1: case AreaField::Level2: case AreaField::Level3: case AreaField::Level4: case AreaField::Level5: {
             const int level = field - 342;
             std::vector<CArea*> path{this};
             ForEachAncestorOf(path);
@@ -244,32 +245,32 @@ int CArea::GetFieldText(int field, std::wstring& text) {
             }
             break;
         }
-        case 347:
-        case 348: {
+        case AreaField::ActTaskCostPct:
+        case AreaField::ActTaskIncomePct: {
             const double plan = field == 347 ? Plan.CostTask : Plan.IncomeTask;
             const double act = field == 347 ? Act.CostTask : Act.IncomeTask;
             if (plan != 0) percent(ValueOrZero(act * 100.0 / plan), true);
             break;
         }
-        case 349:
-        case 350: {
+        case AreaField::StartVariance:
+        case AreaField::FinishVariance: {
             const TimeValue target = field == 349 ? Tgt.Start : Tgt.Finish;
             if (target < 1) break;
             const TimeValue early = field == 349 ? Plan.Start : Plan.Finish;
             CPeriod(Capped(WorkBetween(target, early))).FormatIn(text, d, GetDurationUnit(), GetCalendar());
             break;
         }
-        case 351: CNumber(ValueOrZero(Plan.Amount - Tgt.Amount)).Format(text, d); break;
-        case 352:
+        case AreaField::AmountVariance: CNumber(ValueOrZero(Plan.Amount - Tgt.Amount)).Format(text, d); break;
+        case AreaField::DurVariance:
             CPeriod(Capped(CapSeconds(Plan.Dur) - CapSeconds(Tgt.Dur))).FormatIn(text, d, GetDurationUnit(), GetCalendar());
             break;
-        case 353: money(ValueOrZero(Plan.CostAll - Tgt.CostAll)); break;
-        case 354: money(ValueOrZero(Plan.IncomeAll - Tgt.IncomeAll)); break;
-        case 355: money(ValueOrZero(Plan.Profit - Tgt.Profit)); break;
-        case 356: CNumber(ValueOrZero(Plan.Hour - Tgt.Hour)).Format(text, d); break;
-        case 357: money(DirectUnitCost.Value); break;
-        case 384: text = BoolToText(Act.Finish == Plan.Finish); break;
-        case 385: text = RATU; break;
+        case AreaField::CostVariance: money(ValueOrZero(Plan.CostAll - Tgt.CostAll)); break;
+        case AreaField::IncomeVariance: money(ValueOrZero(Plan.IncomeAll - Tgt.IncomeAll)); break;
+        case AreaField::ProfitVariance: money(ValueOrZero(Plan.Profit - Tgt.Profit)); break;
+        case AreaField::HourVariance: CNumber(ValueOrZero(Plan.Hour - Tgt.Hour)).Format(text, d); break;
+        case AreaField::DirectUnitCost: money(DirectUnitCost.Value); break;
+        case AreaField::Finished: text = BoolToText(Act.Finish == Plan.Finish); break;
+        case AreaField::RATU: text = RATU; break;
         default: break;
     }
     return 1;
@@ -313,22 +314,22 @@ double CArea::GetFieldValue(int field, double* out) {
         return done(CBaseHier::GetFieldValue(field, nullptr));
     }
     switch (field) {
-        case 12: return done(Level + 1);
-        case 20: return done(ALAP ? 1 : 0);
-        case 26: return done(CommCost.Value);
-        case 38: return done(GetDurationInUnit(FreeFloat.Seconds));
-        case 39: return done(GetDurationInUnit(TotalFloat.Seconds));
-        case 40: return done(ActDurPct.Value);
-        case 41: return done(ActCostPct.Value);
-        case 42: return done(ActIncomePct.Value);
-        case 43: return done(ActProfitPct.Value);
-        case 44: return done(ActHourPct.Value);
-        case 45: return done(ActAmountPct.Value);
-        case 46: return done(CommCostPct.Value);
-        case 347: return done(Plan.CostTask != 0 ? ValueOrZero(Act.CostTask * 100.0 / Plan.CostTask) : 0.0);
-        case 348: return done(Plan.IncomeTask != 0 ? ValueOrZero(Act.IncomeTask * 100.0 / Plan.IncomeTask) : 0.0);
-        case 357: return done(DirectUnitCost.Value);
-        case 384: return done(Act.Finish == Plan.Finish ? 1 : 0);
+        case AreaField::HierLevel: return done(Level + 1);
+        case AreaField::ALAP: return done(ALAP ? 1 : 0);
+        case AreaField::CommCost: return done(CommCost.Value);
+        case AreaField::FreeFloat: return done(GetDurationInUnit(FreeFloat.Seconds));
+        case AreaField::TotalFloat: return done(GetDurationInUnit(TotalFloat.Seconds));
+        case AreaField::ActDurPct: return done(ActDurPct.Value);
+        case AreaField::ActCostPct: return done(ActCostPct.Value);
+        case AreaField::ActIncomePct: return done(ActIncomePct.Value);
+        case AreaField::ActProfitPct: return done(ActProfitPct.Value);
+        case AreaField::ActHourPct: return done(ActHourPct.Value);
+        case AreaField::ActAmountPct: return done(ActAmountPct.Value);
+        case AreaField::CommCostPct: return done(CommCostPct.Value);
+        case AreaField::ActTaskCostPct: return done(Plan.CostTask != 0 ? ValueOrZero(Act.CostTask * 100.0 / Plan.CostTask) : 0.0);
+        case AreaField::ActTaskIncomePct: return done(Plan.IncomeTask != 0 ? ValueOrZero(Act.IncomeTask * 100.0 / Plan.IncomeTask) : 0.0);
+        case AreaField::DirectUnitCost: return done(DirectUnitCost.Value);
+        case AreaField::Finished: return done(Act.Finish == Plan.Finish ? 1 : 0);
         default: return CBaseHier::GetFieldValue(field, out);
     }
 }
@@ -360,16 +361,16 @@ TimeValue CArea::GetDateValue(int field, TimeValue* out) {
         t = Finish[static_cast<size_t>(field - Finish1Field)];
     } else {
         switch (field) {
-            case 28: t = LateStart; break;
-            case 29: t = LateFinish; break;
-            case 30: t = GetMustStart(); break;
-            case 31: t = GetMustFinish(); break;
-            case 32: t = StartNoEarlier; break;
-            case 33: t = StartNoLater; break;
-            case 34: t = FinishNoEarlier; break;
-            case 35: t = FinishNoLater; break;
-            case 36: t = StartAlarm; break;
-            case 37: t = FinishAlarm; break;
+            case AreaField::LateStart: t = LateStart; break;
+            case AreaField::LateFinish: t = LateFinish; break;
+            case AreaField::MustStart: t = GetMustStart(); break;
+            case AreaField::MustFinish: t = GetMustFinish(); break;
+            case AreaField::StartNoEarlier: t = StartNoEarlier; break;
+            case AreaField::StartNoLater: t = StartNoLater; break;
+            case AreaField::FinishNoEarlier: t = FinishNoEarlier; break;
+            case AreaField::FinishNoLater: t = FinishNoLater; break;
+            case AreaField::StartAlarm: t = StartAlarm; break;
+            case AreaField::FinishAlarm: t = FinishAlarm; break;
             case ActMomentField: t = ActMoment; break;
             default: return CBaseHier::GetDateValue(field, out);
         }
@@ -382,9 +383,9 @@ int CArea::GetFieldTextPlain(int field, std::wstring& text) {
     if (field == 53 || field == 54 || field == 92 || field == 93) {
         double v = 0;
         switch (field) {
-            case 53: v = Plan.CostAll; break;
-            case 54: v = Plan.CostTask; break;
-            case 92: v = Act.CostAll; break;
+            case AreaField::PlanCostAll: v = Plan.CostAll; break;
+            case AreaField::PlanCostTask: v = Plan.CostTask; break;
+            case AreaField::ActCostAll: v = Act.CostAll; break;
             default: v = Act.CostTask; break;
         }
         text.clear();
@@ -411,13 +412,13 @@ bool CArea::GetRatioTerms(int field, double& num, double& den, TimeValue from, T
     int position = 0;
     const int k = BlockOfField(field, position);
     switch (field) {
-        case 41: pair(92, 53, true); return true;
-        case 42: pair(106, 67, true); return true;
-        case 43: pair(120, 81, true); return true;
-        case 44: pair(123, 84, true); return true;
-        case 45: pair(88, 49, true); return true;
-        case 347: num = Act.CostTask; den = Plan.CostTask; return true;
-        case 348: num = Act.IncomeTask; den = Plan.IncomeTask; return true;
+        case AreaField::ActCostPct: pair(92, 53, true); return true;
+        case AreaField::ActIncomePct: pair(106, 67, true); return true;
+        case AreaField::ActProfitPct: pair(120, 81, true); return true;
+        case AreaField::ActHourPct: pair(123, 84, true); return true;
+        case AreaField::ActAmountPct: pair(88, 49, true); return true;
+        case AreaField::ActTaskCostPct: num = Act.CostTask; den = Plan.CostTask; return true;
+        case AreaField::ActTaskIncomePct: num = Act.IncomeTask; den = Plan.IncomeTask; return true;
         default: break;
     }
     if (k >= 0) {
@@ -615,7 +616,7 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
             break;
         case OutlineField: OutlineNumber = text; break;
-        case 12: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; break;
+        case AreaField::HierLevel: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; break;
         case CodeField: Code = Trim(text); break;
         case NameField: Name = text; break;
         case MemoField: TaskMemo = text; break;
@@ -629,43 +630,43 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             Font.Font.Reset();
             break;
         case LineField: Line.FromString(text); break;
-        case 22: SumAmounts = TextToBool(text); break;
+        case AreaField::SumAmounts: SumAmounts = TextToBool(text); break;
         case PlaceField: SetPlaceByText(text); break;
-        case 24: Predecessors = text; break;
-        case 25: Successors = text; break;
-        case 26:
+        case AreaField::Predecessors: Predecessors = text; break;
+        case AreaField::Successors: Successors = text; break;
+        case AreaField::CommCost:
             money(CommCost.Value);
             if (Plan.CostAll != 0) CommCostPct.SetValue(CommCost.Value * 100.0 / Plan.CostAll);
             break;
-        case 30: case 47: SetDateValue(field, ReadStart(text)); break;
-        case 31: case 48: SetDateValue(field, ReadFinish(text)); break;
-        case 32: StartNoEarlier = ReadStart(text); break;
-        case 33: StartNoLater = ReadStart(text); break;
-        case 36: StartAlarm = ReadStart(text); break;
-        case 34: FinishNoEarlier = ReadFinish(text); break;
-        case 35: FinishNoLater = ReadFinish(text); break;
-        case 37: FinishAlarm = ReadFinish(text); break;
-        case 40:
+        case AreaField::MustStart: case AreaField::EarlyStart: SetDateValue(field, ReadStart(text)); break;
+        case AreaField::MustFinish: case AreaField::EarlyFinish: SetDateValue(field, ReadFinish(text)); break;
+        case AreaField::StartNoEarlier: StartNoEarlier = ReadStart(text); break;
+        case AreaField::StartNoLater: StartNoLater = ReadStart(text); break;
+        case AreaField::StartAlarm: StartAlarm = ReadStart(text); break;
+        case AreaField::FinishNoEarlier: FinishNoEarlier = ReadFinish(text); break;
+        case AreaField::FinishNoLater: FinishNoLater = ReadFinish(text); break;
+        case AreaField::FinishAlarm: FinishAlarm = ReadFinish(text); break;
+        case AreaField::ActDurPct:
             if (HasChildren() || (PlainTextMode() && !ProjectXmlText)) break;
             SetProgress(TextToDouble(text) / 100.0, !ProjectXmlText);
             break;
-        case 45:
+        case AreaField::ActAmountPct:
             if (PlainTextMode()) break;
             SetActAmount(TextToDouble(text) * Plan.Amount / 100.0);
             break;
-        case 49: case 50: case 51: case 52: break;
-        case 53: money(Plan.CostAll); CalcPlanCosts(); break;
-        case 54: money(Plan.CostTask); CalcPlanCosts(); break;
-        case 55: money(Plan.CostSubTask); CalcPlanCosts(); break;
-        case 56: money(Plan.CostRes); CalcPlanCosts(); break;
-        case 67: money(Plan.IncomeAll); CalcIncomes(); break;
-        case 68: money(Plan.IncomeTask); CalcIncomes(); break;
-        case 69: money(Plan.IncomeSubTask); CalcIncomes(); break;
-        case 70: money(Plan.IncomeRes); CalcIncomes(); break;
-        case 82: money(Plan.UnitCost); break;
-        case 121: money(Act.UnitCost); break;
-        case 160: money(Rem.UnitCost); break;
-        case 86: {
+        case AreaField::PlanAmount: case AreaField::PlanDayCapac: case AreaField::PlanHourCapac: case AreaField::PlanDur: break;
+        case AreaField::PlanCostAll: money(Plan.CostAll); CalcPlanCosts(); break;
+        case AreaField::PlanCostTask: money(Plan.CostTask); CalcPlanCosts(); break;
+        case AreaField::PlanCostSubTask: money(Plan.CostSubTask); CalcPlanCosts(); break;
+        case AreaField::PlanCostRes: money(Plan.CostRes); CalcPlanCosts(); break;
+        case AreaField::PlanIncomeAll: money(Plan.IncomeAll); CalcIncomes(); break;
+        case AreaField::PlanIncomeTask: money(Plan.IncomeTask); CalcIncomes(); break;
+        case AreaField::PlanIncomeSubTask: money(Plan.IncomeSubTask); CalcIncomes(); break;
+        case AreaField::PlanIncomeRes: money(Plan.IncomeRes); CalcIncomes(); break;
+        case AreaField::PlanUnitCost: money(Plan.UnitCost); break;
+        case AreaField::ActUnitCost: money(Act.UnitCost); break;
+        case AreaField::RemUnitCost: money(Rem.UnitCost); break;
+        case AreaField::ActStart: {
             const TimeValue t = TIME::Parse(text);
             if (t == 0) {
                 SetMustStartDate(Act.Start);
@@ -678,13 +679,13 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             }
             break;
         }
-        case 87:
+        case AreaField::ActFinish:
             Act.Finish = ReadFinish(text);
             if (Act.Finish >= 1) SetActMoment(Act.Finish, false);
             break;
-        case 88: SetActAmount(ValueOrZero(CNumber(Act.Amount).Parse(text))); break;
-        case 89:
-        case 90:
+        case AreaField::ActAmount: SetActAmount(ValueOrZero(CNumber(Act.Amount).Parse(text))); break;
+        case AreaField::ActDayCapac:
+        case AreaField::ActHourCapac:
             if (field == 89) Act.SetDayCapac(ValueOrZero(CNumber(Act.DayCapac).Parse(text)));
             else Act.SetHourCapac(ValueOrZero(CNumber(Act.HourCapac).Parse(text)));
             if (!ParentArea()) Schedule();
@@ -692,7 +693,7 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             UpdatePercentages();
             CalcRemaining();
             break;
-        case 91: {
+        case AreaField::ActDur: {
             int64_t seconds = Act.Dur;
             int unit = GetDurationUnit();
             CPeriod(Act.Dur).Parse(seconds, text, unit, GetCalendar(), MaxDuration, GetDurationUnit());
@@ -701,27 +702,27 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             if (!ParentArea()) Schedule();
             break;
         }
-        case 92: money(Act.CostAll); CalcPlanCosts(); break;
-        case 94: money(Act.CostSubTask); CalcPlanCosts(); break;
-        case 95: money(Act.CostRes); CalcPlanCosts(); break;
-        case 93:
+        case AreaField::ActCostAll: money(Act.CostAll); CalcPlanCosts(); break;
+        case AreaField::ActCostSubTask: money(Act.CostSubTask); CalcPlanCosts(); break;
+        case AreaField::ActCostRes: money(Act.CostRes); CalcPlanCosts(); break;
+        case AreaField::ActCostTask:
             money(Act.CostTask);
             Rem.CostTask = ValueOrZero(Plan.CostTask - Act.CostTask);
             CalcPlanCosts();
             CalcRemaining();
             break;
-        case 106: money(Act.IncomeAll); CalcIncomes(); break;
-        case 108: money(Act.IncomeSubTask); CalcIncomes(); break;
-        case 109: money(Act.IncomeRes); CalcIncomes(); break;
-        case 107:
+        case AreaField::ActIncomeAll: money(Act.IncomeAll); CalcIncomes(); break;
+        case AreaField::ActIncomeSubTask: money(Act.IncomeSubTask); CalcIncomes(); break;
+        case AreaField::ActIncomeRes: money(Act.IncomeRes); CalcIncomes(); break;
+        case AreaField::ActIncomeTask:
             money(Act.IncomeTask);
             Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - Act.IncomeTask);
             CalcIncomes();
             CalcRemaining();
             break;
-        case 125: Rem.Start = ReadStart(text); break;
-        case 126: Rem.Finish = ReadFinish(text); break;
-        case 127: {
+        case AreaField::RemStart: Rem.Start = ReadStart(text); break;
+        case AreaField::RemFinish: Rem.Finish = ReadFinish(text); break;
+        case AreaField::RemAmount: {
             // The typed remainder: the plan becomes actual plus remainder.
             const double rem = ValueOrZero(CNumber(Rem.Amount).Parse(text));
             Plan.SetAmount(ValueOrZero(Act.Amount + rem), false, true);
@@ -733,65 +734,65 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             Rem.Amount = rem;
             break;
         }
-        case 128:
-        case 129:
+        case AreaField::RemDayCapac:
+        case AreaField::RemHourCapac:
             if (field == 128) Rem.SetDayCapac(ValueOrZero(CNumber(Rem.DayCapac).Parse(text)));
             else Rem.SetHourCapac(ValueOrZero(CNumber(Rem.HourCapac).Parse(text)));
             Recalc();
             if (!ParentArea()) Schedule();
             SumHours();
             break;
-        case 130: {
+        case AreaField::RemDur: {
             int64_t seconds = Rem.Dur;
             int unit = GetDurationUnit();
             CPeriod(Rem.Dur).Parse(seconds, text, unit, GetCalendar(), MaxDuration, GetDurationUnit());
             SetRemainingDuration(CapSeconds(seconds));
             break;
         }
-        case 131: money(Rem.CostAll); CalcPlanCosts(); break;
-        case 133: money(Rem.CostSubTask); CalcPlanCosts(); break;
-        case 134: money(Rem.CostRes); CalcPlanCosts(); break;
-        case 132:
+        case AreaField::RemCostAll: money(Rem.CostAll); CalcPlanCosts(); break;
+        case AreaField::RemCostSubTask: money(Rem.CostSubTask); CalcPlanCosts(); break;
+        case AreaField::RemCostRes: money(Rem.CostRes); CalcPlanCosts(); break;
+        case AreaField::RemCostTask:
             money(Rem.CostTask);
             Plan.CostTask = ValueOrZero(Rem.CostTask + Act.CostTask);
             CalcPlanCosts();
             break;
-        case 145: money(Rem.IncomeAll); CalcIncomes(); break;
-        case 147: money(Rem.IncomeSubTask); CalcIncomes(); break;
-        case 148: money(Rem.IncomeRes); CalcIncomes(); break;
-        case 146:
+        case AreaField::RemIncomeAll: money(Rem.IncomeAll); CalcIncomes(); break;
+        case AreaField::RemIncomeSubTask: money(Rem.IncomeSubTask); CalcIncomes(); break;
+        case AreaField::RemIncomeRes: money(Rem.IncomeRes); CalcIncomes(); break;
+        case AreaField::RemIncomeTask:
             money(Rem.IncomeTask);
             Plan.IncomeTask = ValueOrZero(Rem.IncomeTask + Act.IncomeTask);
             CalcIncomes();
             break;
-        case 164: Tgt.Start = ReadStart(text); break;
-        case 165: Tgt.Finish = ReadFinish(text); break;
+        case AreaField::TgtStart: Tgt.Start = ReadStart(text); break;
+        case AreaField::TgtFinish: Tgt.Finish = ReadFinish(text); break;
         case SymbolField: Symbol.FromString(text); break;
-        case 330: case 331: case 332: PlaceTexts[static_cast<size_t>(field - 330)] = text; break;
-        case 378: case 379: case 380: PlaceTexts[static_cast<size_t>(field - 375)] = text; break;
-        case 336: BarText = TextToBool(text); break;
-        case 337: PlaceText = TextToBool(text) ? 1 : 0; break;
-        case 338: MapData = text; break;
-        case 339: Address1 = text; break;
-        case 340: Address2 = text; break;
-        case 347:
+        case AreaField::Place1: case AreaField::Place2: case AreaField::Place3: PlaceTexts[static_cast<size_t>(field - 330)] = text; break;
+        case AreaField::Place4: case AreaField::Place5: case AreaField::Place6: PlaceTexts[static_cast<size_t>(field - 375)] = text; break;
+        case AreaField::BarText: BarText = TextToBool(text); break;
+        case AreaField::PlaceText: PlaceText = TextToBool(text) ? 1 : 0; break;
+        case AreaField::MapData: MapData = text; break;
+        case AreaField::Address1: Address1 = text; break;
+        case AreaField::Address2: Address2 = text; break;
+        case AreaField::ActTaskCostPct:
             if (!PlainTextMode()) Act.CostTask = ValueOrZero(TextToDouble(text) * Plan.CostTask / 100.0);
             Rem.CostTask = ValueOrZero(Plan.CostTask - Act.CostTask);
             CalcPlanCosts();
             CalcRemaining();
             break;
-        case 348:
+        case AreaField::ActTaskIncomePct:
             if (!PlainTextMode()) Act.IncomeTask = ValueOrZero(TextToDouble(text) * Plan.IncomeTask / 100.0);
             Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - Act.IncomeTask);
             CalcIncomes();
             CalcRemaining();
             break;
-        case 357: money(DirectUnitCost.Value); CalcPlanCosts(); break;
-        case 384:
+        case AreaField::DirectUnitCost: money(DirectUnitCost.Value); CalcPlanCosts(); break;
+        case AreaField::Finished:
             if (PlainTextMode()) break;
             SetProgress(TextToBool(text) ? 1.0 : 0.0, false);
             break;
-        case 385: RATU = text; break;
+        case AreaField::RATU: RATU = text; break;
         default: return CBaseHier::SetFieldText(field, text);
     }
     return true;
@@ -837,24 +838,24 @@ bool CArea::SetFieldTextPlain(int field, std::wstring& text, bool apply) {
             LinkPlace(found);
             return true;
         }
-        case 28: case 29: case 47: case 48: case 130: return true;
-        case 30: case 164: SetDateValue(field, ReadStart(text)); return true;
-        case 31: case 165: SetDateValue(field, ReadFinish(text)); return true;
-        case 52: {
+        case AreaField::LateStart: case AreaField::LateFinish: case AreaField::EarlyStart: case AreaField::EarlyFinish: case AreaField::RemDur: return true;
+        case AreaField::MustStart: case AreaField::TgtStart: SetDateValue(field, ReadStart(text)); return true;
+        case AreaField::MustFinish: case AreaField::TgtFinish: SetDateValue(field, ReadFinish(text)); return true;
+        case AreaField::PlanDur: {
             const int64_t d = duration(Plan.Dur);
             if (d != CapSeconds(Plan.Dur)) Plan.Dur = d < 0 ? 0 : Capped(d);
             return true;
         }
-        case 53: money(Plan.CostAll); return true;
-        case 54: money(Plan.CostTask); return true;
-        case 92: money(Act.CostAll); return true;
-        case 93: money(Act.CostTask); return true;
-        case 86:
+        case AreaField::PlanCostAll: money(Plan.CostAll); return true;
+        case AreaField::PlanCostTask: money(Plan.CostTask); return true;
+        case AreaField::ActCostAll: money(Act.CostAll); return true;
+        case AreaField::ActCostTask: money(Act.CostTask); return true;
+        case AreaField::ActStart:
             Act.Start = ReadStart(text);
             if (Act.Start != 0) Plan.Start = Act.Start;
             else Act.Finish = ActMoment = Act.Dur = 0;
             return true;
-        case 87:
+        case AreaField::ActFinish:
             Act.Finish = ReadFinish(text);
             if (Act.Finish >= 1) {
                 Plan.Finish = Act.Finish;
@@ -862,30 +863,30 @@ bool CArea::SetFieldTextPlain(int field, std::wstring& text, bool apply) {
                 CalcActDur();
             }
             return true;
-        case 91: {
+        case AreaField::ActDur: {
             const int64_t d = duration(Act.Dur);
             if (apply) SetActDuration(Capped(d));
             else Act.Dur = std::clamp<int64_t>(d, 0, MaxDuration);
             if (CapSeconds(Act.Dur) > CapSeconds(Plan.Dur)) Plan.Dur = CapSeconds(Act.Dur);
             return true;
         }
-        case 166: Tgt.Amount = ValueOrZero(CNumber(Tgt.Amount).Parse(text)); return true;
-        case 167: Tgt.DayCapac = ValueOrZero(CNumber(Tgt.DayCapac).Parse(text)); return true;
-        case 168: Tgt.HourCapac = ValueOrZero(CNumber(Tgt.HourCapac).Parse(text)); return true;
-        case 169: {
+        case AreaField::TgtAmount: Tgt.Amount = ValueOrZero(CNumber(Tgt.Amount).Parse(text)); return true;
+        case AreaField::TgtDayCapac: Tgt.DayCapac = ValueOrZero(CNumber(Tgt.DayCapac).Parse(text)); return true;
+        case AreaField::TgtHourCapac: Tgt.HourCapac = ValueOrZero(CNumber(Tgt.HourCapac).Parse(text)); return true;
+        case AreaField::TgtDur: {
             const int64_t d = duration(Tgt.Dur);
             Tgt.Dur = d < 0 ? 0 : Capped(d);
             return true;
         }
-        case 171: Tgt.CostTask = ValueOrZero(CCurrency(Tgt.CostTask).Parse(text)); return true;
-        case 199:
-        case 200:
+        case AreaField::TgtCostTask: Tgt.CostTask = ValueOrZero(CCurrency(Tgt.CostTask).Parse(text)); return true;
+        case AreaField::TgtUnitCost:
+        case AreaField::TgtHourCost:
             if (field == 199) Tgt.UnitCost = ValueOrZero(CCurrency(Tgt.UnitCost).Parse(text));
             else Tgt.HourCost = ValueOrZero(CCurrency(Tgt.HourCost).Parse(text));
             SetFieldText(field, text);
             return true;
-        case 201: Tgt.Hour = ValueOrZero(CNumber(Tgt.Hour).Parse(text)); return true;
-        case 202: Tgt.UnitHour = ValueOrZero(CNumber(Tgt.UnitHour).Parse(text)); return true;
+        case AreaField::TgtHour: Tgt.Hour = ValueOrZero(CNumber(Tgt.Hour).Parse(text)); return true;
+        case AreaField::TgtUnitHour: Tgt.UnitHour = ValueOrZero(CNumber(Tgt.UnitHour).Parse(text)); return true;
         case ActMomentField: SetActMoment(ReadStart(text), false); return true;
         default: return SetFieldText(field, text);
     }
@@ -903,7 +904,7 @@ bool CArea::SetDateValue(int field, TimeValue t) {
         return true;
     }
     switch (field) {
-        case 28: case 30: case 47: {
+        case AreaField::LateStart: case AreaField::MustStart: case AreaField::EarlyStart: {
             if (t == 0 || Act.Start >= 1) {
                 MustStart = 0;
             } else if (t < MustFinish || MustFinish == 0) {
@@ -913,7 +914,7 @@ bool CArea::SetDateValue(int field, TimeValue t) {
             if (!(p && p->CalcSuspended)) Schedule();
             break;
         }
-        case 29: case 31: case 48:
+        case AreaField::LateFinish: case AreaField::MustFinish: case AreaField::EarlyFinish:
             if (t == 0) {
                 MustFinish = 0;
             } else if (t <= Act.Start || t <= MustStart || (MustFinish != 0 && MustFinish <= MustStart)) {
@@ -922,13 +923,13 @@ bool CArea::SetDateValue(int field, TimeValue t) {
                 MustFinish = LateFinish = Plan.Finish = SubtractWork(t, 0);
             }
             break;
-        case 32: StartNoEarlier = t > 0 ? AddWork(t, 0) : t; break;
-        case 33: StartNoLater = t > 0 ? AddWork(t, 0) : t; break;
-        case 34: FinishNoEarlier = t > 0 ? AddWork(t, 0) : t; break;
-        case 35: FinishNoLater = t > 0 ? AddWork(t, 0) : t; break;
-        case 36: StartAlarm = t; break;
-        case 37: FinishAlarm = t; break;
-        case 86:
+        case AreaField::StartNoEarlier: StartNoEarlier = t > 0 ? AddWork(t, 0) : t; break;
+        case AreaField::StartNoLater: StartNoLater = t > 0 ? AddWork(t, 0) : t; break;
+        case AreaField::FinishNoEarlier: FinishNoEarlier = t > 0 ? AddWork(t, 0) : t; break;
+        case AreaField::FinishNoLater: FinishNoLater = t > 0 ? AddWork(t, 0) : t; break;
+        case AreaField::StartAlarm: StartAlarm = t; break;
+        case AreaField::FinishAlarm: FinishAlarm = t; break;
+        case AreaField::ActStart:
             if (t == 0) {
                 Act.Start = Act.Finish = ActMoment = 0;
                 Act.Dur = 0;
@@ -937,11 +938,11 @@ bool CArea::SetDateValue(int field, TimeValue t) {
                 MustStart = 0;
             }
             break;
-        case 87:
+        case AreaField::ActFinish:
             if (t >= 1) Act.Finish = LateFinish = Plan.Finish = SubtractWork(t, 0);
             break;
-        case 164: Tgt.Start = t; break;
-        case 165: Tgt.Finish = t; break;
+        case AreaField::TgtStart: Tgt.Start = t; break;
+        case AreaField::TgtFinish: Tgt.Finish = t; break;
         case ActMomentField:
             if (t == 0) {
                 Act.Start = Act.Finish = ActMoment = 0;
@@ -973,26 +974,26 @@ bool CArea::SetFieldValue(int field, double value) {
     int position = 0;
     const int k = BlockOfField(field, position);
     switch (field) {
-        case 357: DirectUnitCost.Value = v; return true;
-        case 12: Level = static_cast<int32_t>(std::trunc(v)) - 1; return true;
-        case 28: case 29: case 30: case 31: case 36: case 37: case 47: case 48:
+        case AreaField::DirectUnitCost: DirectUnitCost.Value = v; return true;
+        case AreaField::HierLevel: Level = static_cast<int32_t>(std::trunc(v)) - 1; return true;
+        case AreaField::LateStart: case AreaField::LateFinish: case AreaField::MustStart: case AreaField::MustFinish: case AreaField::StartAlarm: case AreaField::FinishAlarm: case AreaField::EarlyStart: case AreaField::EarlyFinish:
             SetDateValue(field, TimeFromNumber(std::trunc(v)));
             return true;
-        case 40: {
+        case AreaField::ActDurPct: {
             std::wstring text;
             NumberToText(v, text);
             SetFieldText(40, text);
             return true;
         }
-        case 49: case 50: case 51: case 53: case 54: case 55: case 56: case 67: case 68: case 69: case 70: case 82:
-        case 84: case 85: case 88: case 89: case 90: case 92: case 93: case 94: case 95: case 106: case 107: case 108:
-        case 109: case 121: case 123: case 124:
+        case AreaField::PlanAmount: case AreaField::PlanDayCapac: case AreaField::PlanHourCapac: case AreaField::PlanCostAll: case AreaField::PlanCostTask: case AreaField::PlanCostSubTask: case AreaField::PlanCostRes: case AreaField::PlanIncomeAll: case AreaField::PlanIncomeTask: case AreaField::PlanIncomeSubTask: case AreaField::PlanIncomeRes: case AreaField::PlanUnitCost:
+        case AreaField::PlanHour: case AreaField::PlanUnitHour: case AreaField::ActAmount: case AreaField::ActDayCapac: case AreaField::ActHourCapac: case AreaField::ActCostAll: case AreaField::ActCostTask: case AreaField::ActCostSubTask: case AreaField::ActCostRes: case AreaField::ActIncomeAll: case AreaField::ActIncomeTask: case AreaField::ActIncomeSubTask:
+        case AreaField::ActIncomeRes: case AreaField::ActUnitCost: case AreaField::ActHour: case AreaField::ActUnitHour:
             if (k >= 0) {
                 if (double* n = const_cast<double*>(Block(k).NumberAt(position))) *n = v;
             }
             return true;
-        case 91:
-        case 130: {
+        case AreaField::ActDur:
+        case AreaField::RemDur: {
             const double seconds = v * UnitSeconds(GetDurationUnit(), GetCalendar());
             if (seconds > 288000000.0) return true;
             if (field == 91) SetActDuration(Capped(static_cast<int64_t>(seconds)));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/schedule/places/Area.h"
+#include "model/schedule/places/AreaField.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/FieldDef.h"
@@ -191,14 +192,14 @@ BASECALC& CArea::GetBlockOf(int field) {
 
 int CArea::GetSumField(int f) {
     switch (f) {
-        case 53: case 92: case 131: case 170: return f + 1;
-        case 54: case 93: case 132: case 171: return -1;
-        case 55: case 94: case 133: case 172: return f - 2;
-        case 67: case 106: case 145: case 184: return f + 1;
-        case 68: case 107: case 146: case 185: return -1;
-        case 69: case 108: case 147: case 186: return f - 2;
-        case 173: case 187: return 173;
-        case 56: case 70: case 95: case 109: case 134: case 148: return -1;
+        case AreaField::PlanCostAll: case AreaField::ActCostAll: case AreaField::RemCostAll: case AreaField::TgtCostAll: return f + 1;
+        case AreaField::PlanCostTask: case AreaField::ActCostTask: case AreaField::RemCostTask: case AreaField::TgtCostTask: return -1;
+        case AreaField::PlanCostSubTask: case AreaField::ActCostSubTask: case AreaField::RemCostSubTask: case AreaField::TgtCostSubTask: return f - 2;
+        case AreaField::PlanIncomeAll: case AreaField::ActIncomeAll: case AreaField::RemIncomeAll: case AreaField::TgtIncomeAll: return f + 1;
+        case AreaField::PlanIncomeTask: case AreaField::ActIncomeTask: case AreaField::RemIncomeTask: case AreaField::TgtIncomeTask: return -1;
+        case AreaField::PlanIncomeSubTask: case AreaField::ActIncomeSubTask: case AreaField::RemIncomeSubTask: case AreaField::TgtIncomeSubTask: return f - 2;
+        case AreaField::TgtCostRes: case AreaField::TgtIncomeRes: return 173;
+        case AreaField::PlanCostRes: case AreaField::PlanIncomeRes: case AreaField::ActCostRes: case AreaField::ActIncomeRes: case AreaField::RemCostRes: case AreaField::RemIncomeRes: return -1;
         default: break;
     }
     int position = 0;
@@ -208,13 +209,13 @@ int CArea::GetSumField(int f) {
 
 int CArea::GetOwnField(int f) {
     switch (f) {
-        case 53: case 92: case 131: case 170: return f + 1;
-        case 67: case 106: case 145: case 184: return f + 1;
-        case 55: case 94: case 133: case 172: return -1;
-        case 69: case 108: case 147: case 186: return -1;
-        case 173: case 187: return -1;
-        case 56: case 70: case 95: case 109: case 134: case 148: return -1;
-        case 52: case 84: case 91: case 123: case 130: case 162: case 169: case 201: return -1;
+        case AreaField::PlanCostAll: case AreaField::ActCostAll: case AreaField::RemCostAll: case AreaField::TgtCostAll: return f + 1;
+        case AreaField::PlanIncomeAll: case AreaField::ActIncomeAll: case AreaField::RemIncomeAll: case AreaField::TgtIncomeAll: return f + 1;
+        case AreaField::PlanCostSubTask: case AreaField::ActCostSubTask: case AreaField::RemCostSubTask: case AreaField::TgtCostSubTask: return -1;
+        case AreaField::PlanIncomeSubTask: case AreaField::ActIncomeSubTask: case AreaField::RemIncomeSubTask: case AreaField::TgtIncomeSubTask: return -1;
+        case AreaField::TgtCostRes: case AreaField::TgtIncomeRes: return -1;
+        case AreaField::PlanCostRes: case AreaField::PlanIncomeRes: case AreaField::ActCostRes: case AreaField::ActIncomeRes: case AreaField::RemCostRes: case AreaField::RemIncomeRes: return -1;
+        case AreaField::PlanDur: case AreaField::PlanHour: case AreaField::ActDur: case AreaField::ActHour: case AreaField::RemDur: case AreaField::RemHour: case AreaField::TgtDur: case AreaField::TgtHour: return -1;
         default: break;
     }
     int position = 0;

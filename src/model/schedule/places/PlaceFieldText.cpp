@@ -13,6 +13,7 @@
 #include "model/core/Globals.h"
 #include "model/core/StoredTime.h"
 #include "model/schedule/places/Place.h"
+#include "model/schedule/places/PlaceField.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -171,8 +172,8 @@ int CPlace::GetFieldText(int field, std::wstring& text) {
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
             break;
-        case 11: text = Format(L"%d", HasChildren() ? 1 : 0); break;
-        case 12: text = Format(L"%d", Level + 1); break;
+        case PlaceField::IsMaster: text = Format(L"%d", HasChildren() ? 1 : 0); break;
+        case PlaceField::HierLevel: text = Format(L"%d", Level + 1); break;
         case CodeField: text = Code; break;
         case NameField:
             if (EditTextMode || PlainOrExchange()) text = Name;
@@ -185,26 +186,26 @@ int CPlace::GetFieldText(int field, std::wstring& text) {
         case LineField: text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, Line.Color); break;
         case 21: text = Format(L"%d", static_cast<int>(DisplayFlag)); break;
         case ExtentField: CNumber(Extent.Value).Format(text, d); break;
-        case 29: {
+        case PlaceField::CommCost: {
             const std::wstring symbol = CurrencyOf(*this);
             CCurrency(CommCost.Value).Format(text, d, &symbol);
             break;
         }
-        case 42: ActDurPct.FormatPercent(text, d, false); break;
-        case 43: ActCostPct.FormatPercent(text, d, true); break;
-        case 44: ActIncomePct.FormatPercent(text, d, true); break;
-        case 45: ActProfitPct.FormatPercent(text, d, true); break;
-        case 46: ActHourPct.FormatPercent(text, d, true); break;
-        case 47: ActAmountPct.FormatPercent(text, d, true); break;
-        case 48: CommCostPct.FormatPercent(text, d, false); break;
-        case 329: text = DateText(*this, ActMoment); break;
-        case 331: text = MapData; break;
-        case 332: text = Address1; break;
-        case 333: text = Address2; break;
+        case PlaceField::ActDurPct: ActDurPct.FormatPercent(text, d, false); break;
+        case PlaceField::ActCostPct: ActCostPct.FormatPercent(text, d, true); break;
+        case PlaceField::ActIncomePct: ActIncomePct.FormatPercent(text, d, true); break;
+        case PlaceField::ActProfitPct: ActProfitPct.FormatPercent(text, d, true); break;
+        case PlaceField::ActHourPct: ActHourPct.FormatPercent(text, d, true); break;
+        case PlaceField::ActAmountPct: ActAmountPct.FormatPercent(text, d, true); break;
+        case PlaceField::CommCostPct: CommCostPct.FormatPercent(text, d, false); break;
+        case PlaceField::ActMoment: text = DateText(*this, ActMoment); break;
+        case PlaceField::MapData: text = MapData; break;
+        case PlaceField::Address1: text = Address1; break;
+        case PlaceField::Address2: text = Address2; break;
         case StartPosField: text = ShownNumber(StartPos.Value, d); break;
         case EndPosField: text = ShownNumber(EndPos.Value, d); break;
         case PoleStepField: text = PoleSteps.empty() ? ShownNumber(PoleStep.Value, d) : PoleSteps; break;
-        case 340: text = Format(L"%d", CountTasks()); break;
+        case PlaceField::Tasks: text = Format(L"%d", CountTasks()); break;
         default:
             if (In(field, 30, 39)) {
                 text = DateText(*this, *ConstraintDate(field));
@@ -316,16 +317,16 @@ double CPlace::GetFieldValue(int field, double* out) {
         return done(CBaseHier::GetFieldValue(field, nullptr));
     }
     switch (field) {
-        case 12: return done(Level + 1);
+        case PlaceField::HierLevel: return done(Level + 1);
         case ExtentField: return done(ValueOrZero(Extent.Value));
-        case 29: return done(CommCost.Value);
-        case 42: return done(ActDurPct.Value);
-        case 43: return done(ActCostPct.Value);
-        case 44: return done(ActIncomePct.Value);
-        case 45: return done(ActProfitPct.Value);
-        case 46: return done(ActHourPct.Value);
-        case 47: return done(ActAmountPct.Value);
-        case 48: return done(CommCostPct.Value);
+        case PlaceField::CommCost: return done(CommCost.Value);
+        case PlaceField::ActDurPct: return done(ActDurPct.Value);
+        case PlaceField::ActCostPct: return done(ActCostPct.Value);
+        case PlaceField::ActIncomePct: return done(ActIncomePct.Value);
+        case PlaceField::ActProfitPct: return done(ActProfitPct.Value);
+        case PlaceField::ActHourPct: return done(ActHourPct.Value);
+        case PlaceField::ActAmountPct: return done(ActAmountPct.Value);
+        case PlaceField::CommCostPct: return done(CommCostPct.Value);
         case StartPosField: return done(StartPos.Value);
         case EndPosField: return done(EndPos.Value);
         case PoleStepField: return done(PoleStep.Value);
@@ -420,7 +421,7 @@ bool CPlace::SetFieldText(int field, std::wstring& text) {
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
             return true;
         case OutlineField: OutlineNumber = text; return true;
-        case 12: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; return true;
+        case PlaceField::HierLevel: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; return true;
         case CodeField: SetCodeAndPropagate(text, true); return true;
         case NameField: SetName(WithoutAncestorsPath(text)); return true;
         case UnitField:
@@ -443,39 +444,39 @@ bool CPlace::SetFieldText(int field, std::wstring& text) {
             SpreadExtents();
             return true;
         }
-        case 32: case 33: case 49: case 50: SetDateValue(field, TIME::Parse(text)); return true;
-        case 42: SetActDurPctText(text); return true;
-        case 51:
+        case PlaceField::MustStart: case PlaceField::MustFinish: case PlaceField::EarlyStart: case PlaceField::EarlyFinish: SetDateValue(field, TIME::Parse(text)); return true;
+        case PlaceField::ActDurPct: SetActDurPctText(text); return true;
+        case PlaceField::PlanAmount:
             Plan.SetAmount(ValueOrZero(CNumber(Plan.Amount).Parse(text)), false, true);
             Plan.CalcDurFromCapac();
             UpdateBackwardStart();
             return true;
-        case 52: Plan.SetDayCapac(CNumber(Plan.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 53: Plan.SetHourCapac(CNumber(Plan.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 54: SetPlanDurText(text); return true;
-        case 55: money(Plan.CostAll); return true;
-        case 56: money(Plan.CostTask); return true;
-        case 57: money(Plan.CostSubTask); return true;
-        case 58: money(Plan.CostRes); return true;
-        case 69: money(Plan.IncomeAll); return true;
-        case 70: money(Plan.IncomeTask); return true;
-        case 71: money(Plan.IncomeSubTask); return true;
-        case 72: money(Plan.IncomeRes); return true;
-        case 84: money(Plan.UnitCost); return true;
-        case 86: Plan.SetHour(CNumber(Plan.Hour).Parse(text)); return true;
-        case 87: number(Plan.UnitHour); return true;
-        case 88: time(Act.Start); return true;
-        case 89: time(Act.Finish); return true;
-        case 90: {
+        case PlaceField::PlanDayCapac: Plan.SetDayCapac(CNumber(Plan.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::PlanHourCapac: Plan.SetHourCapac(CNumber(Plan.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::PlanDur: SetPlanDurText(text); return true;
+        case PlaceField::PlanCostAll: money(Plan.CostAll); return true;
+        case PlaceField::PlanCostTask: money(Plan.CostTask); return true;
+        case PlaceField::PlanCostSUBPLACE: money(Plan.CostSubTask); return true;
+        case PlaceField::PlanCostRes: money(Plan.CostRes); return true;
+        case PlaceField::PlanIncomeAll: money(Plan.IncomeAll); return true;
+        case PlaceField::PlanIncomeTask: money(Plan.IncomeTask); return true;
+        case PlaceField::PlanIncomeSUBPLACE: money(Plan.IncomeSubTask); return true;
+        case PlaceField::PlanIncomeRes: money(Plan.IncomeRes); return true;
+        case PlaceField::PlanUnitCost: money(Plan.UnitCost); return true;
+        case PlaceField::PlanHour: Plan.SetHour(CNumber(Plan.Hour).Parse(text)); return true;
+        case PlaceField::PlanUnitHour: number(Plan.UnitHour); return true;
+        case PlaceField::ActStart: time(Act.Start); return true;
+        case PlaceField::ActFinish: time(Act.Finish); return true;
+        case PlaceField::ActAmount: {
             Act.SetAmount(ValueOrZero(CNumber(Act.Amount).Parse(text)), false, true);
             Plan.CalcDurFromCapac();
             UpdateBackwardStart();
             Rem.Amount = ValueOrZero(Plan.Amount - Act.Amount);
             return true;
         }
-        case 91: Act.SetDayCapac(CNumber(Act.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 92: Act.SetHourCapac(CNumber(Act.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 93: {
+        case PlaceField::ActDayCapac: Act.SetDayCapac(CNumber(Act.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::ActHourCapac: Act.SetHourCapac(CNumber(Act.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::ActDur: {
             int64_t seconds = Act.Dur;
             int unit = GetDurationUnit();
             CPeriod(Act.Dur).Parse(seconds, text, unit, GetCalendar(), MaxDuration, GetDurationUnit());
@@ -483,57 +484,57 @@ bool CPlace::SetFieldText(int field, std::wstring& text) {
             UpdateBackwardStart();
             return true;
         }
-        case 94: money(Act.CostAll); return true;
-        case 95: money(Act.CostTask); return true;
-        case 96: money(Act.CostSubTask); return true;
-        case 97: money(Act.CostRes); return true;
-        case 108: money(Act.IncomeAll); return true;
-        case 109: money(Act.IncomeTask); return true;
-        case 110: money(Act.IncomeSubTask); return true;
-        case 111: money(Act.IncomeRes); return true;
-        case 123: money(Act.UnitCost); return true;
-        case 125: Act.SetHour(CNumber(Act.Hour).Parse(text)); return true;
-        case 126: number(Act.UnitHour); return true;
-        case 127: time(Rem.Start); return true;
-        case 128: time(Rem.Finish); return true;
-        case 129:
+        case PlaceField::ActCostAll: money(Act.CostAll); return true;
+        case PlaceField::ActCostTask: money(Act.CostTask); return true;
+        case PlaceField::ActCostSUBPLACE: money(Act.CostSubTask); return true;
+        case PlaceField::ActCostRes: money(Act.CostRes); return true;
+        case PlaceField::ActIncomeAll: money(Act.IncomeAll); return true;
+        case PlaceField::ActIncomeTask: money(Act.IncomeTask); return true;
+        case PlaceField::ActIncomeSUBPLACE: money(Act.IncomeSubTask); return true;
+        case PlaceField::ActIncomeRes: money(Act.IncomeRes); return true;
+        case PlaceField::ActUnitCost: money(Act.UnitCost); return true;
+        case PlaceField::ActHour: Act.SetHour(CNumber(Act.Hour).Parse(text)); return true;
+        case PlaceField::ActUnitHour: number(Act.UnitHour); return true;
+        case PlaceField::RemStart: time(Rem.Start); return true;
+        case PlaceField::RemFinish: time(Rem.Finish); return true;
+        case PlaceField::RemAmount:
             Rem.SetAmount(ValueOrZero(CNumber(Rem.Amount).Parse(text)), false, true);
             Plan.CalcDurFromCapac();
             UpdateBackwardStart();
             return true;
-        case 130: Rem.SetDayCapac(CNumber(Rem.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 131: Rem.SetHourCapac(CNumber(Rem.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
-        case 133: money(Rem.CostAll); return true;
-        case 134: money(Rem.CostTask); return true;
-        case 135: money(Rem.CostSubTask); return true;
-        case 136: money(Rem.CostRes); return true;
-        case 147: money(Rem.IncomeAll); return true;
-        case 148: money(Rem.IncomeTask); return true;
-        case 149: money(Rem.IncomeSubTask); return true;
-        case 150: money(Rem.IncomeRes); return true;
-        case 162: money(Rem.UnitCost); return true;
-        case 164: Rem.SetHour(CNumber(Rem.Hour).Parse(text)); return true;
-        case 165: number(Rem.UnitHour); return true;
-        case 166: time(Tgt.Start); return true;
-        case 167: time(Tgt.Finish); return true;
-        case 168: number(Tgt.Amount); return true;
-        case 169: number(Tgt.DayCapac); return true;
-        case 170: number(Tgt.HourCapac); return true;
-        case 172: money(Tgt.CostAll); return true;
-        case 173: money(Tgt.CostTask); return true;
-        case 174: money(Tgt.CostSubTask); return true;
-        case 175: money(Tgt.CostRes); return true;
-        case 186: money(Tgt.IncomeAll); return true;
-        case 187: money(Tgt.IncomeTask); return true;
-        case 188: money(Tgt.IncomeSubTask); return true;
-        case 189: money(Tgt.IncomeRes); return true;
-        case 200: money(Tgt.Profit); return true;
-        case 201: money(Tgt.UnitCost); return true;
-        case 203: number(Tgt.Hour); return true;
-        case 204: number(Tgt.UnitHour); return true;
-        case 331: MapData = text; return true;
-        case 332: Address1 = text; return true;
-        case 333: Address2 = text; return true;
+        case PlaceField::RemDayCapac: Rem.SetDayCapac(CNumber(Rem.DayCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::RemHourCapac: Rem.SetHourCapac(CNumber(Rem.HourCapac).Parse(text)); UpdateBackwardStart(); return true;
+        case PlaceField::RemCostAll: money(Rem.CostAll); return true;
+        case PlaceField::RemCostTask: money(Rem.CostTask); return true;
+        case PlaceField::RemCostSUBPLACE: money(Rem.CostSubTask); return true;
+        case PlaceField::RemCostRes: money(Rem.CostRes); return true;
+        case PlaceField::RemIncomeAll: money(Rem.IncomeAll); return true;
+        case PlaceField::RemIncomeTask: money(Rem.IncomeTask); return true;
+        case PlaceField::RemIncomeSUBPLACE: money(Rem.IncomeSubTask); return true;
+        case PlaceField::RemIncomeRes: money(Rem.IncomeRes); return true;
+        case PlaceField::RemUnitCost: money(Rem.UnitCost); return true;
+        case PlaceField::RemHour: Rem.SetHour(CNumber(Rem.Hour).Parse(text)); return true;
+        case PlaceField::RemUnitHour: number(Rem.UnitHour); return true;
+        case PlaceField::TgtStart: time(Tgt.Start); return true;
+        case PlaceField::TgtFinish: time(Tgt.Finish); return true;
+        case PlaceField::TgtAmount: number(Tgt.Amount); return true;
+        case PlaceField::TgtDayCapac: number(Tgt.DayCapac); return true;
+        case PlaceField::TgtHourCapac: number(Tgt.HourCapac); return true;
+        case PlaceField::TgtCostAll: money(Tgt.CostAll); return true;
+        case PlaceField::TgtCostTask: money(Tgt.CostTask); return true;
+        case PlaceField::TgtCostSUBPLACE: money(Tgt.CostSubTask); return true;
+        case PlaceField::TgtCostRes: money(Tgt.CostRes); return true;
+        case PlaceField::TgtIncomeAll: money(Tgt.IncomeAll); return true;
+        case PlaceField::TgtIncomeTask: money(Tgt.IncomeTask); return true;
+        case PlaceField::TgtIncomeSUBPLACE: money(Tgt.IncomeSubTask); return true;
+        case PlaceField::TgtIncomeRes: money(Tgt.IncomeRes); return true;
+        case PlaceField::TgtProfit: money(Tgt.Profit); return true;
+        case PlaceField::TgtUnitCost: money(Tgt.UnitCost); return true;
+        case PlaceField::TgtHour: number(Tgt.Hour); return true;
+        case PlaceField::TgtUnitHour: number(Tgt.UnitHour); return true;
+        case PlaceField::MapData: MapData = text; return true;
+        case PlaceField::Address1: Address1 = text; return true;
+        case PlaceField::Address2: Address2 = text; return true;
         case StartPosField:
             StartPos.Parse(text);
             BuildPoleSpaces();
@@ -607,24 +608,24 @@ bool CPlace::SetFieldValue(int field, double value) {
     StampChange();
     const double v = ValueOrZero(value);
     switch (field) {
-        case 12: Level = static_cast<int32_t>(std::trunc(v)) - 1; break;
-        case 30: case 31: case 32: case 33: case 38: case 39: case 49: case 50:
+        case PlaceField::HierLevel: Level = static_cast<int32_t>(std::trunc(v)) - 1; break;
+        case PlaceField::LateStart: case PlaceField::LateFinish: case PlaceField::MustStart: case PlaceField::MustFinish: case PlaceField::StartAlarm: case PlaceField::FinishAlarm: case PlaceField::EarlyStart: case PlaceField::EarlyFinish:
             SetDateValue(field, TimeFromNumber(std::trunc(v)));
             break;
-        case 51: Plan.Amount = v; break;
-        case 52: Plan.DayCapac = v; break;
-        case 53: Plan.HourCapac = v; break;
-        case 55: Plan.CostAll = v; break;
-        case 56: Plan.CostTask = v; break;
-        case 57: Plan.CostSubTask = v; break;
-        case 58: Plan.CostRes = v; break;
-        case 69: Plan.IncomeAll = v; break;
-        case 70: Plan.IncomeTask = v; break;
-        case 71: Plan.IncomeSubTask = v; break;
-        case 72: Plan.IncomeRes = v; break;
-        case 84: Plan.UnitCost = v; break;
-        case 86: Plan.Hour = v; break;
-        case 87: Plan.UnitHour = v; break;
+        case PlaceField::PlanAmount: Plan.Amount = v; break;
+        case PlaceField::PlanDayCapac: Plan.DayCapac = v; break;
+        case PlaceField::PlanHourCapac: Plan.HourCapac = v; break;
+        case PlaceField::PlanCostAll: Plan.CostAll = v; break;
+        case PlaceField::PlanCostTask: Plan.CostTask = v; break;
+        case PlaceField::PlanCostSUBPLACE: Plan.CostSubTask = v; break;
+        case PlaceField::PlanCostRes: Plan.CostRes = v; break;
+        case PlaceField::PlanIncomeAll: Plan.IncomeAll = v; break;
+        case PlaceField::PlanIncomeTask: Plan.IncomeTask = v; break;
+        case PlaceField::PlanIncomeSUBPLACE: Plan.IncomeSubTask = v; break;
+        case PlaceField::PlanIncomeRes: Plan.IncomeRes = v; break;
+        case PlaceField::PlanUnitCost: Plan.UnitCost = v; break;
+        case PlaceField::PlanHour: Plan.Hour = v; break;
+        case PlaceField::PlanUnitHour: Plan.UnitHour = v; break;
         default: break;
     }
     return true;
@@ -635,11 +636,11 @@ bool CPlace::SetDateValue(int field, TimeValue t) {
     StampChange();
     CCalendar* cal = GetCalendar();
     switch (field) {
-        case 32:
+        case PlaceField::MustStart:
             if (t > 0 && cal) t = cal->AddWorkTime(t, 0);
             MustStart = LateStart = Plan.Start = t > 0 ? t : 0;
             break;
-        case 33:
+        case PlaceField::MustFinish:
             if (t > 0 && cal) t = cal->SubtractWorkTime(t, 0);
             MustFinish = LateFinish = Plan.Finish = t > 0 ? t : 0;
             break;

@@ -8,6 +8,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/EffortField.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/records/IdText.h"
 #include "model/schedule/places/Place.h"
@@ -51,20 +52,20 @@ std::wstring LineText(const CLine& line) {
 
 std::wstring* CEffort::TextMember(int field) {
     switch (field) {
-        case 9: return &EffortCode;
-        case 10: return &EffortName;
-        case 12: return &Unit;
-        case 25: return &EffortMemo;
-        case 34: return &CompClass;
-        case 35: return &CompCode;
-        case 36: return &CompName;
-        case 37: return &Class;
-        case 47: return &EffortSpace;
-        case 48: return &EffortSubTarget;
-        case 49: return &EffortSpaceGroup;
-        case 50: return &ID1;
-        case 51: return &ID2;
-        case 52: return &EffortGroup;
+        case EffortField::EffortCode: return &EffortCode;
+        case EffortField::EffortName: return &EffortName;
+        case EffortField::Unit: return &Unit;
+        case EffortField::EffortMemo: return &EffortMemo;
+        case EffortField::CompClass: return &CompClass;
+        case EffortField::CompCode: return &CompCode;
+        case EffortField::CompName: return &CompName;
+        case EffortField::Class: return &Class;
+        case EffortField::EffortSpace: return &EffortSpace;
+        case EffortField::EffortSubTarget: return &EffortSubTarget;
+        case EffortField::EffortSpaceGroup: return &EffortSpaceGroup;
+        case EffortField::ID1: return &ID1;
+        case EffortField::ID2: return &ID2;
+        case EffortField::EffortGroup: return &EffortGroup;
         default: return nullptr;
     }
 }
@@ -82,15 +83,15 @@ bool CEffort::IsFieldEditable(int field) {
 
 void CEffort::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case 17:
+        case EffortField::Cost:
         case FieldBar:
             if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
             break;
-        case 18:
+        case EffortField::HourCost:
         case FieldFont:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             break;
-        case 19:
+        case EffortField::UnitCost:
         case FieldLine:
             if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
             break;
@@ -110,9 +111,9 @@ void CEffort::GetStyleOf(int field, CDrawing& style) {
 void CEffort::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
     switch (field) {
-        case 17:
+        case EffortField::Cost:
         case FieldBar: TakeBarStyle(Bar, style); break;
-        case 18:
+        case EffortField::HourCost:
         case FieldFont: TakeTextStyle(Font, style); break;
         case FieldLine: TakeLineStyle(Line, style); break;
         case FieldSymbol:
@@ -174,19 +175,19 @@ int CEffort::GetFieldText(int field, std::wstring& text) {
     const int decimals = FieldDecimalsOf(*this, field);
     switch (field) {
         case BaseField::BGStyle: text = Fill.ToString(true); break;
-        case 11: CNumber(Amount).Format(text, decimals); break;
-        case 13: CNumber(Hours).Format(text, decimals); break;
-        case 14: CNumber(WorkUnitHour).Format(text, decimals); break;
-        case 15: CNumber(DayCapac).Format(text, decimals); break;
-        case 16: CNumber(HourCapac).Format(text, decimals); break;
-        case 32: CNumber(UnitHour).Format(text, decimals); break;
-        case 17: text = MoneyTextOf(*this, field, Cost.Value); break;
-        case 18: text = MoneyTextOf(*this, field, HourCost.Value); break;
-        case 19: text = MoneyTextOf(*this, field, UnitCost.Value); break;
-        case 20: text = DateTextOf(pArray, GetStart()); break;
-        case 21: text = DateTextOf(pArray, EarlyFinish); break;
-        case 22: text = DateTextOf(pArray, LateStart); break;
-        case 23: text = DateTextOf(pArray, LateFinish); break;
+        case EffortField::Amount: CNumber(Amount).Format(text, decimals); break;
+        case EffortField::Hours: CNumber(Hours).Format(text, decimals); break;
+        case EffortField::WorkUnitHour: CNumber(WorkUnitHour).Format(text, decimals); break;
+        case EffortField::DayCapac: CNumber(DayCapac).Format(text, decimals); break;
+        case EffortField::HourCapac: CNumber(HourCapac).Format(text, decimals); break;
+        case EffortField::UnitHour: CNumber(UnitHour).Format(text, decimals); break;
+        case EffortField::Cost: text = MoneyTextOf(*this, field, Cost.Value); break;
+        case EffortField::HourCost: text = MoneyTextOf(*this, field, HourCost.Value); break;
+        case EffortField::UnitCost: text = MoneyTextOf(*this, field, UnitCost.Value); break;
+        case EffortField::EarlyStart: text = DateTextOf(pArray, GetStart()); break;
+        case EffortField::EarlyFinish: text = DateTextOf(pArray, EarlyFinish); break;
+        case EffortField::LateStart: text = DateTextOf(pArray, LateStart); break;
+        case EffortField::LateFinish: text = DateTextOf(pArray, LateFinish); break;
         case FieldPlace:
             if (CPlace* p = GetPlace()) {
                 if (IdsExchanged()) text = Format(L"%d", p->Id);
@@ -201,9 +202,9 @@ int CEffort::GetFieldText(int field, std::wstring& text) {
             if (IdsExchanged()) text = Format(L"%d", Task ? Task->Id : TaskId);
             else if (Task) Task->GetLabel(text, 3);
             break;
-        case 31: GetResPcs().Format(text, decimals); break;
-        case 33: text = BoolToText(SumAmounts != 0); break;
-        case 38: GetSplitsText(text); break;
+        case EffortField::ResPcs: GetResPcs().Format(text, decimals); break;
+        case EffortField::SumAmounts: text = BoolToText(SumAmounts != 0); break;
+        case EffortField::Splits: GetSplitsText(text); break;
         case FieldBar: text = Bar.ToString(); break;
         case FieldFont: text = Font.ToString(); break;
         case FieldLine: text = LineText(Line); break;
@@ -232,7 +233,7 @@ bool CEffort::SetFieldTextPlain(int field, std::wstring& text) {
 
 bool CEffort::SetDateValue(int field, TimeValue time) {
     switch (field) {
-        case 20: {
+        case EffortField::EarlyStart: {
             if (!Task) {
                 EarlyStart = time;
             } else {
@@ -249,7 +250,7 @@ bool CEffort::SetDateValue(int field, TimeValue time) {
             RecalcDates(true);
             return true;
         }
-        case 21:
+        case EffortField::EarlyFinish:
             EarlyFinish = time;
             if (!Splits.empty()) {
                 CEffortSplit& last = Splits.back();
@@ -261,8 +262,8 @@ bool CEffort::SetDateValue(int field, TimeValue time) {
             CalcDurationFromDates();
             RecalcDates(true);
             return true;
-        case 22: LateStart = time; return true;
-        case 23: LateFinish = time; return true;
+        case EffortField::LateStart: LateStart = time; return true;
+        case EffortField::LateFinish: LateFinish = time; return true;
         default: return CBaseHier::SetDateValue(field, time);
     }
 }
@@ -286,20 +287,20 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
             Fill.FromString(text);
             Fill.DeleteBrush();
             break;
-        case 11:
+        case EffortField::Amount:
             Amount.Value = number(Amount);
             Cost.Value = V0(UnitCost.Value * Amount.Value);
             if (Hours.Value != 0) HourCost.Value = V0(Cost.Value / Hours.Value);
             break;
-        case 13:
+        case EffortField::Hours:
             Hours.Value = number(Hours);
             Cost.Value = V0(HourCost.Value * Hours.Value);
             if (Amount.Value != 0) UnitCost.Value = V0(Cost.Value / Amount.Value);
             break;
-        case 14: WorkUnitHour.Value = number(WorkUnitHour); break;
-        case 32: UnitHour.Value = number(UnitHour); break;
-        case 15:
-        case 16: {
+        case EffortField::WorkUnitHour: WorkUnitHour.Value = number(WorkUnitHour); break;
+        case EffortField::UnitHour: UnitHour.Value = number(UnitHour); break;
+        case EffortField::DayCapac:
+        case EffortField::HourCapac: {
             const double x = number(field == 15 ? DayCapac : HourCapac);
             if (x == 0) break;
             const double seconds = V0(V0(Amount.Value) / x) * (field == 15 ? 28800.0 : 3600.0);
@@ -307,23 +308,23 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
             Recalc();
             break;
         }
-        case 17:
+        case EffortField::Cost:
             Cost.Value = money(Cost);
             if (Amount.Value != 0) UnitCost.Value = V0(Cost.Value / Amount.Value);
             if (Hours.Value != 0) HourCost.Value = V0(Cost.Value / Hours.Value);
             break;
-        case 18:
+        case EffortField::HourCost:
             HourCost.Value = money(HourCost);
             Cost.Value = V0(Hours.Value * HourCost.Value);
             break;
-        case 19:
+        case EffortField::UnitCost:
             UnitCost.Value = money(UnitCost);
             Cost.Value = V0(Amount.Value * UnitCost.Value);
             break;
-        case 20:
-        case 21:
-        case 22:
-        case 23: SetDateValue(field, TIME::Parse(text, pArray ? pArray->DateFormat : std::wstring())); break;
+        case EffortField::EarlyStart:
+        case EffortField::EarlyFinish:
+        case EffortField::LateStart:
+        case EffortField::LateFinish: SetDateValue(field, TIME::Parse(text, pArray ? pArray->DateFormat : std::wstring())); break;
         case FieldPlace: return SetFieldTextPlain(field, text);
         case FieldPlanDur:
             CalcPeriods(CapDuration(std::max<int64_t>(ParseDurationOf(*this, text, PlanDur.Seconds), 0)), true, false);
@@ -348,8 +349,8 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
             SetLead(ParseDurationOf(*this, text, Lead.Seconds));
             RecalcDates(true);
             break;
-        case 33: SumAmounts = TextToBool(text) ? 1 : 0; break;
-        case 38: SetSplitsText(text); break;
+        case EffortField::SumAmounts: SumAmounts = TextToBool(text) ? 1 : 0; break;
+        case EffortField::Splits: SetSplitsText(text); break;
         case FieldBar:
             Bar.FromString(text);
             Bar.DeleteBrush();
@@ -362,8 +363,8 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
             Line.FromString(text);
             Line.Pen.Reset();
             break;
-        case 43:
-        case 44: {
+        case EffortField::BarType:
+        case EffortField::PlaceType: {
             int32_t& type = field == 43 ? BarType : PlaceType;
             if (ExchangeNumeric) {
                 type = static_cast<int32_t>(LeadingInteger(text));

@@ -18,6 +18,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolField.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
@@ -377,24 +378,24 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         case PF::ActMoment: dateText(ActMoment); break;
         case PF::CommCost: text = NumberText(CommCost.Value, decimals); break;
         case PF::CommCostPct: text = PercentText(CommCostPct.Value, decimals, true); break;
-        case 36: text = PercentText(Ratio(Act.CostAll, Plan.CostAll) * 100.0, decimals, false); break;
-        case 37: text = PercentText(Ratio(Act.IncomeAll, Plan.IncomeAll) * 100.0, decimals, false); break;
-        case 38: text = PercentText(Ratio(Act.Profit, Plan.Profit) * 100.0, decimals, false); break;
+        case TaskPoolField::ActCostPct: text = PercentText(Ratio(Act.CostAll, Plan.CostAll) * 100.0, decimals, false); break;
+        case TaskPoolField::ActIncomePct: text = PercentText(Ratio(Act.IncomeAll, Plan.IncomeAll) * 100.0, decimals, false); break;
+        case TaskPoolField::ActProfitPct: text = PercentText(Ratio(Act.Profit, Plan.Profit) * 100.0, decimals, false); break;
         case PF::ActDurPct:
             text = PercentText(Ratio(static_cast<double>(CapSeconds(Act.Dur)), static_cast<double>(CapSeconds(Plan.Dur))) *
                                    100.0,
                                decimals, true);
             break;
-        case 327: text = PercentText(Ratio(Act.Hour, Plan.Hour) * 100.0, decimals, false); break;
-        case 328: text = PercentText(Ratio(Act.Amount, Plan.Amount) * 100.0, decimals, false); break;
-        case 315: money(Plan.IncomeRes); break;
-        case 316: money(Act.IncomeRes); break;
+        case TaskPoolField::ActHourPct: text = PercentText(Ratio(Act.Hour, Plan.Hour) * 100.0, decimals, false); break;
+        case TaskPoolField::ActAmountPct: text = PercentText(Ratio(Act.Amount, Plan.Amount) * 100.0, decimals, false); break;
+        case TaskPoolField::PlanIncomeRes: money(Plan.IncomeRes); break;
+        case TaskPoolField::ActIncomeRes: money(Act.IncomeRes); break;
         case 317: money(Rem.IncomeRes); break;
-        case 318: money(Tgt.IncomeRes); break;
-        case 321: money(CalcUnitCost.Value); break;
-        case 322: money(CalcHourCost.Value); break;
-        case 323: money(CalcUnitIncome.Value); break;
-        case 324: money(CalcHourIncome.Value); break;
+        case TaskPoolField::TgtIncomeRes: money(Tgt.IncomeRes); break;
+        case TaskPoolField::CalcUnitCost: money(CalcUnitCost.Value); break;
+        case TaskPoolField::CalcHourCost: money(CalcHourCost.Value); break;
+        case TaskPoolField::CalcUnitIncome: money(CalcUnitIncome.Value); break;
+        case TaskPoolField::CalcHourIncome: money(CalcHourIncome.Value); break;
         case PF::DirectUnitCost: money(DirectUnitCost.Value); break;
         // Only five place types have a text; another stored value shows as
         // its number.
@@ -409,7 +410,7 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         case PF::InUse: text = BoolToText(InUse != 0); break;
         case PF::Buffered: text = BoolToText(Buffered != 0); break;
         case PF::MapData: text = MapData; break;
-        case 333: text = Address1; break;
+        case TaskPoolField::Address1: text = Address1; break;
         case PF::Address2: text = Address2; break;
         case PF::Ratu: text = RATU; break;
         case PF::WeekTasks: text = WeekTasks; break;
@@ -466,7 +467,7 @@ double CTaskPool::GetFieldValue(int f, double* out) {
             case PF::Alap: v = ALAP; break;
             case PF::Schedule: v = Schedule; break;
             case PF::PlaceType: v = PlaceType; break;
-            case 315: v = Plan.IncomeRes; break;
+            case TaskPoolField::PlanIncomeRes: v = Plan.IncomeRes; break;
             case PF::DirectUnitCost: v = DirectUnitCost.Value; break;
             case PF::DefaultAmount: v = DefaultAmount.Value; break;
             case PF::DefaultDayCapac: v = DefaultDayCapac.Value; break;
@@ -601,28 +602,28 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
                 break;
             case PF::EarlyStart: Plan.Start = date(Plan.Start, false); break;
             case PF::EarlyFinish: SetFinish(date(Plan.Finish, true)); break;
-            case 41: SetAmount(number(Plan.Amount)); break;
-            case 42: SetDayCapac(number(Plan.DayCapac)); break;
-            case 43: SetHourCapac(number(Plan.HourCapac)); break;
-            case 44: SetDuration(CPeriod(duration(oldSeconds, GetDurationUnit()))); break;
-            case 77: Act.Start = date(Act.Start, false); break;
-            case 78: Act.Finish = date(Act.Finish, true); break;
+            case TaskPoolField::PlanAmount: SetAmount(number(Plan.Amount)); break;
+            case TaskPoolField::PlanDayCapac: SetDayCapac(number(Plan.DayCapac)); break;
+            case TaskPoolField::PlanHourCapac: SetHourCapac(number(Plan.HourCapac)); break;
+            case TaskPoolField::PlanDur: SetDuration(CPeriod(duration(oldSeconds, GetDurationUnit()))); break;
+            case TaskPoolField::ActStart: Act.Start = date(Act.Start, false); break;
+            case TaskPoolField::ActFinish: Act.Finish = date(Act.Finish, true); break;
             case 115: Rem.Start = date(Rem.Start, false); break;
             case 116: Rem.Finish = date(Rem.Finish, true); break;
-            case 153: Tgt.Start = date(Tgt.Start, false); break;
-            case 154: Tgt.Finish = date(Tgt.Finish, true); break;
-            case 45: Plan.CostAll = CCurrency(Plan.CostAll).Parse(text); break;
-            case 46: Plan.CostTask = CCurrency(Plan.CostTask).Parse(text); break;
-            case 47: Plan.CostSubTask = CCurrency(Plan.CostSubTask).Parse(text); break;
-            case 48: Plan.CostRes = CCurrency(Plan.CostRes).Parse(text); break;
-            case 59: Plan.IncomeAll = CCurrency(Plan.IncomeAll).Parse(text); break;
-            case 60: Plan.IncomeTask = CCurrency(Plan.IncomeTask).Parse(text); break;
-            case 61: Plan.IncomeSubTask = CCurrency(Plan.IncomeSubTask).Parse(text); break;
-            case 73: Plan.UnitCost = CCurrency(Plan.UnitCost).Parse(text); break;
-            case 315: Plan.IncomeRes = CCurrency(Plan.IncomeRes).Parse(text); break;
+            case TaskPoolField::TgtStart: Tgt.Start = date(Tgt.Start, false); break;
+            case TaskPoolField::TgtFinish: Tgt.Finish = date(Tgt.Finish, true); break;
+            case TaskPoolField::PlanCostAll: Plan.CostAll = CCurrency(Plan.CostAll).Parse(text); break;
+            case TaskPoolField::PlanCostTask: Plan.CostTask = CCurrency(Plan.CostTask).Parse(text); break;
+            case TaskPoolField::PlanCostSubTask: Plan.CostSubTask = CCurrency(Plan.CostSubTask).Parse(text); break;
+            case TaskPoolField::PlanCostRes: Plan.CostRes = CCurrency(Plan.CostRes).Parse(text); break;
+            case TaskPoolField::PlanIncomeAll: Plan.IncomeAll = CCurrency(Plan.IncomeAll).Parse(text); break;
+            case TaskPoolField::PlanIncometask: Plan.IncomeTask = CCurrency(Plan.IncomeTask).Parse(text); break;
+            case TaskPoolField::PlanIncomeSubTask: Plan.IncomeSubTask = CCurrency(Plan.IncomeSubTask).Parse(text); break;
+            case TaskPoolField::PlanUnitCost: Plan.UnitCost = CCurrency(Plan.UnitCost).Parse(text); break;
+            case TaskPoolField::PlanIncomeRes: Plan.IncomeRes = CCurrency(Plan.IncomeRes).Parse(text); break;
             case PF::DirectUnitCost: DirectUnitCost.Parse(text); break;
-            case 75: Plan.Hour = number(Plan.Hour); break;
-            case 76: Plan.UnitHour = number(Plan.UnitHour); break;
+            case TaskPoolField::PlanHour: Plan.Hour = number(Plan.Hour); break;
+            case TaskPoolField::PlanUnitHour: Plan.UnitHour = number(Plan.UnitHour); break;
             case PF::PlaceType:
                 if (ExchangeNumeric) PlaceType = static_cast<int32_t>(LeadingInteger(text));
                 else if (const int i = TableIndex(text, kPlaceTypeTexts); i >= 0) PlaceType = i;
@@ -633,7 +634,7 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
                 else if (const int i = TableIndex(text, kPlaceTextTexts); i >= 0) PlaceText = static_cast<uint8_t>(i);
                 break;
             case PF::MapData: MapData = text; break;
-            case 333: Address1 = text; break;
+            case TaskPoolField::Address1: Address1 = text; break;
             case PF::Address2: Address2 = text; break;
             case PF::DefaultDur:
                 DefaultDur = CPeriod(duration(DefaultDur.Seconds, GetDurationUnit()));
@@ -726,7 +727,7 @@ namespace {
 // The task field that takes a pool's style field.
 int TaskFieldOfPoolStyle(int field) {
     switch (field) {
-        case 8: return 8;
+        case TaskPoolField::BGStyle: return 8;
         case PF::Bar: return 17;
         case PF::Font: return 18;
         case PF::Line: return 19;
@@ -763,21 +764,21 @@ bool CTaskPool::IsFieldEditable(int f) {
 
 void CTaskPool::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case 8:
+        case TaskPoolField::BGStyle:
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
-        case 17:
+        case TaskPoolField::TaskMemo:
             GiveBarStyle(Bar, style);
             return;
-        case 18:
+        case TaskPoolField::Bar:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             return;
-        case 19:
+        case TaskPoolField::Font:
         case PF::Line:
             if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
             return;
         case PF::Symbol:
-        case 332:
+        case TaskPoolField::MapData:
             if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*symbol, Symbol);
             return;
         default: CBaseHier::GetStyleOf(field, style);
@@ -787,25 +788,25 @@ void CTaskPool::GetStyleOf(int field, CDrawing& style) {
 void CTaskPool::SetStyleOf(int field, const CDrawing& style) {
     int taskField = -1;
     switch (field) {
-        case 8:
+        case TaskPoolField::BGStyle:
             if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
                 Fill = *fill;
                 Fill.DeleteBrush();
                 taskField = 8;
             }
             break;
-        case 17:
+        case TaskPoolField::TaskMemo:
             if (TakeBarStyle(Bar, style)) taskField = 17;
             break;
-        case 18:
+        case TaskPoolField::Bar:
             if (TakeTextStyle(Font, style)) taskField = 18;
             break;
-        case 19:
+        case TaskPoolField::Font:
         case PF::Line:
             if (TakeLineStyle(Line, style)) taskField = 19;
             break;
         case PF::Symbol:
-        case 332:
+        case TaskPoolField::MapData:
             if (TakeSymbolStyle(Symbol, style)) taskField = 332;
             break;
         default: CBaseHier::SetStyleOf(field, style); return;
@@ -816,7 +817,7 @@ void CTaskPool::SetStyleOf(int field, const CDrawing& style) {
 bool CTaskPool::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return false;
     switch (field) {
-        case 8:
+        case TaskPoolField::BGStyle:
             Fill = *other->GetFill();
             Fill.DeleteBrush();
             PassStyleToPlaceTasks(8, Fill);

@@ -15,6 +15,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskField.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
@@ -83,13 +84,13 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
     };
     switch (f) {
         case BaseField::BGStyle: text = Fill.ToString(true); break;
-        case 9: text = Code; break;
-        case 10: text = Name; break;
-        case 11: text = TaskMemo; break;
-        case 105: text = Unit; break;
-        case 137: text = Res; break;
-        case 142: text = MapData; break;
-        case 144: text = OutlineNumber; break;
+        case WeekTaskField::Code: text = Code; break;
+        case WeekTaskField::Name: text = Name; break;
+        case WeekTaskField::TaskMemo: text = TaskMemo; break;
+        case WeekTaskField::Unit: text = Unit; break;
+        case WeekTaskField::Res: text = Res; break;
+        case WeekTaskField::MapData: text = MapData; break;
+        case WeekTaskField::Hier: text = OutlineNumber; break;
         case TypeField:
             if (ExchangeNumeric) text = Format(L"%d", Type);
             else text = ChoiceText(TypeField, Type);
@@ -102,43 +103,43 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
         case PlaceField:
             if (CPlace* p = GetPlace()) p->GetLabel(text, 11);
             break;
-        case 15: amount(PlanAmount); break;
-        case 16: amount(ActAmount); break;
-        case 134: amount(ForecastAmount); break;
-        case 135: amount(ForecastRemAmount); break;
-        case 136: amount(RemPlanAmount); break;
-        case 17: text = DurationTextOf(*this, f, PlanDuration.Seconds); break;
-        case 18: text = DurationTextOf(*this, f, ActDuration.Seconds); break;
-        case 19: PlanHours.Format(text, decimals); break;
-        case 20: ActHours.Format(text, decimals); break;
-        case 21: text = MoneyTextOf(*this, f, PlanCost.Value); break;
-        case 22: text = MoneyTextOf(*this, f, ActCost.Value); break;
-        case 23: text = DateTimeText(EarlyStart); break;
-        case 24: text = DateTimeText(EarlyFinish); break;
-        case 25: text = DateTimeText(ActStart); break;
-        case 26: text = DateTimeText(ActFinish); break;
-        case 27: text = DateTimeText(ActMoment); break;
-        case 28: text = Font.ToString(); break;
-        case 29: text = Bar.ToString(); break;
-        case 100: CNumber(StartPos).Format(text, decimals); break;
-        case 101: CNumber(EndPos).Format(text, decimals); break;
+        case WeekTaskField::PlanAmount: amount(PlanAmount); break;
+        case WeekTaskField::ActAmount: amount(ActAmount); break;
+        case WeekTaskField::ForecastAmount: amount(ForecastAmount); break;
+        case WeekTaskField::ForecastRemAmount: amount(ForecastRemAmount); break;
+        case WeekTaskField::RemPlanAmount: amount(RemPlanAmount); break;
+        case WeekTaskField::PlanDuration: text = DurationTextOf(*this, f, PlanDuration.Seconds); break;
+        case WeekTaskField::ActDuration: text = DurationTextOf(*this, f, ActDuration.Seconds); break;
+        case WeekTaskField::PlanHours: PlanHours.Format(text, decimals); break;
+        case WeekTaskField::ActHours: ActHours.Format(text, decimals); break;
+        case WeekTaskField::PlanCost: text = MoneyTextOf(*this, f, PlanCost.Value); break;
+        case WeekTaskField::ActCost: text = MoneyTextOf(*this, f, ActCost.Value); break;
+        case WeekTaskField::EarlyStart: text = DateTimeText(EarlyStart); break;
+        case WeekTaskField::EarlyFinish: text = DateTimeText(EarlyFinish); break;
+        case WeekTaskField::ActStart: text = DateTimeText(ActStart); break;
+        case WeekTaskField::ActFinish: text = DateTimeText(ActFinish); break;
+        case WeekTaskField::ActMoment: text = DateTimeText(ActMoment); break;
+        case WeekTaskField::Font: text = Font.ToString(); break;
+        case WeekTaskField::Bar: text = Bar.ToString(); break;
+        case WeekTaskField::StartPos: CNumber(StartPos).Format(text, decimals); break;
+        case WeekTaskField::EndPos: CNumber(EndPos).Format(text, decimals); break;
         case OnScheduleField: text = ChoiceText(OnScheduleField, OnSchedule); break;
-        case 103:
-        case 133: {
+        case WeekTaskField::ProjCode:
+        case WeekTaskField::LinkedProjName: {
             CProject* p = pArray ? pArray->Project : nullptr;
             if (p) text = f == 103 ? p->Code : p->Name;
             break;
         }
-        case 104: text = DayPeriodSet.Name; break;
-        case 106: text = BoolToText(Finished); break;
-        case 140: text = BoolToText(BarText); break;
-        case 107: text = Task ? DateTextOf(Task->pArray, Task->Plan.Start) : std::wstring(); break;
-        case 108: text = Task ? DateTextOf(Task->pArray, Task->Plan.Finish) : std::wstring(); break;
-        case 132: text = Task ? Task->Name : std::wstring(); break;
-        case 119: CNumber(TT.Value * 100.0).FormatPercent(text, decimals, true); break;
-        case 130: CNumber(OnScheduleYes).Format(text, decimals); break;
-        case 131: CNumber(OnScheduleNo).Format(text, decimals); break;
-        case 138:
+        case WeekTaskField::Periods: text = DayPeriodSet.Name; break;
+        case WeekTaskField::Finished: text = BoolToText(Finished); break;
+        case WeekTaskField::BarText: text = BoolToText(BarText); break;
+        case WeekTaskField::TaskStart: text = Task ? DateTextOf(Task->pArray, Task->Plan.Start) : std::wstring(); break;
+        case WeekTaskField::TaskFinish: text = Task ? DateTextOf(Task->pArray, Task->Plan.Finish) : std::wstring(); break;
+        case WeekTaskField::TaskName: text = Task ? Task->Name : std::wstring(); break;
+        case WeekTaskField::TT: CNumber(TT.Value * 100.0).FormatPercent(text, decimals, true); break;
+        case WeekTaskField::OnScheduleYes: CNumber(OnScheduleYes).Format(text, decimals); break;
+        case WeekTaskField::OnScheduleNo: CNumber(OnScheduleNo).Format(text, decimals); break;
+        case WeekTaskField::Line:
             text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, static_cast<unsigned>(Line.Color));
             break;
         case PlaceTypeField:
@@ -149,11 +150,11 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
             if (ExchangeNumeric) text = Format(L"%d", PlaceText);
             else text = ChoiceText(PlaceTextField, PlaceText);
             break;
-        case 143:
+        case WeekTaskField::MapText:
             text = MapText;
             if (pArray) pArray->ExpandFormulaRefs(text, 1);
             break;
-        case 145: DayPeriodSet.Week.FormatText(text); break;
+        case WeekTaskField::Week: DayPeriodSet.Week.FormatText(text); break;
         default: return CBaseHier::GetFieldText(f, text);
     }
     return 1;
@@ -218,12 +219,12 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             Fill.FromString(text);
             Fill.DeleteBrush();
             break;
-        case 9: Code = text; break;
-        case 10: Name = text; break;
-        case 11: TaskMemo = text; break;
-        case 105: Unit = text; break;
-        case 142: MapData = text; break;
-        case 144: OutlineNumber = text; break;
+        case WeekTaskField::Code: Code = text; break;
+        case WeekTaskField::Name: Name = text; break;
+        case WeekTaskField::TaskMemo: TaskMemo = text; break;
+        case WeekTaskField::Unit: Unit = text; break;
+        case WeekTaskField::MapData: MapData = text; break;
+        case WeekTaskField::Hier: OutlineNumber = text; break;
         case TypeField:
             if (const int i = ChoiceIndexOf(TypeField, Trim(text)); i >= 0) Type = static_cast<uint8_t>(i);
             else Type = static_cast<uint8_t>(std::clamp<long long>(LeadingInteger(text), 0, 255));
@@ -253,17 +254,17 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             }
             break;
         }
-        case 15: {
+        case WeekTaskField::PlanAmount: {
             CNumber n(PlanAmount);
             n.Parse(text);
             SetPlanAmount(n.Value);
             break;
         }
-        case 16: parsed(ActAmount); break;
-        case 19: parsed(PlanHours); break;
-        case 20: parsed(ActHours); break;
-        case 134: parsed(ForecastAmount); break;
-        case 17: {
+        case WeekTaskField::ActAmount: parsed(ActAmount); break;
+        case WeekTaskField::PlanHours: parsed(PlanHours); break;
+        case WeekTaskField::ActHours: parsed(ActHours); break;
+        case WeekTaskField::ForecastAmount: parsed(ForecastAmount); break;
+        case WeekTaskField::PlanDuration: {
             PlanDuration = CPeriod(ParseDurationText(text, PlanDuration.Seconds));
             if (CVexoDocBase* doc = GetDoc()) doc->SetRecalcFlag();
             CCalendar* cal = Task ? Task->GetCalendar() : GetCalendar();
@@ -272,31 +273,31 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             CalcPlanHours();
             break;
         }
-        case 18:
+        case WeekTaskField::ActDuration:
             ActDuration = CPeriod(ParseDurationText(text, ActDuration.Seconds));
             if (CVexoDocBase* doc = GetDoc()) doc->SetRecalcFlag();
             CalcActHours();
             break;
-        case 21: PlanCost.Parse(text); PlanCost.Value = V0(PlanCost.Value); break;
-        case 22: ActCost.Parse(text); ActCost.Value = V0(ActCost.Value); break;
-        case 23: SetStart(TIME::Parse(text, dateFormat)); break;
-        case 24: SetFinish(TIME::Parse(text, dateFormat, true)); break;
-        case 25: SetDateValue(25, TIME::Parse(text, dateFormat)); break;
-        case 26: SetDateValue(26, TIME::Parse(text, dateFormat, true)); break;
-        case 28:
+        case WeekTaskField::PlanCost: PlanCost.Parse(text); PlanCost.Value = V0(PlanCost.Value); break;
+        case WeekTaskField::ActCost: ActCost.Parse(text); ActCost.Value = V0(ActCost.Value); break;
+        case WeekTaskField::EarlyStart: SetStart(TIME::Parse(text, dateFormat)); break;
+        case WeekTaskField::EarlyFinish: SetFinish(TIME::Parse(text, dateFormat, true)); break;
+        case WeekTaskField::ActStart: SetDateValue(25, TIME::Parse(text, dateFormat)); break;
+        case WeekTaskField::ActFinish: SetDateValue(26, TIME::Parse(text, dateFormat, true)); break;
+        case WeekTaskField::Font:
             Font.FromString(text);
             Font.Font.Reset();
             break;
-        case 29:
+        case WeekTaskField::Bar:
             Bar.FromString(text);
             Bar.DeleteBrush();
             break;
-        case 138:
+        case WeekTaskField::Line:
             Line.FromString(text);
             Line.Pen.Reset();
             break;
-        case 100:
-        case 101: {
+        case WeekTaskField::StartPos:
+        case WeekTaskField::EndPos: {
             CNumber& pos = f == 100 ? StartPos : EndPos;
             parsed(pos);
             CPlace* place = GetPlace();
@@ -312,10 +313,10 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             if (i >= 0) OnSchedule = i;
             break;
         }
-        case 104: SetPeriods(Trim(text)); break;
-        case 106: Finished = TextToBool(text); break;
-        case 140: BarText = TextToBool(text); break;
-        case 137:
+        case WeekTaskField::Periods: SetPeriods(Trim(text)); break;
+        case WeekTaskField::Finished: Finished = TextToBool(text); break;
+        case WeekTaskField::BarText: BarText = TextToBool(text); break;
+        case WeekTaskField::Res:
             Res = text;
             CalcPlanHours();
             CalcActHours();
@@ -331,11 +332,11 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
                 PlaceText = static_cast<uint8_t>(i);
             }
             break;
-        case 143:
+        case WeekTaskField::MapText:
             MapText = text;
             if (pArray) pArray->ExpandFormulaRefs(MapText, 0);
             break;
-        case 145: DayPeriodSet.Week.ParseText(text); break;
+        case WeekTaskField::Week: DayPeriodSet.Week.ParseText(text); break;
         default: return CBaseHier::SetFieldText(f, text);
     }
     return true;
@@ -385,16 +386,16 @@ bool CWeekTask::SetFieldValue(int f, double value) {
         return true;
     }
     switch (f) {
-        case 15: SetPlanAmount(value); break;
-        case 16: ActAmount.Value = value; break;
-        case 19: PlanHours.Value = value; break;
-        case 20: ActHours.Value = value; break;
-        case 21: PlanCost.Value = value; break;
-        case 22: ActCost.Value = value; break;
+        case WeekTaskField::PlanAmount: SetPlanAmount(value); break;
+        case WeekTaskField::ActAmount: ActAmount.Value = value; break;
+        case WeekTaskField::PlanHours: PlanHours.Value = value; break;
+        case WeekTaskField::ActHours: ActHours.Value = value; break;
+        case WeekTaskField::PlanCost: PlanCost.Value = value; break;
+        case WeekTaskField::ActCost: ActCost.Value = value; break;
         case OnScheduleField:
             OnSchedule = static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
             break;
-        case 134: ForecastAmount.Value = value; break;
+        case WeekTaskField::ForecastAmount: ForecastAmount.Value = value; break;
         default: break;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/pools/WeekTaskPool.h"
+#include "model/schedule/pools/WeekTaskPoolField.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
@@ -254,18 +255,18 @@ int CWeekTaskPoolArray::GetValueCount(int field) {
         return k < ValueLists.size() ? static_cast<int>(ValueLists[k].size()) : 0;
     }
     switch (field) {
-        case 14:
+        case WeekTaskPoolField::Code:
         case 22: return GetSize();
-        case 23: return doc ? doc->ResourcePools().GetSize() : 0;
+        case WeekTaskPoolField::Resources: return doc ? doc->ResourcePools().GetSize() : 0;
         case 25: return doc ? doc->GetPlaceArray().GetSize() : 0;
         case BaseField::CalendarUID:
         case BaseField::DurUnit: return CHierArray::GetValueCount(field);
-        case 21:
-        case 211: return 7;
-        case 24:
-        case 205:
-        case 257: return 2;
-        case 217: return 5;
+        case WeekTaskPoolField::BarType:
+        case WeekTaskPoolField::PlaceType: return 7;
+        case WeekTaskPoolField::ALAP:
+        case WeekTaskPoolField::Schedule:
+        case WeekTaskPoolField::Type: return 2;
+        case WeekTaskPoolField::PlaceText: return 5;
         default: return 0;
     }
 }
@@ -293,14 +294,14 @@ bool CWeekTaskPoolArray::GetValueText(int field, int index, std::wstring& text, 
         return true;
     }
     switch (field) {
-        case 14:
+        case WeekTaskPoolField::Code:
         case 22:
             if (auto* p = static_cast<CWeekTaskPool*>(NthInOutline(*this, index))) {
                 text = field == 14 ? p->Code : p->Name;
                 return true;
             }
             break;
-        case 23:
+        case WeekTaskPoolField::Resources:
             if (doc) {
                 if (CBaseHier* r = NthInOutline(doc->ResourcePools(), index)) {
                     text = r->FieldText(10);
@@ -316,18 +317,18 @@ bool CWeekTaskPoolArray::GetValueText(int field, int index, std::wstring& text, 
                 }
             }
             break;
-        case 21: text = CTask::GetBarTypeText(index); return true;
-        case 24: text = index == 0 ? L"ASAP" : L"ALAP"; return true;
-        case 205: text = CTask::GetScheduleText(index != 0 ? 1 : 0); break;
-        case 211:
+        case WeekTaskPoolField::BarType: text = CTask::GetBarTypeText(index); return true;
+        case WeekTaskPoolField::ALAP: text = index == 0 ? L"ASAP" : L"ALAP"; return true;
+        case WeekTaskPoolField::Schedule: text = CTask::GetScheduleText(index != 0 ? 1 : 0); break;
+        case WeekTaskPoolField::PlaceType:
             if (ExchangeNumeric) text = Format(L"%d", index);
             else text = TextOf(kPlaceTypeTexts, index);
             return true;
-        case 217:
+        case WeekTaskPoolField::PlaceText:
             if (ExchangeNumeric) text = Format(L"%d", index);
             else text = TextOf(kPlaceTextTexts, index);
             return true;
-        case 257: text = index == 0 ? LoadResString(34142) : LoadResString(596); break;
+        case WeekTaskPoolField::Type: text = index == 0 ? LoadResString(34142) : LoadResString(596); break;
         default: break;
     }
     return CHierArray::GetValueText(field, index, text, flag);
@@ -374,18 +375,18 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
             break;
-        case 11: text = HasChildren() ? L"1" : L"0"; break;
-        case 13: text = Format(L"%d", Level + 1); break;
+        case WeekTaskPoolField::IsMaster: text = HasChildren() ? L"1" : L"0"; break;
+        case WeekTaskPoolField::TaskPoolLevel: text = Format(L"%d", Level + 1); break;
         case CodeField: text = Code; break;
         case NameField:
             if (!ExchangeNumeric && !IdExchangeMode && !EditTextMode) text.assign(static_cast<size_t>(std::max(0, Level)), L' ');
             text += Name;
             break;
         case UnitField: text = Unit; break;
-        case 17: text = TaskMemo; break;
-        case 218: text = MapData; break;
-        case 219: text = Address1; break;
-        case 220: text = Address2; break;
+        case WeekTaskPoolField::TaskMemo: text = TaskMemo; break;
+        case WeekTaskPoolField::MapData: text = MapData; break;
+        case WeekTaskPoolField::Address1: text = Address1; break;
+        case WeekTaskPoolField::Address2: text = Address2; break;
         case RatuField: text = RATU; break;
         case BarField: text = Bar.ToString(); break;
         case FontField: text = Font.ToString(); break;
@@ -396,41 +397,41 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
         case ResourcesField: text = GetResourceText(); break;
         case AlapField: text = CTask::GetScheduleKeyword(ALAP); break;
         case ScheduleField: text = CTask::GetScheduleText(Schedule); break;
-        case 26: text = DateTextOf(pArray, LateStart); break;
-        case 27: text = DateTextOf(pArray, LateFinish); break;
+        case WeekTaskPoolField::LateStart: text = DateTextOf(pArray, LateStart); break;
+        case WeekTaskPoolField::LateFinish: text = DateTextOf(pArray, LateFinish); break;
         case EarlyStartField: text = DateTextOf(pArray, GetStart()); break;
         case EarlyFinishField: text = DateTextOf(pArray, GetFinish()); break;
-        case 215: text = DateTextOf(pArray, ActMoment); break;
-        case 34: number(CommCost.Value); break;
-        case 35: CommCostPct.FormatPercent(text, decimals, false); break;
-        case 41: quantity(Plan.Amount, L" " + Unit); break;
-        case 223: quantity(DefaultAmount.Value, L" " + Unit); break;
-        case 42: quantity(Plan.DayCapac, L" " + Unit + L"/" + LoadResString(55)); break;
-        case 224: quantity(DefaultDayCapac.Value, L" " + Unit + L"/" + LoadResString(55)); break;
-        case 43: quantity(Plan.HourCapac, L" " + Unit + L"/" + LoadResString(54)); break;
-        case 225: quantity(DefaultHourCapac.Value, L" " + Unit + L"/" + LoadResString(54)); break;
-        case 76: quantity(Plan.UnitHour, L" " + LoadResString(54) + L"/" + Unit); break;
-        case 266: quantity(DefaultUnitHour.Value, L" " + LoadResString(54) + L"/" + Unit); break;
-        case 44: text = DurationTextOf(*this, f, Plan.Dur); break;
-        case 222: text = DurationTextOf(*this, f, DefaultDur.Seconds); break;
-        case 261: text = DurationTextOf(*this, f, StartBuffer.Seconds); break;
-        case 262: text = DurationTextOf(*this, f, EndBuffer.Seconds); break;
-        case 73:
+        case WeekTaskPoolField::ActMoment: text = DateTextOf(pArray, ActMoment); break;
+        case WeekTaskPoolField::CommCost: number(CommCost.Value); break;
+        case WeekTaskPoolField::CommCostPct: CommCostPct.FormatPercent(text, decimals, false); break;
+        case WeekTaskPoolField::PlanAmount: quantity(Plan.Amount, L" " + Unit); break;
+        case WeekTaskPoolField::DefaultAmount: quantity(DefaultAmount.Value, L" " + Unit); break;
+        case WeekTaskPoolField::PlanDayCapac: quantity(Plan.DayCapac, L" " + Unit + L"/" + LoadResString(55)); break;
+        case WeekTaskPoolField::DefaultDayCapac: quantity(DefaultDayCapac.Value, L" " + Unit + L"/" + LoadResString(55)); break;
+        case WeekTaskPoolField::PlanHourCapac: quantity(Plan.HourCapac, L" " + Unit + L"/" + LoadResString(54)); break;
+        case WeekTaskPoolField::DefaultHourCapac: quantity(DefaultHourCapac.Value, L" " + Unit + L"/" + LoadResString(54)); break;
+        case WeekTaskPoolField::PlanUnitHour: quantity(Plan.UnitHour, L" " + LoadResString(54) + L"/" + Unit); break;
+        case WeekTaskPoolField::DefaultUnitHour: quantity(DefaultUnitHour.Value, L" " + LoadResString(54) + L"/" + Unit); break;
+        case WeekTaskPoolField::PlanDur: text = DurationTextOf(*this, f, Plan.Dur); break;
+        case WeekTaskPoolField::DefaultDur: text = DurationTextOf(*this, f, DefaultDur.Seconds); break;
+        case WeekTaskPoolField::StartBuffer: text = DurationTextOf(*this, f, StartBuffer.Seconds); break;
+        case WeekTaskPoolField::EndBuffer: text = DurationTextOf(*this, f, EndBuffer.Seconds); break;
+        case WeekTaskPoolField::PlanUnitCost:
             text = MoneyTextOf(*this, f, V0(Plan.UnitCost));
             if (withUnits && withCostUnits && !text.empty()) text += L"/" + Unit;
             break;
-        case 74:
+        case WeekTaskPoolField::PlanHourCost:
             text = MoneyTextOf(*this, f, V0(Plan.HourCost));
             if (withCostUnits && !text.empty()) text += L"/" + LoadResString(54);
             break;
-        case 75: number(Plan.Hour); break;
+        case WeekTaskPoolField::PlanHour: number(Plan.Hour); break;
         case PlaceTypeField: text = ExchangeNumeric ? Format(L"%d", PlaceType) : TextOf(kPlaceTypeTexts, PlaceType); break;
         case PlaceTextField: text = ExchangeNumeric ? Format(L"%d", PlaceText) : TextOf(kPlaceTextTexts, PlaceText); break;
         case TypeField: text = ExchangeNumeric ? Format(L"%d", Type) : TextOf(kTypeTexts, Type); break;
-        case 216: text = BoolToText(BarText != 0); break;
+        case WeekTaskPoolField::BarText: text = BoolToText(BarText != 0); break;
         case IsPlaceField: text = BoolToText(IsPlace != 0); break;
-        case 260: text = BoolToText(InUse != 0); break;
-        case 265: text = BoolToText(Buffered != 0); break;
+        case WeekTaskPoolField::InUse: text = BoolToText(InUse != 0); break;
+        case WeekTaskPoolField::Buffered: text = BoolToText(Buffered != 0); break;
         case WorkGroupField: {
             const int d = Resources.empty() ? 0 : decimals;
             CNumber(WorkGroupCount.Value).Format(text, d);
@@ -448,31 +449,31 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
 
 double* CWeekTaskPool::NumberMember(int f) {
     switch (f) {
-        case 41: return &Plan.Amount;
-        case 42: return &Plan.DayCapac;
-        case 43: return &Plan.HourCapac;
-        case 45: return &Plan.CostAll;
-        case 46: return &Plan.CostTask;
-        case 47: return &Plan.CostSubTask;
-        case 48: return &Plan.CostRes;
-        case 59: return &Plan.IncomeAll;
-        case 60: return &Plan.IncomeTask;
-        case 61: return &Plan.IncomeSubTask;
-        case 201: return &Plan.IncomeRes;
-        case 72: return &Plan.Profit;
-        case 73: return &Plan.UnitCost;
-        case 74: return &Plan.HourCost;
-        case 75: return &Plan.Hour;
-        case 76: return &Plan.UnitHour;
-        case 207: return &CalcUnitCost.Value;
-        case 208: return &CalcHourCost.Value;
-        case 209: return &CalcUnitIncome.Value;
-        case 210: return &CalcHourIncome.Value;
-        case 221: return &DirectUnitCost.Value;
-        case 223: return &DefaultAmount.Value;
-        case 224: return &DefaultDayCapac.Value;
-        case 225: return &DefaultHourCapac.Value;
-        case 266: return &DefaultUnitHour.Value;
+        case WeekTaskPoolField::PlanAmount: return &Plan.Amount;
+        case WeekTaskPoolField::PlanDayCapac: return &Plan.DayCapac;
+        case WeekTaskPoolField::PlanHourCapac: return &Plan.HourCapac;
+        case WeekTaskPoolField::PlanCostAll: return &Plan.CostAll;
+        case WeekTaskPoolField::PlanCostTask: return &Plan.CostTask;
+        case WeekTaskPoolField::PlanCostSubTask: return &Plan.CostSubTask;
+        case WeekTaskPoolField::PlanCostRes: return &Plan.CostRes;
+        case WeekTaskPoolField::PlanIncomeAll: return &Plan.IncomeAll;
+        case WeekTaskPoolField::PlanIncometask: return &Plan.IncomeTask;
+        case WeekTaskPoolField::PlanIncomeSubTask: return &Plan.IncomeSubTask;
+        case WeekTaskPoolField::PlanIncomeRes: return &Plan.IncomeRes;
+        case WeekTaskPoolField::PlanProfit: return &Plan.Profit;
+        case WeekTaskPoolField::PlanUnitCost: return &Plan.UnitCost;
+        case WeekTaskPoolField::PlanHourCost: return &Plan.HourCost;
+        case WeekTaskPoolField::PlanHour: return &Plan.Hour;
+        case WeekTaskPoolField::PlanUnitHour: return &Plan.UnitHour;
+        case WeekTaskPoolField::CalcUnitCost: return &CalcUnitCost.Value;
+        case WeekTaskPoolField::CalcHourCost: return &CalcHourCost.Value;
+        case WeekTaskPoolField::CalcUnitIncome: return &CalcUnitIncome.Value;
+        case WeekTaskPoolField::CalcHourIncome: return &CalcHourIncome.Value;
+        case WeekTaskPoolField::DirectUnitCost: return &DirectUnitCost.Value;
+        case WeekTaskPoolField::DefaultAmount: return &DefaultAmount.Value;
+        case WeekTaskPoolField::DefaultDayCapac: return &DefaultDayCapac.Value;
+        case WeekTaskPoolField::DefaultHourCapac: return &DefaultHourCapac.Value;
+        case WeekTaskPoolField::DefaultUnitHour: return &DefaultUnitHour.Value;
         default: return nullptr;
     }
 }
@@ -565,7 +566,7 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
         case CodeField: SetCode(text); break;
         case NameField: Name = text; break;
         case UnitField: Unit = Trim(text); break;
-        case 17: TaskMemo = text; break;
+        case WeekTaskPoolField::TaskMemo: TaskMemo = text; break;
         case BarField:
             Bar.FromString(text);
             Bar.DeleteBrush();
@@ -598,35 +599,35 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             break;
         case EarlyStartField: Plan.Start = TIME::Parse(text, pArray ? pArray->DateFormat : std::wstring()); return true;
         case EarlyFinishField: Plan.Finish = TIME::Parse(text, pArray ? pArray->DateFormat : std::wstring()); return true;
-        case 41:
-        case 42:
-        case 43: {
+        case WeekTaskPoolField::PlanAmount:
+        case WeekTaskPoolField::PlanDayCapac:
+        case WeekTaskPoolField::PlanHourCapac: {
             // Plan values follow the week tasks: the text is read, nothing
             // is kept.
             CNumber scratch;
             scratch.Parse(text);
             return true;
         }
-        case 44: {
+        case WeekTaskPoolField::PlanDur: {
             (void)ParseDurationOf(*this, text, Plan.Dur);
             return true;
         }
-        case 45:
-        case 46:
-        case 47:
-        case 48:
-        case 59:
-        case 60:
-        case 61:
-        case 73:
-        case 201:
-        case 221: parseMoney(*NumberMember(f)); break;
-        case 75: {
+        case WeekTaskPoolField::PlanCostAll:
+        case WeekTaskPoolField::PlanCostTask:
+        case WeekTaskPoolField::PlanCostSubTask:
+        case WeekTaskPoolField::PlanCostRes:
+        case WeekTaskPoolField::PlanIncomeAll:
+        case WeekTaskPoolField::PlanIncometask:
+        case WeekTaskPoolField::PlanIncomeSubTask:
+        case WeekTaskPoolField::PlanUnitCost:
+        case WeekTaskPoolField::PlanIncomeRes:
+        case WeekTaskPoolField::DirectUnitCost: parseMoney(*NumberMember(f)); break;
+        case WeekTaskPoolField::PlanHour: {
             CNumber n(Plan.Hour);
             Plan.Hour = V0(n.Parse(text));
             break;
         }
-        case 76: {
+        case WeekTaskPoolField::PlanUnitHour: {
             CNumber n(Plan.UnitHour);
             Plan.UnitHour = V0(n.Parse(text));
             break;
@@ -641,15 +642,15 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             else if (int k = IndexOfText(kPlaceTypeTexts, 5, text); k >= 0) PlaceType = k;
             Modified = true;
             break;
-        case 216: BarText = TextToBool(text) ? 1 : 0; break;
+        case WeekTaskPoolField::BarText: BarText = TextToBool(text) ? 1 : 0; break;
         case PlaceTextField:
             if (ExchangeNumeric) PlaceText = static_cast<uint8_t>(LeadingInteger(text));
             else if (int k = IndexOfText(kPlaceTextTexts, 5, text); k >= 0) PlaceText = static_cast<uint8_t>(k);
             break;
-        case 218: MapData = text; break;
-        case 219: Address1 = text; break;
-        case 220: Address2 = text; break;
-        case 222:
+        case WeekTaskPoolField::MapData: MapData = text; break;
+        case WeekTaskPoolField::Address1: Address1 = text; break;
+        case WeekTaskPoolField::Address2: Address2 = text; break;
+        case WeekTaskPoolField::DefaultDur:
             DefaultDur = CPeriod(std::max<int64_t>(0, ParseDurationOf(*this, text, DefaultDur.Seconds)));
             if (DefaultAmount.Value != 0) {
                 DefaultUnitHour.Value = 0;
@@ -657,7 +658,7 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
                 DefaultHourCapac.Value = 0;
             }
             break;
-        case 223:
+        case WeekTaskPoolField::DefaultAmount:
             parseNumber(DefaultAmount);
             if (DefaultDur.Seconds != 0) {
                 DefaultUnitHour.Value = 0;
@@ -665,13 +666,13 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
                 DefaultHourCapac.Value = 0;
             }
             break;
-        case 224:
+        case WeekTaskPoolField::DefaultDayCapac:
             parseNumber(DefaultDayCapac);
             DefaultHourCapac.Value = V0(DefaultDayCapac.Value * 0.125);
             DefaultUnitHour.Value = 0;
             if (DefaultAmount.Value != 0) DefaultDur = CPeriod(0);
             break;
-        case 225:
+        case WeekTaskPoolField::DefaultHourCapac:
             parseNumber(DefaultHourCapac);
             DefaultDayCapac.Value = V0(DefaultHourCapac.Value * 8.0);
             DefaultUnitHour.Value = 0;
@@ -682,8 +683,8 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             else Type = static_cast<int32_t>(LeadingInteger(text));
             break;
         case IsPlaceField: IsPlace = TextToBool(text) ? 1 : 0; break;
-        case 260: InUse = TextToBool(text) ? 1 : 0; break;
-        case 265: Buffered = TextToBool(text) ? 1 : 0; break;
+        case WeekTaskPoolField::InUse: InUse = TextToBool(text) ? 1 : 0; break;
+        case WeekTaskPoolField::Buffered: Buffered = TextToBool(text) ? 1 : 0; break;
         case WorkGroupField: {
             const double old = WorkGroupCount.Value;
             parseNumber(WorkGroupCount);
@@ -694,14 +695,14 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             }
             break;
         }
-        case 261: StartBuffer = CPeriod(std::max<int64_t>(0, ParseDurationOf(*this, text, Plan.Dur))); break;
-        case 262: EndBuffer = CPeriod(std::max<int64_t>(0, ParseDurationOf(*this, text, Plan.Dur))); break;
+        case WeekTaskPoolField::StartBuffer: StartBuffer = CPeriod(std::max<int64_t>(0, ParseDurationOf(*this, text, Plan.Dur))); break;
+        case WeekTaskPoolField::EndBuffer: EndBuffer = CPeriod(std::max<int64_t>(0, ParseDurationOf(*this, text, Plan.Dur))); break;
         case PctBufferField: {
             CNumber n(PctBuffer.Value * 100.0);
             PctBuffer.Value = V0(n.Parse(text) / 100.0);
             break;
         }
-        case 266:
+        case WeekTaskPoolField::DefaultUnitHour:
             parseNumber(DefaultUnitHour);
             DefaultDayCapac.Value = 0;
             DefaultHourCapac.Value = 0;
@@ -716,8 +717,8 @@ bool CWeekTaskPool::SetFieldValue(int f, double value) {
     switch (f) {
         case HierField: OutlineNumber = Format(L"%d", static_cast<int>(value)); return true;
         case CodeField: Code = Format(L"%d", static_cast<int>(value)); return true;
-        case 26: LateStart = static_cast<TimeValue>(value); return true;
-        case 27: LateFinish = static_cast<TimeValue>(value); return true;
+        case WeekTaskPoolField::LateStart: LateStart = static_cast<TimeValue>(value); return true;
+        case WeekTaskPoolField::LateFinish: LateFinish = static_cast<TimeValue>(value); return true;
         case EarlyStartField: Plan.Start = static_cast<TimeValue>(value); return true;
         case EarlyFinishField: Plan.Finish = static_cast<TimeValue>(value); return true;
         default: return true;
@@ -726,8 +727,8 @@ bool CWeekTaskPool::SetFieldValue(int f, double value) {
 
 bool CWeekTaskPool::SetDateValue(int f, TimeValue time) {
     switch (f) {
-        case 26: LateStart = time; break;
-        case 27: LateFinish = time; break;
+        case WeekTaskPoolField::LateStart: LateStart = time; break;
+        case WeekTaskPoolField::LateFinish: LateFinish = time; break;
         case EarlyStartField: Plan.Start = time; break;
         case EarlyFinishField: Plan.Finish = time; break;
         default: break;

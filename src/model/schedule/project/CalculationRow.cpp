@@ -9,6 +9,7 @@
 #include "model/records/BaseCalc.h"
 #include "model/records/CollectionParts.h"
 #include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/CalculationRowField.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -82,9 +83,9 @@ void CCalculationRow::RecalcRates() {
 
 CCurrency* CCalculationRow::MoneyField(int field) {
     switch (field) {
-        case 17: return &Cost;
-        case 28: return &HourCost;
-        case 29: return &UnitCost;
+        case CalculationRowField::Cost: return &Cost;
+        case CalculationRowField::HourCost: return &HourCost;
+        case CalculationRowField::UnitCost: return &UnitCost;
         case 61: return &FurtherMoney;
         default:
             if (field >= 18 && field <= 27) return &FurtherCosts[static_cast<size_t>(field - 18)];
@@ -94,9 +95,9 @@ CCurrency* CCalculationRow::MoneyField(int field) {
 
 CNumber* CCalculationRow::NumberField(int field) {
     switch (field) {
-        case 11: return &Amount;
-        case 13: return &HoursValue;
-        case 14: return &WorkUnitHour;
+        case CalculationRowField::Amount: return &Amount;
+        case CalculationRowField::Hours: return &HoursValue;
+        case CalculationRowField::WorkUnitHour: return &WorkUnitHour;
         case 15: return &DayRate;
         case 16: return &HourRate;
         case 42: return &ExtraNumber;
@@ -152,13 +153,13 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
         return 1;
     }
     switch (field) {
-        case 9: text = RowCode; return 1;
-        case 10: text = RowName; return 1;
-        case 12: text = Unit; return 1;
-        case 46: text = TECode; return 1;
-        case 47: text = TEName; return 1;
-        case 48: text = EffCode; return 1;
-        case 49: text = EffName; return 1;
+        case CalculationRowField::CalculationRowCode: text = RowCode; return 1;
+        case CalculationRowField::CalculationRowName: text = RowName; return 1;
+        case CalculationRowField::Unit: text = Unit; return 1;
+        case CalculationRowField::TECode: text = TECode; return 1;
+        case CalculationRowField::TEName: text = TEName; return 1;
+        case CalculationRowField::EffCode: text = EffCode; return 1;
+        case CalculationRowField::EffName: text = EffName; return 1;
         case 30:
         case 31:
         case 32:
@@ -173,32 +174,32 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
             (field == 36 ? Duration : SecondDuration).Format(text, decimals, GetDurationUnit(), GetCalendar());
             return 1;
         case 41: CNumber(GetHourRate()).Format(text, decimals); return 1;
-        case 43: text = BoolToText(SumAmounts != 0); return 1;
-        case 44: text = BoolToText(SumCosts != 0); return 1;
-        case 45: text = BoolToText(SumHours != 0); return 1;
+        case CalculationRowField::SumAmounts: text = BoolToText(SumAmounts != 0); return 1;
+        case CalculationRowField::SumCosts: text = BoolToText(SumCosts != 0); return 1;
+        case CalculationRowField::SumHours: text = BoolToText(SumHours != 0); return 1;
         case BaseField::BGStyle: text = Fill.ToString(true); return 1;
         case 50: text = Bar.ToString(); return 1;
         case 51: text = Font.ToString(); return 1;
         case 52: text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, static_cast<unsigned>(Line.Color)); return 1;
-        case 58: text = Format(L"%d", CostType + 1); return 1;
-        case 34:
+        case CalculationRowField::CostType: text = Format(L"%d", CostType + 1); return 1;
+        case CalculationRowField::Place:
             if (ids) text = Format(L"%d", Place ? Place->Id : -1);
             else if (Place) Place->GetLabel(text, 11);
             return 1;
-        case 37:
+        case CalculationRowField::TaskID:
             if (ids) text = Format(L"%d", Task ? Task->Id : TaskId);
             else if (Task) Task->GetLabel(text, 3);
             return 1;
-        case 39:
+        case CalculationRowField::ResID:
             if (ids) text = Format(L"%d", AssignmentId);
             else if (Assignment) Assignment->GetLabel(text, 3);
             return 1;
-        case 62:
+        case CalculationRowField::Hier:
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
             return 1;
-        case 0:
-        case 63: text = Format(L"%d", UnassignedCount()); return 1;
+        case CalculationRowField::QumoID:
+        case CalculationRowField::Unassigned: text = Format(L"%d", UnassignedCount()); return 1;
         default: return CBaseHier::GetFieldText(field, text);
     }
 }
@@ -222,18 +223,18 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
         return true;
     }
     switch (field) {
-        case 9: RowCode = text; return true;
-        case 10: RowName = text; return true;
-        case 12: Unit = text; return true;
-        case 46: TECode = text; return true;
-        case 47: TEName = text; return true;
-        case 48: EffCode = text; return true;
-        case 49: EffName = text; return true;
-        case 11: Amount.Parse(text); costFromAmount(); return true;
+        case CalculationRowField::CalculationRowCode: RowCode = text; return true;
+        case CalculationRowField::CalculationRowName: RowName = text; return true;
+        case CalculationRowField::Unit: Unit = text; return true;
+        case CalculationRowField::TECode: TECode = text; return true;
+        case CalculationRowField::TEName: TEName = text; return true;
+        case CalculationRowField::EffCode: EffCode = text; return true;
+        case CalculationRowField::EffName: EffName = text; return true;
+        case CalculationRowField::Amount: Amount.Parse(text); costFromAmount(); return true;
         case 59: ActAmount.Parse(text); costFromAmount(); return true;
-        case 13: HoursValue.Parse(text); costFromHours(); return true;
+        case CalculationRowField::Hours: HoursValue.Parse(text); costFromHours(); return true;
         case 60: ActHours.Parse(text); costFromHours(); return true;
-        case 14: WorkUnitHour.Parse(text); return true;
+        case CalculationRowField::WorkUnitHour: WorkUnitHour.Parse(text); return true;
         case 42: ExtraNumber.Parse(text); return true;
         case 15:
         case 16: {
@@ -241,10 +242,10 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
             if (parsed.Parse(text) != 0) RecalcRates();
             return true;
         }
-        case 17: Cost.Parse(text); ratesFromCost(); return true;
+        case CalculationRowField::Cost: Cost.Parse(text); ratesFromCost(); return true;
         case 61: FurtherMoney.Parse(text); ratesFromCost(); return true;
-        case 28: HourCost.Parse(text); Cost.Value = Zero(HoursValue.Value * HourCost.Value); return true;
-        case 29: UnitCost.Parse(text); Cost.Value = Zero(Amount.Value * UnitCost.Value); return true;
+        case CalculationRowField::HourCost: HourCost.Parse(text); Cost.Value = Zero(HoursValue.Value * HourCost.Value); return true;
+        case CalculationRowField::UnitCost: UnitCost.Parse(text); Cost.Value = Zero(Amount.Value * UnitCost.Value); return true;
         case 30:
         case 31:
         case 32:
@@ -263,7 +264,7 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
             if (field == 36) RecalcRates();
             return true;
         }
-        case 34: {
+        case CalculationRowField::Place: {
             CVexoDocBase* doc = GetDoc();
             if (!doc) return true;
             CPlaceArray& places = doc->GetPlaceArray();
@@ -271,7 +272,7 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
                         : static_cast<CPlace*>(places.FindByText(Trim(text), 11));
             return true;
         }
-        case 37: {
+        case CalculationRowField::TaskID: {
             CProject* project = pArray ? pArray->Project : nullptr;
             if (!project) return true;
             auto* t = ids ? static_cast<CTask*>(project->Tasks.FindById(static_cast<int>(TextToDouble(text))))
@@ -280,16 +281,16 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
             if (t) SetFromTask(*t);
             return true;
         }
-        case 39: {
+        case CalculationRowField::ResID: {
             CProject* project = pArray ? pArray->Project : nullptr;
             if (!project) return true;
             Assignment = ids ? static_cast<CRes*>(project->Assignments.FindById(static_cast<int>(TextToDouble(text))))
                              : static_cast<CRes*>(project->Assignments.FindByText(Trim(text), 3));
             return true;
         }
-        case 43: SumAmounts = TextToBool(text) ? 1 : 0; return true;
-        case 44: SumCosts = TextToBool(text) ? 1 : 0; return true;
-        case 45: SumHours = TextToBool(text) ? 1 : 0; return true;
+        case CalculationRowField::SumAmounts: SumAmounts = TextToBool(text) ? 1 : 0; return true;
+        case CalculationRowField::SumCosts: SumCosts = TextToBool(text) ? 1 : 0; return true;
+        case CalculationRowField::SumHours: SumHours = TextToBool(text) ? 1 : 0; return true;
         case 54:
         case 55: {
             int32_t& kind = field == 54 ? BarType : PlaceType;
@@ -304,7 +305,7 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
             Modified = true;
             return true;
         }
-        case 58: CostType = static_cast<int32_t>(TextToDouble(text)) - 1; return true;
+        case CalculationRowField::CostType: CostType = static_cast<int32_t>(TextToDouble(text)) - 1; return true;
         default: return CBaseHier::SetFieldText(field, text);
     }
 }
@@ -423,7 +424,7 @@ bool CCalculationRow::ApplyRelation(int kind, CBaseData* other, int, int) {
 
 void CCalculationRow::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case 17:
+        case CalculationRowField::Cost:
             if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
             break;
         case 18:
@@ -442,7 +443,7 @@ void CCalculationRow::GetStyleOf(int field, CDrawing& style) {
 void CCalculationRow::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
     switch (field) {
-        case 17: TakeBarStyle(Bar, style); break;
+        case CalculationRowField::Cost: TakeBarStyle(Bar, style); break;
         case 18: TakeTextStyle(Font, style); break;
         case 19: TakeLineStyle(Line, style); break;
         case 332: TakeSymbolStyle(Marker, style); break;
@@ -490,12 +491,12 @@ namespace {
 // The list a pick-list field of a calculation row chooses from.
 CBaseArray* PickList(CCalculationRowArray& rows, int field) {
     switch (field) {
-        case 34: {
+        case CalculationRowField::Place: {
             CVexoDocBase* doc = rows.GetReachableDoc();
             return doc ? &doc->GetPlaceArray() : nullptr;
         }
-        case 37: return rows.Project ? &rows.Project->Tasks : nullptr;
-        case 39: return rows.Project ? &rows.Project->Assignments : nullptr;
+        case CalculationRowField::TaskID: return rows.Project ? &rows.Project->Tasks : nullptr;
+        case CalculationRowField::ResID: return rows.Project ? &rows.Project->Assignments : nullptr;
         default: return nullptr;
     }
 }

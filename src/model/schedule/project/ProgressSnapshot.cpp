@@ -6,6 +6,9 @@
 
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/SnapshotResField.h"
+#include "model/schedule/project/SnapshotTaskField.h"
+#include "model/schedule/project/SnapshotField.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
@@ -335,18 +338,18 @@ void CProgressInfo::GetFieldDef(int field, CFieldDef* def) {
     if (!def) return;
     def->Reset();
     switch (field) {
-        case 1:
+        case SnapshotField::ID:
             def->CodeName = L"ID";
             def->ProjectXmlName = L"UID";
             def->CaptionId = 57671;
             def->Flags = 0x14000206;
             break;
-        case 11:
-        case 12:
+        case SnapshotField::Line:
+        case SnapshotField::TgtLine:
             ApplyFieldSpec(kSnapshotFields[field - BaseField::Count], def);
             def->CaptionId = field == 11 ? 438 : 711;
             break;
-        case 13:
+        case SnapshotField::Start:
             ApplyFieldSpec(kSnapshotFields[field - BaseField::Count], def);
             def->CaptionId = 42;
             break;
@@ -369,18 +372,18 @@ std::wstring& CProgressInfo::GetFieldCaptionRef(int) {
 
 int CProgressInfo::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: text = Name; break;
-        case 10: text = BoolToText(Visible != 0); break;
-        case 11:
-        case 12: {
+        case SnapshotField::Name: text = Name; break;
+        case SnapshotField::Visible: text = BoolToText(Visible != 0); break;
+        case SnapshotField::Line:
+        case SnapshotField::TgtLine: {
             const CLine& line = field == 11 ? Line : TgtLine;
             text = Format(L"%d,%d,%u", static_cast<int>(line.Width), line.DashStyle, static_cast<unsigned>(line.Color));
             break;
         }
-        case 13: text = Start < 1 ? std::wstring() : TIME::Format(Start, L"%d.%m.%y"); break;
-        case 14: text = BoolToText((DisplayFlags & 1) != 0); break;
-        case 15: text = BoolToText((DisplayFlags & 2) != 0); break;
-        case 16: text = Font.ToString(); break;
+        case SnapshotField::Start: text = Start < 1 ? std::wstring() : TIME::Format(Start, L"%d.%m.%y"); break;
+        case SnapshotField::NameVisible: text = BoolToText((DisplayFlags & 1) != 0); break;
+        case SnapshotField::VertText: text = BoolToText((DisplayFlags & 2) != 0); break;
+        case SnapshotField::Font: text = Font.ToString(); break;
         default: return CBaseHier::GetFieldText(field, text);
     }
     return 1;
@@ -392,11 +395,11 @@ bool CProgressInfo::SetFieldText(int field, std::wstring& text) {
         else DisplayFlags &= static_cast<uint8_t>(~bit);
     };
     switch (field) {
-        case 9: Name = text; break;
-        case 10: Visible = TextToBool(text) ? 1 : 0; break;
-        case 13: Start = ParseDate(text, nullptr); break;
-        case 14: setBit(1); break;
-        case 15: setBit(2); break;
+        case SnapshotField::Name: Name = text; break;
+        case SnapshotField::Visible: Visible = TextToBool(text) ? 1 : 0; break;
+        case SnapshotField::Start: Start = ParseDate(text, nullptr); break;
+        case SnapshotField::NameVisible: setBit(1); break;
+        case SnapshotField::VertText: setBit(2); break;
         default: return CBaseHier::SetFieldText(field, text);
     }
     Modified = true;
@@ -482,10 +485,10 @@ double CTaskProgressItem::Percent(int kind) const {
 
 void CTaskProgressItem::GetRatioParts(int field, double& actual, double& plan) const {
     switch (field) {
-        case 74: actual = Capped(Values.Dur), plan = static_cast<double>(Plan.Duration.Seconds); break;
-        case 75: actual = Values.Hour, plan = Plan.Hours.Value; break;
-        case 76: actual = Values.CostAll, plan = Plan.Cost.Value; break;
-        case 77: actual = Values.IncomeAll, plan = Plan.Income.Value; break;
+        case SnapshotTaskField::ActDurPct: actual = Capped(Values.Dur), plan = static_cast<double>(Plan.Duration.Seconds); break;
+        case SnapshotTaskField::ActHourPct: actual = Values.Hour, plan = Plan.Hours.Value; break;
+        case SnapshotTaskField::ActCostPct: actual = Values.CostAll, plan = Plan.Cost.Value; break;
+        case SnapshotTaskField::ActIncomePct: actual = Values.IncomeAll, plan = Plan.Income.Value; break;
         default: actual = Values.Amount, plan = Plan.Amount.Value; break;
     }
     actual = V(actual);
@@ -501,18 +504,18 @@ double CTaskProgressItem::GetActualRatio(int field, int kind) const {
     const double planDur = static_cast<double>(Plan.Duration.Seconds);
     if (kind < 1) {
         switch (field) {
-            case 14:
-            case 52:
-            case 59:
-            case 73: return amount;
-            case 18:
-            case 62: return cost;
-            case 32:
-            case 63: return income;
-            case 49:
-            case 54:
-            case 61:
-            case 75: return hours;
+            case SnapshotTaskField::ProgAmount:
+            case SnapshotTaskField::ProgPlanAmount:
+            case SnapshotTaskField::ProgTgtAmount:
+            case SnapshotTaskField::ActAmountPct: return amount;
+            case SnapshotTaskField::ProgCostAll:
+            case SnapshotTaskField::ProgTgtCostAll: return cost;
+            case SnapshotTaskField::ProgIncomeAll:
+            case SnapshotTaskField::ProgTgtIncomeAll: return income;
+            case SnapshotTaskField::ProgHour:
+            case SnapshotTaskField::ProgPlanHour:
+            case SnapshotTaskField::ProgTgtHour:
+            case SnapshotTaskField::ActHourPct: return hours;
             default: return planDur != 0 ? Capped(Values.Dur) / planDur : 0.0;
         }
     }
@@ -591,47 +594,47 @@ TimeValue CTaskProgressItem::GetStartOrFinish(int kind) {
 double CTaskProgressItem::GetFieldValue(int field, double* out) {
     double v = 0;
     switch (field) {
-        case 10: v = TaskId; break;
-        case 11: v = ProgId; break;
-        case 12: v = static_cast<double>(Values.Start); break;
-        case 13: v = static_cast<double>(Values.Finish); break;
-        case 14: v = Values.Amount; break;
-        case 15: v = Values.DayCapac; break;
-        case 16: v = Values.HourCapac; break;
-        case 17: v = Capped(Values.Dur); break;
-        case 18: v = Values.CostAll; break;
-        case 19: v = Values.CostTask; break;
-        case 20: v = Values.CostSubTask; break;
-        case 21: v = Values.CostRes; break;
-        case 32: v = Values.IncomeAll; break;
-        case 33: v = Values.IncomeTask; break;
-        case 34: v = Values.IncomeSubTask; break;
-        case 35: v = Values.IncomeRes; break;
-        case 46: v = Values.Profit; break;
-        case 47: v = Values.UnitCost; break;
-        case 48: v = Values.HourCost; break;
-        case 49: v = Values.Hour; break;
-        case 50: v = Values.UnitHour; break;
-        case 51: v = static_cast<double>(Moment); break;
-        case 52: v = Plan.Amount.Value; break;
-        case 53: v = static_cast<double>(Plan.Duration.Seconds); break;
-        case 54: v = Plan.Hours.Value; break;
-        case 55: v = Plan.Cost.Value; break;
-        case 56: v = Plan.Income.Value; break;
-        case 57: v = static_cast<double>(Plan.Start); break;
-        case 58: v = static_cast<double>(Plan.Finish); break;
-        case 59: v = Tgt.Amount.Value; break;
-        case 60: v = static_cast<double>(Tgt.Duration.Seconds); break;
-        case 61: v = Tgt.Hours.Value; break;
-        case 62: v = Tgt.Cost.Value; break;
-        case 63: v = Tgt.Income.Value; break;
-        case 64: v = static_cast<double>(Tgt.Start); break;
-        case 65: v = static_cast<double>(Tgt.Finish); break;
-        case 73:
-        case 74:
-        case 75:
-        case 76:
-        case 77: v = Percent(field - 72); break;
+        case SnapshotTaskField::TASK_ID: v = TaskId; break;
+        case SnapshotTaskField::PROG_ID: v = ProgId; break;
+        case SnapshotTaskField::ProgStart: v = static_cast<double>(Values.Start); break;
+        case SnapshotTaskField::ProgFinish: v = static_cast<double>(Values.Finish); break;
+        case SnapshotTaskField::ProgAmount: v = Values.Amount; break;
+        case SnapshotTaskField::ProgDayCapac: v = Values.DayCapac; break;
+        case SnapshotTaskField::ProgHourCapac: v = Values.HourCapac; break;
+        case SnapshotTaskField::ProgDur: v = Capped(Values.Dur); break;
+        case SnapshotTaskField::ProgCostAll: v = Values.CostAll; break;
+        case SnapshotTaskField::ProgCostTask: v = Values.CostTask; break;
+        case SnapshotTaskField::ProgCostSubTask: v = Values.CostSubTask; break;
+        case SnapshotTaskField::ProgCostRes: v = Values.CostRes; break;
+        case SnapshotTaskField::ProgIncomeAll: v = Values.IncomeAll; break;
+        case SnapshotTaskField::ProgIncomeTask: v = Values.IncomeTask; break;
+        case SnapshotTaskField::ProgIncomeSubTask: v = Values.IncomeSubTask; break;
+        case SnapshotTaskField::ProgIncomeRes: v = Values.IncomeRes; break;
+        case SnapshotTaskField::ProgProfit: v = Values.Profit; break;
+        case SnapshotTaskField::ProgUnitCost: v = Values.UnitCost; break;
+        case SnapshotTaskField::ProgHourCost: v = Values.HourCost; break;
+        case SnapshotTaskField::ProgHour: v = Values.Hour; break;
+        case SnapshotTaskField::ProgUnitHour: v = Values.UnitHour; break;
+        case SnapshotTaskField::ActMoment: v = static_cast<double>(Moment); break;
+        case SnapshotTaskField::ProgPlanAmount: v = Plan.Amount.Value; break;
+        case SnapshotTaskField::ProgPlanDur: v = static_cast<double>(Plan.Duration.Seconds); break;
+        case SnapshotTaskField::ProgPlanHour: v = Plan.Hours.Value; break;
+        case SnapshotTaskField::ProgPlanCostAll: v = Plan.Cost.Value; break;
+        case SnapshotTaskField::ProgPlanIncomeAll: v = Plan.Income.Value; break;
+        case SnapshotTaskField::ProgPlanStart: v = static_cast<double>(Plan.Start); break;
+        case SnapshotTaskField::ProgPlanFinish: v = static_cast<double>(Plan.Finish); break;
+        case SnapshotTaskField::ProgTgtAmount: v = Tgt.Amount.Value; break;
+        case SnapshotTaskField::ProgTgtDur: v = static_cast<double>(Tgt.Duration.Seconds); break;
+        case SnapshotTaskField::ProgTgtHour: v = Tgt.Hours.Value; break;
+        case SnapshotTaskField::ProgTgtCostAll: v = Tgt.Cost.Value; break;
+        case SnapshotTaskField::ProgTgtIncomeAll: v = Tgt.Income.Value; break;
+        case SnapshotTaskField::ProgTgtStart: v = static_cast<double>(Tgt.Start); break;
+        case SnapshotTaskField::ProgTgtFinish: v = static_cast<double>(Tgt.Finish); break;
+        case SnapshotTaskField::ActAmountPct:
+        case SnapshotTaskField::ActDurPct:
+        case SnapshotTaskField::ActHourPct:
+        case SnapshotTaskField::ActCostPct:
+        case SnapshotTaskField::ActIncomePct: v = Percent(field - 72); break;
         default: return CBaseHier::GetFieldValue(field, out);
     }
     if (out) *out = v;
@@ -641,28 +644,28 @@ double CTaskProgressItem::GetFieldValue(int field, double* out) {
 TimeValue CTaskProgressItem::GetDateValue(int field, TimeValue* out) {
     TimeValue t = 0;
     switch (field) {
-        case 12: t = Values.Start; break;
-        case 13: t = Values.Finish; break;
-        case 51: t = Moment; break;
-        case 57: t = Plan.Start; break;
-        case 58: t = Plan.Finish; break;
-        case 64: t = Tgt.Start; break;
-        case 65: t = Tgt.Finish; break;
-        case 67: {
+        case SnapshotTaskField::ProgStart: t = Values.Start; break;
+        case SnapshotTaskField::ProgFinish: t = Values.Finish; break;
+        case SnapshotTaskField::ActMoment: t = Moment; break;
+        case SnapshotTaskField::ProgPlanStart: t = Plan.Start; break;
+        case SnapshotTaskField::ProgPlanFinish: t = Plan.Finish; break;
+        case SnapshotTaskField::ProgTgtStart: t = Tgt.Start; break;
+        case SnapshotTaskField::ProgTgtFinish: t = Tgt.Finish; break;
+        case SnapshotTaskField::ProgDate: {
             CProgressInfo* s = Snapshot();
             t = s ? s->Start : 0;
             break;
         }
-        case 68:
-        case 69:
-        case 70:
-        case 71:
-        case 72: t = PlanDate(field - 67); break;
-        case 78:
-        case 79:
-        case 80:
-        case 81:
-        case 82: t = TargetDate(field - 77); break;
+        case SnapshotTaskField::ProgAmountDate:
+        case SnapshotTaskField::ProgDurDate:
+        case SnapshotTaskField::ProgHourDate:
+        case SnapshotTaskField::ProgCostDate:
+        case SnapshotTaskField::ProgIncomeDate: t = PlanDate(field - 67); break;
+        case SnapshotTaskField::ProgTgtAmountDate:
+        case SnapshotTaskField::ProgTgtDurDate:
+        case SnapshotTaskField::ProgTgtHourDate:
+        case SnapshotTaskField::ProgTgtCOstDate:
+        case SnapshotTaskField::ProgTgtIncomeDate: t = TargetDate(field - 77); break;
         default: return CBaseHier::GetDateValue(field, out);
     }
     if (out) *out = t;
@@ -671,31 +674,31 @@ TimeValue CTaskProgressItem::GetDateValue(int field, TimeValue* out) {
 
 int CTaskProgressItem::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 10: text = Format(L"%d", TaskId); return 1;
-        case 11: text = Format(L"%d", ProgId); return 1;
-        case 66:
-        case 67: {
+        case SnapshotTaskField::TASK_ID: text = Format(L"%d", TaskId); return 1;
+        case SnapshotTaskField::PROG_ID: text = Format(L"%d", ProgId); return 1;
+        case SnapshotTaskField::Name:
+        case SnapshotTaskField::ProgDate: {
             text.clear();
             if (CProgressInfo* s = Snapshot()) s->GetFieldText(field == 66 ? 9 : 13, text);
             return 1;
         }
-        case 12:
-        case 13:
-        case 51:
-        case 57:
-        case 58:
-        case 64:
-        case 65:
-        case 68:
-        case 69:
-        case 70:
-        case 71:
-        case 72:
-        case 78:
-        case 79:
-        case 80:
-        case 81:
-        case 82: text = DateText(GetDateValue(field), pArray); return 1;
+        case SnapshotTaskField::ProgStart:
+        case SnapshotTaskField::ProgFinish:
+        case SnapshotTaskField::ActMoment:
+        case SnapshotTaskField::ProgPlanStart:
+        case SnapshotTaskField::ProgPlanFinish:
+        case SnapshotTaskField::ProgTgtStart:
+        case SnapshotTaskField::ProgTgtFinish:
+        case SnapshotTaskField::ProgAmountDate:
+        case SnapshotTaskField::ProgDurDate:
+        case SnapshotTaskField::ProgHourDate:
+        case SnapshotTaskField::ProgCostDate:
+        case SnapshotTaskField::ProgIncomeDate:
+        case SnapshotTaskField::ProgTgtAmountDate:
+        case SnapshotTaskField::ProgTgtDurDate:
+        case SnapshotTaskField::ProgTgtHourDate:
+        case SnapshotTaskField::ProgTgtCOstDate:
+        case SnapshotTaskField::ProgTgtIncomeDate: text = DateText(GetDateValue(field), pArray); return 1;
         default: break;
     }
     const bool own = (field >= 14 && field <= 21) || (field >= 32 && field <= 35) || (field >= 46 && field <= 77);
@@ -707,22 +710,22 @@ int CTaskProgressItem::GetFieldText(int field, std::wstring& text) {
 bool CTaskProgressItem::SetFieldText(int field, std::wstring& text) {
     const double number = TextToDouble(text);
     switch (field) {
-        case 10: TaskId = static_cast<int32_t>(LeadingInteger(text)); break;
-        case 11: ProgId = static_cast<int32_t>(LeadingInteger(text)); break;
-        case 12: Values.Start = ParseDate(text, pArray); break;
-        case 13: Values.Finish = ParseDate(text, pArray); break;
-        case 17: Values.Dur = static_cast<int64_t>(Capped(static_cast<int64_t>(number))); break;
-        case 18: Values.CostAll = number; break;
-        case 19: Values.CostTask = number; break;
-        case 20: Values.CostSubTask = number; break;
-        case 21: Values.CostRes = number; break;
-        case 32: Values.IncomeAll = number; break;
-        case 33: Values.IncomeTask = number; break;
-        case 34: Values.IncomeSubTask = number; break;
-        case 35: Values.IncomeRes = number; break;
-        case 47: Values.UnitCost = number; break;
-        case 49: Values.Hour = number; break;
-        case 50: Values.UnitHour = number; break;
+        case SnapshotTaskField::TASK_ID: TaskId = static_cast<int32_t>(LeadingInteger(text)); break;
+        case SnapshotTaskField::PROG_ID: ProgId = static_cast<int32_t>(LeadingInteger(text)); break;
+        case SnapshotTaskField::ProgStart: Values.Start = ParseDate(text, pArray); break;
+        case SnapshotTaskField::ProgFinish: Values.Finish = ParseDate(text, pArray); break;
+        case SnapshotTaskField::ProgDur: Values.Dur = static_cast<int64_t>(Capped(static_cast<int64_t>(number))); break;
+        case SnapshotTaskField::ProgCostAll: Values.CostAll = number; break;
+        case SnapshotTaskField::ProgCostTask: Values.CostTask = number; break;
+        case SnapshotTaskField::ProgCostSubTask: Values.CostSubTask = number; break;
+        case SnapshotTaskField::ProgCostRes: Values.CostRes = number; break;
+        case SnapshotTaskField::ProgIncomeAll: Values.IncomeAll = number; break;
+        case SnapshotTaskField::ProgIncomeTask: Values.IncomeTask = number; break;
+        case SnapshotTaskField::ProgIncomeSubTask: Values.IncomeSubTask = number; break;
+        case SnapshotTaskField::ProgIncomeRes: Values.IncomeRes = number; break;
+        case SnapshotTaskField::ProgUnitCost: Values.UnitCost = number; break;
+        case SnapshotTaskField::ProgHour: Values.Hour = number; break;
+        case SnapshotTaskField::ProgUnitHour: Values.UnitHour = number; break;
         default: return CBaseHier::SetFieldText(field, text);
     }
     Modified = true;
@@ -749,22 +752,22 @@ CProgressInfo* CResProgressItem::Snapshot() const {
 double CResProgressItem::GetFieldValue(int field, double* out) {
     double v = 0;
     switch (field) {
-        case 10: v = ResId; break;
-        case 11: v = ProgId; break;
-        case 12: v = Values.Pcs; break;
-        case 13: v = Values.Hour; break;
-        case 14: v = Values.Amount; break;
-        case 15: v = Values.UnitHour; break;
-        case 16: v = Values.AmountPerTask; break;
-        case 17: v = Capped(Values.Dur); break;
-        case 18: v = Values.Cost; break;
-        case 19: v = Values.Income; break;
-        case 20: v = Values.Profit; break;
-        case 21: v = Values.UnitCost; break;
-        case 22: v = Values.HourCost; break;
-        case 23: v = static_cast<double>(Values.Start); break;
-        case 24: v = static_cast<double>(Values.Finish); break;
-        case 25: v = static_cast<double>(Moment); break;
+        case SnapshotResField::RES_ID: v = ResId; break;
+        case SnapshotResField::PROG_ID: v = ProgId; break;
+        case SnapshotResField::ProgPcs: v = Values.Pcs; break;
+        case SnapshotResField::ProgHour: v = Values.Hour; break;
+        case SnapshotResField::ProgAmount: v = Values.Amount; break;
+        case SnapshotResField::ProgUnitHour: v = Values.UnitHour; break;
+        case SnapshotResField::ProgAmountPerTask: v = Values.AmountPerTask; break;
+        case SnapshotResField::ProgDur: v = Capped(Values.Dur); break;
+        case SnapshotResField::ProgCost: v = Values.Cost; break;
+        case SnapshotResField::ProgIncome: v = Values.Income; break;
+        case SnapshotResField::ProgProfit: v = Values.Profit; break;
+        case SnapshotResField::ProgUnitCost: v = Values.UnitCost; break;
+        case SnapshotResField::ProgHourCost: v = Values.HourCost; break;
+        case SnapshotResField::ProgStart: v = static_cast<double>(Values.Start); break;
+        case SnapshotResField::ProgFinish: v = static_cast<double>(Values.Finish); break;
+        case SnapshotResField::ActMoment: v = static_cast<double>(Moment); break;
         default: return CBaseHier::GetFieldValue(field, out);
     }
     if (out) *out = v;
@@ -774,9 +777,9 @@ double CResProgressItem::GetFieldValue(int field, double* out) {
 TimeValue CResProgressItem::GetDateValue(int field, TimeValue* out) {
     TimeValue t = 0;
     switch (field) {
-        case 23: t = Values.Start; break;
-        case 24: t = Values.Finish; break;
-        case 25: t = Moment; break;
+        case SnapshotResField::ProgStart: t = Values.Start; break;
+        case SnapshotResField::ProgFinish: t = Values.Finish; break;
+        case SnapshotResField::ActMoment: t = Moment; break;
         default: return CBaseHier::GetDateValue(field, out);
     }
     if (out) *out = t;
@@ -800,21 +803,21 @@ int CResProgressItem::GetFieldText(int field, std::wstring& text) {
 bool CResProgressItem::SetFieldText(int field, std::wstring& text) {
     const double number = TextToDouble(text);
     switch (field) {
-        case 10: ResId = static_cast<int32_t>(LeadingInteger(text)); break;
-        case 11: ProgId = static_cast<int32_t>(LeadingInteger(text)); break;
-        case 12: Values.Pcs = number; break;
-        case 13: Values.Hour = number; break;
-        case 14: Values.Amount = number; break;
-        case 15: Values.UnitHour = number; break;
-        case 16: Values.AmountPerTask = number; break;
-        case 17: Values.Dur = static_cast<int64_t>(Capped(static_cast<int64_t>(number))); break;
-        case 18: Values.Cost = number; break;
-        case 19: Values.Income = number; break;
-        case 20: Values.Profit = number; break;
-        case 21: Values.UnitCost = number; break;
-        case 22: Values.HourCost = number; break;
-        case 23: Values.Start = ParseDate(text, pArray); break;
-        case 24: Values.Finish = ParseDate(text, pArray); break;
+        case SnapshotResField::RES_ID: ResId = static_cast<int32_t>(LeadingInteger(text)); break;
+        case SnapshotResField::PROG_ID: ProgId = static_cast<int32_t>(LeadingInteger(text)); break;
+        case SnapshotResField::ProgPcs: Values.Pcs = number; break;
+        case SnapshotResField::ProgHour: Values.Hour = number; break;
+        case SnapshotResField::ProgAmount: Values.Amount = number; break;
+        case SnapshotResField::ProgUnitHour: Values.UnitHour = number; break;
+        case SnapshotResField::ProgAmountPerTask: Values.AmountPerTask = number; break;
+        case SnapshotResField::ProgDur: Values.Dur = static_cast<int64_t>(Capped(static_cast<int64_t>(number))); break;
+        case SnapshotResField::ProgCost: Values.Cost = number; break;
+        case SnapshotResField::ProgIncome: Values.Income = number; break;
+        case SnapshotResField::ProgProfit: Values.Profit = number; break;
+        case SnapshotResField::ProgUnitCost: Values.UnitCost = number; break;
+        case SnapshotResField::ProgHourCost: Values.HourCost = number; break;
+        case SnapshotResField::ProgStart: Values.Start = ParseDate(text, pArray); break;
+        case SnapshotResField::ProgFinish: Values.Finish = ParseDate(text, pArray); break;
         default: return CBaseHier::SetFieldText(field, text);
     }
     Modified = true;
