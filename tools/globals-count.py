@@ -5,6 +5,8 @@
   tools/globals-count.py --check [ROOT]    fails on a switch or a bare case
                                            number that the allow-list
                                            (tools/globals-allowed.txt) lacks
+  tools/globals-count.py --write-allowed   writes the allow-list as it stands
+  tools/globals-count.py --self-test       the check on a probe tree
 
 A switch is a variable declared in model/core/Globals.h or XmlModes.h. Its
 uses are the code lines (comments stripped) of src/ that name it; a use that
@@ -156,6 +158,8 @@ def report(root):
     print("  set outside a scope (%d): %s" % (len(unscoped), " ".join(unscoped)))
     model = sum(c for f, c in fields.items() if f.startswith("src/model/"))
     views = sum(c for f, c in fields.items() if f.startswith("src/views/"))
+    others = other_globals(root)
+    print("other mutable variables declared extern: %d (%s)" % (len(others), " ".join(n for _, n in others)))
     print("bare numbers in case labels: model %d, views %d; command ids %d" % (model, views, sum(commands.values())))
     for f, c in sorted(fields.items(), key=lambda x: -x[1])[:10]:
         print("  %5d %s" % (c, f))
@@ -173,8 +177,24 @@ def is_scoped(root, rel, no, name):
     return re.search(r"\b\w*Guard\b[^;]*?[({]\s*%s\b|\b%s\s*\.\s*Scope\s*\(|\bScoped\w*\b[^;]*?[({]\s*%s\b" % (n, n, n), line) is not None
 
 
+EXTERN = re.compile(r"^\s*extern\s+(?!\"C\"|template\b|const\b)(?:thread_local\s+)?[\w:<>, ]+?[\s&*]+(\w+)\s*(?:\[[^\]]*\])?\s*;")
+
+
+def other_globals(root):
+    """Mutable variables that a header outside Globals.h declares extern."""
+    found = []
+    for rel, path in files_under(root, "src"):
+        if rel in HEADERS or not rel.endswith((".h", ".hpp")):
+            continue
+        for line in strip_comments(open(path, encoding="utf-8", errors="replace").read()):
+            m = EXTERN.match(line)
+            if m and "(" not in line and not re.search(r"\bconst\s*\w+\s*;|\*\s*const\b", line):
+                found.append((rel, m.group(1)))
+    return found
+
+
 def allowed(root):
-    out = {"switch": set(), "case": {}}
+    out = {"switch": set(), "case": {}, "extern": set()}
     path = os.path.join(root, ALLOWED)
     if not os.path.exists(path):
         return out
@@ -184,6 +204,8 @@ def allowed(root):
             continue
         if line[0] == "switch":
             out["switch"].add(line[1])
+        elif line[0] == "extern":
+            out["extern"].add((line[1], line[2]))
         elif line[0] == "case":
             out["case"][line[1]] = int(line[2])
     return out
@@ -196,6 +218,9 @@ def check(root):
     for n in sw:
         if n not in allow["switch"]:
             faults.append("%s: a new process-wide switch %s; pass the value or scope it" % (HEADERS[0], n))
+    for rel, n in other_globals(root):
+        if (rel, n) not in allow["extern"]:
+            faults.append("%s: a new process-wide variable %s; pass the value or scope it" % (rel, n))
     for f in sorted(set(fields) | set(commands)):
         have = fields.get(f, 0) + commands.get(f, 0)
         may = allow["case"].get(f, 0)
@@ -208,14 +233,50 @@ def check(root):
 
 def write_allowed(root):
     sw, fields, commands = figures(root)
+    os.makedirs(os.path.dirname(os.path.join(root, ALLOWED)), exist_ok=True)
     with open(os.path.join(root, ALLOWED), "w", encoding="utf-8") as out:
         out.write("# What tools/globals-count.py --check lets stand; it only shrinks.\n")
         out.write("# switch NAME: a process-wide switch of model/core/Globals.h or XmlModes.h\n")
         out.write("# case FILE N: at most N bare numbers in that file's case labels\n")
+        out.write("# extern FILE NAME: a mutable variable that a header declares extern\n")
         for n in sw:
             out.write("switch %s\n" % n)
+        for rel, n in other_globals(root):
+            out.write("extern %s %s\n" % (rel, n))
         for f in sorted(set(fields) | set(commands)):
             out.write("case %s %d\n" % (f, fields.get(f, 0) + commands.get(f, 0)))
+
+
+def self_test():
+    """The check, shown failing on a probe tree and passing once allowed."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as root:
+        def put(rel, text):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            open(os.path.join(root, rel), "w", encoding="utf-8").write(text)
+        put(HEADERS[0], "namespace lumora {\nextern bool Fresh;\n}\n")
+        put("src/model/core/Globals.cpp", "bool Fresh = false;\n")
+        put("src/model/Use.cpp", "int F(int f) {\n  switch (f) { case 12: return Fresh; case 57600: return 1; }\n"
+            "  // case 13: a comment is no label\n  return \"case 14:\"[0];\n}\n")
+        put("src/ui/Other.h", "extern int Counter;\nextern const int Fixed;\n")
+        sw, fields, commands = figures(root)
+        want = ({"Fresh": 1}, {"src/model/Use.cpp": 1}, {"src/model/Use.cpp": 1})
+        got = ({n: len(u["read"]) for n, u in sw.items()}, fields, commands)
+        if got != want:
+            print("self-test: counted %s, wanted %s" % (got, want))
+            return 1
+        import io, contextlib
+        with contextlib.redirect_stdout(io.StringIO()) as said:
+            refused = check(root)
+        if refused != 1 or said.getvalue().count("\n") != 3:
+            print("self-test: the check let the probe pass:\n" + said.getvalue())
+            return 1
+        write_allowed(root)
+        with contextlib.redirect_stdout(io.StringIO()) as said:
+            if check(root) != 0:
+                print("self-test: the check refused what is allowed:\n" + said.getvalue())
+                return 1
+    return 0
 
 
 def main(argv):
@@ -223,6 +284,8 @@ def main(argv):
     root = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     if "--check" in argv:
         return check(root)
+    if "--self-test" in argv:
+        return self_test()
     if "--write-allowed" in argv:
         write_allowed(root)
         return 0
