@@ -88,7 +88,8 @@ def scan_switches(root):
     names = switches(root)
     skip = set(HEADERS + [DEFINITION])
     uses = {n: {"read": [], "write": [], "testwrite": 0} for n in names}
-    anyname = re.compile(r"\b(%s)\b" % "|".join(re.escape(n) for n in names))
+    # A member of that name (x.Grouping, p->Grouping) is no switch.
+    anyname = re.compile(r"(?<![.\w])(?<!->)(%s)\b" % "|".join(re.escape(n) for n in names))
     pats = {n: write_patterns(n) for n in names}
     for folder, key in (("src", "program"), ("tests", "tests"), ("bench", "tests")):
         for rel, path in files_under(root, folder):
@@ -100,6 +101,9 @@ def scan_switches(root):
                 continue
             for no, line in enumerate(lines, 1):
                 for n in sorted(set(anyname.findall(line))) if anyname.search(line) else ():
+                    # A member or local of the same name is declared here.
+                    if re.search(r"\b(bool|int|double|wchar_t|auto)\s+%s\s*[={;]" % n, line):
+                        continue
                     target = names[n]
                     written = any(p.search(line) for p in pats[n])
                     if key == "tests":
@@ -107,7 +111,7 @@ def scan_switches(root):
                             uses[target]["testwrite"] += 1
                         continue
                     if written:
-                        uses[target]["write"].append((rel, no))
+                        uses[target]["write"].append((rel, no, n))
                     if not written or read_after_write(n, line):
                         uses[target]["read"].append((rel, no))
     real = {n for n, t in names.items() if n == t}
@@ -145,12 +149,12 @@ def figures(root):
 
 def report(root):
     sw, fields, commands = figures(root)
-    read_lines = {(f, l) for u in sw.values() for f, l in u["read"] + u["write"]}
+    read_lines = {(u[0], u[1]) for w in sw.values() for u in w["read"] + w["write"]}
     read_files = {f for f, _ in read_lines}
     unread = [n for n, u in sw.items() if u["write"] and not u["read"]]
     unset = [n for n, u in sw.items() if not u["write"]]
     nothing = [n for n in unset if not sw[n]["testwrite"]]
-    unscoped = [n for n, u in sw.items() if any(not is_scoped(root, f, l, n) for f, l in u["write"])]
+    unscoped = [n for n, u in sw.items() if any(not is_scoped(root, f, l, a) for f, l, a in u["write"])]
     print("switches: %d, named on %d lines in %d files" % (len(sw), len(read_lines), len(read_files)))
     print("  written and never read (%d): %s" % (len(unread), " ".join(unread)))
     print("  never set by the program (%d): %s" % (len(unset), " ".join(unset)))

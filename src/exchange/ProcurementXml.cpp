@@ -352,10 +352,7 @@ Result Read(CVexoDoc& doc, const std::wstring& path, bool update, const ImportOp
         project.Tasks.AssignTaskPools();
         project.Tasks.AssignPlaces(false, true);
         doc.RelinkData(0);
-        CalendarCacheBypass.fetch_add(1);
-        struct Bypass {
-            ~Bypass() { CalendarCacheBypass.fetch_sub(1); }
-        } bypass;
+        CounterGuard bypass(CalendarCacheBypass);
         doc.ClearArrayCaches();
         doc.RecalcAll();
         // A task keeps the duration its construction dates gave it and no

@@ -781,10 +781,7 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     const std::optional<Refusal> failed = ReadOrRefuse(doc, [&] {
         ValueGuard<bool> xmlMode(ProjectXmlText, true);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
-        CalendarCacheBypass.fetch_add(1);
-        struct Bypass {
-            ~Bypass() { CalendarCacheBypass.fetch_sub(1); }
-        } bypass;
+        CounterGuard bypass(CalendarCacheBypass);
         CProject& project = Prepare(doc, options);
         static const std::wstring kIso = L"%Y-%m-%dT%H:%M:%S";
         ValueGuard<std::wstring> taskDates(project.Tasks.DateFormat, kIso);

@@ -487,10 +487,7 @@ ImportResult OpenQuantityXML(CVexoDoc& doc, const std::wstring& path, const Impo
         project.Tasks.RenumberOutline();
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
-        CalendarCacheBypass.fetch_add(1);
-        struct Bypass {
-            ~Bypass() { CalendarCacheBypass.fetch_sub(1); }
-        } bypass;
+        CounterGuard bypass(CalendarCacheBypass);
         doc.ClearArrayCaches();
         doc.RecalcAll();
     });

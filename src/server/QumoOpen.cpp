@@ -226,10 +226,7 @@ QumoOpenOutcome CQumoOpen::Run() {
     ValueGuard<bool> loading(m_doc.Loading, true);
     ValueGuard<bool> ids(ServerIdProtection, false);
     ValueGuard<bool> stamps(ServerOpenMode, true);
-    struct Bypass {
-        Bypass() { ++CalendarCacheBypass; }
-        ~Bypass() { --CalendarCacheBypass; }
-    } bypass;
+    CounterGuard bypass(CalendarCacheBypass);
     try {
         if (m_id != 0) {
             m_doc.ServerProjectId = m_id;

@@ -56,8 +56,7 @@ wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 
 // The model's editable form of every text read while it stands.
 struct EditTextScope {
-    EditTextScope() { EditTextMode = true; }
-    ~EditTextScope() { EditTextMode = false; }
+    ValueGuard<bool> on{EditTextMode, true};
 };
 
 int FieldOf(const wxPGProperty* p) {
