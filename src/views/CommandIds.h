@@ -151,6 +151,38 @@ constexpr int Nothing1 = 33790;
 constexpr int Nothing2 = 33791;
 constexpr int Nothing3 = 33802;
 
+// Links between rows, and their removal.
+constexpr int LinkStartToStart = 33176;
+constexpr int LinkStartToFinish = 33175;
+constexpr int LinkFinishToStart = 33174;
+constexpr int LinkFinishToFinish = 33754;
+constexpr int Unlink = 33177;
+constexpr int UnlinkAllOfRows = 34470;
+// Outline, styles, places and pools of the tasks.
+constexpr int BarStyles = 33635;
+constexpr int HierarchyOutline = 34684;
+constexpr int OutlineCodes = 34601;
+constexpr int TaskPlaces = 34086;
+constexpr int AddPlaces = 34384;
+constexpr int AddPools = 34385;
+// Calendars; the list buttons' entries follow their base id.
+constexpr int TaskCalendarList = 13000;
+constexpr int DocumentCalendarList = 34512;
+constexpr int EditCalendarList = 13100;
+constexpr int NewCalendar = 34081;
+constexpr int DeleteCalendarList = 13300;
+// Targets.
+constexpr int SetTarget = 34417;
+constexpr int PreviousTarget = 34507;
+constexpr int NextTarget = 34508;
+constexpr int ShowTargetList = 13600;
+constexpr int EditTargetList = 13700;
+constexpr int DeleteTargetList = 13800;
+// Locks of the catalogues.
+constexpr int LockPools = 34509;
+constexpr int LockResources = 34510;
+constexpr int LockPlaces = 34511;
+
 // --- Desktop ---
 constexpr int Properties = 33778;
 constexpr int PropertiesElement = 33780;

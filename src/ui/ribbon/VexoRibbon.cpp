@@ -40,6 +40,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/ribbon/RibbonEdit.h"
+#include "views/CommandIds.h"
 #include "views/PopupMenus.h"
 
 namespace lumora {
@@ -315,27 +316,27 @@ struct GlyphOf {
 
 GlyphOf GlyphOfCommand(int id) {
     switch (id) {
-        case 33635: return {Glyph::Bar, Badge::Pencil};          // bar styles
-        case 34684: return {Glyph::Outline, Badge::None};        // hierarchy outline
-        case 34601: return {Glyph::Outline, Badge::Number};      // outline codes
-        case 13000: return {Glyph::Calendar, Badge::Task};       // the task's calendar
-        case 34512: return {Glyph::Calendar, Badge::Document};   // the document's calendar
-        case 13100: return {Glyph::Calendar, Badge::Pencil};
-        case 34081: return {Glyph::Calendar, Badge::Plus};
-        case 13300: return {Glyph::Calendar, Badge::Cross};
+        case Cmd::BarStyles: return {Glyph::Bar, Badge::Pencil};          // bar styles
+        case Cmd::HierarchyOutline: return {Glyph::Outline, Badge::None};        // hierarchy outline
+        case Cmd::OutlineCodes: return {Glyph::Outline, Badge::Number};      // outline codes
+        case Cmd::TaskCalendarList: return {Glyph::Calendar, Badge::Task};       // the task's calendar
+        case Cmd::DocumentCalendarList: return {Glyph::Calendar, Badge::Document};   // the document's calendar
+        case Cmd::EditCalendarList: return {Glyph::Calendar, Badge::Pencil};
+        case Cmd::NewCalendar: return {Glyph::Calendar, Badge::Plus};
+        case Cmd::DeleteCalendarList: return {Glyph::Calendar, Badge::Cross};
         case Cmd::ImportCalendarsToo: return {Glyph::Calendar, Badge::Import};
-        case 34417: return {Glyph::Target, Badge::None};         // set target
-        case 34507: return {Glyph::Target, Badge::Left};
-        case 34508: return {Glyph::Target, Badge::Right};
-        case 13600: return {Glyph::Target, Badge::Eye};
-        case 13800: return {Glyph::Target, Badge::Cross};
-        case 13700: return {Glyph::Target, Badge::Pencil};
-        case 34384: return {Glyph::Place, Badge::Plus};          // add places
-        case 34086: return {Glyph::Place, Badge::Task};          // the task's places
-        case 34385: return {Glyph::Pool, Badge::Plus};           // add pools
-        case 34509: return {Glyph::Pool, Badge::Lock};
-        case 34510: return {Glyph::Resource, Badge::Lock};
-        case 34511: return {Glyph::Place, Badge::Lock};
+        case Cmd::SetTarget: return {Glyph::Target, Badge::None};         // set target
+        case Cmd::PreviousTarget: return {Glyph::Target, Badge::Left};
+        case Cmd::NextTarget: return {Glyph::Target, Badge::Right};
+        case Cmd::ShowTargetList: return {Glyph::Target, Badge::Eye};
+        case Cmd::DeleteTargetList: return {Glyph::Target, Badge::Cross};
+        case Cmd::EditTargetList: return {Glyph::Target, Badge::Pencil};
+        case Cmd::AddPlaces: return {Glyph::Place, Badge::Plus};          // add places
+        case Cmd::TaskPlaces: return {Glyph::Place, Badge::Task};          // the task's places
+        case Cmd::AddPools: return {Glyph::Pool, Badge::Plus};           // add pools
+        case Cmd::LockPools: return {Glyph::Pool, Badge::Lock};
+        case Cmd::LockResources: return {Glyph::Resource, Badge::Lock};
+        case Cmd::LockPlaces: return {Glyph::Place, Badge::Lock};
         default: return {};
     }
 }
@@ -552,12 +553,12 @@ wxBitmap OwnPicture(int id, int size) {
     bool fromEnd = false, toEnd = false;
     int share = 0;
     switch (id) {
-        case 33176: shape = Shape::Link; break;                                 // start to start
-        case 33175: shape = Shape::Link; toEnd = true; break;                   // start to finish
-        case 33174: shape = Shape::Link; fromEnd = true; break;                 // finish to start
-        case 33754: shape = Shape::Link; fromEnd = toEnd = true; break;         // finish to finish
-        case 33177: shape = Shape::Unlink; break;
-        case 34470: shape = Shape::Unlink; fromEnd = true; break;               // every link of the rows
+        case Cmd::LinkStartToStart: shape = Shape::Link; break;                                 // start to start
+        case Cmd::LinkStartToFinish: shape = Shape::Link; toEnd = true; break;                   // start to finish
+        case Cmd::LinkFinishToStart: shape = Shape::Link; fromEnd = true; break;                 // finish to start
+        case Cmd::LinkFinishToFinish: shape = Shape::Link; fromEnd = toEnd = true; break;         // finish to finish
+        case Cmd::Unlink: shape = Shape::Unlink; break;
+        case Cmd::UnlinkAllOfRows: shape = Shape::Unlink; fromEnd = true; break;               // every link of the rows
         default:
             if (id >= 33594 && id <= 33604) {
                 shape = Shape::Progress;
