@@ -308,14 +308,18 @@ void CMainFrame::OnChartCalendar(int index) {
     CVexoDoc* doc = GetActiveDocument();
     CVexoViewPart* part = TargetPart();
     CTimeScale* chart = PartChart(part);
-    if (!doc || !chart || index < 0 || index >= doc->Calendars().GetSize()) return;
-    CCalendar* calendar = doc->Calendars().GetCalendar(index);
-    if (!calendar) return;
+    if (!doc || !chart) return;
     // What the chart shows its time through is the window's own, not the
-    // document's: no step.
-    chart->ShownCalendar = calendar;
-    chart->ShownCalendarId = calendar->Id;
-    chart->Redraw();
+    // document's: no step. An index past the list changes nothing but still
+    // refreshes.
+    CCalendar* calendar = index >= 0 && index < doc->Calendars().GetSize() ? doc->Calendars().GetCalendar(index) : nullptr;
+    if (calendar) {
+        chart->ShownCalendar = calendar;
+        chart->ShownCalendarId = calendar->Id;
+    }
+    // The central refresh, so that every view and pane follows, not only
+    // this chart's redraw.
+    RefreshAfterChange(0, nullptr, 0);
 }
 
 void CMainFrame::OnDeleteCalendar(int index) {

@@ -8,6 +8,7 @@
 
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
+#include "document/ChangeNotice.h"
 #include "model/calendars/Calendar.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -198,18 +199,32 @@ TEST_F(CalendarItems, TheChartShowsItsTimeThroughTheChosenCalendar) {
     EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(0));
 }
 
-TEST_F(CalendarItems, ATableWithAChartShowsItThroughTheChosenCalendar) {
+TEST_F(CalendarItems, ATableWithAChartShowsItThroughTheChosenCalendarAndEveryViewFollows) {
     std::vector<CTimeScale*> charts = part->TimeWindows();
     ASSERT_FALSE(charts.empty());
     // The table has the focus, not the chart.
     part->ActiveWindow = nullptr;
+    // The central refreshes the choice ran, heard as the views hear them.
+    struct Refreshes : IDocumentListener {
+        int heard = 0;
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& n) override { heard += n.Kind == ChangeKind::Refresh; }
+    } refreshes;
+    CDocumentSubscription subscription(*doc, refreshes);
     const int last = Count() - 1;
-    frame->OnCommand(13201 + last, 0);
-    EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(last));
-    EXPECT_EQ(Steps(), 0u) << "what a chart shows is the window's own";
-    // Out of range changes nothing.
-    frame->OnCommand(13201 + Count() + 3, 0);
-    EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(last));
+    struct Case {
+        const char* what;
+        int index, shown, refreshes;
+    };
+    // An item past the list is disabled: it changes nothing.
+    for (const Case& c : {Case{"the last calendar", last, last, 1}, Case{"the first", 0, 0, 1},
+                          Case{"past the list", Count() + 3, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int before = refreshes.heard;
+        frame->OnCommand(13201 + c.index, 0);
+        EXPECT_EQ(charts[0]->ResolveShownCalendar(), Calendar(c.shown));
+        EXPECT_EQ(refreshes.heard, before + c.refreshes) << "the central refresh";
+        EXPECT_EQ(Steps(), 0u) << "what a chart shows is the window's own";
+    }
 }
 
 TEST_F(CalendarItems, AWeekTasksDayPeriodsAreItsWeekAloneInOneStep) {
