@@ -1,9 +1,12 @@
 // The options file of the application: its view settings records, what the
 // option fields ask of the program, and the styles the views take from it.
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "app/VexoApp.h"
 #include "model/options/VexoData.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -97,7 +100,13 @@ void CVexoApp::InstallOptionRecords() {
 
 void CVexoApp::LoadOptions(const std::wstring& path) {
     InstallOptionRecords();
+    std::error_code ec;
+    const bool none = !std::filesystem::exists(PathOf(path), ec) && !ec;
     Data().Load(path);
+    // The load guards a file it could not read; a first start has none to
+    // guard, and what it chose (its language above all) must be there at the
+    // next start.
+    if (none) Data().DoNotSave = false;
     ApplyOptionsToViews();
 }
 

@@ -367,5 +367,36 @@ TEST(OptionsFile, IsReadWholeAtStartAndWrittenBackAtExitWithTheViewRecords) {
     EXPECT_EQ(table.FieldCount(), 0);
 }
 
+// A first start writes the options file it found missing, so that its
+// choices (the language) hold at the next start; a file that is there but
+// cannot be read is left as it is.
+TEST(OptionsFile, AMissingOneIsWrittenAtExitAndAnUnreadableOneIsKept) {
+    struct Case {
+        const char* what;
+        const char* before;  // null: no file
+        bool written;
+    };
+    for (const Case& c : {Case{"no file yet", nullptr, true}, Case{"a damaged file", "not an options file", false}}) {
+        SCOPED_TRACE(c.what);
+        StubApp s;
+        const std::wstring path = s.folders.Common() + L"KarvoLumora_3_5.cfg";
+        std::filesystem::create_directories(PathOf(s.folders.Common()));
+        if (c.before) TempFolders::WriteText(path, c.before);
+        ASSERT_TRUE(s.app->InitInstance());
+        EXPECT_EQ(Options().DoNotSave, !c.written);
+        Options().LanguageLibrary = L"Sve";
+        s.app->ExitInstance();
+        if (!c.written) {
+            EXPECT_EQ(ReadBytes(PathOf(path)), c.before) << "the file stays as it was";
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(PathOf(path)));
+        ResetOptions();
+        s.app->LoadOptions(path);
+        EXPECT_EQ(Options().LanguageLibrary, L"Sve") << "the choice is read back";
+        EXPECT_FALSE(Options().DoNotSave);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test

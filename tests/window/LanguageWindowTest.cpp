@@ -23,7 +23,9 @@ namespace lumora::test::window {
 namespace {
 
 constexpr int kViewTab = 594;     // the ribbon's View tab
-constexpr int kFinnish = 33310;   // the About box's Finnish button
+constexpr int kFinnish = 33310, kSwedish = 33391;  // the About box's buttons
+// The language a start without options takes.
+constexpr const char* kFirstStart = "Eng";
 
 fs::path LanguageFolder(const std::string& code) {
     const char* source = std::getenv("LUMORA_SOURCE_DIR");
@@ -92,9 +94,7 @@ void InstallRecords(CVexoData& options) {
     options.MatrixTableData.Record = std::make_unique<CTimeTableData>();
 }
 
-// Writes an options file that names the language. Without an options file
-// the program keeps its options to itself at the end (it saves only over a
-// file it read), so a run that is to remember a language starts with one.
+// Writes an options file that names the language.
 bool WriteOptions(const Program& lumora, const std::wstring& language) {
     CVexoData options;
     InstallRecords(options);
@@ -140,36 +140,51 @@ bool CloseAbout(Program& lumora) {
     });
 }
 
-TEST(LanguageWindow, FinnishChosenInTheAboutBoxIsTheLanguageOfTheNextStart) {
-    const std::wstring finnish = TableText("Fin", kViewTab), english = TableText("Eng", kViewTab);
-    ASSERT_FALSE(finnish.empty()) << "the Finnish tables name the View tab";
-    ASSERT_NE(finnish, english);
-    Screen screen(1280, 900);
-    Program lumora(screen, "language-switch");
-    ASSERT_TRUE(WriteOptions(lumora, L""));
-    ASSERT_TRUE(lumora.Start());
-    ASSERT_TRUE(WaitForTab(lumora, english)) << "the first start is in English";
-    ASSERT_TRUE(OpenAbout(lumora));
-    auto button = WaitForButton(lumora, L"language" + std::to_wstring(kFinnish));
-    ASSERT_TRUE(button) << "the About box offers Finnish";
-    lumora.Click(button->rect.Centre());
-    // The switch rebuilds the ribbon at once.
-    EXPECT_TRUE(WaitForTab(lumora, finnish)) << "the ribbon after the switch";
-    lumora.Screenshot("language-switch-clicked");
-    ASSERT_TRUE(CloseAbout(lumora));
-    EXPECT_EQ(lumora.Close(), 0);
-    {
-        CVexoData saved;
-        InstallRecords(saved);
-        ASSERT_TRUE(fs::exists(OptionsFile(lumora))) << FilesOf(lumora);
-        ASSERT_TRUE(saved.Load(TextOf(OptionsFile(lumora))));
-        EXPECT_EQ(saved.LanguageLibrary, L"Fin");
-    }
+// The language chosen in the About box is the one of the next start: over
+// an options file that named English, and on a first start whose settings
+// folder holds no options file yet.
+TEST(LanguageWindow, TheLanguageChosenInTheAboutBoxIsTheLanguageOfTheNextStart) {
+    struct Case {
+        const char* name;
+        bool optionsFile;
+        const char* first;  // the language of the first start
+        const char* chosen;
+        int button;
+    };
+    for (const Case& c : {Case{"language-switch", true, "Eng", "Fin", kFinnish},
+                          Case{"language-first-start", false, kFirstStart, "Sve", kSwedish}}) {
+        SCOPED_TRACE(c.name);
+        const std::wstring chosen = TableText(c.chosen, kViewTab), first = TableText(c.first, kViewTab);
+        ASSERT_FALSE(chosen.empty()) << "the tables name the View tab";
+        ASSERT_NE(chosen, first);
+        Screen screen(1280, 900);
+        Program lumora(screen, c.name);
+        if (c.optionsFile) ASSERT_TRUE(WriteOptions(lumora, L""));
+        else ASSERT_FALSE(fs::exists(OptionsFile(lumora))) << "a fresh settings folder";
+        ASSERT_TRUE(lumora.Start());
+        ASSERT_TRUE(WaitForTab(lumora, first)) << "the first start is in " << c.first;
+        ASSERT_TRUE(OpenAbout(lumora));
+        auto button = WaitForButton(lumora, L"language" + std::to_wstring(c.button));
+        ASSERT_TRUE(button) << "the About box offers " << c.chosen;
+        lumora.Click(button->rect.Centre());
+        // The switch rebuilds the ribbon at once.
+        EXPECT_TRUE(WaitForTab(lumora, chosen)) << "the ribbon after the switch";
+        lumora.Screenshot(std::string(c.name) + "-clicked");
+        ASSERT_TRUE(CloseAbout(lumora));
+        EXPECT_EQ(lumora.Close(), 0);
+        {
+            CVexoData saved;
+            InstallRecords(saved);
+            ASSERT_TRUE(fs::exists(OptionsFile(lumora))) << FilesOf(lumora);
+            ASSERT_TRUE(saved.Load(TextOf(OptionsFile(lumora))));
+            EXPECT_EQ(saved.LanguageLibrary, FromUtf8(c.chosen));
+        }
 
-    ASSERT_TRUE(lumora.Start());
-    EXPECT_TRUE(WaitForTab(lumora, finnish)) << "the ribbon of the next start is Finnish";
-    lumora.Screenshot("language-switch-finnish");
-    EXPECT_EQ(lumora.Close(), 0);
+        ASSERT_TRUE(lumora.Start());
+        EXPECT_TRUE(WaitForTab(lumora, chosen)) << "the ribbon of the next start is in " << c.chosen;
+        lumora.Screenshot(std::string(c.name) + "-next-start");
+        EXPECT_EQ(lumora.Close(), 0);
+    }
 }
 
 Rect Union(const std::vector<Rect>& rects) {
