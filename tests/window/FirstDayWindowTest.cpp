@@ -20,6 +20,7 @@
 #include "AppMenuFiles.h"
 #include "TwoPartSample.h"
 #include "PrintedPages.h"
+#include "SiteByInput.h"
 #include "WindowHarness.h"
 #include "WindowSteps.h"
 #include "document/DaySite.h"
@@ -41,18 +42,7 @@
 namespace lumora::test::window {
 namespace {
 
-constexpr int kOk = 5100;
-constexpr int kCreatePlacesButton = 96, kPrefix = 200, kCount = 220;
-constexpr int kLinkFinishToStart = 33174, kIndent = 32797;
-constexpr int kLagField = 13, kPoolName = 15;
-const std::vector<std::string> kKinds = {"Formwork", "Rebar", "Concrete", "Walls", "Pipes", "Paint"};
-
-// The part's table column of a field, by its middle; -1 when not shown.
-int ColumnX(const PartInfo& part, int field) {
-    for (const Column& c : part.columns)
-        if (c.field == field) return c.x + c.w / 2;
-    return -1;
-}
+constexpr int kIndent = 32797;
 
 // Whether a third of the bar's middle line at least has the bar's colour
 // (its text and outline take the rest).
@@ -74,42 +64,6 @@ std::optional<Rect> ViewTab(Program& lumora, const std::wstring& label) {
         if (line.find("label=\"" + ToUtf8(label) + "\"") != std::string::npos) return r;
     }
     return std::nullopt;
-}
-
-bool WaitForType(Program& lumora, int part, int type) {
-    return WaitUntil([&] { return lumora.Part(part).type == type; });
-}
-
-// The data-type button of the part's left strip and the entry `downs`
-// steps down its menu (2 tasks, 4 task pools, 7 links, 9 places).
-void ShowDataType(Program& lumora, int downs, int type) {
-    const PartInfo part = lumora.Part(0);
-    if (part.type == type) return;
-    const auto button = lumora.FindWindow("CVexoImageBtn", {}, [&](const WindowInfo& w) {
-        return w.name == L"DataTypeButton" && part.rect.Contains(w.rect.Centre());
-    });
-    ASSERT_TRUE(button) << "the data-type button";
-    lumora.Click(button->rect.Centre());
-    ASSERT_TRUE(lumora.WaitForMenu());
-    for (int k = 0; k < downs; ++k) lumora.Key("Down");
-    lumora.Key("Return");
-    ASSERT_TRUE(WaitForType(lumora, 0, type)) << "the part shows data type " << type;
-}
-
-// Saves a document that has a name (Ctrl+S) or that has none yet (Ctrl+S
-// and the file dialog), and waits until the file is written and the
-// window no longer shows a change.
-bool SaveAs(Program& lumora, const fs::path& file, bool named) {
-    std::error_code ec;
-    const auto before = fs::exists(file) ? fs::last_write_time(file, ec) : fs::file_time_type{};
-    lumora.Key("ctrl+s");
-    if (!named) {
-        ChooseFile(lumora, file, true, "first-day-save-dialog");
-        if (::testing::Test::HasFatalFailure()) return false;
-    }
-    return WaitUntil([&] {
-        return fs::exists(file) && fs::last_write_time(file, ec) != before && !lumora.State().modified;
-    });
 }
 
 // The saved places in outline order, by their path text ("B1>F2").
@@ -146,90 +100,7 @@ TEST_F(FirstDay, FromFileNewASiteOfFifteenFloorsAndSixKindsOfWorkMakesNinetyChai
     ASSERT_TRUE(lumora.Start());
     int steps = lumora.State().undo;
 
-    // --- Six kinds of work typed into the task-pool table ---
-    ShowDataType(lumora, 4, 3);
-    ++steps;
-    for (const std::string& kind : kKinds) {
-        const PartInfo part = lumora.Part(0);
-        const int nameX = ColumnX(part, kPoolName);
-        ASSERT_GT(nameX, 0) << "the pool table shows names";
-        const int rowHeight = part.rows.empty() ? 18 : part.rows.back().h;
-        const int y = part.rows.empty() ? part.grid.y + 40 + rowHeight / 2 : part.rows.back().MidY() + rowHeight;
-        lumora.Click({nameX, y});
-        lumora.Type(kind);
-        lumora.Key("Return");
-        ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << kind << ": one step";
-    }
-    ASSERT_EQ(lumora.Part(0).rowCount, 6);
-    lumora.Screenshot("first-day-pools");
-
-    // --- The pools' menu: add tasks to places, the places made first ---
-    PartInfo pools = lumora.Part(0);
-    const int poolX = ColumnX(pools, kPoolName);
-    lumora.Click({poolX, pools.rows.front().MidY()});
-    lumora.Key("Escape");
-    lumora.ClickWith("Shift_L", {poolX, pools.rows.back().MidY()});
-    lumora.Click({poolX, pools.rows.back().MidY()}, 3);
-    ASSERT_TRUE(lumora.WaitForMenu());
-    lumora.Key("t");
-    lumora.Key("p");
-    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg")) << "the pool menu opens the insert-tasks dialog";
-    auto create = DialogControl(lumora, "CInsertTasksDlg", kCreatePlacesButton);
-    ASSERT_TRUE(create && create->enabled) << "no places yet";
-    lumora.Click(create->rect.Centre());
-    ASSERT_TRUE(WaitForDialog(lumora, "CCreatePlacesDlg"));
-    TypeInto(lumora, "CCreatePlacesDlg", kPrefix, "B");
-    TypeInto(lumora, "CCreatePlacesDlg", kCount, "3");
-    TypeInto(lumora, "CCreatePlacesDlg", kPrefix + 1, "F");
-    TypeInto(lumora, "CCreatePlacesDlg", kCount + 1, "5");
-    lumora.Screenshot("first-day-create-places");
-    auto ok = DialogControl(lumora, "CCreatePlacesDlg", kOk);
-    ASSERT_TRUE(ok);
-    lumora.Click(ok->rect.Centre());
-    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the places are one step";
-    ASSERT_TRUE(WaitForDialog(lumora, "CInsertTasksDlg"));
-    lumora.Screenshot("first-day-insert-tasks");
-    ok = DialogControl(lumora, "CInsertTasksDlg", kOk);
-    ASSERT_TRUE(ok);
-    lumora.Click(ok->rect.Centre());
-    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the tasks are one step";
-    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CInsertTasksDlg"); }));
-
-    // --- The kinds chained on each floor: the floors' rows, Link FS ---
-    ShowDataType(lumora, 9, 7);
-    ++steps;
-    PartInfo places = lumora.Part(0);
-    ASSERT_EQ(places.rowCount, 18) << "three buildings and their floors";
-    const int placeX = ColumnX(places, 14) > 0 ? ColumnX(places, 14) : places.columns.back().x + 10;
-    bool first = true;
-    for (const Row& r : places.rows) {
-        if (r.name.find(L'F') == std::wstring::npos) continue;
-        if (first) {
-            lumora.Click({placeX, r.MidY()});
-            lumora.Key("Escape");
-            first = false;
-        } else {
-            lumora.ClickWith("Control_L", {placeX, r.MidY()});
-        }
-    }
-    lumora.Screenshot("first-day-floors-selected");
-    lumora.Click(lumora.RibbonTab(L"Edit").rect.Centre());
-    const RibbonElement link = lumora.RibbonButton(kLinkFinishToStart);
-    ASSERT_TRUE(link.enabled);
-    lumora.Click(link.rect.Centre());
-    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the floors' links are one step";
-
-    // --- One lag typed into the link table ---
-    ShowDataType(lumora, 7, 8);
-    ++steps;
-    const PartInfo links = lumora.Part(0);
-    ASSERT_FALSE(links.rows.empty());
-    // The link's row made current, its lag typed into the properties pane.
-    lumora.Click({links.columns.front().x + links.columns.front().w / 2, links.rows.front().MidY()});
-    TypeIntoPane(lumora, kLagField, "2");
-    lumora.Screenshot("first-day-lag");
-    ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the lag is one step, not " << lumora.State().undo - steps + 1;
-    lumora.Screenshot("first-day-lag");
+    ASSERT_NO_FATAL_FAILURE(BuildSiteByInput(lumora, steps, "first-day"));
     ASSERT_TRUE(SaveAs(lumora, file, false));
 
     auto saved = ReadDocument(file);
@@ -263,14 +134,14 @@ TEST_F(FirstDay, FromFileNewASiteOfFifteenFloorsAndSixKindsOfWorkMakesNinetyChai
     }
     EXPECT_EQ(lagged, 1);
     EXPECT_EQ(made.size(), 6u * 14 + 15u * 5) << "each kind floor to floor, the kinds on each floor";
-    for (size_t k = 0; k < kKinds.size(); ++k)
+    for (size_t k = 0; k < SiteKinds().size(); ++k)
         for (size_t f = 0; f < floors.size(); ++f) {
-            CTask* t = at[{FromUtf8(kKinds[k]), floors[f]}];
+            CTask* t = at[{FromUtf8(SiteKinds()[k]), floors[f]}];
             if (f + 1 < floors.size()) {
-                EXPECT_TRUE(made.count({t, at[{FromUtf8(kKinds[k]), floors[f + 1]}]})) << kKinds[k] << " from floor " << f;
+                EXPECT_TRUE(made.count({t, at[{FromUtf8(SiteKinds()[k]), floors[f + 1]}]})) << SiteKinds()[k] << " from floor " << f;
             }
-            if (k + 1 < kKinds.size()) {
-                EXPECT_TRUE(made.count({t, at[{FromUtf8(kKinds[k + 1]), floors[f]}]})) << kKinds[k] << " on floor " << f;
+            if (k + 1 < SiteKinds().size()) {
+                EXPECT_TRUE(made.count({t, at[{FromUtf8(SiteKinds()[k + 1]), floors[f]}]})) << SiteKinds()[k] << " on floor " << f;
             }
         }
 
@@ -321,7 +192,7 @@ TEST_F(FirstDay, FromFileNewASiteOfFifteenFloorsAndSixKindsOfWorkMakesNinetyChai
         return atStart ? Point{static_cast<int>(l.x1 + inset), static_cast<int>(l.y1 + (l.y2 - l.y1) * f)}
                        : Point{static_cast<int>(l.x2 - inset), static_cast<int>(l.y2 - (l.y2 - l.y1) * f)};
     };
-    for (const std::string& kind : kKinds) {
+    for (const std::string& kind : SiteKinds()) {
         SCOPED_TRACE(kind);
         float previousStart = -1e9f;
         for (const std::wstring& floor : floors) {
