@@ -23,6 +23,7 @@ namespace lumora::test::window {
 namespace {
 
 constexpr int kViewTab = 594;     // the ribbon's View tab
+constexpr int kAbout = 818;       // the About box's title and button
 constexpr int kFinnish = 33310, kSwedish = 33391;  // the About box's buttons
 // The language a start without options takes.
 constexpr const char* kFirstStart = "Eng";
@@ -122,11 +123,13 @@ std::string FilesOf(const Program& lumora) {
     return list;
 }
 
-bool OpenAbout(Program& lumora) {
+// The application menu's About button, named by its label in the
+// language shown.
+bool OpenAbout(Program& lumora, const std::wstring& label = L"About") {
     auto app = WaitForButton(lumora, L"ApplicationButton");
     if (!app) return false;
     lumora.Click(app->rect.Centre());
-    auto about = WaitForButton(lumora, L"About");
+    auto about = WaitForButton(lumora, label);
     if (!about) return false;
     lumora.Click(about->rect.Centre());
     return lumora.WaitForWindow("CAboutDlg", {}, std::chrono::seconds(20)).has_value();
@@ -224,7 +227,7 @@ TEST_P(LanguageLooks, TheRibbonTheAboutBoxAndTheStatusBarShowTheLanguageUncut) {
     ASSERT_TRUE(status) << "the status bar";
     EXPECT_TRUE(shot.Crop(status->rect).SavePng(ArtefactDir() / ("language-" + code + "-statusbar.png")));
 
-    ASSERT_TRUE(OpenAbout(lumora));
+    ASSERT_TRUE(OpenAbout(lumora, TableText(code, kAbout)));
     const Image about = lumora.Screenshot("language-" + code + "-about");
     if (auto dialog = lumora.FindWindow("CAboutDlg")) {
         EXPECT_TRUE(about.Crop(dialog->rect).SavePng(ArtefactDir() / ("language-" + code + "-about-dialog.png")));

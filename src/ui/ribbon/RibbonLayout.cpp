@@ -2,6 +2,7 @@
 #include "ui/ribbon/StyleGallery.h"
 
 #include <algorithm>
+#include <map>
 
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
@@ -638,6 +639,20 @@ const RibbonItem* Find(const std::vector<RibbonItem>& items, int id) {
 
 }  // namespace
 
+int OwnRibbonTextId(const std::wstring& english) {
+    // The built-in English tables do not change while the program runs.
+    static const std::map<std::wstring, int> ids = [] {
+        std::map<std::wstring, int> out;
+        for (int id = kFirstOwnRibbonText; id <= kLastOwnRibbonText; ++id) {
+            std::wstring text = LoadEnglishResString(id);
+            if (!text.empty()) out.emplace(std::move(text), id);
+        }
+        return out;
+    }();
+    auto at = ids.find(english);
+    return at == ids.end() ? 0 : at->second;
+}
+
 std::wstring RibbonText(int id, const wchar_t* english) {
     // In English the ribbon's own texts: the shared tables' texts of these
     // ids name other things.
@@ -645,9 +660,10 @@ std::wstring RibbonText(int id, const wchar_t* english) {
     if (tag.empty() || tag == L"[Eng]") return english;
     // Another language's text names this element only where the id's
     // English text is the element's own; elsewhere a translation of the
-    // other thing would mislabel the command, and the English stays.
-    if (LoadEnglishResString(id) != english) return english;
-    std::wstring text = LoadResString(id);
+    // other thing would mislabel the command, and the element's own text
+    // id gives its translation.
+    if (LoadEnglishResString(id) != english) id = OwnRibbonTextId(english);
+    std::wstring text = id ? LoadResString(id) : std::wstring();
     return text.empty() ? std::wstring(english) : text;
 }
 

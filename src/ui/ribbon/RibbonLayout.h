@@ -128,5 +128,10 @@ const RibbonItem* FindLayoutItem(const RibbonLayout& layout, int id);
 
 // The text of a label string: the language's, else our English text.
 std::wstring RibbonText(int id, const wchar_t* english);
+// The text ids of the ribbon's own labels (resources/lang/*/strings-ribbon.txt):
+// a label whose command id's English text names another thing is
+// translated by the id whose English text is the label; 0 when none is.
+constexpr int kFirstOwnRibbonText = 36201, kLastOwnRibbonText = 36999;
+int OwnRibbonTextId(const std::wstring& english);
 
 }  // namespace lumora

@@ -540,16 +540,28 @@ TEST(RibbonLayoutTest, ATranslatedTextNamesAnElementOnlyWhereItsIdMeansIt) {
         int id;
         const wchar_t* english;
         const wchar_t* loaded;  // the other language's text, or none
+        const wchar_t* own;     // the other language's text of the label's own id, or none
         const wchar_t* shown;
     } cases[] = {
-        {34094, L"No", L"Ei", L"Ei"},                // the id's English text is the element's
-        {486, L"Edit", L"Muokattava", L"Edit"},      // 486 is "Editable": the English stays
-        {1278, L"Copy", L"Kopioi näkymä", L"Copy"},  // 1278 is "Copy View"
-        {34094, L"No", nullptr, L"No"},              // no text loaded: the English fallback
+        {34094, L"No", L"Ei", nullptr, L"Ei"},                  // the id's English text is the element's
+        {486, L"Edit", L"Muokattava", nullptr, L"Edit"},        // 486 is "Editable": never its text
+        {486, L"Edit", L"Muokattava", L"Muokkaa", L"Muokkaa"},  // the label's own id gives it
+        {1278, L"Copy", L"Kopioi näkymä", nullptr, L"Copy"},    // 1278 is "Copy View"
+        {1278, L"Copy", L"Kopioi näkymä", L"Kopioi", L"Kopioi"},
+        {110, L"Project", L"Oletus", L"Projekti", L"Projekti"},  // 110 is "Default"
+        {34094, L"No", nullptr, nullptr, L"No"},                // no text loaded: the English fallback
+        {486, L"No such label", L"Muokattava", nullptr, L"No such label"},  // no id of its own
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
         ResetStringTable();
         if (c.loaded) SetResString(c.id, c.loaded);
+        if (c.own) {
+            const int own = OwnRibbonTextId(c.english);
+            ASSERT_GE(own, kFirstOwnRibbonText) << "the English ribbon table gives the label an id";
+            ASSERT_LE(own, kLastOwnRibbonText);
+            SetResString(own, c.own);
+        }
         Options().LanguageTag = L"[Fin]";
         EXPECT_EQ(RibbonText(c.id, c.english), c.shown) << c.id;
         Options().LanguageTag = L"[Eng]";
