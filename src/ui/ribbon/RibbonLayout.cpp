@@ -722,7 +722,7 @@ RibbonLayout BuildRibbonLayout(const RibbonInputs& given) {
     out.Categories.push_back(Home(in));
     out.Categories.push_back(Format(in));
     if (in.ProblemReport)
-        out.Categories[0].Panels.push_back({L"ProblemReport", L"Problem", L"", {Button(33903, L"Report", 18, 18)}});
+        out.Categories[0].Panels.push_back({L"ProblemReport", RibbonText(33903, L"Problem"), L"", {Button(33903, RibbonText(33903, L"Report"), 18, 18)}});
     out.Categories.push_back(Desktop(in));
     out.Categories.push_back(View(in));
     out.Categories.push_back(Edit(in));

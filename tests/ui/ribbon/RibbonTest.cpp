@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
@@ -524,6 +526,74 @@ TEST(RibbonKeys, TheKeyTableSendsTheFileAndEditCommands) {
     for (const CMainFrame::KeyCommand& k : CMainFrame::KeyCommands()) commands.insert(k.Command);
     // F1 asks the window under the pointer first (9900), then opens the help list.
     EXPECT_EQ(commands, (std::set<int>{57600, 57601, 57602, 57603, 57604, 57607, 57643, 57644, 9900}));
+}
+
+// Every label of the ribbon's layout: tabs, groups, items and their menus,
+// the application menu and the tab row, in layout order.
+void CollectLabels(const std::vector<RibbonItem>& items, std::vector<std::wstring>& out) {
+    for (const RibbonItem& i : items) {
+        if (!i.Label.empty()) out.push_back(i.Label);
+        CollectLabels(i.Menu, out);
+    }
+}
+
+std::vector<std::wstring> LayoutLabels(const RibbonLayout& layout) {
+    std::vector<std::wstring> out;
+    CollectLabels(layout.AppMenu, out);
+    CollectLabels(layout.AppBottom, out);
+    CollectLabels(layout.TabRow, out);
+    for (const RibbonCategory& c : layout.Categories) {
+        out.push_back(c.Label);
+        for (const RibbonPanel& p : c.Panels) {
+            out.push_back(p.Label);
+            CollectLabels(p.Items, out);
+        }
+    }
+    return out;
+}
+
+// Each language's tables give every label of the whole ribbon (all keys on)
+// a text of its language: what stays as in English is a name, a unit or a
+// word both languages write alike.
+TEST(RibbonLayoutTest, EveryLabelReadsInEachLanguage) {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const fs::path lang = fs::path(source ? source : ".") / "resources" / "lang";
+    ASSERT_TRUE(fs::is_directory(lang / "Fin")) << lang;
+    const std::wstring tag = Options().LanguageTag;
+    RibbonInputs all;
+    all.IsVisible = [](const std::wstring&) { return true; };
+    all.EnableXmlUpdate = all.ProblemReport = all.ShowHighlightDialog = true;
+    ResetStringTable();
+    ResetMenuTable();
+    Options().LanguageTag = L"[Eng]";
+    const std::vector<std::wstring> english = LayoutLabels(BuildRibbonLayout(all));
+    ASSERT_GT(english.size(), 300u);
+    // Names and words the languages share; a label is counted once.
+    const std::set<std::wstring> alike = {L"^", L"?", L"ASCII", L"Brinta", L"iCalendar", L"Karvo Lumora", L"Karvo Stovra",
+                                          L"Karvo Lumora XML", L"Karvo Lumora/Orsella Project", L"MS Project XML",
+                                          L"MS Project MPD", L"Quantity XML", L"Qumo", L"Mirvo", L"RATU", L"PDF",
+                                          L"Suomi", L"English", L"Svenska", L"Deutsch", L"Русский", L"Norsk", L"Dansk"};
+    for (const char* code : {"Fin", "Sve", "Ger", "Rus", "Nor", "Dan"}) {
+        SCOPED_TRACE(code);
+        ResetStringTable();
+        ResetMenuTable();
+        for (const std::string& f : LanguageTableFiles((lang / code).string(), "strings")) ASSERT_TRUE(LoadStringTable(f));
+        for (const std::string& f : LanguageTableFiles((lang / code).string(), "menus")) ASSERT_TRUE(LoadMenuTable(f));
+        Options().LanguageTag = std::wstring(L"[") + FromUtf8(code) + L"]";
+        const std::vector<std::wstring> shown = LayoutLabels(BuildRibbonLayout(all));
+        ASSERT_EQ(shown.size(), english.size()) << "the same layout";
+        std::set<std::wstring> same;
+        for (size_t k = 0; k < shown.size(); ++k)
+            if (shown[k] == english[k] && !alike.count(shown[k]) && std::any_of(shown[k].begin(), shown[k].end(), iswalpha))
+                same.insert(shown[k]);
+        std::wstring list;
+        for (const std::wstring& t : same) list += L"\n  " + t;
+        // A few words are written alike ("Format", "Element", "Start").
+        EXPECT_LE(same.size(), 12u) << "labels still in English:" << ToUtf8(list);
+    }
+    ResetStringTable();
+    ResetMenuTable();
+    Options().LanguageTag = tag;
 }
 
 }  // namespace
