@@ -1,12 +1,13 @@
 // A planner switches the interface language in the About box and meets it
 // again at the next start; and each language, started as the options name
-// it, shows its ribbon, its About box and its status bar without a text
-// that its control cuts off.
+// it, shows its ribbon, its About box, the new calendar's dialogs and its
+// status bar without a text that its control cuts off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kViewTab = 594;     // the ribbon's View tab
 constexpr int kAbout = 818;       // the About box's title and button
+constexpr int kNewCalendar = 34081;
 constexpr int kFinnish = 33310, kSwedish = 33391;  // the About box's buttons
 // The language a start without options takes.
 constexpr const char* kFirstStart = "Eng";
@@ -200,9 +202,43 @@ Rect Union(const std::vector<Rect>& rects) {
     return {l, t, r - l, b - t};
 }
 
+// The probe's look at the shown dialogs: `dialog` among them, and no
+// control of theirs too small for its text.
+void ExpectNothingCut(Program& lumora, const std::string& dialog, const std::string& code) {
+    std::vector<std::string> cut;
+    bool dialogSeen = false;
+    for (const std::string& line : lumora.Ask("overflows")) {
+        if (line.starts_with("dialog ")) dialogSeen = dialogSeen || line.find(dialog) != std::string::npos;
+        if (line.starts_with("overflow ")) cut.push_back(line);
+    }
+    EXPECT_TRUE(dialogSeen) << "the probe looked at " << dialog;
+    std::ostringstream list;
+    for (const std::string& line : cut) list << "\n  " << line;
+    EXPECT_TRUE(cut.empty()) << code << ", " << dialog << ": controls too small for their text:" << list.str();
+}
+
+// The ribbon button of a command, its tab chosen first: the tabs are
+// tried in turn, whatever their labels in the language.
+std::optional<RibbonElement> ShowRibbonButton(Program& lumora, int command) {
+    auto find = [&]() -> std::optional<RibbonElement> {
+        for (const RibbonElement& e : lumora.Ribbon())
+            if (e.kind == "button" && e.id == command && e.rect.w > 0) return e;
+        return std::nullopt;
+    };
+    std::vector<RibbonElement> tabs;
+    for (const RibbonElement& e : lumora.Ribbon())
+        if (e.kind == "tab") tabs.push_back(e);
+    for (const RibbonElement& tab : tabs) {
+        lumora.Click(tab.rect.Centre());
+        lumora.Sync();
+        if (auto button = find()) return button;
+    }
+    return std::nullopt;
+}
+
 class LanguageLooks : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(LanguageLooks, TheRibbonTheAboutBoxAndTheStatusBarShowTheLanguageUncut) {
+TEST_P(LanguageLooks, TheRibbonTheDialogsAndTheStatusBarShowTheLanguageUncut) {
     const std::string code = GetParam();
     if (code != "Eng" && !Translated(code))
     {
@@ -232,18 +268,29 @@ TEST_P(LanguageLooks, TheRibbonTheAboutBoxAndTheStatusBarShowTheLanguageUncut) {
     if (auto dialog = lumora.FindWindow("CAboutDlg")) {
         EXPECT_TRUE(about.Crop(dialog->rect).SavePng(ArtefactDir() / ("language-" + code + "-about-dialog.png")));
     }
-    std::vector<std::string> cut;
-    bool dialogSeen = false;
-    for (const std::string& line : lumora.Ask("overflows")) {
-        if (line.starts_with("dialog ")) dialogSeen = dialogSeen || line.find("CAboutDlg") != std::string::npos;
-        if (line.starts_with("overflow ")) cut.push_back(line);
-    }
-    EXPECT_TRUE(dialogSeen) << "the probe looked at the About box";
-    std::ostringstream list;
-    for (const std::string& line : cut) list << "\n  " << line;
-    EXPECT_TRUE(cut.empty()) << code << ": controls too small for their text:" << list.str();
+    ExpectNothingCut(lumora, "CAboutDlg", code);
     ASSERT_TRUE(CloseAbout(lumora));
-    EXPECT_EQ(lumora.Close(), 0);
+
+    // New Calendar: its name question, then the working times of the new
+    // calendar, the largest dialog a new document opens.
+    const std::optional<RibbonElement> make = ShowRibbonButton(lumora, kNewCalendar);
+    ASSERT_TRUE(make && make->enabled) << "New Calendar on the ribbon";
+    lumora.Click(make->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CFilterValueDlg"));
+    lumora.Screenshot("language-" + code + "-calendar-name");
+    ExpectNothingCut(lumora, "CFilterValueDlg", code);
+    lumora.Type("Site");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CCalendarTimesDlg"));
+    const Image times = lumora.Screenshot("language-" + code + "-calendar-times");
+    if (auto dialog = lumora.FindWindow("CCalendarTimesDlg")) {
+        EXPECT_TRUE(times.Crop(dialog->rect).SavePng(ArtefactDir() / ("language-" + code + "-calendar-times-dialog.png")));
+    }
+    ExpectNothingCut(lumora, "CCalendarTimesDlg", code);
+    lumora.Key("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CCalendarTimesDlg"); }));
+    // The new calendar is a change the run does not keep.
+    lumora.Kill();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageLooks, ::testing::Values("Eng", "Fin", "Sve", "Ger", "Rus", "Nor", "Dan"),
