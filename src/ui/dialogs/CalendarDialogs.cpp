@@ -40,6 +40,9 @@ wxWindow* OwnerOr(wxWindow* parent) { return parent ? parent : (wxTheApp ? wxThe
 constexpr int kDay = 86400;
 constexpr int kWeekdayNames = 57646;
 constexpr int kCaptionDefaultTimes = 34294, kTextDefaultNonWorking = 34293, kTextDefaultDay = 597, kTextPeriod = 758;
+// The working-times dialog's own labels, 36601 on.
+constexpr int kTextCalendarName = 36601, kTextWeekdays = 36602, kTextExceptions = 36603, kTextAdd = 36604, kTextDelete = 36605, kTextPublicHolidays = 36606, kTextImport = 36607, kTextExport = 36608;
+constexpr int kTextWeekdayTimes = 36609, kTextName = 36610, kTextFirstDay = 36611, kTextLastDay = 36612, kTextInterval = 36613, kTextNonWorking = 36614, kTextPresets = 36615, kTextFill = 36616;
 // 827 is a flag's caption ("Show label"), no name for times.
 constexpr int kNameDefaultTimes = 62265, kNameException = 441;
 
@@ -110,7 +113,7 @@ int CCalendarTimesDlg::SpinPosition(int32_t seconds, bool end) {
 CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate, Wx(LoadResText(729))) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    CalendarNameLabel = new wxStaticText(this, wxID_ANY, "Calendar name:");
+    CalendarNameLabel = new wxStaticText(this, wxID_ANY, Wx(LoadResText(kTextCalendarName)));
     nameRow->Add(CalendarNameLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     CalendarName = new wxTextCtrl(this, IdCalendarName, wxString(), wxDefaultPosition, wxSize(FromDIP(260), -1));
     nameRow->Add(CalendarName, 1);
@@ -118,37 +121,37 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    WeekdaysRadio = new wxRadioButton(this, IdWeekdays, "Weekdays", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    ExceptionsRadio = new wxRadioButton(this, IdExceptions, "Exceptions");
+    WeekdaysRadio = new wxRadioButton(this, IdWeekdays, Wx(LoadResText(kTextWeekdays)), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    ExceptionsRadio = new wxRadioButton(this, IdExceptions, Wx(LoadResText(kTextExceptions)));
     left->Add(WeekdaysRadio, 0, wxBOTTOM, 2);
     left->Add(ExceptionsRadio, 0, wxBOTTOM, 6);
     List = new wxListBox(this, IdList, wxDefaultPosition, wxSize(FromDIP(220), FromDIP(260)));
     left->Add(List, 1, wxEXPAND | wxBOTTOM, 6);
     auto* listButtons = new wxGridSizer(2, 4, 4);
-    AddButton = new wxButton(this, IdAdd, "Add");
-    DeleteButton = new wxButton(this, IdDelete, "Delete");
+    AddButton = new wxButton(this, IdAdd, Wx(LoadResText(kTextAdd)));
+    DeleteButton = new wxButton(this, IdDelete, Wx(LoadResText(kTextDelete)));
     DeleteAllButton = new wxButton(this, IdDeleteAll, Wx(LoadResText(34365)));
-    HolidaysButton = new wxButton(this, IdHolidays, "Public holidays");
-    ImportButton = new wxButton(this, IdImport, "Import...");
-    ExportButton = new wxButton(this, IdExport, "Export...");
+    HolidaysButton = new wxButton(this, IdHolidays, Wx(LoadResText(kTextPublicHolidays)));
+    ImportButton = new wxButton(this, IdImport, Wx(LoadResText(kTextImport)));
+    ExportButton = new wxButton(this, IdExport, Wx(LoadResText(kTextExport)));
     for (wxButton* b : {AddButton, DeleteButton, DeleteAllButton, HolidaysButton, ImportButton, ExportButton})
         listButtons->Add(b, 0, wxEXPAND);
     left->Add(listButtons, 0, wxEXPAND);
     body->Add(left, 0, wxEXPAND | wxRIGHT, 12);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    WeekdayLabel = new wxStaticText(this, IdWeekdayLabel, "Working times of the weekday:");
+    WeekdayLabel = new wxStaticText(this, IdWeekdayLabel, Wx(LoadResText(kTextWeekdayTimes)));
     right->Add(WeekdayLabel, 0, wxBOTTOM, 6);
     auto* exceptionGrid = new wxFlexGridSizer(2, 4, 6);
-    ExceptionNameLabel = new wxStaticText(this, wxID_ANY, "Name:");
+    ExceptionNameLabel = new wxStaticText(this, wxID_ANY, Wx(LoadResText(kTextName)));
     exceptionGrid->Add(ExceptionNameLabel, 0, wxALIGN_CENTER_VERTICAL);
     ExceptionName = new wxTextCtrl(this, IdExceptionName, wxString(), wxDefaultPosition, wxSize(FromDIP(200), -1));
     exceptionGrid->Add(ExceptionName, 1, wxEXPAND);
-    FirstDayLabel = new wxStaticText(this, IdFirstDayLabel, "First day:");
+    FirstDayLabel = new wxStaticText(this, IdFirstDayLabel, Wx(LoadResText(kTextFirstDay)));
     exceptionGrid->Add(FirstDayLabel, 0, wxALIGN_CENTER_VERTICAL);
     FirstDay = new CVexoDateTime(this, IdFirstDay, wxDefaultPosition, wxDefaultSize);
     exceptionGrid->Add(FirstDay, 1, wxEXPAND);
-    LastDayLabel = new wxStaticText(this, IdLastDayLabel, "Last day:");
+    LastDayLabel = new wxStaticText(this, IdLastDayLabel, Wx(LoadResText(kTextLastDay)));
     exceptionGrid->Add(LastDayLabel, 0, wxALIGN_CENTER_VERTICAL);
     LastDay = new CVexoDateTime(this, IdLastDay, wxDefaultPosition, wxDefaultSize);
     exceptionGrid->Add(LastDay, 1, wxEXPAND);
@@ -157,7 +160,7 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
 
     auto* times = new wxFlexGridSizer(6, 4, 4);
     for (int k = 0; k < 4; ++k) {
-        times->Add(new wxStaticText(this, wxID_ANY, Format(L"Interval %d:", k + 1)), 0, wxALIGN_CENTER_VERTICAL);
+        times->Add(new wxStaticText(this, wxID_ANY, Format(LoadResText(kTextInterval), k + 1)), 0, wxALIGN_CENTER_VERTICAL);
         for (int e = 0; e < 2; ++e) {
             const int slot = 2 * k + e;
             Times[slot] = new wxTextCtrl(this, IdFirstStart + slot, wxString(), wxDefaultPosition,
@@ -171,13 +174,13 @@ CCalendarTimesDlg::CCalendarTimesDlg(wxWindow* parent) : CVexoDlg(parent, kTempl
     }
     right->Add(times, 0, wxBOTTOM, 10);
     auto* dayButtons = new wxBoxSizer(wxHORIZONTAL);
-    NonWorkingButton = new wxButton(this, IdNonWorking, "Non-working");
+    NonWorkingButton = new wxButton(this, IdNonWorking, Wx(LoadResText(kTextNonWorking)));
     DefaultDayButton = new wxButton(this, IdDefaultDay, L"08:00\u201316:00");
-    PresetsButton = new wxButton(this, IdPresets, L"Presets \u25BE");
+    PresetsButton = new wxButton(this, IdPresets, Wx(LoadResText(kTextPresets) + L" \u25BE"));
     for (wxButton* b : {NonWorkingButton, DefaultDayButton, PresetsButton}) dayButtons->Add(b, 0, wxRIGHT, 4);
     right->Add(dayButtons, 0, wxBOTTOM, 10);
     auto* fillRow = new wxBoxSizer(wxHORIZONTAL);
-    FillLabel = new wxStaticText(this, wxID_ANY, "Fill:");
+    FillLabel = new wxStaticText(this, wxID_ANY, Wx(LoadResText(kTextFill)));
     fillRow->Add(FillLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     FillButton = new wxButton(this, IdFill, wxString(), wxDefaultPosition, wxSize(FromDIP(120), FromDIP(28)));
     fillRow->Add(FillButton);
