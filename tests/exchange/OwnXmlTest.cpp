@@ -274,6 +274,31 @@ TEST_F(OwnXml, TheSampleGoesOutAndComesBackToTheSameBytes) {
     EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
 }
 
+// The run after an import (the commit's, over the touched tasks) leaves
+// what a whole run gives: the crews' hours set the durations, the tasks are
+// recalculated whole and their effort sums must be taken whole too.
+TEST_F(OwnXml, TheRunAfterAnImportLeavesWhatAWholeRunGives) {
+    ViewFactory views;
+    CVexoDoc built, source;
+    BuildSampleProject(built, 2, 3, true);
+    ASSERT_TRUE(built.OnSaveDocument(folder.File("crews.vxd")));
+    ASSERT_TRUE(source.OnOpenDocument(folder.File("crews.vxd")));
+    source.Views.push_back(std::make_unique<StoredView>());
+    const std::wstring file = folder.File("crews.xml");
+    ASSERT_TRUE(SaveXML(source, file).ok);
+    CVexoDoc doc;
+    ASSERT_TRUE(ownxml::OpenXML(doc, file).ok);
+    // As imported, before anything (a save) runs the document again.
+    std::vector<double> imported;
+    for (CBaseData* d : doc.GetProject(0)->Tasks) imported.push_back(static_cast<CTask*>(d)->EffortAmount());
+    doc.RecalcAll();
+    std::vector<double> whole;
+    for (CBaseData* d : doc.GetProject(0)->Tasks) whole.push_back(static_cast<CTask*>(d)->EffortAmount());
+    EXPECT_EQ(imported, whole);
+    // No task has efforts: none has an effort amount.
+    EXPECT_EQ(whole, std::vector<double>(whole.size(), 0.0));
+}
+
 // Refused with the reason and its line; the document's bytes as before and
 // no step.
 TEST_F(OwnXml, ABadFileChangesNothing) {

@@ -242,7 +242,7 @@ bool CPartialRun::RollUpSomeResources(CProject& project, CResourcePoolArray& poo
 }
 
 void CPartialRun::EndRun() {
-    Forward = Backward = After = false;
+    Forward = Backward = After = RecalcAlone = false;
     Tasks.clear();
     In.clear();
     NextForwardBase.clear();

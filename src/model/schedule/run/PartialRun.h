@@ -83,6 +83,9 @@ struct CPartialRun {
     bool Forward = false;
     bool Backward = false;
     bool After = false;
+    // Whether the tasks' recalculation went over Tasks alone; the effort
+    // sums after it go over the tasks it went over.
+    bool RecalcAlone = false;
     // The list indices of the touched parts' tasks, in list order, and a
     // mark by list index.
     std::vector<int> Tasks;
@@ -91,7 +94,7 @@ struct CPartialRun {
     std::vector<int64_t> NextForwardBase, NextBackwardBase;
 
     // From here on the run goes over the whole list.
-    void RunWhole() { Forward = Backward = After = false; }
+    void RunWhole() { Forward = Backward = After = RecalcAlone = false; }
     bool Holds(int index) const { return index >= 0 && static_cast<size_t>(index) < In.size() && In[static_cast<size_t>(index)]; }
 
     // Chooses the run's scope from the touched tasks and the table of the

@@ -350,7 +350,10 @@ namespace {
 // through both at once, and the others in list order after them. A run over
 // some parts sums their tasks alone when every task of the list sums alone.
 void SumEffortsAndPercentages(const std::vector<CBaseData*>& items, const CPartialRun* partial) {
-    if (partial && partial->After) {
+    // Only where the recalculation went over the parts alone: each task it
+    // went over took its effort block's amount from its plan, and is summed
+    // again as a whole run sums it.
+    if (partial && partial->After && partial->RecalcAlone) {
         std::atomic<bool> alone{true};
         ParallelChunks(static_cast<int>(items.size()), kParallelMin, 0, [&](int begin, int end) {
             for (int i = begin; i < end && alone.load(std::memory_order_relaxed); ++i) {

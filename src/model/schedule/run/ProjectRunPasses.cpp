@@ -919,9 +919,11 @@ void CProject::RecalcTasks() {
     // A run over some parts recalculates their tasks alone when every task
     // of a flat list recalculates by itself: none then reads what another
     // writes.
-    const CPartialRun* partial = PartialRun && PartialRun->After ? PartialRun.get() : nullptr;
+    CPartialRun* partial = PartialRun && PartialRun->After ? PartialRun.get() : nullptr;
+    if (partial) partial->RecalcAlone = false;
     if (partial && FlatRootsAlone(Tasks, aloneAt) &&
         std::all_of(aloneAt.begin(), aloneAt.end(), [](uint8_t a) { return a != 0; })) {
+        partial->RecalcAlone = true;
         const std::vector<int>& some = partial->Tasks;
         ForEachIndex(static_cast<int>(some.size()), [&](int k) { TaskAt(Tasks, some[static_cast<size_t>(k)])->Recalc(true); });
     } else if (shared && FlatRootsAlone(Tasks, aloneAt)) {
