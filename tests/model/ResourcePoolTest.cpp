@@ -892,3 +892,37 @@ TEST_F(ResourceTest, UndoImageBringsBackResourcesAndTheirProjectData) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+
+// A stored text of a block's capacity is kept as it stands (an own XML file
+// read back): the usage sums leave the capacities alone, and a capacity
+// dropped on the way in would not come back.
+TEST_F(ResourceTest, StoredTextsOfTheCapacitiesAreKept) {
+    CResourcePool* r = Add(L"CAR");
+    r->Plan.Amount = 600;
+    r->Plan.Dur = 144 * 3600;
+    struct Case {
+        int field;
+        const wchar_t* text;
+        const double BASECALC_RES::*member;
+        const BASECALC_RES CResourcePool::*block;
+    };
+    const Case cases[] = {
+        {ResField::PlanDayCapac, L"33.3333", &BASECALC_RES::DayCapac, &CResourcePool::Plan},
+        {ResField::PlanHourCapac, L"4.1667", &BASECALC_RES::HourCapac, &CResourcePool::Plan},
+        {201, L"50", &BASECALC_RES::DayCapac, &CResourcePool::Rem},
+        {202, L"6.25", &BASECALC_RES::HourCapac, &CResourcePool::Rem},
+    };
+    // As a stored file is read.
+    ValueGuard<bool> reading(StorageText, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::wstring text = c.text;
+        ASSERT_TRUE(r->SetFieldTextPlain(c.field, text));
+        EXPECT_DOUBLE_EQ((r->*c.block).*c.member, std::wcstod(c.text, nullptr));
+        EXPECT_EQ(r->Plan.Dur, 144 * 3600) << "the duration stays";
+    }
+}
+
+}  // namespace lumora::test

@@ -242,7 +242,13 @@ void CResourcePool::BlockFieldText(int field, Block block, BlockMember member, s
 }
 
 bool CResourcePool::SetBlockFieldText(int field, Block block, BlockMember member, std::wstring& text) {
-    (void)block;
+    // A stored text gives a block's capacity as it was kept: the usage sums
+    // leave the capacities alone, so nothing else brings it back.
+    if (PlainTextMode() && block != NoBlock && (member == BlockMember::DayCapac || member == BlockMember::HourCapac)) {
+        double& capacity = member == BlockMember::DayCapac ? BlockOf(block).DayCapac : BlockOf(block).HourCapac;
+        capacity = ParsedNumber(capacity, text);
+        return true;
+    }
     switch (field) {
         case ResField::PlanPcs: Plan.Pcs = ParsedNumber(Plan.Pcs, text); return true;
         case ResField::PlanHour: Plan.Hour = ParsedNumber(Plan.Hour, text); return true;
@@ -253,11 +259,9 @@ bool CResourcePool::SetBlockFieldText(int field, Block block, BlockMember member
         case ResField::PlanHourIncome: Plan.HourIncome = ParsedMoney(Plan.HourIncome, text); return true;
         case ResField::PlanAmount: Plan.SetAmount(ParsedNumber(Plan.Amount, text)); return true;
         case ResField::PlanUnitHour: Plan.SetUnitHour(ParsedNumber(Plan.UnitHour, text)); return true;
-        case ResField::PlanDayCapac:
-            if (!PlainTextMode()) Plan.SetDayCapac(ParsedNumber(Plan.DayCapac, text), false);
-            return true;
+        case ResField::PlanDayCapac: Plan.SetDayCapac(ParsedNumber(Plan.DayCapac, text), false); return true;
         case ResField::PlanHourCapac:
-            if (!PlainTextMode() && Plan.SetHourCapac(ParsedNumber(Plan.HourCapac, text), false)) Plan.SetDur(Plan.Dur);
+            if (Plan.SetHourCapac(ParsedNumber(Plan.HourCapac, text), false)) Plan.SetDur(Plan.Dur);
             return true;
         default: break;
     }
