@@ -95,4 +95,39 @@ TEST_F(ResTaskBridgeTest, ATasksNewDurationIsItsAssignmentsRemainingDurationAtOn
     }
 }
 
+// What an assignment has left is its plan less its actuals, after it takes
+// its task's dates and amount and after its hours are typed: kept, the
+// remaining block told of the plan before (no amount, the old hours).
+TEST_F(ResTaskBridgeTest, TheRemainingBlockIsThePlanLessTheActuals) {
+    struct Case {
+        const char* name;
+        double actualHours;
+        std::function<void(CRes*)> edit;
+        double planHours;
+    };
+    const Case cases[] = {
+        {"attached", 0, [](CRes*) {}, 16},
+        {"attached, partly done", 4, [](CRes*) {}, 16},
+        {"hours typed", 0, [](CRes* r) { r->SetPlanHours(12, true); }, 12},
+        {"hours typed, partly done", 4, [](CRes* r) { r->SetPlanHours(12, true); }, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTask* t = AddTask(L"Formwork");
+        t->Plan.Start = TIME::MakeTime(2026, 3, 2, 8);
+        t->Plan.Amount = 100;
+        t->SetDuration(CPeriod(2 * 8 * 3600), true, false);
+        CRes* r = NewRes(t);
+        r->Plan.Amount = 0;
+        r->Act.Hour = c.actualHours;
+        r->AttachToTask(t);
+        c.edit(r);
+        EXPECT_DOUBLE_EQ(r->Plan.Amount, 100);
+        EXPECT_DOUBLE_EQ(r->Plan.Hour, c.planHours);
+        EXPECT_DOUBLE_EQ(r->Rem.Amount, r->Plan.Amount - r->Act.Amount);
+        EXPECT_DOUBLE_EQ(r->Rem.Hour, r->Plan.Hour - c.actualHours);
+        EXPECT_DOUBLE_EQ(r->Rem.DayCapac, r->Plan.DayCapac);
+    }
+}
+
 }  // namespace lumora::test

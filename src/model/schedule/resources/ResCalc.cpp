@@ -120,6 +120,9 @@ void CRes::SetPlanHours(double hours, bool notify) {
 
     NotifyChanged(notify);
     if (IncomeStyle == CostStyleKind::Automatic) Plan.CalcUnitIncome();
+    // What is left is the new plan less the actuals: kept, it would tell of
+    // the hours before.
+    CalcRemaining();
 }
 
 void CRes::SetPlanAmount(double amount, bool notify) {

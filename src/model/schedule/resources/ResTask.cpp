@@ -136,6 +136,9 @@ void CRes::AttachToTask(CTask* task) {
     RecalcDates(true);
     PlanHoursFollowDuration();
     CalcUnitHours();
+    // The remaining block is what the new plan leaves after the actuals: the
+    // one of the resource's binding told of the plan before the task's.
+    CalcRemaining();
 }
 
 void CRes::FitToTask() {
