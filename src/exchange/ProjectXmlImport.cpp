@@ -795,6 +795,9 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
         if (doc.Calendars().GetSize() == 0) doc.Calendars().EnsureDefault();
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
+        // The file's remaining work is its work less the actual work: each
+        // assignment's remaining block follows from what was read of both.
+        for (CBaseData* d : project.Assignments) static_cast<CRes*>(d)->CalcRemaining();
         doc.ClearArrayCaches();
     });
     if (failed) return refuse(*failed);
