@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "SampleProject.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/records/EditCommit.h"
@@ -439,4 +440,33 @@ TEST(ResourceRollUp, RunsAgainListHiddenResourcesAsTheFirstRunDid) {
 }
 
 }  // namespace
+// A task whose new sub-tasks grow its span: its crew, which works the
+// task's whole span, takes the hours of the grown span in the same run. A
+// second run then changes nothing (it took them a run late, so that the
+// next command found a change to record and one undo no longer gave the
+// document back).
+TEST(WholeRun, ASummarysCrewTakesTheHoursOfItsGrownSpanInOneRun) {
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    CVexoDoc doc;
+    BuildSampleProject(doc, 1, 2, true);
+    CProject* p = doc.GetProject(0);
+    CTask* top = p->Tasks.GetTask(0);
+    ASSERT_NE(top->FirstRes, nullptr);
+    for (const wchar_t* name : {L"S1", L"S2", L"S3"}) {
+        auto* s = static_cast<CTask*>(p->Tasks.NewElement());
+        s->Name = name;
+        s->Parent = top;
+        s->Plan.Dur = 10 * 8 * 3600;
+        p->Tasks.InsertTask(s, nullptr, nullptr, false, false);
+    }
+    p->Tasks.RenumberOutline();
+    doc.RecalcAll();
+    CRes* crew = top->FirstRes;
+    const double hours = crew->Plan.Hour;
+    EXPECT_DOUBLE_EQ(hours, static_cast<double>(crew->Plan.Dur) / 3600.0 * crew->Plan.Crew());
+    doc.RecalcAll();
+    EXPECT_DOUBLE_EQ(crew->Plan.Hour, hours);
+}
+
 }  // namespace lumora::test

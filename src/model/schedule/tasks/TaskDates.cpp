@@ -607,8 +607,19 @@ TimeValue CTask::ExtendParentFinish(TimeValue f, bool reschedule) {
             CTask* p = earlier[i];
             p->Modified = true;
             if (f != p->Plan.Finish) {
+                // A summary's crews work its whole span: their hours follow
+                // the grown span now, as the summary's work sums give them,
+                // or they lag a run behind it.
                 p->ForEachAssignment([&](CRes* r) {
-                    if (r->CalcDur == AmountMode::NoDur || r->CalcDur == AmountMode::TasksDur) FitToSpan(r, p->Plan.Start, f);
+                    if (r->CalcDur != AmountMode::NoDur && r->CalcDur != AmountMode::TasksDur) return;
+                    FitToSpan(r, p->Plan.Start, f);
+                    if (r->CalcHours == HourMode::NoHours) {
+                        r->Plan.Hour = 0;
+                        r->Plan.Pcs = 0;
+                    } else if (!r->IsHoursLocked()) {
+                        r->Plan.CalcHours();
+                    }
+                    r->CalcUnitHours();
                 });
                 p->Plan.Finish = f;
                 if (p->Type == 6) p->Plan.Dur = 0;
