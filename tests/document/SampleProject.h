@@ -23,9 +23,10 @@
 namespace lumora::test {
 
 // crewsWork: each assignment takes its task's dates and hours, as when its
-// code is typed into the task (the stored sample); without it the crews are
-// attached alone and carry no duration or hours (the fixture of most tests).
-inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach = 3, bool crewsWork = false) {
+// code is typed into the task (the stored sample and the fixture of the
+// tests, whose round trips and undos then carry hours too); without it the
+// crews are attached alone and carry no duration or hours.
+inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach = 3, bool crewsWork = true) {
     CProject* project = doc.GetProject(0);
     project->Code = L"SAMPLE";
     project->Name = L"Two buildings";

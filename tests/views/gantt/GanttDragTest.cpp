@@ -448,17 +448,22 @@ TEST_F(GanttAssignmentDragTest, AMoveStopsAtTheTasksStartAndCarriesItsLead) {
     part.Master = nullptr;
 }
 
-// An effort of the sample's first task, laid out in two splits.
+// An effort of the sample's first task, laid out in two splits. The task's
+// crew follows the task here: a crew that sets the task's duration holds the
+// task to its own span, and the run fits the efforts into it.
 class GanttEffortSplitTest : public GanttDragTest {
 protected:
     void SetUp() override {
         GanttDragTest::SetUp();
         CTask* t = tasks[0];
+        t->ForEachAssignment([](CRes* r) { r->CalcDur = AmountMode::TasksDur; });
         effort = static_cast<CEffort*>(sample->Efforts.NewElement());
         effort->Id = 902;
         sample->Efforts.Add(effort);
         effort->AttachToTask(t);
         sample->Efforts.InitFieldDefs(sample->Efforts.GetFieldCount());
+        // Summed into its task, as the document holds it after a run.
+        doc.RecalcAll();
         part.DataType = DataType::Effort;
         table.Objects = {effort};
         table.Version++;
