@@ -195,5 +195,38 @@ TEST(BulkEditWindow, SetValuesReplaceAllMoveAndDuplicateAreOneStepEach) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+
+// "Value..." under "Set values of selected rows" asks under that command's
+// own words, with the current column's name: it carried the caption of
+// "Inherit pool values". Escape asks nothing more and records no step.
+TEST(BulkEditWindow, TheValueDialogOfSetValuesCarriesItsOwnCaption) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "bulk-edit-value-caption");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(file);
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo tasks = lumora.Part(0);
+    const Column* name = ColumnOf(tasks, TaskField::Name);
+    ASSERT_TRUE(name);
+    const int nameX = name->x + name->w / 2;
+    lumora.Click({nameX, lumora.RowOf(L"Concrete A1").MidY()});
+    lumora.Key("Escape");
+    lumora.Click({nameX, lumora.RowOf(L"Concrete A1").MidY()}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // Down to "Set values of selected rows", into it, onto "Value...".
+    for (int k = 0; k < 5; ++k) lumora.Key("Down");
+    lumora.Key("Right");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the value dialog";
+    const std::string title = lumora.ActiveWindowTitle();
+    lumora.Screenshot("bulk-edit-value-dialog");
+    EXPECT_EQ(title.rfind("Set values of selected rows", 0), 0u) << title;
+    EXPECT_EQ(title.find("Inherit"), std::string::npos) << title;
+    lumora.Key("Escape");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
+    EXPECT_EQ(lumora.State().undo, steps) << "a cancelled value records no step";
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -26,7 +26,9 @@ namespace lumora {
 namespace {
 constexpr int kTypedAll = 15099, kFromColumnAll = 15100, kTypedSelected = 15399, kFromColumnSelected = 15400;
 constexpr int kLast = 15700;
-constexpr int kPrompt = 33758, kStepCaption = 461;
+// The question asks under its command's own words ("Set values of all
+// rows", "... of selected rows"): 33758 is "Inherit pool values".
+constexpr int kPrompt = 837, kAllRowsCaption = 487, kSelectedRowsCaption = 488, kStepCaption = 461;
 constexpr uint32_t kNumberBit = 0x04, kDateBit = 0x08, kDurationBit = 0x1000, kOutlineBit = 0x4000;
 constexpr int kStepStepCaption = 856;
 constexpr TimeValue kDaySeconds = 86400;
@@ -67,7 +69,7 @@ bool SetColumnValues(CGridTable& t, int id) {
         q.Parent = t.QuestionParent();
         q.HideCheck = true;
         q.Prompt = LoadResString(kPrompt);
-        q.Caption = q.Prompt;
+        q.Caption = LoadResString(allRows ? kAllRowsCaption : kSelectedRowsCaption);
         if (CBaseArray* collection = t.GetDataArray()) {
             const int column = t.GetCurrentColumn();
             const int field = column > 0 && column < t.GetColumnCount() ? t.GetColumnFieldId(column) : -1;

@@ -633,6 +633,7 @@ struct ScriptedTarget : IValueDialogs {
     ScriptedTarget() : before(ValueDialogs()) { SetValueDialogs(this); }
     ~ScriptedTarget() override { SetValueDialogs(before); }
     bool AskValue(CValueQuestion& q) override {
+        questions.push_back({q.Caption, q.Prompt});
         if (typed.empty()) return false;
         q.Value = typed;
         return true;
@@ -652,6 +653,8 @@ struct ScriptedTarget : IValueDialogs {
         return true;
     }
     IValueDialogs* before;
+    // The captions and prompts of the value questions asked.
+    std::vector<std::pair<std::wstring, std::wstring>> questions;
     std::wstring name;
     // The answer of a value question; empty: cancelled.
     std::wstring typed;
@@ -878,6 +881,29 @@ TEST(FindText, OccurrencesAndWholeCells) {
     EXPECT_TRUE(CellMatches(L"Wall A", whole));
     whole.What.clear();
     EXPECT_FALSE(CellMatches(L"Wall A", whole)) << "an empty text finds nothing";
+}
+
+// The typed value is asked for under the command's own words and the
+// column's name, not under another command's caption.
+TEST_F(SetValues, TheValueQuestionCarriesItsCommandsCaption) {
+    CGridTable& t = Columns();
+    ScriptedTarget dialogs;
+    struct Case {
+        int command;
+        int caption;
+    };
+    for (const Case& c : {Case{15099, 487}, Case{15399, 488}}) {
+        SCOPED_TRACE(c.command);
+        dialogs.questions.clear();
+        SelectCells(3, 0, 1);
+        EXPECT_TRUE(t.OnTableCommand(c.command));
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        const auto& [caption, prompt] = dialogs.questions.front();
+        EXPECT_EQ(caption.rfind(LoadResString(c.caption), 0), 0u) << ToUtf8(caption);
+        EXPECT_EQ(caption.find(LoadResString(33758)), std::wstring::npos) << ToUtf8(caption);
+        EXPECT_EQ(prompt, LoadResString(837));
+        EXPECT_TRUE(doc.UndoStack.empty()) << "cancelled: no step";
+    }
 }
 
 TEST_F(SetValues, FindWrapsOverTheRowsAndNeverRevisitsTheCurrentRowsEarlierCells) {
