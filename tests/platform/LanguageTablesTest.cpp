@@ -245,5 +245,19 @@ TEST_P(LanguageTables, EveryMenuItemKeepsItsPlaceAndCommand) {
     EXPECT_TRUE(p.lines.empty()) << GetParam() << ": " << p.lines.size() << " problems\n" << p.Report();
 }
 
+// New, Open and the imports ask whether the changed document gives up its
+// window (Yes; New and Open then ask to save it) or keeps it (No). Worded
+// as the save question, Yes read as "save" and the changes went unsaved.
+TEST(LanguageCheck, TheReplaceQuestionIsNotWordedAsTheSaveQuestion) {
+    constexpr int kReplace = 772, kSave = 61714;
+    const fs::path root = LangFolder();
+    for (const char* lang : {"Eng", "Fin", "Sve", "Ger", "Rus", "Nor", "Dan"}) {
+        const Strings s = ReadStrings(root / lang);
+        ASSERT_TRUE(s.text.count(kReplace) && s.text.count(kSave)) << lang;
+        EXPECT_NE(s.text.at(kReplace), s.text.at(kSave)) << lang << ": \"" << ToUtf8(s.text.at(kReplace)) << "\"";
+        EXPECT_EQ(Conversions(s.text.at(kReplace)), std::vector<std::wstring>{L"%s"}) << lang << ": the document's name";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTables, ::testing::Values("Fin", "Sve", "Ger", "Rus", "Nor", "Dan"),
                          [](const auto& info) { return std::string(info.param); });
