@@ -39,8 +39,9 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     // The task table leads with what a planner reads; the style columns
     // come after.
     LeadWithPlannerColumns(doc, *tasks->GetViewPart(0));
-    // Its bars carry their tasks' names.
+    // Its bars carry their tasks' names, and every link has its arrow.
     NameBarsByTheirTasks(*tasks->GetViewPart(0));
+    DrawEveryLink(*tasks->GetViewPart(0));
     doc.Views.push_back(std::move(tasks));
     auto places = std::make_unique<CVexoView>();
     places->ViewName = LoadResString(kPlaceDiagramViewName);

@@ -83,6 +83,17 @@ void NameBarsByTheirTasks(CVexoViewPart& part) {
     chart.ViewPart = nullptr;
 }
 
+void DrawEveryLink(CVexoViewPart& part) {
+    CGANTT chart;
+    part.ReadGanttSettings(chart.Data, chart.BackgroundFill);
+    chart.ViewPart = &part;
+    // Conflicting, without free float and the others.
+    chart.Data.LinkShowBits = 7;
+    chart.Data.ShowLinks = 1;
+    part.KeepGanttSettings(chart);
+    chart.ViewPart = nullptr;
+}
+
 void AddModelTables(CVexoDoc& doc) {
     const size_t shown = doc.Views.size();
     CVexoViewPart probe;

@@ -27,6 +27,11 @@ void AddModelTables(CVexoDoc& doc);
 // Gives the part's Gantt chart bars that carry their task's name.
 void NameBarsByTheirTasks(CVexoViewPart& part);
 
+// Gives the part's Gantt chart every kind of link: a chart's own default
+// draws only links with free float, so a chain linked finish-to-start
+// showed no arrow at all.
+void DrawEveryLink(CVexoViewPart& part);
+
 // The key of the document property that says how many of a base
 // document's views a new document shows; the model views come after.
 inline constexpr const wchar_t* kShownBaseViewsKey = L"ShownBaseViews";

@@ -16,6 +16,7 @@
 #include "GridTableFixture.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
@@ -424,6 +425,31 @@ TEST_F(BaseLayout, TheBaseTaskChartNamesItsBars) {
     EXPECT_EQ(after.BarTextField[1], before.BarTextField[1]);
     EXPECT_EQ(after.BarTextField[2], before.BarTextField[2]);
     EXPECT_EQ(after.LegendMode, before.LegendMode);
+}
+
+// A chain linked finish to start from the ribbon has no free float: the
+// base task chart draws those links too, and keeps its bars' names.
+TEST_F(BaseLayout, TheBaseTaskChartDrawsEveryKindOfLink) {
+    CVexoView view;
+    CVexoViewPart& part = *view.GetViewPart(0);
+    part.DataType = DataType::Task;
+    part.Document = &base;
+    NameBarsByTheirTasks(part);
+    DrawEveryLink(part);
+    CGANTT chart;
+    CFill fill;
+    part.ReadGanttSettings(chart.Data, fill);
+    part.Document = nullptr;
+    EXPECT_EQ(chart.Data.BarTextField[0], TaskField::Name) << "the names stay";
+    EXPECT_TRUE(chart.Data.ShowLinks);
+    // A link without float left and one with a day of it.
+    const std::vector<std::pair<int64_t, const char*>> kinds = {{0, "no float"}, {8 * 3600, "free float"}};
+    CLink link;
+    link.Type = LinkType::FinishStart;
+    for (const auto& [seconds, kind] : kinds) {
+        link.LinkFloat.Seconds = seconds;
+        EXPECT_TRUE(chart.IsLinkShown(&link)) << kind;
+    }
 }
 
 }  // namespace
