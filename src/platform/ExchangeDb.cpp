@@ -1,5 +1,6 @@
 #include "platform/ExchangeDb.h"
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -1256,7 +1257,39 @@ std::vector<std::wstring> InstalledOdbcDrivers() {
     return names;
 }
 
-bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why) {
+std::wstring OdbcDataSourceSetting(const std::wstring& dsn, const std::wstring& key) {
+    char value[4096] = {};
+    const int n = SQLGetPrivateProfileString(ToUtf8(dsn).c_str(), ToUtf8(key).c_str(), "", value, sizeof value, "odbc.ini");
+    if (n <= 0) return {};
+    return FromUtf8(std::string(value, strnlen(value, sizeof value)));
+}
+
+namespace {
+
+// The connection text as a message shows it: every password masked.
+std::wstring ShownConnection(const std::wstring& connection) {
+    std::wstring out;
+    for (const auto& [key, value] : OdbcProperties(connection, true)) {
+        if (!out.empty()) out += L';';
+        const bool secret = EqualsNoCase(key, L"PWD") || EqualsNoCase(key, L"PASSWORD");
+        out += value.empty() ? key : key + L"=" + (secret ? std::wstring(L"***") : value);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why,
+                           const OdbcDsnSetting& dsnSetting) {
+    // The SQLite driver loads the library LoadExt names, from the text or
+    // from the data source's settings; either way a file would choose code.
+    const auto loadsLibrary = [&](const std::wstring& where) {
+        why = L"the connection \"" + where +
+              L"\" asks the driver to load an extension library (LoadExt); no connection may choose code to run";
+        return false;
+    };
+    std::vector<std::wstring> dsns;
+    bool namesDriver = false;
     for (bool braces : {true, false}) {
         for (const auto& [key, raw] : OdbcProperties(connection, braces)) {
             if (EqualsNoCase(key, L"FILEDSN") || EqualsNoCase(key, L"SAVEFILE")) {
@@ -1264,7 +1297,10 @@ bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std
                       L"); only installed drivers and configured data sources are used";
                 return false;
             }
+            if (EqualsNoCase(key, L"LOADEXT")) return loadsLibrary(ShownConnection(connection));
+            if (EqualsNoCase(key, L"DSN") && !raw.empty()) dsns.push_back(raw);
             if (!EqualsNoCase(key, L"DRIVER")) continue;
+            namesDriver = true;
             std::wstring value = raw;
             // Read split at every ";", a braced name keeps its braces.
             if (!braces && value.size() >= 2 && value.front() == L'{' && value.back() == L'}')
@@ -1279,6 +1315,11 @@ bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std
             }
         }
     }
+    if (!dsnSetting) return true;
+    // Without a data source or a driver the manager takes the one named DEFAULT.
+    if (dsns.empty() && !namesDriver) dsns.push_back(L"DEFAULT");
+    for (const std::wstring& dsn : dsns)
+        if (!dsnSetting(dsn, L"LoadExt").empty()) return loadsLibrary(L"DSN=" + dsn);
     return true;
 }
 
@@ -1286,7 +1327,8 @@ std::unique_ptr<CConnection> OpenOdbc(const std::wstring& connection, bool readO
     // Connection texts come from files and settings: what they name must
     // not choose a library for the driver manager to load.
     std::wstring why;
-    if (!OdbcConnectionAllowed(connection, InstalledOdbcDrivers(), why)) throw CDbError({}, 0, {}, why);
+    if (!OdbcConnectionAllowed(connection, InstalledOdbcDrivers(), why, OdbcDataSourceSetting))
+        throw CDbError({}, 0, {}, why);
     auto h = std::make_unique<COdbcHandles>();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h->env)))
         throw CDbError({}, 0, {}, L"the ODBC environment cannot be made");

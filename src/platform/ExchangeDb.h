@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -239,8 +240,16 @@ std::vector<std::wstring> InstalledOdbcDrivers();
 // the key names), and it names no FILEDSN or SAVEFILE (a file that names a
 // driver, a file written). False with the reason in `why`. Braced values
 // are read both as the manager reads them and split at every ";", so that
-// no property can hide in another's value.
-bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why);
+// no property can hide in another's value. Nor may it ask the SQLite driver
+// to load an extension library (LoadExt), in its own text or in the
+// settings of the data source it names (`dsnSetting`: a data source's
+// setting by name, empty when unset; none given, nothing is looked up).
+using OdbcDsnSetting = std::function<std::wstring(const std::wstring& dsn, const std::wstring& key)>;
+bool OdbcConnectionAllowed(const std::wstring& connection, const std::vector<std::wstring>& installed, std::wstring& why,
+                           const OdbcDsnSetting& dsnSetting = {});
+// One setting of a configured data source as unixODBC reads it (the user's
+// and the system's odbc.ini), empty when unset.
+std::wstring OdbcDataSourceSetting(const std::wstring& dsn, const std::wstring& key);
 // Whether the file starts as a SQLite database does.
 bool IsSqliteFile(const std::wstring& path);
 

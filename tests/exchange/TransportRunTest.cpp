@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "TempFolder.h"
@@ -349,6 +350,102 @@ TEST_F(TransportRunTest, ConnectionTextsChooseNoLibrary) {
     TaskTransport(t, L"Driver={" + driver + L"};" + database);
     EXPECT_TRUE(exchange::RunTransport(doc, t, false)) << ToUtf8(LastMessage());
     EXPECT_NE(Query(path, "SELECT count(*) FROM Tasks"), "");
+}
+
+// ODBCINI pointed at a file of the test's own for its lifetime, so that the
+// driver manager reads that file's data sources as the user's.
+struct UserDataSources {
+    explicit UserDataSources(const std::wstring& file) {
+        if (const char* old = std::getenv("ODBCINI")) before = old, had = true;
+        ::setenv("ODBCINI", ToUtf8(file).c_str(), 1);
+    }
+    ~UserDataSources() {
+        if (had)
+            ::setenv("ODBCINI", before.c_str(), 1);
+        else
+            ::unsetenv("ODBCINI");
+    }
+    std::string before;
+    bool had = false;
+};
+
+TEST_F(TransportRunTest, NoConnectionLoadsAnExtensionLibrary) {
+    const std::wstring driver = SqliteOdbcDriver();
+    ASSERT_FALSE(driver.empty()) << "the SQLite ODBC driver is installed (libsqliteodbc)";
+    const std::wstring extension = folder.File("ext.so");
+    const std::wstring sources = folder.File("odbc.ini");
+    std::ofstream(ToUtf8(sources)) << "[plain]\nDriver=" << ToUtf8(driver) << "\nDatabase=" << ToUtf8(path)
+                                   << "\n[withext]\nDriver=" << ToUtf8(driver) << "\nDatabase=" << ToUtf8(path)
+                                   << "\nloadext=" << ToUtf8(extension) << "\n";
+    UserDataSources user(sources);
+    ASSERT_EQ(db::OdbcDataSourceSetting(L"withext", L"LoadExt"), extension) << "the key is read as the driver reads it";
+    ASSERT_EQ(db::OdbcDataSourceSetting(L"plain", L"LoadExt"), L"");
+    const std::wstring database = db::OdbcProperty(L"Database", path);
+    struct Case {
+        std::wstring connection;
+        std::wstring named;  // how the message names the connection
+    } cases[] = {
+        {L"DRIVER=" + driver + L";" + database + L";LoadExt=" + extension, database},
+        {L"Driver={" + driver + L"};" + database + L"; loadext = " + extension, database},
+        {L"DRIVER=" + driver + L";UID={x;LOADEXT=" + extension + L"};" + database, database},
+        {L"DSN=withext", L"DSN=withext"},
+        {L"dsn = withext;UID=a", L"DSN=withext"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.connection));
+        CVexoTransport t;
+        TaskTransport(t, c.connection);
+        host.texts.clear();
+        EXPECT_FALSE(exchange::RunTransport(doc, t, false));
+        EXPECT_NE(LastMessage().find(L"extension library"), std::wstring::npos) << ToUtf8(LastMessage());
+        EXPECT_NE(LastMessage().find(c.named), std::wstring::npos) << ToUtf8(LastMessage());
+        EXPECT_EQ(Query(path, "SELECT count(*) FROM sqlite_master"), "") << "nothing was written";
+    }
+    // The data source without the key still connects.
+    CVexoTransport t;
+    TaskTransport(t, L"DSN=plain");
+    EXPECT_TRUE(exchange::RunTransport(doc, t, false)) << ToUtf8(LastMessage());
+    EXPECT_NE(Query(path, "SELECT count(*) FROM Tasks"), "");
+}
+
+TEST(OdbcConnections, ExtensionLibrariesInTextsAndDataSources) {
+    const std::vector<std::wstring> installed{L"SQLite3"};
+    // Data sources as their settings would read: only `ext` and DEFAULT
+    // name a library.
+    const db::OdbcDsnSetting settings = [](const std::wstring& dsn, const std::wstring& key) -> std::wstring {
+        EXPECT_EQ(key, L"LoadExt");
+        return dsn == L"ext" || dsn == L"DEFAULT" ? L"/tmp/x.so" : L"";
+    };
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* named;  // empty when allowed
+    } cases[] = {
+        {L"DRIVER=SQLite3;Database=/a.db", L""},
+        {L"DSN=plans;Database=/a.db", L""},
+        {L"DRIVER=SQLite3;DSN=;Database=/a.db", L""},
+        {L"DRIVER=SQLite3;Database=/a.db;LoadExt=/tmp/x.so", L"DRIVER=SQLite3;Database=/a.db;LoadExt=/tmp/x.so"},
+        {L"DRIVER=SQLite3; loadEXT =/tmp/x.so", L"loadEXT"},
+        {L"DRIVER=SQLite3;LoadExt=", L"LoadExt"},
+        {L"DRIVER=SQLite3;Database={a;LoadExt=/x.so}", L"Database=a;LoadExt=/x.so"},
+        {L"DRIVER=SQLite3;PWD=hidden;LoadExt=/x.so", L"PWD=***"},
+        {L"DSN=ext", L"DSN=ext"},
+        {L"DSN=plans;DSN=ext", L"DSN=ext"},
+        {L"UID=a", L"DSN=DEFAULT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.text));
+        std::wstring why;
+        const bool allowed = *c.named == 0;
+        EXPECT_EQ(db::OdbcConnectionAllowed(c.text, installed, why, settings), allowed);
+        EXPECT_NE(why.find(c.named), std::wstring::npos) << ToUtf8(why);
+        EXPECT_EQ(why.find(L"hidden"), std::wstring::npos) << "no password in the message";
+        if (!allowed) {
+            EXPECT_NE(why.find(L"extension library"), std::wstring::npos) << ToUtf8(why);
+        }
+    }
+    // Without a way to read data sources only the text counts.
+    std::wstring why;
+    EXPECT_TRUE(db::OdbcConnectionAllowed(L"DSN=ext", installed, why));
 }
 
 TEST(OdbcConnections, OnlyInstalledDriversByName) {

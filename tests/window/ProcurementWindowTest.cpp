@@ -4,7 +4,8 @@
 // the chosen site's tasks and their events as supplies come in as one step
 // that one Ctrl+Z takes back. The procurement database is a SQLite file
 // through the SQLite ODBC driver, its second file attached as "dbo" by a
-// small extension the driver loads.
+// small library preloaded into the program (a connection may not name an
+// extension for the driver to load).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,8 +94,8 @@ TEST(ProcurementWindow, ASiteReadFromTheFileMenuIsOneStepThatCtrlZTakesBack) {
     const char* attach = std::getenv("LUMORA_ATTACH_DBO");
     ASSERT_TRUE(attach) << "the tests run from the build";
     // The connection and login from the settings; the password is asked.
-    lumora.SetSetting(L"KelvatoriConnStr", L"Driver=SQLite3;Database=" + (lumora.Root() / "procurement.db").wstring() +
-                                               L";LoadExt=" + fs::path(attach).wstring());
+    lumora.Preload(attach);
+    lumora.SetSetting(L"KelvatoriConnStr", L"Driver=SQLite3;Database=" + (lumora.Root() / "procurement.db").wstring());
     lumora.SetSetting(L"KelvatoriLogin", L"planner");
     ASSERT_TRUE(lumora.Start(file));
     ASSERT_TRUE(lumora.Save());

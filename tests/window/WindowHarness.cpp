@@ -529,7 +529,9 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a);
     // The clock is moved for the program alone (libfaketime), never by an
     // option of its own; its timers keep the machine's steady clock.
-    const auto env = EnvironmentWith({{"LD_PRELOAD", LUMORA_FAKETIME_LIBRARY},
+    const std::string preload = m_preload.empty() ? std::string(LUMORA_FAKETIME_LIBRARY)
+                                                  : std::string(LUMORA_FAKETIME_LIBRARY) + ":" + m_preload;
+    const auto env = EnvironmentWith({{"LD_PRELOAD", preload},
                                       {"FAKETIME", "@2026-12-22 10:00:00"},
                                       {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                       {"FAKETIME_NO_CACHE", ""},

@@ -300,6 +300,9 @@ public:
     // A setting of the run's user, as the program reads it at its start.
     void SetSetting(const std::wstring& name, const std::wstring& value);
     void SetSetting(const std::wstring& name, int value);
+    // A library preloaded into the program beside the clock's, for the
+    // next start.
+    void Preload(const std::string& library) { m_preload = library; }
     // A copy of samples/Sample.vxd in the run's folder.
     fs::path CopyOfSample(const std::string& name = "Sample.vxd") const;
 
@@ -432,6 +435,7 @@ private:
     Screen& m_screen;
     std::string m_name;
     fs::path m_root, m_probe, m_document;
+    std::string m_preload;
     pid_t m_pid = -1;
     int m_sequence = 0;
 };
