@@ -164,7 +164,10 @@ void ImportTextFiles(CVexoDoc& doc, CBaseArray& list, const std::wstring& folder
                 const int f = fields[c];
                 if (f < 0) continue;
                 std::wstring text = c < values.size() ? values[c] : std::wstring();
-                if (type == kAssignmentType && f == kAssignmentTask && !events) {
+                // The task links the element into the task's chain: only
+                // one that is kept gets it, an event's too (one that updates
+                // an assignment is dropped).
+                if (type == kAssignmentType && f == kAssignmentTask) {
                     task = text;
                     hasTask = true;
                     continue;

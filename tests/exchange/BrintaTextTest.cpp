@@ -79,6 +79,17 @@ TEST_F(BrintaText, TheExportComesInAsOneStepWithItsOutlineAssignmentsAndEvents) 
     EXPECT_EQ(inspection->Type, 5) << "an event of no assignment becomes one of kind 5";
     EXPECT_EQ(inspection->Task, formwork);
     EXPECT_EQ(p.Assignments.GetSize(), 3);
+    // Each task's chain holds the assignments of the list only: the event
+    // that updated the crane's was not left in the concrete's chain.
+    for (CTask* t : {summary, formwork, concrete}) {
+        int chained = 0, listed = 0;
+        for (CRes* a = t->FirstRes; a && chained <= 3; a = static_cast<CRes*>(a->NextSibling())) {
+            ++chained;
+            EXPECT_NE(p.Assignments.FindById(a->Id), nullptr) << ToUtf8(t->Name);
+        }
+        for (CBaseData* d : p.Assignments) listed += static_cast<CRes*>(d)->Task == t;
+        EXPECT_EQ(chained, listed) << ToUtf8(t->Name);
+    }
     EXPECT_GT(formwork->GetFinish(), formwork->GetStart()) << "the run has dated the tasks";
 
     doc.Undo(1);
