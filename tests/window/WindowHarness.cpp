@@ -577,6 +577,7 @@ bool Program::Running() {
     int status = 0;
     if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_pid = -1;
+        m_endStatus = status;
         return false;
     }
     return true;
@@ -632,7 +633,17 @@ int SendDelete(const std::string& display, pid_t pid, const std::function<bool(c
 }  // namespace
 
 int Program::Close() {
-    if (!Running()) return -1;
+    if (!Running()) {
+        // Said, so that a program that ended before its close is told
+        // from one that would not end.
+        if (m_endStatus >= 0) {
+            if (WIFSIGNALED(m_endStatus))
+                std::fprintf(stderr, "%s: the program had ended on signal %d before its close\n", m_name.c_str(), WTERMSIG(m_endStatus));
+            else if (WIFEXITED(m_endStatus))
+                std::fprintf(stderr, "%s: the program had ended with code %d before its close\n", m_name.c_str(), WEXITSTATUS(m_endStatus));
+        }
+        return -1;
+    }
     SendDelete(m_screen.DisplayName(), m_pid, nullptr);
     // A loaded machine may take a while to save its settings and end.
     int code = WaitFor(m_pid, 30s);
@@ -1273,12 +1284,15 @@ bool Program::Save() {
     const auto before = fs::last_write_time(m_document, ec);
     const auto sizeBefore = fs::file_size(m_document, ec);
     Key("ctrl+s");
-    return WaitUntil(
+    const bool saved = WaitUntil(
         [&] {
             const auto now = fs::last_write_time(m_document, ec);
             return !ec && (now != before || fs::file_size(m_document, ec) != sizeBefore) && !State().modified;
         },
         90s, 10ms);
+    // What the screen showed instead, for the one who reads the failure.
+    if (!saved && Running()) Screenshot(m_name + "-save-failed");
+    return saved;
 }
 
 // --- Documents ---

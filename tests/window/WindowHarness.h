@@ -437,6 +437,8 @@ private:
     fs::path m_root, m_probe, m_document;
     std::string m_preload;
     pid_t m_pid = -1;
+    // How the program ended when it ended by itself (waitpid's status).
+    int m_endStatus = -1;
     int m_sequence = 0;
 };
 
