@@ -26,6 +26,8 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::bench {
 

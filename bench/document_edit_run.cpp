@@ -17,6 +17,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 

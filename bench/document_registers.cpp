@@ -10,6 +10,8 @@
 #include "ThreadPairs.h"
 #include "model/registers/Registers.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 

@@ -14,6 +14,9 @@
 #include "PeakMemory.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using bench::PeakMegabytes;

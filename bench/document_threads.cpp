@@ -19,6 +19,7 @@
 #include "GeneratedDocument.h"
 #include "ThreadPairs.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 namespace fs = std::filesystem;

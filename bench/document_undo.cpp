@@ -9,6 +9,7 @@
 #include "GeneratedDocument.h"
 #include "model/options/VexoData.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 

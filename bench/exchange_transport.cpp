@@ -16,6 +16,7 @@
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "model/records/TimeValue.h"
 #include "model/core/Time.h"
 #include "platform/Messages.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 

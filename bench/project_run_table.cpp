@@ -23,6 +23,7 @@
 #include "PeakMemory.h"
 #include "ThreadPairs.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 

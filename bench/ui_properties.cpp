@@ -11,6 +11,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 using namespace lumora;
 

@@ -12,6 +12,7 @@
 
 #include "GanttScreen.h"
 #include "platform/gui/BaseGraphics.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 namespace {

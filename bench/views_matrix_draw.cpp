@@ -23,6 +23,7 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/matrix/Matrix.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 namespace {

@@ -87,6 +87,8 @@
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

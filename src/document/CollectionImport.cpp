@@ -21,6 +21,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::collection_import {
 

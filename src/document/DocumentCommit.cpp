@@ -19,6 +19,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -15,6 +15,7 @@
 #include "platform/Progress.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -23,6 +23,11 @@
 #include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/places/PlaceArray.h"
 
 namespace lumora {
 

@@ -8,6 +8,9 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "platform/Parallel.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
 
 namespace lumora {
 

@@ -32,6 +32,16 @@
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/resources/Target.h"
 
 namespace lumora {
 

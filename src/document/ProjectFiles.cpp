@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

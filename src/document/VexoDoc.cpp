@@ -22,6 +22,12 @@
 #include "platform/ExchangeDb.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

@@ -22,8 +22,12 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/archive/VexoArchive.h"
+#include "platform/ExchangeDb.h"
 
 namespace lumora {
+
+class CTask;
+class CResourcePool;
 
 class CCompoundReader;
 class CCompoundWriter;

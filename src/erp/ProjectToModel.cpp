@@ -18,6 +18,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::erp {
 

@@ -30,6 +30,9 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/XmlFileWriter.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::ownxml {
 

@@ -46,6 +46,9 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/XmlReader.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::ownxml {
 

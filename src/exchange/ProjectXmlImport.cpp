@@ -53,6 +53,8 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/XmlReader.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::projxml {
 

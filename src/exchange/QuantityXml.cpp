@@ -37,6 +37,8 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/XmlReader.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::qtyxml {
 

@@ -36,6 +36,7 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/XmlReader.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::xmlupdate {
 

@@ -28,6 +28,8 @@
 #include "server/QumoLog.h"
 #include "server/QumoPlanService.h"
 #include "server/QumoTime.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "server/OpenQumo.h"
 #include "server/QumoPlanService.h"
 #include "server/QumoTime.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -6,6 +6,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "document/VexoDoc.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

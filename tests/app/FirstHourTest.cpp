@@ -37,6 +37,7 @@
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/PartTabStrip.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

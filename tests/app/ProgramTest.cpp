@@ -31,6 +31,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 namespace {

@@ -18,6 +18,8 @@
 #include "model/schedule/pools/SupplyArray.h"
 #include "platform/FileLock.h"
 #include "../DocumentImage.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/ZlibBomb.h"
 #include "../DocumentImage.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {
 namespace {

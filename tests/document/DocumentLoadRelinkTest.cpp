@@ -12,6 +12,8 @@
 #include "DocumentFixture.h"
 #include "platform/Resources.h"
 #include "../DocumentImage.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -7,6 +7,9 @@
 #include "model/options/VexoData.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {
 namespace {

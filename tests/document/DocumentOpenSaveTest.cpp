@@ -22,6 +22,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
+#include "model/schedule/resources/ResArray.h"
 
 extern char** environ;
 

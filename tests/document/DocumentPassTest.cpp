@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "../DocumentImage.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "model/records/TimeValue.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -16,6 +16,8 @@
 #include "model/registers/Registers.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

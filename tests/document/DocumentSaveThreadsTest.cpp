@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/records/archive/StoreThreads.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

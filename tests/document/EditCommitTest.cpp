@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/StyleEditor.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

@@ -30,6 +30,8 @@
 #include "platform/Parallel.h"
 #include "platform/ParallelScope.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -13,6 +13,9 @@
 
 #include <sys/stat.h>
 #include "../DocumentImage.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {
 namespace {

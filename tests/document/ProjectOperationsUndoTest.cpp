@@ -6,6 +6,7 @@
 #include "SampleProject.h"
 #include "UndoFixture.h"
 #include "model/schedule/pools/Effort.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "model/core/Globals.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

@@ -19,6 +19,8 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

@@ -8,6 +8,8 @@
 #include "../PinnedClock.h"
 #include "DocumentFixture.h"
 #include "SampleProject.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/records/EditCommit.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -10,6 +10,10 @@
 #include "document/UndoNames.h"
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/resources/Target.h"
 
 namespace lumora::test {
 namespace {

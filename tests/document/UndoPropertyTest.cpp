@@ -14,6 +14,8 @@
 #include "model/records/archive/StoreThreads.h"
 #include "platform/Deflate.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

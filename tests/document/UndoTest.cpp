@@ -12,6 +12,8 @@
 #include "model/schedule/pools/SupplyArray.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "platform/Messages.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -28,6 +28,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

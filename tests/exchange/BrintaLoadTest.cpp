@@ -30,6 +30,8 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

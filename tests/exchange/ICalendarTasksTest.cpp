@@ -8,6 +8,7 @@
 #include "model/core/Globals.h"
 #include "platform/ICalendar.h"
 #include "platform/Resources.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

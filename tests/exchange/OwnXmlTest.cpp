@@ -27,6 +27,8 @@
 #include "platform/XmlFileWriter.h"
 #include "platform/XmlReader.h"
 #include "model/core/XmlModes.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -24,6 +24,7 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "../DocumentImage.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {
 namespace {

@@ -15,6 +15,8 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

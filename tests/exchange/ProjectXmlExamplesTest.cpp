@@ -8,6 +8,8 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -27,6 +27,8 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

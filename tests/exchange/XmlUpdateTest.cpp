@@ -6,6 +6,8 @@
 #include "exchange/XmlUpdate.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "model/core/Time.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

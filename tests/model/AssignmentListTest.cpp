@@ -15,6 +15,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 namespace {

@@ -7,6 +7,8 @@
 #include "model/records/ViewPartQuery.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Messages.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

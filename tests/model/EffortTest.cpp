@@ -4,6 +4,10 @@
 #include "model/schedule/pools/Effort.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/places/PlaceArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

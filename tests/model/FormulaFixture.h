@@ -23,6 +23,8 @@
 #include "model/core/Values.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

@@ -2,6 +2,8 @@
 // collection's formulas.
 #include "FormulaFixture.h"
 #include "platform/Exceptions.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "FormulaFixture.h"
 #include "model/core/Globals.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -19,6 +19,8 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 

@@ -15,6 +15,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/options/VexoData.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "platform/SlabPool.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -5,6 +5,7 @@
 #include "model/options/VexoData.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

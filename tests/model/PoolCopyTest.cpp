@@ -10,6 +10,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora::test {
 namespace {

@@ -32,6 +32,9 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -21,6 +21,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "model/options/VexoData.h"
 #include "platform/ParallelScope.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

@@ -21,6 +21,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/options/VexoData.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 namespace {

@@ -17,6 +17,8 @@
 #include "model/records/TimeValue.h"
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/core/Time.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

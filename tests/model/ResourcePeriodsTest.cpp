@@ -19,6 +19,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

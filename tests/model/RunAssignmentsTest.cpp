@@ -29,6 +29,9 @@
 
 #include "GeneratedProject.h"
 #include "RunImage.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -27,6 +27,8 @@
 
 #include "GeneratedProject.h"
 #include "RunImage.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

@@ -9,6 +9,8 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/core/TextUtil.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

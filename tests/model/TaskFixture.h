@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 

@@ -15,6 +15,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/records/TimeValue.h"
 #include "model/records/ViewPartQuery.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

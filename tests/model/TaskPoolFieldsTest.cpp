@@ -9,6 +9,7 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/options/VexoData.h"
 #include "model/core/Globals.h"
+#include "model/schedule/pools/WeekTask.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -14,6 +14,8 @@
 #include "model/records/ViewPartQuery.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

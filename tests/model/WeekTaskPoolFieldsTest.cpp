@@ -7,6 +7,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/core/Globals.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 namespace {

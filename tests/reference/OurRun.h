@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::reference {
 

@@ -24,6 +24,7 @@
 #include "server/QumoSave.h"
 #include "server/QumoTime.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

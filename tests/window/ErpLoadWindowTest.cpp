@@ -23,6 +23,9 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -14,6 +14,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
 
 namespace lumora::test::window {
 namespace {

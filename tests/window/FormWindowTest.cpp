@@ -26,6 +26,7 @@
 #include "views/docview/VexoView.h"
 #include "views/form/Form.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -28,6 +28,7 @@
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -22,6 +22,8 @@
 #include "platform/Resources.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

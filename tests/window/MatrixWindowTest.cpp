@@ -24,6 +24,8 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -14,6 +14,7 @@
 #include "WindowHarness.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -12,6 +12,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
 namespace {

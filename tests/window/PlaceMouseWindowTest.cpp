@@ -28,6 +28,7 @@
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
 namespace {

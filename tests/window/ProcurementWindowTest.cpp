@@ -23,6 +23,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test::window {
 namespace {

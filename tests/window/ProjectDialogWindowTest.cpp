@@ -26,6 +26,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 #include "views/paint/RichText.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -19,6 +19,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -18,6 +18,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 #include "views/grid/GridClipboard.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
 namespace {

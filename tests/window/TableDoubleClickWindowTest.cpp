@@ -24,6 +24,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test::window {
 namespace {

@@ -17,6 +17,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test::window {
 namespace {

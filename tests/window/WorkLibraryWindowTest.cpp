@@ -23,6 +23,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
 namespace {

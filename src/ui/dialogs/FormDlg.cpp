@@ -44,6 +44,8 @@
 #include "views/grid/VexoGrid.h"
 #include "views/paint/ModelSamples.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

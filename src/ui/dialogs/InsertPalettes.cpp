@@ -28,6 +28,9 @@
 #include "views/ValueQuestions.h"
 #include "views/form/Form.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

@@ -30,6 +30,7 @@
 #include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "views/CommandIds.h"
 #include "views/controls/VexoCheckListBox.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -25,6 +25,8 @@
 #include "model/schedule/project/WorkItemTasks.h"
 #include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "ui/lists/VexoRATUList.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

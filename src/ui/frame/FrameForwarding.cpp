@@ -23,6 +23,7 @@
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

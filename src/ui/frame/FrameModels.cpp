@@ -27,6 +27,7 @@
 #include "views/CommandIds.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

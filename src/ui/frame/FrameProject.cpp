@@ -35,6 +35,7 @@
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -24,6 +24,7 @@
 #include "ui/lists/VexoRATUList.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

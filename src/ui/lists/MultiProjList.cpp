@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/panes/PaneButtons.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -19,6 +19,8 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/panes/PaneButtons.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/places/PlaceArray.h"
 
 namespace lumora {
 

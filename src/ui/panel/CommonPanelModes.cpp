@@ -28,6 +28,8 @@
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/panes/PaneButtons.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

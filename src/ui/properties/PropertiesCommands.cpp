@@ -53,6 +53,8 @@
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/VexoGrid.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -19,6 +19,7 @@
 
 #include "views/gantt/Gantt.h"
 #include "views/timescale/TimeTableData.h"
+#include "model/schedule/resources/Actuals.h"
 
 class wxChoice;
 

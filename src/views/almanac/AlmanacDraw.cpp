@@ -26,6 +26,10 @@
 #include "views/ViewGlobals.h"
 #include "views/almanac/Almanac.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/places/Place.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/TaskPool.h"
 
 namespace lumora {
 

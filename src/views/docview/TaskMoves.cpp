@@ -10,6 +10,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

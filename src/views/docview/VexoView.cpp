@@ -40,6 +40,7 @@
 #include "views/placediagram/PlaceDiag.h"
 #include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

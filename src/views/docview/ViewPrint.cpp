@@ -29,6 +29,7 @@
 #include "views/paint/RichText.h"
 #include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -25,6 +25,8 @@
 #include "views/ElementDialogs.h"
 #include "views/TaskCommands.h"
 #include "views/gantt/Gantt.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

@@ -15,6 +15,7 @@
 #include "platform/gui/KeyboardState.h"
 #include "model/records/ViewPartQuery.h"
 #include "views/gantt/Gantt.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

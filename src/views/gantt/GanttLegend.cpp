@@ -19,6 +19,7 @@
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -18,6 +18,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/NoteMouse.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "views/gantt/GanttOptions.h"
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -42,6 +42,7 @@
 #include "views/gantt/NoteMouse.h"
 #include "views/gantt/NotePaint.h"
 #include "views/grid/GridHosts.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

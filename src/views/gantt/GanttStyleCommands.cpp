@@ -17,6 +17,8 @@
 #include "views/timescale/ChartLooks.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,9 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,7 @@
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

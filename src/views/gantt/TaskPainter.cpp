@@ -14,6 +14,8 @@
 #include "views/gantt/Gantt.h"
 #include "views/paint/StylePaint.h"
 #include "views/gantt/GanttOptions.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

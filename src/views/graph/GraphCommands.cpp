@@ -27,6 +27,7 @@
 #include "views/viewpart/VexoViewPart.h"
 #include "views/graph/Graph.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -32,6 +32,7 @@
 #include "platform/Text.h"
 #include "views/grid/GridFormulaText.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

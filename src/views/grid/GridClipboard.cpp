@@ -26,6 +26,7 @@
 #include "views/grid/GridLayout.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "views/grid/GridFormulaText.h"
 #include "views/grid/GridSettings.h"
+#include "model/records/BaseCalc.h"
 
 namespace lumora {
 

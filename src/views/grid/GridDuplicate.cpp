@@ -20,6 +20,7 @@
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,7 @@
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/TableExchange.h"
+#include "model/schedule/resources/Target.h"
 
 namespace lumora {
 

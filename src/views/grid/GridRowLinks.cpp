@@ -18,6 +18,7 @@
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

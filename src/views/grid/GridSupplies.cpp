@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

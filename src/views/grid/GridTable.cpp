@@ -18,6 +18,11 @@
 #include "platform/Text.h"
 #include "views/grid/GridLayoutFile.h"
 #include "views/grid/GridSettings.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

@@ -22,6 +22,7 @@
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -29,6 +29,7 @@
 #include "platform/Workbook.h"
 #include "platform/XmlFileWriter.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -38,6 +38,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 #include "views/viewpart/LayoutPane.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

@@ -17,6 +17,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "views/matrix/Matrix.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -27,6 +27,7 @@
 #include "views/matrix/Matrix.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,13 @@
 #include "views/docview/VexoView.h"
 #include "views/matrix/MatrixOptions.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

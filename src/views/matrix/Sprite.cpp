@@ -13,6 +13,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/matrix/Pict.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -39,6 +39,9 @@
 #include "views/timescale/ChartLooks.h"
 #include "views/timescale/NoteEntries.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

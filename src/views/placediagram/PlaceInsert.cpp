@@ -22,6 +22,7 @@
 #include "platform/gui/KeyboardState.h"
 #include "views/TaskCommands.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,7 @@
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

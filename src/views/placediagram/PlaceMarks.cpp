@@ -10,6 +10,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/places/Place.h"
 
 namespace lumora {
 

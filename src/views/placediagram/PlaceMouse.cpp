@@ -29,6 +29,9 @@
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 

@@ -21,6 +21,8 @@
 #include "views/grid/GridHosts.h"
 #include "views/ValueQuestions.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -16,6 +16,7 @@
 #include "views/gantt/GanttOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/places/Place.h"
 
 namespace lumora {
 

@@ -15,6 +15,7 @@
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

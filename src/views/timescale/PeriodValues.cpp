@@ -21,6 +21,8 @@
 #include "views/timescale/PeriodList.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeTableData.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,8 @@
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/gantt/GanttOptions.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

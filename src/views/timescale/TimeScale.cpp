@@ -13,6 +13,7 @@
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -26,6 +26,9 @@
 #include "platform/Text.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

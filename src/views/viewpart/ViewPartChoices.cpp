@@ -28,6 +28,8 @@
 #include "platform/Text.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -17,6 +17,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

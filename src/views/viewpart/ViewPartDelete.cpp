@@ -26,6 +26,7 @@
 #include "views/grid/GridTable.h"
 #include "views/grid/GridRow.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

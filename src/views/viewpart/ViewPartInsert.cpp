@@ -27,6 +27,9 @@
 #include "model/options/VexoData.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,9 @@
 #include "views/ValueQuestions.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "views/viewpart/VexoViewPartTree.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -12,6 +12,7 @@
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -26,6 +26,8 @@
 #include "views/grid/GridTable.h"
 #include "views/viewpart/MasterGraph.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -16,6 +16,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

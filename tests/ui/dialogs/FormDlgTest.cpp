@@ -32,6 +32,8 @@
 #include "views/controls/VexoCombo.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/VexoGrid.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

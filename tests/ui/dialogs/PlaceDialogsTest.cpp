@@ -24,6 +24,8 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "ui/dialogs/PlaceDialogs.h"
 #include "views/controls/VexoCheckListBox.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

@@ -30,6 +30,7 @@
 #include "views/docview/VexoRichEdit.h"
 #include "views/grid/VexoGrid.h"
 #include "views/paint/RichText.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora::test {
 namespace {

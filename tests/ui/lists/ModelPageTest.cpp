@@ -23,6 +23,7 @@
 #include "ui/lists/VexoModelList.h"
 #include "views/CommandIds.h"
 #include "views/grid/VexoGrid.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

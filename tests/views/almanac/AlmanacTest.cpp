@@ -31,6 +31,8 @@
 #include "views/ViewStandIns.h"
 #include "views/almanac/Almanac.h"
 #include "views/grid/CellEditPress.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -22,6 +22,7 @@
 #include "views/calendar/StyleBtn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
+#include "model/schedule/places/PlaceArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -12,6 +12,7 @@
 #include "model/schedule/resources/Target.h"
 #include "model/schedule/tasks/Link.h"
 #include "views/TaskCommands.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -13,6 +13,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "platform/Resources.h"
 #include "views/grid/GridHosts.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

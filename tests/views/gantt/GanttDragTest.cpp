@@ -10,6 +10,8 @@
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"
 #include "platform/gui/KeyboardState.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

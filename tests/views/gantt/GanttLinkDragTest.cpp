@@ -7,6 +7,7 @@
 #include "GanttDragFixture.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Messages.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -2,6 +2,7 @@
 
 #include "GanttFixture.h"
 #include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -14,6 +14,8 @@
 #include "model/records/ViewPartQuery.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "views/gantt/GanttFixture.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -25,6 +25,11 @@
 #include "views/ViewGlobals.h"
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora::test {
 namespace {

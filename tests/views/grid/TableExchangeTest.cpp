@@ -30,6 +30,7 @@
 #include "views/CommandTable.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/TableExchange.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

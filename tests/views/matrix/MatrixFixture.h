@@ -19,6 +19,9 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/matrix/Matrix.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora::test {
 

@@ -24,6 +24,7 @@
 #include "views/docview/VexoView.h"
 #include "views/matrix/MatrixFixture.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -17,6 +17,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/matrix/Pict.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/matrix/Sprite.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

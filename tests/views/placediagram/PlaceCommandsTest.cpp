@@ -23,6 +23,7 @@
 #include "views/TaskCommands.h"
 #include "views/timescale/NoteEntries.h"
 #include "views/timescale/TimeScaleData.h"
+#include "model/schedule/pools/WeekTask.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -20,6 +20,7 @@
 #include "views/ViewStandIns.h"
 #include "views/gantt/GanttOptions.h"
 #include "views/placediagram/PlaceDiag.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 

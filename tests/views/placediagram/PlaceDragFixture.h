@@ -12,6 +12,7 @@
 #include "model/calendars/Calendar.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/gantt/GanttFixture.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 

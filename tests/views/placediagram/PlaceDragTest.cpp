@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "views/ValueDialogsStub.h"
 #include "views/timescale/SettingsTreeItem.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

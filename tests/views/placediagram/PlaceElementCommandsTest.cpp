@@ -7,6 +7,8 @@
 #include "PlaceDragFixture.h"
 #include "model/schedule/resources/Res.h"
 #include "views/MenuModel.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -7,6 +7,7 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

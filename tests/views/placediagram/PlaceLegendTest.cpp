@@ -11,6 +11,7 @@
 #include "views/ElementDialogs.h"
 #include "views/MenuModel.h"
 #include "views/gantt/GanttData.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

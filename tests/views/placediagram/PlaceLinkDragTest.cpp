@@ -6,6 +6,7 @@
 #include "PlaceDragFixture.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/tasks/Link.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -19,6 +19,7 @@
 #include "views/docview/VexoView.h"
 #include "views/gantt/NotePaint.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

@@ -7,6 +7,7 @@
 
 #include "PlaceDragFixture.h"
 #include "model/ArchiveFixture.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
 using namespace lumora::test;

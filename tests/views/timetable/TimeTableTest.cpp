@@ -1109,6 +1109,7 @@ TEST_F(TimeTableEditTest, AWeekTasksCellsRecordItsOwnPeriods) {
 
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

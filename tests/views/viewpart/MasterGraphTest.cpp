@@ -26,6 +26,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/MasterGraph.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

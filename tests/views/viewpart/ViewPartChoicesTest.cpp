@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/viewpart/ViewPartCore.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test {
 namespace {

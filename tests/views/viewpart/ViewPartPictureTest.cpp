@@ -20,6 +20,7 @@
 #include "views/matrix/Pict.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "SampleView.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
 namespace {

@@ -12,6 +12,9 @@
 #include "model/schedule/project/Project.h"
 #include "model/options/VexoData.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

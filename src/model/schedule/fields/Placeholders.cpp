@@ -6,6 +6,7 @@
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Text.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

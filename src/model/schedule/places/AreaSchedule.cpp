@@ -16,6 +16,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

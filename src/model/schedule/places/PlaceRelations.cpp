@@ -15,6 +15,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "model/core/TextUtil.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
+#include "model/schedule/project/Project.h"
 
 namespace lumora {
 

@@ -13,6 +13,7 @@
 #include "model/core/StoredTime.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -18,6 +18,7 @@
 #include "model/calendars/WorkTime.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -17,6 +17,8 @@
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

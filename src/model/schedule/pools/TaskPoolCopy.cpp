@@ -7,6 +7,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

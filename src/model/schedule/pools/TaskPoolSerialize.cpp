@@ -21,6 +21,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/project/Project.h"
 
 namespace lumora {
 

@@ -9,6 +9,7 @@
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

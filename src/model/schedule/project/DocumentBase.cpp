@@ -9,6 +9,15 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/core/Time.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

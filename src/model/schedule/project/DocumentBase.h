@@ -12,12 +12,15 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"
 #include "model/records/RecordDocument.h"
-#include "model/schedule/project/Project.h"
-#include "model/schedule/pools/TaskPoolArray.h"
 
 namespace lumora {
 
 class CAreaArray;
+class CPlaceArray;
+class CProject;
+class CProjectArray;
+class CSupplyPoolArray;
+class CTaskPoolArray;
 class CEffortPoolArray;
 class CWeekTaskPoolArray;
 class CBaseArray;

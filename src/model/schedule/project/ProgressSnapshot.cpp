@@ -19,6 +19,8 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -13,6 +13,11 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/places/PlaceTask.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 
@@ -33,7 +38,20 @@ constexpr Argb kBarColors[CProject::kBarPositions] = {0xFFF0F8FF, 0xFFFAEBD7, 0x
 
 TimeValue CProject::TodayAt(int64_t secondOfDay) { return TIME::Now() / 86400 * 86400 + secondOfDay; }
 
-CProject::CProject() {
+CProject::CProject()
+    : m_lists(std::make_unique<CProjectLists>()),
+      Assignments(m_lists->Assignments),
+      Actuals(m_lists->Actuals),
+      Places(m_lists->Places),
+      Efforts(m_lists->Efforts),
+      WeekTasks(m_lists->WeekTasks),
+      Tasks(m_lists->Tasks),
+      Links(m_lists->Links),
+      Supplies(m_lists->Supplies),
+      Targets(m_lists->Targets),
+      SummaryTask(m_lists->SummaryTask),
+      DefaultTask(m_lists->DefaultTask),
+      PlaceTaskList(m_lists->PlaceTaskList) {
     const TimeValue today8 = TodayAt(28800);
     EarliestStart = ProjectStart = ProjectFinish = StatusTime = today8;
     for (int i = 0; i < kBarPositions; ++i) {
@@ -71,6 +89,15 @@ void (*CProject::ReleaseOwnLock)(uint64_t) = nullptr;
 CProject::~CProject() {
     if (OwnLockId != 0 && ReleaseOwnLock) ReleaseOwnLock(OwnLockId);
 }
+
+CText* CProject::GetTextStyle() { return SummaryTask.GetTextStyle(); }
+CFill* CProject::GetFillStyle() { return SummaryTask.GetFillStyle(); }
+CLine* CProject::GetLineStyle() { return SummaryTask.GetLineStyle(); }
+const CText* CProject::ReadTextStyle() const { return SummaryTask.ReadTextStyle(); }
+const CFill* CProject::ReadFillStyle() const { return SummaryTask.ReadFillStyle(); }
+const CLine* CProject::ReadLineStyle() const { return SummaryTask.ReadLineStyle(); }
+CFill* CProject::GetFill() { return SummaryTask.GetFill(); }
+bool CProject::IsStartTask(const CTask* t) { return t->PassMark != 0; }
 
 int CProject::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(kProjectTypeCaption);

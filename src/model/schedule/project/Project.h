@@ -10,24 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "model/schedule/resources/Actuals.h"
 #include "model/records/BaseHier.h"
 #include "model/records/RecordDocument.h"
-#include "model/schedule/pools/Effort.h"
-#include "model/schedule/tasks/LinkArray.h"
-#include "model/schedule/places/PlaceArray.h"
-#include "model/schedule/places/PlaceTask.h"
+#include "model/records/Styles.h"
 #include "model/schedule/project/ProjectRecords.h"
-#include "model/schedule/resources/ResArray.h"
-#include "model/schedule/pools/SupplyArray.h"
-#include "model/schedule/resources/Target.h"
-#include "model/schedule/tasks/Task.h"
-#include "model/schedule/tasks/TaskArray.h"
 #include "model/records/archive/VexoArchive.h"
-#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 
+// The member lists live in ProjectLists.h, so that naming a project does not
+// compile every entity header with it.
+class CActualsArray;
+class CEffortArray;
+class CLink;
+class CLinkArray;
+class CNote;
+class CPlace;
+class CPlaceArray;
+class CPlaceTaskArray;
+class CResArray;
+class CSupplyArray;
+class CTask;
+class CTaskArray;
+class CTgtArray;
+class CWeekTaskArray;
+struct CProjectLists;
 class CResourcePoolArray;
 class CRunLinks;
 struct CPartialRun;
@@ -105,13 +112,13 @@ public:
     bool IsFieldEditable(int field) override;
     void GetStyleOf(int field, CDrawing& style) override;
     void SetStyleOf(int field, const CDrawing& style) override;
-    CText* GetTextStyle() override { return SummaryTask.GetTextStyle(); }
-    CFill* GetFillStyle() override { return SummaryTask.GetFillStyle(); }
-    CLine* GetLineStyle() override { return SummaryTask.GetLineStyle(); }
-    const CText* ReadTextStyle() const override { return SummaryTask.ReadTextStyle(); }
-    const CFill* ReadFillStyle() const override { return SummaryTask.ReadFillStyle(); }
-    const CLine* ReadLineStyle() const override { return SummaryTask.ReadLineStyle(); }
-    CFill* GetFill() override { return SummaryTask.GetFill(); }
+    CText* GetTextStyle() override;
+    CFill* GetFillStyle() override;
+    CLine* GetLineStyle() override;
+    const CText* ReadTextStyle() const override;
+    const CFill* ReadFillStyle() const override;
+    const CLine* ReadLineStyle() const override;
+    CFill* GetFill() override;
     // Task (1): a task of this project; task pool (3): a task of the
     // project has the pool's name as its code, in any case; project register
     // row (14, depth the register index k): its text k+1 equals the
@@ -291,7 +298,7 @@ public:
     // The project runs with one critical path per chain end.
     bool MultipleCriticalPaths();
     // Start-task flag of a task in the forward pass.
-    static bool IsStartTask(const CTask* t) { return t->PassMark != 0; }
+    static bool IsStartTask(const CTask* t);
 
     // --- Members, in declared order ---
     // The floor date of the forward pass.
@@ -400,24 +407,30 @@ public:
     bool LastRunBounded = false;
     std::vector<int> LastRunScope;
 
-    CResArray Assignments;
-    CActualsArray Actuals;
+private:
+    // Made first and destroyed last, as the lists were when they were
+    // members; the references below name its parts.
+    std::unique_ptr<CProjectLists> m_lists;
+
+public:
+    CResArray& Assignments;
+    CActualsArray& Actuals;
     // The project's own place list; a project read in from another file
     // holds a copy of the document's places in it.
-    CPlaceArray Places;
-    CEffortArray Efforts;
-    CWeekTaskArray WeekTasks;
+    CPlaceArray& Places;
+    CEffortArray& Efforts;
+    CWeekTaskArray& WeekTasks;
 
     // --- Member lists ---
-    CTaskArray Tasks;
-    CLinkArray Links;
+    CTaskArray& Tasks;
+    CLinkArray& Links;
     // The supplies of the project; each is tied to its task through the
     // task's own list, which the supply calculation rebuilds.
-    CSupplyArray Supplies;
-    CTgtArray Targets;
+    CSupplyArray& Supplies;
+    CTgtArray& Targets;
     // The task that stands for the whole project; not in the task list.
     // Its span start and finish cache the project's start and finish.
-    CTask SummaryTask;
+    CTask& SummaryTask;
     // While the project is written as project XML: the links of each
     // successor in list order and the tasks in any link, so that every task
     // finds its own without a pass over all links.
@@ -427,7 +440,7 @@ public:
     };
     const CXmlLinkIndex* XmlLinkIndex = nullptr;
     // The task from which new tasks take their values; not in the list.
-    CTask DefaultTask;
+    CTask& DefaultTask;
     // The unit of the exchange database's durations: 0 hours, 1 working
     // days of eight hours, 2 weeks of forty; another leaves them unread.
     int32_t DatabaseDurationUnit = 1;
@@ -458,7 +471,7 @@ public:
     CProgressArray Progress;
     CNoteArray Notes;
     // The catalogue of place tasks; the place tasks live in their tasks.
-    CPlaceTaskArray PlaceTaskList;
+    CPlaceTaskArray& PlaceTaskList;
 
     // --- Settings and state the tasks and links read ---
     // The status date (field TimeNow, "StatusDate"): the time up to which

@@ -21,6 +21,7 @@
 #include "platform/FilePath.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -29,6 +29,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

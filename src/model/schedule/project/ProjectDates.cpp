@@ -9,6 +9,8 @@
 #include "model/records/ViewPartQuery.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Exceptions.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

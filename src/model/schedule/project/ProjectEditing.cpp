@@ -23,6 +23,15 @@
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

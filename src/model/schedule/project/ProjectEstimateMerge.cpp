@@ -21,6 +21,8 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

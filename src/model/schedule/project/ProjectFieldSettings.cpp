@@ -4,6 +4,9 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/project/Project.h"
 #include "model/core/Globals.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -6,6 +6,7 @@
 #include "model/schedule/project/Project.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

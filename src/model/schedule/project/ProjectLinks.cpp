@@ -18,6 +18,8 @@
 #include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -28,6 +28,13 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/Target.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

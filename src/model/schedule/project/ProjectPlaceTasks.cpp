@@ -18,6 +18,9 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -9,6 +9,7 @@
 #include "model/schedule/project/Project.h"
 #include "platform/Text.h"
 #include "platform/XmlWriter.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -12,6 +12,8 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

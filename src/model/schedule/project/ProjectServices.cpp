@@ -2,6 +2,13 @@
 // its notes and the field definitions of its lists.
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

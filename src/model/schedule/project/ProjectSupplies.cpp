@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

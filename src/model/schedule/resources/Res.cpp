@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

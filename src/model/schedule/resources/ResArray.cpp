@@ -20,6 +20,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/project/Project.h"
 
 namespace lumora {
 

@@ -24,6 +24,7 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

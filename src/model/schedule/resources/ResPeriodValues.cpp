@@ -15,6 +15,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/records/TimeValue.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -17,6 +17,7 @@
 #include "model/core/TextUtil.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -21,6 +21,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/Globals.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -24,6 +24,10 @@
 #include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/resources/Target.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -15,6 +15,9 @@
 #include "model/schedule/run/RunLinks.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Parallel.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/WeekTask.h"
 
 namespace lumora {
 

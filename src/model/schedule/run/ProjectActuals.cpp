@@ -17,6 +17,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/calendars/WorkWeek.h"
 #include "platform/Parallel.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -27,6 +27,9 @@
 #include "platform/ParallelScope.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

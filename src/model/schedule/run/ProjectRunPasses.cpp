@@ -38,6 +38,9 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/calendars/WorkTime.h"
 #include "platform/Parallel.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

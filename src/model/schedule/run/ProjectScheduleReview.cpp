@@ -15,6 +15,8 @@
 #include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/project/ProjectLists.h"
 
 namespace lumora {
 

@@ -5,6 +5,8 @@
 #include "model/records/Prefetch.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Parallel.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

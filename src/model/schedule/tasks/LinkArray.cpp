@@ -12,6 +12,7 @@
 #include "model/core/TextUtil.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

@@ -20,6 +20,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/Target.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/calendars/WorkTime.h"
 #include "model/core/ScalarValue.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

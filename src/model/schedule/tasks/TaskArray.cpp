@@ -26,6 +26,9 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Parallel.h"
 #include "platform/Text.h"
+#include "model/schedule/pools/Supply.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora {
 

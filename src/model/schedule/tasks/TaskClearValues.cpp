@@ -3,6 +3,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

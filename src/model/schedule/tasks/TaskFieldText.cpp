@@ -29,6 +29,7 @@
 #include "platform/Parallel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

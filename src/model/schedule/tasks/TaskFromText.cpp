@@ -21,6 +21,7 @@
 #include "model/core/TextUtil.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/ResArray.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/options/VexoData.h"
 #include "model/calendars/WorkTime.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 

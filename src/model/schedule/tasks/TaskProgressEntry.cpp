@@ -14,6 +14,7 @@
 #include "model/calendars/WorkTime.h"
 #include "model/core/Globals.h"
 #include "model/core/ScalarValue.h"
+#include "model/schedule/project/Project.h"
 
 namespace lumora {
 

@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/XmlWriter.h"
+#include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora {
 

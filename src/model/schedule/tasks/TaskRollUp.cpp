@@ -23,6 +23,7 @@
 #include "model/schedule/tasks/TaskSchedule.h"
 #include "model/calendars/WorkTime.h"
 #include "platform/Text.h"
+#include "model/schedule/resources/Actuals.h"
 
 namespace lumora {
 

@@ -29,6 +29,7 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/schedule/places/PlaceArray.h"
 
 namespace lumora {
 

@@ -12,6 +12,7 @@
 #include "model/schedule/tasks/TaskSchedule.h"
 #include "model/calendars/WorkTime.h"
 #include "platform/Text.h"
+#include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
 
