@@ -4,6 +4,7 @@
 
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
+#include "model/records/FieldDef.h"
 #include "model/records/RecordDocument.h"
 
 namespace lumora {
@@ -33,6 +34,22 @@ CEditCommit& CEditCommit::Field(CBaseData* element, int field) {
     t.Target = static_cast<CObject*>(element);
     t.Field = field;
     return Touch(t);
+}
+
+bool CEditCommit::Cell(CBaseData* element, int field, uint64_t bits) {
+    if (!element) return false;
+    if (bits & FieldBit::WholeCollectionUndo) {
+        if (CBaseArray* own = element->GetFieldArray()) {
+            Collection(own);
+            return true;
+        }
+    }
+    if (bits & FieldBit::WholeObjectUndo) {
+        Object(element);
+        return true;
+    }
+    Field(element, field);
+    return false;
 }
 
 CEditCommit& CEditCommit::Object(CBaseData* element) {

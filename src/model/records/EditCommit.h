@@ -131,6 +131,11 @@ public:
     // One field of an element: its old text and exact value (for a field
     // whose text changes more of a task, the task's state).
     CEditCommit& Field(CBaseData* element, int field);
+    // A cell's field, widened by the field's bits: the element's collection
+    // (FieldBit::WholeCollectionUndo), the element with its dependents
+    // (FieldBit::WholeObjectUndo), else the one field. True when it declared
+    // more than the field, whose step then is not named after the field.
+    bool Cell(CBaseData* element, int field, uint64_t bits);
     // An element with what hangs on it: a task with its assignments,
     // efforts and supplies; a project with its tasks.
     CEditCommit& Object(CBaseData* element);

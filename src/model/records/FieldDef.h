@@ -28,6 +28,12 @@ constexpr CFieldDefBits Percentage = 0x8000;
 constexpr CFieldDefBits Integer = 0x40000000;
 constexpr CFieldDefBits NotInXml = 0x80000000;
 constexpr CFieldDefBits LongText = 0x200000000ULL;
+// A change of the field changes more of its element than the field: its
+// step holds the element with its dependents.
+constexpr CFieldDefBits WholeObjectUndo = 1ULL << 42;
+// A change of the field reaches the other elements of its collection: its
+// step holds the collection.
+constexpr CFieldDefBits WholeCollectionUndo = 1ULL << 46;
 // A field of actual values.
 constexpr CFieldDefBits Actual = 1ULL << 48;
 // The only bits that a loaded field record carries into the catalogue.

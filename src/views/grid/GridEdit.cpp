@@ -21,7 +21,6 @@ namespace lumora {
 
 namespace {
 constexpr CFieldDefBits kNumberField = 0x4, kYesNo = 0x800, kNeverSummed = 0x4000000;
-constexpr CFieldDefBits kWholeObjectUndo = 1ull << 42, kWholeCollectionUndo = 1ull << 46;
 }  // namespace
 
 CEditDateFormatScope::CEditDateFormatScope(CBaseArray* collection, bool active) : m_array(active ? collection : nullptr) {
@@ -193,14 +192,11 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool /*com
     if (relatedTarget) {
         step.Collection(relatedTarget);
         captionId = relatedCaption;
-    } else if (own && (field < 0 || r->OwnField >= 0 || (bits & kWholeCollectionUndo))) {
+    } else if (own && (field < 0 || r->OwnField >= 0)) {
         step.Collection(own);
         caption = LoadResString(kCaptionCellEdit);
-    } else if (own && (bits & kWholeObjectUndo)) {
-        step.Object(object);
+    } else if (step.Cell(object, field, own ? bits : 0)) {
         caption = LoadResString(kCaptionCellEdit);
-    } else {
-        step.Field(object, field);
     }
     if (r->TextRef && field == TextRefField) {
         *r->TextRef = text;

@@ -19,7 +19,6 @@ namespace lumora {
 
 namespace {
 constexpr CFieldDefBits kFinishDate = 0x400000;
-constexpr CFieldDefBits kWholeObjectUndo = 1ULL << 42;
 }  // namespace
 
 void CGridTable::OnCalendarDatePicked(TimeValue t) {
@@ -51,11 +50,10 @@ void CGridTable::OnCalendarDatePicked(TimeValue t) {
         if (field < 0) {
             step.Collection(element);
             captionId = kCaptionCellEdit;
-        } else if (a && (*a->GetFieldBits(field) & kWholeObjectUndo)) {
-            step.Object(element);
+        } else if (step.Cell(element, field, a ? *a->GetFieldBits(field) & FieldBit::WholeObjectUndo : 0)) {
+            // The picked day widens the step only for a field that changes
+            // more of its element, as it always did.
             caption = LoadResString(kCaptionCellEdit);
-        } else {
-            step.Field(element, field);
         }
         element->SetDateValue(field, t);
     } else if (supplyColumn && doc) {
