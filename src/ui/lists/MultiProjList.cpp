@@ -8,6 +8,7 @@
 
 #include "document/MultiProject.h"
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
@@ -298,8 +299,10 @@ void CMultiProjList::NewProject() {
     std::wstring name = first ? first->Name : std::wstring(), code = first ? first->Code : std::wstring();
     std::vector<std::wstring> texts(5);
     if (!AskNewProject || !AskNewProject(name, code, texts)) return;
-    doc->AddDocumentUndo(nullptr, doc->ActiveViewIndex(), true);
+    CEditCommit step(doc);
+    step.Document();
     doc->StartMasterProject(name, code, texts);
+    step.Push();
     FillList();
     if (ProjectsChanged) ProjectsChanged();
     if (DocumentChanged) DocumentChanged();

@@ -10,6 +10,7 @@
 
 #include "document/MultiProject.h"
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/FileLock.h"
@@ -282,9 +283,11 @@ void CProjView::RemoveProject() {
     if (!p->File.empty()) {
         if (!doc->DropSubProject(*p)) return;
     } else {
-        doc->AddDocumentUndo(nullptr, doc->ActiveViewIndex(), true);
+        CEditCommit step(doc);
+        step.Document();
         doc->RemoveProjectFromList(*p);
         doc->SetRecalcFlag(true);
+        step.Push();
     }
     doc->SettleProjectList();
     if (ReloadFolder) ReloadFolder();

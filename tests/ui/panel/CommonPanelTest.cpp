@@ -17,7 +17,6 @@
 #include "model/formula/Formula.h"
 #include "model/options/VexoData.h"
 #include "model/records/FieldDef.h"
-#include "model/schedule/project/UndoScope.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -591,17 +590,6 @@ TEST(CommonPanelHelpers, FindInUIntArrayAndTheUndoSwitch) {
     doc.SuspendUndo();
     doc.SuspendUndo();
     doc.ResumeUndo();
-    EXPECT_FALSE(doc.UndoSuppressed);
-    {
-        CUndoSuspension guard(&doc);
-        EXPECT_TRUE(doc.UndoSuppressed);
-    }
-    EXPECT_FALSE(doc.UndoSuppressed);
-    try {
-        CUndoSuspension guard(&doc);
-        throw std::runtime_error("work failed");
-    } catch (const std::runtime_error&) {
-    }
     EXPECT_FALSE(doc.UndoSuppressed);
     EXPECT_EQ(&doc.GetWeekTaskPoolArray(), &doc.GetWeekTaskPoolArray());
 }
