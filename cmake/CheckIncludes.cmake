@@ -5,7 +5,8 @@
 # the model the rooms go the same way: core <- formula <- records <-
 # calendars <- options <- schedule <- registers, and a header of a schedule/
 # folder includes no header of another schedule/ folder (project/ gathers
-# them; run/ may include tasks/).
+# them; run/ may include tasks/). No include climbs out of its folder with
+# "../".
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
 # check> [-DSTAMP=<file written when clean>] -P CheckIncludes.cmake
@@ -84,6 +85,19 @@ set(faults "")
 foreach(file ${files})
   file(RELATIVE_PATH rel "${ROOT}" "${file}")
   forbidden_for("${rel}" layer pattern)
+  # An include that climbs out of its folder ("../") would reach any layer
+  # past the rules below, in every folder.
+  file(STRINGS "${file}" climbing REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?\\.\\./")
+  foreach(line IN LISTS climbing)
+    file(READ "${file}" content)
+    string(FIND "${content}" "${line}" pos)
+    string(SUBSTRING "${content}" 0 ${pos} before)
+    string(REGEX MATCHALL "\n" breaks "${before}")
+    list(LENGTH breaks at)
+    math(EXPR at "${at} + 1")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" target "${line}")
+    list(APPEND faults "${file}:${at}: ${rel} includes ${target}, a path that climbs out of its folder")
+  endforeach()
   if(NOT pattern)
     continue()
   endif()

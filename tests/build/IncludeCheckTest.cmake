@@ -88,6 +88,12 @@ set(cases
   "model/core/Probe.h|#include \"erp/model/Task.h\"|fail"
   "document/Probe.cpp|#include \"erp/model/Task.h\"|fail"
   "views/Probe.cpp|#include \"erp/model/Task.h\"|fail"
+  "model/registers/Probe.cpp|#include \"../../document/VexoDoc.h\"|fail"
+  "views/gantt/Probe.h|#include \"../grid/GridWnd.h\"|fail"
+  "ui/Probe.cpp|#include <views/../app/VexoApp.h>|fail"
+  "app/Probe.cpp|#include \"../ui/frame/MainFrame.h\"|fail"
+  "views/gantt/Probe.cpp|#include \"GanttWnd.h\"|pass"
+  "views/gantt/Probe.cpp|#include \"views/grid/GridWnd.h\"|pass"
 )
 
 # Every case is a file of its own in one tree, checked in one run: each
@@ -192,6 +198,22 @@ foreach(file IN LISTS lower)
   file(STRINGS "${file}" upward REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](model/schedule/|model/registers/|document/)")
   if(upward)
     message(SEND_ERROR "${file} includes a header above it: ${upward}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+
+# The project and the document's model side name no entity header: their
+# lists live in ProjectLists.h, so that a touched task header rebuilds only
+# the files that use tasks.
+foreach(header model/schedule/project/Project.h model/schedule/project/DocumentBase.h)
+  file(STRINGS "${SOURCE}/${header}" entities
+       REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]model/schedule/(tasks|places|pools|resources|run)/")
+  if(header MATCHES "DocumentBase")
+    file(STRINGS "${SOURCE}/${header}" project REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]model/schedule/project/Project")
+    list(APPEND entities ${project})
+  endif()
+  if(entities)
+    message(SEND_ERROR "${header} includes entity headers: ${entities}")
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
