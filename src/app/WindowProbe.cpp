@@ -638,6 +638,43 @@ private:
                         << e.Rect.x << " " << e.Rect.y << " " << e.Rect.width << " " << e.Rect.height
                         << " label=" << Quoted(e.Label) << " group=" << Quoted(e.Group) << " picture=" << Quoted(std::to_wstring(e.Picture))
                         << "\n";
+        } else if (what == "routing") {
+            // Every command of the ribbon's layout (its categories, their
+            // drop-down menus, the application menu and the tab row), then
+            // the ids on the line: whether the frame's routing (its own
+            // branches, the active view, the document, the frame, the
+            // application) carries each out, and the state the ribbon shows.
+            CMainFrame* frame = Frame();
+            if (frame) {
+                auto tell = [&](int id, const std::wstring& label, const char* where) {
+                    const bool control = CMainFrame::IsViewControl(id);
+                    const bool handled = control || frame->HasCommandHandler(id);
+                    const CCmdUI ui = control ? frame->ViewControlState(id) : frame->CommandState(id);
+                    out << "command " << id << " " << (handled ? 1 : 0) << " " << (ui.Enabled ? 1 : 0) << " " << where
+                        << " label=" << Quoted(label) << "\n";
+                };
+                std::function<void(const std::vector<RibbonItem>&, const char*)> walk =
+                    [&](const std::vector<RibbonItem>& items, const char* where) {
+                        for (const RibbonItem& item : items) {
+                            const bool sends = item.Id > 0 && !item.DropDownOnly && item.Type != RibbonItem::Kind::Label &&
+                                               item.Type != RibbonItem::Kind::Separator &&
+                                               item.Type != RibbonItem::Kind::Header;
+                            if (sends) tell(item.Id, item.Label, where);
+                            walk(item.Menu, "menu");
+                        }
+                    };
+                if (CVexoRibbon* ribbon = frame->Ribbon()) {
+                    const RibbonLayout& layout = ribbon->Layout();
+                    for (const RibbonCategory& c : layout.Categories)
+                        for (const RibbonPanel& panel : c.Panels) walk(panel.Items, "ribbon");
+                    walk(layout.AppMenu, "application");
+                    walk(layout.Recent, "application");
+                    walk(layout.AppBottom, "application");
+                    walk(layout.TabRow, "tabrow");
+                }
+                int id = 0;
+                while (in >> id) tell(id, std::wstring(), "asked");
+            }
         } else if (what == "pages") {
             // The last print job: its page size, the first band's chart and
             // the rows of each page.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "WindowHarness.h"
@@ -79,6 +82,64 @@ TEST(RibbonWindow, TheRibbonShowsItsCategoriesAndItsButtonsActOrShowDisabled) {
     lumora.Screenshot("ribbon-key-tips-edit");
     lumora.Key("Escape");
     EXPECT_FALSE(lumora.FindWindow("wxStaticText", {}, [](const WindowInfo& w) { return w.name.rfind(L"KeyTip", 0) == 0; }));
+    lumora.Kill();
+}
+
+// Every command of the ribbon (its categories and their drop-down menus,
+// the application menu, the tab row) and of the frame's own menus in the
+// menu files (the Desktop buttons' menus, the view-tab row's) is asked of
+// the running program's routing: its own branches, the active view, the
+// document, the frame and the application. An entry may show disabled by
+// its update rule, never because nothing in that routing takes its id.
+TEST(RibbonWindow, NoRibbonOrFrameMenuEntryIsDisabledForWantOfAHandler) {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string ask = "routing";
+    int fromFiles = 0;
+    for (const char* name : {"menus-frame.txt", "menus-viewtabs.txt"}) {
+        std::ifstream in(fs::path(source) / "resources" / "lang" / "Eng" / name);
+        ASSERT_TRUE(in) << name;
+        // Menu, submenu path, position, command, text.
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream cells(line);
+            std::string menu, path, position, command;
+            std::getline(cells, menu, '\t');
+            std::getline(cells, path, '\t');
+            std::getline(cells, position, '\t');
+            std::getline(cells, command, '\t');
+            if (std::atoi(command.c_str()) <= 0) continue;
+            ask += " " + command;
+            ++fromFiles;
+        }
+    }
+    Screen screen(1600, 1000);
+    Program lumora(screen, "ribbon-routing");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    std::map<std::string, int> told;
+    int refused = 0;
+    for (const std::string& line : lumora.Ask(ask)) {
+        std::istringstream in(line);
+        std::string word, where;
+        int id = 0;
+        bool handled = false, enabled = false;
+        in >> word >> id >> handled >> enabled >> where;
+        if (word != "command") continue;
+        ++told[where];
+        if (!handled && !enabled) {
+            ++refused;
+            std::string label;
+            std::getline(in, label);
+            ADD_FAILURE() << id << " (" << where << label << ") is disabled: nothing takes it";
+        }
+    }
+    EXPECT_EQ(told["asked"], fromFiles);
+    // The layout's commands were all told: the sample's ribbon has hundreds.
+    EXPECT_GT(told["ribbon"], 150);
+    EXPECT_GT(told["menu"], 50);
+    EXPECT_GT(told["application"], 5);
+    EXPECT_GT(told["tabrow"], 0);
+    EXPECT_EQ(refused, 0);
     lumora.Kill();
 }
 

@@ -120,6 +120,8 @@ bool SaveShowingNames(CMainFrame& frame, CVexoDoc& doc, bool (CVexoDoc::*save)()
 }
 
 // The document's own commands: the second target of the routing.
+constexpr int kSendMailCommand = 57612;
+
 class CDocumentCommands : public CCommandTable {
 public:
     explicit CDocumentCommands(CMainFrame& frame) {
@@ -129,6 +131,10 @@ public:
             // A save that asked for a name put the file first in the list.
             const std::wstring was = doc->PathName;
             if (SaveShowingNames(frame, *doc, &CVexoDoc::OnFileSave) && doc->PathName != was) frame.RefreshRecentFiles();
+        });
+        // Send: the saved file, attached to a new message of the mail program.
+        On(kSendMailCommand, [&frame] {
+            if (CVexoDoc* doc = frame.GetActiveDocument()) doc->OnFileSendMail();
         });
     }
 };
@@ -339,6 +345,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
             });
         }
     }
+    m_firstLayout = m_aui.SavePerspective();
 }
 
 CMainFrame::~CMainFrame() {
@@ -525,6 +532,7 @@ void CMainFrame::SetupRouting() {
     });
     SetupForwarding();
     SetupStyleCommands();
+    SetupWindowCommands();
     SetupRangedCommands();
     SetupTimeCommands();
     SetupProjectCommands();

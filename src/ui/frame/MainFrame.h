@@ -222,6 +222,19 @@ public:
     // (tests script it).
     std::function<bool(int caption, TimeValue& date)> DateQuestion;
     bool AskFrameDate(int caption, TimeValue& date);
+    // The folder question of the frame's folder commands (title string id;
+    // the folder in and out); false for Cancel. Empty: the desktop's folder
+    // dialog (tests script it).
+    std::function<bool(int title, std::wstring& folder)> FolderQuestion;
+    // Choose model folder (49152): the model list of the ribbon and the
+    // model page follow the folder.
+    void ChooseModelFolder();
+    // Reset Layout (16910): asked first; Yes puts the panes back as the
+    // frame first laid them out.
+    void ResetWindowLayout();
+    // Status Bar (59393): shows or hides it.
+    void ToggleStatusBar();
+    bool IsStatusBarShown();
     // The project's name, code, start and status date on the status bar
     // (null: the current project of the frame's document).
     void UpdateProjectFields(CProject* project);
@@ -815,6 +828,9 @@ private:
     void SetupRouting();
     void SetupForwarding();
     void SetupStyleCommands();
+    void SetupWindowCommands();
+    // The panes as the constructor laid them out, for a layout reset.
+    wxString m_firstLayout;
     void FillFieldList(int id, int dataType, std::vector<int> texts);
     int m_fieldListType[2] = {0, 0};
     int m_look = 1215, m_skin = -1;

@@ -980,6 +980,10 @@ void CVexoRibbon::FillPage(size_t index) {
                     auto* gallery = new CStyleRibbonGallery(panel, GalleryModel(static_cast<GalleryKind>(item.Gallery)),
                                                             GalleryHandlers);
                     if (ShowTooltips) gallery->SetToolTip(Wx(TooltipOf(item)));
+                    const int id = item.Id;
+                    gallery->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+                        if (State) e.Enable(State(id).Enabled);
+                    });
                     sizer->Add(gallery, 0, wxEXPAND | wxALL, 1);
                     m_galleries.push_back(gallery);
                     bar = nullptr;
