@@ -142,10 +142,26 @@ void CVexoDoc::ReportOverloads() {
 }
 
 void CVexoDoc::OnRecalculate() {
-    ValueGuard<bool> automatic(AutoCalc, true);
-    SetRecalcFlag(true);
-    // The central refresh runs the recalculation.
-    RefreshAfterChange(0, nullptr, 0);
+    {
+        ValueGuard<bool> automatic(AutoCalc, true);
+        SetRecalcFlag(true);
+        // The central refresh runs the recalculation.
+        RefreshAfterChange(0, nullptr, 0);
+    }
+    // The planner asked for this run.
+    ReviewTheRun();
+}
+
+void CVexoDoc::ReviewTheRun() {
+    if (m_reviewing || m_commit || UndoBatch || Loading) return;
+    ValueGuard<bool> reviewing(m_reviewing, true);
+    for (int round = 0; round < 2; ++round) {
+        CProject* project = GetProject(-1);
+        if (!project || !project->OfferScheduleFixes()) return;
+        // The fix's step ran its own run: the rest of the upkeep and the
+        // views follow it.
+        RefreshAfterChange(ChangeKind::Refresh, 0, nullptr, Refresh::NoRecalc | Refresh::NotModified);
+    }
 }
 
 // --- The central refresh ---
@@ -196,10 +212,6 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
         if (project->Tasks.PoolCheckPending || project->Assignments.PoolCheckPending) project->CreateMissingPools();
         step(L"limits");
         project->CheckProjectBounds();
-        // The review of the run's result (CProject::OfferScheduleFixes) is
-        // not asked here yet: its questions would follow every import of a
-        // whole project and many single edits, and what they change must
-        // first be settled with the imports' one-step undo.
     }
     if (!(flags & Refresh::NotModified)) {
         step(L"modified");

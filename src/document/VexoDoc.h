@@ -462,6 +462,11 @@ public:
         bool Recalculated = false;
     };
     void RunUpkeep(int flags, UpkeepReport& report);
+    // The review of a run the planner started (a pushed edit, the
+    // recalculation command): the first project's offers to fix tasks, up
+    // to two, each accepted fix a step of its own and refreshed. Never
+    // after a load, an import, an undo or a redo, or inside a gesture.
+    void ReviewTheRun();
 
     // Listeners of the change notices, in the order they subscribed; a
     // listener subscribed twice hears each notice once.
@@ -914,6 +919,8 @@ private:
     bool m_pushRefresh = false;
     // Set while the upkeep of such a refresh runs the recalculation.
     bool m_runFromUpkeep = false;
+    // Set while the review asks and refreshes its fixes.
+    bool m_reviewing = false;
     // The upkeep's extents: whether every project's are those of the
     // model as the last upkeep left it, and the options they were read
     // with. A bounded run then needs only its parts' extents again.

@@ -640,7 +640,7 @@ bool BuildLoad(CVexoDoc& doc, const LoadPlan& plan, std::string& error) {
     }
     if (!scratch) {
         // The push records the step and runs the scheduling and the refresh.
-        step->Push(caption);
+        step->Push(caption, Refresh::NoReview);
         return true;
     }
 

@@ -168,7 +168,7 @@ bool ReloadFromBrinta(CVexoDoc& doc) {
         commit.Model();
         project->LoadFromDatabase(*database, [&doc] { doc.RelinkData(0); });
         doc.RelinkData(0);
-        commit.Push(Text(39409, L"Load from Brinta"));
+        commit.Push(Text(39409, L"Load from Brinta"), Refresh::NoReview);
     } catch (const db::CDbError& e) {
         Fail(refused, doc.BrintaAccessPath, e.Message());
         return false;

@@ -250,7 +250,7 @@ ImportResult ImportBrintaText(CVexoDoc& doc, const std::wstring& folder, const s
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"Import ASCII");
+    commit.Push(L"Import ASCII", Refresh::NoReview);
     result.ok = true;
     return result;
 }

@@ -131,7 +131,7 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
         }
     }
     doc.SetModifiedFlag(true);
-    commit.Push(L"Import iCalendar");
+    commit.Push(L"Import iCalendar", Refresh::NoReview);
     result.ok = true;
     return result;
 }

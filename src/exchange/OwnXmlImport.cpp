@@ -559,7 +559,7 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
     if (failed) return refuse(*failed);
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"Import XML");
+    commit.Push(L"Import XML", Refresh::NoReview);
     // What the file held and the document did not take, told once.
     std::wstring told;
     if (result.skippedProjects > 0) {

@@ -275,7 +275,7 @@ ProcurementReadResult ReadProcurementSite(CVexoDoc& doc, db::CConnection& db, co
     }
     doc.SetRecalcFlag(true);
     doc.SetModifiedFlag(true);
-    commit.Push(L"Read procurement data");
+    commit.Push(L"Read procurement data", Refresh::NoReview);
     result.ok = true;
     return result;
 }

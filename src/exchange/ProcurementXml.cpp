@@ -385,7 +385,7 @@ Result Read(CVexoDoc& doc, const std::wstring& path, bool update, const ImportOp
     doc.UnsavedContent = true;
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(LoadResString(603));
+    commit.Push(LoadResString(603), Refresh::NoReview);
     result.ok = true;
     return result;
 }

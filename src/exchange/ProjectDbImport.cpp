@@ -193,7 +193,7 @@ bool ImportFromDatabase(CVexoDoc& doc, db::CConnection& database, bool otherProd
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(Text(39422, L"Import from project database"));
+    commit.Push(Text(39422, L"Import from project database"), Refresh::NoReview);
     if (hooks.afterImport) hooks.afterImport(doc);
     return true;
 }

@@ -805,7 +805,7 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     if (failed) return refuse(*failed);
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"Import project XML");
+    commit.Push(L"Import project XML", Refresh::NoReview);
     if (!result.refusedLinks.empty()) {
         Report(Format(L"Project XML import of %s: %d links refused", path, static_cast<int>(result.refusedLinks.size())));
         ShowMessageBox(RefusedLinksText(result.refusedLinks), Msg::Ok | Msg::IconInformation);

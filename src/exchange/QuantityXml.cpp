@@ -502,7 +502,7 @@ ImportResult OpenQuantityXML(CVexoDoc& doc, const std::wstring& path, const Impo
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"Import quantity XML");
+    commit.Push(L"Import quantity XML", Refresh::NoReview);
     result.ok = true;
     return result;
 }

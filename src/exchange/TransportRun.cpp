@@ -285,7 +285,7 @@ bool ImportTransport(CVexoDoc& doc, CVexoTransport& t, db::CConnection& database
     }
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(Text(39444, L"Transport import"));
+    commit.Push(Text(39444, L"Transport import"), Refresh::NoReview);
     if (hooks.afterImport) hooks.afterImport(doc);
     // The sources go only now that their rows are in the document.
     if (option == 1 || option == 2) {

@@ -515,7 +515,7 @@ UpdateResult UpdateFromMSPXML(CVexoDoc& doc, const std::wstring& path) {
     if (failed) return Refuse(result, path, *failed);
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"MSP XML Update");
+    commit.Push(L"MSP XML Update", Refresh::NoReview);
     doc.ShowMessageBar(L"");
     result.ok = true;
     return result;
@@ -558,7 +558,7 @@ UpdateResult UpdateFromXML(CVexoDoc& doc, const std::wstring& path) {
     if (failed) return Refuse(result, path, *failed);
     doc.SetModifiedFlag(true);
     doc.SetRecalcFlag(true);
-    commit.Push(L"XML Update");
+    commit.Push(L"XML Update", Refresh::NoReview);
     doc.ShowMessageBar(L"");
     result.ok = true;
     return result;

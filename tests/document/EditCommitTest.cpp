@@ -5,6 +5,7 @@
 // step of several parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "UndoFixture.h"
@@ -361,6 +362,59 @@ TEST_F(EditCommitTest, AnAcceptedFixOfTheReviewIsAStepOfItsOwn) {
     EXPECT_EQ(Canonical(doc), fixed);
     EXPECT_FALSE(project().OfferScheduleFixes()) << "a task is offered a fix once";
     EXPECT_EQ(host.shown.size(), 1u);
+}
+
+// The review asked of the document (the frame asks it after a planner's
+// edit, the recalculation command itself): nothing inside a gesture or a
+// load; an accepted fix is its own step and the upkeep and the views
+// follow it; a declined offer is not made again.
+TEST_F(EditCommitTest, TheReviewOfARunAsksOutsideGesturesAndLoadsAndRefreshesAfterAFix) {
+    ScriptedMessageHost host;
+    auto* link = static_cast<CLink*>(project().Links.GetAt(0));
+    ASSERT_NE(link, nullptr);
+    CTask* successor = link->Succ;
+    const TimeValue start = successor->GetStart(false);
+    {
+        CEditCommit commit(&doc);
+        commit.Collection(&project().Links);
+        project().DeleteLink(link);
+        commit.Push(544);
+    }
+    ASSERT_TRUE(host.shown.empty()) << "a push alone asks nothing of the document";
+    ASSERT_NE(successor->GetStart(false), start);
+    {
+        CEditCommit commit(&doc);
+        commit.Field(successor, TaskField::Name);
+        doc.ReviewTheRun();
+        EXPECT_TRUE(host.shown.empty()) << "not inside a gesture";
+    }
+    {
+        ValueGuard<bool> loading(doc.Loading, true);
+        doc.ReviewTheRun();
+        EXPECT_TRUE(host.shown.empty()) << "not while a load runs";
+    }
+    // The fix keeps the start the run found.
+    const TimeValue found = successor->GetStart(false);
+    first.Clear();
+    host.Push(Msg::IdYes);
+    doc.OnRecalculate();
+    ASSERT_GE(host.shown.size(), 1u) << "the recalculation command's run is reviewed";
+    EXPECT_EQ(host.shown[0].text.rfind(LoadResString(34427), 0), 0u);
+    EXPECT_EQ(successor->MustStart, found);
+    EXPECT_EQ(doc.UndoStack.size(), 2u) << "the deletion, then the fix";
+    // The run's refresh, the fix's step, and the refresh after it.
+    ASSERT_GE(first.changes.size(), 3u);
+    EXPECT_EQ(first.changes[0].Kind, ChangeKind::Refresh);
+    EXPECT_EQ(first.changes[1].Kind, ChangeKind::Edit);
+    EXPECT_EQ(first.changes[1].Step, doc.UndoStack.back().get());
+    const CChangeNotice& after = first.changes.back();
+    EXPECT_EQ(after.Kind, ChangeKind::Refresh);
+    EXPECT_NE(std::find(after.UpkeepSteps.begin(), after.UpkeepSteps.end(), std::wstring_view(L"links and extents")),
+              after.UpkeepSteps.end())
+        << "the fix's run is followed by the rest of the upkeep";
+    const size_t asked = host.shown.size();
+    doc.OnRecalculate();
+    EXPECT_EQ(host.shown.size(), asked) << "each task is offered a fix once";
 }
 
 TEST_F(EditCommitTest, WithUndoOffAPushStillRefreshesWithoutAStep) {

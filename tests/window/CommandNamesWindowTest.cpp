@@ -100,6 +100,14 @@ TEST(CommandNamesWindow, EachLinkButtonMakesTheTypeItsLabelNames) {
         ASSERT_NE(button.id, 0) << "a button of that label";
         ASSERT_TRUE(button.enabled);
         lumora.Click(button.rect.Centre());
+        if (c.type == 3 || c.type == 4) {
+            // A finish link into an as-soon-as-possible task: the run's
+            // review offers to schedule it as late as possible; no.
+            ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
+            lumora.Screenshot("link-kinds-offer-" + std::to_string(c.type));
+            lumora.Key("alt+n");
+            ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
+        }
         EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
         ASSERT_TRUE(lumora.Save());
         {

@@ -169,6 +169,12 @@ TEST_F(ErpSyncWindow, TheEditsGoInOneRequestOnceAndARefusedRunSendsThemAgain) {
     ClickName(lumora, L"Excavation");
     lumora.Key("ctrl+Delete");
     DrawLink(lumora, L"Groundworks", L"Roofing");
+    // Roofing's typed start beside its new link: the run's review offers to
+    // clear the start; no (and, the box ticked, not again).
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
+    lumora.Screenshot("erp-sync-review");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     EXPECT_EQ(lumora.State().undo, loaded + 5) << "five edits, a step each";
     lumora.Screenshot("erp-sync-edited");
     ASSERT_TRUE(SyncRequests(stub).empty()) << "nothing goes without the command";

@@ -306,6 +306,12 @@ TEST_F(FirstDay, TheFirstEditsAreOneStepEachAndUndoingThemAllGivesTheSavedBytes)
              lumora.Key("shift+Down");
              lumora.Key("ctrl+x");
              ASSERT_TRUE(WaitForSteps(lumora, steps + made + 1)) << "the cut is one step";
+             // The tasks after the cut ones lost their links: the run's
+             // review offers to fix their starts where they were; no.
+             ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
+             lumora.Screenshot("first-day-review");
+             lumora.Key("alt+n");
+             ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
              lumora.Click({header, lumora.RowOf(L"Rebar A1").MidY()});
              lumora.Key("ctrl+v");
          }},

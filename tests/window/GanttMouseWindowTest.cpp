@@ -717,7 +717,12 @@ TEST(GanttMouseWindow, TheTaskAndLinkCommandsOnThreeTasksAreOneStepEach) {
     ASSERT_TRUE(barMenu());
     ASSERT_TRUE(choose({}, L"Removes the links of the selected tasks"));
     ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "removing the links of three tasks is one step";
+    // A successor left without a link: the run's review offers to fix its
+    // start where it was; no.
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
     lumora.Screenshot("gantt-three-3-unlinked");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     ASSERT_TRUE(lumora.Save());
     {
         auto saved = ReadDocument(file);

@@ -93,7 +93,12 @@ TEST(OutlineEditorWindow, TheTreeReshapesTheTaskOutlineInOneStep) {
     lumora.Click(ok->rect.Centre());
     WaitForSteps(lumora, steps + 1);
     EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    // Formwork A3 lost its link with the deleted task: the run's review
+    // offers to fix its start where it was; no.
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
     lumora.Screenshot("outline-editor-applied");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     ASSERT_TRUE(lumora.Save());
     {
         auto doc = ReadDocument(file);

@@ -174,7 +174,12 @@ TEST_F(PlaceLegendWindow, ThePoolLegendsMenuRemovesThePoolsLinksInOneStep) {
     lumora.Screenshot("place-pool-legend-2-remove");
     lumora.Key("Return");
     ASSERT_TRUE(WaitForSteps(lumora, steps + 2)) << "the choice is one step";
+    // The tasks it left without a link: the run's review offers to fix
+    // their starts where they were; no.
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
     lumora.Screenshot("place-pool-legend-3-unlinked");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     ASSERT_TRUE(lumora.Save());
     {
         auto doc = ReadDocument(file);

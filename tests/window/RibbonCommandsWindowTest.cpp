@@ -306,6 +306,11 @@ TEST(RibbonCommandsWindow, ATaskDeletedUnderTheMouseLeavesNoHoverMark) {
     lumora.MoveTo({static_cast<int>((bar.x0 + bar.x1) / 2), bar.MidY()});
     lumora.Screenshot("hover-delete-hovered");
     lumora.Key("ctrl+Delete");
+    // Concrete A1 lost its link with the deleted task: the run's review
+    // offers to fix its start where it was; no.
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     lumora.MoveTo({static_cast<int>((bar.x0 + bar.x1) / 2) + 3, bar.MidY() + 1});
     lumora.Screenshot("hover-delete-deleted");
     ASSERT_TRUE(lumora.Running()) << "no crash";

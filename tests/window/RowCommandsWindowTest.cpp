@@ -96,7 +96,12 @@ TEST(RowCommandsWindow, EachRowCommandIsOneStepAndCtrlZGivesTheDocumentBack) {
     click(L"Formwork A1");
     click(L"Reinforcement A1", "Shift_L");
     lumora.Key("ctrl+Delete");
+    // Concrete A1 and Formwork A2 lost their links with the deleted tasks:
+    // the run's review offers to fix their starts where they were; no.
+    ASSERT_TRUE(lumora.WaitForDialogWindow()) << "the review's offer";
     lumora.Screenshot("row-commands-deleted");
+    lumora.Key("alt+n");
+    ASSERT_TRUE(lumora.WaitForDialogWindow(std::chrono::seconds(30), true));
     ASSERT_TRUE(lumora.Save());
     {
         auto saved = ReadDocument(file);

@@ -81,6 +81,10 @@ constexpr int KeepFreshRows = 0x1000;
 // No model upkeep at all: a change of the views alone (the commit sets it
 // when it touched nothing else).
 constexpr int NoUpkeep = 0x2000;
+// No review of the run's result (CProject::OfferScheduleFixes): the
+// planner did not make this change here (an import, a load from a
+// service), so the questions would be about someone else's plan.
+constexpr int NoReview = 0x4000;
 // What an edit in a table asks: no panels, properties, date buttons, rerun
 // or wait cursor.
 constexpr int TableEdit = NoPanels | NoProperties | NoDateButtons | NoRerun | NoWaitCursor;

@@ -1275,6 +1275,17 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
         Step(L"erp queued");
         QueueMirvoSync();
     }
+    // The run of the planner's edit is reviewed once the refresh is over
+    // (an import's push says not to, an undo is no edit): the questions
+    // land after the views show the run, and an accepted fix is a step
+    // after the edit's. A later run of anything else leaves nothing of
+    // the planner's to review.
+    if (notice.Recalculated) ++m_runsSeen;
+    if (notice.Kind == ChangeKind::Edit && notice.Recalculated && !(flags & Refresh::NoReview)) {
+        CallAfter([this, run = m_runsSeen, document = &doc, alive = std::weak_ptr<bool>(doc.AliveToken())] {
+            if (run == m_runsSeen && !alive.expired()) document->ReviewTheRun();
+        });
+    }
     SetTitle(Wx(FrameTitle()));
 }
 

@@ -829,6 +829,9 @@ private:
     void SetupForwarding();
     void SetupStyleCommands();
     void SetupWindowCommands();
+    // Counts the runs the frame was told of: a review queued for one run is
+    // dropped when another ran before it was asked.
+    uint64_t m_runsSeen = 0;
     // The panes as the constructor laid them out, for a layout reset.
     wxString m_firstLayout;
     void FillFieldList(int id, int dataType, std::vector<int> texts);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -12,6 +13,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"
 #include "model/core/Time.h"
@@ -300,6 +302,107 @@ TEST_F(MainFrameTest, ANewDocumentInTheFrameClearsTheValueAndTheSums) {
 // A linked document's refreshes queue the service's synchronisation: it
 // runs once when the program is idle again, never inside a refresh, and a
 // refresh inside the run asks for no other.
+// The run of a planner's edit is reviewed once the edit's refresh is over:
+// a free task placed late is offered a fixed start. An import's push (it
+// says not to), an undo, a redo and a plain refresh ask nothing.
+TEST_F(MainFrameTest, ThePlannersEditsRunIsReviewedAfterItsRefreshAndNoImportUndoOrRefreshIs) {
+    struct Host : ScriptedMessageHost {
+        MessageReply Show(const MessageRequest& request) override {
+            if (request.text.rfind(LoadResString(34427), 0) == 0) ++pins;
+            shown.push_back(request);
+            MessageReply no;
+            no.button = Msg::IdNo;
+            return no;
+        }
+        int pins = 0;
+    } messages;
+    auto doc = NewDocument();
+    CProject* project = doc->GetProject(-1);
+    CVexoDoc* raw = doc.get();
+    Make(std::move(doc));
+    raw->SetRecalcFlag(true);
+    frame->RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    // A longer duration each time: a change the run schedules.
+    int days = 1;
+    auto lengthen = [&](CTask* t, int flags) {
+        CEditCommit commit(raw);
+        commit.Field(t, TaskField::PlanDur);
+        std::wstring text = std::to_wstring(++days) + L" d";
+        t->SetFieldText(TaskField::PlanDur, text);
+        commit.Push(461, flags);
+    };
+    // Two tasks, one linked to the other, brought in by an import; then
+    // the import's update deletes the link, which leaves the second free
+    // (a task is offered a fixed start only once a link into it goes).
+    auto* first = static_cast<CTask*>(project->Tasks.NewElement());
+    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    auto* link = static_cast<CLink*>(project->Links.NewElement());
+    {
+        CEditCommit commit(raw);
+        commit.Model();
+        for (CTask* t : {first, task}) {
+            t->Name = t == first ? L"First" : L"Free";
+            t->Plan.Dur = 28800;
+            project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        }
+        link->Pred = first;
+        link->Succ = task;
+        link->Type = LinkType::FinishStart;
+        project->AddLink(link);
+        commit.Push(L"Import XML", Refresh::NoReview);
+    }
+    {
+        CEditCommit commit(raw);
+        commit.Collection(&project->Links);
+        project->DeleteLink(link);
+        commit.Push(L"XML Update", Refresh::NoReview);
+    }
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(project->Tasks.GetSize(), 2);
+    ASSERT_EQ(task->CountStartPredecessors(), 0);
+    ASSERT_EQ(messages.pins, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int pins;
+    };
+    const std::vector<Case> cases = {
+        {"an import's push", [&] { lengthen(first, Refresh::NoReview); }, 0},
+        {"an undo and a redo",
+         [&] {
+             raw->Undo();
+             raw->Redo(1);
+         },
+         0},
+        {"a refresh with a run",
+         [&] {
+             raw->SetRecalcFlag(true);
+             frame->RefreshAfterChange(0, nullptr, 0);
+         },
+         0},
+        // Another run before the review was asked: that run is reviewed
+        // by no one.
+        {"an edit, then a refresh's run before the review",
+         [&] {
+             lengthen(first, 0);
+             raw->SetRecalcFlag(true);
+             frame->RefreshAfterChange(0, nullptr, 0);
+         },
+         0},
+        {"the planner's edit", [&] { lengthen(first, 0); }, 1},
+        {"the next edit: the offer was declined", [&] { lengthen(first, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = messages.pins;
+        c.change();
+        EXPECT_EQ(messages.pins, before) << "not asked inside the refresh";
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(messages.pins, c.pins);
+    }
+    EXPECT_EQ(task->MustStart, 0) << "declined: the task stays free";
+}
+
 TEST_F(MainFrameTest, TheAutomaticSyncRunsOnceAtIdleAfterTheRefreshes) {
     host.profile.ints[L"MirvoInteractiveUpdate"] = 1;
     Make(NewDocument());
