@@ -648,6 +648,40 @@ void BaseGraphics::FillInverted(const RectF& r) {
 
 // --- Text ---
 
+namespace {
+
+// The vertical scale over the horizontal one where a drawing stretches one
+// way more than the other (a printed page's last band), else 1. The text
+// toolkit widens its advances under such a scale and words then break at
+// every letter, so text is measured and set under the horizontal scale
+// alone, its box carried over.
+double TextStretchOf(wxGraphicsContext& gc) {
+    wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    gc.GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+    if (a == 0 || std::abs(b) > 1e-9 || std::abs(c) > 1e-9) return 1.0;
+    const double k = d / a;
+    return std::abs(k - 1.0) < 1e-3 || k <= 0 ? 1.0 : k;
+}
+
+// While it lives, the context draws text upright: the stretch is taken out
+// of the transform and `k` says how to carry vertical lengths over.
+struct UprightText {
+    UprightText(wxGraphicsContext* gc) : m_gc(gc), k(gc ? TextStretchOf(*gc) : 1.0) {
+        if (k == 1.0) return;
+        m_gc->PushState();
+        m_gc->Scale(1.0, 1.0 / k);
+    }
+    ~UprightText() {
+        if (k != 1.0) m_gc->PopState();
+    }
+    UprightText(const UprightText&) = delete;
+    UprightText& operator=(const UprightText&) = delete;
+    wxGraphicsContext* m_gc;
+    const double k;
+};
+
+}  // namespace
+
 void BaseGraphics::SelectFont(const GraphicsFont& font, Argb color) const {
     int flags = wxFONTFLAG_DEFAULT;
     if (font.GetStyle() & 1) flags |= wxFONTFLAG_BOLD;
@@ -685,7 +719,8 @@ double BaseGraphics::SelectedLineHeight() const {
 float BaseGraphics::GetLineHeight(const GraphicsFont& font) const {
     if (!m_gc || !font.IsOk()) return 0;
     SelectFont(font, 0xFF000000u);
-    return static_cast<float>(SelectedLineHeight());
+    const UprightText upright(m_gc);
+    return static_cast<float>(SelectedLineHeight() / upright.k);
 }
 
 std::vector<std::wstring> BaseGraphics::LayoutLines(const std::wstring& text, const GraphicsFont&, float width,
@@ -742,7 +777,7 @@ std::vector<std::wstring> BaseGraphics::LayoutLines(const std::wstring& text, co
     return lines;
 }
 
-int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font, Argb color, const RectF& layout,
+int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font, Argb color, const RectF& box,
                              const StringFormat& format) {
     if (text.empty()) return StatusOk;
     if (!m_gc) return StatusInvalidParameter;
@@ -751,6 +786,9 @@ int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font,
         return StatusInvalidParameter;
     }
     SelectFont(font, color);
+    const UprightText upright(m_gc);
+    const float k = static_cast<float>(upright.k);
+    const RectF layout{box.X, box.Y * k, box.Width, box.Height * k};
     bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
     std::vector<std::wstring> lines = LayoutLines(text, font, layout.Width, wrap);
     wxDouble w = 0;
@@ -795,6 +833,7 @@ SizeF BaseGraphics::MeasureString(const std::wstring& text, const GraphicsFont& 
                                   float layoutWidth) const {
     if (!m_gc || !font.IsOk() || text.empty()) return {};
     SelectFont(font, 0xFF000000u);
+    const UprightText upright(m_gc);
     bool wrap = !(format.FormatFlags & StringFormat::NoWrap);
     std::vector<std::wstring> lines = LayoutLines(text, font, layoutWidth, wrap);
     wxDouble w = 0;
@@ -804,7 +843,7 @@ SizeF BaseGraphics::MeasureString(const std::wstring& text, const GraphicsFont& 
         w = m_madeFonts->Width(m_gc, m_fontKey, line);
         maxW = std::max(maxW, static_cast<double>(w));
     }
-    return SizeF{static_cast<float>(maxW), static_cast<float>(lineH * lines.size())};
+    return SizeF{static_cast<float>(maxW), static_cast<float>(lineH * lines.size() / upright.k)};
 }
 
 void BaseGraphics::DrawImage(const wxBitmap& bitmap, const RectF& dest, float opacity) {

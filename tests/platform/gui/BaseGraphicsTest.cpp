@@ -260,6 +260,45 @@ bool ReadPpm(const std::string& path, int& w, int& h, std::vector<unsigned char>
     return static_cast<bool>(in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
 }
 
+// A printed page stretches its last band more in height than in width: its
+// texts keep the widths, the breaks and the upright letters they have under
+// the width's scale alone, in a box of the stretched height.
+TEST(BaseGraphics, TextUnderAStretchedScaleIsSetAsUnderItsWidthsScale) {
+    GraphicsFont font(L"Arial", 10, 0);
+    StringFormat f;
+    struct Seen {
+        SizeF one, boxed;
+        int inkRows = 0;
+    };
+    auto seen = [&](float sx, float sy) {
+        Canvas c(600, 600);
+        Seen s;
+        {
+            BaseGraphics g(c.DC());
+            g.ScaleTransform(sx, sy);
+            s.one = g.MeasureString(L"Formwork A", font, f);
+            s.boxed = g.MeasureString(L"Formwork A", font, f, s.one.Width + 1);
+            g.DrawString(L"Formwork A", font, 0xFF000000u, RectF{0, 0, s.one.Width + 1, 600 / sy}, f);
+        }
+        const wxImage image = c.Image();
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.GetWidth() && !ink; ++x) ink = image.GetRed(x, y) < 128;
+            s.inkRows += ink;
+        }
+        return s;
+    };
+    const Seen even = seen(2, 2);
+    for (float sy : {3.0f, 5.0f}) {
+        SCOPED_TRACE(sy);
+        const Seen stretched = seen(2, sy);
+        EXPECT_NEAR(stretched.one.Width, even.one.Width, 0.5);
+        EXPECT_NEAR(stretched.one.Height * sy, even.one.Height * 2, 0.5) << "a line as high on the page";
+        EXPECT_NEAR(stretched.boxed.Height, stretched.one.Height, 0.1) << "no break inside the words";
+        EXPECT_NEAR(stretched.inkRows, even.inkRows, 2) << "the letters stand upright";
+    }
+}
+
 TEST(PDFGraphics, APageShowsWhatWasDrawnAndASaveReportsFailure) {
     auto dir = std::filesystem::temp_directory_path() / ("lumora-pdf-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
