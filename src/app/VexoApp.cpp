@@ -12,6 +12,7 @@
 #include <uuid/uuid.h>
 #include <wx/gdicmn.h>
 #include <wx/event.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/AppUi.h"
@@ -794,7 +795,28 @@ void CVexoApp::PrintFromCommandLine(int tries) {
     // The view's window comes with what start-up posted, and its parts
     // take their heights once the window has its size: the pages are
     // those the preview would show.
-    const bool settled = view && view->IsShownOnScreen() && !(wxTheApp && wxTheApp->Pending());
+    bool settled = view && view->IsShownOnScreen() && !(wxTheApp && wxTheApp->Pending());
+    // The window manager may still size the frame after it shows: the
+    // pages are the preview's only once the view's size has held a while.
+    if (settled) {
+        const wxSize size = view->GetClientSize();
+        const auto now = std::chrono::steady_clock::now();
+        if (size.x != m_printWidth || size.y != m_printHeight) {
+            m_printWidth = size.x;
+            m_printHeight = size.y;
+            m_printSizeSince = now;
+        }
+        settled = now - m_printSizeSince >= std::chrono::milliseconds(300);
+        if (!settled && tries > 0 && !m_exited) {
+            wxTimer* timer = new wxTimer();
+            timer->Bind(wxEVT_TIMER, [this, tries, timer](wxTimerEvent&) {
+                CallAfter([timer] { delete timer; });
+                PrintFromCommandLine(tries - 1);
+            });
+            timer->StartOnce(20);
+            return;
+        }
+    }
     if (!settled && tries > 0 && !m_exited) {
         CallAfter([this, tries] { PrintFromCommandLine(tries - 1); });
         return;

@@ -9,6 +9,7 @@
 // with stand-ins and compares the order log with the expected one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -450,6 +451,9 @@ private:
     // /p and /pt: the opened document is printed after start-up, and the
     // program ends.
     bool m_printOnStart = false;
+    // The view's size while a command-line print waits for it to hold.
+    int m_printWidth = -1, m_printHeight = -1;
+    std::chrono::steady_clock::time_point m_printSizeSince;
 };
 
 // The running application; null outside one.
