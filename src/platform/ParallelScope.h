@@ -30,7 +30,7 @@ private:
     ParallelSettings saved_;
 };
 
-// The threads a caller's whole piece of work is worth, for a threadCap: 1
+// The threads a caller's whole amount of work is worth, for a threadCap: 1
 // below minWork (or the scope's teamMinWork), where waking a team costs
 // more than it saves even if some of the loops pass their grains; else
 // ParallelThreadLimit.

@@ -255,7 +255,7 @@ struct CXmlPullReader::Impl {
         self->events[self->count - 1].column = error->int2;
     }
 
-    // The next piece of input to the parser; false once all of it is in.
+    // The next chunk of input to the parser; false once all of it is in.
     bool Feed() {
         if (finished) return false;
         char buffer[kChunk];
