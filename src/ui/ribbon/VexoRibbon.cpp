@@ -520,9 +520,9 @@ void DrawBadge(wxGraphicsContext& g, Badge badge, double u) {
     }
 }
 
-wxBitmap GlyphPicture(int id, int size) {
-    const GlyphOf what = GlyphOfCommand(id);
-    if (what.glyph == Glyph::None) return wxNullBitmap;
+// A command's own picture of `size` pixels, drawn once on a clear square by
+// `draw` (given the context and the size of one of 16 units) and kept.
+wxBitmap DrawnPicture(int id, int size, const std::function<void(wxGraphicsContext&, double)>& draw) {
     static std::map<std::pair<int, int>, wxBitmap> made;
     if (auto it = made.find({id, size}); it != made.end()) return it->second;
     wxImage canvas(size, size);
@@ -532,14 +532,18 @@ wxBitmap GlyphPicture(int id, int size) {
     {
         wxMemoryDC dc(bmp);
         std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(dc));
-        if (g) {
-            g->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-            const double u = size / 16.0;
-            DrawGlyph(*g, what.glyph, u);
-            DrawBadge(*g, what.badge, u);
-        }
+        if (g) draw(*g, size / 16.0);
     }
     return made[{id, size}] = bmp;
+}
+
+wxBitmap GlyphPicture(int id, int size) {
+    const GlyphOf what = GlyphOfCommand(id);
+    if (what.glyph == Glyph::None) return wxNullBitmap;
+    return DrawnPicture(id, size, [&](wxGraphicsContext& g, double u) {
+        DrawGlyph(g, what.glyph, u);
+        DrawBadge(g, what.badge, u);
+    });
 }
 
 // The program's own pictures, drawn as small vector shapes that read at 16
@@ -553,12 +557,12 @@ wxBitmap OwnPicture(int id, int size) {
     bool fromEnd = false, toEnd = false;
     int share = 0;
     switch (id) {
-        case Cmd::LinkStartToStart: shape = Shape::Link; break;                                 // start to start
-        case Cmd::LinkStartToFinish: shape = Shape::Link; toEnd = true; break;                   // start to finish
-        case Cmd::LinkFinishToStart: shape = Shape::Link; fromEnd = true; break;                 // finish to start
-        case Cmd::LinkFinishToFinish: shape = Shape::Link; fromEnd = toEnd = true; break;         // finish to finish
+        case Cmd::LinkStartToStart: shape = Shape::Link; break;
+        case Cmd::LinkStartToFinish: shape = Shape::Link; toEnd = true; break;
+        case Cmd::LinkFinishToStart: shape = Shape::Link; fromEnd = true; break;
+        case Cmd::LinkFinishToFinish: shape = Shape::Link; fromEnd = toEnd = true; break;
         case Cmd::Unlink: shape = Shape::Unlink; break;
-        case Cmd::UnlinkAllOfRows: shape = Shape::Unlink; fromEnd = true; break;               // every link of the rows
+        case Cmd::UnlinkAllOfRows: shape = Shape::Unlink; fromEnd = true; break;
         default:
             if (id >= 33594 && id <= 33604) {
                 shape = Shape::Progress;
@@ -566,66 +570,54 @@ wxBitmap OwnPicture(int id, int size) {
             }
     }
     if (shape == Shape::None) return wxNullBitmap;
-    static std::map<std::pair<int, int>, wxBitmap> made;
-    if (auto it = made.find({id, size}); it != made.end()) return it->second;
-    wxImage canvas(size, size);
-    canvas.InitAlpha();
-    std::fill(canvas.GetAlpha(), canvas.GetAlpha() + size * size, 0);
-    wxBitmap bmp(canvas);
-    {
-        wxMemoryDC dc(bmp);
-        std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(dc));
-        if (g) {
-            const double u = size / 16.0;
-            const wxColour bar(47, 110, 186), line(40, 40, 40), done(46, 160, 67);
-            g->SetPen(wxPen(bar.ChangeLightness(70), std::max(1, static_cast<int>(u))));
-            if (shape == Shape::Progress) {
-                g->SetBrush(wxBrush(wxColour(235, 235, 235)));
-                g->DrawRectangle(1 * u, 5 * u, 14 * u, 6 * u);
-                g->SetBrush(wxBrush(done));
-                g->SetPen(*wxTRANSPARENT_PEN);
-                if (share > 0) g->DrawRectangle(1.5 * u, 5.5 * u, 13 * u * share / 100.0, 5 * u);
-                // Ten steps can be told apart by the tick at the share too.
-                g->SetPen(wxPen(line, std::max(1, static_cast<int>(u))));
-                const double x = 1 * u + 14 * u * share / 100.0;
-                g->StrokeLine(x, 3 * u, x, 13 * u);
+    return DrawnPicture(id, size, [&](wxGraphicsContext& g, double u) {
+        const wxColour bar(47, 110, 186), line(40, 40, 40), done(46, 160, 67);
+        g.SetPen(wxPen(bar.ChangeLightness(70), std::max(1, static_cast<int>(u))));
+        if (shape == Shape::Progress) {
+            g.SetBrush(wxBrush(wxColour(235, 235, 235)));
+            g.DrawRectangle(1 * u, 5 * u, 14 * u, 6 * u);
+            g.SetBrush(wxBrush(done));
+            g.SetPen(*wxTRANSPARENT_PEN);
+            if (share > 0) g.DrawRectangle(1.5 * u, 5.5 * u, 13 * u * share / 100.0, 5 * u);
+            // Ten steps can be told apart by the tick at the share too.
+            g.SetPen(wxPen(line, std::max(1, static_cast<int>(u))));
+            const double x = 1 * u + 14 * u * share / 100.0;
+            g.StrokeLine(x, 3 * u, x, 13 * u);
+        } else {
+            // The predecessor above left, the successor below right.
+            g.SetBrush(wxBrush(bar));
+            g.DrawRectangle(1 * u, 2 * u, 8 * u, 4 * u);
+            g.DrawRectangle(7 * u, 10 * u, 8 * u, 4 * u);
+            const double x0 = fromEnd ? 9 * u : 1 * u, x1 = toEnd ? 15 * u : 7 * u;
+            g.SetPen(wxPen(line, std::max(1, static_cast<int>(1.2 * u))));
+            if (shape == Shape::Link) {
+                const double side = toEnd ? 15.5 * u : 0.5 * u;
+                wxGraphicsPath path = g.CreatePath();
+                path.MoveToPoint(x0, 6 * u);
+                path.AddLineToPoint(x0, 8 * u);
+                path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 8 * u);
+                path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 12 * u);
+                path.AddLineToPoint(x1, 12 * u);
+                g.StrokePath(path);
+                // The arrow head at the successor's end.
+                const double dir = toEnd ? -1 : 1;
+                wxGraphicsPath head = g.CreatePath();
+                head.MoveToPoint(x1, 12 * u);
+                head.AddLineToPoint(x1 - dir * 2.5 * u, 10.5 * u);
+                head.AddLineToPoint(x1 - dir * 2.5 * u, 13.5 * u);
+                head.CloseSubpath();
+                g.SetBrush(wxBrush(line));
+                g.FillPath(head);
             } else {
-                // The predecessor above left, the successor below right.
-                g->SetBrush(wxBrush(bar));
-                g->DrawRectangle(1 * u, 2 * u, 8 * u, 4 * u);
-                g->DrawRectangle(7 * u, 10 * u, 8 * u, 4 * u);
-                const double x0 = fromEnd ? 9 * u : 1 * u, x1 = toEnd ? 15 * u : 7 * u;
-                g->SetPen(wxPen(line, std::max(1, static_cast<int>(1.2 * u))));
-                if (shape == Shape::Link) {
-                    const double side = toEnd ? 15.5 * u : 0.5 * u;
-                    wxGraphicsPath path = g->CreatePath();
-                    path.MoveToPoint(x0, 6 * u);
-                    path.AddLineToPoint(x0, 8 * u);
-                    path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 8 * u);
-                    path.AddLineToPoint(toEnd ? std::max(x0, side) : std::min(x0, side), 12 * u);
-                    path.AddLineToPoint(x1, 12 * u);
-                    g->StrokePath(path);
-                    // The arrow head at the successor's end.
-                    const double dir = toEnd ? -1 : 1;
-                    wxGraphicsPath head = g->CreatePath();
-                    head.MoveToPoint(x1, 12 * u);
-                    head.AddLineToPoint(x1 - dir * 2.5 * u, 10.5 * u);
-                    head.AddLineToPoint(x1 - dir * 2.5 * u, 13.5 * u);
-                    head.CloseSubpath();
-                    g->SetBrush(wxBrush(line));
-                    g->FillPath(head);
-                } else {
-                    // A broken line; all links: a cross over it.
-                    g->StrokeLine(x0, 6 * u, x0, 7.5 * u);
-                    g->StrokeLine(x1, 10 * u, x1, 8.5 * u);
-                    g->SetPen(wxPen(wxColour(200, 30, 30), std::max(1, static_cast<int>(1.5 * u))));
-                    g->StrokeLine(4 * u, 6.5 * u, 12 * u, 9.5 * u);
-                    if (fromEnd) g->StrokeLine(4 * u, 9.5 * u, 12 * u, 6.5 * u);
-                }
+                // A broken line; all links: a cross over it.
+                g.StrokeLine(x0, 6 * u, x0, 7.5 * u);
+                g.StrokeLine(x1, 10 * u, x1, 8.5 * u);
+                g.SetPen(wxPen(wxColour(200, 30, 30), std::max(1, static_cast<int>(1.5 * u))));
+                g.StrokeLine(4 * u, 6.5 * u, 12 * u, 9.5 * u);
+                if (fromEnd) g.StrokeLine(4 * u, 9.5 * u, 12 * u, 6.5 * u);
             }
         }
-    }
-    return made[{id, size}] = bmp;
+    });
 }
 
 // A picture's pixels as one number, so that two buttons of a group can be
