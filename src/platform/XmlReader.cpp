@@ -259,10 +259,12 @@ struct CXmlPullReader::Impl {
     bool Feed() {
         if (finished) return false;
         char buffer[kChunk];
+        const char* chunk = buffer;
         size_t n = 0;
         if (fromMemory) {
+            // The text is the caller's copy already: handed on as it stands.
+            chunk = memory.data() + memoryAt;
             n = std::min(kChunk, memory.size() - memoryAt);
-            std::memcpy(buffer, memory.data() + memoryAt, n);
             memoryAt += n;
         } else {
             file.read(buffer, static_cast<std::streamsize>(kChunk));
@@ -270,7 +272,7 @@ struct CXmlPullReader::Impl {
         }
         const bool last = n < kChunk;
         ++t_parserReads;
-        const int code = xmlParseChunk(ctxt, buffer, static_cast<int>(n), last ? 1 : 0);
+        const int code = xmlParseChunk(ctxt, chunk, static_cast<int>(n), last ? 1 : 0);
         if (last) {
             finished = true;
             FlushText();
