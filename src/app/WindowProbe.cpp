@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -638,6 +640,34 @@ private:
                         << e.Rect.x << " " << e.Rect.y << " " << e.Rect.width << " " << e.Rect.height
                         << " label=" << Quoted(e.Label) << " group=" << Quoted(e.Group) << " picture=" << Quoted(std::to_wstring(e.Picture))
                         << "\n";
+        } else if (what == "ribbontip") {
+            // The ribbon's tip while it shows: its command, its rectangle
+            // and its picture's on the screen, its texts.
+            CMainFrame* frame = Frame();
+            if (CVexoRibbon* ribbon = frame ? frame->Ribbon() : nullptr) {
+                const CRibbonTip::Shown tip = ribbon->HoverTip().State();
+                if (tip.Visible)
+                    out << "tip " << tip.Id << " " << tip.Rect.x << " " << tip.Rect.y << " " << tip.Rect.width << " "
+                        << tip.Rect.height << " " << tip.PictureRect.x << " " << tip.PictureRect.y << " "
+                        << tip.PictureRect.width << " " << tip.PictureRect.height << " title=" << Quoted(tip.Title)
+                        << " description=" << Quoted(tip.Description) << "\n";
+                // The frame's picture of the command, pixel by pixel
+                // (RRGGBBAA, masked ones clear), to find on the screen.
+                if (const wxBitmap* picture = tip.Visible ? frame->GetCommandImage(tip.Id) : nullptr) {
+                    const wxImage image = picture->ConvertToImage();
+                    out << "pixels " << image.GetWidth() << " " << image.GetHeight() << " ";
+                    char hex[9];
+                    for (int y = 0; y < image.GetHeight(); ++y)
+                        for (int x = 0; x < image.GetWidth(); ++x) {
+                            const bool clear = (image.HasMask() && image.IsTransparent(x, y)) ||
+                                               (image.HasAlpha() && image.GetAlpha(x, y) < 128);
+                            std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", image.GetRed(x, y), image.GetGreen(x, y),
+                                          image.GetBlue(x, y), clear ? 0 : 255);
+                            out << hex;
+                        }
+                    out << "\n";
+                }
+            }
         } else if (what == "routing") {
             // Every command of the ribbon's layout (its categories, their
             // drop-down menus, the application menu and the tab row), then

@@ -170,6 +170,8 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetTitle(Wx(FrameTitle()));
     m_ribbon = new CVexoRibbon(this, wxID_ANY);
     m_ribbon->m_pFrame = this;
+    // The tip shows the frame's picture of a command where it keeps one.
+    m_ribbon->HoverTip().Picture = [this](int id) { return GetCommandImage(id); };
     m_ribbon->Command = [this](int id) {
         // The view controls tell the focused view what changed; the
         // routing's 7000 range belongs to the recent files' views.

@@ -686,6 +686,7 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
                  {33848, wxColour(235, 110, 8)},
                  {33849, wxColour(255, 216, 178)}};
     m_altFilter = std::make_unique<CAltFilter>(*this);
+    m_hoverTip = std::make_unique<CRibbonTip>(this);
     Bind(wxEVT_SIZE, &CVexoRibbon::OnSize, this);
     // A tab clicked: its panels are built before the bar shows its page.
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& e) {
@@ -701,6 +702,7 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
 CVexoRibbon::~CVexoRibbon() {
     *m_alive = false;
     m_altFilter.reset();
+    m_hoverTip.reset();
 }
 
 void CVexoRibbon::StartFontList() {
@@ -799,6 +801,8 @@ wxImage CVexoRibbon::DrawStripImage(int index, int size) {
 
 void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quickAccess) {
     ShowKeyTips(false);
+    m_hoverTip->Hide();
+    m_tipTexts.clear();
     const bool shown = ArePanelsShown();
     // The preview's category is built again when it is asked for.
     const bool preview = m_previewShown;
@@ -971,8 +975,9 @@ void CVexoRibbon::FillPage(size_t index) {
                 case Kind::Gallery: {
                     auto* gallery = new CStyleRibbonGallery(panel, GalleryModel(static_cast<GalleryKind>(item.Gallery)),
                                                             GalleryHandlers);
-                    if (ShowTooltips) gallery->SetToolTip(Wx(TooltipOf(item)));
                     const int id = item.Id;
+                    const auto [title, description] = TipTexts(item);
+                    TipOnWindow(gallery, id, title, description);
                     gallery->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
                         if (State) e.Enable(State(id).Enabled);
                     });
@@ -1047,6 +1052,15 @@ void CVexoRibbon::FillPage(size_t index) {
                     if (wxRibbonButtonBarButtonBase* hovered = bar->GetHoveredItem())
                         OnRightClick(bar->GetItemId(hovered), bar, e.GetPosition());
                 });
+                wxRibbonButtonBar* hovered = bar;
+                bar->Bind(wxEVT_MOTION, [this, hovered](wxMouseEvent& e) {
+                    e.Skip();
+                    HoverButtonBar(hovered, e.GetPosition());
+                });
+                bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+                    e.Skip();
+                    m_hoverTip->Hide();
+                });
             }
             wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
             if (item.Type == Kind::Check) kind = wxRIBBON_BUTTON_TOGGLE;
@@ -1071,7 +1085,9 @@ void CVexoRibbon::FillPage(size_t index) {
                 largeIcon = ColorButtonBitmap(largeIcon, ButtonColour(item.Id));
                 smallIcon = ColorButtonBitmap(smallIcon, ButtonColour(item.Id));
             }
-            bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, Wx(TooltipOf(item)));
+            // No help text: the bar would show the toolkit's tip beside ours.
+            bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, wxString());
+            m_tipTexts[item.Id] = TipTexts(item);
             m_pictures[item.Id] = {PictureHash(smallIcon), p.Label};
             usedInGroup.insert(m_pictures[item.Id].hash);
         }
@@ -1103,7 +1119,8 @@ void CVexoRibbon::BuildTabRow() {
     app->SetName("ApplicationButton");
     app->SetBackgroundColour(wxColour(31, 73, 125));
     app->SetForegroundColour(*wxWHITE);
-    app->SetToolTip(Wx(RibbonText(638, L"Open the application menu")));
+    TipOnWindow(app, Cmd::AppButton, ShowTooltips ? RibbonText(637, L"File") : std::wstring(),
+                ShowTooltips && TooltipDescriptions ? RibbonText(638, L"Open the application menu") : std::wstring());
     app->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowApplicationMenu(); });
     m_appButton = app;
     m_marginWindows.push_back(m_appButton);
@@ -1117,7 +1134,12 @@ void CVexoRibbon::BuildTabRow() {
                                      wxBORDER_NONE);
         const std::wstring label = item ? item->Label : std::to_wstring(id);
         b->SetName(Wx(L"Quick " + label));
-        b->SetToolTip(Wx(label));
+        if (item) {
+            const auto [title, description] = TipTexts(*item);
+            TipOnWindow(b, id, title, description);
+        } else {
+            TipOnWindow(b, id, ShowTooltips ? label : std::wstring(), {});
+        }
         b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
             if (Command) Command(id);
         });
@@ -1147,7 +1169,7 @@ void CVexoRibbon::BuildTabRow() {
                 UpdateMinimizeLabel();
                 GetParent()->Layout();
             });
-            b->SetToolTip(Wx(RibbonText(865, L"Minimize the ribbon")));
+            TipOnWindow(b, id, ShowTooltips ? RibbonText(865, L"Minimize the ribbon") : std::wstring(), {});
         } else if (id >= 0) {
             b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
                 if (Command) Command(id);
@@ -1509,28 +1531,81 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
             else ShowItemMenu(*it, bar, wxPoint(r.x, r.GetBottom()));
         });
         tools->Bind(wxEVT_UPDATE_UI, &CVexoRibbon::OnUpdate, this);
+        tools->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& e) {
+            e.Skip();
+            HoverToolBar(bar, e.GetPosition());
+        });
+        tools->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+            e.Skip();
+            m_hoverTip->Hide();
+        });
     }
     wxBitmap icon = ThemePicture(item.Id, 16);
     if (!icon.IsOk()) icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
+    // No help text: the row would show the toolkit's tip beside ours.
     if (item.Color) {
-        tools->AddHybridTool(item.Id, ColorButtonBitmap(icon, ButtonColour(item.Id)), Wx(TooltipOf(item)));
+        tools->AddHybridTool(item.Id, ColorButtonBitmap(icon, ButtonColour(item.Id)), wxString());
     } else if (!item.Menu.empty()) {
-        tools->AddDropdownTool(item.Id, icon, Wx(TooltipOf(item)));
+        tools->AddDropdownTool(item.Id, icon, wxString());
     } else {
-        tools->AddTool(item.Id, icon, Wx(TooltipOf(item)));
+        tools->AddTool(item.Id, icon, wxString());
     }
+    m_tipTexts[item.Id] = TipTexts(item);
     m_pictures[item.Id] = {PictureHash(icon), static_cast<wxRibbonPanel*>(panel)->GetLabel().ToStdWstring()};
 }
 
 std::wstring CVexoRibbon::TooltipOf(const RibbonItem& item) const {
+    const auto [title, description] = TipTexts(item);
+    return description.empty() ? title : title + L"\n" + description;
+}
+
+std::pair<std::wstring, std::wstring> CVexoRibbon::TipTexts(const RibbonItem& item) const {
     if (!ShowTooltips) return {};
-    std::wstring text = item.Label;
-    if (!TooltipDescriptions || item.Id <= 0) return text;
+    if (!TooltipDescriptions || item.Id <= 0) return {item.Label, {}};
     std::wstring description = LoadResString(item.Id);
     // A description of two lines is label and text: the text is the second.
     if (const size_t cut = description.find(L'\n'); cut != std::wstring::npos) description = description.substr(cut + 1);
-    if (!description.empty() && description != item.Label) text += L"\n" + description;
-    return text;
+    if (description == item.Label) description.clear();
+    return {item.Label, description};
+}
+
+void CVexoRibbon::TipOnWindow(wxWindow* window, int id, const std::wstring& title, const std::wstring& description) {
+    if (title.empty() && description.empty()) return;
+    auto hover = [this, window, id, title, description](wxMouseEvent& e) {
+        e.Skip();
+        m_hoverTip->Hover(window, wxRect(window->GetClientSize()), id, title, description);
+    };
+    window->Bind(wxEVT_ENTER_WINDOW, hover);
+    window->Bind(wxEVT_MOTION, hover);
+    window->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        m_hoverTip->Hide();
+    });
+}
+
+void CVexoRibbon::HoverButtonBar(wxRibbonButtonBar* bar, wxPoint at) {
+    for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+        const int id = bar->GetItemId(bar->GetItem(i));
+        const wxRect r = bar->GetItemRect(id);
+        if (!r.Contains(at)) continue;
+        const auto it = m_tipTexts.find(id);
+        if (it == m_tipTexts.end()) break;
+        m_hoverTip->Hover(bar, r, id, it->second.first, it->second.second);
+        return;
+    }
+    m_hoverTip->Hide();
+}
+
+void CVexoRibbon::HoverToolBar(wxRibbonToolBar* tools, wxPoint at) {
+    if (wxRibbonToolBarToolBase* tool = tools->GetToolByPos(at.x, at.y)) {
+        const int id = tools->GetToolId(tool);
+        const auto it = m_tipTexts.find(id);
+        if (it != m_tipTexts.end()) {
+            m_hoverTip->Hover(tools, tools->GetToolRect(id), id, it->second.first, it->second.second);
+            return;
+        }
+    }
+    m_hoverTip->Hide();
 }
 
 CStyleRibbonGallery* CVexoRibbon::FindGallery(GalleryKind kind) const {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/image.h>
@@ -17,6 +18,7 @@
 
 #include "ui/frame/CommandRouter.h"
 #include "ui/ribbon/RibbonLayout.h"
+#include "ui/ribbon/RibbonTip.h"
 #include "ui/ribbon/StyleGalleryWindow.h"
 
 class wxButton;
@@ -47,6 +49,14 @@ public:
     // The tooltip of an element: its label, and its description (the
     // string of the command's id) when that differs.
     std::wstring TooltipOf(const RibbonItem& item) const;
+    // The same as the tip's title (the label) and description: both empty
+    // while tooltips are off, the description while descriptions are.
+    std::pair<std::wstring, std::wstring> TipTexts(const RibbonItem& item) const;
+    // The tip of the elements: buttons, tools, galleries, the application
+    // button and the tab row's buttons (our popup, with the frame's picture
+    // of the command); the boxes keep the toolkit's text tips.
+    CRibbonTip& HoverTip() { return *m_hoverTip; }
+    const CRibbonTip& HoverTip() const { return *m_hoverTip; }
     // The frame the ribbon serves (not owned).
     CMainFrame* m_pFrame = nullptr;
     // What the elements ask of the frame.
@@ -211,6 +221,10 @@ private:
     void ClearTips();
     void TipAt(const std::wstring& text, wxPoint screen, std::function<void()> run);
     void ShowPageTips();
+    // The tip of a window that is one element as a whole.
+    void TipOnWindow(wxWindow* window, int id, const std::wstring& title, const std::wstring& description);
+    void HoverButtonBar(wxRibbonButtonBar* bar, wxPoint at);
+    void HoverToolBar(wxRibbonToolBar* tools, wxPoint at);
 
     RibbonLayout m_layout;
     // Per page: its panels stand.
@@ -246,6 +260,9 @@ private:
         std::function<void()> Run;
     };
     std::vector<Tip> m_tips;
+    std::unique_ptr<CRibbonTip> m_hoverTip;
+    // The tip's texts of each button and tool, as built.
+    std::map<int, std::pair<std::wstring, std::wstring>> m_tipTexts;
     std::wstring m_typed;
     std::unique_ptr<wxEventFilter> m_altFilter;
     int m_leftMargin = 0, m_rightMargin = 0;

@@ -424,6 +424,89 @@ TEST_F(RibbonFrame, AnIdWithoutAHandlerShowsDisabledAndTheSharedRulesHold) {
     EXPECT_TRUE(frame->CommandState(57604).Enabled);
 }
 
+// The ribbon's own tip: the frame's picture of the command beside the
+// title and description where the frame keeps one (the application button's
+// 33066), no room for one elsewhere; it goes on Hide and when its element's
+// window went before the delay ended.
+TEST_F(RibbonFrame, TheTipShowsTheFramesPictureOfItsCommandAndNoRoomForNone) {
+    frame = new CMainFrame(host, NewDocument());
+    frame->Show();
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    CRibbonTip& tip = ribbon.HoverTip();
+    wxWindow* app = ribbon.ApplicationButton();
+    ASSERT_NE(app, nullptr);
+    struct Case {
+        int id;
+        bool picture;
+    };
+    for (const Case& c : {Case{33066, true}, Case{33026, true}, Case{57603, false}}) {
+        SCOPED_TRACE(c.id);
+        tip.Hover(app, wxRect(app->GetClientSize()), c.id, L"Title", L"First line\nSecond line");
+        EXPECT_FALSE(tip.State().Visible) << "only after the delay";
+        ASSERT_TRUE(tip.ShowNow());
+        const CRibbonTip::Shown shown = tip.State();
+        EXPECT_TRUE(shown.Visible);
+        EXPECT_EQ(shown.Id, c.id);
+        EXPECT_EQ(shown.Title, L"Title");
+        const wxBitmap* picture = frame->GetCommandImage(c.id);
+        ASSERT_EQ(picture != nullptr, c.picture);
+        if (c.picture) {
+            EXPECT_EQ(shown.PictureRect.GetSize(), picture->GetSize());
+            EXPECT_TRUE(shown.Rect.Contains(shown.PictureRect));
+        } else {
+            EXPECT_TRUE(shown.PictureRect.IsEmpty()) << "no room for a picture";
+        }
+        // Below the element.
+        EXPECT_GT(shown.Rect.y, app->GetScreenRect().GetBottom());
+        tip.Hide();
+        EXPECT_FALSE(tip.State().Visible);
+    }
+    // The same texts without a picture make a narrower tip.
+    tip.Hover(app, wxRect(app->GetClientSize()), 33066, L"Title", L"Text");
+    ASSERT_TRUE(tip.ShowNow());
+    const int withPicture = tip.State().Rect.width;
+    tip.Hover(app, wxRect(app->GetClientSize()), 57603, L"Title", L"Text");
+    ASSERT_TRUE(tip.ShowNow());
+    EXPECT_LT(tip.State().Rect.width, withPicture);
+    tip.Hide();
+    // An element whose window goes before the delay ends shows nothing.
+    auto* gone = new wxWindow(&ribbon, wxID_ANY, wxPoint(0, 0), wxSize(20, 20));
+    tip.Hover(gone, wxRect(0, 0, 20, 20), 33066, L"Title", {});
+    gone->Destroy();
+    EXPECT_FALSE(tip.ShowNow());
+    EXPECT_FALSE(tip.State().Visible);
+}
+
+// A button's tip texts: the label and the command's description; only the
+// label without descriptions, nothing without tooltips.
+TEST_F(RibbonFrame, TheTipTextsFollowTheTooltipSettings) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    const RibbonItem* item = FindLayoutItem(ribbon.Layout(), 57603);
+    ASSERT_NE(item, nullptr);
+    const std::wstring kept = LoadResString(57603);
+    struct Case {
+        std::wstring resource, description;
+    };
+    const Case cases[] = {
+        {item->Label + L"\nSaves the document", L"Saves the document"},
+        {L"Saves the document", L"Saves the document"},
+        {item->Label, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.resource));
+        SetResString(57603, c.resource);
+        EXPECT_EQ(ribbon.TipTexts(*item), std::make_pair(item->Label, c.description));
+        EXPECT_EQ(ribbon.TooltipOf(*item), c.description.empty() ? item->Label : item->Label + L"\n" + c.description);
+    }
+    SetResString(57603, item->Label + L"\nSaves the document");
+    ribbon.TooltipDescriptions = false;
+    EXPECT_EQ(ribbon.TipTexts(*item), std::make_pair(item->Label, std::wstring()));
+    ribbon.ShowTooltips = false;
+    EXPECT_EQ(ribbon.TipTexts(*item), std::make_pair(std::wstring(), std::wstring()));
+    SetResString(57603, kept);
+}
+
 // The index of a category by its name; the page count when none.
 size_t PageOf(const CVexoRibbon& ribbon, const std::wstring& name) {
     const auto& c = ribbon.Layout().Categories;
