@@ -819,11 +819,14 @@ void CProjectDlg::PlaceTablePages(int& right, int& bottom) {
     const wxSize size(right, std::max(bottom - top, 40));
     const long style = wxBORDER_SIMPLE | wxVSCROLL | wxRE_MULTILINE;
     Memo = new CVexoRichEdit(this, IdMemo, style);
+    // The menus' field placeholders name the document's project fields.
+    Memo->Document = Document;
     Memo->SetSize(wxRect(wxPoint(0, top), size));
     Memo->SetParagraphAlignment(0);
     if (Document) Memo->SetRTF(DocumentMemo(*Document));
     Memo->Hide();
     Log = new CVexoRichEdit(this, IdLog, style);
+    Log->Document = Document;
     Log->SetSize(wxRect(wxPoint(0, top), size));
     Log->SetParagraphAlignment(0);
     Log->SetRTF(Element->FieldText(kLogField));

@@ -24,6 +24,9 @@ public:
     bool Edited() const { return GetRTF() != m_loaded; }
     // What the note holds now counts as stored.
     void MarkStored() { m_loaded = GetRTF(); }
+    // A note shows its placeholders as the codes its page fills in ("[5]"
+    // for the project's name), and so puts them in.
+    std::wstring PlaceholderOf(int command) const override;
 
     // The note took the focus; it lost it (its edits are to be kept).
     std::function<void(CNoteEdit&)> FocusTaken, FocusLost;

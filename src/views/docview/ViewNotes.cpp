@@ -17,6 +17,10 @@ void CVexoView::CreateNotes() {
         auto* note = new CNoteEdit(this, static_cast<int>(i));
         note->FocusTaken = [this](CNoteEdit& n) { FocusedNote = &n; };
         note->FocusLost = [this](CNoteEdit& n) { StoreNote(n); };
+        // A command of the note's menu is kept at once, one step.
+        note->Changed = [this, note] { StoreNote(*note); };
+        note->ChangeZone = [this](int delta) { ChangeNoteRow(delta); };
+        note->Document = m_doc;
         note->Hide();
         Notes[i] = note;
     }

@@ -1,7 +1,13 @@
 #include "views/paint/RichText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace lumora {
 
@@ -46,6 +52,7 @@ public:
                 continue;
             }
             if (c == L'}') {
+                if (m_pictDepth > 0 && m_stack.size() == m_pictDepth) EndPicture();
                 EndColourEntry();
                 if (m_stack.size() > 1) m_stack.pop_back();
                 ++m_i;
@@ -76,6 +83,19 @@ private:
     bool InColourTable() const { return m_colourDepth > 0 && m_stack.size() >= m_colourDepth; }
 
     void AddChar(wchar_t c) {
+        if (m_pictDepth > 0) {
+            // A picture's bytes as hex digits, in its own group only.
+            if (m_stack.size() != m_pictDepth) return;
+            const int h = HexDigit(c);
+            if (h < 0) return;
+            if (m_pictHalf < 0) {
+                m_pictHalf = h;
+            } else if (m_pict.size() < kPictureLimit) {
+                m_pict.push_back(static_cast<char>(m_pictHalf * 16 + h));
+                m_pictHalf = -1;
+            }
+            return;
+        }
         if (m_pendingSkip > 0) {
             --m_pendingSkip;
             return;
@@ -206,10 +226,40 @@ private:
             const unsigned v = static_cast<unsigned>(std::clamp(value, 0L, 255L));
             (w == L"red" ? m_r : w == L"green" ? m_g : m_b) = v;
             m_colourSet = true;
-        } else if (m_groupStart && (w == L"fonttbl" || w == L"stylesheet" || w == L"info" || w == L"pict" ||
+        } else if (m_groupStart && w == L"pict" && m_pictDepth == 0) {
+            m_pictDepth = m_stack.size();
+            m_pict.clear();
+            m_pictHalf = -1;
+            m_pictKind = 0;
+            m_picW = m_picH = m_goalW = m_goalH = 0;
+        } else if (m_pictDepth > 0 && m_stack.size() == m_pictDepth) {
+            if (w == L"pngblip") m_pictKind = 1;
+            else if (w == L"jpegblip") m_pictKind = 2;
+            else if (w == L"picw" && hasValue) m_picW = value;
+            else if (w == L"pich" && hasValue) m_picH = value;
+            else if (w == L"picwgoal" && hasValue) m_goalW = value;
+            else if (w == L"pichgoal" && hasValue) m_goalH = value;
+        } else if (m_groupStart && (w == L"fonttbl" || w == L"stylesheet" || w == L"info" ||
                                     w == L"header" || w == L"footer" || w == L"object")) {
             State().Skip = true;
         }
+    }
+
+    // The picture group closes: a PNG or JPEG one becomes a run of its own
+    // (the metafiles older writers add beside it are passed over).
+    void EndPicture() {
+        m_pictDepth = 0;
+        if (m_pictKind == 0 || m_pict.empty()) return;
+        // Under the group's parent: a picture in a skipped destination
+        // (\*\shppict) is the one to show, one in \nonshppict is not.
+        RichRun run = m_stack.size() > 1 ? m_stack[m_stack.size() - 2].Format : RichRun{};
+        run.Text.clear();
+        run.Picture = std::move(m_pict);
+        m_pict.clear();
+        // Sizes in twips; without them the pixels at 96 to the inch.
+        run.PictureWidth = m_goalW > 0 ? m_goalW / 20.0f : std::max(1L, m_picW) * 0.75f;
+        run.PictureHeight = m_goalH > 0 ? m_goalH / 20.0f : std::max(1L, m_picH) * 0.75f;
+        m_doc.Paragraphs.back().Runs.push_back(std::move(run));
     }
 
     void Paragraph() {
@@ -229,6 +279,14 @@ private:
     bool m_colourSet = false;
     bool m_groupStart = false;
     int m_pendingSkip = 0;
+    // The picture being read: the depth of its group (0 none), its bytes,
+    // a hex digit waiting for its pair, PNG (1) or JPEG (2), its sizes.
+    static constexpr size_t kPictureLimit = 64u << 20;
+    size_t m_pictDepth = 0;
+    std::string m_pict;
+    int m_pictHalf = -1;
+    int m_pictKind = 0;
+    long m_picW = 0, m_picH = 0, m_goalW = 0, m_goalH = 0;
     // A field's instruction; longer ones are cut (no link is that long).
     static constexpr size_t kInstructionLimit = 8192;
     std::wstring m_instruction;
@@ -379,6 +437,32 @@ std::wstring RtfEscape(const std::wstring& plain) {
     return out;
 }
 
+namespace {
+
+// A picture run as its group: the kind told by the file's first bytes, the
+// sizes in pixels (96 to the inch) and in twips, the bytes in hex.
+std::wstring PictureRtf(const RichRun& r) {
+    const bool jpeg = r.Picture.size() > 2 && static_cast<unsigned char>(r.Picture[0]) == 0xFF &&
+                      static_cast<unsigned char>(r.Picture[1]) == 0xD8;
+    auto whole = [](float v) { return std::to_wstring(std::max(1L, std::lround(v))); };
+    std::wstring out = L"{\\pict";
+    out += jpeg ? L"\\jpegblip" : L"\\pngblip";
+    out += L"\\picw" + whole(r.PictureWidth / 0.75f) + L"\\pich" + whole(r.PictureHeight / 0.75f) + L"\\picwgoal" +
+           whole(r.PictureWidth * 20) + L"\\pichgoal" + whole(r.PictureHeight * 20) + L"\n";
+    static const wchar_t* kHex = L"0123456789abcdef";
+    out.reserve(out.size() + r.Picture.size() * 2 + r.Picture.size() / 64 + 2);
+    for (size_t i = 0; i < r.Picture.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(r.Picture[i]);
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+        if (i % 64 == 63) out += L'\n';
+    }
+    out += L"}";
+    return out;
+}
+
+}  // namespace
+
 std::wstring WriteRtf(const RichDocument& doc) {
     std::vector<Argb> colours;
     for (const auto& p : doc.Paragraphs)
@@ -395,6 +479,10 @@ std::wstring WriteRtf(const RichDocument& doc) {
         out += L"\\pard";
         out += kAlign[std::clamp(para.Align, 0, 2)];
         for (const RichRun& r : para.Runs) {
+            if (!r.Picture.empty()) {
+                out += PictureRtf(r);
+                continue;
+            }
             const size_t colour = static_cast<size_t>(std::find(colours.begin(), colours.end(), r.Color) - colours.begin()) + 1;
             if (!r.Link.empty()) {
                 // A quote would end the target: it goes percent-encoded.
@@ -416,6 +504,10 @@ std::wstring WriteRtf(const RichDocument& doc) {
     return out;
 }
 
+void UsePictureHandlers() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG) || !wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
+}
+
 void PaintRichText(BaseGraphics& g, const RichDocument& doc, const RectF& rect, int align, float unitsPerPoint) {
     if (rect.Width <= 0 || rect.Height <= 0) return;
     g.SaveState();
@@ -427,12 +519,19 @@ void PaintRichText(BaseGraphics& g, const RichDocument& doc, const RectF& rect, 
         const RichRun* Run;
         float Width;
     };
+    auto heightOf = [&](const RichRun& run) {
+        return run.Picture.empty() ? run.Size * unitsPerPoint * 1.2f : run.PictureHeight * unitsPerPoint;
+    };
     float y = rect.Y;
     for (const RichParagraph& para : doc.Paragraphs) {
         const int a = align >= 0 ? align : para.Align;
         // Words of the paragraph with their formats, then lines of words.
         std::vector<Piece> pieces;
         for (const RichRun& run : para.Runs) {
+            if (!run.Picture.empty()) {
+                pieces.push_back({std::wstring(), &run, run.PictureWidth * unitsPerPoint});
+                continue;
+            }
             GraphicsFont font(L"Arial", std::max(1.0f, run.Size * unitsPerPoint),
                               (run.Bold ? 1 : 0) | (run.Italic ? 2 : 0) | (run.Underline ? 4 : 0));
             size_t i = 0;
@@ -454,13 +553,24 @@ void PaintRichText(BaseGraphics& g, const RichDocument& doc, const RectF& rect, 
             size_t end = k;
             while (end < pieces.size() && (end == k || width + pieces[end].Width <= rect.Width)) {
                 width += pieces[end].Width;
-                height = std::max(height, pieces[end].Run->Size * unitsPerPoint * 1.2f);
+                height = std::max(height, heightOf(*pieces[end].Run));
                 ++end;
             }
             if (height > 0) lineHeight = height;
             float x = a == 1 ? rect.X + (rect.Width - width) / 2 : a == 2 ? rect.GetRight() - width : rect.X;
             for (size_t p = k; p < end; ++p) {
                 const RichRun& run = *pieces[p].Run;
+                if (!run.Picture.empty()) {
+                    // On the line's foot, as a character of its height.
+                    UsePictureHandlers();
+                    wxMemoryInputStream in(run.Picture.data(), run.Picture.size());
+                    wxImage image;
+                    const float h = run.PictureHeight * unitsPerPoint;
+                    if (wxLogNull quiet; image.LoadFile(in, wxBITMAP_TYPE_ANY) && image.IsOk())
+                        g.DrawImage(wxBitmap(image), RectF{x, y + lineHeight - h, pieces[p].Width, h});
+                    x += pieces[p].Width;
+                    continue;
+                }
                 GraphicsFont font(L"Arial", std::max(1.0f, run.Size * unitsPerPoint),
                                   (run.Bold ? 1 : 0) | (run.Italic ? 2 : 0) | (run.Underline ? 4 : 0));
                 g.DrawStringAt(pieces[p].Text, font, run.Color, {x, y}, plain);

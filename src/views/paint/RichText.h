@@ -1,6 +1,7 @@
 // The rich text of page notes and memos: a small RTF reader and writer of
 // the subset they use (bold, italic, underline, size, colour, paragraph
-// alignment, paragraphs, \'hh and \uN characters, hyperlink fields), and a
+// alignment, paragraphs, \'hh and \uN characters, hyperlink fields, PNG
+// and JPEG pictures), and a
 // painter that lays the paragraphs out in a rectangle of any drawing
 // surface.
 //
@@ -25,9 +26,13 @@ struct RichRun {
     Argb Color = 0xFF000000u;
     // The target of a hyperlink field the run shows; empty: none.
     std::wstring Link;
+    // A picture in the line instead of a text: the bytes of its PNG or JPEG
+    // file and its size in points. A picture run stands alone.
+    std::string Picture;
+    float PictureWidth = 0, PictureHeight = 0;
     bool SameFormat(const RichRun& o) const {
-        return Bold == o.Bold && Italic == o.Italic && Underline == o.Underline && Size == o.Size && Color == o.Color &&
-               Link == o.Link;
+        return Picture.empty() && o.Picture.empty() && Bold == o.Bold && Italic == o.Italic &&
+               Underline == o.Underline && Size == o.Size && Color == o.Color && Link == o.Link;
     }
 };
 
@@ -56,6 +61,10 @@ std::wstring HyperlinkTarget(const std::wstring& instruction);
 void MarkLinks(RichDocument& doc);
 // The character of a code page 1252 byte.
 wchar_t Cp1252Char(unsigned char byte);
+
+// Makes sure the pictures of runs can be read and written (the image
+// handlers are added when first needed).
+void UsePictureHandlers();
 
 // Lays the paragraphs out in the rectangle and draws them, wrapped at
 // words; `align` >= 0 sets every paragraph's alignment. `unitsPerPoint`

@@ -133,6 +133,55 @@ TEST(RichText, RoundTripOfTheSubset) {
     }
 }
 
+// Pictures: the PNG or JPEG one of a group (a metafile beside it and the
+// hex of other destinations inside it are passed over), its size from the
+// twips or else the pixels; written and read back, the bytes stay.
+TEST(RichText, PicturesReadAndWriteBack) {
+    struct Case {
+        const char* what;
+        std::wstring rtf;
+        std::string bytes;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"png with goals", L"{\\rtf1 a{\\pict\\pngblip\\picw8\\pich4\\picwgoal300\\pichgoal200 89504e\n470d}b}",
+         "\x89PNG\x0d", 15.0f, 10.0f},
+        {"jpeg from its pixels", L"{\\rtf1 {\\pict\\jpegblip\\picw8\\pich4 ffd8ff}}", "\xff\xd8\xff", 6.0f, 3.0f},
+        {"shape picture and its metafile",
+         L"{\\rtf1 {\\*\\shppict{\\pict{\\*\\blipuid 0011}\\pngblip\\picwgoal20\\pichgoal20 abcd}}"
+         L"{\\nonshppict{\\pict\\wmetafile8 0102}}}",
+         "\xab\xcd", 1.0f, 1.0f},
+        {"a metafile alone", L"{\\rtf1 x{\\pict\\wmetafile8\\picw2\\pich2 0102}y}", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichDocument doc = ReadRtf(c.rtf);
+        std::vector<const RichRun*> pictures;
+        for (const auto& p : doc.Paragraphs)
+            for (const auto& r : p.Runs)
+                if (!r.Picture.empty()) pictures.push_back(&r);
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(pictures.empty());
+            EXPECT_EQ(doc.PlainText(), L"xy") << "no hex as text";
+            continue;
+        }
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0]->Picture, c.bytes);
+        EXPECT_FLOAT_EQ(pictures[0]->PictureWidth, c.width);
+        EXPECT_FLOAT_EQ(pictures[0]->PictureHeight, c.height);
+        EXPECT_TRUE(pictures[0]->Text.empty());
+        const RichDocument again = ReadRtf(WriteRtf(doc));
+        EXPECT_EQ(again.PlainText(), doc.PlainText());
+        const RichRun* back = nullptr;
+        for (const auto& r : again.Paragraphs[0].Runs)
+            if (!r.Picture.empty()) back = &r;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Picture, c.bytes);
+        EXPECT_FLOAT_EQ(back->PictureWidth, c.width);
+        EXPECT_FLOAT_EQ(back->PictureHeight, c.height);
+    }
+}
+
 TEST(RichText, AddressesInTheTextBecomeLinks) {
     struct Case {
         const wchar_t* Text;
