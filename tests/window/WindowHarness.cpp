@@ -108,6 +108,18 @@ int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
     return code;
 }
 
+// Every thread's stack of a program that stopped answering, kept beside
+// its screenshot: a hang under load is otherwise seen only as a timeout.
+void KeepStacks(pid_t pid, const fs::path& file) {
+    if (pid <= 0) return;
+    const pid_t gdb = Spawn({"gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "thread apply all bt"},
+                            {"PATH=/usr/bin:/bin"}, file);
+    if (gdb > 0 && WaitFor(gdb, std::chrono::seconds(60)) == -2) {
+        kill(gdb, SIGKILL);
+        waitpid(gdb, nullptr, 0);
+    }
+}
+
 void Stop(pid_t& pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -649,6 +661,7 @@ int Program::Close() {
     int code = WaitFor(m_pid, 30s);
     if (code == -2) {
         ADD_FAILURE() << "the program did not end when its window was closed";
+        KeepStacks(m_pid, ArtefactDir() / (m_name + "-did-not-end-stacks.txt"));
         Stop(m_pid);
         code = -1;
     }
@@ -1291,7 +1304,10 @@ bool Program::Save() {
         },
         90s, 10ms);
     // What the screen showed instead, for the one who reads the failure.
-    if (!saved && Running()) Screenshot(m_name + "-save-failed");
+    if (!saved && Running()) {
+        Screenshot(m_name + "-save-failed");
+        KeepStacks(m_pid, ArtefactDir() / (m_name + "-save-failed-stacks.txt"));
+    }
     return saved;
 }
 
