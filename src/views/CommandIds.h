@@ -226,4 +226,39 @@ constexpr int ProcurementRead = 34936;
 constexpr int ProcurementWrite = 34937;
 constexpr int SetFieldOfSelection = 34961;
 
+// --- The page preview and the task moves ---
+// The period of the view or of the print: the whole project, a calendar
+// period around today, or a fraction of the project.
+constexpr int PeriodWholeProject = 34053;
+constexpr int PeriodPreviousYear = 34054;
+constexpr int PeriodThisYear = 34055;
+constexpr int PeriodNextYear = 34056;
+constexpr int PeriodPreviousQuarter = 34057;
+constexpr int PeriodThisQuarter = 34058;
+constexpr int PeriodNextQuarter = 34059;
+constexpr int PeriodPreviousMonth = 34060;
+constexpr int PeriodThisMonth = 34061;
+constexpr int PeriodNextMonth = 34062;
+constexpr int PeriodPreviousWeek = 34063;
+constexpr int PeriodThisWeek = 34064;
+constexpr int PeriodNextWeek = 34065;
+constexpr int PeriodYesterday = 34066;
+constexpr int PeriodToday = 34067;
+constexpr int PeriodTomorrow = 34068;
+constexpr int PeriodFirstHalf = 34461;
+constexpr int PeriodSecondHalf = 34462;
+constexpr int PeriodFirstThird = 34463;
+constexpr int PeriodSecondThird = 34464;
+constexpr int PeriodLastThird = 34465;
+constexpr int PeriodFirstQuarter = 34466;
+constexpr int PeriodSecondQuarter = 34467;
+constexpr int PeriodThirdQuarter = 34468;
+constexpr int PeriodLastQuarter = 34469;
+constexpr int PreviewPages = 58113;
+// A chosen task's start set to the next or previous week's or month's start.
+constexpr int AlignNextWeek = 34185;
+constexpr int AlignPreviousWeek = 34196;
+constexpr int AlignNextMonth = 34186;
+constexpr int AlignPreviousMonth = 34197;
+
 }  // namespace lumora::Cmd

@@ -5,6 +5,7 @@
 
 #include "model/core/Time.h"
 #include "views/docview/VisiblePeriods.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -133,23 +134,26 @@ bool PrintPeriodOf(int command, TimeValue now, TimeValue s, TimeValue e, TimeVal
         return true;
     };
     switch (command) {
-        case 34053: return range(s - span / 10, e + span / 10);
-        case 34054: case 34055: case 34056: case 34057: case 34058: case 34059: case 34060: case 34061: case 34062:
-        case 34063: case 34064: case 34065: case 34066: case 34067: case 34068: {
+        case Cmd::PeriodWholeProject: return range(s - span / 10, e + span / 10);
+        case Cmd::PeriodPreviousYear: case Cmd::PeriodThisYear: case Cmd::PeriodNextYear:
+        case Cmd::PeriodPreviousQuarter: case Cmd::PeriodThisQuarter: case Cmd::PeriodNextQuarter:
+        case Cmd::PeriodPreviousMonth: case Cmd::PeriodThisMonth: case Cmd::PeriodNextMonth:
+        case Cmd::PeriodPreviousWeek: case Cmd::PeriodThisWeek: case Cmd::PeriodNextWeek: case Cmd::PeriodYesterday:
+        case Cmd::PeriodToday: case Cmd::PeriodTomorrow: {
             int unit = 0, offset = 0;
             FixedPeriodOf(command, unit, offset);
             const TimeValue a = PeriodStart(unit, now, offset);
             return range(a, PeriodEnd(unit, a));
         }
-        case 34461: return range(s, s + span / 2);
-        case 34462: return range(e - span / 2, e);
-        case 34463: return range(s, s + span / 3);
-        case 34464: return range(s + span / 3, e - span / 3);
-        case 34465: return range(e - span / 3, e);
-        case 34466: return range(s, s + span / 4);
-        case 34467: return range(s + span / 4, e - 2 * (span / 4));
-        case 34468: return range(s + 2 * (span / 4), e - span / 4);
-        case 34469: return range(e - span / 4, e);
+        case Cmd::PeriodFirstHalf: return range(s, s + span / 2);
+        case Cmd::PeriodSecondHalf: return range(e - span / 2, e);
+        case Cmd::PeriodFirstThird: return range(s, s + span / 3);
+        case Cmd::PeriodSecondThird: return range(s + span / 3, e - span / 3);
+        case Cmd::PeriodLastThird: return range(e - span / 3, e);
+        case Cmd::PeriodFirstQuarter: return range(s, s + span / 4);
+        case Cmd::PeriodSecondQuarter: return range(s + span / 4, e - 2 * (span / 4));
+        case Cmd::PeriodThirdQuarter: return range(s + 2 * (span / 4), e - span / 4);
+        case Cmd::PeriodLastQuarter: return range(e - span / 4, e);
         default: return false;
     }
 }

@@ -39,6 +39,7 @@
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -242,8 +243,9 @@ bool CVexoPreviewView::RunCommand(int id) {
 bool CVexoPreviewView::IsBarCommand(int id) {
     switch (id) {
         case IdClose: case IdClosePreview: case IdPrint: case IdNextPage: case IdPrevPage: case IdZoomIn:
-        case IdZoomOut: case IdPagesMenu: case 58113: case IdLandscape: case IdLayoutLines: case IdResetLayout:
-        case IdMail: case IdPeriodMenu: case IdZoomBox: case IdPagesBox: case IdHeaders: case IdExportPdf:
+        case IdZoomOut: case IdPagesMenu: case Cmd::PreviewPages: case IdLandscape: case IdLayoutLines:
+        case IdResetLayout: case IdMail: case IdPeriodMenu: case IdZoomBox: case IdPagesBox: case IdHeaders:
+        case IdExportPdf:
         case IdExportMenu: case IdPoster: case IdPosterAcross: case IdPosterDown: case IdPageNotes:
         case IdFitPagesMenu:
             return true;
@@ -657,8 +659,8 @@ bool CVexoPreviewView::RouteCommand(int id) {
     switch (id) {
         case IdDoubleSpan: ScalePrintSpan(true); return true;
         case IdHalveSpan: ScalePrintSpan(false); return true;
-        case 33818: ChoosePrintDate(true); return true;
-        case 33819: ChoosePrintDate(false); return true;
+        case Cmd::ChooseStartDate: ChoosePrintDate(true); return true;
+        case Cmd::ChooseEndDate: ChoosePrintDate(false); return true;
         case IdPageSetup:
         case kRibbonPageSetup: PageSetup(); return true;
         default: return false;

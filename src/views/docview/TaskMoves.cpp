@@ -11,6 +11,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -28,12 +29,12 @@ TimeValue MonthStartOf(TimeValue t, int monthsAhead) {
 // commands that do not align.
 TimeValue AlignedStart(int id, TimeValue s) {
     switch (id) {
-        case 34185: return TIME::StartOfWeek(s) + kWeek;
-        case 34196: return TIME::StartOfWeek(s - kWeek);
+        case Cmd::AlignNextWeek: return TIME::StartOfWeek(s) + kWeek;
+        case Cmd::AlignPreviousWeek: return TIME::StartOfWeek(s - kWeek);
         case TaskMove::WeekStart: return TIME::StartOfWeek(s);
         // The month's first day and one second, as the command always had.
-        case 34186: return MonthStartOf(s, 1) + 1;
-        case 34197: return MonthStartOf(s, -1) + 1;
+        case Cmd::AlignNextMonth: return MonthStartOf(s, 1) + 1;
+        case Cmd::AlignPreviousMonth: return MonthStartOf(s, -1) + 1;
         case TaskMove::MonthStart: return MonthStartOf(s, 0) + 1;
         default: return 0;
     }
