@@ -261,4 +261,27 @@ constexpr int AlignPreviousWeek = 34196;
 constexpr int AlignNextMonth = 34186;
 constexpr int AlignPreviousMonth = 34197;
 
+// --- The chart's bars and its notes ---
+constexpr int MainBars = 33178;
+constexpr int ProgressBars = 32972;
+constexpr int TargetBars = 32973;
+constexpr int FreeFloatBars = 33117;
+constexpr int TargetProgress = 34565;
+constexpr int NoteToFront = 33399;
+constexpr int NoteToBack = 33400;
+constexpr int NoteEditText = 34637;
+constexpr int NotePictureFromFile = 33963;
+constexpr int NoteRemovePicture = 34892;
+constexpr int NotePictureSize = 34662;
+// The note's anchor and its text's alignment, each three in a row.
+constexpr int NoteAnchorStart = 34640;
+constexpr int NoteAnchorMiddle = 34641;
+constexpr int NoteAnchorFinish = 34642;
+constexpr int NoteTextLeft = 34649;
+constexpr int NoteTextCentre = 34650;
+constexpr int NoteTextRight = 34651;
+constexpr int NoteTextTop = 34652;
+constexpr int NoteTextMiddle = 34653;
+constexpr int NoteTextBottom = 34654;
+
 }  // namespace lumora::Cmd

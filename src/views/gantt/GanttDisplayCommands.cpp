@@ -16,6 +16,7 @@
 #include "views/ValueQuestions.h"
 #include "views/gantt/Gantt.h"
 #include "views/gantt/GanttOptions.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -94,11 +95,13 @@ bool CGANTT::ToggleBarShown(int id) {
     float raise = 0;
     int caption = kCaptionView;
     switch (id) {
-        case 33178: flag = &Data.ShowBar0, position = 0, caption = kCaptionBars; break;
-        case 32972: flag = &Data.ShowBar1, position = 1, raise = 10; break;
-        case 32973: flag = &Data.ShowBar2, position = 2, raise = 10; break;
-        case 33117: flag = &Data.ShowBar3, position = 3; break;
-        case 34565: flag = &Data.ShowBar1Second, position = 1, raise = Data.ShowBar1 ? 10.0f : 0.0f; break;
+        case Cmd::MainBars: flag = &Data.ShowBar0, position = 0, caption = kCaptionBars; break;
+        case Cmd::ProgressBars: flag = &Data.ShowBar1, position = 1, raise = 10; break;
+        case Cmd::TargetBars: flag = &Data.ShowBar2, position = 2, raise = 10; break;
+        case Cmd::FreeFloatBars: flag = &Data.ShowBar3, position = 3; break;
+        case Cmd::TargetProgress:
+            flag = &Data.ShowBar1Second, position = 1, raise = Data.ShowBar1 ? 10.0f : 0.0f;
+            break;
         default: return false;
     }
     return ChangeChart(caption, [&] {

@@ -43,6 +43,7 @@
 #include "views/gantt/NotePaint.h"
 #include "views/grid/GridHosts.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -228,16 +229,16 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
             note.PictureWidth = note.PictureHeight = 0;
             break;
         case kNoteText: note.Font = font; break;
-        case 33399:
-        case 33400:
+        case Cmd::NoteToFront:
+        case Cmd::NoteToBack:
             // Drawn last (in front) or first (behind the others).
             if (at < 0) return false;
             list.RemoveAt(at);
-            if (id == 33399) list.Add(&note);
+            if (id == Cmd::NoteToFront) list.Add(&note);
             else list.InsertAt(0, &note);
             break;
-        case 34637: note.Text = text; break;
-        case 33963: {
+        case Cmd::NoteEditText: note.Text = text; break;
+        case Cmd::NotePictureFromFile: {
             std::wstring error;
             if (!LoadNotePicture(note, path, error)) {
                 commit.Revert();
@@ -246,24 +247,24 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
             }
             break;
         }
-        case 34892:
+        case Cmd::NoteRemovePicture:
             note.Picture.clear();
             note.PictureWidth = note.PictureHeight = 0;
             break;
-        case 34662:
+        case Cmd::NotePictureSize:
             if (note.PictureWidth <= 0 || note.PictureHeight <= 0) return false;
             note.BoxWidth = static_cast<float>(note.PictureWidth);
             note.BoxHeight = static_cast<float>(note.PictureHeight);
             break;
-        case 34640:
-        case 34641:
-        case 34642: note.Anchor = id - 34639; break;
-        case 34649:
-        case 34650:
-        case 34651: note.TextHAlign = id - 34649; break;
-        case 34652:
-        case 34653:
-        case 34654: note.TextVAlign = id - 34652; break;
+        case Cmd::NoteAnchorStart:
+        case Cmd::NoteAnchorMiddle:
+        case Cmd::NoteAnchorFinish: note.Anchor = id - Cmd::NoteAnchorStart + 1; break;
+        case Cmd::NoteTextLeft:
+        case Cmd::NoteTextCentre:
+        case Cmd::NoteTextRight: note.TextHAlign = id - Cmd::NoteTextLeft; break;
+        case Cmd::NoteTextTop:
+        case Cmd::NoteTextMiddle:
+        case Cmd::NoteTextBottom: note.TextVAlign = id - Cmd::NoteTextTop; break;
         case 487:
             // Every note of the list takes this one's look (not its anchor).
             for (CBaseData* d : list) {
