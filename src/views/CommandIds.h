@@ -284,4 +284,71 @@ constexpr int NoteTextTop = 34652;
 constexpr int NoteTextMiddle = 34653;
 constexpr int NoteTextBottom = 34654;
 
+// --- The table's menus ---
+// The Select submenu's date ranges; the ids between the groups select
+// nothing.
+constexpr int SelectToday = 34816;
+constexpr int SelectTomorrow = 34817;
+constexpr int SelectYesterday = 34818;
+constexpr int SelectAfterDays = 34819;
+constexpr int SelectThisWeek = 34820;
+constexpr int SelectNextWeek = 34821;
+constexpr int SelectLastWeek = 34822;
+constexpr int SelectAfterWeeks = 34823;
+constexpr int SelectThisMonth = 34824;
+constexpr int SelectNextMonth = 34825;
+constexpr int SelectLastMonth = 34826;
+constexpr int SelectAfterMonths = 34827;
+constexpr int SelectThisQuarter = 34828;
+constexpr int SelectNextQuarter = 34829;
+constexpr int SelectLastQuarter = 34830;
+constexpr int SelectAfterQuarters = 34831;
+constexpr int SelectThisYear = 34832;
+constexpr int SelectNextYear = 34833;
+constexpr int SelectLastYear = 34834;
+constexpr int SelectInVisiblePeriod = 34837;
+constexpr int SelectOutsideVisiblePeriod = 34838;
+constexpr int SelectFirstHalfOfView = 34839;
+constexpr int SelectSecondHalfOfView = 34840;
+// A field summed by a period.
+constexpr int SumByYears = 32813;
+constexpr int SumByHalfYears = 34204;
+constexpr int SumByQuarters = 32814;
+constexpr int SumByFourMonths = 34206;
+constexpr int SumByTwoMonths = 34205;
+constexpr int SumByMonths = 32815;
+constexpr int SumByFortnights = 32816;
+constexpr int SumByWeeks = 32817;
+constexpr int SumByDays = 32818;
+constexpr int SumByHours = 32820;
+constexpr int SumBetweenMilestones = 32821;
+constexpr int SumByViewPeriod = 32822;
+// Actuals recorded per period.
+constexpr int ActualsByYears = 34354;
+constexpr int ActualsByHalfYears = 34355;
+constexpr int ActualsByQuarters = 34356;
+constexpr int ActualsByMonths = 34357;
+constexpr int ActualsByFortnights = 34358;
+constexpr int ActualsByWeeks = 34359;
+constexpr int ActualsByDays = 34360;
+constexpr int ActualsByHours = 34362;
+constexpr int ActualsBetweenMilestones = 34363;
+constexpr int ActualsByViewPeriod = 34364;
+// The header popup's ascending sort and group.
+constexpr int SortAscending = 32897;
+constexpr int GroupAscending = 32900;
+// The table's looks and their styles.
+constexpr int LevelStyles = 33291;
+constexpr int WrapText = 33292;
+constexpr int RowFills = 33293;
+constexpr int OddRowFills = 34713;
+constexpr int TableFill = 33083;
+constexpr int TableFillToo = 33087;
+constexpr int LayoutFill = 33084;
+constexpr int SecondFill = 33290;
+constexpr int TableTextStyle = 33298;
+constexpr int DefaultFill = 33299;
+constexpr int CellLines = 33300;
+constexpr int WindowBackground = 33301;
+
 }  // namespace lumora::Cmd

@@ -8,6 +8,7 @@
 #include "model/records/Filter.h"
 #include "views/grid/GridFilters.h"
 #include "views/grid/GridTable.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -27,53 +28,59 @@ bool DateRangeOf(int id, TimeValue now, const DateRangeViews& views, TimeValue& 
     negate = false;
     const TimeValue today = now - ((now % kDay) + kDay) % kDay;
     switch (id) {
-        case 34816: from = today, to = today + kDay - 1; break;
-        case 34817: from = today + kDay, to = today + 2 * kDay - 1; break;
-        case 34818: from = today - kDay, to = today - 1; break;
-        case 34820: from = TIME::StartOfWeek(now), to = TIME::StartOfWeek(now) + kWeek - 1; break;
-        case 34821: from = TIME::StartOfWeek(now + kWeek), to = TIME::StartOfWeek(now) + 2 * kWeek - 1; break;
-        case 34822: from = TIME::StartOfWeek(now - kWeek), to = TIME::StartOfWeek(now) - 1; break;
-        case 34824: from = TIME::StartOfMonth(now), to = TIME::EndOfMonth(now); break;
-        case 34825: {
+        case Cmd::SelectToday: from = today, to = today + kDay - 1; break;
+        case Cmd::SelectTomorrow: from = today + kDay, to = today + 2 * kDay - 1; break;
+        case Cmd::SelectYesterday: from = today - kDay, to = today - 1; break;
+        case Cmd::SelectThisWeek: from = TIME::StartOfWeek(now), to = TIME::StartOfWeek(now) + kWeek - 1; break;
+        case Cmd::SelectNextWeek:
+            from = TIME::StartOfWeek(now + kWeek), to = TIME::StartOfWeek(now) + 2 * kWeek - 1;
+            break;
+        case Cmd::SelectLastWeek: from = TIME::StartOfWeek(now - kWeek), to = TIME::StartOfWeek(now) - 1; break;
+        case Cmd::SelectThisMonth: from = TIME::StartOfMonth(now), to = TIME::EndOfMonth(now); break;
+        case Cmd::SelectNextMonth: {
             const TimeValue m = TIME::EndOfMonth(now) + 2;
             from = TIME::StartOfMonth(m), to = TIME::EndOfMonth(m);
             break;
         }
-        case 34826: {
+        case Cmd::SelectLastMonth: {
             const TimeValue m = TIME::StartOfMonth(now) - 2;
             from = TIME::StartOfMonth(m), to = TIME::EndOfMonth(m);
             break;
         }
-        case 34828: from = TIME::StartOfQuarter(now), to = TIME::EndOfQuarter(now); break;
-        case 34829: {
+        case Cmd::SelectThisQuarter: from = TIME::StartOfQuarter(now), to = TIME::EndOfQuarter(now); break;
+        case Cmd::SelectNextQuarter: {
             const TimeValue q = TIME::EndOfQuarter(now) + 2;
             from = TIME::StartOfQuarter(q), to = TIME::EndOfQuarter(q);
             break;
         }
-        case 34830: {
+        case Cmd::SelectLastQuarter: {
             const TimeValue q = TIME::StartOfQuarter(now) - 2;
             from = TIME::StartOfQuarter(q), to = TIME::EndOfQuarter(q);
             break;
         }
-        case 34832: from = TIME::StartOfYear(now), to = TIME::EndOfYear(now); break;
-        case 34833: {
+        case Cmd::SelectThisYear: from = TIME::StartOfYear(now), to = TIME::EndOfYear(now); break;
+        case Cmd::SelectNextYear: {
             const TimeValue y = TIME::EndOfYear(now) + 2;
             from = TIME::StartOfYear(y), to = TIME::EndOfYear(y);
             break;
         }
-        case 34834: {
+        case Cmd::SelectLastYear: {
             const TimeValue y = TIME::StartOfYear(now) - 2;
             from = TIME::StartOfYear(y), to = TIME::EndOfYear(y);
             break;
         }
-        case 34837: from = views.start, to = views.end; break;
-        case 34838: from = views.start, to = views.end, negate = true; break;
-        case 34839: from = views.partStart, to = views.partStart + (views.partEnd - views.partStart) / 2; break;
-        case 34840: from = views.partStart + (views.partEnd - views.partStart) / 2, to = views.partEnd; break;
-        case 34819:
-        case 34823:
-        case 34827:
-        case 34831: from = to = 0; break;
+        case Cmd::SelectInVisiblePeriod: from = views.start, to = views.end; break;
+        case Cmd::SelectOutsideVisiblePeriod: from = views.start, to = views.end, negate = true; break;
+        case Cmd::SelectFirstHalfOfView:
+            from = views.partStart, to = views.partStart + (views.partEnd - views.partStart) / 2;
+            break;
+        case Cmd::SelectSecondHalfOfView:
+            from = views.partStart + (views.partEnd - views.partStart) / 2, to = views.partEnd;
+            break;
+        case Cmd::SelectAfterDays:
+        case Cmd::SelectAfterWeeks:
+        case Cmd::SelectAfterMonths:
+        case Cmd::SelectAfterQuarters: from = to = 0; break;
         default: return false;
     }
     return true;

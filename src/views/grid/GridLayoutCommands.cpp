@@ -21,6 +21,7 @@
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -165,18 +166,18 @@ bool CGridTable::StepDecimals(int step) {
 
 int CGridTable::PeriodUnitOfCommand(int id) {
     switch (id) {
-        case 32813: return 2;
-        case 32814: return 3;
-        case 32815: return 4;
-        case 32816: return 5;
-        case 32817: return 6;
-        case 32818: return 7;
-        case 32820: return 8;
-        case 32821: return 9;
-        case 32822: return 10;
-        case 34204: return 14;
-        case 34205: return 15;
-        case 34206: return 16;
+        case Cmd::SumByYears: return 2;
+        case Cmd::SumByQuarters: return 3;
+        case Cmd::SumByMonths: return 4;
+        case Cmd::SumByFortnights: return 5;
+        case Cmd::SumByWeeks: return 6;
+        case Cmd::SumByDays: return 7;
+        case Cmd::SumByHours: return 8;
+        case Cmd::SumBetweenMilestones: return 9;
+        case Cmd::SumByViewPeriod: return 10;
+        case Cmd::SumByHalfYears: return 14;
+        case Cmd::SumByTwoMonths: return 15;
+        case Cmd::SumByFourMonths: return 16;
         default: return 0;
     }
 }

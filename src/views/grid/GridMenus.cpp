@@ -440,8 +440,8 @@ CMenuNode BuildContextMenu(CGridTable& t, float x, float y, bool fromKey) {
 std::wstring PopupGroupKey(CGridTable& t, int first) {
     switch (first) {
         case Cmd::HideColumns: return L"ShowColumnGroupInTableHeaderPopup";
-        case 32897: return L"ShowSortInTableHeaderPopup";
-        case 32900: return L"ShowGroupInTableHeaderPopup";
+        case Cmd::SortAscending: return L"ShowSortInTableHeaderPopup";
+        case Cmd::GroupAscending: return L"ShowGroupInTableHeaderPopup";
         default: break;
     }
     const int type = DataTypeOf(t);

@@ -14,6 +14,7 @@
 #include "views/CommandTable.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -144,15 +145,15 @@ void CGridTable::ToggleDisplayOption(int id) {
     CGridLayout& l = *m_layout;
     ChangeLayout(kLayoutCaption, [&] {
         switch (id) {
-            case 33291: l.LevelStyles = l.LevelStyles ? 0 : 1; break;
-            case 33292: l.Wrap = l.Wrap ? 0 : 1; break;
-            case 33293: l.StyleBits ^= CGridLayout::ObjectColours; break;
-            case 34713: l.StyleBits ^= CGridLayout::BandedRows; break;
+            case Cmd::LevelStyles: l.LevelStyles = l.LevelStyles ? 0 : 1; break;
+            case Cmd::WrapText: l.Wrap = l.Wrap ? 0 : 1; break;
+            case Cmd::RowFills: l.StyleBits ^= CGridLayout::ObjectColours; break;
+            case Cmd::OddRowFills: l.StyleBits ^= CGridLayout::BandedRows; break;
             default: break;
         }
     });
     RedrawWithCompanion();
-    if (id != 33292 && Part) Part->RedrawDependentPart();
+    if (id != Cmd::WrapText && Part) Part->RedrawDependentPart();
 }
 
 bool CGridTable::EditStyle(CDrawing& style) { return RunStyleEditor(style); }
@@ -160,19 +161,20 @@ bool CGridTable::EditStyle(CDrawing& style) { return RunStyleEditor(style); }
 bool CGridTable::EditTableStyle(int id) {
     CDrawing* style = nullptr;
     switch (id) {
-        case 33083:
-        case 33087:
-        case 33301: style = &WindowBackground(); break;
-        case 33084:
-        case 33299: style = m_layout->GetSettingStyle(11); break;
-        case 33290: style = m_layout->GetSettingStyle(13); break;
-        case 33298: style = m_layout->GetSettingStyle(10); break;
-        case 33300: style = m_layout->GetSettingStyle(12); break;
+        case Cmd::TableFill:
+        case Cmd::TableFillToo:
+        case Cmd::WindowBackground: style = &WindowBackground(); break;
+        case Cmd::LayoutFill:
+        case Cmd::DefaultFill: style = m_layout->GetSettingStyle(11); break;
+        case Cmd::SecondFill: style = m_layout->GetSettingStyle(13); break;
+        case Cmd::TableTextStyle: style = m_layout->GetSettingStyle(10); break;
+        case Cmd::CellLines: style = m_layout->GetSettingStyle(12); break;
         default: return false;
     }
     if (!style) return false;
     const bool changed = EditStyle(*style);
-    if (changed && (id == 33083 || id == 33087 || id == 33301 || id == 33084)) {
+    if (changed && (id == Cmd::TableFill || id == Cmd::TableFillToo || id == Cmd::WindowBackground ||
+                    id == Cmd::LayoutFill)) {
         RowsChanged();
         if (Part) Part->RefreshPartRows();
     }

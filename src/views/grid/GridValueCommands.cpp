@@ -22,6 +22,7 @@
 #include "views/CommandTable.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridTable.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -50,16 +51,16 @@ void DeleteActuals(CActualsArray& actuals, Pick pick) {
 
 int CGridTable::ActualsUnitOfCommand(int id) {
     switch (id) {
-        case 34354: return 2;
-        case 34355: return 14;
-        case 34356: return 3;
-        case 34357: return 4;
-        case 34358: return 5;
-        case 34359: return 6;
-        case 34360: return 7;
-        case 34362: return 8;
-        case 34363: return 9;
-        case 34364: return 10;
+        case Cmd::ActualsByYears: return 2;
+        case Cmd::ActualsByHalfYears: return 14;
+        case Cmd::ActualsByQuarters: return 3;
+        case Cmd::ActualsByMonths: return 4;
+        case Cmd::ActualsByFortnights: return 5;
+        case Cmd::ActualsByWeeks: return 6;
+        case Cmd::ActualsByDays: return 7;
+        case Cmd::ActualsByHours: return 8;
+        case Cmd::ActualsBetweenMilestones: return 9;
+        case Cmd::ActualsByViewPeriod: return 10;
         default: return 0;
     }
 }
