@@ -351,4 +351,27 @@ constexpr int DefaultFill = 33299;
 constexpr int CellLines = 33300;
 constexpr int WindowBackground = 33301;
 
+// --- The time scale's menus ---
+// The chosen time's commands.
+constexpr int ShowPeriod = 33925;
+constexpr int TimeFilter = 33017;
+constexpr int ShowPeriodAndFilter = 55555;
+constexpr int MakeNonWorkingDays = 33926;
+constexpr int MakeWorkingDays = 33927;
+constexpr int RemoveExceptions = 33840;
+constexpr int RemoveDocumentExceptions = 33930;
+constexpr int DocumentNonWorkingDays = 33931;
+constexpr int AddMilestoneDialog = 33928;
+constexpr int RemoveMilestones = 33929;
+constexpr int ExceptionFill = 34117;
+constexpr int MilestoneFill = 34118;
+constexpr int AddCalendarException = 34770;
+// The day under the pointer.
+constexpr int AddExceptionDay = 33250;
+constexpr int RemoveException = 33252;
+constexpr int AddMilestone = 33917;
+constexpr int RemoveMilestone = 33918;
+constexpr int AddNoteArea = 33921;
+constexpr int RemoveNoteArea = 33922;
+
 }  // namespace lumora::Cmd

@@ -38,6 +38,7 @@
 #include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -476,9 +477,9 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
         if (OwnRange) Redraw();
     };
     switch (id) {
-        case 33925: showRange(); return;
-        case 33017: SwitchTimeFilter(*this, std::nullopt); return;
-        case 55555:
+        case Cmd::ShowPeriod: showRange(); return;
+        case Cmd::TimeFilter: SwitchTimeFilter(*this, std::nullopt); return;
+        case Cmd::ShowPeriodAndFilter:
             showRange();
             // Already on, the rows still follow the new range.
             if (!SwitchTimeFilter(*this, true) && ViewPart) {
@@ -522,33 +523,33 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
     }
     CEditCommit step(doc);
     switch (id) {
-        case 33926:
+        case Cmd::MakeNonWorkingDays:
             if (!cal) return;
             showExceptions();
             step.Object(cal);
             cal->RemoveExceptionDays(sd, fd);
             cal->AddException(sd, fd, LoadResString(kNameHoliday));
             break;
-        case 33927:
+        case Cmd::MakeWorkingDays:
             if (!cal) return;
             step.Object(cal);
             cal->RemoveExceptionDays(sd, fd);
             cal->AddWorkingException(sd, fd, LoadResString(kNameException));
             break;
-        case 33840:
+        case Cmd::RemoveExceptions:
             if (!cal) return;
             step.Object(cal);
             cal->RemoveExceptionDays(sd, fd);
             break;
-        case 33930:
+        case Cmd::RemoveDocumentExceptions:
             step.Object(&doc->DocCalendar);
             doc->DocCalendar.RemoveExceptionDays(sd, fd);
             break;
-        case 33931:
+        case Cmd::DocumentNonWorkingDays:
             step.Object(&doc->DocCalendar);
             doc->DocCalendar.AddException(sd, fd, LoadResString(kNameHoliday));
             break;
-        case 33928: {
+        case Cmd::AddMilestoneDialog: {
             // Cancel adds nothing.
             std::wstring name = LoadResString(kNameMilestone);
             if (!AskName(name)) return;
@@ -558,12 +559,12 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
             step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
             return;
         }
-        case 33929:
+        case Cmd::RemoveMilestones:
             step.Collection(&doc->Milestones());
             doc->RemoveMilestoneSpan(sd, fd);
             step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
             return;
-        case 34117: {
+        case Cmd::ExceptionFill: {
             if (!cal) return;
             CFill fill = Options().HolidayFill;
             if (!AskStyle(fill)) return;
@@ -574,7 +575,7 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
             });
             break;
         }
-        case 34118: {
+        case Cmd::MilestoneFill: {
             CFill fill = Options().VerticalAreaFill;
             if (!AskStyle(fill)) return;
             fill.DeleteBrush();
@@ -587,7 +588,7 @@ void CTimeScale::RunTimeRangeCommand(int id, TimeValue s, TimeValue f) {
             Redraw();
             return;
         }
-        case 34770: {
+        case Cmd::AddCalendarException: {
             if (!cal) return;
             // The dialog works on a copy holding the new exception; only OK
             // brings it back, in one step.
@@ -761,8 +762,8 @@ void CTimeScale::EditContextDay(int id) {
     CTimeScaleData* data = GetTimeScaleData();
     CEditCommit step(doc);
     switch (id) {
-        case 33250:
-        case 33252: {
+        case Cmd::AddExceptionDay:
+        case Cmd::RemoveException: {
             CCalendar* cal = ResolveShownCalendar();
             if (!cal) return;
             step.Object(cal);
@@ -775,7 +776,7 @@ void CTimeScale::EditContextDay(int id) {
             step.Push(LoadResString(kCaptionCalendar));
             break;
         }
-        case 33917: {
+        case Cmd::AddMilestone: {
             step.Collection(&doc->Milestones());
             const std::wstring name = LoadResString(kNameMilestone);
             doc->AddMilestoneSpan(day, day, &name);
@@ -783,13 +784,13 @@ void CTimeScale::EditContextDay(int id) {
             step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
             break;
         }
-        case 33918:
-        case 33922:
+        case Cmd::RemoveMilestone:
+        case Cmd::RemoveNoteArea:
             step.Collection(&doc->Milestones());
             doc->RemoveMilestoneSpan(t, 0);
             step.Push(LoadResString(kNameMilestone), Refresh::NoRecalc);
             break;
-        case 33921: {
+        case Cmd::AddNoteArea: {
             step.Collection(&doc->Milestones());
             const std::wstring name = LoadResString(kNameNoteArea);
             doc->AddMilestoneSpan(day, day + kDay, &name);
