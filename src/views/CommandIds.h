@@ -374,4 +374,10 @@ constexpr int RemoveMilestone = 33918;
 constexpr int AddNoteArea = 33921;
 constexpr int RemoveNoteArea = 33922;
 
+// --- The item tree's switches ---
+constexpr int TreeReversed = 34101;
+constexpr int TreeChartsOnly = 34930;
+constexpr int TreeSummaryTasks = 33909;
+constexpr int TreeSubtasks = 33908;
+
 }  // namespace lumora::Cmd

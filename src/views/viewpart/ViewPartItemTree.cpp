@@ -23,6 +23,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -323,10 +324,10 @@ void CVexoViewPart::ClearItemTree() {
 
 void CVexoViewPart::ToggleTreeOption(int id) {
     switch (id) {
-        case 34101: TreeOptions ^= 1; break;
-        case 34930: TreeOptions ^= 2; break;
-        case 33909: Sumtasks = !Sumtasks; break;
-        case 33908: Subtasks = !Subtasks; break;
+        case Cmd::TreeReversed: TreeOptions ^= 1; break;
+        case Cmd::TreeChartsOnly: TreeOptions ^= 2; break;
+        case Cmd::TreeSummaryTasks: Sumtasks = !Sumtasks; break;
+        case Cmd::TreeSubtasks: Subtasks = !Subtasks; break;
         default: return;
     }
     RefreshGrid();
