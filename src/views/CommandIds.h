@@ -380,4 +380,30 @@ constexpr int TreeChartsOnly = 34930;
 constexpr int TreeSummaryTasks = 33909;
 constexpr int TreeSubtasks = 33908;
 
+// --- The frame's forwarded commands ---
+// The chart's option bits and its percent options.
+constexpr int ProgressLine = 34543;
+constexpr int TargetProgressLine = 34544;
+constexpr int SnapshotLines = 34545;
+constexpr int SecondSnapshotLines = 34546;
+constexpr int PercentActuals = 34520;
+constexpr int PercentTargets = 34521;
+constexpr int PercentProgressLine = 34563;
+// The ribbon's text styles, handed on to the table.
+constexpr int Bold = 33786;
+constexpr int Italic = 33793;
+constexpr int Underline = 33799;
+constexpr int LargerValueTexts = 33792;
+constexpr int SmallerValueTexts = 33794;
+// How a sub-task is drawn.
+constexpr int SubTaskNoBar = 33561;
+constexpr int SubTaskBar = 33562;
+constexpr int SubTaskLineBelow = 33563;
+constexpr int SubTaskLineAbove = 33564;
+// The ribbon's field boxes of the chosen rows.
+constexpr int BarTypeBox = 34048;
+constexpr int BarTextBox = 34049;
+constexpr int PlaceLineTypeBox = 34050;
+constexpr int PlaceTextBox = 34051;
+
 }  // namespace lumora::Cmd

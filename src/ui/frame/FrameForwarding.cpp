@@ -24,6 +24,7 @@
 #include "views/timescale/TimeScaleData.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -57,20 +58,20 @@ void TimeViewRowsState(const Targets& t, CCmdUI& ui, std::initializer_list<int> 
 // --- The chart option bits and the percent options ---
 uint32_t OptionBitOf(int id) {
     switch (id) {
-        case 34543: return TimeScaleFlag::ProgressLine;
-        case 34544: return TimeScaleFlag::TargetProgressLine;
-        case 34545: return TimeScaleFlag::SnapshotLines;
-        case 34546: return TimeScaleFlag::SnapshotSecondLines;
+        case Cmd::ProgressLine: return TimeScaleFlag::ProgressLine;
+        case Cmd::TargetProgressLine: return TimeScaleFlag::TargetProgressLine;
+        case Cmd::SnapshotLines: return TimeScaleFlag::SnapshotLines;
+        case Cmd::SecondSnapshotLines: return TimeScaleFlag::SnapshotSecondLines;
         default: return 0;
     }
 }
 
 int PercentOptionOf(int id) {
     switch (id) {
-        case 34520: return 0;
-        case 34521: return 1;
-        case 34565: return 2;
-        case 34563: return 3;
+        case Cmd::PercentActuals: return 0;
+        case Cmd::PercentTargets: return 1;
+        case Cmd::TargetProgress: return 2;
+        case Cmd::PercentProgressLine: return 3;
         default: return -1;
     }
 }
@@ -78,11 +79,11 @@ int PercentOptionOf(int id) {
 // The table's command of a ribbon style id.
 int TableStyleId(int id) {
     switch (id) {
-        case 33786: return 33371;
-        case 33793: return 33372;
-        case 33799: return 33373;
-        case 33792: return 33377;
-        case 33794: return 33378;
+        case Cmd::Bold: return 33371;
+        case Cmd::Italic: return 33372;
+        case Cmd::Underline: return 33373;
+        case Cmd::LargerValueTexts: return 33377;
+        case Cmd::SmallerValueTexts: return 33378;
         default: return id;
     }
 }

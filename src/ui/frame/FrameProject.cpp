@@ -53,10 +53,10 @@ constexpr int kLinkSubTasks = 34516, kCaptionLinks = 621;
 // The bar type that a sub-task command gives.
 int BarTypeOf(int id) {
     switch (id) {
-        case 33561: return 0;
-        case 33562: return 3;
-        case 33563: return 2;
-        case 33564: return 1;
+        case Cmd::SubTaskNoBar: return 0;
+        case Cmd::SubTaskBar: return 3;
+        case Cmd::SubTaskLineBelow: return 2;
+        case Cmd::SubTaskLineAbove: return 1;
         default: return 4;  // 33801
     }
 }

@@ -32,6 +32,7 @@
 #include "views/grid/GridLayout.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -273,8 +274,8 @@ void CMainFrame::OnRibbonFieldBox(int id) {
     const int field = collection->FindField(LoadResString(caption), 0);
     std::wstring value;
     switch (id) {
-        case 34049: value = BoolToText(box->GetSelection() == 1); break;
-        case 34051: {
+        case Cmd::BarTextBox: value = BoolToText(box->GetSelection() == 1); break;
+        case Cmd::PlaceTextBox: {
             static const int texts[] = {479, 34412, 34413, 33245, 34414};
             const int k = box->GetSelection();
             if (k < 0 || k > 4) return;

@@ -12,6 +12,7 @@
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/PeriodMenu.h"
 #include "views/timescale/TimeScale.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -35,15 +36,15 @@ void ShowPeriod(IViewHost& view, int unit, TimeValue t, int offset) {
 bool FractionOf(int id, TimeValue s, TimeValue e, TimeValue& a, TimeValue& b) {
     const TimeValue h = (e - s) / 2, t = (e - s) / 3, q = (e - s) / 4;
     switch (id) {
-        case 34461: a = s, b = s + h; return true;
-        case 34462: a = e - h, b = e; return true;
-        case 34463: a = s, b = s + t; return true;
-        case 34464: a = s + t, b = e - t; return true;
-        case 34465: a = e - t, b = e; return true;
-        case 34466: a = s, b = s + q; return true;
-        case 34467: a = s + q, b = e - 2 * q; return true;
-        case 34468: a = s + 2 * q, b = e - q; return true;
-        case 34469: a = e - q, b = e; return true;
+        case Cmd::PeriodFirstHalf: a = s, b = s + h; return true;
+        case Cmd::PeriodSecondHalf: a = e - h, b = e; return true;
+        case Cmd::PeriodFirstThird: a = s, b = s + t; return true;
+        case Cmd::PeriodSecondThird: a = s + t, b = e - t; return true;
+        case Cmd::PeriodLastThird: a = e - t, b = e; return true;
+        case Cmd::PeriodFirstQuarter: a = s, b = s + q; return true;
+        case Cmd::PeriodSecondQuarter: a = s + q, b = e - 2 * q; return true;
+        case Cmd::PeriodThirdQuarter: a = s + 2 * q, b = e - q; return true;
+        case Cmd::PeriodLastQuarter: a = e - q, b = e; return true;
         default: return false;
     }
 }
