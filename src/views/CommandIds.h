@@ -406,4 +406,14 @@ constexpr int BarTextBox = 34049;
 constexpr int PlaceLineTypeBox = 34050;
 constexpr int PlaceTextBox = 34051;
 
+// --- The side panes' buttons ---
+constexpr int PaneRefresh = 33753;
+constexpr int PaneAdd = 33756;
+constexpr int PaneRemove = 33757;
+constexpr int PaneChanged = 33759;
+constexpr int PaneChangedToo = 33760;
+constexpr int PaneSaveMenu = 33861;
+constexpr int PaneRefreshList = 33907;
+constexpr int NewMasterProject = 34132;
+
 }  // namespace lumora::Cmd

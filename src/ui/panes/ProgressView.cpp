@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
 #include "ui/panes/PaneButtons.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -249,11 +250,11 @@ void CProgressView::ShowMenu() {
 
 void CProgressView::RunCommand(int command) {
     switch (command) {
-    case 33806:
-    case 33756: NewSnapshot(); break;
-    case 33812:
-    case 33757: DeleteSnapshot(); break;
-    case 33753: FillProgressTree(); break;
+    case Cmd::InsertElement:
+    case Cmd::PaneAdd: NewSnapshot(); break;
+    case Cmd::DeleteElements:
+    case Cmd::PaneRemove: DeleteSnapshot(); break;
+    case Cmd::PaneRefresh: FillProgressTree(); break;
     default: break;
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/lists/MultiProjList.h"
 #include "ui/panes/PaneButtons.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "views/CommandIds.h"
 
 namespace lumora {
 
@@ -356,21 +357,21 @@ void CProjView::ShowSaveMenu() {
 
 void CProjView::RunCommand(int command) {
     switch (command) {
-    case 33806:
-    case 33756: {
+    case Cmd::InsertElement:
+    case Cmd::PaneAdd: {
         wxFileDialog dialog(this, Wx(LoadResText(544)), wxString(), wxString(), "*.vxd;*.vxk;*.vxm|*.vxd;*.vxk;*.vxm",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK) AddProjectFile(dialog.GetPath().ToStdWstring());
         break;
     }
-    case 33812:
-    case 33757: RemoveProject(); break;
-    case 33753: OnReloadProject(); break;
-    case 33861: ShowSaveMenu(); break;
-    case 33907:
-    case 33759:
-    case 33760: AfterChange(); break;
-    case 34132:
+    case Cmd::DeleteElements:
+    case Cmd::PaneRemove: RemoveProject(); break;
+    case Cmd::PaneRefresh: OnReloadProject(); break;
+    case Cmd::PaneSaveMenu: ShowSaveMenu(); break;
+    case Cmd::PaneRefreshList:
+    case Cmd::PaneChanged:
+    case Cmd::PaneChangedToo: AfterChange(); break;
+    case Cmd::NewMasterProject:
         if (NewProject) NewProject();
         break;
     default: break;
