@@ -665,8 +665,6 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     if (items == 0 && ar.Remaining() != 0)
         throw CArchiveException(CArchiveException::badSchema, "the document holds more than its layout");
     WithholdProtectedData();
-    StructureChanged = false;
-    DocumentChangedFlag = false;
 }
 
 void CVexoDoc::LoadProjects(CVexoArchive& ar) {

@@ -103,9 +103,10 @@ TEST(BaseArrayIds, RemoveOfAbsentPointerAndRemoveAll) {
     EXPECT_TRUE(list.IsEmpty());
     CTestItem* a = list.AddItem();
     list.AddItem();
-    DocumentChangedFlag = false;
+    const uint64_t members = list.MembershipVersion();
     EXPECT_TRUE(list.Remove(a));
-    EXPECT_TRUE(DocumentChangedFlag);
+    EXPECT_GT(list.MembershipVersion(), members);
+    EXPECT_EQ(list.IndexOf(a), -1);
     delete a;  // Remove hands the element back to the caller
     EXPECT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list.RemoveAll(), 0);

@@ -291,15 +291,16 @@ TEST(Outline, SetParentIndentsOnlyTheRowBelow) {
     CNode* a = list.AddNode(L"A");
     CNode* b = list.AddNode(L"B");
     CNode* c = list.AddNode(L"C");
-    StructureChanged = false;
-    // A is not directly above C: refused, nothing lost.
+    const std::wstring flat = Dump(list);
+    // A is not directly above C: refused, nothing lost, no row moved or
+    // changed its level.
     EXPECT_FALSE(list.SetParent(a, c, true));
-    EXPECT_FALSE(StructureChanged);
+    EXPECT_EQ(Dump(list), flat);
     EXPECT_EQ(Names(list), L"A B C");
     EXPECT_FALSE(list.SetParent(nullptr, c, true));
     EXPECT_FALSE(list.SetParent(c, c, true));
+    EXPECT_EQ(Dump(list), flat);
     EXPECT_TRUE(list.SetParent(a, b, true));
-    EXPECT_TRUE(StructureChanged);
     EXPECT_EQ(Dump(list), L"A:1:0:0 B:1.1:1:0 C:2:0:1");
     // Already the parent: nothing happens.
     EXPECT_FALSE(list.SetParent(a, b, true));
@@ -307,7 +308,6 @@ TEST(Outline, SetParentIndentsOnlyTheRowBelow) {
     EXPECT_TRUE(list.SetParent(a, c, true));
     EXPECT_EQ(Dump(list), L"A:1:0:0 B:1.1:1:0 C:1.2:1:1");
     ExpectValid(list);
-    StructureChanged = false;
 }
 
 TEST(Outline, TaskOutlinesKeepTheProjectsDeepestLevel) {
@@ -386,9 +386,10 @@ TEST(Outline, RemoveItemDestroysTheSubtree) {
     CNode* b2 = list.AddChild(b, L"B2");
     list.AddChild(b2, L"B2a");
     list.AppendRoot(list.Make(L"C"));
-    DocumentChangedFlag = false;
+    const uint64_t members = list.MembershipVersion();
     list.RemoveItem(b, false);
-    EXPECT_TRUE(DocumentChangedFlag);
+    // The lists built on the collection's members see them change.
+    EXPECT_GT(list.MembershipVersion(), members);
     EXPECT_EQ(list.GetSize(), 2);
     list.RenumberOutline();
     EXPECT_EQ(Names(list), L"A C");

@@ -7,8 +7,6 @@ bool ExchangeUniqueIds = false;
 bool ExchangeNumeric = false;
 ScopedGlobal<bool> ServerIdProtection{true};
 ScopedGlobal<int> DecimalsOverride{-1};
-bool StructureChanged = false;
-bool DocumentChangedFlag = false;
 ScopedGlobal<bool> CompareDrawing{false};
 bool MatrixSummaryMode = false;
 ScopedGlobal<bool> IdExchangeMode{false};

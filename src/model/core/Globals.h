@@ -40,12 +40,6 @@ extern bool ExchangeNumeric;
 extern ScopedGlobal<bool> ServerIdProtection;
 // Decimals that replace every field's own decimals; -1 = none.
 extern ScopedGlobal<int> DecimalsOverride;
-// Raised by structural edits (outline indent and the like), cleared by the
-// document serializer.
-extern bool StructureChanged;
-// Set when a collection removes an element, cleared by the document
-// serializer; nothing in the program reads it (the model tests watch it).
-extern bool DocumentChangedFlag;
 // Set by the constructors and destructors of model objects (places among
 // them); nothing in the program reads them (the model tests watch them).
 extern std::atomic<bool> ObjectsCreated;

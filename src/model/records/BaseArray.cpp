@@ -258,7 +258,6 @@ bool CBaseArray::Remove(CBaseData* element) {
     int i = IndexOf(element);
     if (i < 0) return false;
     RemoveAt(i);
-    DocumentChangedFlag = true;
     return true;
 }
 

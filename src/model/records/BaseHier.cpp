@@ -811,7 +811,6 @@ void CHierArray::DeleteSubtree(CBaseHier* item) {
     if (removed) {
         m_items.resize(out);
         ++m_membershipVersion;
-        DocumentChangedFlag = true;
     }
     for (CBaseHier* h : order) delete h;
 }
@@ -847,7 +846,6 @@ bool CHierArray::SetParent(CBaseHier* parent, CBaseHier* item, bool renumber) {
     // anything else would drop the siblings in between from the outline.
     if (parent->NextSibling() != item) return false;
     OutlineChanged = true;
-    StructureChanged = true;
     ForgetTail();
     CBaseHier* rest = item->NextSibling();
     if (CBaseHier* last = parent->GetLastChild()) last->Next = item;

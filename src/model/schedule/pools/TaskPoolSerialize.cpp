@@ -333,7 +333,6 @@ bool CTaskPoolArray::RemovePool(CTaskPool* pool, bool recordUndo) {
     if (wasFirst) FirstRoot = next;
     if (IsEmpty()) FirstRoot = nullptr;
     OutlineChanged = true;
-    DocumentChangedFlag = true;
     commit.Push(484);
     return true;
 }

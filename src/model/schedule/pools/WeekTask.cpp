@@ -404,7 +404,6 @@ void CWeekTask::RecalcPeriods() {
             return hit;
         });
         for (CActuals* a : owned) delete a;
-        DocumentChangedFlag = true;
         if (CVexoDocBase* doc = GetDoc()) doc->SetModifiedFlag();
     }
 

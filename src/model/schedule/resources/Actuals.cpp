@@ -532,7 +532,6 @@ void CActualsArray::RemoveByOwner(int taskId) {
     for (auto it = keep; it != m_items.end(); ++it) delete *it;
     m_items.erase(keep, m_items.end());
     ++m_membershipVersion;
-    DocumentChangedFlag = true;
     for (const Owner& o : owners) o.res->ReapplyActuals(o.field);
 }
 

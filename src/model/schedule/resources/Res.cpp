@@ -33,7 +33,6 @@ CRes::CRes() {
 }
 
 CRes::~CRes() {
-    DocumentChangedFlag = true;
     ++UsageItemsDestroyed;
 }
 

@@ -534,7 +534,6 @@ void CResArray::RemoveInvalidAssignments() {
     if (dropped.empty()) return;
     m_items.resize(out);
     ++m_membershipVersion;
-    DocumentChangedFlag = true;
     for (size_t k = dropped.size(); k-- > 0;) delete dropped[k];
 }
 

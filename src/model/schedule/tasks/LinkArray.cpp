@@ -192,7 +192,6 @@ void CLinkArray::RemoveLinksBetween(const CBaseDataList& tasks) {
     std::reverse(kept.begin(), kept.end());
     m_items = std::move(kept);
     ++m_membershipVersion;
-    DocumentChangedFlag = true;
     for (CLink* l : removed) DiscardLink(l, true);
     // The tasks' link lists must not keep pointers to the destroyed links.
     if (Project) Project->BuildTaskLinks(nullptr);

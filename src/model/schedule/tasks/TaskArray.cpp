@@ -246,7 +246,6 @@ void CTaskArray::DestroyTrees(const std::vector<CTask*>& roots, const std::vecto
     }
     m_items.resize(out);
     ++m_membershipVersion;
-    DocumentChangedFlag = true;
     for (CTask* t : doomed) delete t;
 
     if (Project) {
