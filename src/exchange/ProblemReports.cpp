@@ -16,9 +16,9 @@ namespace lumora {
 
 LUMORA_IMPLEMENT_DYNCREATE(CProblem, CBaseHier)
 
-CProblem::CProblem() { ObjectsCreated = true; }
+CProblem::CProblem() = default;
 
-CProblem::~CProblem() { ObjectsDeleted = true; }
+CProblem::~CProblem() = default;
 
 namespace {
 

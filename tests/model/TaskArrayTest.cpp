@@ -104,6 +104,8 @@ TEST_F(TaskArrayTest, DeleteTakesEverythingThatHangsOnTheTask) {
     // Read-only is another bit: it does not protect from deletion.
     t2->Flags |= CBaseData::FlagLocked;
 
+    const int usage = project->WeekTasks.GetSize() + project->Assignments.GetSize();
+    const uint64_t destroyed = UsageItemsDestroyed.load();
     ASSERT_TRUE(project->Tasks.DeleteTask(t, true));
     EXPECT_EQ(project->Tasks.GetSize(), 3);
     EXPECT_TRUE(InTasks(root) && InTasks(u) && InTasks(v));
@@ -133,7 +135,10 @@ TEST_F(TaskArrayTest, DeleteTakesEverythingThatHangsOnTheTask) {
     EXPECT_EQ(project->Targets.TaskItems.GetSize(), 3);
     EXPECT_EQ(project->Targets.ResItems.GetSize(), 1);
     EXPECT_EQ(doc.notesRemovedOf.size(), 4u);  // three tasks and one assignment
-    EXPECT_TRUE(ObjectsDeleted.load());
+    // The week tasks and assignments that went are destroyed, and the
+    // resources' usage lists built before learn of it.
+    EXPECT_EQ(UsageItemsDestroyed.load() - destroyed,
+              static_cast<uint64_t>(usage - project->WeekTasks.GetSize() - project->Assignments.GetSize()));
 
     // The root task's next sibling becomes the root.
     ASSERT_TRUE(project->Tasks.DeleteTask(root, false));

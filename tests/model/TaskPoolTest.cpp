@@ -100,10 +100,16 @@ TEST_F(TaskPoolTest, NewPoolHasTheDefaultsOfTheRecord) {
     EXPECT_EQ(p.GetViewCounter(), 0);
     p.SetPlacePool();
     EXPECT_EQ(p.IsPlace, 1);
-    // Destroying a pool tells the views that model objects went away.
-    ObjectsDeleted = false;
-    { CTaskPool gone; }
-    EXPECT_TRUE(ObjectsDeleted);
+    // A pool taken out of its collection: the lists built on the
+    // collection's members see it go.
+    CTaskPoolArray& pools = doc.TaskPools();
+    auto* gone = new CTaskPool;
+    pools.Append(gone);
+    const uint64_t members = pools.MembershipVersion();
+    ASSERT_TRUE(pools.Remove(gone));
+    EXPECT_GT(pools.MembershipVersion(), members);
+    EXPECT_EQ(pools.IndexOf(gone), -1);
+    delete gone;
 }
 
 TEST_F(TaskPoolTest, CatalogueRows) {

@@ -43,7 +43,8 @@ TEST_F(TaskTest, NewTaskHasTheRecordDefaults) {
     for (int k = 0; k < 7; ++k) EXPECT_EQ(flags[k], expected[k]) << "flag byte " << k;
     EXPECT_EQ(t.GetTypeCode(), DataType::Task);
     EXPECT_EQ(t.GetFieldCount(), 517);
-    EXPECT_TRUE(ObjectsCreated.load());
+    // A new task belongs to no collection until one adds it.
+    EXPECT_EQ(t.pArray, nullptr);
 }
 
 TEST_F(TaskTest, CopyClampsBuffersDropsChainNeighboursAndNoValues) {

@@ -14,8 +14,6 @@ ScopedGlobal<bool> StampSuspended{false};
 ScopedGlobal<bool> TextImportMode{false};
 ScopedGlobal<bool> ICalendarImportUnderWay{false};
 std::atomic<uint64_t> UsageItemsDestroyed{0};
-std::atomic<bool> ObjectsCreated{false};
-std::atomic<bool> ObjectsDeleted{false};
 ScopedGlobal<bool> ServerOpenMode{false};
 ScopedGlobal<bool> ImportMode{false};
 ScopedGlobal<bool> CopyWithoutServerIds{false};

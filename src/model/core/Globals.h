@@ -40,10 +40,6 @@ extern bool ExchangeNumeric;
 extern ScopedGlobal<bool> ServerIdProtection;
 // Decimals that replace every field's own decimals; -1 = none.
 extern ScopedGlobal<int> DecimalsOverride;
-// Set by the constructors and destructors of model objects (places among
-// them); nothing in the program reads them (the model tests watch them).
-extern std::atomic<bool> ObjectsCreated;
-extern std::atomic<bool> ObjectsDeleted;
 // On while a project is opened from the project server: setters stamp no
 // change times.
 extern ScopedGlobal<bool> ServerOpenMode;

@@ -33,10 +33,9 @@ CArea::CArea() {
     Line.Width = 3.0f;
     Line.DashStyle = 0;
     Line.Color = 0xFF000000u;
-    ObjectsCreated = true;
 }
 
-CArea::~CArea() { ObjectsDeleted = true; }
+CArea::~CArea() = default;
 
 CAreaArray* CArea::GetAreaArray() const { return dynamic_cast<CAreaArray*>(pArray); }
 

@@ -66,10 +66,9 @@ CPlace::CPlace() {
     // The pole-space catalogue is built with the first pole spaces: most
     // places never have any, and loading builds many places.
     PoleSpace.TypeName = L"PoleSpace";
-    ObjectsCreated = true;
 }
 
-CPlace::~CPlace() { ObjectsDeleted = true; }
+CPlace::~CPlace() = default;
 
 CPlaceArray* CPlace::GetPlaceArray() const { return dynamic_cast<CPlaceArray*>(pArray); }
 

@@ -38,9 +38,9 @@ const NumberedFieldSpec kPoleFields[] = {
 
 // --- CPoleSpace ---
 
-CPoleSpace::CPoleSpace() { ObjectsCreated = true; }
+CPoleSpace::CPoleSpace() = default;
 
-CPoleSpace::~CPoleSpace() { ObjectsDeleted = true; }
+CPoleSpace::~CPoleSpace() = default;
 
 void CPoleSpace::Serialize(CVexoArchive& ar) {
     CBaseData::Serialize(ar);

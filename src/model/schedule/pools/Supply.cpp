@@ -178,9 +178,9 @@ bool TakePlainText(R& r, int field, std::wstring& text) {
 
 // --- CSupply ---
 
-CSupply::CSupply() { ObjectsCreated = true; }
+CSupply::CSupply() = default;
 
-CSupply::~CSupply() { ObjectsDeleted = true; }
+CSupply::~CSupply() = default;
 
 bool CSupply::IsFieldEditable(int field) { return EditableField(*this, field); }
 
@@ -483,9 +483,9 @@ void CSupply::Serialize(CVexoArchive& ar) {
 
 // --- CSupplyPool ---
 
-CSupplyPool::CSupplyPool() { ObjectsCreated = true; }
+CSupplyPool::CSupplyPool() = default;
 
-CSupplyPool::~CSupplyPool() { ObjectsDeleted = true; }
+CSupplyPool::~CSupplyPool() = default;
 
 bool CSupplyPool::IsFieldEditable(int field) { return EditableField(*this, field); }
 

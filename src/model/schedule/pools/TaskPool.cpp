@@ -155,7 +155,6 @@ CTaskPool::CTaskPool() { Bar.SetColor(0xFF00FFFFu); }
 
 CTaskPool::~CTaskPool() {
     Resources.clear();
-    ObjectsDeleted = true;
 }
 
 int CTaskPool::GetTypeCode(std::wstring* name) {

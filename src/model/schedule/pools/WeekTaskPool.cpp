@@ -26,7 +26,6 @@ CWeekTaskPool::CWeekTaskPool() { Bar.SetColor(0xFF00FFFFu); }
 
 CWeekTaskPool::~CWeekTaskPool() {
     Resources.clear();
-    ObjectsDeleted = true;
 }
 
 int CWeekTaskPool::GetTypeCode(std::wstring* name) {

@@ -110,10 +110,9 @@ void WidenFinish(TimeValue& finish, TimeValue t) {
 
 CResourcePool::CResourcePool() {
     Bar.SetColor(0xFF00FFFFu);
-    ObjectsCreated = true;
 }
 
-CResourcePool::~CResourcePool() { ObjectsDeleted = true; }
+CResourcePool::~CResourcePool() = default;
 
 CResourcePoolArray* CResourcePool::Pool() const { return dynamic_cast<CResourcePoolArray*>(pArray); }
 

@@ -55,7 +55,7 @@ void CLink::SetLine(const CLine& line) {
     ExtraForWrite().Line = line;
 }
 
-CLink::~CLink() { ObjectsDeleted = true; }
+CLink::~CLink() = default;
 
 void CLink::CopyFrom(const CLink& o) {
     Pred = o.Pred;

@@ -110,10 +110,9 @@ void CTask::SetPlaceTexts(const std::array<std::wstring, 6>& texts) {
 CTask::CTask() {
     Plan.Dur = 288000;
     CreatedBy = UserName();
-    ObjectsCreated = true;
 }
 
-CTask::~CTask() { ObjectsDeleted = true; }
+CTask::~CTask() = default;
 
 int CTask::GetTypeCode(std::wstring* name) {
     if (name) *name = L"Task";
