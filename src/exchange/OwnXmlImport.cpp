@@ -507,7 +507,6 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
         ValueGuard<bool> writeMode(XmlWriteMode, true);
         ValueGuard<bool> readMode(XmlReadMode, true);
-        ValueGuard<bool> importMode(XmlImportMode, true);
         ValueGuard<bool> unique(ExchangeUniqueIds, true);
         ValueGuard<bool> ids(IdExchangeMode, true);
         std::optional<ValueGuard<bool>> suspended(std::in_place, doc.CalcSuspended, true);

@@ -364,9 +364,12 @@ TEST_F(OwnXml, ABadFileChangesNothing) {
         EXPECT_TRUE(Bytes(doc) == before);
         EXPECT_EQ(doc.UndoStack.size(), steps);
     }
+    // Every switch the import raises is given back on its way out.
     EXPECT_FALSE(XmlWriteMode);
     EXPECT_FALSE(XmlReadMode);
-    EXPECT_FALSE(XmlImportMode);
+    EXPECT_FALSE(ExchangeUniqueIds);
+    EXPECT_FALSE(IdExchangeMode);
+    EXPECT_EQ(CalendarCacheBypass.load(), 0);
 }
 
 // A file read into an open document is one undo step; undone, the plan is

@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "model/core/Globals.h"
-#include "model/core/XmlModes.h"
 
 using namespace lumora;
 
@@ -44,8 +43,7 @@ TEST(ScopedGlobal, EveryProgramSwitchIsRestoredWhenAnExceptionLeavesItsScope) {
     ScopedGlobal<bool>* const switches[] = {
         &ServerIdProtection, &CompareDrawing,  &IdExchangeMode, &StampSuspended,      &TextImportMode,
         &ICalendarImportUnderWay, &ServerOpenMode, &ImportMode, &CopyWithoutServerIds, &ProjectXmlText,
-        &UnitNames,          &PlaceByUniqueIdMode, &PlainProjectXml, &ChangeStamping, &XmlSettingsWriting,
-        &XmlImportMode};
+        &UnitNames,          &PlaceByUniqueIdMode, &PlainProjectXml, &ChangeStamping, &XmlSettingsWriting};
     for (ScopedGlobal<bool>* s : switches) {
         const bool before = *s;
         try {

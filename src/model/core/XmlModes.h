@@ -12,8 +12,5 @@ inline bool& XmlWriteMode = ExchangeNumeric;
 // Field texts in their stored form: fixed words for booleans, numbers
 // without units.
 inline bool& XmlReadMode = StorageText;
-// On while the own XML is read; nothing reads it (the exchange tests watch
-// that the import gives it back).
-inline ScopedGlobal<bool> XmlImportMode{false};
 
 }  // namespace lumora
