@@ -32,7 +32,7 @@ TEST(TextUtil, Booleans) {
     for (const wchar_t* t : {L"no", L"EPÄTOSI", L"ei", L"false", L"0", L"abc", L""}) EXPECT_FALSE(TextToBool(t)) << t;
     EXPECT_EQ(BoolToText(true), L"Yes");
     EXPECT_EQ(BoolToText(false), L"No");
-    for (bool* flag : {&StorageText, &ExchangeText, &SortText}) {
+    for (bool* flag : {&StorageText, &ExchangeText}) {
         ValueGuard<bool> g(*flag, true);
         EXPECT_EQ(BoolToText(true), L"1");
         EXPECT_EQ(BoolToText(false), L"0");

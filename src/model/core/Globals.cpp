@@ -25,7 +25,6 @@ thread_local bool FormulaText = false;
 bool Grouping = true;
 ScopedGlobal<bool> UnitNames{true};
 ScopedGlobal<wchar_t> PercentSign{L'%'};
-bool SortText = false;
 bool EditTextMode = false;
 bool FormulaEditMode = false;
 ScopedGlobal<bool> PlaceByUniqueIdMode{false};

@@ -84,7 +84,6 @@ extern thread_local bool FormulaText;  // operands of the formula evaluator
 extern bool Grouping;        // digit grouping; on by default
 extern ScopedGlobal<bool> UnitNames;       // unit names after durations; on by default
 extern ScopedGlobal<wchar_t> PercentSign;  // written after percentages; 0 = none
-extern bool SortText;        // sort keys of the tables
 // On while forms, dialogs and the properties pane read texts for editing.
 extern bool EditTextMode;
 // On while the form and table editors edit a formula: fields with a formula

@@ -58,7 +58,7 @@ bool TextToBool(const std::wstring& text) {
 }
 
 std::wstring BoolToText(bool value) {
-    if (StorageText || ExchangeText || SortText) return value ? L"1" : L"0";
+    if (StorageText || ExchangeText) return value ? L"1" : L"0";
     return LoadResString(value ? 34093 : 34094);
 }
 
