@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         DecimalSeparator = mark;
-        FormulaEditMode = false;
         Options().HideErrors = hideErrors;
     }
     std::wstring mark;
@@ -114,12 +113,15 @@ TEST_F(ImportRows, AFormulaOfAColumnIsEvaluatedForTheRow) {
     EXPECT_EQ(row->FieldText(11), L"10.0");
     EXPECT_DOUBLE_EQ(row->FieldValue(11), 10);
     list.GetFormulaRef(2) = L"[9]*[10]";
-    // While a formula is edited the field shows the formula.
-    FormulaEditMode = true;
+    // While a formula is edited the editors show the formula, its
+    // references as field names; the field itself gives the result.
+    std::wstring formula = list.GetFormulaRef(2);
+    list.ExpandFormulaRefs(formula, 0);
+    EXPECT_NE(formula.find(L'*'), std::wstring::npos);
+    EXPECT_NE(formula.find(L"Column 9"), std::wstring::npos);
     std::wstring text;
     EXPECT_EQ(row->GetFieldText(2, text), 1);
-    EXPECT_NE(text.find(L'*'), std::wstring::npos);
-    FormulaEditMode = false;
+    EXPECT_EQ(text, row->FieldText(11));
     list.GetFormulaRef(2) = L"[0]/0";
     EXPECT_EQ(row->GetFieldText(2, text), 0);
 }

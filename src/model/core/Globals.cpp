@@ -26,7 +26,6 @@ bool Grouping = true;
 ScopedGlobal<bool> UnitNames{true};
 ScopedGlobal<wchar_t> PercentSign{L'%'};
 bool EditTextMode = false;
-bool FormulaEditMode = false;
 ScopedGlobal<bool> PlaceByUniqueIdMode{false};
 
 ScopedGlobal<bool> XmlSettingsWriting{false};

@@ -86,9 +86,6 @@ extern ScopedGlobal<bool> UnitNames;       // unit names after durations; on by 
 extern ScopedGlobal<wchar_t> PercentSign;  // written after percentages; 0 = none
 // On while forms, dialogs and the properties pane read texts for editing.
 extern bool EditTextMode;
-// On while the form and table editors edit a formula: fields with a formula
-// show the formula itself (with field names) instead of its result.
-extern bool FormulaEditMode;
 // On while importers that name places by their unique id set the place
 // level texts, which are otherwise derived from the outline.
 extern ScopedGlobal<bool> PlaceByUniqueIdMode;

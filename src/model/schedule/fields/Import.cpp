@@ -80,11 +80,6 @@ int CImport::GetFieldText(int field, std::wstring& text) {
     if (CBaseArray* list = FormulaList(field)) {
         CFieldDef def;
         list->GetFieldDef(field, &def);
-        if (FormulaEditMode) {
-            text = list->Formulas[static_cast<size_t>(field)];
-            list->ExpandFormulaRefs(text, 0);
-            return 1;
-        }
         double value = 0;
         EvaluateFormula(list, this, field, value, text, std::min<int>(def.Decimals, 16));
         for (int code = FormulaError::DivideByZero; code <= FormulaError::Circular; ++code)
