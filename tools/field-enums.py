@@ -95,6 +95,30 @@ CATALOGUES = [
         "table": "kCalculationRowFields",
         "count": 64,
     },
+    {
+        "name": "FilterField",
+        "what": "a filter condition (the catalogue of Filter.cpp)",
+        "header": "src/model/records/FilterField.h",
+        "source": "src/model/records/Filter.cpp",
+        "table": "kFields",
+        "count": 22,
+        # The numbers, texts and switches have no column of their own.
+        "rename": {14: "Number", 15: "Number2", 16: "Value", 17: "Value2", 18: "ListTextA", 19: "ListTextB",
+                   20: "Negate", 21: "MatchCase"},
+    },
+    # Rows in field order from 0, a key or none each.
+    {
+        "name": "HolidayField",
+        "what": "a calendar exception or milestone (the catalogue of Holiday.cpp)",
+        "header": "src/model/calendars/HolidayField.h",
+        "source": "src/model/calendars/Holiday.cpp",
+        "indexed": "kFields",
+        "count": 28,
+        # The rows without a key, by their captions.
+        "rename": {12: "WorkStarts", 13: "WorkEnds", 15: "Memo", 16: "Place", 17: "Font", 18: "LineKind",
+                   19: "LabelPlace", 20: "ShowLabel", 21: "LineStyle", 22: "StartLink", 23: "FinishLink",
+                   24: "LabelAngle", 27: "FullHeight"},
+    },
     # The progress snapshots and their items: rows in field order from 9.
     {
         "name": "SnapshotField",
@@ -184,6 +208,23 @@ def in_order_names(lines):
     return names
 
 
+INDEXED_ROW = re.compile(r'^\s*\{\s*(?:L"(\w+)"|nullptr)\s*,')
+
+
+def indexed_names(lines):
+    """Rows from field 0 on; the base fields keep their names, a row
+    without a key has none."""
+    names, field = {}, 0
+    for line in lines:
+        m = INDEXED_ROW.match(line)
+        if not m:
+            continue
+        if m.group(1) and field >= len(BASE):
+            names[field] = m.group(1)
+        field += 1
+    return names
+
+
 def fields_of(root, cat):
     names = {k: n for k, n in enumerate(BASE)}
     text = open(os.path.join(root, cat["source"]), encoding="utf-8").read()
@@ -194,6 +235,8 @@ def fields_of(root, cat):
                 names[int(m.group(1))] = m.group(2)
     if "in_order" in cat:
         names.update(in_order_names(table(text, cat["in_order"])))
+    if "indexed" in cat:
+        names.update(indexed_names(table(text, cat["indexed"])))
     if "blocks" in cat:
         names.update(block_names(text, cat["blocks"]))
     for prefix, first, count, *start in cat.get("families", []):

@@ -3,6 +3,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/RecordDocument.h"
 #include "model/calendars/Calendar.h"
+#include "model/calendars/HolidayField.h"
 #include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
@@ -270,19 +271,19 @@ void CHoliday::GetFieldDef(int field, CFieldDef* def) {
     }
     FillListFieldDef(field, def);
     switch (field) {
-        case 10: def->Flags = StartInd > 0 ? 0x1020060a : 0x1020060b; break;
-        case 11: def->Flags = FinishInd > 0 ? 0x1040060a : 0x1040060b; break;
-        case 12: def->Flags = IsMilestone ? 0 : 0x1020020b; break;
-        case 13: def->Flags = IsMilestone ? 0 : 0x1040020b; break;
-        case 21:
+        case HolidayField::StartDate: def->Flags = StartInd > 0 ? 0x1020060a : 0x1020060b; break;
+        case HolidayField::FinishDate: def->Flags = FinishInd > 0 ? 0x1040060a : 0x1040060b; break;
+        case HolidayField::WorkStarts: def->Flags = IsMilestone ? 0 : 0x1020020b; break;
+        case HolidayField::WorkEnds: def->Flags = IsMilestone ? 0 : 0x1040020b; break;
+        case HolidayField::LineStyle:
             def->Flags = 0;
             def->TextLength = 32;
             def->ProjectXmlName.clear();
             break;
-        case 22:
-        case 23:
-        case 25:
-        case 26: def->Flags = IsMilestone ? 0x10000413 : 0; break;
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink:
+        case HolidayField::Pred:
+        case HolidayField::Succ: def->Flags = IsMilestone ? 0x10000413 : 0; break;
         default: break;
     }
 }
@@ -295,26 +296,26 @@ std::wstring& CHoliday::GetFieldCaptionRef(int) {
 
 int CHoliday::GetValueCount(int field) {
     switch (field) {
-        case 16: return 4;
-        case 18:
-        case 19:
-        case 21: return 3;
-        case 22:
-        case 23: return 9;
-        case 24: return 8;
+        case HolidayField::Place: return 4;
+        case HolidayField::LineKind:
+        case HolidayField::LabelPlace:
+        case HolidayField::LineStyle: return 3;
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink: return 9;
+        case HolidayField::LabelAngle: return 8;
         default: return CBaseHier::GetValueCount(field);
     }
 }
 
 bool CHoliday::ChoiceText(int field, int index, std::wstring& text) {
     switch (field) {
-        case 16: return PickChoice(kField16Choices, index, text);
-        case 18: return PickChoice(kField18Choices, index, text);
-        case 19: return PickChoice(kField19Choices, index, text);
-        case 21: return PickChoice(kField21Choices, index, text);
-        case 22:
-        case 23: return PickChoice(kLinkKindChoices, index, text);
-        case 24:
+        case HolidayField::Place: return PickChoice(kField16Choices, index, text);
+        case HolidayField::LineKind: return PickChoice(kField18Choices, index, text);
+        case HolidayField::LabelPlace: return PickChoice(kField19Choices, index, text);
+        case HolidayField::LineStyle: return PickChoice(kField21Choices, index, text);
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink: return PickChoice(kLinkKindChoices, index, text);
+        case HolidayField::LabelAngle:
             text = Format(L"%d\u00b0", index * 45);
             return true;
         default: return false;
@@ -336,20 +337,20 @@ void CHoliday::GetStyleOf(int field, CDrawing& style) {
 
 int CHoliday::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 1: text = Format(L"%ld", Id); break;
-        case 9:
+        case HolidayField::ID: text = Format(L"%ld", Id); break;
+        case HolidayField::Name:
             text = Name;
             ExpandText(text);
             break;
-        case 10:
-        case 11: {
+        case HolidayField::StartDate:
+        case HolidayField::FinishDate: {
             const TimeValue t = field == 10 ? GetLinkedStart() : GetLinkedFinish();
             text.clear();
             if (t > 0) text = TIME::Format(t, IsMilestone && pArray ? pArray->DateFormat : ProgramDateFormat);
             break;
         }
-        case 12:
-        case 13:
+        case HolidayField::WorkStarts:
+        case HolidayField::WorkEnds:
             text.clear();
             for (int i = 0; i < WorkDay.LastInterval && i < 4; ++i) {
                 const int32_t v = field == 12 ? WorkDay.Start[i] : WorkDay.End[i];
@@ -358,14 +359,14 @@ int CHoliday::GetFieldText(int field, std::wstring& text) {
                 else text += Format(L"%02d:%02d ", v / 3600, (v % 3600) / 60);
             }
             break;
-        case 14: text = Fill.ToString(false); break;
-        case 15: text = Memo; break;
-        case 16:
-        case 18:
-        case 19:
-        case 21:
-        case 22:
-        case 23: {
+        case HolidayField::Fill: text = Fill.ToString(false); break;
+        case HolidayField::Memo: text = Memo; break;
+        case HolidayField::Place:
+        case HolidayField::LineKind:
+        case HolidayField::LabelPlace:
+        case HolidayField::LineStyle:
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink: {
             const int value = field == 16   ? Field16Choice
                               : field == 18 ? Field18Choice
                               : field == 19 ? Field19Choice
@@ -376,11 +377,11 @@ int CHoliday::GetFieldText(int field, std::wstring& text) {
             ChoiceText(field, value, text);
             break;
         }
-        case 20: text = BoolToText(Field20Flag != 0); break;
-        case 27: text = BoolToText(FullVertArea != 0); break;
-        case 24: text = Format(L"%d\u00b0", Angle); break;
-        case 25:
-        case 26: {
+        case HolidayField::ShowLabel: text = BoolToText(Field20Flag != 0); break;
+        case HolidayField::FullHeight: text = BoolToText(FullVertArea != 0); break;
+        case HolidayField::LabelAngle: text = Format(L"%d\u00b0", Angle); break;
+        case HolidayField::Pred:
+        case HolidayField::Succ: {
             text.clear();
             if (!IsMilestone || !pArray) break;
             CBaseArray* tasks = TaskListOf(*this);
@@ -418,23 +419,23 @@ bool CHoliday::SetDateValue(int field, TimeValue time) {
 
 bool CHoliday::SetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: Name = text; break;
-        case 10: {
+        case HolidayField::Name: Name = text; break;
+        case HolidayField::StartDate: {
             const TimeValue t = TIME::Parse(text);
             if (t > FinishDate) ClampFinish(FinishDate - StartDate + t);
             ClampStart(t);
             NotifyList();
             break;
         }
-        case 11: {
+        case HolidayField::FinishDate: {
             const TimeValue t = TIME::Parse(text);
             if (t < StartDate) ClampStart(StartDate - FinishDate + t);
             ClampFinish(t);
             NotifyList();
             break;
         }
-        case 12:
-        case 13: {
+        case HolidayField::WorkStarts:
+        case HolidayField::WorkEnds: {
             (field == 12 ? WorkDay.Start[0] : WorkDay.End[0]) = ParseClockText(Trim(text));
             WorkDay.CalcWorkTime();
             if (CCalendar* cal = OwnerCalendar()) {
@@ -444,35 +445,35 @@ bool CHoliday::SetFieldText(int field, std::wstring& text) {
             NotifyList();
             break;
         }
-        case 14:
+        case HolidayField::Fill:
             Fill.FromString(text);
             Fill.DeleteBrush();
             break;
-        case 15: Memo = text; break;
-        case 16: {
+        case HolidayField::Memo: Memo = text; break;
+        case HolidayField::Place: {
             const int k = ChoiceIndex(kField16Choices, text);
             Field16Choice = k > 0 ? k : 0;
             break;
         }
-        case 18: {
+        case HolidayField::LineKind: {
             const int k = ChoiceIndex(kField18Choices, text);
             Field18Choice = k > 0 ? k : 0;
             break;
         }
-        case 19: {
+        case HolidayField::LabelPlace: {
             const int k = ChoiceIndex(kField19Choices, text);
             if (k >= 0) Field19Choice = k;
             break;
         }
-        case 20: Field20Flag = TextToBool(text) ? 1 : 0; break;
-        case 27: FullVertArea = TextToBool(text) ? 1 : 0; break;
-        case 21: {
+        case HolidayField::ShowLabel: Field20Flag = TextToBool(text) ? 1 : 0; break;
+        case HolidayField::FullHeight: FullVertArea = TextToBool(text) ? 1 : 0; break;
+        case HolidayField::LineStyle: {
             const int k = ChoiceIndex(kField21Choices, text);
             Field21Choice = k > 0 ? k : 0;
             break;
         }
-        case 22:
-        case 23: {
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink: {
             const int n = GetValueCount(field);
             for (int k = 0; k < n; ++k) {
                 std::wstring choice;
@@ -483,9 +484,9 @@ bool CHoliday::SetFieldText(int field, std::wstring& text) {
             }
             break;
         }
-        case 24: Angle = static_cast<int32_t>(TextToDouble(text)); break;
-        case 25:
-        case 26: {
+        case HolidayField::LabelAngle: Angle = static_cast<int32_t>(TextToDouble(text)); break;
+        case HolidayField::Pred:
+        case HolidayField::Succ: {
             if (!IsMilestone || !pArray) break;
             CBaseArray* tasks = TaskListOf(*this);
             if (!tasks) break;
@@ -598,15 +599,15 @@ CBaseArray* ProjectTasks(CMilestoneArray& list) {
 
 int CMilestoneArray::GetValueCount(int field) {
     switch (field) {
-        case 16: return 4;
-        case 18:
-        case 19: return 3;
-        case 21: return 5;
-        case 22:
-        case 23: return 9;
-        case 24: return 8;
-        case 25:
-        case 26: {
+        case HolidayField::Place: return 4;
+        case HolidayField::LineKind:
+        case HolidayField::LabelPlace: return 3;
+        case HolidayField::LineStyle: return 5;
+        case HolidayField::StartLink:
+        case HolidayField::FinishLink: return 9;
+        case HolidayField::LabelAngle: return 8;
+        case HolidayField::Pred:
+        case HolidayField::Succ: {
             CBaseArray* tasks = ProjectTasks(*this);
             return (tasks ? tasks->GetSize() : 0) + 1;
         }
@@ -617,8 +618,8 @@ int CMilestoneArray::GetValueCount(int field) {
 bool CMilestoneArray::GetValueText(int field, int index, std::wstring& text, bool flag) {
     if (CHoliday::IsChoiceField(field)) return CHoliday::ChoiceText(field, index, text);
     switch (field) {
-        case 25:
-        case 26: {
+        case HolidayField::Pred:
+        case HolidayField::Succ: {
             text.clear();
             if (index <= 0) return true;
             auto* tasks = dynamic_cast<CHierArray*>(ProjectTasks(*this));
