@@ -553,13 +553,13 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
                 shown = unit > 0 && t > 0 && t < TIME::MaxTime ? t - t % unit : TIME::Parse(TIME::Format(t, fmt), fmt);
             }
             switch (op) {
-                case 1: return apply(shown == c->DateValue);
-                case 2: return apply(shown != c->DateValue);
-                case 3:
-                case 7: return apply(shown <= c->DateValue);
-                case 4:
-                case 6: return apply(shown >= c->DateValue);
-                case 5: return apply(shown >= c->DateValue && shown <= c->DateValue2);
+                case CQFilter::Equal: return apply(shown == c->DateValue);
+                case CQFilter::NotEqual: return apply(shown != c->DateValue);
+                case CQFilter::AtMost:
+                case CQFilter::AtMost2: return apply(shown <= c->DateValue);
+                case CQFilter::AtLeast:
+                case CQFilter::AtLeast2: return apply(shown >= c->DateValue);
+                case CQFilter::Between: return apply(shown >= c->DateValue && shown <= c->DateValue2);
                 default: return false;
             }
         }
@@ -567,19 +567,19 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
             std::wstring text;
             GetFieldText(c->Field, text);
             switch (op) {
-                case 8:
+                case CQFilter::BeginsWith:
                     return apply(c->MatchCase ? text.compare(0, c->Value.size(), c->Value) == 0 && text.size() >= c->Value.size()
                                               : StartsWithNoCase(text, c->Value));
-                case 9:
+                case CQFilter::ContainsText:
                     return apply(c->MatchCase ? text.find(c->Value) != std::wstring::npos : ContainsNoCase(text, c->Value));
-                case 10:
+                case CQFilter::EndsWith:
                     return apply(c->MatchCase ? text.size() >= c->Value.size() &&
                                                     text.compare(text.size() - c->Value.size(), c->Value.size(), c->Value) == 0
                                               : EndsWithNoCase(text, c->Value));
-                case 1:
-                case 16:
-                case 2:
-                case 17: {
+                case CQFilter::Equal:
+                case CQFilter::Equal2:
+                case CQFilter::NotEqual:
+                case CQFilter::NotEqual2: {
                     // Equal to one alternative, or different from all of them.
                     const bool equal = op == 1 || op == 16;
                     bool any = false;
@@ -588,14 +588,14 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
                         for (const auto& item : ConditionItems(c->Value)) any = any || EqualsNoCase(text, item);
                     return apply(any == equal);
                 }
-                case 5: {
+                case CQFilter::Between: {
                     std::wstring t = ToLower(text);
                     return apply(t >= ToLower(c->Value) && t <= ToLower(c->Value2));
                 }
-                case 3:
-                case 7: return apply(ToLower(text) <= ToLower(c->Value));
-                case 4:
-                case 6: return apply(ToLower(text) >= ToLower(c->Value));
+                case CQFilter::AtMost:
+                case CQFilter::AtMost2: return apply(ToLower(text) <= ToLower(c->Value));
+                case CQFilter::AtLeast:
+                case CQFilter::AtLeast2: return apply(ToLower(text) >= ToLower(c->Value));
                 default: return false;
             }
         }
@@ -604,10 +604,10 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
             GetFieldText(c->Field, text);
             double v = TextToDouble(text);
             switch (op) {
-                case 1:
-                case 16:
-                case 2:
-                case 17: {
+                case CQFilter::Equal:
+                case CQFilter::Equal2:
+                case CQFilter::NotEqual:
+                case CQFilter::NotEqual2: {
                     const bool equal = op == 1 || op == 16;
                     bool any = false;
                     if (!IsListText(c->Value)) any = v == c->Number;
@@ -615,11 +615,11 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
                         for (const auto& item : ConditionItems(c->Value)) any = any || v == LeadingDouble(Trim(item));
                     return apply(any == equal);
                 }
-                case 3:
-                case 7: return apply(v <= c->Number);
-                case 4:
-                case 6: return apply(v >= c->Number);
-                case 5: return apply(v >= c->Number && v <= c->Number2);
+                case CQFilter::AtMost:
+                case CQFilter::AtMost2: return apply(v <= c->Number);
+                case CQFilter::AtLeast:
+                case CQFilter::AtLeast2: return apply(v >= c->Number);
+                case CQFilter::Between: return apply(v >= c->Number && v <= c->Number2);
                 default: return false;
             }
         }

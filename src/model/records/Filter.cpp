@@ -3,6 +3,7 @@
 #include "model/core/TextUtil.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FilterField.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -94,25 +95,25 @@ void CQFilter::GetText(std::wstring& text) {
         Value2 = Format(L"%f", Number2);
     }
     switch (Operator) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 8:
-        case 9:
-        case 16:
-        case 17: text = Joined(OperatorString(Operator), first); break;
-        case 5:
+        case Equal:
+        case NotEqual:
+        case AtMost:
+        case AtLeast:
+        case BeginsWith:
+        case ContainsText:
+        case Equal2:
+        case NotEqual2: text = Joined(OperatorString(Operator), first); break;
+        case Between:
             text = LoadResString(806) + L" " + Value + L" " + LoadResString(807) + L" " + Value2;
             break;
-        case 10: text = Joined(33968, Value); break;
-        case 0:
-        case 6:
-        case 7:
-        case 11:
+        case EndsWith: text = Joined(33968, Value); break;
+        case None:
+        case AtLeast2:
+        case AtMost2:
+        case Marked:
         case 12:
-        case 14:
-        case 15: text = LoadResString(OperatorString(Operator)); break;
+        case Linked:
+        case ThisOrBelow: text = LoadResString(OperatorString(Operator)); break;
         default: text.clear(); break;
     }
     ReplaceEvery(text, L"0,000000", L"0");
@@ -121,20 +122,20 @@ void CQFilter::GetText(std::wstring& text) {
 
 std::wstring CQFilter::GetOperatorChoice(int op) {
     switch (op) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 16:
-        case 17: return Joined(OperatorString(op), Value);
-        case 5: return LoadResString(806) + L" " + Value + L" " + LoadResString(807) + L" " + Value2;
-        case 0:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
+        case Equal:
+        case NotEqual:
+        case AtMost:
+        case AtLeast:
+        case Equal2:
+        case NotEqual2: return Joined(OperatorString(op), Value);
+        case Between: return LoadResString(806) + L" " + Value + L" " + LoadResString(807) + L" " + Value2;
+        case None:
+        case AtLeast2:
+        case AtMost2:
+        case BeginsWith:
+        case ContainsText:
+        case EndsWith:
+        case Marked:
         case 12: return LoadResString(OperatorString(op));
         default: return {};
     }
@@ -172,30 +173,30 @@ void CQFilter::GetFieldName(int field, std::wstring& text) {
 
 int CQFilter::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: text = UniqueId; break;
-        case 10: text = Name; break;
-        case 11:
+        case FilterField::UniqueID: text = UniqueId; break;
+        case FilterField::Name: text = Name; break;
+        case FilterField::Data:
             if (Collection) Collection->GetClassName(text);
             else text = Format(L"%d", DataType);
             break;
-        case 12:
+        case FilterField::Field:
             text.clear();
             if (Collection) Collection->GetFieldName(Field, text);
             break;
-        case 13: text = GetOperatorChoice(Operator); break;
-        case 14:
-        case 15: {
+        case FilterField::Condition: text = GetOperatorChoice(Operator); break;
+        case FilterField::Number:
+        case FilterField::Number2: {
             double v = field == 14 ? Number : Number2;
             if (v == NoValue) v = 0;
             text = Format(L"%.2f", v);
             break;
         }
-        case 16: text = Value; break;
-        case 17: text = Value2; break;
-        case 18: text = ListTextA; break;
-        case 19: text = ListTextB; break;
-        case 20: text = BoolToText(Negate); break;
-        case 21: text = BoolToText(MatchCase); break;
+        case FilterField::Value: text = Value; break;
+        case FilterField::Value2: text = Value2; break;
+        case FilterField::ListTextA: text = ListTextA; break;
+        case FilterField::ListTextB: text = ListTextB; break;
+        case FilterField::Negate: text = BoolToText(Negate); break;
+        case FilterField::MatchCase: text = BoolToText(MatchCase); break;
         default: return CBaseData::GetFieldText(field, text);
     }
     return 1;
@@ -203,21 +204,21 @@ int CQFilter::GetFieldText(int field, std::wstring& text) {
 
 bool CQFilter::SetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: UniqueId = text; break;
-        case 10: Name = text; break;
+        case FilterField::UniqueID: UniqueId = text; break;
+        case FilterField::Name: Name = text; break;
         // Every choice of the data names the condition's own collection:
         // nothing to take from the text.
-        case 11: break;
-        case 12: Field = FindFieldIndexByText(12, text); break;
-        case 13: Operator = FindFieldIndexByText(13, text); break;
-        case 14: Number = TextToDouble(text); break;
-        case 15: Number2 = TextToDouble(text); break;
-        case 16: Value = text; break;
-        case 17: Value2 = text; break;
-        case 18: ListTextA = text; break;
-        case 19: ListTextB = text; break;
-        case 20: Negate = TextToBool(text); break;
-        case 21: MatchCase = TextToBool(text); break;
+        case FilterField::Data: break;
+        case FilterField::Field: Field = FindFieldIndexByText(12, text); break;
+        case FilterField::Condition: Operator = FindFieldIndexByText(13, text); break;
+        case FilterField::Number: Number = TextToDouble(text); break;
+        case FilterField::Number2: Number2 = TextToDouble(text); break;
+        case FilterField::Value: Value = text; break;
+        case FilterField::Value2: Value2 = text; break;
+        case FilterField::ListTextA: ListTextA = text; break;
+        case FilterField::ListTextB: ListTextB = text; break;
+        case FilterField::Negate: Negate = TextToBool(text); break;
+        case FilterField::MatchCase: MatchCase = TextToBool(text); break;
         default: return CBaseData::SetFieldText(field, text);
     }
     return true;
@@ -225,9 +226,9 @@ bool CQFilter::SetFieldText(int field, std::wstring& text) {
 
 int CQFilter::GetValueCount(int field) {
     switch (field) {
-        case 11: return kDataChoices;
-        case 12: return Collection ? Collection->GetFieldCount() : 0;
-        case 13: return kOperatorCount;
+        case FilterField::Data: return kDataChoices;
+        case FilterField::Field: return Collection ? Collection->GetFieldCount() : 0;
+        case FilterField::Condition: return kOperatorCount;
         default: return 0;
     }
 }
@@ -235,12 +236,12 @@ int CQFilter::GetValueCount(int field) {
 bool CQFilter::GetValueText(int field, int index, std::wstring& text) {
     if (index < 0 || index >= GetValueCount(field)) return false;
     switch (field) {
-        case 11:
+        case FilterField::Data:
             if (Collection) Collection->GetClassName(text);
             else text = Format(L"%d", DataType);
             return true;
-        case 12: Collection->GetFieldName(index, text); return true;
-        case 13: text = GetOperatorChoice(index); return true;
+        case FilterField::Field: Collection->GetFieldName(index, text); return true;
+        case FilterField::Condition: text = GetOperatorChoice(index); return true;
         default: return false;
     }
 }
