@@ -15,8 +15,11 @@
 #include "model/core/Types.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
+#include "views/matrix/Matrix.h"
+#include "views/timetable/TimeTable.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/grid/ModelTables.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -28,6 +31,29 @@ namespace {
 // Names of the views a new document opens on.
 constexpr int kPlaceDiagramViewName = 35830;
 constexpr int kResourcesViewName = 109;
+
+// The task part's other view kinds show the project before anything is
+// chosen: the time table each task's planned hours per week, the matrix
+// the tasks' planned hours under their places.
+void AddTaskTimeTableAndMatrix(lumora::CVexoViewPart& part) {
+    using namespace lumora;
+    constexpr int kPlannedHours = TaskField::PlanHour, kWeek = 6, kHoursPreset = CMatrix::IdPresetFirst;
+    CTimeTable hours;
+    hours.ViewPart = &part;
+    hours.Settings.PeriodUnit = kWeek;
+    hours.Settings.CumulativeMode = 0;
+    hours.AddField(kPlannedHours, 0);
+    part.KeepTimeTableSettings(hours);
+    // Its columns are the places the tasks stand on, one header level:
+    // the copy a matrix takes from the base keeps the level fields.
+    CMatrix places;
+    places.ViewPart = &part;
+    places.SetLevelField(0, DataType::Task, TaskField::Place);
+    for (int level = 1; level < CMatrix::kLevelCount; ++level) places.SetLevelField(level, DataType::Task, 0);
+    places.LevelCount = 1;
+    places.ApplyPreset(kHoursPreset, false);
+    part.KeepMatrixSettings(places);
+}
 
 // A new document opens on three views: the tasks with their Gantt chart,
 // the places with the place diagram, and the resources with the graph of
@@ -42,6 +68,7 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     // Its bars carry their tasks' names, and every link has its arrow.
     NameBarsByTheirTasks(*tasks->GetViewPart(0));
     DrawEveryLink(*tasks->GetViewPart(0));
+    AddTaskTimeTableAndMatrix(*tasks->GetViewPart(0));
     doc.Views.push_back(std::move(tasks));
     auto places = std::make_unique<CVexoView>();
     places->ViewName = LoadResString(kPlaceDiagramViewName);

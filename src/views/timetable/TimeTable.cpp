@@ -23,6 +23,7 @@
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
 #include "views/graph/Graph.h"
+#include "views/matrix/MatrixOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/viewpart/VexoViewPart.h"
 
@@ -423,23 +424,21 @@ void CTimeTable::ApplyPreset(int id, bool ctrl) {
 
 bool CTimeTable::AdoptBaseDocumentSettings() {
     CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
-    CVexoDoc* base = doc ? doc->BaseDocument : nullptr;
+    CVexoDoc* base = BaseDocumentOf(doc);
     const int type = ViewPart ? ViewPart->GetDataType() : 0;
-    if (!base || base == doc) return false;
-    for (auto& v : base->Views) {
-        auto* view = dynamic_cast<CVexoView*>(v.get());
-        if (!view) continue;
-        for (int k = 0; k < CVexoView::kMaxParts; ++k) {
-            CVexoViewPart* part = view->GetViewPart(k);
-            CTimeTable* other = part && part->DataType == type ? part->TimeTableIfMade() : nullptr;
-            if (!other || other == this) continue;
-            BackgroundFill = other->BackgroundFill;
-            Data = other->Data;
-            Settings = other->Settings;
-            if (GetHandle()) LayoutFieldButtons();
-            else Settings.PendingRefresh = 1;
-            return false;
-        }
+    if (!base) return false;
+    for (CVexoViewPart* part : SameTypeParts(base, type)) {
+        if (part->TimeTableIfMade() == this) continue;
+        // A base part's time table is never made: its settings are read.
+        CTimeTable source;
+        if (!part->ReadTimeTableSettings(source) || source.Settings.FieldCount() == 0) continue;
+        BackgroundFill = source.BackgroundFill;
+        Data = source.Data;
+        Settings = source.Settings;
+        CurrentField = -1;
+        if (GetHandle()) LayoutFieldButtons();
+        else Settings.PendingRefresh = 1;
+        return true;
     }
     return false;
 }

@@ -7,6 +7,8 @@
 #include <wx/scrolbar.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
@@ -279,7 +281,11 @@ CMatrix* CVexoViewPart::GetMatrix() {
         m_matrix->View = View;
         m_matrix->Table = Grid;
         m_matrix->Create(this, PartIndex + IdMatrix);
+        // A part that read nothing for it shows the base document's matrix
+        // of its type, not an empty one.
+        const bool read = HasKeptSettings(SlotMatrix);
         TakeKeptSettings(SlotMatrix, *m_matrix);
+        if (!read) m_matrix->ApplyBaseDocumentSettings();
         m_matrix->Hide();
     }
     return m_matrix;
@@ -319,7 +325,9 @@ CTimeTable* CVexoViewPart::GetTimeTable() {
         m_timeTable->View = View;
         m_timeTable->Table = Grid;
         m_timeTable->Create(this, PartIndex + IdTimeTable);
+        const bool read = HasKeptSettings(SlotTimeTable);
         TakeKeptSettings(SlotTimeTable, *m_timeTable);
+        if (!read) m_timeTable->AdoptBaseDocumentSettings();
         m_timeTable->Hide();
     }
     return m_timeTable;
@@ -378,6 +386,22 @@ void CVexoViewPart::ShowPictureView() { ShowInChartPlace(GetPictureView()); }
 void CVexoViewPart::ShowBudget() { ShowInChartPlace(GetBudget()); }
 
 namespace {
+// A file written without forms (no control, no page but the one a form
+// names when it has none) takes copies of the base's; a form its user
+// emptied keeps its pages and stays empty.
+void TakeBaseForms(CVexoDoc& doc, const CVexoDoc& base) {
+    if (&base == &doc || !doc.FormControls.empty() || base.FormControls.empty()) return;
+    constexpr int kDefaultPageName = 714;
+    std::wstring general = LoadResText(kDefaultPageName);
+    if (general.empty()) general = L"General";
+    const auto own = [&](const std::vector<std::wstring>& pages) {
+        return pages.size() > 1 || (pages.size() == 1 && pages.front() != general);
+    };
+    if (std::any_of(doc.FormTabNames.begin(), doc.FormTabNames.end(), own)) return;
+    doc.FormTabNames = base.FormTabNames;
+    for (const auto& c : base.FormControls) doc.FormControls.push_back(std::make_unique<CVexoFormControl>(*c));
+}
+
 bool FormTakes(CVexoForm* form, int viewKind, int id) {
     if (!form || viewKind != 2 || !form->IsShown()) return false;
     if (CVexoForm::IsFormCommand(id)) return true;
@@ -394,6 +418,8 @@ bool CVexoViewPart::UpdateWindowCommand(int id, bool& enabled, bool& checked) {
 
 CVexoForm* CVexoViewPart::GetForm() {
     if (!m_form) {
+        if (CVexoDoc* doc = GetDocument())
+            if (CVexoDoc* base = BaseDocumentOf(doc)) TakeBaseForms(*doc, *base);
         m_form = new CVexoForm;
         m_form->ViewPart = this;
         m_form->View = View;

@@ -115,6 +115,11 @@ public:
     void KeepPlaceDiagSettings(CPlaceDiag& from);
     // The part's Gantt chart takes the settings of `from`, as the graph's do.
     void KeepGanttSettings(CGANTT& from);
+    // The part's time table takes the settings of `from`, as the graph's do.
+    void KeepTimeTableSettings(CTimeTable& from);
+    // The part's time table settings into `into` (its window's, else what
+    // was read for it); false when it holds only defaults.
+    bool ReadTimeTableSettings(CTimeTable& into);
     // The part's table takes the layout and look of `from`, as the graph's
     // do: how a base document gets its model tables without windows.
     void KeepTableSettings(CGridTable& from);

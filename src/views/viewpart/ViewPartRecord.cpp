@@ -199,6 +199,22 @@ void CVexoViewPart::KeepPlaceDiagSettings(CPlaceDiag& from) { KeepSettings(SlotP
 
 void CVexoViewPart::KeepGanttSettings(CGANTT& from) { KeepSettings(SlotGantt, m_gantt, from); }
 
+void CVexoViewPart::KeepTimeTableSettings(CTimeTable& from) { KeepSettings(SlotTimeTable, m_timeTable, from); }
+
+bool CVexoViewPart::ReadTimeTableSettings(CTimeTable& into) {
+    if (m_timeTable) {
+        if (m_timeTable == &into) return false;
+        into.BackgroundFill = m_timeTable->BackgroundFill;
+        into.Data = m_timeTable->Data;
+        into.Settings = m_timeTable->Settings;
+        return true;
+    }
+    const auto k = static_cast<size_t>(SlotTimeTable);
+    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return false;
+    ReadImage(into, m_keptSettings[k], GetDocument());
+    return true;
+}
+
 void CVexoViewPart::KeepTableSettings(CGridTable& from) { KeepSettings<CGridTable>(SlotTable, Grid, from); }
 
 bool CVexoViewPart::ReadTableSettings(CGridTable& into) {
