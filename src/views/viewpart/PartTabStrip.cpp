@@ -1,5 +1,8 @@
 #include "views/viewpart/PartTabStrip.h"
 
+#include <wx/aui/tabart.h>
+#include <wx/dcmemory.h>
+
 namespace lumora {
 
 CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
@@ -9,6 +12,10 @@ CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &CPartTabStrip::OnPageChanging, this);
     Bind(wxEVT_AUINOTEBOOK_END_DRAG, &CPartTabStrip::OnEndDrag, this);
     Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CPartTabStrip::OnTabRightUp, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitFontToHeight(event.GetSize().y);
+        event.Skip();
+    });
     // The toolkit's notebook would take these; a strip without one ends them.
     for (const auto type : {wxEVT_AUINOTEBOOK_BEGIN_DRAG, wxEVT_AUINOTEBOOK_DRAG_MOTION, wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN,
                             wxEVT_AUINOTEBOOK_BG_DCLICK, wxEVT_AUINOTEBOOK_DRAG_DONE})
@@ -16,6 +23,31 @@ CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
 }
 
 CPartTabStrip::~CPartTabStrip() = default;
+
+void CPartTabStrip::FitFontToHeight(int height) {
+    if (height <= 0 || height == m_fontHeight) return;
+    wxAuiTabArt* art = GetArtProvider();
+    if (!art) return;
+    m_fontHeight = height;
+    // A tab keeps its border and a few pixels of padding above and below
+    // its text.
+    constexpr int kPadding = 8;
+    wxFont font = GetFont().IsOk() ? GetFont() : *wxNORMAL_FONT;
+    wxFont bold = font.Bold();
+    wxMemoryDC dc;
+    const auto tall = [&](const wxFont& f) {
+        dc.SetFont(f);
+        return dc.GetTextExtent(wxString::FromUTF8("\xc3\x85gjy")).y;
+    };
+    for (double size = font.GetFractionalPointSize(); size > 6 && tall(bold) > height - kPadding; size -= 0.5) {
+        font.SetFractionalPointSize(size - 0.5);
+        bold = font.Bold();
+    }
+    art->SetNormalFont(font);
+    art->SetSelectedFont(bold);
+    art->SetMeasuringFont(bold);
+    Refresh(false);
+}
 
 void CPartTabStrip::SetTabs(const std::vector<Tab>& tabs) {
     if (tabs == m_tabs) return;

@@ -53,6 +53,11 @@ private:
     void OnPageChanging(wxAuiNotebookEvent& event);
     void OnEndDrag(wxAuiNotebookEvent& event);
     void OnTabRightUp(wxAuiNotebookEvent& event);
+    // The tab font at the largest size whose letters, descenders too, fit
+    // the strip's height: the owner's layout gives less height than the
+    // toolkit's tabs take at the desktop's font.
+    void FitFontToHeight(int height);
+    int m_fontHeight = -1;
     std::vector<Tab> m_tabs;
     std::vector<wxWindow*> m_keys;
 };
