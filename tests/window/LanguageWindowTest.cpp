@@ -145,6 +145,27 @@ bool CloseAbout(Program& lumora) {
     });
 }
 
+// At the window's width every group of the shown category stands whole in
+// its page: none reaches past the page's edge (the page would scroll and
+// cut it) and none is folded to its label.
+void ExpectEveryGroupWhole(Program& lumora, const std::string& code) {
+    Rect page;
+    std::vector<RibbonElement> groups;
+    for (const RibbonElement& e : lumora.Ribbon()) {
+        if (e.kind == "page") page = e.rect;
+        if (e.kind == "panel") groups.push_back(e);
+    }
+    ASSERT_GT(page.w, 0) << "the shown category's page";
+    ASSERT_GE(groups.size(), 5u) << "the Home category's groups";
+    for (const RibbonElement& g : groups) {
+        EXPECT_FALSE(g.checked) << code << ": the group " << ToUtf8(g.label) << " is folded";
+        EXPECT_GE(g.rect.x, page.x) << code << ": the group " << ToUtf8(g.label) << " starts before the page";
+        EXPECT_LE(g.rect.x + g.rect.w, page.x + page.w)
+            << code << ": the group " << ToUtf8(g.label) << " ends at " << g.rect.x + g.rect.w - page.x
+            << ", past the page's " << page.w;
+    }
+}
+
 // The language chosen in the About box is the one of the next start: over
 // an options file that named English, and on a first start whose settings
 // folder holds no options file yet.
@@ -254,6 +275,8 @@ TEST_P(LanguageLooks, TheRibbonTheDialogsAndTheStatusBarShowTheLanguageUncut) {
     EXPECT_TRUE(WaitForTab(lumora, view)) << "the View tab in " << code;
 
     const Image shot = lumora.Screenshot("language-" + code);
+    // German and Russian Home still need more than 1280 pixels (README).
+    if (code != "Ger" && code != "Rus") ExpectEveryGroupWhole(lumora, code);
     std::vector<Rect> ribbon;
     for (const RibbonElement& e : lumora.Ribbon()) ribbon.push_back(e.rect);
     const Rect ribbonRect = Union(ribbon);

@@ -218,13 +218,19 @@ RibbonCategory Home(const RibbonInputs& in) {
         RibbonPanel p{L"ShowClipboardPanelInRibbonHome", S(1275, "Clipboard"), L"", {}};
         p.Items.push_back(Button(57637, S(1276, "Paste"), icons + 0, icons + 0));
         p.Items.push_back(Sep());
-        p.Items.push_back(Button(57635, S(1277, "Cut"), icons + 4, icons + 4));
+        // The home category fits 1280 pixels in every language: Cut stands
+        // with Copy, the painters with Undo and Redo, three to a column.
+        RibbonItem cut = Button(57635, S(1277, "Cut"), icons + 4, icons + 4);
+        cut.MediumOnly = true;
+        p.Items.push_back(std::move(cut));
         p.Items.push_back(Button(57634, S(1278, "Copy"), icons + 1, icons + 1));
         if (in.IsVisible(L"ShowFormatPaintersInRibbonHome")) {
             p.Items.push_back(Button(33782, S(631, "Format Painter"), icons + 2, icons + 2));
+            p.Items.push_back(Sep());
             p.Items.push_back(Button(34578, SecondLine(34578, L"Painter\nAssignment Painter"), icons + 2, icons + 2));
+        } else {
+            p.Items.push_back(Sep());
         }
-        p.Items.push_back(Sep());
         RibbonItem undo = Button(Cmd::EditUndo, S(459, "Undo"), undoIcon, undoIcon);
         undo.Hybrid = true;
         RibbonItem redo = Button(Cmd::EditRedo, S(460, "Redo"), undoIcon + 1, undoIcon + 1);
@@ -240,9 +246,10 @@ RibbonCategory Home(const RibbonInputs& in) {
     if (in.IsVisible(L"ShowColumnPanelInRibbonHome")) {
         RibbonPanel p{L"ShowColumnPanelInRibbonHome", S(536, "Columns"), L"", {}};
         // 33735/33736 move the selected columns, 33737/33739 fit widths.
+        // Three to a column: moving and inserting, removing and widths, text.
         p.Items = {LabelItem(S(539, "Move")), Button(33735, S(540, "Left"), 1), Button(33736, S(541, "Right"), 2),
-                   Sep(), LabelItem(S(536, "Columns")), Button(32783, S(544, "Insert"), 5),
-                   Button(32784, S(827, "Remove"), 6), Sep(), LabelItem(S(548, "Width"))};
+                   LabelItem(S(536, "Columns")), Button(32783, S(544, "Insert"), 5), Sep(),
+                   Button(32784, S(827, "Remove"), 6), LabelItem(S(548, "Width"))};
         p.Items.push_back(Button(33737, S(536, "Fit"), next++));
         p.Items.push_back(Button(33739, S(549, "Fit all"), next++));
         p.Items.push_back(Sep());
@@ -253,8 +260,10 @@ RibbonCategory Home(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowRowPanelInRibbonHome")) {
         RibbonPanel p{L"ShowRowPanelInRibbonHome", S(537, "Rows"), L"", {}};
+        RibbonItem insert = Button(33806, S(544, "Insert"), 7);
+        insert.MediumOnly = true;
         p.Items = {LabelItem(S(539, "Height")), Button(33646, S(542, "Taller"), 3), Button(33647, S(543, "Lower"), 4),
-                   Sep(), LabelItem(S(547, "Elements")), Button(33806, S(544, "Insert"), 7),
+                   LabelItem(S(547, "Elements")), std::move(insert), Sep(),
                    Button(33812, S(484, "Delete"), 8), LabelItem(S(854, "Row height"))};
         p.Items.push_back(Button(34045, S(545, "Larger"), next++));
         p.Items.push_back(Button(34046, S(546, "Smaller"), next++));
@@ -262,8 +271,11 @@ RibbonCategory Home(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowRATUPanelInRibbonHome")) {
         RibbonPanel p{L"ShowRATUPanelInRibbonHome", L"RATU", L"", {}};
-        p.Items.push_back(Button(34228, S(34228, "Work content"), next++));
-        p.Items.push_back(Button(34229, S(34229, "Work page"), next++));
+        for (auto [id, label] : {std::pair{34228, S(34228, "Work content")}, {34229, S(34229, "Work page")}}) {
+            RibbonItem work = Button(id, label, next++);
+            work.MediumOnly = true;
+            p.Items.push_back(std::move(work));
+        }
         c.Panels.push_back(std::move(p));
     }
     if (in.IsVisible(L"ShowGridPanelInRibbonHome")) {

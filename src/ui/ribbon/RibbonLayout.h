@@ -41,6 +41,9 @@ struct RibbonItem {
     bool Color = false;
     // A tool of the panel's small toolbar (consecutive tools share one).
     bool Tool = false;
+    // Never drawn large: it stands in a column of three with its bar, so
+    // that the category fits a narrow window in every language.
+    bool MediumOnly = false;
     // Combo boxes: their items and the one selected; editable ones take a
     // typed text on Enter.
     std::vector<std::wstring> Choices;

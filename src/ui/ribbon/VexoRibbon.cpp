@@ -1088,6 +1088,7 @@ void CVexoRibbon::FillPage(size_t index) {
             // No help text: the bar would show the toolkit's tip beside ours.
             bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, wxString());
             m_tipTexts[item.Id] = TipTexts(item);
+            if (item.MediumOnly) bar->SetButtonMaxSizeClass(item.Id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
             m_pictures[item.Id] = {PictureHash(smallIcon), p.Label};
             usedInGroup.insert(m_pictures[item.Id].hash);
         }
@@ -1224,6 +1225,7 @@ void CVexoRibbon::OnSize(wxSizeEvent& event) {
     event.Skip();
     CallAfter([this] { PlaceMarginWindows(); });
 }
+
 
 void CVexoRibbon::UpdateMinimizeLabel() {
     for (wxWindow* b : m_tabButtons)
@@ -1444,6 +1446,17 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
         r.Offset(origin);
         out.push_back({"tab", static_cast<int>(i), m_pages[i].page->GetLabel().ToStdWstring(),
                        static_cast<int>(i) == GetActivePage(), false, r, {}, 0});
+    }
+    // The shown category's page and its panels: a panel that reaches past
+    // the page is cut, a minimised one shows only its label (checked).
+    if (wxRibbonPage* page = GetPage(GetActivePage()); page && page->IsShownOnScreen()) {
+        out.push_back({"page", GetActivePage(), page->GetLabel().ToStdWstring(), true, false,
+                       wxRect(page->GetScreenPosition(), page->GetClientSize()), {}, 0});
+        int k = 0;
+        for (wxWindow* child : page->GetChildren())
+            if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->IsShown())
+                out.push_back({"panel", k++, panel->GetLabel().ToStdWstring(), true, panel->IsMinimised(),
+                               wxRect(panel->GetScreenPosition(), panel->GetSize()), {}, 0});
     }
     for (wxRibbonButtonBar* bar : m_bars) {
         if (!bar->IsShownOnScreen()) continue;
