@@ -150,13 +150,28 @@ LookScheme SkinScheme(const SkinColours& c) {
     return s;
 }
 
+namespace {
+// The buttons' and groups' labels a point under the desktop's font, as
+// ribbons set them: at the desktop's size Home in the longer languages was
+// wider than a 1280-pixel window.
+wxRibbonArtProvider* WithLabelFonts(wxRibbonArtProvider* art) {
+    for (int id : {wxRIBBON_ART_BUTTON_BAR_LABEL_FONT, wxRIBBON_ART_PANEL_LABEL_FONT}) {
+        wxFont font = art->GetFont(id);
+        if (!font.IsOk() || font.GetFractionalPointSize() <= 8) continue;
+        font.SetFractionalPointSize(font.GetFractionalPointSize() - 1);
+        art->SetFont(id, font);
+    }
+    return art;
+}
+}  // namespace
+
 wxRibbonArtProvider* MakeRibbonArt(const LookScheme& s) {
-    if (s.Skinned()) return new CSkinArt(s.Colours);
+    if (s.Skinned()) return WithLabelFonts(new CSkinArt(s.Colours));
     wxRibbonArtProvider* art = nullptr;
     if (s.Art == 1) art = new wxRibbonAUIArtProvider();
     else art = new wxRibbonMSWArtProvider();
     art->SetColourScheme(Rgb(s.Primary), Rgb(s.Secondary), Rgb(s.Tertiary));
-    return art;
+    return WithLabelFonts(art);
 }
 
 void ApplyDockColours(wxAuiDockArt& art, const LookScheme& s) {
