@@ -9,6 +9,8 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/CompoundFile.h"
 #include "platform/FilePath.h"
 #include "platform/Exceptions.h"
@@ -220,7 +222,17 @@ bool CVexoDoc::OnOpenDocument(const std::wstring& path) {
     // The resources and task pools that the file's assignments and tasks
     // name but its pools lack are offered to be created.
     if (CProject* current = GetProject(-1)) {
-        current->CreateMissingPools();
+        if (ReadOnly) {
+            // A read-only copy keeps no pool and no pinned start: the
+            // questions would be asked for nothing, again at every open.
+            for (int k = 0; k < m_projects->GetSize(); ++k) {
+                CProject* p = GetProject(k);
+                p->Tasks.PoolCheckPending = p->Assignments.PoolCheckPending = false;
+                p->BuffersPending = false;
+            }
+        } else {
+            current->CreateMissingPools();
+        }
         current->CheckSupplies();
     }
     if (!BaseDocument) OpenCompanionFiles(path);

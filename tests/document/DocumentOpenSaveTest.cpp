@@ -698,7 +698,8 @@ TEST(DocumentChild, Run) {
 }
 
 // A file whose tasks and assignments name task pools and resources that its
-// pools lack: opening it asks about each kind and creates them after Yes.
+// pools lack: opening it asks about each kind and creates them after Yes; a
+// read-only copy asks nothing and stays as read, nor does its refresh ask.
 TEST_F(DocumentOpenSaveTest, OpeningOffersToCreateTheMissingPools) {
     const std::wstring path = dir.File("missing.vxd");
     {
@@ -718,21 +719,32 @@ TEST_F(DocumentOpenSaveTest, OpeningOffersToCreateTheMissingPools) {
         doc.OnCloseDocument();
     }
     struct Case {
+        const char* what;
         int answer;
+        bool readOnly;
         bool created;
     };
-    for (const Case c : {Case{Msg::IdNo, false}, Case{Msg::IdYes, true}}) {
-        SCOPED_TRACE(c.created ? "yes" : "no");
+    for (const Case c : {Case{"no", Msg::IdNo, false, false}, Case{"yes", Msg::IdYes, false, true},
+                         Case{"read-only", Msg::IdYes, true, false}}) {
+        SCOPED_TRACE(c.what);
         host.shown.clear();
         host.Push(c.answer);
         host.Push(c.answer);
         CVexoDoc doc;
+        doc.ReadOnly = c.readOnly;
         ASSERT_TRUE(doc.OnOpenDocument(path));
-        ASSERT_EQ(host.shown.size(), 2u) << ToUtf8(ShownText(host));
-        EXPECT_EQ(host.shown[0].text.rfind(LoadResString(34419), 0), 0u);
-        EXPECT_NE(host.shown[0].text.find(L"HOIST Hoist"), std::wstring::npos);
-        EXPECT_EQ(host.shown[1].text.rfind(LoadResString(34420), 0), 0u);
-        EXPECT_NE(host.shown[1].text.find(L"ROOF Roof truss"), std::wstring::npos);
+        // The refresh after the open checks again what is still pending.
+        doc.SetRecalcFlag();
+        doc.RecalcAll();
+        if (c.readOnly) {
+            EXPECT_TRUE(host.shown.empty()) << ToUtf8(ShownText(host));
+        } else {
+            ASSERT_EQ(host.shown.size(), 2u) << ToUtf8(ShownText(host));
+            EXPECT_EQ(host.shown[0].text.rfind(LoadResString(34419), 0), 0u);
+            EXPECT_NE(host.shown[0].text.find(L"HOIST Hoist"), std::wstring::npos);
+            EXPECT_EQ(host.shown[1].text.rfind(LoadResString(34420), 0), 0u);
+            EXPECT_NE(host.shown[1].text.find(L"ROOF Roof truss"), std::wstring::npos);
+        }
         CProject* p = doc.GetProject(0);
         CTask* roof = p->Tasks.GetTask(0);
         CResourcePool* made = doc.ResourcePools().FindByCode(L"HOIST");

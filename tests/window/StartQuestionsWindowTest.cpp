@@ -14,6 +14,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/FilePath.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -214,6 +215,51 @@ TEST(StartQuestionsWindow, TheFirstStartsUserLevelIsStoredWithItsNotice) {
         EXPECT_EQ(lumora.Close(), 0);
         EXPECT_EQ(ReadInt(lumora, L"UserLevel"), r.stored);
     }
+}
+
+// A task naming a task pool the sample lacks: the writable open asks once
+// (answered No), the read-only copy that a second program opens while the
+// first holds the file asks nothing, and the copy holds no new pool.
+TEST(StartQuestionsWindow, MissingPoolsAreAskedOnAWritableOpenAndNeverOnTheReadOnlyCopy) {
+    Screen screen(1280, 900);
+    Program holder(screen, "pools-holder");
+    const fs::path file = holder.Root() / "Pools.vxd";
+    {
+        fs::copy_file(holder.CopyOfSample(), file);
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* task = TaskNamed(*doc, L"Concrete B3");
+        ASSERT_TRUE(task);
+        task->Code = L"ZZ";
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    const std::wstring question = LoadResString(34420);
+    const auto asksPools = [&](const WindowInfo& w) {
+        return w.value.rfind(question.substr(0, 20), 0) == 0 && w.value.find(L"ZZ") != std::wstring::npos;
+    };
+    ASSERT_TRUE(holder.Launch(file));
+    ASSERT_TRUE(WaitUntil([&] { return holder.FindWindow("MessageDialog", {}, asksPools).has_value(); }))
+        << "the writable open asks";
+    holder.Screenshot("pools-asked");
+    holder.Key("alt+n");
+    ASSERT_TRUE(holder.WaitUntilStarted());
+    EXPECT_FALSE(holder.State().readOnly);
+
+    Program copy(screen, "pools-copy");
+    ASSERT_TRUE(copy.Launch(file));
+    const auto inUse = [&](const WindowInfo& w) { return !asksPools(w); };
+    ASSERT_TRUE(WaitUntil([&] { return copy.FindWindow("MessageDialog", {}, inUse).has_value(); }))
+        << "the copy tells who holds the file";
+    copy.Key("Return");
+    // A question of the copy would hold its start.
+    ASSERT_TRUE(copy.WaitUntilStarted());
+    copy.Screenshot("pools-read-only-copy");
+    EXPECT_FALSE(copy.FindWindow("MessageDialog"));
+    const ProgramState state = copy.State();
+    EXPECT_TRUE(state.readOnly);
+    EXPECT_FALSE(state.modified) << "no pool made in the copy";
+    copy.Kill();
+    EXPECT_EQ(holder.Close(), 0);
 }
 
 }  // namespace
