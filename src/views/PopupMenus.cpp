@@ -109,6 +109,8 @@ void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture)
     FillWxMenu(into, node, IdsOf(into), picture);
 }
 
+int MenuItemId(wxMenu& top, int command) { return IdsOf(top).IdFor(command); }
+
 int MenuCommand(wxMenu& menu, int itemId) {
     const auto* ids = dynamic_cast<const BorrowedIds*>(menu.GetClientObject());
     return ids ? ids->CommandOf(itemId) : itemId;

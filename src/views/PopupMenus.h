@@ -30,6 +30,10 @@ int MenuCommand(wxMenu& menu, int itemId);
 // picture on a checked item.
 using MenuPicture = std::function<wxBitmap(int command)>;
 void FillWxMenu(wxMenu& into, const CMenuNode& node, const MenuPicture& picture);
+// The item id that stands for `command` in the menu whose top is `top`:
+// the toolkit takes ids below 0x7fff only, so a larger command borrows one
+// for the menu's life (MenuCommand and ShowPopupMenu give the command back).
+int MenuItemId(wxMenu& top, int command);
 
 // Menu help: the prompt of command N is string N + this, or the part of the
 // command's own string before a line break; empty when it has none.

@@ -109,8 +109,10 @@ bool PaintStyleButton(wxButton& button, CBaseData& element, int field, CFieldDef
         button.SetLabel(Wx(element.FieldText(field)));
         return false;
     }
+    // A blank, not an empty label: a button without a label keeps its
+    // picture where the toolkit cannot set it again at the next repaint.
     button.SetBitmap(picture);
-    button.SetLabel(wxString());
+    button.SetLabel(wxString(L" "));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "model/records/BaseArray.h"
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
+#include "views/PopupMenus.h"
 
 namespace lumora {
 
@@ -188,7 +189,7 @@ void CGroupDlg::ShowFieldMenu(int level) {
             // Field 0 would read as the "no field" entry: it is not offered.
             for (const FieldMenuItem& item : items[static_cast<size_t>(g)])
                 if (static_cast<int>(item.Command) > kGroupingNoField)
-                    sub->Append(static_cast<int>(item.Command), wxString(item.Text.c_str()));
+                    sub->Append(MenuItemId(menu, static_cast<int>(item.Command)), wxString(item.Text.c_str()));
             if (sub->GetMenuItemCount() == 0) {
                 delete sub;
                 continue;
@@ -201,11 +202,11 @@ void CGroupDlg::ShowFieldMenu(int level) {
     }
     auto* periods = new wxMenu;
     for (int command : kPeriodCommands)
-        periods->Append(command, wxString(CGroupingLevels::PeriodName(CGroupingLevels::PeriodKindOfCommand(command)).c_str()));
+        periods->Append(MenuItemId(menu, command), wxString(CGroupingLevels::PeriodName(CGroupingLevels::PeriodKindOfCommand(command)).c_str()));
     menu.AppendSubMenu(periods, Res(758, L"Period"));
     const wxPoint at = m_fields[level]->GetPosition();
-    const int chosen = GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE) RunLevelCommand(level, chosen);
+    const int picked = GetPopupMenuSelectionFromUser(menu, at);
+    if (picked != wxID_NONE) RunLevelCommand(level, MenuCommand(menu, picked));
 }
 
 void CGroupDlg::EditLevelStyle(int level, int which) {

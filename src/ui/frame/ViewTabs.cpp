@@ -633,19 +633,20 @@ std::vector<CMainFrame::MenuEntry> CMainFrame::ViewTabMenu() {
 }
 
 namespace {
-void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
+void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries, wxMenu& top) {
     for (const CMainFrame::MenuEntry& e : entries) {
         if (e.IsSeparator()) {
             menu.AppendSeparator();
         } else if (!e.Items.empty() || e.Id == 0) {
             auto* sub = new wxMenu;
-            FillMenu(*sub, e.Items);
+            FillMenu(*sub, e.Items, top);
             menu.AppendSubMenu(sub, wxString(e.Text.c_str()));
         } else {
-            if (e.Checkable) menu.AppendCheckItem(e.Id, wxString(e.Text.c_str()));
-            else menu.Append(e.Id, wxString(e.Text.c_str()));
-            menu.Enable(e.Id, e.Enabled);
-            if (e.Checkable) menu.Check(e.Id, e.Checked);
+            const int id = MenuItemId(top, e.Id);
+            if (e.Checkable) menu.AppendCheckItem(id, wxString(e.Text.c_str()));
+            else menu.Append(id, wxString(e.Text.c_str()));
+            menu.Enable(id, e.Enabled);
+            if (e.Checkable) menu.Check(id, e.Checked);
         }
     }
 }
@@ -653,7 +654,7 @@ void FillMenu(wxMenu& menu, const std::vector<CMainFrame::MenuEntry>& entries) {
 
 void CMainFrame::ShowViewTabMenu(const wxPoint& at) {
     wxMenu menu;
-    FillMenu(menu, ViewTabMenu());
+    FillMenu(menu, ViewTabMenu(), menu);
     const int chosen = ShowPopupMenu(*m_tabRow, menu, at);
     if (chosen == kCopyView || chosen == kPasteView) m_frameCommands.OnCommand(chosen);
     else if (chosen != 0) OnCommand(chosen, 0);

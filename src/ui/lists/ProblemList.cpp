@@ -201,7 +201,8 @@ void CVexoProblemList::OnContextCommand() {
     menu.Append(kDelete, "Delete");
     auto* groups = new wxMenu;
     for (size_t i = 0; i < GroupNames.size(); ++i)
-        groups->Append(kFirstGroup + static_cast<int>(i), wxString(GroupNames[i].c_str()));
+        groups->Append(kFirstGroup + static_cast<int>(i),
+                       GroupNames[i].empty() ? wxString(L" ") : wxString(GroupNames[i].c_str()));
     groups->AppendSeparator();
     groups->Append(kNewGroup, "New group...");
     menu.AppendSubMenu(groups, "Group");

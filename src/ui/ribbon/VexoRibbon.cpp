@@ -1237,7 +1237,8 @@ void CVexoRibbon::OnButton(wxCommandEvent& event) {
     if (Command) Command(event.GetId());
 }
 
-void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items) {
+void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items, wxMenu* top) {
+    wxMenu& ids = top ? *top : menu;
     for (const RibbonItem& sub : items) {
         if (sub.Type == Kind::Separator) {
             menu.AppendSeparator();
@@ -1245,16 +1246,20 @@ void CVexoRibbon::FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& item
         }
         if (sub.Id < 0 && !sub.Menu.empty()) {
             auto* inner = new wxMenu;
-            FillItemMenu(*inner, sub.Menu);
+            FillItemMenu(*inner, sub.Menu, &ids);
             menu.AppendSubMenu(inner, Wx(sub.Label));
             continue;
         }
-        if (sub.Type == Kind::Check) menu.AppendCheckItem(sub.Id, Wx(sub.Label));
-        else menu.Append(sub.Id, Wx(sub.Label));
+        const int id = sub.Id >= 0 ? MenuItemId(ids, sub.Id) : sub.Id;
+        // An entry without a text (a snapshot without a name) stays blank:
+        // the toolkit takes an empty one for a stock item.
+        const wxString label = sub.Label.empty() ? wxString(L" ") : Wx(sub.Label);
+        if (sub.Type == Kind::Check) menu.AppendCheckItem(id, label);
+        else menu.Append(id, label);
         if (sub.Id >= 0 && State) {
             const CCmdUI ui = State(sub.Id);
-            menu.Enable(sub.Id, ui.Enabled);
-            if (sub.Type == Kind::Check) menu.Check(sub.Id, ui.Checked);
+            menu.Enable(id, ui.Enabled);
+            if (sub.Type == Kind::Check) menu.Check(id, ui.Checked);
         }
     }
 }

@@ -216,7 +216,8 @@ private:
     void OnUpdate(wxUpdateUIEvent& event);
     void OnRightClick(int id, wxWindow* where, wxPoint at);
     void ShowItemMenu(const RibbonItem& item, wxWindow* under, wxPoint at);
-    void FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items);
+    // `top`: the menu whose borrowed ids the items take (none: `menu`).
+    void FillItemMenu(wxMenu& menu, const std::vector<RibbonItem>& items, wxMenu* top = nullptr);
     void OnSize(wxSizeEvent& event);
     void ClearTips();
     void TipAt(const std::wstring& text, wxPoint screen, std::function<void()> run);

@@ -58,16 +58,16 @@ constexpr int kPageLinePen = 3;
 constexpr int kOnePageLabel = 190010, kPagesLabel = 190011, kFitPagesPrompt = 190001;
 constexpr unsigned kPosterLineColour = 0xFF0000FFu;
 
-void AppendMenuItems(wxMenu& menu, int id, const std::string& path) {
+void AppendMenuItems(wxMenu& menu, int id, const std::string& path, wxMenu& top) {
     for (const MenuResItem& item : LoadMenuItems(id, path)) {
         if (item.IsSeparator()) {
             menu.AppendSeparator();
         } else if (item.Command == 0) {
             auto* sub = new wxMenu;
-            AppendMenuItems(*sub, id, path + "/" + std::to_string(item.Position));
+            AppendMenuItems(*sub, id, path + "/" + std::to_string(item.Position), top);
             menu.AppendSubMenu(sub, Wx(item.Text));
         } else {
-            menu.Append(item.Command, Wx(item.Text));
+            menu.Append(MenuItemId(top, item.Command), Wx(item.Text));
         }
     }
 }
@@ -1070,10 +1070,10 @@ void CVexoPreviewView::EditHeaders() {
 
 void CVexoPreviewView::ShowPeriodMenu() {
     wxMenu menu;
-    AppendMenuItems(menu, 524, "0");
+    AppendMenuItems(menu, 524, "0", menu);
     menu.AppendSeparator();
     menu.Append(768, Wx(Text(768, L"Visible range of the view")));
-    if (wxMenuItem* own = menu.FindItem(34735)) {
+    if (wxMenuItem* own = menu.FindItem(MenuItemId(menu, 34735))) {
         own->SetCheckable(true);
         own->Check(m_view->OwnPrintPeriod);
     }
@@ -1083,14 +1083,14 @@ void CVexoPreviewView::ShowPeriodMenu() {
 
 void CVexoPreviewView::ShowPagesMenu() {
     wxMenu menu;
-    AppendMenuItems(menu, 130, "0");
+    AppendMenuItems(menu, 130, "0", menu);
     const int chosen = ShowPopupMenu(*this, menu);
     if (chosen) SetArrangement(chosen);
 }
 
 void CVexoPreviewView::ShowExportMenu() {
     wxMenu menu;
-    AppendMenuItems(menu, 131, "0");
+    AppendMenuItems(menu, 131, "0", menu);
     const int chosen = ShowPopupMenu(*this, menu);
     if (chosen >= 1 && chosen <= 6) ExportPictureChosen(chosen);
 }

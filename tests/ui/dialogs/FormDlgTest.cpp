@@ -423,7 +423,9 @@ TEST_F(FormDlgTest, StyleButtonsShowTheirStylesSample) {
     const double lineShare = PaintedShare(line->GetBitmapLabel());
     EXPECT_GT(lineShare, 0.0);
     EXPECT_LT(lineShare, 0.5);
-    EXPECT_TRUE(fill->GetLabel().empty()) << "the sample stands for the text";
+    // A blank label: the toolkit cannot set the picture again on a button
+    // without one.
+    EXPECT_TRUE(fill->GetLabel().Strip(wxString::both).empty()) << "the sample stands for the text";
 }
 
 // A window standing for the opener's view part: it fills a field's choices
