@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "app/AppUi.h"
+#include "app/AssertionMark.h"
 #include "app/WxAppUi.h"
 #include "document/LockRecord.h"
 #include "document/RecentFileList.h"
@@ -229,8 +230,9 @@ int CVexoApp::FilterEvent(wxEvent& event) {
 
 void CVexoApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                                const wxChar* msg) {
-    const std::wstring text = Format(L"%s(%d): %s: %s %s", file ? file : L"", line, func ? func : L"",
-                                     cond ? cond : L"", msg ? msg : L"");
+    // One fixed opening, so that a log is searched for every assertion.
+    const std::wstring text = Format(L"%s%s(%d): %s: %s %s", FromUtf8(kAssertionMark), file ? file : L"", line,
+                                     func ? func : L"", cond ? cond : L"", msg ? msg : L"");
     std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
     WriteLog(text);
 }

@@ -4,7 +4,9 @@
 // every dialog a ribbon button opens leaves the document as it was; a bar
 // dragged back where it was leaves no step; a grouping is a step of its
 // own and outline numbers sort as numbers; the header menus' value lists
-// raise no complaint of the toolkit.
+// raise no complaint of the toolkit, and a test whose program logged one
+// fails.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <sstream>
 
 #include "WindowHarness.h"
+#include "app/AssertionMark.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
@@ -465,6 +468,23 @@ TEST(CommandNamesWindow, TheHeaderMenusValueListsRaiseNoToolkitComplaint) {
     for (const char* complaint : {"non-stock menu item", "invalid stock item", "invalid itemid"})
         EXPECT_EQ(log.find(complaint), std::string::npos) << complaint;
     lumora.Kill();
+}
+
+// The harness fails a test whose program logged an assertion, whether the
+// test looked at the log or not.
+TEST(CommandNamesWindow, AnAssertionInTheProgramsLogFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Screen screen(320, 200);
+            Program lumora(screen, "assertion-mark");
+            std::ofstream(lumora.Root() / "program.log")
+                << "started\n" << kAssertionMark << "menu.cpp(42): Append: label A non-stock item?\n";
+        },
+        "menu.cpp(42)");
+    // A log without one fails nothing.
+    Screen screen(320, 200);
+    Program quiet(screen, "assertion-none");
+    std::ofstream(quiet.Root() / "program.log") << "started\n(lumora:1): Gtk-WARNING **: for_size\n";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AssertionMark.h"
 #include "app/DocumentWindow.h"
 #include "document/LockRecord.h"
 #include "document/SampleProject.h"
@@ -481,6 +482,14 @@ Program::Program(Screen& screen, const std::string& name) : m_screen(screen), m_
 
 Program::~Program() {
     if (Running()) Close();
+    // A failed check of the window library is a fault of the program, seen
+    // or not: every test fails on one its program logged.
+    if (std::ifstream log{m_root / "program.log"}) {
+        std::string line, held;
+        while (std::getline(log, line))
+            if (line.find(kAssertionMark) != std::string::npos) held += line + "\n";
+        if (!held.empty()) ADD_FAILURE() << m_name << ": the program's log holds an assertion:\n" << held;
+    }
     // The folder goes unless a test failed: then its log helps.
     if (!::testing::Test::HasFailure()) {
         std::error_code ec;
