@@ -167,6 +167,50 @@ TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The ribbon's Filter (selected elements only) on one clicked row: that row
+// alone, the button drawn pressed while its filter is on and drawn as
+// before once a second click brings every row back; no step either way.
+TEST(FiltersWindow, TheRibbonsFilterShowsTheClickedRowAloneAndIsDrawnPressedWhileOn) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "filters-ribbon-mark");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    const int tasks = part.rowCount;
+    ASSERT_GT(part.rows.size(), 4u);
+    const RibbonElement filter = lumora.RibbonButton(33820);
+    ASSERT_TRUE(filter.enabled);
+    EXPECT_FALSE(filter.checked);
+    // The pointer away from the ribbon, so that no hover look is compared.
+    const Point away{part.grid.x + 10, part.grid.Bottom() - 10};
+    lumora.MoveTo(away);
+    const Image off = lumora.Screenshot("filters-ribbon-off");
+    auto drawnPressed = [&] {
+        lumora.Sync();
+        return screen.Grab().CountDifferent(off, filter.rect) > filter.rect.w * filter.rect.h / 4;
+    };
+
+    const std::wstring clicked = part.rows[3].name;
+    const int x = part.columns.size() > 1 ? part.columns[1].x + 4 : part.grid.x + 40;
+    lumora.Click({x, part.rows[3].MidY()});
+    lumora.Key("Escape");
+    lumora.Click(filter.rect.Centre());
+    lumora.MoveTo(away);
+    part = lumora.Part(0);
+    EXPECT_EQ(Shown(part), std::set<std::wstring>{clicked});
+    EXPECT_TRUE(lumora.RibbonButton(33820).checked);
+    EXPECT_TRUE(WaitUntil(drawnPressed)) << "the button shows its filter on";
+    lumora.Screenshot("filters-ribbon-on");
+
+    lumora.Click(filter.rect.Centre());
+    lumora.MoveTo(away);
+    EXPECT_EQ(lumora.Part(0).rowCount, tasks);
+    EXPECT_FALSE(lumora.RibbonButton(33820).checked);
+    EXPECT_TRUE(WaitUntil([&] { return !drawnPressed(); })) << "and its filter off";
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 // The filter button's menu keeps the table's conditions as a named filter
 // of the document: the name asked, one step, in the saved file, and Ctrl+Z
 // takes it back.

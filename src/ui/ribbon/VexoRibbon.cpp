@@ -1062,9 +1062,12 @@ void CVexoRibbon::FillPage(size_t index) {
                     m_hoverTip->Hide();
                 });
             }
-            wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
-            if (item.Type == Kind::Check) kind = wxRIBBON_BUTTON_TOGGLE;
-            else if (item.DropDownOnly) kind = wxRIBBON_BUTTON_DROPDOWN;
+            // A plain button can show the mark its command's state gives
+            // (drawn pressed, as a check box): it is made a toggle, whose
+            // mark the state sets again after every click.
+            wxRibbonButtonKind kind =
+                item.Type == Kind::Button || item.Type == Kind::Check ? wxRIBBON_BUTTON_TOGGLE : wxRIBBON_BUTTON_NORMAL;
+            if (item.DropDownOnly) kind = wxRIBBON_BUTTON_DROPDOWN;
             else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
             const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
             const int large = item.Large >= 0 ? item.Large : small;
@@ -1346,8 +1349,10 @@ void CVexoRibbon::OnUpdate(wxUpdateUIEvent& event) {
     }
     const CCmdUI ui = State(id);
     event.Enable(ui.Enabled);
+    // A plain button marked by its command's state shows pressed, as a
+    // check box does: the ribbon's Filter tells that its filter is on.
     const RibbonItem* item = FindLayoutItem(m_layout, id);
-    if (item && item->Type == Kind::Check) event.Check(ui.Checked);
+    if (item && (item->Type == Kind::Check || item->Type == Kind::Button)) event.Check(ui.Checked);
 }
 
 void CVexoRibbon::OnRightClick(int id, wxWindow* where, wxPoint at) {
