@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GeneratedDocument.h"
+#include "model/records/EditCommit.h"
 #include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -15,6 +16,15 @@ using namespace lumora;
 
 namespace {
 
+// A gesture that declares the whole model; the push stores its step
+// without the upkeep (the benchmark times the recording).
+const CUndo* RecordModel(CVexoDoc& doc) {
+    CEditCommit commit(&doc);
+    commit.Model();
+    commit.Push(-1, Refresh::NoRecalc | Refresh::NoUpkeep);
+    return doc.UndoStack.empty() ? nullptr : doc.UndoStack.back().get();
+}
+
 void Record(benchmark::State& state) {
     ScriptedMessageHost host;
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
@@ -22,7 +32,7 @@ void Record(benchmark::State& state) {
     size_t image = 0;
     uint64_t raw = 0;
     for (auto _ : state) {
-        CUndo* step = doc.AddCommandUndo(nullptr, true);
+        const CUndo* step = RecordModel(doc);
         if (!step) state.SkipWithError("nothing was recorded");
         else {
             image = step->Image.size();
@@ -42,7 +52,7 @@ void Apply(benchmark::State& state) {
     ScriptedMessageHost host;
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
     CVexoDoc& doc = g.doc();
-    doc.AddCommandUndo(nullptr, true);
+    RecordModel(doc);
     for (auto _ : state) {
         if (doc.Undo() != 1 || doc.Redo() != 1) state.SkipWithError("the step did not apply");
     }

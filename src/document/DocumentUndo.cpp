@@ -113,8 +113,6 @@ bool IsRegisterCode(int code) {
            code == DataType::ProjectRegister || code == DataType::PlaceRegister;
 }
 
-std::wstring CaptionOf(int captionId) { return captionId >= 0 ? LoadResString(captionId) : std::wstring(); }
-
 // The archive of a step's state: the program's own layout with every field
 // of every revision in line, as an image of the program's own.
 void PrepareArchive(CVexoArchive& ar, CVexoDoc& doc) {
@@ -646,33 +644,6 @@ CUndo* CVexoDoc::RecordImageStep(int kind, const CUndoTarget& target, const std:
     return PushUndo(std::move(r));
 }
 
-CUndo* CVexoDoc::AddSerializeUndo(CObject* target, const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::State, CUndoTarget::Of(target), caption, dropRedo, true, nullptr);
-}
-
-void CVexoDoc::AddSerializeUndo(CObject* target, int captionId) {
-    const std::wstring caption = CaptionOf(captionId);
-    AddSerializeUndo(target, &caption, true);
-}
-
-void CVexoDoc::AddNamedUndo(CObject* target, int captionId, const std::wstring* name) {
-    if (!UndoRecording() || !target) return;
-    const std::wstring caption =
-        name ? CaptionOf(captionId) + L" " + *name : NamedStepCaption(CaptionOf(captionId), target, false);
-    AddSerializeUndo(target, &caption, true);
-}
-
-void CVexoDoc::AddObjectUndo(CObject* target, int captionId) { AddNamedUndo(target, captionId, nullptr); }
-
-CUndo* CVexoDoc::AddItemUndo(CBaseData* item, const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::Item, CUndoTarget::Of(item), caption, dropRedo, true, [item](CUndo& r) { r.Id = item->Id; });
-}
-
-void CVexoDoc::AddItemUndo(CBaseData* item, int captionId) {
-    const std::wstring caption = CaptionOf(captionId);
-    AddItemUndo(item, &caption, true);
-}
-
 std::unique_ptr<CUndo> CVexoDoc::BuildItemUndo(CBaseData* item, const std::wstring* caption) {
     std::unique_ptr<CUndo> built;
     RecordImageStep(UndoKind::Item, CUndoTarget::Of(item), caption, false, false, [item](CUndo& r) { r.Id = item->Id; }, &built);
@@ -692,27 +663,6 @@ bool CVexoDoc::RestoreItemUndo(CUndo& record) {
     }
     SetRecalcFlag();
     return true;
-}
-
-CUndo* CVexoDoc::AddItemStateUndo(CBaseData* item, const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::ItemState, CUndoTarget::Of(item), caption, dropRedo, true,
-                           [item](CUndo& r) { r.Id = item->pArray ? item->Id : -1; });
-}
-
-void CVexoDoc::AddItemStateUndo(CBaseData* item, int captionId) {
-    const std::wstring caption = CaptionOf(captionId);
-    AddItemStateUndo(item, &caption, true);
-}
-
-CUndo* CVexoDoc::AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, const std::wstring* caption,
-                              bool dropRedo) {
-    return RecordImageStep(UndoKind::Items, CUndoTarget::Of(list), caption, dropRedo, true,
-                           [&ids](CUndo& r) { r.IdList.assign(ids.begin(), ids.end()); });
-}
-
-void CVexoDoc::AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, int captionId) {
-    const std::wstring caption = CaptionOf(captionId);
-    AddItemsUndo(list, ids, &caption, true);
 }
 
 namespace {
@@ -736,17 +686,6 @@ std::unique_ptr<CUndo> CVexoDoc::BuildOutlineStep(CHierArray* list, const std::w
     r->Outline = OutlineTexts(*list);
     RecordStamps(*r, list);
     return r;
-}
-
-CUndo* CVexoDoc::AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo) {
-    if (!UndoRecording() || !list) return nullptr;
-    if (dropRedo) DropRedoSteps();
-    return PushUndo(BuildOutlineStep(list, caption));
-}
-
-void CVexoDoc::AddCollapseUndo(CHierArray* list, int captionId) {
-    const std::wstring caption = CaptionOf(captionId);
-    AddCollapseUndo(list, &caption, true);
 }
 
 std::unique_ptr<CUndo> CVexoDoc::BuildFieldStep(CBaseData* object, int field, const std::wstring* caption) {
@@ -786,80 +725,6 @@ std::unique_ptr<CUndo> CVexoDoc::BuildFieldStep(CBaseData* object, int field, co
 
 uint32_t CVexoDoc::FieldStepParts(CBaseData* object, int field) {
     return object && object->GetTypeCode() == DataType::Task ? TaskFieldStepParts(field) : 0;
-}
-
-void CVexoDoc::AddFieldUndo(CBaseData* object, int field, const std::wstring* caption) {
-    if (!UndoRecording() || !object) return;
-    DropRedoSteps();
-    if (std::unique_ptr<CUndo> r = BuildFieldStep(object, field, caption)) PushUndo(std::move(r));
-}
-
-CUndo* CVexoDoc::AddViewUndo(const std::wstring* caption, bool dropRedo, int activeTab) {
-    return RecordImageStep(UndoKind::Views, CUndoTarget::OfDocument(), caption, dropRedo, true,
-                           [activeTab](CUndo& r) { r.Number = static_cast<uint32_t>(activeTab); });
-}
-
-CUndo* CVexoDoc::AddViewListUndo(CDocView* view, const std::wstring* caption, bool dropRedo, int activeTab) {
-    int index = -1;
-    for (size_t k = 0; k < Views.size(); ++k) {
-        if (Views[k].get() == view) index = static_cast<int>(k);
-    }
-    if (!view || index < 0) return nullptr;
-    CUndoTarget t;
-    t.View = view;
-    return RecordImageStep(UndoKind::View, t, caption, dropRedo, true, [&](CUndo& r) {
-        r.Number = static_cast<uint32_t>(activeTab);
-        r.Id = index;
-    });
-}
-
-CUndo* CVexoDoc::AddViewPartUndo(CDocViewPart* part, const std::wstring* caption, bool dropRedo, int viewIndex) {
-    if (!part || viewIndex < 0 || static_cast<size_t>(viewIndex) >= Views.size()) return nullptr;
-    CDocView* view = Views[static_cast<size_t>(viewIndex)].get();
-    int index = -1;
-    for (int k = 0; k < view->GetPartCount(); ++k) {
-        if (view->GetPart(k) == part) index = k;
-    }
-    if (index < 0) return nullptr;
-    CUndoTarget t;
-    t.Part = part;
-    return RecordImageStep(UndoKind::ViewPart, t, caption, dropRedo, true, [&](CUndo& r) {
-        r.Number = static_cast<uint32_t>(viewIndex);
-        r.Id = index;
-    });
-}
-
-CUndo* CVexoDoc::AddFieldSettingsUndo(CBaseArray* list, int captionId, const std::wstring* name, bool dropRedo) {
-    if (!list) return nullptr;
-    const std::wstring caption =
-        name ? CaptionOf(captionId) + L" " + *name : NamedStepCaption(CaptionOf(captionId), list, false);
-    return RecordImageStep(UndoKind::FieldSettings, CUndoTarget::Of(list), &caption, dropRedo, true, nullptr);
-}
-
-CUndo* CVexoDoc::AddDocumentUndo(const std::wstring* caption, int activeTab, bool dropRedo) {
-    return RecordImageStep(UndoKind::Document, CUndoTarget::OfDocument(), caption, dropRedo, true,
-                           [activeTab](CUndo& r) { r.Number = static_cast<uint32_t>(activeTab); });
-}
-
-CUndo* CVexoDoc::AddCommandUndo(const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::Model, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
-}
-
-void CVexoDoc::AddCommandUndo(int captionId) {
-    if (captionId < 0) {
-        AddCommandUndo(nullptr, true);
-        return;
-    }
-    const std::wstring caption = CaptionOf(captionId);
-    AddCommandUndo(&caption, true);
-}
-
-CUndo* CVexoDoc::AddSettingsUndo(const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::Settings, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
-}
-
-CUndo* CVexoDoc::AddFormUndo(const std::wstring* caption, bool dropRedo) {
-    return RecordImageStep(UndoKind::Forms, CUndoTarget::OfDocument(), caption, dropRedo, true, nullptr);
 }
 
 namespace {

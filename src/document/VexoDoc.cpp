@@ -1,4 +1,5 @@
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "model/records/Filter.h"
 #include "model/registers/Registers.h"
 
@@ -502,8 +503,11 @@ void CVexoDoc::InitFieldDefs() {
 
 // --- Milestones ---
 
+// Both operations join the gesture of the timescale that calls them; alone
+// (a load, a script) they are a gesture of their own.
 bool CVexoDoc::AddMilestoneSpan(TimeValue start, TimeValue finish, const std::wstring* name) {
-    AddObjectUndo(m_milestones.get(), 619);
+    CEditCommit commit(this);
+    commit.Collection(m_milestones.get());
     if (m_calendars->IsEmpty()) throw CInvalidArgException("no calendar for the milestone");
     const TimeValue day = DayStartOf(start);
     TimeValue endDay = finish > 0 ? DayStartOf(finish) : day;
@@ -520,11 +524,13 @@ bool CVexoDoc::AddMilestoneSpan(TimeValue start, TimeValue finish, const std::ws
     line->pArray = m_milestones.get();
     m_milestones->Add(line);
     line->SetCalendarPtr(calendar);
+    commit.Push(619, Refresh::NoRecalc);
     return true;
 }
 
 bool CVexoDoc::RemoveMilestoneSpan(TimeValue start, TimeValue finish) {
-    AddObjectUndo(m_milestones.get(), 619);
+    CEditCommit commit(this);
+    commit.Collection(m_milestones.get());
     auto removeAt = [this](TimeValue t) {
         const int i = FindMilestoneAt(t);
         if (i >= 0) m_milestones->RemoveItem(m_milestones->GetLine(i), false);
@@ -534,6 +540,7 @@ bool CVexoDoc::RemoveMilestoneSpan(TimeValue start, TimeValue finish) {
     } else {
         for (TimeValue t = start; t <= finish; t += kSecondsPerDay) removeAt(t);
     }
+    commit.Push(619, Refresh::NoRecalc);
     return true;
 }
 

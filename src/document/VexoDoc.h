@@ -494,58 +494,23 @@ public:
     bool CommitOpen() const { return m_commit != nullptr; }
 
     // --- Undo and redo (DocumentUndo.cpp) ---
-    // Each recording operation records nothing (null) while undo is
-    // disabled or suppressed; with dropRedo the steps that redo would apply
-    // go first. A null caption takes the kind's default caption. The caption
-    // ids of the model's calls are strings of the language resources.
+    // Steps are recorded by the edit commit alone (EditCommit.h): a gesture
+    // declares what it touches, the commit builds and stores the step.
     //
     // Stores a finished step on the stack: null, the step dropped, when the
     // options' depth is below 1; past depth + 1 steps the oldest goes.
     CUndo* PushUndo(std::unique_ptr<CUndo> record);
     // Forgets every step (a reload, a restored snapshot).
     void ClearUndoStack();
-    // The state image of a collection (its items with their dependents) or
-    // of one item.
-    CUndo* AddSerializeUndo(CObject* target, const std::wstring* caption, bool dropRedo);
-    void AddSerializeUndo(CObject* target, int captionId) override;
-    void AddNamedUndo(CObject* target, int captionId, const std::wstring* name) override;
-    void AddObjectUndo(CObject* target, int captionId) override;
-    // One item with its dependents.
-    CUndo* AddItemUndo(CBaseData* item, const std::wstring* caption, bool dropRedo);
-    void AddItemUndo(CBaseData* item, int captionId) override;
-    // The same step built but not stored: the caller keeps it and may put
-    // the item back from it (a dialog cancelled after a change).
+    // One item with its dependents, built but not stored: the caller keeps
+    // it and may put the item back from it (a dialog cancelled after a
+    // change).
     std::unique_ptr<CUndo> BuildItemUndo(CBaseData* item, const std::wstring* caption);
     bool RestoreItemUndo(CUndo& record);
-    // The item state of a chart drag.
-    CUndo* AddItemStateUndo(CBaseData* item, const std::wstring* caption, bool dropRedo);
-    void AddItemStateUndo(CBaseData* item, int captionId) override;
-    // The listed items of a collection.
-    CUndo* AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, const std::wstring* caption, bool dropRedo);
-    void AddItemsUndo(CBaseArray* list, const std::vector<int>& ids, int captionId) override;
-    // The outline codes and collapsed flags of a hierarchical collection.
-    CUndo* AddCollapseUndo(CHierArray* list, const std::wstring* caption, bool dropRedo);
-    void AddCollapseUndo(CHierArray* list, int captionId) override;
-    // The old text (and exact value) of a field; always drops the redo steps.
-    void AddFieldUndo(CBaseData* object, int field, const std::wstring* caption = nullptr) override;
-    // The document's views; one view; one part of the view at `viewIndex`.
-    CUndo* AddViewUndo(const std::wstring* caption, bool dropRedo, int activeTab);
-    CUndo* AddViewListUndo(CDocView* view, const std::wstring* caption, bool dropRedo, int activeTab);
-    CUndo* AddViewPartUndo(CDocViewPart* part, const std::wstring* caption, bool dropRedo, int viewIndex);
-    // A collection's field settings; captioned by the string, a blank and
-    // `name` (null: the collection's name).
-    CUndo* AddFieldSettingsUndo(CBaseArray* list, int captionId, const std::wstring* name, bool dropRedo);
-    // The whole document; its model part (collections and projects); the
-    // settings record; the form definitions.
-    CUndo* AddDocumentUndo(const std::wstring* caption, int activeTab, bool dropRedo);
     // Clears what the flags protect: the first project's task data, then
     // the assignments, task pools, resources and places they name.
     void ClearProtectedData(uint32_t flags);
 
-    CUndo* AddCommandUndo(const std::wstring* caption, bool dropRedo);
-    void AddCommandUndo(int captionId = -1) override;
-    CUndo* AddSettingsUndo(const std::wstring* caption, bool dropRedo);
-    CUndo* AddFormUndo(const std::wstring* caption, bool dropRedo);
     // Tells the listener the captions of the undo and redo lists.
     void RefreshUndoLists();
     std::vector<std::wstring> UndoCaptions() const;

@@ -163,8 +163,7 @@ TEST_F(DocumentTaskPoolsTest, UndoOfAnOutlineGivesBackTheBytesOfAnElementAddedWi
         ASSERT_TRUE(static_cast<CBaseHier*>(list.GetAt(list.GetSize() - 1))->OutlineNumber.empty());
         Recalculate();
         const DocumentImage before = Bytes(doc);
-        doc.AddObjectUndo(&list, 484);
-        list.Add(c.make());
+        CommitStep(doc, [&](CEditCommit& commit) { commit.Collection(&list); }, [&] { list.Add(c.make()); }, {484});
         Recalculate();
         const DocumentImage after = Bytes(doc);
         ASSERT_NE(after, before);

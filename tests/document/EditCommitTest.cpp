@@ -435,7 +435,8 @@ TEST_F(EditCommitTest, WithUndoOffAPushStillRefreshesWithoutAStep) {
 
 TEST_F(EditCommitTest, NothingIsUndoneWhileAGestureIsOpenAndCommitsRestDuringAnApply) {
     CTask* dig = task(0);
-    doc.AddFieldUndo(dig, TaskField::Name);
+    ASSERT_NE(CommitStep(doc, [&](CEditCommit& c) { c.Field(dig, TaskField::Name); }, [&] { dig->Name = L"Trench"; }),
+              nullptr);
     {
         CEditCommit commit(&doc);
         commit.Object(task(1));
@@ -443,6 +444,7 @@ TEST_F(EditCommitTest, NothingIsUndoneWhileAGestureIsOpenAndCommitsRestDuringAnA
         EXPECT_TRUE(commit.IsOpen());
     }
     EXPECT_EQ(doc.UndoPosition, 0);
+    EXPECT_EQ(dig->Name, L"Trench");
     // An apply keeps commits quiet: what it runs is no gesture.
     doc.UndoSuppressed = true;
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
@@ -668,7 +669,14 @@ TEST_F(ProjectFilesTest, AReloadTakesTheFilesTasksOnlyWhenTheFileReads) {
     Fill(doc);
     CProject* p = AddProject(doc, L"X9", L"Other", true);
     doc.RelinkData(0);
-    doc.AddSerializeUndo(&p->Tasks, 1);
+    {
+        CEditCommit commit(&doc);
+        commit.Collection(&p->Tasks);
+        auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+        t->Name = L"Survey";
+        p->Tasks.AppendRoot(t);
+        commit.Push(544, Refresh::NoRecalc);
+    }
     ASSERT_TRUE(doc.CanUndo());
 
     // A damaged file: the project keeps its image and the undo steps.

@@ -131,8 +131,7 @@ TEST_F(SnapshotTest, SwitchingKeepsTheEditsOfEachSnapshot) {
 
 TEST_F(SnapshotTest, ARestoreEndsTheUndoHistory) {
     AddNamed(2);
-    doc.AddFieldUndo(first(), 7);
-    first()->Name = L"x";
+    CommitStep(doc, [&](CEditCommit& c) { c.Field(first(), TaskField::Name); }, [&] { first()->Name = L"x"; });
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     ASSERT_FALSE(frame.undo.empty());
     doc.SelectSnapshot(0);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "UndoFixture.h"
+#include "document/DocumentMemo.h"
 #include "document/UndoNames.h"
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
@@ -125,7 +126,8 @@ TEST_F(UndoCaptionTest, TheStepsOfRealGesturesCarryThePlannersCaptions) {
         p.AddLink(link);
         commit.Push(621);
     }
-    doc.AddObjectUndo(&doc.Milestones(), 619);
+    // The model's own operation: it opens a commit of its own.
+    ASSERT_TRUE(doc.AddMilestoneSpan(TIME::MakeTime(2026, 3, 4), 0));
     const std::vector<std::wstring> captions = doc.UndoCaptions();
     ASSERT_EQ(captions.size(), 3u);
     std::set<std::wstring> got(captions.begin(), captions.end());
@@ -153,19 +155,21 @@ namespace {
 TEST_F(UndoCaptionTest, WholeDocumentStepsWithoutACaptionSayWhatTheyHold) {
     struct Case {
         const char* what;
-        std::function<void()> record;
+        std::function<void(CEditCommit&)> declare;
+        std::function<void()> change;
         std::wstring caption;
     };
     const Case cases[] = {
-        {"document", [&] { doc.AddDocumentUndo(nullptr, 0, true); }, L"Edit document"},
-        {"model", [&] { doc.AddCommandUndo(nullptr, true); }, L"Edit model"},
-        {"settings", [&] { doc.AddSettingsUndo(nullptr, true); }, L"Edit settings"},
-        {"forms", [&] { doc.AddFormUndo(nullptr, true); }, L"Edit forms"},
+        {"document", [](CEditCommit& c) { c.Document(); }, [] {}, L"Edit document"},
+        {"model", [](CEditCommit& c) { c.Model(); }, [] {}, L"Edit model"},
+        {"settings", [](CEditCommit& c) { c.Settings(); }, [&] { SetDocumentMemo(doc, L"Ask the crane firm"); },
+         L"Edit settings"},
+        {"forms", [](CEditCommit& c) { c.Forms(); }, [&] { doc.FormTabNames[0].push_back(L"Costs"); }, L"Edit forms"},
     };
     std::set<std::wstring> seen;
     for (const Case& c : cases) {
         doc.ClearUndoStack();
-        c.record();
+        CommitStep(doc, c.declare, c.change);
         const std::vector<std::wstring> captions = doc.UndoCaptions();
         ASSERT_EQ(captions.size(), 1u) << c.what;
         EXPECT_EQ(captions[0], c.caption) << c.what;
@@ -176,7 +180,7 @@ TEST_F(UndoCaptionTest, WholeDocumentStepsWithoutACaptionSayWhatTheyHold) {
     // A caption given is kept.
     doc.ClearUndoStack();
     const std::wstring given = L"Import places";
-    doc.AddCommandUndo(&given, true);
+    CommitStep(doc, [](CEditCommit& c) { c.Model(); }, {}, {-1, &given});
     EXPECT_EQ(doc.UndoCaptions(), std::vector<std::wstring>{given});
 }
 

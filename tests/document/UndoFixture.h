@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "DocumentFixture.h"
@@ -74,6 +75,33 @@ public:
     std::vector<int> restoredTabs;
     std::vector<std::wstring> bar, undo, redo;
 };
+
+// One gesture through the edit commit: `declare` names what it touches
+// (the step's state is taken there), `change` changes it, and the push ends
+// it with the caption (no run: these tests look at the steps, and call the
+// run where they want it). Answers the step the push stored, from its
+// change notice: null when there was none (nothing changed, undo off).
+inline CUndo* CommitStep(CVexoDoc& doc, const std::function<void(CEditCommit&)>& declare,
+                      const std::function<void()>& change = {}, const CEditCaption& caption = {},
+                      int flags = Refresh::NoRecalc) {
+    struct StepCatch : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) override {
+            if (notice.Kind == ChangeKind::Edit) step = notice.Step;
+        }
+        const CUndo* step = nullptr;
+    } caught;
+    CDocumentSubscription subscription(doc, caught);
+    {
+        CEditCommit commit(&doc);
+        declare(commit);
+        if (change) change();
+        if (caption.Text) commit.Push(*caption.Text, flags);
+        else commit.Push(caption.Id, flags);
+    }
+    for (auto& step : doc.UndoStack)
+        if (step.get() == caught.step) return step.get();
+    return nullptr;
+}
 
 // Options of one test: the depth and the switch go back afterwards.
 // The undo depth and switch, and no offer of missing pools: the document's

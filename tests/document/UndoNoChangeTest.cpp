@@ -1,11 +1,13 @@
-// An undo or redo of a step during which nothing changed gives the
-// document back byte for byte.
+// An undo or redo of a step over a change that keeps every length (a
+// letter of a name, a fold, a letter of the memo) gives the document back
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SampleProject.h"
 #include "UndoFixture.h"
+#include "document/DocumentMemo.h"
 
 namespace lumora::test {
 namespace {
@@ -16,6 +18,7 @@ public:
         DocumentTest::SetUp();
         CVexoDoc built;
         BuildSampleProject(built);
+        SetDocumentMemo(built, L"Memo x");
         std::vector<uint8_t> bytes;
         built.SaveToMemory(bytes);
         doc.LoadFromMemory(bytes);
@@ -28,6 +31,16 @@ public:
         return bytes;
     }
     CProject& project() { return *doc.GetProject(0); }
+    CTask* first() { return project().Tasks.GetTask(0); }
+    // Changes that keep every length, each the other way at each call: a
+    // letter of the first task's name, its fold, a letter of the memo.
+    void FlipName() { first()->Name.back() = first()->Name.back() == L'x' ? L'y' : L'x'; }
+    void FlipFold() { first()->IsCollapsed = !first()->IsCollapsed; }
+    void FlipMemo() {
+        std::wstring memo = DocumentMemo(doc);
+        memo.back() = memo.back() == L'x' ? L'y' : L'x';
+        SetDocumentMemo(doc, memo);
+    }
     PinnedClock clock;
     UndoOptions options;
     FrameStandIn frame;
@@ -37,28 +50,35 @@ public:
 TEST_F(UndoNoChangeTest, EachKindGivesTheSavedBytesBack) {
     struct Kind {
         const char* name;
-        std::function<void(UndoNoChangeTest&)> record;
+        std::function<void(UndoNoChangeTest&, CEditCommit&)> declare;
+        std::function<void(UndoNoChangeTest&)> change;
+        int caption;
     };
+    const auto name = [](UndoNoChangeTest& t) { t.FlipName(); };
     const Kind kinds[] = {
-        {"command", [](UndoNoChangeTest& t) { t.doc.AddCommandUndo(-1); }},
-        {"document", [](UndoNoChangeTest& t) { t.doc.AddDocumentUndo(nullptr, 0, true); }},
-        {"tasks", [](UndoNoChangeTest& t) { t.doc.AddSerializeUndo(&t.project().Tasks, 544); }},
-        {"named", [](UndoNoChangeTest& t) { t.doc.AddNamedUndo(&t.project().Tasks, 544, nullptr); }},
-        {"item", [](UndoNoChangeTest& t) { t.doc.AddItemUndo(t.project().Tasks.GetTask(0), 106); }},
-        {"collapse", [](UndoNoChangeTest& t) { t.doc.AddCollapseUndo(&t.project().Tasks, 39); }},
-        {"settings", [](UndoNoChangeTest& t) { t.doc.AddSettingsUndo(nullptr, true); }},
+        {"command", [](UndoNoChangeTest&, CEditCommit& c) { c.Model(); }, name, -1},
+        {"document", [](UndoNoChangeTest&, CEditCommit& c) { c.Document(); }, name, -1},
+        {"tasks", [](UndoNoChangeTest& t, CEditCommit& c) { c.Collection(&t.project().Tasks); }, name, 544},
+        {"item", [](UndoNoChangeTest& t, CEditCommit& c) { c.Object(t.first()); }, name, 106},
+        {"collapse", [](UndoNoChangeTest& t, CEditCommit& c) { c.Outline(&t.project().Tasks); },
+         [](UndoNoChangeTest& t) { t.FlipFold(); }, 39},
+        {"settings", [](UndoNoChangeTest&, CEditCommit& c) { c.Settings(); }, [](UndoNoChangeTest& t) { t.FlipMemo(); },
+         -1},
     };
     for (const Kind& k : kinds) {
         Saved();
         const std::vector<uint8_t> before = Saved();
-        k.record(*this);
+        auto record = [&] {
+            CommitStep(doc, [&](CEditCommit& c) { k.declare(*this, c); }, [&] { k.change(*this); }, {k.caption});
+        };
+        record();
         ASSERT_EQ(doc.Undo(), 1) << k.name;
         const std::vector<uint8_t> after = Saved();
         EXPECT_EQ(after.size(), before.size()) << k.name;
         ASSERT_EQ(doc.Redo(), 1) << k.name;
         EXPECT_EQ(Saved().size(), before.size()) << k.name << " redo";
         const DocumentImage x = Bytes(doc);
-        k.record(*this);
+        record();
         ASSERT_EQ(doc.Undo(), 1) << k.name;
         const DocumentImage y = Bytes(doc);
         for (size_t s = 0; s < x.size(); ++s) {
@@ -82,9 +102,12 @@ uint64_t RawLength(const CUndo& u) {
 TEST_F(UndoNoChangeTest, AStepsImageDoesNotGrowOverUndoAndRedo) {
     for (int kind = 0; kind < 3; ++kind) {
         auto record = [&] {
-            if (kind == 0) doc.AddCommandUndo(-1);
-            if (kind == 1) doc.AddDocumentUndo(nullptr, 0, true);
-            if (kind == 2) doc.AddSerializeUndo(&project().Tasks, 544);
+            CommitStep(doc, [&](CEditCommit& c) {
+                if (kind == 0) c.Model();
+                if (kind == 1) c.Document();
+                if (kind == 2) c.Collection(&project().Tasks);
+            }, [&] { FlipName(); }, {544});
+            ASSERT_FALSE(doc.UndoStack.empty());
         };
         record();
         const uint64_t a = RawLength(*doc.UndoStack.back());
@@ -118,11 +141,16 @@ TEST(UndoNoChangeBuiltTest, ADocumentNeverLoadedComesBackToo) {
     doc.SaveToMemory(a);
     a.clear();
     doc.SaveToMemory(a);
-    doc.AddSerializeUndo(&doc.GetProject(0)->Tasks, 544);
+    CTask* first = doc.GetProject(0)->Tasks.GetTask(0);
+    auto rename = [&] {
+        CommitStep(doc, [&](CEditCommit& c) { c.Collection(&doc.GetProject(0)->Tasks); },
+                   [&] { first->Name.back() = first->Name.back() == L'x' ? L'y' : L'x'; }, {544});
+    };
+    rename();
     ASSERT_EQ(doc.Undo(), 1);
     doc.SaveToMemory(b);
     EXPECT_EQ(a.size(), b.size());
-    doc.AddSerializeUndo(&doc.GetProject(0)->Tasks, 544);
+    rename();
     const DocumentImage x = Bytes(doc);
     ASSERT_EQ(doc.Undo(), 1);
     const DocumentImage y = Bytes(doc);

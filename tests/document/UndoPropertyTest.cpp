@@ -270,19 +270,23 @@ protected:
             Settle(doc);
             const DocumentImage before = Canonical(doc);
             CTaskArray& tasks = doc.GetProject(0)->Tasks;
-            CUndo* step = kind == UndoKind::Model ? doc.AddCommandUndo(nullptr, true)
-                                                  : doc.AddSerializeUndo(&tasks, nullptr, true);
+            CUndo* step = CommitStep(doc, [&](CEditCommit& c) {
+                if (kind == UndoKind::Model) c.Model();
+                else c.Collection(&tasks);
+            }, [&] {
+                for (int i = 0; i < tasks.GetSize(); i += 3) {
+                    CTask* t = tasks.GetTask(i);
+                    t->Name += L" changed";
+                    t->Plan.Dur += 28800;
+                }
+                tasks.DeleteTask(tasks.GetTask(tasks.GetSize() / 2), false);
+                tasks.RenumberOutline();
+            });
             ASSERT_NE(step, nullptr);
+            EXPECT_EQ(step->Kind, kind);
             uint64_t raw = 0;
             for (int k = 0; k < 8; ++k) raw |= static_cast<uint64_t>(step->Image[static_cast<size_t>(k)]) << (8 * k);
             ASSERT_GT(raw, CZlibStreamWriter::kBlockBytes);
-            for (int i = 0; i < tasks.GetSize(); i += 3) {
-                CTask* t = tasks.GetTask(i);
-                t->Name += L" changed";
-                t->Plan.Dur += 28800;
-            }
-            tasks.DeleteTask(tasks.GetTask(tasks.GetSize() / 2), false);
-            tasks.RenumberOutline();
             Settle(doc);
             ASSERT_EQ(doc.UndoStack.size(), 1u);
             const DocumentImage after = Canonical(doc);

@@ -44,8 +44,22 @@ protected:
     }
     CTask* task(int i) { return project().Tasks.GetTask(i); }
     CLink* link() { return static_cast<CLink*>(project().Links.GetAt(0)); }
-    // A cheap step: the outline of the task list.
-    CUndo* Step() { return doc.AddCollapseUndo(&project().Tasks, nullptr, true); }
+    // A cheap step: the outline of the task list, its first task folded or
+    // unfolded.
+    CUndo* Step(const std::wstring& caption = L"Fold") {
+        return CommitStep(doc, [&](CEditCommit& c) { c.Outline(&project().Tasks); },
+                       [&] { task(0)->IsCollapsed = !task(0)->IsCollapsed; }, {-1, &caption});
+    }
+    // A rename of the first task under a step of the whole task list.
+    CUndo* RenameInList(const std::wstring& name, int captionId = -1) {
+        return CommitStep(doc, [&](CEditCommit& c) { c.Collection(&project().Tasks); }, [&] { task(0)->Name = name; },
+                       {captionId});
+    }
+    // A new text of a field under a step of that field.
+    CUndo* SetField(CBaseData* element, int field, std::wstring text) {
+        return CommitStep(doc, [&](CEditCommit& c) { c.Field(element, field); },
+                       [&] { element->SetFieldText(field, text); });
+    }
     // The central refresh that ends a command.
     void Settle() {
         doc.SetRecalcFlag();
@@ -86,20 +100,24 @@ TEST_F(UndoTest, TheDepthBoundsTheStack) {
 TEST_F(UndoTest, NothingIsRecordedWhileUndoIsOffOrSuppressed) {
     Options().DisableUndo = true;
     EXPECT_EQ(Step(), nullptr);
-    doc.AddObjectUndo(&project().Tasks, 484);
-    doc.AddFieldUndo(link(), 15);
+    EXPECT_EQ(RenameInList(L"Excavate", 484), nullptr);
+    EXPECT_EQ(SetField(link(), 15, L"off"), nullptr);
     EXPECT_TRUE(doc.UndoStack.empty());
     Options().DisableUndo = false;
     doc.UndoSuppressed = true;
-    EXPECT_EQ(doc.AddCommandUndo(nullptr, true), nullptr);
+    EXPECT_EQ(CommitStep(doc, [](CEditCommit& c) { c.Model(); }, [&] { task(0)->Name = L"Trench"; }), nullptr);
     EXPECT_TRUE(doc.UndoStack.empty());
     doc.UndoSuppressed = false;
-    // An object outside any collection without a caption records nothing.
+    // A field of an element outside any collection has no caption to take:
+    // it records nothing; the element itself is recorded under the caption
+    // given.
     CTask loose;
-    doc.AddFieldUndo(&loose, 14);
+    EXPECT_EQ(CommitStep(doc, [&](CEditCommit& c) { c.Field(&loose, TaskField::Name); }, [&] { loose.Name = L"Loose"; }),
+              nullptr);
     EXPECT_TRUE(doc.UndoStack.empty());
     const std::wstring caption = L"Rename";
-    doc.AddFieldUndo(&loose, 14, &caption);
+    EXPECT_NE(CommitStep(doc, [&](CEditCommit& c) { c.Object(&loose); }, [&] { loose.Name = L"Free"; }, {-1, &caption}),
+              nullptr);
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_EQ(doc.UndoStack[0]->Caption, L"Rename");
 }
@@ -107,10 +125,12 @@ TEST_F(UndoTest, NothingIsRecordedWhileUndoIsOffOrSuppressed) {
 TEST_F(UndoTest, UndoAndRedoWithNothingToApplyChangeNothing) {
     EXPECT_EQ(doc.Undo(), 0);
     EXPECT_EQ(doc.Redo(), 0);
+    EXPECT_EQ(frame.refreshes, 0);
     Step();
+    const int refreshes = frame.refreshes;
     EXPECT_EQ(doc.Redo(), 0);
     EXPECT_EQ(doc.UndoPosition, 0);
-    EXPECT_EQ(frame.refreshes, 0);
+    EXPECT_EQ(frame.refreshes, refreshes);
 }
 
 TEST_F(UndoTest, ANewStepDropsTheStepsThatRedoWouldApply) {
@@ -126,12 +146,13 @@ TEST_F(UndoTest, ANewStepDropsTheStepsThatRedoWouldApply) {
 }
 
 TEST_F(UndoTest, CaptionsNameTheStepAndItsTarget) {
-    doc.AddObjectUndo(&project().Tasks, 484);
-    doc.AddNamedUndo(&project().Tasks, 544, nullptr);
-    const std::wstring name = L"Dig";
-    doc.AddNamedUndo(&project().Tasks, 544, &name);
-    doc.AddCommandUndo(nullptr, true);
-    doc.AddFieldUndo(link(), 13);
+    RenameInList(L"Trench", 484);
+    RenameInList(L"Excavate", 544);
+    const std::wstring named = LoadResString(544) + L" Dig";
+    CommitStep(doc, [&](CEditCommit& c) { c.Collection(&project().Tasks); }, [&] { task(0)->Name = L"Dig"; },
+            {-1, &named});
+    CommitStep(doc, [](CEditCommit& c) { c.Model(); });
+    SetField(link(), 13, L"2");
     CFieldDef lag;
     project().Links.GetFieldDef(13, &lag);
     // A collection's step is named by its element kind, not its code name;
@@ -146,9 +167,7 @@ TEST_F(UndoTest, AFieldStepAlternatesItsText) {
     CLink* l = link();
     std::wstring name = L"before";
     l->SetFieldText(15, name);
-    doc.AddFieldUndo(l, 15);
-    name = L"after";
-    l->SetFieldText(15, name);
+    SetField(l, 15, L"after");
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     CUndo& step = *doc.UndoStack[0];
     EXPECT_EQ(step.OldText, L"before");
@@ -170,16 +189,16 @@ TEST_F(UndoTest, AFieldStepKeepsTheExactValue) {
     project().Actuals.Add(actual);
     const TimeValue old = TIME::MakeTime(1999, 3, 5, 10, 20, 30);
     actual->ActStartDate = old;
-    doc.AddFieldUndo(actual, 13);
+    CommitStep(doc, [&](CEditCommit& c) { c.Field(actual, 13); },
+            [&] { actual->ActStartDate = TIME::MakeTime(2026, 1, 1); });
     ASSERT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_EQ(doc.UndoStack[0]->OldText, L"05.03.99 10:20");
-    actual->ActStartDate = TIME::MakeTime(2026, 1, 1);
 
     const double value = 1.2345678901234567;
     actual->Value.Value = value;
-    doc.AddFieldUndo(actual, 18);
+    CommitStep(doc, [&](CEditCommit& c) { c.Field(actual, 18); }, [&] { actual->Value.Value = 7; });
+    ASSERT_EQ(doc.UndoStack.size(), 2u);
     EXPECT_EQ(doc.UndoStack[1]->OldText, L"1.234568");
-    actual->Value.Value = 7;
 
     ASSERT_EQ(doc.Undo(2), 2);
     EXPECT_EQ(actual->Value.Value, value);
@@ -194,7 +213,8 @@ TEST_F(UndoTest, AnOutlineStepHoldsCodesAndCollapsedFlags) {
     task(0)->IsCollapsed = true;
     task(1)->OutlineNumber = L"1.3";
     task(1)->IsCollapsed = false;
-    CUndo* step = doc.AddCollapseUndo(&project().Tasks, nullptr, true);
+    CUndo* step = CommitStep(doc, [&](CEditCommit& c) { c.Outline(&project().Tasks); },
+                          [&] { task(1)->IsCollapsed = true; });
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->Outline, (std::vector<std::wstring>{L"+1.2", L"1.3"}));
     EXPECT_FALSE(step->HasImage());
@@ -207,9 +227,12 @@ TEST_F(UndoTest, AnOutlineStepRestoresTheOutlineAndSortsByIt) {
     CTask* pour = task(1);
     ASSERT_EQ(dig->OutlineNumber, L"1");
     ASSERT_EQ(pour->OutlineNumber, L"2");
-    doc.AddCollapseUndo(&tasks, nullptr, true);
-    ASSERT_TRUE(tasks.SetParent(dig, pour, true));
-    dig->IsCollapsed = true;
+    bool parented = false;
+    CommitStep(doc, [&](CEditCommit& c) { c.Outline(&tasks); }, [&] {
+        parented = tasks.SetParent(dig, pour, true);
+        dig->IsCollapsed = true;
+    });
+    ASSERT_TRUE(parented);
     ASSERT_EQ(pour->OutlineNumber, L"1.1");
 
     ASSERT_EQ(doc.Undo(), 1);
@@ -225,11 +248,7 @@ TEST_F(UndoTest, AnOutlineStepRestoresTheOutlineAndSortsByIt) {
 
 TEST_F(UndoTest, UndoingThreeStepsRefreshesOnce) {
     CLink* l = link();
-    for (const wchar_t* name : {L"a", L"b", L"c"}) {
-        doc.AddFieldUndo(l, 15);
-        std::wstring text = name;
-        l->SetFieldText(15, text);
-    }
+    for (const wchar_t* name : {L"a", L"b", L"c"}) SetField(l, 15, name);
     frame.refreshes = 0;
     ASSERT_EQ(doc.Undo(3), 3);
     EXPECT_EQ(frame.refreshes, 1);
@@ -247,11 +266,8 @@ TEST_F(UndoTest, OnAFullStackEachApplyDropsTheOldestStep) {
     Options().UndoDepth = 3;
     CTaskArray& tasks = project().Tasks;
     std::vector<CUndo*> steps;
-    for (int i = 0; i < 4; ++i) {
-        doc.AddObjectUndo(&tasks, 484);
-        steps.push_back(doc.UndoStack.back().get());
-        task(0)->Name = Format(L"name %d", i);
-    }
+    for (int i = 0; i < 4; ++i) steps.push_back(RenameInList(Format(L"name %d", i), 484));
+    ASSERT_EQ(steps[3], doc.UndoStack.back().get());
     ASSERT_EQ(doc.UndoStack.size(), 4u);
     ASSERT_EQ(doc.Undo(), 1);
     // The oldest went; the next undo applies the step before the one undone.
@@ -266,11 +282,7 @@ TEST_F(UndoTest, OnAFullStackEachApplyDropsTheOldestStep) {
 
 TEST_F(UndoTest, AtPositionZeroAFullStackKeepsEveryStep) {
     Options().UndoDepth = 30;
-    CTaskArray& tasks = project().Tasks;
-    for (int i = 0; i < 4; ++i) {
-        doc.AddObjectUndo(&tasks, 484);
-        task(0)->Name = Format(L"name %d", i);
-    }
+    for (int i = 0; i < 4; ++i) RenameInList(Format(L"name %d", i), 484);
     ASSERT_EQ(doc.Undo(3), 3);
     ASSERT_EQ(doc.UndoPosition, 0);
     // The stack is full once the depth comes down to it.
@@ -290,9 +302,10 @@ TEST_F(UndoTest, AStepWhoseTargetIsGoneIsDropped) {
     // a step of its own.
     CTask* pour = task(1);
     std::wstring caption = L"Move Pour";
-    doc.AddItemUndo(pour, &caption, true);
-    doc.AddFieldUndo(link(), 15);
-    doc.AddSerializeUndo(&project().Tasks, nullptr, true);
+    CommitStep(doc, [&](CEditCommit& c) { c.Object(pour); }, [&] { pour->Name = L"Pour slab"; }, {-1, &caption});
+    SetField(link(), 15, L"wet");
+    RenameInList(L"Excavate");
+    ASSERT_EQ(doc.UndoStack.size(), 3u);
     const std::wstring before = Describe(doc);
     {
         ValueGuard<bool> quiet(doc.UndoSuppressed, true);
@@ -325,10 +338,12 @@ TEST_F(UndoTest, AStepThatFailsToLoadLeavesTheDocumentAsItWas) {
     for (int kind : {UndoKind::State, UndoKind::Model}) {
         SCOPED_TRACE(kind);
         doc.ClearUndoStack();
-        CUndo* step = kind == UndoKind::State ? doc.AddSerializeUndo(&project().Tasks, nullptr, true)
-                                              : doc.AddCommandUndo(nullptr, true);
+        CUndo* step = CommitStep(doc, [&](CEditCommit& c) {
+            if (kind == UndoKind::State) c.Collection(&project().Tasks);
+            else c.Model();
+        }, [&] { task(0)->Name = L"changed"; });
         ASSERT_NE(step, nullptr);
-        task(0)->Name = L"changed";
+        EXPECT_EQ(step->Kind, kind);
         Settle();
         // Damage the image: a valid stream that ends too soon.
         std::vector<uint8_t> state;
@@ -379,9 +394,8 @@ TEST_F(UndoTest, AWholeModelApplyHoldsThePoolsOnlyWhileItReads) {
             auto* t = static_cast<CTask*>(project().Tasks.NewElement());
             project().Tasks.AppendRoot(t);
         }
-        CUndo* step = doc.AddCommandUndo(nullptr, true);
+        CUndo* step = CommitStep(doc, [](CEditCommit& c) { c.Model(); }, [&] { task(0)->Name = L"changed"; });
         ASSERT_NE(step, nullptr);
-        task(0)->Name = L"changed";
         if (damaged) {
             std::vector<uint8_t> state;
             ASSERT_TRUE(CUndo::Unpack(step->Image, state, 1u << 30));
@@ -399,7 +413,7 @@ TEST_F(UndoTest, AWholeModelApplyHoldsThePoolsOnlyWhileItReads) {
 }
 
 TEST_F(UndoTest, TheImageIsTheRawLengthAndAZlibStream) {
-    CUndo* step = doc.AddSerializeUndo(&project().Tasks, nullptr, true);
+    CUndo* step = RenameInList(L"Excavate");
     ASSERT_NE(step, nullptr);
     ASSERT_GT(step->Image.size(), 8u);
     uint64_t raw = 0;
@@ -442,8 +456,9 @@ TEST_F(UndoTest, OneGestureIsOneStep) {
     EXPECT_EQ(tasks.GetSize(), 2);
     EXPECT_EQ(task(0)->Name, L"Dig");
     // After the gesture steps are recorded again.
-    doc.AddObjectUndo(&tasks, 484);
+    RenameInList(L"Excavate", 484);
     EXPECT_EQ(doc.UndoStack.size(), 1u);
+    EXPECT_EQ(doc.UndoPosition, 0);
 }
 
 TEST_F(UndoTest, AnItemStepPutsTheTaskWithItsItemsBack) {
@@ -453,11 +468,12 @@ TEST_F(UndoTest, AnItemStepPutsTheTaskWithItsItemsBack) {
     ASSERT_EQ(dig->Links.size(), 1u);
     Settle();
     const std::wstring before = Describe(doc);
-    doc.AddItemStateUndo(dig, nullptr, true);
-    dig->Name = L"Excavate";
-    dig->Plan.Dur = 3 * 28800;
-    crane->Name = L"Digger";
-    dig->Links[0]->SetLag(7200);
+    CommitStep(doc, [&](CEditCommit& c) { c.Object(dig); }, [&] {
+        dig->Name = L"Excavate";
+        dig->Plan.Dur = 3 * 28800;
+        crane->Name = L"Digger";
+        dig->Links[0]->SetLag(7200);
+    });
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(dig->Name, L"Dig");
     EXPECT_EQ(crane->Name, L"Crane");
@@ -513,18 +529,20 @@ TEST_F(UndoTest, TheStateImageOfATaskReplacesItsItems) {
     const int supplyId = supply->Id;
     const int assignments = p.Assignments.GetSize();
     const int supplies = p.Supplies.GetSize();
-    doc.AddSerializeUndo(dig, nullptr, true);
     // The edit removes one assignment and the supply.
-    CRes* truck = nullptr;
-    dig->ForEachAssignment([&](CRes* r) {
-        if (r->Name == L"Truck") truck = r;
+    CommitStep(doc, [&](CEditCommit& c) { c.Collection(dig); }, [&] {
+        CRes* truck = nullptr;
+        dig->ForEachAssignment([&](CRes* r) {
+            if (r->Name == L"Truck") truck = r;
+        });
+        dig->DetachAssignment(truck);
+        p.Assignments.Remove(truck);
+        delete truck;
+        p.Supplies.Remove(supply);
+        delete supply;
+        dig->Supplies.clear();
     });
-    dig->DetachAssignment(truck);
-    p.Assignments.Remove(truck);
-    delete truck;
-    p.Supplies.Remove(supply);
-    delete supply;
-    dig->Supplies.clear();
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
 
     ASSERT_EQ(doc.Undo(), 1);
     std::vector<int> back;
@@ -614,11 +632,14 @@ protected:
 };
 
 TEST_F(UndoViewsTest, TheViewSetComesBackWithItsTab) {
-    doc.AddViewUndo(nullptr, true, 1);
-    auto v = std::make_unique<FakeView>();
-    v->Name = L"Diagram";
-    doc.Views.push_back(std::move(v));
-    View(0).Name = L"Chart";
+    frame.activeTab = 1;
+    CommitStep(doc, [](CEditCommit& c) { c.Views(); }, [&] {
+        auto v = std::make_unique<FakeView>();
+        v->Name = L"Diagram";
+        doc.Views.push_back(std::move(v));
+        View(0).Name = L"Chart";
+    });
+    frame.activeTab = 0;
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(Names(), L"Gantt;Table;");
     EXPECT_EQ(frame.restoredTabs, std::vector<int>{1});
@@ -635,18 +656,19 @@ TEST_F(UndoViewsTest, StepsOfAllViewsReadBackIntoTheViewsThatAreThere) {
     CDocView* first = doc.Views[0].get();
     struct Case {
         const char* name;
-        std::function<void()> record;
+        std::function<void(CEditCommit&)> declare;
     };
     const Case cases[] = {
-        {"view set", [&] { doc.AddViewUndo(nullptr, true, 0); }},
-        {"whole document", [&] { doc.AddDocumentUndo(nullptr, 0, true); }},
+        {"view set", [](CEditCommit& c) { c.Views(); }},
+        {"whole document", [](CEditCommit& c) { c.Document(); }},
     };
     int restored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.record();
-        View(0).Name = L"Chart";
-        View(0).Part(1).Value = 4;
+        ASSERT_NE(CommitStep(doc, c.declare, [&] {
+            View(0).Name = L"Chart";
+            View(0).Part(1).Value = 4;
+        }), nullptr);
         ASSERT_EQ(doc.Undo(), 1);
         ASSERT_EQ(doc.Views.size(), 2u);
         EXPECT_EQ(doc.Views[0].get(), first);
@@ -664,15 +686,24 @@ TEST_F(UndoViewsTest, StepsOfAllViewsReadBackIntoTheViewsThatAreThere) {
 
 TEST_F(UndoViewsTest, OneViewAndOnePartAreFoundByTheirIndexes) {
     std::wstring caption = L"Layout";
-    doc.AddViewListUndo(&View(1), &caption, true, 1);
-    View(1).Name = L"Costs";
-    doc.AddViewPartUndo(&View(0).Part(1), &caption, true, 0);
-    View(0).Part(1).Value = 9;
-    // A view not in the list, and a part not in the view, record nothing.
-    FakeView stray;
-    EXPECT_EQ(doc.AddViewListUndo(&stray, &caption, true, 0), nullptr);
-    EXPECT_EQ(doc.AddViewPartUndo(&stray.Part(0), &caption, true, 0), nullptr);
-    EXPECT_EQ(doc.AddViewPartUndo(&View(0).Part(0), &caption, true, 5), nullptr);
+    CommitStep(doc, [](CEditCommit& c) { c.View(1); }, [&] { View(1).Name = L"Costs"; }, {-1, &caption});
+    CommitStep(doc, [](CEditCommit& c) { c.ViewPart(0, 1); }, [&] { View(0).Part(1).Value = 9; }, {-1, &caption});
+    ASSERT_EQ(doc.UndoStack.size(), 2u);
+    EXPECT_EQ(doc.UndoStack[1]->Caption, caption);
+    // A view index not in the list, and a part index not in the view (or
+    // of a view not in the list), declare nothing.
+    struct Stray {
+        int view, part;  // part -1: the whole view
+    } strays[] = {{2, -1}, {-1, -1}, {1, 2}, {0, -2}, {5, 0}};
+    for (const Stray& at : strays) {
+        SCOPED_TRACE(testing::Message() << at.view << " " << at.part);
+        CommitStep(doc, [&](CEditCommit& c) {
+            if (at.part == -1) c.View(at.view);
+            else c.ViewPart(at.view, at.part);
+            EXPECT_EQ(doc.CommitParts(), 0u);
+        });
+    }
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
 
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(View(0).Part(1).Value, 0);
@@ -696,10 +727,11 @@ TEST_F(UndoViewsTest, OneViewAndOnePartAreFoundByTheirIndexes) {
 
 TEST_F(UndoViewsTest, AWholeDocumentStepReturnsToItsTab) {
     frame.activeTab = 1;
-    doc.AddDocumentUndo(nullptr, 1, true);
-    task(0)->Name = L"Excavate";
-    View(0).Name = L"Chart";
-    doc.Views.pop_back();
+    CommitStep(doc, [](CEditCommit& c) { c.Document(); }, [&] {
+        task(0)->Name = L"Excavate";
+        View(0).Name = L"Chart";
+        doc.Views.pop_back();
+    });
     frame.activeTab = 0;
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(Names(), L"Gantt;Table;");

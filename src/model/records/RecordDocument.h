@@ -28,7 +28,7 @@ class CVexoDocBase;
 class CProject;
 class CCalendar;
 
-// What the records of a document ask of it: the undo hooks, the refresh
+// What the records of a document ask of it: the edit commit, the refresh
 // notices, the current element, the collections by type code, the calendar
 // and project lists, and the flags that storing and loading read.
 class CRecordDocument {
@@ -45,29 +45,10 @@ public:
     virtual CBaseArray& CalendarList() = 0;
     virtual CHierArray& ProjectList() = 0;
 
-    // --- Undo steps, recorded before a change ---
-    // The document layer keeps them; the model's base records nothing. Every
-    // call drops the steps that redo would apply, and records nothing while
-    // undo is disabled or suppressed (UndoSuppressed). Edits reach them
-    // through a commit (EditCommit.h); they stay for the document's callers.
-    // Caption ids are strings of the language resources; -1: the default.
+    // --- Undo ---
+    // Steps are the document layer's: the model's edits declare what they
+    // change to a commit (EditCommit.h), which the document records.
     //
-    // The target's state image (a collection's items with their
-    // dependents), captioned by the string, a blank and `name` (null: the
-    // target's own name); the same with the target's name.
-    virtual void AddNamedUndo(CObject* /*target*/, int /*captionId*/, const std::wstring* /*name*/) {}
-    virtual void AddObjectUndo(CObject* /*target*/, int /*captionId*/) {}
-    // The old text of one field of an object; the caption is the field's
-    // caption, else `caption` for an object outside any collection.
-    virtual void AddFieldUndo(CBaseData* /*object*/, int /*field*/, const std::wstring* /*caption*/ = nullptr) {}
-    // One item with its dependents (a task with its links, assignments and
-    // efforts), and the item state of chart drags.
-    virtual void AddItemUndo(CBaseData* /*item*/, int /*captionId*/) {}
-    virtual void AddItemStateUndo(CBaseData* /*item*/, int /*captionId*/) {}
-    // The listed items of a collection.
-    virtual void AddItemsUndo(CBaseArray* /*list*/, const std::vector<int>& /*ids*/, int /*captionId*/) {}
-    // The outline (codes and collapsed flags) of a hierarchical collection.
-    virtual void AddCollapseUndo(CHierArray* /*list*/, int /*captionId*/) {}
     // Set while a gesture's commit is open (its inner operations record no
     // steps of their own) and while an undo step is applied.
     bool UndoSuppressed = false;
@@ -109,11 +90,6 @@ public:
     // frame's current document with `element` (null: none) as its current
     // element.
     virtual void MakeCurrent(CBaseData* /*element*/) {}
-    // An undo step holding the whole state image of the target (captioned
-    // by the string), and a step of the model part of the document (every
-    // collection and project, not the views and settings).
-    virtual void AddSerializeUndo(CObject* /*target*/, int /*captionId*/) {}
-    virtual void AddCommandUndo(int /*captionId*/ = -1) {}
     // The central refresh after a change (the frame's side).
     virtual void RefreshAfterChange(int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
     // Refreshes the properties pane of the current element.

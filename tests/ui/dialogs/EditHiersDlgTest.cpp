@@ -12,7 +12,9 @@
 
 #include "../../document/SampleProject.h"
 #include "GuiTestEnvironment.h"
+#include "document/DocumentMemo.h"
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -231,7 +233,14 @@ TEST_F(EditHiers, OkRenamesAddsRemovesWithLinksAndRebuildsTheOutlineInOneStep) {
 TEST_F(EditHiers, ALoopingOutlineIsRefusedOnceAndLeavesTheUndoListAsItWas) {
     // Two links run from Formwork A1: indenting both successors under it
     // puts a linked pair in one parent chain twice over.
-    doc.AddSettingsUndo(nullptr, true);
+    {
+        // A step already on the list, which the refusal must leave there.
+        CEditCommit commit(&doc);
+        commit.Settings();
+        SetDocumentMemo(doc, L"Check the links first");
+        commit.Push(-1, Refresh::NoRecalc);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
     const size_t steps = doc.UndoStack.size();
     const std::wstring before = Named(L"Reinforcement A1")->OutlineNumber;
     CTask* formwork = Named(L"Formwork A1");

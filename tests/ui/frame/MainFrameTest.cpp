@@ -275,8 +275,12 @@ TEST_F(MainFrameTest, AnUndoThatDropsAStepKeepsItsMessageInTheBar) {
         kept->Name = L"renamed";
         commit.Push(L"Rename");
     }
-    std::wstring caption = L"Move Pour";
-    doc->AddItemUndo(gone, &caption, true);
+    {
+        CEditCommit commit(doc);
+        commit.Object(gone);
+        gone->Name = L"Pour";
+        commit.Push(L"Move Pour");
+    }
     {
         ValueGuard<bool> quiet(doc->UndoSuppressed, true);
         tasks.DeleteTask(gone, false);
