@@ -514,6 +514,12 @@ void CVexoDoc::SerializeMasterPart(CVexoArchive& ar) {
     // project's part in its place.
     CProject* master = MasterProject;
     if (!master && ar.IsStoring() && m_projects->GetSize() >= 2) master = GetProject(0);
+    // A whole-document undo step reads its projects back as they were, and
+    // makes no master project of them: the first project's part follows
+    // them as the store wrote it, else the rest of the image is read out of
+    // place.
+    if (!master && !ar.IsStoring() && RestoringBackup && RelinkAfterRestore && m_projects->GetSize() >= 2)
+        master = GetProject(0);
     if (!master) return;
     CVexoArchive* a200 = Rev(ar, CVexoArchive::Rev200, 235);
     if (!a200) return;

@@ -958,10 +958,18 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             if (r.Kind == UndoKind::Document) ClearSettings();
             ValueGuard<bool> inPlace(ViewsInPlace, true);
             ValueGuard<bool> relinkAfter(RelinkAfterRestore, true);
+            // The pass reads the master project's part where the store wrote
+            // it: a stand-in takes it, the master's own image follows.
+            if (hasMaster) {
+                MasterProject = new CProject;
+                MasterProject->pArray = m_projects.get();
+                MasterProject->Actuals.Document = this;
+            }
             SerializeDocument(ar);
             Version = version;
             RestoreImageCalendarIds(*this, calendarIds);
             if (hasMaster) {
+                delete MasterProject;
                 MasterProject = new CProject;
                 MasterProject->pArray = m_projects.get();
                 MasterProject->Actuals.Document = this;

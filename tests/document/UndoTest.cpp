@@ -264,7 +264,6 @@ TEST_F(UndoTest, UndoingThreeStepsRefreshesOnce) {
 
 TEST_F(UndoTest, OnAFullStackEachApplyDropsTheOldestStep) {
     Options().UndoDepth = 3;
-    CTaskArray& tasks = project().Tasks;
     std::vector<CUndo*> steps;
     for (int i = 0; i < 4; ++i) steps.push_back(RenameInList(Format(L"name %d", i), 484));
     ASSERT_EQ(steps[3], doc.UndoStack.back().get());

@@ -6,6 +6,7 @@
 #include <wx/treelist.h>
 
 #include "document/VexoDoc.h"
+#include "platform/Text.h"
 #include "model/schedule/project/Project.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
@@ -42,8 +43,20 @@ TEST_F(ProjectPanes, AProjectRemovedInTheProjectPaneIsOneStep) {
     EXPECT_NE(doc->GetProject(0)->Name, L"Second site") << "the selected project went";
     EXPECT_EQ(doc->UndoPosition, position + 1) << "one step";
     EXPECT_EQ(doc->UndoStack.size(), steps + 1) << "one step";
-    // A bare project made in code does not come back from the document's
-    // image, so its undo is left to the master project's case below.
+    // The step brings the project back with its name, and redo takes it
+    // away again.
+    auto named = [&] {
+        int found = 0;
+        for (int k = 0; k < doc->GetProjectArray()->GetSize(); ++k)
+            if (doc->GetProject(k)->Name == L"Second site") ++found;
+        return found;
+    };
+    ASSERT_EQ(doc->Undo(1), 1) << ToUtf8(frame->MessageBarText());
+    EXPECT_EQ(doc->GetProjectArray()->GetSize(), 2);
+    EXPECT_EQ(named(), 1);
+    ASSERT_EQ(doc->Redo(1), 1);
+    EXPECT_EQ(doc->GetProjectArray()->GetSize(), 1);
+    EXPECT_EQ(named(), 0);
 }
 
 TEST_F(ProjectPanes, AMasterProjectStartedFromTheMultiProjectPageIsOneStep) {
