@@ -27,6 +27,7 @@
 #include "model/records/FormControl.h"
 #include "model/schedule/project/BulkEdit.h"
 #include "model/schedule/tasks/Task.h"
+#include "views/grid/GridCaptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/frame/MainFrame.h"
@@ -677,6 +678,13 @@ bool CPropertiesWnd::WriteValue(int field, const std::wstring& text) {
     if (!element || !doc || flagsAt == m_flags.end() || !DocumentEditable()) return false;
     if (const std::wstring why = CheckTypedText(flagsAt->second, text); !why.empty()) {
         m_pFrame->ShowMessageBar(why);
+        RefreshValues();
+        return false;
+    }
+    // A typed place that names none would take the task off its place.
+    if (auto* task = dynamic_cast<CTask*>(element); task && field == TaskField::Place && !task->IsProjectSummary &&
+        !Trim(text).empty() && !CTask::PlaceNamedBy(doc->GetPlaceArray(), text)) {
+        m_pFrame->ShowMessageBar(Format(LoadResString(kMessageNoSuchPlace), Trim(text).c_str()));
         RefreshValues();
         return false;
     }

@@ -5,5 +5,7 @@
 namespace lumora {
 
 inline constexpr int kCaptionCellEdit = 461;
+// Told when a typed place names no place: "No place "%s"; ...".
+inline constexpr int kMessageNoSuchPlace = 36781;
 
 }  // namespace lumora

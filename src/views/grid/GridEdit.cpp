@@ -13,6 +13,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Values.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "views/grid/GridCaptions.h"
 #include "views/grid/GridSettings.h"
 #include "views/grid/GridTable.h"
@@ -260,8 +261,26 @@ bool CGridTable::IsNewElementRow(int row) {
     return row >= 0 && (row >= GetRowCount() || !IsRowDataRow(row)) && !(m_rows.GetAt(row) && m_rows.GetAt(row)->IsGroupRow());
 }
 
+bool CGridTable::RefusesPlaceText(const std::wstring& text) {
+    CVexoDoc* doc = GetDocument();
+    const int column = GetCurrentColumn();
+    CGridColumnArray& set = GetColumns();
+    if (!doc || GetDataType() != DataType::Task || column < 0 || column >= set.GetSize() ||
+        set.GetAt(column).FieldId != TaskField::Place || Trim(text).empty())
+        return false;
+    // A summary row takes its place by id.
+    const CGridRow* r = m_rows.GetAt(CurrentRow);
+    if (r && r->Object && r->Object->GetTypeCode() == DataType::Task && static_cast<CTask*>(r->Object)->IsProjectSummary)
+        return false;
+    if (CTask::PlaceNamedBy(doc->GetPlaceArray(), text)) return false;
+    // A path that names no place would take the task off its place unseen.
+    doc->ShowMessageBar(Format(LoadResString(kMessageNoSuchPlace), Trim(text).c_str()));
+    return true;
+}
+
 void CGridTable::StoreTextAtSelection(const std::wstring& text, bool filledWithText, bool single) {
     CVexoDoc* doc = GetDocument();
+    if (RefusesPlaceText(text)) return;
     // Typing into the row under the last element makes the element first.
     const bool newRow = IsNewElementRow(CurrentRow);
     {

@@ -380,6 +380,9 @@ public:
     // new element first) or, unless `single`, every cell of the selected
     // rectangle as one step.
     void StoreTextAtSelection(const std::wstring& text, bool filledWithText, bool single);
+    // Whether a text typed into a task's Place cell names no place: then
+    // the message bar says so and the text is not stored.
+    bool RefusesPlaceText(const std::wstring& text);
     // The row under the last element, where a stored text makes one.
     bool IsNewElementRow(int row);
     // Enter, Escape, the arrows while editing, and F2.

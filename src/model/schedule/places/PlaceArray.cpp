@@ -726,6 +726,33 @@ CPlace* CPlaceArray::FindByFullText(const std::wstring& path) const {
     return nullptr;
 }
 
+CPlace* CPlaceArray::FindByNamePath(std::wstring_view path) const {
+    // A typed path may carry blanks about its separators ("Block C > Level 1").
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (size_t k = 0; k <= path.size(); ++k) {
+        if (k < path.size() && path[k] != L'>') continue;
+        parts.push_back(Trim(path.substr(start, k - start)));
+        start = k + 1;
+    }
+    if (parts.empty() || std::any_of(parts.begin(), parts.end(), [](const std::wstring& t) { return t.empty(); }))
+        return nullptr;
+    // A parent chain longer than the list would be a loop.
+    const size_t cap = static_cast<size_t>(GetSize()) + 1;
+    for (CBaseData* d : *this) {
+        auto* p = static_cast<CPlace*>(d);
+        const CPlace* at = p;
+        size_t k = parts.size();
+        size_t steps = 0;
+        while (at && k > 0 && steps++ < cap && EqualsNoCase(Trim(at->Name), parts[k - 1])) {
+            at = at->ParentPlace();
+            --k;
+        }
+        if (k == 0 && !at) return p;
+    }
+    return nullptr;
+}
+
 bool CPlaceArray::CreatePath(CPlace* parent, CPlace* place, const std::wstring& path, bool reuse) {
     if (!place) return false;
     std::wstring rest = path;

@@ -133,6 +133,9 @@ public:
     void CopyChildren(CPlace* newParent, CPlace* sourceParent);
     CPlace* FindPlace(const std::wstring* t1, const std::wstring* t2, const std::wstring* t3, bool byCode) const;
     CPlace* FindByFullText(const std::wstring& path) const;
+    // The place whose path of names ("Block C>Level 1", from the top) is
+    // the text, without regard to case or blanks about the separators.
+    CPlace* FindByNamePath(std::wstring_view path) const;
     bool CreatePath(CPlace* parent, CPlace* place, const std::wstring& path, bool reuse);
     // The server open's name of CreatePath: the separator is always ">".
     bool InsertByPath(CPlace* parent, CPlace* place, const std::wstring& path, wchar_t /*separator*/, bool check) {

@@ -32,6 +32,7 @@ class CCalendar;
 class CEffort;
 class CLink;
 class CPlace;
+class CPlaceArray;
 class CPoleSpace;
 class CRATU;
 class CProject;
@@ -720,6 +721,10 @@ public:
     // The place by name, else by code (by id in exchanges); false when the
     // place may not be edited.
     bool SetPlaceFromText(const std::wstring* text, bool link);
+    // The place a typed place text names (as SetPlaceFromText looks it up
+    // outside the exchanges): by name, by path of names, else by code, with
+    // `byCode` telling the last; null when the text names none.
+    static CPlace* PlaceNamedBy(const CPlaceArray& places, const std::wstring& text, bool* byCode = nullptr);
 
     // --- Value upkeep (TaskUpkeep.cpp) ---
     bool ScaleAmounts(double factor);

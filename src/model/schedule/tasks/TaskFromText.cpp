@@ -166,6 +166,21 @@ void CTask::AddEffortsFromText(const std::wstring& text) {
     commit.Push(544);
 }
 
+CPlace* CTask::PlaceNamedBy(const CPlaceArray& places, const std::wstring& text, bool* byCode) {
+    if (byCode) *byCode = false;
+    if (text.empty()) return nullptr;
+    // By name, else by code.
+    for (CBaseData* d : places)
+        if (EqualsNoCase(Trim(static_cast<CPlace*>(d)->Name), text)) return static_cast<CPlace*>(d);
+    // The field shows a place by its path ("Building B>Floor 3"),
+    // and takes that text back: a name alone is ambiguous.
+    if (auto* p = static_cast<CPlace*>(places.FindByText(text, 11))) return p;
+    if (CPlace* p = places.FindByNamePath(text)) return p;
+    auto* p = static_cast<CPlace*>(places.FindByFieldText(text, 13));
+    if (p && byCode) *byCode = true;
+    return p;
+}
+
 bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
     if (!IsFieldEditable(TaskField::Place)) return false;
     CVexoDocBase* doc = GetDoc();
@@ -178,25 +193,10 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
             // Exchanges name the place by its id.
             PlaceCache = static_cast<CPlace*>(places.FindById(IdOfText(*text)));
         } else {
-            // By name, else by code.
-            CPlace* byName = nullptr;
-            for (CBaseData* d : places) {
-                if (EqualsNoCase(Trim(static_cast<CPlace*>(d)->Name), *text)) {
-                    byName = static_cast<CPlace*>(d);
-                    break;
-                }
-            }
-            // The field shows a place by its path ("Building B>Floor 3"),
-            // and takes that text back: a name alone is ambiguous.
-            if (!byName) byName = static_cast<CPlace*>(places.FindByText(*text, 11));
-            if (byName) {
-                if (link) SetPlaceLinks(byName);
-                else PlaceCache = byName;
-            } else if (auto* byCode = static_cast<CPlace*>(places.FindByFieldText(*text, 13))) {
-                SetPlaceLinks(byCode);
-            } else {
-                SetPlaceLinks(nullptr);
-            }
+            bool byCode = false;
+            CPlace* found = PlaceNamedBy(places, *text, &byCode);
+            if (found && !byCode && !link) PlaceCache = found;
+            else SetPlaceLinks(found);
         }
     }
     CPlace* place = PlaceCache;
