@@ -378,6 +378,8 @@ public:
     std::vector<RectF> GetLinkFrames(RectF* predecessor = nullptr);
     int MarkedRow = -1;
     CBaseData* MarkedObject = nullptr;
+    // Frames the hovered element in its row (null: none) without naming it.
+    void MarkHovered(CBaseData* element, int row);
 
     // --- Focus frame ---
     // Frames an element's bar in a row with a dotted line, or takes the

@@ -87,6 +87,9 @@ void CGANTT::OnHover(float x, float y) {
     HitId = HitTestElement(x, y, row, part, element);
     m_hoverElement = HitId >= 0 ? element : nullptr;
     m_hoverLink = nullptr;
+    // The bar under the pointer is framed, so that its ends show where a
+    // press takes them; nothing under the pointer takes the frame away.
+    if (!Pressed) MarkHovered(m_hoverElement, row);
     const bool ctrl = KeyboardState().IsControlDown();
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     auto* task = dynamic_cast<CTask*>(element);

@@ -111,6 +111,14 @@ void CGANTT::DrawSelectionOverlay() {
     doc->ShowMessageBar(type + L" " + label);
 }
 
+void CGANTT::MarkHovered(CBaseData* element, int row) {
+    if (element && element->GetTypeCode() == kChartNote) element = nullptr;
+    if (element == MarkedObject && (!element || row == MarkedRow)) return;
+    MarkedObject = element;
+    MarkedRow = row;
+    if (GetHandle()) RefreshOverlay();
+}
+
 void CGANTT::DrawHoverMark() {
     MarkedObject = nullptr;
     if (GetHandle()) RefreshOverlay();
