@@ -123,6 +123,10 @@ imports() {
     return $status
 }
 
+# Both paths halt at the first report and look for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
 if [[ ${1:-} == --imports-only ]]; then
     # The import loops alone, in a build folder made already (BUILD, else
     # build-asan).
@@ -131,8 +135,6 @@ if [[ ${1:-} == --imports-only ]]; then
 fi
 
 ./tools/install-deps.sh
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_TESTS=ON -DLUMORA_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -L fuzz)
