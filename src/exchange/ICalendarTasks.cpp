@@ -1,6 +1,9 @@
 #include "exchange/ICalendarTasks.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "document/VexoDoc.h"
@@ -122,10 +125,29 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
             } else {
                 t->Plan.Dur = 0;
             }
+            // A resource known by its name is assigned by its code. A name
+            // listed again adds a unit: the lines are counted first, so that
+            // the task is recalculated once per resource, not once per line.
+            std::vector<std::pair<std::wstring, int>> named;
+            std::unordered_map<std::wstring, size_t> index;
             for (const std::wstring& name : e.Attendees) {
-                // A resource known by its name is assigned by its code.
                 const CResourcePool* known = doc.ResourcePools().FindByName(name, true);
-                t->AssignResourceFromText(known && !known->Code.empty() ? known->Code : name, false);
+                std::wstring text = known && !known->Code.empty() ? known->Code : name;
+                const auto [at, added] = index.emplace(ToLower(Trim(text)), named.size());
+                if (added) named.emplace_back(std::move(text), 1);
+                else ++named[at->second].second;
+            }
+            for (const auto& [text, times] : named) {
+                t->AssignResourceFromText(text, false);
+                if (times < 2) continue;
+                // "2 Crew" sets its units, so once more does what every
+                // repeat would; a plain name adds one a line, in one step.
+                const std::wstring plain = Trim(text);
+                CRes* r = !plain.empty() && iswdigit(plain[0]) && plain.find(L' ') != std::wstring::npos
+                              ? nullptr
+                              : t->FindAssignment(plain);
+                if (r) r->SetPlanPcs(ValueOrZero(r->Plan.Pcs) + (times - 1), true);
+                else t->AssignResourceFromText(text, false);
             }
             ++result.tasks;
         }

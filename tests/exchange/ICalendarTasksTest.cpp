@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "ProjectXmlFixture.h"
@@ -318,6 +319,75 @@ TEST_F(ICalendarTasks, TasksWithoutStartAreLeftOutAndCounted) {
     const ical::ExportResult bad = ExportICalendar(doc, folder.File("no/such/folder.ics"), kStamp);
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.message, Format(LoadResString(35690), folder.File("no/such/folder.ics")));
+}
+
+// An event whose attendee lines name the same resources again and again (a
+// damaged or generated file): one assignment per resource with a unit per
+// line, and the task recalculated once per resource, not once per line (a
+// thousand lines cost half a second each event before).
+TEST_F(ICalendarTasks, AttendeesNamedAgainAddUnitsToOneAssignment) {
+    struct Line {
+        const char* cn;
+        int times;
+    };
+    auto event = [](const std::vector<Line>& lines) {
+        std::string e = "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261106T160000\r\nSUMMARY:Pour\r\n";
+        // Interleaved, as a file that lists a crew per day would.
+        for (int round = 0;; ++round) {
+            bool any = false;
+            for (const Line& l : lines) {
+                if (round >= l.times) continue;
+                e += std::string("ATTENDEE;CN=") + l.cn + ":mailto:\r\n";
+                any = true;
+            }
+            if (!any) break;
+        }
+        return e + "END:VEVENT\r\n";
+    };
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    CResourcePool* known = doc.ResourcePools().FindByCode(L"CAR");
+    ASSERT_NE(known, nullptr);
+    ASSERT_NE(known->Name, known->Code) << "the fixture's known resource is named apart from its code";
+    const std::vector<Line> lines = {{"CAR", 600}, {"Night crew", 399}, {"Welders", 1}};
+    constexpr int kEvents = 8;
+    std::string body;
+    for (int i = 0; i < kEvents; ++i) body += event(lines);
+    const std::wstring file = folder.File("crews.ics");
+    WriteText(file, Calendar(body));
+    const auto start = std::chrono::steady_clock::now();
+    const ical::ImportResult r = ImportICalendar(doc, file);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(r.ok) << ToUtf8(r.message);
+    ASSERT_EQ(r.tasks, kEvents);
+    // Mended, the file takes milliseconds (under the sanitizers too).
+    EXPECT_LT(seconds, 1.0);
+    auto* parent = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetLastRoot());
+    int tasks = 0;
+    parent->ForEachChild([&](CTask* t) {
+        ++tasks;
+        std::vector<std::pair<std::wstring, double>> got;
+        t->ForEachAssignment([&](CRes* x) { got.emplace_back(x->Resource ? x->Resource->Code : x->Code, x->Plan.Pcs); });
+        const std::vector<std::pair<std::wstring, double>> want = {{L"CAR", 600}, {L"Night crew", 399}, {L"Welders", 1}};
+        EXPECT_EQ(got, want) << "task " << tasks;
+    });
+    EXPECT_EQ(tasks, kEvents);
+
+    // Counted at once, the lines give what one call per line gives with
+    // each resource's lines taken together, in the order of their first.
+    CVexoDoc counted, oneByOne;
+    LoadSample(counted, folder);
+    LoadSample(oneByOne, folder);
+    WriteText(file, Calendar(event({{"CAR", 3}, {"Night crew", 2}})));
+    ASSERT_TRUE(ImportICalendar(counted, file).ok);
+    WriteText(file, Calendar(event({{"CAR", 1}})));
+    ASSERT_TRUE(ImportICalendar(oneByOne, file).ok);
+    auto* t = static_cast<CTask*>(static_cast<CTask*>(oneByOne.GetProject(0)->Tasks.GetLastRoot())->FirstChild);
+    {
+        ValueGuard<bool> underWay(ICalendarImportUnderWay, true);
+        for (const wchar_t* again : {L"car", L"CAR", L"Night crew", L"Night crew"}) t->AssignResourceFromText(again, false);
+    }
+    EXPECT_EQ(Summary(counted, false, true, true), Summary(oneByOne, false, true, true));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/pools/TaskPool.h"
@@ -287,6 +288,13 @@ CRes* CTask::FindAssignment(const std::wstring& name) const {
     ForEachAssignment([&](CRes* r) {
         if (!found && EqualsNoCase(r->Name, name)) found = r;
     });
+    // Else the code it was bound by: bound, it carries the resource's name,
+    // and a code named again would otherwise make a second assignment.
+    if (!found && !name.empty()) {
+        ForEachAssignment([&](CRes* r) {
+            if (!found && EqualsNoCase(r->Resource ? r->Resource->Code : r->Code, name)) found = r;
+        });
+    }
     return found;
 }
 
