@@ -144,6 +144,31 @@ TEST_F(TaskSetFieldsTest, StylesByField) {
     EXPECT_EQ(t->Extra().Font.Size, size);
 }
 
+// A level read as text is kept one lower: the text's extremes clamp first,
+// so that the step down neither overflows (UBSan ends the run) nor wraps
+// to the other end.
+TEST_F(TaskSetFieldsTest, LevelTextsAtTheEdgesClampBeforeTheStepDown) {
+    CTask* t = Leaf(L"Wall");
+    const struct {
+        const wchar_t* text;
+        int32_t level;
+    } cases[] = {
+        {L"3", 2},
+        {L"0", -1},
+        {L"-9223372036854775808", INT32_MIN},
+        {L"9223372036854775807", INT32_MAX - 1},
+        {L"99999999999999999999999999999", INT32_MAX - 1},
+        {L"2147483648", INT32_MAX - 1},
+        {L"-2147483648", INT32_MIN},
+        {L" +7", 6},
+        {L"", -1},
+    };
+    for (const auto& c : cases) {
+        Set(t, TaskField::HierLevel, c.text);
+        EXPECT_EQ(t->Level, c.level) << "'" << ToUtf8(c.text) << "'";
+    }
+}
+
 TEST_F(TaskSetFieldsTest, TypedTexts) {
     CTask* t = Leaf(L"Wall");
 

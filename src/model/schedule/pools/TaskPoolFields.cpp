@@ -558,7 +558,7 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
                 Fill.DeleteBrush();
                 break;
             case PF::Hier: OutlineNumber = text; break;
-            case PF::Level: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; break;
+            case PF::Level: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); break;
             case PF::Code: {
                 const std::wstring oldCode = Code;
                 if (auto* pools = dynamic_cast<CTaskPoolArray*>(pArray)) {

@@ -628,7 +628,7 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
         case ResField::CostType:
         case ResField::IncomeType: {
             // The types index the ten cost and income totals of the tasks.
-            const int v = std::clamp(static_cast<int>(LeadingInteger(text)) - 1, 0, BASECALC::kTypes - 1);
+            const int v = static_cast<int>(std::clamp<long long>(LeadingInteger(text), 1, BASECALC::kTypes) - 1);
             (field == ResField::CostType ? CostType : IncomeType) = v;
             break;
         }
@@ -650,7 +650,7 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
         case ResField::Hier:
             if (PlainTextMode()) OutlineNumber = text;
             break;
-        case ResField::ResPoolLevel: Level = static_cast<int32_t>(LeadingInteger(text)) - 1; break;
+        case ResField::ResPoolLevel: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); break;
         case ResField::BarText: BarText = TextToBool(text); break;
         case ResField::InUse: InUse = TextToBool(text); break;
         case ResField::TaskCalendar:
