@@ -14,6 +14,8 @@
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
 #include "ui/panes/PaneButtons.h"
+#include "ui/panes/PaneTree.h"
+#include "model/schedule/project/SnapshotField.h"
 #include "views/CommandIds.h"
 
 namespace lumora {
@@ -62,7 +64,21 @@ CProgressView::CProgressView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
         if (CProgressInfo* s = SnapshotOf(event.GetItem()); s && ShowProperties) ShowProperties(s);
     });
     m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [this](wxTreeListEvent&) { EditSelected(); });
+    m_edits = std::make_unique<CPaneTreeEdits>(m_tree);
+    m_edits->RenameText = [this](wxTreeListItem item) -> std::optional<std::wstring> {
+        if (CProgressInfo* s = SnapshotOf(item)) return s->Name;
+        return std::nullopt;
+    };
+    m_edits->Rename = [this](wxTreeListItem item, const std::wstring& text) {
+        if (CProgressInfo* s = SnapshotOf(item)) RenameSnapshot(*s, text);
+    };
     m_tree->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        // The keys of a rename are its text box's.
+        if (m_edits->Renaming()) {
+            event.Skip();
+            return;
+        }
+        if (event.GetKeyCode() == WXK_F2 && StartRename()) return;
         if (event.GetKeyCode() == WXK_DELETE) DeleteSnapshot();
         else if (event.GetKeyCode() == WXK_INSERT) NewSnapshot();
         else event.Skip();
@@ -148,6 +164,22 @@ void CProgressView::FillProgressTree() {
         m_tree->Expand(item);
     }
     m_filling = false;
+}
+
+CProgressView::~CProgressView() = default;
+
+bool CProgressView::StartRename() { return m_edits->StartRename(); }
+
+void CProgressView::RenameSnapshot(CProgressInfo& snapshot, const std::wstring& name) {
+    CVexoDoc* doc = ActiveDocument ? ActiveDocument() : nullptr;
+    if (!doc || name.empty() || name == snapshot.Name) return;
+    CEditCommit step(doc);
+    step.Field(&snapshot, SnapshotField::Name);
+    std::wstring text = name;
+    snapshot.SetFieldText(SnapshotField::Name, text);
+    step.Push();
+    FillProgressTree();
+    if (DocumentChanged) DocumentChanged();
 }
 
 void CProgressView::SetVisible(CProgressInfo& snapshot, bool visible) {

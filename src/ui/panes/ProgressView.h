@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ class CBaseData;
 class CProgressArray;
 class CProgressInfo;
 class CVexoDoc;
+class CPaneTreeEdits;
 
 class CProgressView : public wxPanel {
 public:
     enum : int { IdTree = 2, kFirstMenuCommand = 1145, kLastMenuCommand = 1148 };
     explicit CProgressView(wxWindow* parent);
+    ~CProgressView() override;
+    // F2 on the selected snapshot: its name in a text box on the item.
+    bool StartRename();
+    // A snapshot renamed, one undo step.
+    void RenameSnapshot(CProgressInfo& snapshot, const std::wstring& name);
 
     // What the pane asks of its frame.
     std::function<CVexoDoc*()> ActiveDocument;
@@ -69,6 +76,7 @@ private:
     void ItemChecked(wxTreeListItem item);
 
     wxTreeListCtrl* m_tree = nullptr;
+    std::unique_ptr<CPaneTreeEdits> m_edits;
     std::vector<wxBitmapButton*> m_buttons;
     bool m_filling = false;
     int m_menuCommand = kFirstMenuCommand;

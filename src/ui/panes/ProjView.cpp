@@ -19,6 +19,8 @@
 #include "platform/Text.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/panes/PaneButtons.h"
+#include "ui/panes/PaneTree.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "views/CommandIds.h"
 
@@ -90,7 +92,31 @@ CProjView::CProjView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     SetSizer(sizer);
     m_tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, &CProjView::OnChecked, this);
     m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &CProjView::OnSelection, this);
+    m_edits = std::make_unique<CPaneTreeEdits>(m_tree);
+    auto projectOf = [this](wxTreeListItem item) { return dynamic_cast<CProject*>(ItemElement(item)); };
+    m_edits->RenameText = [projectOf](wxTreeListItem item) -> std::optional<std::wstring> {
+        if (CProject* p = projectOf(item)) return p->Name;
+        return std::nullopt;
+    };
+    m_edits->Rename = [this, projectOf](wxTreeListItem item, const std::wstring& text) {
+        if (CProject* p = projectOf(item)) RenameProject(*p, text);
+    };
+    m_edits->CanDrag = [projectOf](wxTreeListItem item) { return projectOf(item) != nullptr; };
+    m_edits->CanDrop = [projectOf](wxTreeListItem source, wxTreeListItem target) {
+        CProject *a = projectOf(source), *b = projectOf(target);
+        return a && b && a != b;
+    };
+    m_edits->Drop = [this, projectOf](wxTreeListItem source, wxTreeListItem target) {
+        CProject *a = projectOf(source), *b = projectOf(target);
+        if (a && b) SwapProjects(*a, *b);
+    };
     m_tree->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        // The keys of a rename are its text box's.
+        if (m_edits->Renaming()) {
+            event.Skip();
+            return;
+        }
+        if (event.GetKeyCode() == WXK_F2 && StartRename()) return;
         if (event.GetKeyCode() == WXK_SPACE && m_tree->GetSelection().IsOk()) {
             // As a click into the box, also with Shift and Ctrl held.
             const wxTreeListItem item = m_tree->GetSelection();
@@ -110,6 +136,33 @@ CProjView::CProjView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
         event.Skip();
         UpdateButtons();
     });
+}
+
+CProjView::~CProjView() = default;
+
+bool CProjView::StartRename() { return m_edits->StartRename(); }
+
+void CProjView::RenameProject(CProject& project, const std::wstring& name) {
+    CVexoDoc* doc = ActiveDocument ? ActiveDocument() : nullptr;
+    if (!doc || name.empty() || name == project.Name) return;
+    CEditCommit step(doc);
+    step.Field(&project, TaskField::Name);
+    std::wstring text = name;
+    project.SetFieldText(TaskField::Name, text);
+    step.Push();
+    AfterChange();
+}
+
+void CProjView::SwapProjects(CProject& dragged, CProject& target) {
+    CVexoDoc* doc = ActiveDocument ? ActiveDocument() : nullptr;
+    if (!doc || &dragged == &target) return;
+    CProjectArray* list = doc->GetProjectArray();
+    if (list->IndexOf(&dragged) < 0 || list->IndexOf(&target) < 0) return;
+    CEditCommit step(doc);
+    step.Document();
+    list->SwapElements(&dragged, &target);
+    step.Push();
+    AfterChange();
 }
 
 void CProjView::UpdateButtons() {

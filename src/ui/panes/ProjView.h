@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 class wxBitmapButton;
 
 namespace lumora {
+
+class CPaneTreeEdits;
 
 class CBaseData;
 class CProject;
@@ -26,6 +29,7 @@ public:
     // The pictures of a project item by its lock state.
     enum Image : int { ReadOnlyImage = 2, CheckedOutImage = 3, HeldBeforeImage = 4, OtherHolderImage = 6 };
     explicit CProjView(wxWindow* parent);
+    ~CProjView() override;
 
     // What the pane asks of its frame.
     std::function<CVexoDoc*()> ActiveDocument;
@@ -53,6 +57,13 @@ public:
     // The save menu's choice 1 to 3 on the selected item.
     void SaveProjects(int choice);
     wxTreeListCtrl* Tree() const { return m_tree; }
+    // F2 on the selected project: its name in a text box on the item.
+    bool StartRename();
+    // A project renamed, one undo step.
+    void RenameProject(CProject& project, const std::wstring& name);
+    // Two projects change places in the document's list, one undo step:
+    // a project dropped on another.
+    void SwapProjects(CProject& dragged, CProject& target);
 
 private:
     CBaseData* ItemElement(wxTreeListItem item) const;
@@ -67,6 +78,7 @@ private:
 
     std::vector<wxBitmapButton*> m_buttons;
     wxTreeListCtrl* m_tree = nullptr;
+    std::unique_ptr<CPaneTreeEdits> m_edits;
     bool m_filling = false;
 };
 
