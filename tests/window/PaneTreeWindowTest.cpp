@@ -1,8 +1,7 @@
 // The pane trees' own edits in the real program: F2 on the project pane's
 // project opens a text box on the item; typing and Enter renames the
 // project in one step that the saved file keeps and Ctrl+Z takes back;
-// Escape leaves the name. A project dragged onto another in the pane
-// changes places with it, one step, kept in the file.
+// Escape leaves the name.
 #include <gtest/gtest.h>
 
 #include "WindowHarness.h"

@@ -1,6 +1,7 @@
 // The two multi-project panes change the project list through the
 // document's edit commit: a project removed in the project pane and a
-// master project started from the multi-project page are one step each.
+// master project started from the multi-project page are one step each, and
+// so are a project renamed and two projects changing places by a drop.
 #include <gtest/gtest.h>
 
 #include <wx/treelist.h>
@@ -57,6 +58,44 @@ TEST_F(ProjectPanes, AProjectRemovedInTheProjectPaneIsOneStep) {
     ASSERT_EQ(doc->Redo(1), 1);
     EXPECT_EQ(doc->GetProjectArray()->GetSize(), 1);
     EXPECT_EQ(named(), 0);
+}
+
+TEST_F(ProjectPanes, AProjectDroppedOnAnotherChangesPlacesWithItInOneStep) {
+    auto* second = new CProject;
+    second->Name = L"Second site";
+    doc->AddProject(second);
+    CProject* first = doc->GetProject(0);
+    CProjView* pane = frame->ProjectPane();
+    ASSERT_NE(pane, nullptr);
+    const size_t steps = doc->UndoStack.size();
+    pane->SwapProjects(*second, *second);
+    EXPECT_EQ(doc->UndoStack.size(), steps) << "dropped on itself: nothing";
+    pane->SwapProjects(*second, *first);
+    ASSERT_EQ(doc->GetProjectArray()->GetSize(), 2);
+    EXPECT_EQ(doc->GetProject(0), second);
+    EXPECT_EQ(doc->GetProject(1), first);
+    EXPECT_EQ(doc->UndoStack.size(), steps + 1) << "one step";
+    // The pane lists them in the new order.
+    wxTreeListCtrl* tree = pane->Tree();
+    const wxTreeListItem top = tree->GetFirstItem();
+    ASSERT_TRUE(top.IsOk());
+    EXPECT_NE(tree->GetItemText(top).ToStdWstring().find(L"Second site"), std::wstring::npos);
+}
+
+TEST_F(ProjectPanes, ARenamedProjectIsOneStepThatUndoGivesBack) {
+    CProject* project = doc->GetProject(0);
+    CProjView* pane = frame->ProjectPane();
+    ASSERT_NE(pane, nullptr);
+    const std::wstring was = project->Name;
+    const size_t steps = doc->UndoStack.size();
+    pane->RenameProject(*project, was);
+    pane->RenameProject(*project, L"");
+    EXPECT_EQ(doc->UndoStack.size(), steps) << "the same name or none: nothing";
+    pane->RenameProject(*project, L"Harbour block");
+    EXPECT_EQ(project->Name, L"Harbour block");
+    EXPECT_EQ(doc->UndoStack.size(), steps + 1) << "one step";
+    EXPECT_EQ(doc->Undo(1), 1);
+    EXPECT_EQ(doc->GetProject(0)->Name, was);
 }
 
 TEST_F(ProjectPanes, AMasterProjectStartedFromTheMultiProjectPageIsOneStep) {
