@@ -1,10 +1,15 @@
 // The pane trees' own edits in the real program: F2 on the project pane's
 // project opens a text box on the item; typing and Enter renames the
 // project in one step that the saved file keeps and Ctrl+Z takes back;
-// Escape leaves the name.
+// Escape leaves the name. A project dragged onto another by the mouse
+// changes places with it in one step that the file keeps and Ctrl+Z takes
+// back; dropped on the document's root it stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WindowHarness.h"
+#include "document/LockRecord.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Text.h"
@@ -87,6 +92,82 @@ TEST(PaneTreeWindow, F2RenamesAProjectInOneStepAndEscapeKeepsItsName) {
     EXPECT_TRUE(WaitUntil([&] { return ItemNaming(lumora, name).has_value(); })) << "Ctrl+Z gives the name back";
     EXPECT_EQ(lumora.State().undo, undo);
     // The undone name is not saved.
+    lumora.Kill();
+}
+
+TEST(PaneTreeWindow, AProjectDroppedOnAnotherChangesPlacesWithItInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "pane-drop");
+    const fs::path file = lumora.CopyOfSample();
+    const fs::path north = lumora.Root() / "North.vxd", south = lumora.Root() / "South.vxd";
+    for (const auto& [path, name] : {std::pair{north, L"North hall"}, std::pair{south, L"South hall"}}) {
+        auto doc = ReadDocument(lumora.CopyOfSample());
+        ASSERT_TRUE(doc && doc->GetProject(0));
+        doc->GetProject(0)->Name = name;
+        doc->GetProject(0)->Code = name == std::wstring(L"North hall") ? L"N" : L"S";
+        ASSERT_TRUE(SaveDocument(*doc, path));
+    }
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CLockRecord holder;
+        for (const fs::path& p : {north, south})
+            ASSERT_EQ(doc->AddSubProjectFile(p.wstring(), holder), CVexoDoc::SubProjectAdd::Added);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_GE(doc->GetProjectArray()->GetSize(), 2) << "the file keeps the projects";
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    ShowProjectPane(lumora);
+    ASSERT_TRUE(lumora.WaitForWindow("CProjView")) << "the project pane shows";
+    std::optional<TreeItem> from, onto;
+    const bool listed = WaitUntil([&] {
+        from = ItemNaming(lumora, L"South hall");
+        onto = ItemNaming(lumora, L"North hall");
+        return from && onto;
+    });
+    lumora.Screenshot("pane-drop-0-listed");
+    ASSERT_TRUE(listed) << "both projects are listed";
+    ASSERT_LT(onto->rect.y, from->rect.y);
+    const int undo = lumora.State().undo;
+
+    lumora.Drag(from->rect.Centre(), onto->rect.Centre(), 12);
+    EXPECT_TRUE(WaitUntil([&] {
+        auto a = ItemNaming(lumora, L"South hall"), b = ItemNaming(lumora, L"North hall");
+        return a && b && a->rect.y < b->rect.y;
+    })) << "the dropped project is listed first";
+    lumora.Screenshot("pane-drop-1-dropped");
+    EXPECT_EQ(lumora.State().undo, undo + 1) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        std::vector<std::wstring> names;
+        for (int k = 0; k < doc->GetProjectArray()->GetSize(); ++k) names.push_back(doc->GetProject(k)->Name);
+        const auto at = [&](const std::wstring& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+        EXPECT_LT(at(L"South hall"), at(L"North hall")) << "the file keeps the new order";
+    }
+
+    lumora.Key("ctrl+z");
+    EXPECT_TRUE(WaitUntil([&] {
+        auto a = ItemNaming(lumora, L"South hall"), b = ItemNaming(lumora, L"North hall");
+        return a && b && b->rect.y < a->rect.y;
+    })) << "Ctrl+Z puts them back";
+    lumora.Screenshot("pane-drop-2-undone");
+    EXPECT_EQ(lumora.State().undo, undo);
+
+    // Dropped on the document's root, which is no project: nothing.
+    from = ItemNaming(lumora, L"South hall");
+    auto root = ItemNaming(lumora, L"SAMPLE");
+    ASSERT_TRUE(from && root);
+    lumora.Drag(from->rect.Centre(), root->rect.Centre(), 12);
+    lumora.Sync();
+    lumora.Screenshot("pane-drop-3-on-root");
+    EXPECT_EQ(lumora.State().undo, undo) << "no step";
+
     lumora.Kill();
 }
 

@@ -3,6 +3,7 @@
 #include <wx/dataobj.h>
 #include <wx/dataview.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -36,8 +37,13 @@ CPaneTreeEdits::CPaneTreeEdits(wxTreeListCtrl* tree) : m_tree(tree) {
         const wxTreeListItem target = TreeItem(event.GetItem());
         if (!m_dragged.IsOk() || !target.IsOk() || !CanDrop || !CanDrop(m_dragged, target)) event.Veto();
     });
-    view->Bind(wxEVT_DATAVIEW_ITEM_DROP, [this](wxDataViewEvent& event) {
-        const wxTreeListItem source = m_dragged, target = TreeItem(event.GetItem());
+    view->Bind(wxEVT_DATAVIEW_ITEM_DROP, [this, view](wxDataViewEvent& event) {
+        // The row under the pointer: the toolkit names a neighbour of an
+        // open parent's row for a drop on that row.
+        wxDataViewItem under;
+        wxDataViewColumn* column = nullptr;
+        view->HitTest(view->ScreenToClient(wxGetMousePosition()), under, column);
+        const wxTreeListItem source = m_dragged, target = TreeItem(under);
         m_dragged = wxTreeListItem();
         if (!source.IsOk() || !target.IsOk() || !CanDrop || !CanDrop(source, target)) {
             event.Veto();

@@ -159,7 +159,7 @@ void CProjView::SwapProjects(CProject& dragged, CProject& target) {
     CProjectArray* list = doc->GetProjectArray();
     if (list->IndexOf(&dragged) < 0 || list->IndexOf(&target) < 0) return;
     CEditCommit step(doc);
-    step.Document();
+    step.Collection(list);
     list->SwapElements(&dragged, &target);
     step.Push();
     AfterChange();
