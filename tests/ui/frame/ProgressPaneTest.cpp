@@ -1,6 +1,6 @@
 // The progress pane and the snapshot commands of the frame: a snapshot's
 // picture is white around its line, the pane lists each project's
-// snapshots and shows or hides one as an undo step, a new snapshot is named
+// snapshots, shows or hides one and renames one as an undo step each, a new snapshot is named
 // by the day, and the document snapshots are made, chosen and deleted from
 // their command blocks.
 #include <wx/image.h>
@@ -82,6 +82,30 @@ TEST_F(ProgressPaneTest, ThePaneListsTheSnapshotsAndShowingOrHidingOneIsAStep) {
     EXPECT_EQ(static_cast<int>(doc->UndoStack.size()), steps + 1);
     doc->Undo();
     EXPECT_EQ(project->Progress.GetSnapshot(1)->Visible, 1);
+}
+
+TEST_F(ProgressPaneTest, ARenamedSnapshotIsOneStepThatUndoGivesBack) {
+    CProgressView* pane = frame->ProgressPane();
+    ASSERT_NE(pane, nullptr);
+    CProject* project = doc->GetProject(0);
+    project->Progress.TakeSnapshot(L"Week 1");
+    pane->FillProgressTree();
+    const int steps = static_cast<int>(doc->UndoStack.size());
+    CProgressInfo* week1 = project->Progress.GetSnapshot(0);
+    ASSERT_NE(week1, nullptr);
+    pane->RenameSnapshot(*week1, L"Week 1");
+    pane->RenameSnapshot(*week1, L"");
+    EXPECT_EQ(static_cast<int>(doc->UndoStack.size()), steps) << "the same name or none: nothing";
+    pane->RenameSnapshot(*week1, L"Handover");
+    EXPECT_EQ(week1->Name, L"Handover");
+    EXPECT_EQ(static_cast<int>(doc->UndoStack.size()), steps + 1);
+    bool listed = false;
+    wxTreeListCtrl* tree = pane->Tree();
+    for (wxTreeListItem i = tree->GetFirstItem(); i.IsOk(); i = tree->GetNextItem(i))
+        listed = listed || tree->GetItemText(i) == "Handover";
+    EXPECT_TRUE(listed) << "the pane shows the new name";
+    doc->Undo();
+    EXPECT_EQ(project->Progress.GetSnapshot(0)->Name, L"Week 1");
 }
 
 TEST_F(ProgressPaneTest, SnapshotCommandsMakeChooseAndDeleteDocumentSnapshots) {
