@@ -5,6 +5,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/calendars/HolidayField.h"
 #include "model/records/FieldDef.h"
+#include "model/records/StyleKind.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
 #include "platform/Exceptions.h"
@@ -101,7 +102,7 @@ CCalendar* CalendarOrNull(CBaseData& object) {
 // --- Style kinds ---
 
 bool GetFillOrTextStyle(int kind, CDrawing& style, const CFill& fill, const CText& text) {
-    if (kind == StyleKind::Fill) {
+    if (kind == StyleKind::Bar) {
         if (auto* f = dynamic_cast<CFill*>(&style)) *f = fill;
         return true;
     }
@@ -113,7 +114,7 @@ bool GetFillOrTextStyle(int kind, CDrawing& style, const CFill& fill, const CTex
 }
 
 bool SetFillOrTextStyle(int kind, const CDrawing& style, CFill& fill, CText& text) {
-    if (kind == StyleKind::Fill) {
+    if (kind == StyleKind::Bar) {
         if (const auto* f = dynamic_cast<const CFill*>(&style)) {
             fill = *f;
             fill.DeleteBrush();

@@ -19,13 +19,8 @@ class CCalendar;
 class CProject;
 class CVexoDocBase;
 
-// Style kinds of the style slots beside the object's base fill (kind 8).
-namespace StyleKind {
-constexpr int Fill = 17;
-constexpr int Text = 18;
-}  // namespace StyleKind
-// Kinds 17 and 18 of an object's own fill and font, in the style given;
-// false for other kinds.
+// The bar and text kinds (StyleKind) of an object's own fill and font, in
+// the style given; false for other kinds.
 bool GetFillOrTextStyle(int kind, CDrawing& style, const CFill& fill, const CText& text);
 bool SetFillOrTextStyle(int kind, const CDrawing& style, CFill& fill, CText& text);
 

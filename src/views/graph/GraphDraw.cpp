@@ -11,6 +11,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/options/VexoData.h"
+#include "model/records/StyleKind.h"
 #include "platform/Exceptions.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/GanttSupport.h"
@@ -294,7 +295,7 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
                         CFill fill = f.Fill;
                         if (CBaseData* e = Table->GetRowObject(rows[k])) {
                             CBar bar;
-                            e->GetStyleOf(17, bar);
+                            e->GetStyleOf(StyleKind::Bar, bar);
                             fill = bar;
                         }
                         const float top = yOf(upper), height = yOf(lower) - top;

@@ -15,6 +15,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
+#include "model/records/StyleKind.h"
 #include "views/ViewGlobals.h"
 #include "views/matrix/Matrix.h"
 #include "views/paint/StylePaint.h"
@@ -315,7 +316,7 @@ void CMatrix::DrawRowSeries(BaseGraphics& g, int f, int column, float x, float w
         if (!v || !IsCellCounted(r, *v)) continue;
         CFill style;
         if (Table->IsDataRow(r)) {
-            if (CBaseData* e = Table->GetRowObject(r)) e->GetStyleOf(17, style);
+            if (CBaseData* e = Table->GetRowObject(r)) e->GetStyleOf(StyleKind::Bar, style);
         } else {
             style = field.Fill;
         }

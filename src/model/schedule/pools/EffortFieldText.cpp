@@ -20,6 +20,7 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/records/StyleKind.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -83,20 +84,20 @@ bool CEffort::IsFieldEditable(int field) {
 
 void CEffort::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case EffortField::Cost:
+        case StyleKind::Bar:
         case FieldBar:
             if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
             break;
-        case EffortField::HourCost:
+        case StyleKind::Text:
         case FieldFont:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             break;
-        case EffortField::UnitCost:
+        case StyleKind::Line:
         case FieldLine:
             if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
             break;
         case FieldSymbol:
-        case 332:
+        case StyleKind::Symbol:
             if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) {
                 symbol->Shape = Symbol.Shape;
                 symbol->Color = Symbol.Color;
@@ -111,13 +112,13 @@ void CEffort::GetStyleOf(int field, CDrawing& style) {
 void CEffort::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
     switch (field) {
-        case EffortField::Cost:
+        case StyleKind::Bar:
         case FieldBar: TakeBarStyle(Bar, style); break;
-        case EffortField::HourCost:
+        case StyleKind::Text:
         case FieldFont: TakeTextStyle(Font, style); break;
         case FieldLine: TakeLineStyle(Line, style); break;
         case FieldSymbol:
-        case 332: TakeSymbolStyle(Symbol, style); break;
+        case StyleKind::Symbol: TakeSymbolStyle(Symbol, style); break;
         default: CBaseHier::SetStyleOf(field, style); break;
     }
 }

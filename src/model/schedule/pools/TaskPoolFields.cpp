@@ -24,6 +24,7 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/records/StyleKind.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -767,18 +768,18 @@ void CTaskPool::GetStyleOf(int field, CDrawing& style) {
         case TaskPoolField::BGStyle:
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
-        case TaskPoolField::TaskMemo:
+        case StyleKind::Bar:
             GiveBarStyle(Bar, style);
             return;
-        case TaskPoolField::Bar:
+        case StyleKind::Text:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             return;
-        case TaskPoolField::Font:
+        case StyleKind::Line:
         case PF::Line:
             if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
             return;
         case PF::Symbol:
-        case TaskPoolField::MapData:
+        case StyleKind::Symbol:
             if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*symbol, Symbol);
             return;
         default: CBaseHier::GetStyleOf(field, style);
@@ -795,18 +796,18 @@ void CTaskPool::SetStyleOf(int field, const CDrawing& style) {
                 taskField = 8;
             }
             break;
-        case TaskPoolField::TaskMemo:
+        case StyleKind::Bar:
             if (TakeBarStyle(Bar, style)) taskField = 17;
             break;
-        case TaskPoolField::Bar:
+        case StyleKind::Text:
             if (TakeTextStyle(Font, style)) taskField = 18;
             break;
-        case TaskPoolField::Font:
+        case StyleKind::Line:
         case PF::Line:
             if (TakeLineStyle(Line, style)) taskField = 19;
             break;
         case PF::Symbol:
-        case TaskPoolField::MapData:
+        case StyleKind::Symbol:
             if (TakeSymbolStyle(Symbol, style)) taskField = 332;
             break;
         default: CBaseHier::SetStyleOf(field, style); return;
@@ -840,7 +841,7 @@ bool CTaskPool::CopyStyleFrom(CBaseData* other, int field) {
         case PF::Symbol: {
             CDrawingSymbol s;
             s.Shape = -1;
-            other->GetStyleOf(332, s);
+            other->GetStyleOf(StyleKind::Symbol, s);
             if (s.Shape >= 0) {
                 TakeSymbolStyle(Symbol, s);
                 PassStyleToPlaceTasks(332, Symbol);

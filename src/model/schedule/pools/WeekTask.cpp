@@ -15,6 +15,8 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/schedule/project/Project.h"
+#include "model/records/StyleKind.h"
+#include "model/schedule/pools/WeekTaskField.h"
 
 namespace lumora {
 
@@ -55,13 +57,13 @@ int CWeekTask::GetProgressState() {
 
 void CWeekTask::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case 17:
+        case StyleKind::Bar:
             if (auto* b = dynamic_cast<CBar*>(&style)) *b = Bar;
             break;
-        case 18:
+        case StyleKind::Text:
             if (auto* t = dynamic_cast<CText*>(&style)) *t = Font;
             break;
-        case 19:
+        case StyleKind::Line:
             if (auto* l = dynamic_cast<CLine*>(&style)) *l = Line;
             break;
         default: CBaseHier::GetStyleOf(field, style); break;
@@ -70,17 +72,19 @@ void CWeekTask::GetStyleOf(int field, CDrawing& style) {
 
 void CWeekTask::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
-    if (field != BaseField::BGStyle && field != 17 && field != 18 && field != 19 && field != 138) return;
+    if (field != BaseField::BGStyle && field != StyleKind::Bar && field != StyleKind::Text && field != StyleKind::Line &&
+        field != WeekTaskField::Line)
+        return;
     if (!StampSuspended) SetModifiedTime();
     switch (field) {
-        case 17:
+        case StyleKind::Bar:
             if (const auto* b = dynamic_cast<const CBar*>(&style)) Bar = *b;
             break;
-        case 18:
+        case StyleKind::Text:
             if (const auto* t = dynamic_cast<const CText*>(&style)) Font = *t;
             break;
-        case 19:
-        case 138:
+        case StyleKind::Line:
+        case WeekTaskField::Line:
             if (const auto* l = dynamic_cast<const CLine*>(&style)) Line = *l;
             break;
         default: CBaseHier::SetStyleOf(field, style); break;

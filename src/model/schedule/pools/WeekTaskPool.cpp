@@ -14,6 +14,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
+#include "model/records/StyleKind.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -192,7 +193,7 @@ void CWeekTaskPool::GetStyleOf(int field, CDrawing& style) {
         case BaseField::BGStyle:
             if (fill) *fill = Fill;
             return;
-        case 17:
+        case StyleKind::Bar:
         case BarField:
         case FontField:
         case LineField:
@@ -202,7 +203,7 @@ void CWeekTaskPool::GetStyleOf(int field, CDrawing& style) {
             else if (line && (field == 19 || field == 20)) *line = Line;
             return;
         case SymbolField:
-        case 332:
+        case StyleKind::Symbol:
             if (symbol) {
                 symbol->Shape = Symbol.Shape;
                 symbol->Color = Symbol.Color;
@@ -222,7 +223,7 @@ void CWeekTaskPool::SetStyleOf(int field, const CDrawing& style) {
                 Fill.DeleteBrush();
             }
             return;
-        case 17:
+        case StyleKind::Bar:
         case BarField:
         case FontField:
         case LineField:
@@ -231,7 +232,7 @@ void CWeekTaskPool::SetStyleOf(int field, const CDrawing& style) {
             if (field == 19 || field == 20) TakeLineStyle(Line, style);
             return;
         case SymbolField:
-        case 332: TakeSymbolStyle(Symbol, style); return;
+        case StyleKind::Symbol: TakeSymbolStyle(Symbol, style); return;
         default: return;
     }
 }

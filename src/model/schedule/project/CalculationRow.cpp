@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/records/StyleKind.h"
 
 namespace lumora {
 
@@ -426,16 +427,16 @@ bool CCalculationRow::ApplyRelation(int kind, CBaseData* other, int, int) {
 
 void CCalculationRow::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
-        case CalculationRowField::Cost:
+        case StyleKind::Bar:
             if (auto* bar = dynamic_cast<CBar*>(&style)) *bar = Bar;
             break;
-        case 18:
+        case StyleKind::Text:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             break;
-        case 19:
+        case StyleKind::Line:
             if (auto* line = dynamic_cast<CLine*>(&style)) *line = Line;
             break;
-        case 332:
+        case StyleKind::Symbol:
             if (auto* marker = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*marker, Marker);
             break;
         default: CBaseHier::GetStyleOf(field, style); break;
@@ -445,10 +446,10 @@ void CCalculationRow::GetStyleOf(int field, CDrawing& style) {
 void CCalculationRow::SetStyleOf(int field, const CDrawing& style) {
     if (IsLocked()) return;
     switch (field) {
-        case CalculationRowField::Cost: TakeBarStyle(Bar, style); break;
-        case 18: TakeTextStyle(Font, style); break;
-        case 19: TakeLineStyle(Line, style); break;
-        case 332: TakeSymbolStyle(Marker, style); break;
+        case StyleKind::Bar: TakeBarStyle(Bar, style); break;
+        case StyleKind::Text: TakeTextStyle(Font, style); break;
+        case StyleKind::Line: TakeLineStyle(Line, style); break;
+        case StyleKind::Symbol: TakeSymbolStyle(Marker, style); break;
         default: CBaseHier::SetStyleOf(field, style); break;
     }
 }

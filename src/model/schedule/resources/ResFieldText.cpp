@@ -25,6 +25,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/records/StyleKind.h"
 
 namespace lumora {
 
@@ -830,17 +831,17 @@ bool CRes::IsFieldEditable(int f) {
 
 void CRes::GetStyleOf(int kind, CDrawing& style) {
     switch (kind) {
-        case 8:
+        case StyleKind::Fill:
             if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
             return;
-        case 17:
+        case StyleKind::Bar:
             GiveBarStyle(Bar, style);
             return;
-        case 18:
+        case StyleKind::Text:
             if (auto* font = dynamic_cast<CText*>(&style)) *font = Font;
             return;
         case 174:
-        case 332:
+        case StyleKind::Symbol:
             if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) TakeSymbolStyle(*symbol, Symbol);
             return;
         default: CBaseHier::GetStyleOf(kind, style);
@@ -851,16 +852,16 @@ void CRes::SetStyleOf(int kind, const CDrawing& style) {
     if (IsLocked()) return;
     StampChange();
     switch (kind) {
-        case 8:
+        case StyleKind::Fill:
             if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
                 Fill = *fill;
                 Fill.DeleteBrush();
             }
             return;
-        case 17: TakeBarStyle(Bar, style); return;
-        case 18: TakeTextStyle(Font, style); return;
+        case StyleKind::Bar: TakeBarStyle(Bar, style); return;
+        case StyleKind::Text: TakeTextStyle(Font, style); return;
         case 174:
-        case 332: TakeSymbolStyle(Symbol, style); return;
+        case StyleKind::Symbol: TakeSymbolStyle(Symbol, style); return;
         default: CBaseHier::SetStyleOf(kind, style);
     }
 }
@@ -877,7 +878,7 @@ bool CRes::CopyStyleFrom(CBaseData* other, int field) {
             if (const CText* t = other->ReadTextStyle()) Font = *t;
             return true;
         case AssignmentField::Symbol:
-            other->GetStyleOf(332, Symbol);
+            other->GetStyleOf(StyleKind::Symbol, Symbol);
             return true;
         default: return true;
     }
