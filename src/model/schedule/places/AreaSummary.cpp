@@ -10,6 +10,7 @@
 #include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/schedule/resources/Res.h"
+#include "model/records/LabelForm.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -121,17 +122,17 @@ void CArea::GetLabel(std::wstring& text, int mode) {
         }
     };
     switch (mode) {
-        case 0: join({Code, Name, FieldText(52), FieldText(47), FieldText(48)}); break;
-        case 1: join({OutlineNumber, Name, FieldText(52), FieldText(47)}); break;
-        case 2: join({OutlineNumber, Name, PlaceName, FieldText(47)}); break;
-        case 3: join({OutlineNumber, Name, PlaceName}); break;
-        case 10:
+        case LabelForm::Full: join({Code, Name, FieldText(52), FieldText(47), FieldText(48)}); break;
+        case LabelForm::Dated: join({OutlineNumber, Name, FieldText(52), FieldText(47)}); break;
+        case LabelForm::PlaceAndStart: join({OutlineNumber, Name, PlaceName, FieldText(47)}); break;
+        case LabelForm::Reference: join({OutlineNumber, Name, PlaceName}); break;
+        case LabelForm::Row:
             join({OutlineNumber, Name, FieldText(52), FieldText(47), FieldText(48), FieldText(40), std::wstring()});
             break;
-        case 11: join({Code, Name, FieldText(52)}); break;
-        case 12: join({Code, Name}); break;
-        case 13: join({FieldText(0), PlaceName}); break;
-        case 20: {
+        case LabelForm::NameText: join({Code, Name, FieldText(52)}); break;
+        case LabelForm::CodeName: join({Code, Name}); break;
+        case LabelForm::IdAndPlace: join({FieldText(0), PlaceName}); break;
+        case LabelForm::Details: {
             text.clear();
             for (int f : {1, 10, 13, 14, 49, 15, 84, 53, 47, 48}) {
                 std::wstring name;

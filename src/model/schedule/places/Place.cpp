@@ -11,6 +11,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/records/archive/SerializeDetail.h"
 #include "model/records/archive/VexoArchive.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -152,18 +153,18 @@ void CPlace::GetStartFinish(int field, TimeValue& start, TimeValue& finish) {
 
 void CPlace::GetLabel(std::wstring& text, int mode) {
     switch (mode) {
-        case 10: text = OutlineNumber + L"  " + Code + L"  " + Name; break;
-        case 11:
+        case LabelForm::Row: text = OutlineNumber + L"  " + Code + L"  " + Name; break;
+        case LabelForm::NameText:
             // The text of the name field: the path of names unless plain
             // texts are asked for.
             text = StorageText || ExchangeText || ExchangeNumeric ? Name : FullText(1);
             break;
-        case 12: text = Code + L"  " + Name; break;
-        case 13: text = Name; break;
-        case 14: text = Name.empty() ? Code : Name; break;
-        case 19: text = OutlineNumber + L" " + Code + L"  " + Name; break;
-        case 20: GetFullText(text, 0); break;
-        case 21: GetFullText(text, 1); break;
+        case LabelForm::CodeName: text = Code + L"  " + Name; break;
+        case LabelForm::IdAndPlace: text = Name; break;
+        case LabelForm::IdAndFullPlace: text = Name.empty() ? Code : Name; break;
+        case LabelForm::Listed: text = OutlineNumber + L" " + Code + L"  " + Name; break;
+        case LabelForm::Details: GetFullText(text, 0); break;
+        case LabelForm::FullPath: GetFullText(text, 1); break;
         default:
             if (mode >= 0 && mode <= 9) text = Code + L" " + Name;
             break;

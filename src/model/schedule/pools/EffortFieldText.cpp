@@ -21,6 +21,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/records/StyleKind.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -410,11 +411,11 @@ void CEffort::GetLabel(std::wstring& text, int mode) {
     };
     const std::wstring& hier = OutlineNumber;
     switch (mode) {
-        case 0: text = JoinLabelParts({EffortCode, EffortName, FieldText(FieldPlanDur), FieldText(20), FieldText(21)}); break;
-        case 1: text = JoinLabelParts({hier, EffortName, FieldText(FieldPlanDur), FieldText(20)}); break;
-        case 2: text = JoinLabelParts({hier, EffortName, placeText(), FieldText(20)}); break;
-        case 3: text = JoinLabelParts({hier, EffortName, placeText()}); break;
-        case 10: {
+        case LabelForm::Full: text = JoinLabelParts({EffortCode, EffortName, FieldText(FieldPlanDur), FieldText(20), FieldText(21)}); break;
+        case LabelForm::Dated: text = JoinLabelParts({hier, EffortName, FieldText(FieldPlanDur), FieldText(20)}); break;
+        case LabelForm::PlaceAndStart: text = JoinLabelParts({hier, EffortName, placeText(), FieldText(20)}); break;
+        case LabelForm::Reference: text = JoinLabelParts({hier, EffortName, placeText()}); break;
+        case LabelForm::Row: {
             text = JoinLabelParts({hier, EffortName});
             int unit = GetDurationUnit();
             CCalendar* cal = GetCalendar();
@@ -429,8 +430,8 @@ void CEffort::GetLabel(std::wstring& text, int mode) {
             }
             break;
         }
-        case 11: text = JoinLabelParts({EffortCode, EffortName, FieldText(FieldPlanDur)}); break;
-        case 12: text = JoinLabelParts({EffortCode, EffortName}); break;
+        case LabelForm::NameText: text = JoinLabelParts({EffortCode, EffortName, FieldText(FieldPlanDur)}); break;
+        case LabelForm::CodeName: text = JoinLabelParts({EffortCode, EffortName}); break;
         default: text.clear(); break;
     }
 }

@@ -13,6 +13,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/core/Time.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -246,21 +247,21 @@ bool CEffortPool::IsRelatedTo(int kind, CBaseData* other, int, int) {
 
 void CEffortPool::GetLabel(std::wstring& text, int mode) {
     switch (mode) {
-        case 0:
+        case LabelForm::Full:
             text = JoinLabelParts({EffortCode, EffortName, FieldText(DurationField), FieldText(EarlyStartField),
                               FieldText(EarlyFinishField)});
             break;
-        case 1:
+        case LabelForm::Dated:
             text = JoinLabelParts({OutlineNumber, EffortName, FieldText(DurationField), FieldText(EarlyStartField)});
             break;
-        case 2: text = JoinLabelParts({OutlineNumber, EffortName, FieldText(EarlyStartField)}); break;
-        case 3: text = JoinLabelParts({OutlineNumber, EffortName}); break;
-        case 10:
+        case LabelForm::PlaceAndStart: text = JoinLabelParts({OutlineNumber, EffortName, FieldText(EarlyStartField)}); break;
+        case LabelForm::Reference: text = JoinLabelParts({OutlineNumber, EffortName}); break;
+        case LabelForm::Row:
             text = JoinLabelParts({OutlineNumber, EffortName, FieldText(DurationField), FieldText(EarlyStartField),
                               FieldText(EarlyFinishField)});
             break;
-        case 11: text = JoinLabelParts({EffortCode, EffortName, FieldText(DurationField)}); break;
-        case 12: text = JoinLabelParts({EffortCode, EffortName}); break;
+        case LabelForm::NameText: text = JoinLabelParts({EffortCode, EffortName, FieldText(DurationField)}); break;
+        case LabelForm::CodeName: text = JoinLabelParts({EffortCode, EffortName}); break;
         default: text.clear(); break;
     }
 }

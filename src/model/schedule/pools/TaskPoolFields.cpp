@@ -25,6 +25,7 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/records/StyleKind.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -873,12 +874,12 @@ void CTaskPool::GetStyle(CStyleRecord& record, int direction) {
 
 void CTaskPool::GetLabel(std::wstring& text, int mode) {
     switch (mode) {
-        case 3:
-        case 12:
-        case 19: text = Code + L"  " + Name; break;
-        case 10: text = Code + L"  " + Name + L"  " + ResourcesText(); break;
-        case 11: text = Code + L"  " + Name + L"  (" + ResourcesText() + L")"; break;
-        case 13: text = OutlineNumber + L" " + Code + L" " + Name; break;
+        case LabelForm::Reference:
+        case LabelForm::CodeName:
+        case LabelForm::Listed: text = Code + L"  " + Name; break;
+        case LabelForm::Row: text = Code + L"  " + Name + L"  " + ResourcesText(); break;
+        case LabelForm::NameText: text = Code + L"  " + Name + L"  (" + ResourcesText() + L")"; break;
+        case LabelForm::IdAndPlace: text = OutlineNumber + L" " + Code + L" " + Name; break;
         default: text.clear(); break;
     }
     text = Trim(text);

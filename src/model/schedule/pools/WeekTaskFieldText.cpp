@@ -19,6 +19,7 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -417,24 +418,24 @@ void CWeekTask::GetLabel(std::wstring& text, int style) {
     CPlace* p = GetPlace();
     if (p) place = p->FieldText(14);
     switch (style) {
-        case 0: text = JoinLabelParts({Code, Name, FieldText(17), FieldText(23), FieldText(24)}); break;
-        case 1: text = JoinLabelParts({Name, FieldText(17), FieldText(23)}); break;
-        case 2: text = JoinLabelParts({Name, place, FieldText(23)}); break;
-        case 3: text = JoinLabelParts({Name, place}); break;
-        case 10:
+        case LabelForm::Full: text = JoinLabelParts({Code, Name, FieldText(17), FieldText(23), FieldText(24)}); break;
+        case LabelForm::Dated: text = JoinLabelParts({Name, FieldText(17), FieldText(23)}); break;
+        case LabelForm::PlaceAndStart: text = JoinLabelParts({Name, place, FieldText(23)}); break;
+        case LabelForm::Reference: text = JoinLabelParts({Name, place}); break;
+        case LabelForm::Row:
             text = FieldText(BaseField::ID) + L" " + Name + L"  " + FieldText(17) + L"  " + FieldText(23) + L"  " +
                    FieldText(24) + L"   " + place + L" " + Format(L"%.0f", V0(StartPos.Value)) + L"-" +
                    Format(L"%.0f", V0(EndPos.Value));
             break;
-        case 11: text = JoinLabelParts({Code, Name, FieldText(17)}); break;
-        case 12: text = JoinLabelParts({Code, Name}); break;
-        case 13: text = JoinLabelParts({Name, place}); break;
-        case 14:
+        case LabelForm::NameText: text = JoinLabelParts({Code, Name, FieldText(17)}); break;
+        case LabelForm::CodeName: text = JoinLabelParts({Code, Name}); break;
+        case LabelForm::IdAndPlace: text = JoinLabelParts({Name, place}); break;
+        case LabelForm::IdAndFullPlace:
             text = Name;
             if (p) text += L"  " + p->FullText(0);
             break;
-        case 19: text = JoinLabelParts({Code, Name}); break;
-        case 20: {
+        case LabelForm::Listed: text = JoinLabelParts({Code, Name}); break;
+        case LabelForm::Details: {
             // The week task's fields of the same meaning as the task
             // tooltip's: id, outline, code, name, crew, amount, unit, hours,
             // cost, start and finish.

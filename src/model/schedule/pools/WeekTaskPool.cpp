@@ -15,6 +15,7 @@
 #include "model/core/Globals.h"
 #include "model/core/TextUtil.h"
 #include "model/records/StyleKind.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -314,11 +315,11 @@ bool CWeekTaskPool::IsRelatedTo(int kind, CBaseData* other, int depth, int flag)
 void CWeekTaskPool::GetLabel(std::wstring& text, int mode) {
     const std::wstring resources = GetResourceText();
     switch (mode) {
-        case 3:
-        case 12:
-        case 19: text = Code + L"  " + Name; break;
-        case 10: text = Code + L"  " + Name + L"  " + resources; break;
-        case 11: text = Code + L"  " + Name + L"  (" + resources + L")"; break;
+        case LabelForm::Reference:
+        case LabelForm::CodeName:
+        case LabelForm::Listed: text = Code + L"  " + Name; break;
+        case LabelForm::Row: text = Code + L"  " + Name + L"  " + resources; break;
+        case LabelForm::NameText: text = Code + L"  " + Name + L"  (" + resources + L")"; break;
         default: break;
     }
     text = Trim(text);

@@ -26,6 +26,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/records/StyleKind.h"
+#include "model/records/LabelForm.h"
 
 namespace lumora {
 
@@ -387,13 +388,13 @@ void CCalculationRow::GetLabel(std::wstring& text, int style) {
         return out;
     };
     switch (style) {
-        case 0: text = join({RowCode, RowName, d, s, f}); break;
-        case 1: text = join({h, RowName, d, s}); break;
-        case 2: text = join({h, RowName, place, s}); break;
-        case 3: text = join({h, RowName, place}); break;
-        case 10: text = join({h, RowName}); break;
-        case 11: text = join({RowCode, RowName, d}); break;
-        case 12: text = join({RowCode, RowName}); break;
+        case LabelForm::Full: text = join({RowCode, RowName, d, s, f}); break;
+        case LabelForm::Dated: text = join({h, RowName, d, s}); break;
+        case LabelForm::PlaceAndStart: text = join({h, RowName, place, s}); break;
+        case LabelForm::Reference: text = join({h, RowName, place}); break;
+        case LabelForm::Row: text = join({h, RowName}); break;
+        case LabelForm::NameText: text = join({RowCode, RowName, d}); break;
+        case LabelForm::CodeName: text = join({RowCode, RowName}); break;
         default: text.clear(); break;
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/project/ProjectLists.h"
+#include "model/records/LabelForm.h"
 
 namespace lumora {
 
@@ -352,11 +353,11 @@ void CProject::GetLabel(std::wstring& text, int style) {
     const std::wstring start = FieldText(TaskField::EarlyStart);
     const std::wstring finish = FieldText(TaskField::EarlyFinish);
     switch (style) {
-        case 0: text = JoinLabelParts({Code, Name, dur, start, finish}); break;
-        case 1: text = JoinLabelParts({Code, Name, dur, start}); break;
-        case 10: text = JoinLabelParts({Code, Name, start, finish}); break;
-        case 11:
-        case 19: text = JoinLabelParts({Code, Name}); break;
+        case LabelForm::Full: text = JoinLabelParts({Code, Name, dur, start, finish}); break;
+        case LabelForm::Dated: text = JoinLabelParts({Code, Name, dur, start}); break;
+        case LabelForm::Row: text = JoinLabelParts({Code, Name, start, finish}); break;
+        case LabelForm::NameText:
+        case LabelForm::Listed: text = JoinLabelParts({Code, Name}); break;
         default: break;
     }
     text = Trim(text);

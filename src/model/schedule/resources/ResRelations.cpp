@@ -9,6 +9,7 @@
 #include "model/records/TimeValue.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Globals.h"
+#include "model/records/LabelForm.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -77,19 +78,19 @@ void CRes::GetLabel(std::wstring& text, int kind) {
     for (int k = 0; k < 6; ++k) GetFieldText(kShown[k], shown[k]);
     const std::wstring codeAndName = Code + L"  " + Name;
     switch (kind) {
-        case 10:
+        case LabelForm::Row:
             text = shown[0] + L"  " + codeAndName;
             for (int k = 1; k < 6; ++k) text += L"  " + shown[k];
             break;
-        case 3:
-        case 12:
-        case 19: text = codeAndName; break;
-        case 18:
+        case LabelForm::Reference:
+        case LabelForm::CodeName:
+        case LabelForm::Listed: text = codeAndName; break;
+        case LabelForm::WithTask:
             text = LoadResString(106);
             if (Task) text += L" " + Task->Name;
             text += L" " + codeAndName;
             break;
-        case 20: {
+        case LabelForm::Details: {
             static constexpr int kFields[10] = {1, 10, 11, 12, 25, 14, 24, 29, 34, 35};
             text.clear();
             for (int f : kFields) {

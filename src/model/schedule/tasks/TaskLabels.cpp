@@ -11,6 +11,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskFieldEval.h"
 #include "model/core/TextUtil.h"
+#include "model/records/LabelForm.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -107,11 +108,11 @@ void CTask::GetLabel(std::wstring& out, int form) {
     auto ES = [&] { return FieldText(TaskField::EarlyStart); };
     auto EF = [&] { return FieldText(TaskField::EarlyFinish); };
     switch (form) {
-        case 0: out = Code + S + Name + S + D() + S + ES() + S + EF(); break;
-        case 1: out = H + S + Name + S + D() + S + ES(); break;
-        case 2: out = H + S + Name + S + place + S + ES(); break;
-        case 3: out = H + S + Name + S + place; break;
-        case 10: {
+        case LabelForm::Full: out = Code + S + Name + S + D() + S + ES() + S + EF(); break;
+        case LabelForm::Dated: out = H + S + Name + S + D() + S + ES(); break;
+        case LabelForm::PlaceAndStart: out = H + S + Name + S + place + S + ES(); break;
+        case LabelForm::Reference: out = H + S + Name + S + place; break;
+        case LabelForm::Row: {
             std::wstring from, to;
             CNumber(StartPos.Value).Format(from, 0);
             CNumber(EndPos.Value).Format(to, 0);
@@ -119,10 +120,10 @@ void CTask::GetLabel(std::wstring& out, int form) {
                   L" " + from + L"-" + to;
             break;
         }
-        case 11: out = Code + S + Name + S + D(); break;
-        case 12: out = Code + S + Name; break;
-        case 13: out = QumoId() + S + place; break;
-        case 14:
+        case LabelForm::NameText: out = Code + S + Name + S + D(); break;
+        case LabelForm::CodeName: out = Code + S + Name; break;
+        case LabelForm::IdAndPlace: out = QumoId() + S + place; break;
+        case LabelForm::IdAndFullPlace:
             out = QumoId();
             if (CPlace* p = GetPlace()) {
                 std::wstring full;
@@ -130,14 +131,14 @@ void CTask::GetLabel(std::wstring& out, int form) {
                 out += S + full;
             }
             break;
-        case 19: {
+        case LabelForm::Listed: {
             out = H + S + Code + S + Name;
             CVexoDocBase* doc = GetDoc();
             CProject* project = OwnerProject(this);
             if (doc && project && doc->Projects().GetSize() > 1) out = Format(L"%d ", project->Id) + out;
             break;
         }
-        case 20: {
+        case LabelForm::Details: {
             out.clear();
             static constexpr int kFields[] = {TaskField::ID,       TaskField::Hier,       TaskField::Code,
                                               TaskField::Name,     TaskField::Resources,  TaskField::PlanAmount,
