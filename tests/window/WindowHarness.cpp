@@ -109,6 +109,17 @@ int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
     return code;
 }
 
+// A window listed a moment ago may be gone when it is asked for a property:
+// the program opens and closes its windows as it likes. Xlib's own handler
+// would end the test process there; such a miss reads as "no property".
+int TolerateGoneWindows(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+    char text[256] = {};
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
+
 // Every thread's stack of a program that stopped answering, kept beside
 // its screenshot: a hang under load is otherwise seen only as a timeout.
 void KeepStacks(pid_t pid, const fs::path& file) {
@@ -264,6 +275,7 @@ Screen::Screen(int width, int height) : m_width(width), m_height(height) {
     close(fds[0]);
     if (m_server < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
     m_name = ":" + number;
+    XSetErrorHandler(TolerateGoneWindows);
     WaitUntil([&] { return (m_display = XOpenDisplay(m_name.c_str())) != nullptr; }, 30s, 10ms);
     if (!m_display) throw std::runtime_error("cannot connect to " + m_name);
     int event, error, major, minor;
