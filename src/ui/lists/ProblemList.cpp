@@ -80,6 +80,8 @@ CVexoProblemList::CVexoProblemList(wxWindow* parent, IProblemHost& host, int id)
     });
     // A double click never folds a group.
     Bind(wxEVT_TREE_ITEM_ACTIVATED, [](wxTreeEvent&) {});
+    // Another window took the pointer while the log was shown.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { HidePopup(); });
 }
 
 CVexoProblemList::~CVexoProblemList() {

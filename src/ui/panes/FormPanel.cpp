@@ -78,6 +78,7 @@ CFormPanel::CFormPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPo
         RecalcLayout();
     });
     Bind(wxEVT_LEFT_DOWN, &CFormPanel::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_tracking = false; });
     Bind(wxEVT_LEFT_UP, &CFormPanel::OnMouse, this);
     Bind(wxEVT_MOTION, &CFormPanel::OnMouse, this);
     Bind(wxEVT_PAINT, &CFormPanel::OnPaint, this);

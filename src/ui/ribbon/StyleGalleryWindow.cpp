@@ -154,6 +154,7 @@ CGalleryPopup::CGalleryPopup(wxWindow* parent, CStyleGalleryModel& model, const 
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, &CGalleryPopup::OnLeave, this);
     m_canvas->Bind(wxEVT_ENTER_WINDOW, &CGalleryPopup::OnMotion, this);
     m_canvas->Bind(wxEVT_LEFT_DOWN, &CGalleryPopup::OnDown, this);
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_sizing = false; });
     m_canvas->Bind(wxEVT_LEFT_UP, &CGalleryPopup::OnUp, this);
     m_canvas->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
         m_canvas->SetScrollPos(wxVERTICAL, m_canvas->GetScrollPos(wxVERTICAL) - e.GetWheelRotation() / 40);

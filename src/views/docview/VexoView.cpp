@@ -142,6 +142,7 @@ bool CVexoView::Create(wxWindow* parent, CVexoDoc* doc, wxWindowID id, const wxP
     Bind(wxEVT_SIZE, &CVexoView::OnSize, this);
     Bind(wxEVT_MOTION, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_DOWN, &CVexoView::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDividerDrag(); });
     Bind(wxEVT_LEFT_UP, &CVexoView::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoView::OnMouse, this);
     Bind(wxEVT_RIGHT_UP, &CVexoView::OnMouse, this);

@@ -169,6 +169,14 @@ void CVexoGrid::BindInput() {
     Bind(wxEVT_LEFT_UP, &CVexoGrid::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CVexoGrid::OnLeftDClick, this);
     Bind(wxEVT_MOTION, &CVexoGrid::OnMotion, this);
+    // A drag whose pointer another window took ends where it stood.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_dragging = false;
+        m_moveColumn = -1;
+        m_headerDrag = false;
+        m_rowDrag = -1;
+        m_resizeColumn = -1;
+    });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
         SetFocus();
         HideMonthCalendar();
