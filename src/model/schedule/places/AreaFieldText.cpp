@@ -616,7 +616,7 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
             break;
         case OutlineField: OutlineNumber = text; break;
-        case AreaField::HierLevel: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); break;
+        case AreaField::HierLevel: Level = ZeroBasedOfText(text); break;
         case CodeField: Code = Trim(text); break;
         case NameField: Name = text; break;
         case MemoField: TaskMemo = text; break;

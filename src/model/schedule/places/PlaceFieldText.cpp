@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/records/IdText.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -421,7 +422,7 @@ bool CPlace::SetFieldText(int field, std::wstring& text) {
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
             return true;
         case OutlineField: OutlineNumber = text; return true;
-        case PlaceField::HierLevel: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); return true;
+        case PlaceField::HierLevel: Level = ZeroBasedOfText(text); return true;
         case CodeField: SetCodeAndPropagate(text, true); return true;
         case NameField: SetName(WithoutAncestorsPath(text)); return true;
         case UnitField:

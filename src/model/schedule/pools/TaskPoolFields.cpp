@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/records/IdText.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/EditCommit.h"
@@ -560,7 +561,7 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
                 Fill.DeleteBrush();
                 break;
             case PF::Hier: OutlineNumber = text; break;
-            case PF::Level: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); break;
+            case PF::Level: Level = ZeroBasedOfText(text); break;
             case PF::Code: {
                 const std::wstring oldCode = Code;
                 if (auto* pools = dynamic_cast<CTaskPoolArray*>(pArray)) {

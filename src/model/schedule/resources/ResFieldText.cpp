@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/records/IdText.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/AssignmentField.h"
 #include "model/records/BaseArray.h"
@@ -540,8 +541,8 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
             break;
         }
         case AssignmentField::Unit: Unit = Trim(text); break;
-        case AssignmentField::CostType: SetCostType(static_cast<int>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1)); break;
-        case AssignmentField::IncomeType: SetIncomeType(static_cast<int>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1)); break;
+        case AssignmentField::CostType: SetCostType(ZeroBasedOfText(text)); break;
+        case AssignmentField::IncomeType: SetIncomeType(ZeroBasedOfText(text)); break;
         case AssignmentField::SolidHours: SolidHours = TextToBool(text); break;
         case AssignmentField::SolidAmount: SolidAmount = TextToBool(text); break;
         case AssignmentField::SolidDur: SolidDur = TextToBool(text); break;

@@ -1,3 +1,4 @@
+#include "model/records/IdText.h"
 #include "model/schedule/resources/ResourcePool.h"
 
 #include <algorithm>
@@ -650,7 +651,7 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
         case ResField::Hier:
             if (PlainTextMode()) OutlineNumber = text;
             break;
-        case ResField::ResPoolLevel: Level = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1); break;
+        case ResField::ResPoolLevel: Level = ZeroBasedOfText(text); break;
         case ResField::BarText: BarText = TextToBool(text); break;
         case ResField::InUse: InUse = TextToBool(text); break;
         case ResField::TaskCalendar:

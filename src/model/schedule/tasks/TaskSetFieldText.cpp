@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/records/IdText.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
@@ -122,11 +123,6 @@ std::wstring WithoutShownUnits(const std::wstring& text, const std::wstring& uni
 }
 
 int32_t ToInt32(long long v) { return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
-// A one-based number typed or read (a level, an order) as the zero-based
-// value kept: the text's extremes clamp before the step down, not after.
-int32_t OneBased(const std::wstring& text) {
-    return static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN + 1LL, INT32_MAX) - 1);
-}
 
 }  // namespace
 
@@ -383,7 +379,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             break;
         }
         case TaskField::Hier: OutlineNumber = text; break;
-        case TaskField::HierLevel: Level = OneBased(text); break;
+        case TaskField::HierLevel: Level = ZeroBasedOfText(text); break;
         case TaskField::Code:
         case TaskField::Code1: SetCodeText(text); break;
         case TaskField::Name:
@@ -723,7 +719,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             if (IsBuffered()) BufferFlags = static_cast<uint8_t>(BufferFlags | buffers);
             break;
         }
-        case TaskField::PlaceOrder: SetPlaceOrder(OneBased(text)); break;
+        case TaskField::PlaceOrder: SetPlaceOrder(ZeroBasedOfText(text)); break;
         case TaskField::QumoMemo: ExtraForWrite().QumoMemo = text; break;
         case TaskField::MapText:
             ExtraForWrite().MapText = text;
