@@ -235,6 +235,8 @@ private:
     void OnCharEvent(wxKeyEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    // Ends a column move, header, row or resize drag where it stands.
+    void EndPointerDrags();
     void OnLeftDClick(wxMouseEvent& event);
     // A double click on a link's row, or on a task's row outside its
     // assignments, opens the element's dialog; false when it opens none.

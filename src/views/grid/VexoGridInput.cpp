@@ -170,13 +170,7 @@ void CVexoGrid::BindInput() {
     Bind(wxEVT_LEFT_DCLICK, &CVexoGrid::OnLeftDClick, this);
     Bind(wxEVT_MOTION, &CVexoGrid::OnMotion, this);
     // A drag whose pointer another window took ends where it stood.
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-        m_dragging = false;
-        m_moveColumn = -1;
-        m_headerDrag = false;
-        m_rowDrag = -1;
-        m_resizeColumn = -1;
-    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndPointerDrags(); });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
         SetFocus();
         HideMonthCalendar();
@@ -493,17 +487,22 @@ void CVexoGrid::EchoTip(const wxString& tip) {
     if (CVexoDoc* doc = GetDocument()) doc->ShowMessageBar(line.ToStdWstring());
 }
 
-void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
-    if (HasCapture()) ReleaseMouse();
+void CVexoGrid::EndPointerDrags() {
     m_dragging = false;
     m_moveColumn = -1;
     m_headerDrag = false;
     m_rowDrag = -1;
     if (m_resizeColumn >= 0) {
+        // The width the drag left changes how many rows a page holds.
         m_resizeColumn = -1;
         CGridTable::CalcPageRows(true, 1.0f, 0);
         if (Part) Part->UpdatePartScrollBars();
     }
+}
+
+void CVexoGrid::OnLeftUp(wxMouseEvent& event) {
+    if (HasCapture()) ReleaseMouse();
+    EndPointerDrags();
     UpdateSelectionSummary(false);
     const wxPoint at = event.GetPosition();
     OpenLinkOnRelease({static_cast<float>(m_pressPoint.x), static_cast<float>(m_pressPoint.y)},
