@@ -3,15 +3,21 @@
 // resources). The export writes an event per task with its attendee and
 // renames the finished file over the target; the import reads the whole
 // file, then puts a task per event under one new parent of the document as
-// one step, ending in the document's recalculation.
+// one step, ending in the document's recalculation. The attendee import
+// reads 100 events that name N/100 resources of their own each (10 to 1,000
+// an event): it should grow linearly, ten times the attendees about ten
+// times the time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "GeneratedDocument.h"
 #include "PeakMemory.h"
 #include "exchange/ICalendarTasks.h"
+#include "model/schedule/project/Project.h"
 #include "platform/Messages.h"
 
 using namespace lumora;
@@ -68,7 +74,44 @@ void Import(benchmark::State& state) {
     state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 
+// 100 events, each naming attendees no other event names.
+std::string AttendeesOfTheirOwn(int64_t attendees) {
+    constexpr int kEvents = 100;
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+    for (int e = 0; e < kEvents; ++e) {
+        text += "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261106T160000\r\nSUMMARY:Pour\r\n";
+        for (int64_t a = 0; a < attendees / kEvents; ++a)
+            text += "ATTENDEE;CN=Crew " + std::to_string(e) + "-" + std::to_string(a) + ":mailto:\r\n";
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+void ImportAttendees(benchmark::State& state) {
+    ScriptedMessageHost host;
+    TempFile file;
+    {
+        std::ofstream out(file.path, std::ios::binary);
+        out << AttendeesOfTheirOwn(state.range(0));
+    }
+    int64_t assignments = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CVexoDoc>();
+        doc->CreateDefaultProject();
+        state.ResumeTiming();
+        if (!ical::ImportICalendar(*doc, file.path.wstring()).ok) state.SkipWithError("import failed");
+        state.PauseTiming();
+        assignments = doc->GetProject(-1)->Assignments.GetSize();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["assignments"] = static_cast<double>(assignments);
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(ImportAttendees)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 BENCHMARK(Export)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Import)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,6 @@
 #include "exchange/ICalendarTasks.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,10 +12,12 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskAssignTexts.h"
 #include "platform/ICalendar.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -102,6 +103,7 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
         // The resources' totals once for the whole file, not per attendee.
         CResourcePoolArray::CRollUpBatch batch(&doc.ResourcePools());
         CTask* previous = nullptr;
+        bool madeResources = false;
         for (ICalendarEvent& e : read.Events) {
             // Linked after the previous child: a walk to the end of the
             // children each time would grow with the square of the events.
@@ -126,8 +128,8 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
                 t->Plan.Dur = 0;
             }
             // A resource known by its name is assigned by its code. A name
-            // listed again adds a unit: the lines are counted first, so that
-            // the task is recalculated once per resource, not once per line.
+            // listed again adds a unit: the lines are counted first, and
+            // the task's assignments are all made before its one roll-up.
             std::vector<std::pair<std::wstring, int>> named;
             std::unordered_map<std::wstring, size_t> index;
             for (const std::wstring& name : e.Attendees) {
@@ -137,19 +139,14 @@ ImportResult ImportICalendar(CVexoDoc& doc, const std::wstring& path) {
                 if (added) named.emplace_back(std::move(text), 1);
                 else ++named[at->second].second;
             }
-            for (const auto& [text, times] : named) {
-                t->AssignResourceFromText(text, false);
-                if (times < 2) continue;
-                // "2 Crew" sets its units, so once more does what every
-                // repeat would; a plain name adds one a line, in one step.
-                const std::wstring plain = Trim(text);
-                CRes* r = !plain.empty() && iswdigit(plain[0]) && plain.find(L' ') != std::wstring::npos
-                              ? nullptr
-                              : t->FindAssignment(plain);
-                if (r) r->SetPlanPcs(ValueOrZero(r->Plan.Pcs) + (times - 1), true);
-                else t->AssignResourceFromText(text, false);
-            }
+            madeResources |= AssignResourcesFromTexts(*t, named);
             ++result.tasks;
+        }
+        // Assignments the document had of the codes of the resources made
+        // are linked to them once, not once per resource.
+        if (madeResources) {
+            for (int p = 0; p < doc.Projects().GetSize(); ++p)
+                if (CProject* each = doc.GetProject(p)) each->Assignments.LinkToResourcePools(-1);
         }
     }
     doc.SetModifiedFlag(true);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "ProjectXmlFixture.h"
+#include "ThreadCpuTime.h"
 #include "document/SampleProject.h"
 #include "exchange/ICalendarTasks.h"
 #include "model/core/Globals.h"
@@ -388,6 +390,126 @@ TEST_F(ICalendarTasks, AttendeesNamedAgainAddUnitsToOneAssignment) {
         for (const wchar_t* again : {L"car", L"CAR", L"Night crew", L"Night crew"}) t->AssignResourceFromText(again, false);
     }
     EXPECT_EQ(Summary(counted, false, true, true), Summary(oneByOne, false, true, true));
+}
+
+// Events that each name a thousand resources the document lacks (a
+// generated or damaged file of about 100 KB): one assignment of one unit per
+// attendee, each on a resource made for it. Each new assignment re-rolled
+// the task's others, and each resource made walked every assignment of the
+// document for ones naming its code: 12 s in the optimised build before.
+TEST_F(ICalendarTasks, AThousandNewAttendeesAnEventAreAssignedInLinearTime) {
+    constexpr int kEvents = 4, kAttendees = 1000;
+    auto crew = [](int e, int a) { return "Crew " + std::to_string(e) + "-" + std::to_string(a); };
+    std::string body;
+    for (int e = 0; e < kEvents; ++e) {
+        body += "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261106T160000\r\nSUMMARY:Pour\r\n";
+        for (int a = 0; a < kAttendees; ++a) body += "ATTENDEE;CN=" + crew(e, a) + ":mailto:\r\n";
+        body += "END:VEVENT\r\n";
+    }
+    CVexoDoc doc;
+    LoadSample(doc, folder);
+    const int poolsBefore = doc.ResourcePools().GetSize();
+    const std::wstring file = folder.File("crews.ics");
+    WriteText(file, Calendar(body));
+    const double start = ThreadCpuSeconds();
+    const ical::ImportResult r = ImportICalendar(doc, file);
+    const double seconds = ThreadCpuSeconds() - start;
+    ASSERT_TRUE(r.ok) << ToUtf8(r.message);
+    ASSERT_EQ(r.tasks, kEvents);
+    // Mended, well under a tenth of this in the optimised build.
+    EXPECT_LT(seconds, 1.0) << "CPU seconds of the import";
+    EXPECT_EQ(doc.ResourcePools().GetSize(), poolsBefore + kEvents * kAttendees);
+    auto* parent = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetLastRoot());
+    int e = 0;
+    parent->ForEachChild([&](CTask* t) {
+        int a = 0, wrong = 0;
+        t->ForEachAssignment([&](CRes* x) {
+            const std::wstring name = FromUtf8(crew(e, a++));
+            if (!x->Resource || x->Resource->Code != name || x->Resource->Name != name || x->Name != name || x->Plan.Pcs != 1)
+                ++wrong;
+        });
+        EXPECT_EQ(a, kAttendees) << "event " << e;
+        EXPECT_EQ(wrong, 0) << "event " << e;
+        ++e;
+    });
+    EXPECT_EQ(e, kEvents);
+}
+
+// The import's assignments, made all before one roll-up, are what one call
+// per attendee line gives, in the order the import takes them (each
+// resource's lines together, in the order of its first): known resources by
+// code and by name, numbered lines, new resources, and an assignment the
+// document had of a code that a resource made takes.
+TEST_F(ICalendarTasks, AssignmentsMadeBeforeOneRollUpEqualOneCallPerLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // CN of each attendee line, in the file's order
+    };
+    const std::vector<Case> cases = {
+        {"a known code, named again", {"CAR", "CAR", "car"}},
+        {"a known resource by name and by code", {"@CAR", "CAR", "@CAR"}},
+        {"numbered lines", {"2 CAR", "3 CAR", "Night crew", "2 Night crew"}},
+        {"new resources interleaved", {"Night crew", "Welders", "Night crew", "CAR", "Welders", "Night crew"}},
+        {"a new resource the document already names", {"CAR", "Orphans", "CAR", "Orphans"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc batch, oneByOne;
+        for (CVexoDoc* doc : {&batch, &oneByOne}) {
+            LoadSample(*doc, folder);
+            // An assignment of a code no resource has yet.
+            auto* first = static_cast<CTask*>(static_cast<CBaseHier*>(doc->GetProject(0)->Tasks.FirstRoot));
+            auto* orphan = static_cast<CRes*>(doc->GetProject(0)->Assignments.NewElement());
+            orphan->Code = L"Orphans";
+            orphan->Name = L"Orphans";
+            doc->GetProject(0)->Assignments.Add(orphan);
+            first->AttachAssignment(orphan);
+            doc->RelinkData(0);
+            doc->RecalcAll();
+        }
+        const std::wstring carName = batch.ResourcePools().FindByCode(L"CAR")->Name;
+        auto cn = [&](const std::string& line) { return line == "@CAR" ? ToUtf8(carName) : line; };
+        auto event = [](const std::vector<std::string>& lines) {
+            std::string e = "BEGIN:VEVENT\r\nDTSTART:20261103T080000\r\nDTEND:20261106T160000\r\nSUMMARY:Pour\r\n";
+            for (const std::string& l : lines) e += "ATTENDEE;CN=" + l + ":mailto:\r\n";
+            return e + "END:VEVENT\r\n";
+        };
+        std::vector<std::string> all;
+        for (const std::string& l : c.lines) all.push_back(cn(l));
+        const std::wstring file = folder.File("lines.ics");
+        WriteText(file, Calendar(event(all)));
+        ASSERT_TRUE(ImportICalendar(batch, file).ok);
+
+        // The same lines grouped as the import groups them, one call each,
+        // a known name given as its code; the task comes from an event of the
+        // first line alone.
+        std::vector<std::wstring> grouped;
+        std::vector<std::wstring> keys;
+        for (const std::string& l : all) {
+            const CResourcePool* known = oneByOne.ResourcePools().FindByName(FromUtf8(l), true);
+            const std::wstring text = known ? known->Code : FromUtf8(l);
+            const std::wstring key = ToLower(Trim(text));
+            auto at = std::find(keys.begin(), keys.end(), key);
+            const size_t group = static_cast<size_t>(at - keys.begin());
+            if (at == keys.end()) keys.push_back(key);
+            size_t insert = 0;
+            for (size_t k = 0; k < grouped.size(); ++k)
+                if (static_cast<size_t>(std::find(keys.begin(), keys.end(), ToLower(Trim(grouped[k]))) - keys.begin()) <= group)
+                    insert = k + 1;
+            grouped.insert(grouped.begin() + static_cast<std::ptrdiff_t>(insert), text);
+        }
+        WriteText(file, Calendar(event({all.front()})));
+        ASSERT_TRUE(ImportICalendar(oneByOne, file).ok);
+        auto* t = static_cast<CTask*>(static_cast<CTask*>(oneByOne.GetProject(0)->Tasks.GetLastRoot())->FirstChild);
+        {
+            ValueGuard<bool> underWay(ICalendarImportUnderWay, true);
+            for (size_t k = 1; k < grouped.size(); ++k) t->AssignResourceFromText(grouped[k], false);
+        }
+        // The calls come after the import's run: both documents are run again.
+        batch.RecalcAll();
+        oneByOne.RecalcAll();
+        EXPECT_EQ(Summary(batch, false, true, true), Summary(oneByOne, false, true, true));
+    }
 }
 
 }  // namespace

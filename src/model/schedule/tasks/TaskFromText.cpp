@@ -1,6 +1,8 @@
 // How a task stands against its target dates, and the edits typed as text:
 // resources with their units, efforts, and the place by name or code.
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/calendars/Calendar.h"
@@ -15,6 +17,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskAssignTexts.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Globals.h"
@@ -61,46 +64,55 @@ void CTask::AssignResourcesFromText(const std::wstring& text) {
     for (const std::wstring& part : NonEmptyParts(text)) AssignResourceFromText(part, false);
 }
 
-void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
-    // "2 Carpenter": two units of Carpenter; a name alone is one unit.
-    const std::wstring text = Trim(input);
-    const size_t blank = text.find(L' ');
-    std::wstring name = text;
+namespace {
+
+// "2 Carpenter": two units of Carpenter; a name alone is one unit.
+struct AssignmentText {
+    std::wstring name;
     double units = 1.0;
     bool numbered = false;
+};
+
+bool ReadAssignmentText(const std::wstring& input, AssignmentText& out) {
+    const std::wstring text = Trim(input);
+    const size_t blank = text.find(L' ');
+    out.name = text;
     if (blank != std::wstring::npos && !text.empty() && iswdigit(text[0])) {
-        units = TextToDouble(text.substr(0, blank));
-        if (units == 0) return;
-        numbered = true;
+        out.units = TextToDouble(text.substr(0, blank));
+        if (out.units == 0) return false;
+        out.numbered = true;
         std::wstring rest = Trim(text.substr(blank + 1));
-        name = rest.substr(0, rest.find(L' '));
+        out.name = rest.substr(0, rest.find(L' '));
     }
-    CVexoDocBase* doc = GetDoc();
-    if (doc) doc->SetModifiedFlag();
-    // A resource named again gets more units.
-    if (CRes* r = FindAssignment(name)) {
-        r->SetPlanPcs(numbered ? units : ValueOrZero(r->Plan.Pcs) + 1.0, true);
-        return;
-    }
-    CProject* project = OwnerProject(this);
-    if (!project) return;
+    return true;
+}
+
+// A new assignment of the resource by that code or name, after `after`
+// (null: at the end); `batch` leaves the roll-up and the relinking of the
+// document's assignments to the caller. The second is set when a resource
+// was made for it.
+std::pair<CRes*, bool> NewAssignmentOfText(CTask& task, const std::wstring& name, double units, bool startMode,
+                                           CRes* after, bool batch) {
+    CProject* project = OwnerProject(&task);
+    if (!project) return {nullptr, false};
+    CVexoDocBase* doc = task.GetDoc();
     auto* r = static_cast<CRes*>(project->Assignments.NewElement());
-    r->Task = this;
+    r->Task = &task;
     r->Plan.Pcs = ValueOrZero(units);
-    r->Plan.Factor = ValueOrZero(WorkGroupCount.Value);
+    r->Plan.Factor = ValueOrZero(task.WorkGroupCount.Value);
     CEditCommit commit(doc);
     commit.Collection(&project->Assignments);
     project->Assignments.Add(r);
-    AttachAssignment(r);
+    task.AttachAssignment(r, after);
     // The code names the resource.
-    BindResourceByCode(*r, name);
+    CTask::BindResourceByCode(*r, name);
     if (name.empty()) {
         r->Name = LoadResString(107);
         r->CalcDur = AmountMode::TasksDur;
         if (doc && doc->LockedPcs) r->CalcLoadPercent();
-        else r->Recalc(CPeriod(GetPlanDuration()), false);
+        else r->Recalc(CPeriod(task.GetPlanDuration()), false);
     }
-    r->AttachToTask(this);
+    r->AttachToTask(&task);
     if (r->Name.empty()) r->Name = name;
     if (startMode) r->CalcDur = AmountMode::TasksStart;
     if (r->IsHoursLocked()) {
@@ -113,18 +125,92 @@ void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
     }
     if (r->Plan.UnitHour == 0 && r->Plan.Amount != 0) r->Plan.UnitHour = ValueOrZero(r->Plan.Hour / r->Plan.Amount);
     r->CalcUnitCosts();
-    RollUpValues();
+    if (!batch) task.RollUpValues();
     // An imported calendar names resources the document may not have; one
     // known by its code is not made again.
+    bool made = false;
     if (ICalendarImportUnderWay && doc && !name.empty() && !doc->ResourcePools().FindByName(name, true) &&
         !doc->ResourcePools().FindByCode(name)) {
         auto* pool = static_cast<CResourcePool*>(doc->ResourcePools().NewElement());
         doc->ResourcePools().Add(pool);
         std::wstring a = name, b = name;
-        pool->SetFieldText(10, a);
-        pool->SetFieldText(11, b);
+        if (batch) {
+            // The code set through the field would walk every assignment
+            // of the document for ones that name it, once per resource
+            // made: this one is linked here, the rest by the caller at once.
+            pool->SetFieldText(11, b);
+            pool->SetCode(a);
+            r->Code = pool->Code;
+            r->Resource = pool;
+            pool->Assignments.Append(r);
+            pool->RollUp();
+        } else {
+            pool->SetFieldText(10, a);
+            pool->SetFieldText(11, b);
+        }
+        made = true;
     }
     commit.Push(544);
+    return {r, made};
+}
+
+}  // namespace
+
+void CTask::AssignResourceFromText(const std::wstring& input, bool startMode) {
+    AssignmentText a;
+    if (!ReadAssignmentText(input, a)) return;
+    CVexoDocBase* doc = GetDoc();
+    if (doc) doc->SetModifiedFlag();
+    // A resource named again gets more units.
+    if (CRes* r = FindAssignment(a.name)) {
+        r->SetPlanPcs(a.numbered ? a.units : ValueOrZero(r->Plan.Pcs) + 1.0, true);
+        return;
+    }
+    NewAssignmentOfText(*this, a.name, a.units, startMode, nullptr, false);
+}
+
+bool AssignResourcesFromTexts(CTask& task, const std::vector<std::pair<std::wstring, int>>& texts) {
+    CVexoDocBase* doc = task.GetDoc();
+    if (!OwnerProject(&task)) return false;
+    // Found as FindAssignment finds them: the first by name, else the first
+    // by its code.
+    std::unordered_map<std::wstring, CRes*> byName, byCode;
+    CRes* last = nullptr;
+    auto note = [&](CRes* r) {
+        byName.emplace(ToLower(r->Name), r);
+        const std::wstring& code = r->Resource ? r->Resource->Code : r->Code;
+        byCode.emplace(ToLower(code), r);
+        last = r;
+    };
+    task.ForEachAssignment(note);
+    bool made = false, added = false;
+    for (const auto& [text, times] : texts) {
+        AssignmentText a;
+        if (times < 1 || !ReadAssignmentText(text, a)) continue;
+        if (doc) doc->SetModifiedFlag();
+        const std::wstring key = ToLower(a.name);
+        auto named = byName.find(key);
+        CRes* r = named != byName.end() ? named->second : nullptr;
+        if (!r && !a.name.empty()) {
+            auto coded = byCode.find(key);
+            if (coded != byCode.end()) r = coded->second;
+        }
+        int more = times;
+        if (!r) {
+            const auto [fresh, madeOne] = NewAssignmentOfText(task, a.name, a.units, false, last, true);
+            if (!fresh) continue;
+            made |= madeOne;
+            added = true;
+            note(fresh);
+            r = fresh;
+            --more;
+        }
+        // "2 Crew" sets its units, so once more does what every repeat
+        // would; a plain name adds one a time, in one step.
+        if (more > 0) r->SetPlanPcs(a.numbered ? a.units : ValueOrZero(r->Plan.Pcs) + more, true);
+    }
+    if (added) task.RollUpValues();
+    return made;
 }
 
 void CTask::AddAssignment(CRes* r, bool undo) {

@@ -1,0 +1,15 @@
+// The CPU time the calling thread has used, in seconds: a bound on a step
+// that the machine's load does not move, as a wall clock's would be.
+#pragma once
+
+#include <time.h>
+
+namespace lumora::test {
+
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace lumora::test
