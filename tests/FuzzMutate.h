@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FuzzCases.h"
+#include "ThreadCpuTime.h"
 
 namespace lumora::test {
 
@@ -104,27 +105,34 @@ inline std::string MutatedCase(const std::vector<std::string>& seeds, int index,
     return s;
 }
 
-// Counts the cases of one format and times each. In a run at length
-// (LUMORA_FUZZ_ITERATIONS set) cases over the limit are listed and fail the
-// loop at its end, so that one run finds them all; the short run of the
-// ordinary suite only shows its slowest, as its machine may be loaded.
+// Counts the cases of one format and times each by its thread's CPU time,
+// which the load of a shared machine does not swell; the wall time is kept
+// beside it. In a run at length (LUMORA_FUZZ_ITERATIONS set) cases over the
+// limit are listed and fail the loop at its end, so that one run finds them
+// all; the short run of the ordinary suite only shows its slowest.
 class FuzzTally {
 public:
     explicit FuzzTally(const char* name) : m_name(name) {}
     ~FuzzTally() {
-        std::printf("%s: %d cases, %d refused, %d read, over %.0f s %zu, slowest case %d (%zu bytes) %.4f s\n", m_name, m_cases,
-                    m_refused, m_read, kFuzzCaseSeconds, m_over.size(), m_slowestCase, m_slowestBytes, m_slowest);
+        std::printf("%s: %d cases, %d refused, %d read, over %.0f s %zu, slowest case %d (%zu bytes) %.4f s CPU, "
+                    "slowest wall %.4f s (case %d), over %.0f s wall %d\n",
+                    m_name, m_cases, m_refused, m_read, kFuzzCaseSeconds, m_over.size(), m_slowestCase, m_slowestBytes,
+                    m_slowest, m_slowestWall, m_slowestWallCase, kFuzzCaseSeconds, m_overWall);
         std::fflush(stdout);
         if (!std::getenv("LUMORA_FUZZ_ITERATIONS")) return;
-        for (int c : m_over) ADD_FAILURE() << m_name << " case " << c << " took over " << kFuzzCaseSeconds << " s";
+        for (int c : m_over) ADD_FAILURE() << m_name << " case " << c << " took over " << kFuzzCaseSeconds << " s of CPU";
     }
     FuzzTally(const FuzzTally&) = delete;
     FuzzTally& operator=(const FuzzTally&) = delete;
 
-    void Start() { m_start = std::chrono::steady_clock::now(); }
+    void Start() {
+        m_start = std::chrono::steady_clock::now();
+        m_startCpu = ThreadCpuSeconds();
+    }
     // Ends the case started last: read or refused.
     void End(int index, size_t bytes, bool read) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        const double seconds = ThreadCpuSeconds() - m_startCpu;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
         ++m_cases;
         ++(read ? m_read : m_refused);
         if (seconds > m_slowest) {
@@ -132,15 +140,21 @@ public:
             m_slowestCase = index;
             m_slowestBytes = bytes;
         }
+        if (wall > m_slowestWall) {
+            m_slowestWall = wall;
+            m_slowestWallCase = index;
+        }
         if (seconds > kFuzzCaseSeconds) m_over.push_back(index);
+        if (wall > kFuzzCaseSeconds) ++m_overWall;
     }
 
 private:
     const char* m_name;
     std::chrono::steady_clock::time_point m_start;
-    int m_cases = 0, m_refused = 0, m_read = 0, m_slowestCase = 0;
+    double m_startCpu = 0;
+    int m_cases = 0, m_refused = 0, m_read = 0, m_slowestCase = 0, m_slowestWallCase = 0, m_overWall = 0;
     size_t m_slowestBytes = 0;
-    double m_slowest = 0;
+    double m_slowest = 0, m_slowestWall = 0;
     std::vector<int> m_over;
 };
 

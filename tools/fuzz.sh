@@ -62,8 +62,9 @@ pictures() {
 # The damaged-file loop of one import: NAME, PROGRAM (a test program of the
 # build folder, "display:" in front for one that needs an X server), the
 # FILTER and the TAG its tally prints. A summary line per format: cases,
-# refused, read, cases over the limit, the slowest case, shards that
-# crashed and sanitizer reports.
+# refused, read, cases over the limit and the slowest case by the thread's
+# CPU time (the machine's load does not count), the same two by the wall
+# clock, shards that crashed and sanitizer reports.
 import_loop() {
     local build=$1 name=$2 program=$3 filter=$4 tag=$5 status=0 run
     if [[ -n ${FORMATS:-} && " $FORMATS " != *" $name "* ]]; then return 0; fi
@@ -76,10 +77,12 @@ import_loop() {
     cat "$log"*.log | awk -v name="$name" -v tag="^$tag: " -v shards="$(ls "$log"*.log | wc -l)" '
         $0 ~ tag { line = $0; sub(tag, "", line); split(line, f, " ")
                    c += f[1]; r += f[3]; k += f[5]; o += f[10]; t++
-                   s = f[16] + 0; if (s >= slow) { slow = s; which = f[13] " " f[14] " " f[15] } }
+                   s = f[16] + 0; if (s >= slow) { slow = s; which = f[13] " " f[14] " " f[15] }
+                   w = f[21] + 0; if (w >= wall) { wall = w; wallCase = f[24] + 0 }; ow += f[29] }
         /ERROR: (Address|Leak)Sanitizer|runtime error:/ { reports++ }
-        END { printf "%s: %d cases, %d refused, %d read, over 1 s %d, slowest %.4f s (case %s), crashes %d, sanitizer reports %d\n",
-                     name, c, r, k, o, slow, which, shards - t, reports + 0 }'
+        END { printf "%s: %d cases, %d refused, %d read, over 1 s CPU %d, slowest CPU %.4f s (case %s), " \
+                     "over 1 s wall %d, slowest wall %.4f s (case %d), crashes %d, sanitizer reports %d\n",
+                     name, c, r, k, o, slow, which, ow, wall, wallCase, shards - t, reports + 0 }'
     return $status
 }
 

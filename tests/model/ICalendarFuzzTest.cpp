@@ -8,7 +8,6 @@
 // own index.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include "FuzzCases.h"
 #include "PinnedZone.h"
+#include "ThreadCpuTime.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 #include "platform/ICalendar.h"
@@ -255,7 +255,8 @@ TEST(ICalendarFuzz, MutatedCalendarsEndInTimeInEventsOrRefusals) {
     int refused = 0, partly = 0, whole = 0;
     for (int c = first; c < first + count; ++c) {
         const std::string text = Generator(static_cast<uint32_t>(c) * 2654435761u + 77u).Calendar();
-        const auto start = std::chrono::steady_clock::now();
+        // The thread's CPU time: the machine's load does not count.
+        const double start = ThreadCpuSeconds();
         const ICalendarRead read = ParseICalendar(text, limits);
         const std::wstring message = ICalendarMessage(read, L"/plans/site.ics", limits);
         CCalendar calendar;
@@ -263,7 +264,7 @@ TEST(ICalendarFuzz, MutatedCalendarsEndInTimeInEventsOrRefusals) {
         std::vector<CCalendar::TimedSpan> spans;
         for (const ICalendarEvent& e : read.Events) spans.push_back({e.Start, e.End, e.Summary});
         calendar.AddTimedExceptions(spans);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadCpuSeconds() - start;
         if (seconds > slowest) {
             slowest = seconds;
             slowestCase = c;
@@ -298,7 +299,7 @@ TEST(ICalendarFuzz, MutatedCalendarsEndInTimeInEventsOrRefusals) {
             ASSERT_LE(h.StartDate, h.FinishDate) << "case " << c;
         }
     }
-    std::printf("icalendar: cases %d..%d, %d refused, %d read in part, %d read whole; slowest case %d (%zu bytes) %.3f s\n",
+    std::printf("icalendar: cases %d..%d, %d refused, %d read in part, %d read whole; slowest case %d (%zu bytes) %.3f s CPU\n",
                 first, first + count - 1, refused, partly, whole, slowestCase, slowestBytes, slowest);
 }
 

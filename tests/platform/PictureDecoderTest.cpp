@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -12,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "FuzzCases.h"
+#include "ThreadCpuTime.h"
 #include "platform/PictureDecoder.h"
 
 using namespace lumora;
@@ -277,9 +277,10 @@ TEST(PictureFuzz, DamagedPictures) {
         const std::vector<uint8_t>& seed = seeds[static_cast<size_t>(i) % seeds.size()];
         const std::vector<uint8_t> bytes = i < static_cast<int>(seeds.size()) ? seed : Mutate(seed, random);
         DecodedPicture p;
-        const auto start = std::chrono::steady_clock::now();
+        // The thread's CPU time: the machine's load does not count.
+        const double start = test::ThreadCpuSeconds();
         const bool ok = DecodePicture(bytes, limits, p);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = test::ThreadCpuSeconds() - start;
         slowest = std::max(slowest, seconds);
         if (ok) {
             ++read;
@@ -291,7 +292,7 @@ TEST(PictureFuzz, DamagedPictures) {
         }
         ASSERT_LT(seconds, 1.0) << "case " << i;
     }
-    std::printf("pictures: %d cases, %d refused, %d read, slowest case %.4f s\n", count, refused, read, slowest);
+    std::printf("pictures: %d cases, %d refused, %d read, slowest case %.4f s CPU\n", count, refused, read, slowest);
 }
 
 }  // namespace
