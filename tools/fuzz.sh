@@ -5,8 +5,9 @@
 # ICAL_CASES mutated calendar files (20000), PICTURE_CASES damaged
 # pictures (20000: the seeds of every kind, then their mutations), and
 # IMPORT_CASES damaged files of each import (20000 a format, the seeds from
-# the repository's fixtures, samples and forms first); FORMATS names the
-# import loops to run (all when unset), e.g. FORMATS="erp-json forms".
+# the repository's fixtures, samples and forms first) from case IMPORT_FIRST
+# (0), so that a long run can go in slices; FORMATS names the import loops
+# to run (all when unset), e.g. FORMATS="erp-json forms".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-4}
@@ -69,11 +70,15 @@ import_loop() {
     local build=$1 name=$2 program=$3 filter=$4 tag=$5 status=0 run
     if [[ -n ${FORMATS:-} && " $FORMATS " != *" $name "* ]]; then return 0; fi
     run="$build/tests/$program"
-    if [[ $program == display:* ]]; then run="xvfb-run -a -s '-screen 0 1280x1024x24' $build/tests/${program#display:}"; fi
+    # Under xvfb the toolkit keeps its caches for the life of the process:
+    # those leaks are the display stack's, not the import's.
+    if [[ $program == display:* ]]; then
+        run="LSAN_OPTIONS=suppressions=$PWD/tests/lsan-display.supp xvfb-run -a -s '-screen 0 1280x1024x24' $build/tests/${program#display:}"
+    fi
     local log="$build/fuzz-$name-shard"
     rm -f "$log"*.log
     # shellcheck disable=SC2086
-    sharded_cmd "$run" "$filter" "${IMPORT_CASES:-20000}" "$log" || status=1
+    sharded_cmd "$run" "$filter" "${IMPORT_CASES:-20000}" "$log" "${IMPORT_FIRST:-0}" || status=1
     cat "$log"*.log | awk -v name="$name" -v tag="^$tag: " -v shards="$(ls "$log"*.log | wc -l)" '
         $0 ~ tag { line = $0; sub(tag, "", line); split(line, f, " ")
                    c += f[1]; r += f[3]; k += f[5]; o += f[10]; t++
@@ -87,13 +92,13 @@ import_loop() {
 }
 
 # As sharded, for a command line that may hold a launcher before the
-# program; every shard's log is kept.
+# program, from case OFFSET on; every shard's log is kept.
 sharded_cmd() {
-    local run=$1 filter=$2 total=$3 log=$4 status=0 i parts=$shards
+    local run=$1 filter=$2 total=$3 log=$4 offset=${5:-0} status=0 i parts=$shards
     if ((parts > total)); then parts=$total; fi
     local -a pids=()
     for ((i = 0; i < parts; ++i)); do
-        local first=$((total * i / parts)) next=$((total * (i + 1) / parts))
+        local first=$((offset + total * i / parts)) next=$((offset + total * (i + 1) / parts))
         TZ=Europe/Helsinki OMP_NUM_THREADS=1 OMP_WAIT_POLICY=passive LUMORA_SOURCE_DIR="$PWD" \
             LUMORA_FUZZ_FIRST=$first LUMORA_FUZZ_ITERATIONS=$((next - first)) \
             bash -c "$run --gtest_filter='$filter'" >"$log$i.log" 2>&1 &
