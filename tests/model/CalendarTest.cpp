@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "ThreadCpuTime.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Globals.h"
 #include "model/core/Time.h"
@@ -434,6 +435,38 @@ TEST(Calendar, WorkTimeBetweenIrregularExceptionsEqualsTheDaysOneByOne) {
         EXPECT_EQ(c.GetWorkTime(s.a, s.b), dayByDay(s.a, s.b)) << s.a << " " << s.b;
         EXPECT_EQ(c.GetWorkTime(s.b, s.a), -dayByDay(s.a, s.b)) << s.a << " " << s.b;
     }
+}
+
+// A chain run into the 2100 cap on a calendar with holidays asks the work
+// time from each task's date to the cap: each answer costs what a short span
+// costs, not a walk of the seventy years to it (150 us a call before, a
+// 20,000-task chain 3.4 s against 0.04 s without the holidays).
+TEST(Calendar, WorkTimeToTheCapCostsWhatAShortSpanCosts) {
+    CCalendar c;
+    c.Generating = 1;
+    TimeValue day = TIME::MakeTime(2026, 1, 5);
+    for (int k = 0; k < 60; ++k) {
+        day += kSecondsPerDay * (4 + k % 11);
+        CHoliday h;
+        h.StartDate = day;
+        h.FinishDate = day + kSecondsPerDay - 1;
+        // One exception from 05:00 over two days keeps the day walk.
+        if (k == 3) h.StartDate += 5 * 3600, h.FinishDate += kSecondsPerDay;
+        c.InsertException(h);
+    }
+    c.Generating = 0;
+    c.BuildExceptionIndex();
+    constexpr int kCalls = 5000;
+    int64_t sum = 0;
+    const double started = ThreadCpuSeconds();
+    for (int i = 0; i < kCalls; ++i) {
+        const TimeValue from = TIME::MakeTime(2026, 1, 5) + static_cast<TimeValue>(i) * 3 * 3600;
+        sum += c.GetWorkTime(from, CCalendar::kCap);
+    }
+    const double seconds = ThreadCpuSeconds() - started;
+    EXPECT_GT(sum, 0);
+    // Mended, 5,000 calls take a few milliseconds of the optimised build.
+    EXPECT_LT(seconds, 0.3) << "CPU seconds of " << kCalls << " spans to the cap";
 }
 
 }  // namespace
