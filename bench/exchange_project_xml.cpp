@@ -4,11 +4,15 @@
 // of 20 resources). The export writes every task, link, resource and
 // assignment and renames the finished file over the target; the import
 // checks the whole file, then reads it into a new document as one step,
-// ending in the document's recalculation.
+// ending in the document's recalculation. The files of N calendars or N
+// resources of one name (1,000 to 100,000) each number their names through
+// names read once: they should grow linearly.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "GeneratedDocument.h"
 #include "PeakMemory.h"
@@ -65,7 +69,48 @@ void Import(benchmark::State& state) {
     state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 
+// A project file of N calendars (kind 0) or N resources (kind 1), all of
+// one name.
+std::string OfOneName(int64_t n, int64_t kind) {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
+                    "<SaveVersion>14</SaveVersion><Name>Many</Name><StartDate>2027-01-04T08:00:00</StartDate>";
+    x += kind == 0 ? "<Calendars>" : "<Resources>";
+    for (int64_t i = 1; i <= n; ++i) {
+        const std::string uid = std::to_string(i);
+        if (kind == 0)
+            x += "<Calendar><UID>" + uid +
+                 "</UID><Name>Site</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>-1</BaseCalendarUID>"
+                 "<WeekDays><WeekDay><DayType>2</DayType><DayWorking>1</DayWorking></WeekDay></WeekDays></Calendar>";
+        else
+            x += "<Resource><UID>" + uid + "</UID><ID>" + uid + "</ID><Name>Crew</Name></Resource>";
+    }
+    x += kind == 0 ? "</Calendars>" : "</Resources>";
+    return x + "<Tasks><Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel>"
+               "<Start>2027-01-04T08:00:00</Start><Duration>PT8H0M0S</Duration></Task></Tasks></Project>";
+}
+
+void ImportOfOneName(benchmark::State& state) {
+    ScriptedMessageHost host;
+    TempFile file;
+    {
+        std::ofstream out(file.path, std::ios::binary);
+        out << OfOneName(state.range(0), state.range(1));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CVexoDoc>();
+        state.ResumeTiming();
+        if (!projxml::OpenMSPXML(*doc, file.path.wstring()).ok) state.SkipWithError("import failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(ImportOfOneName)->ArgsProduct({{1000, 10000, 100000}, {0}})->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ImportOfOneName)->ArgsProduct({{1000, 10000, 100000}, {1}})->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Export)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Import)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -353,8 +353,10 @@ void CCalendarXmlReader::EndCalendar() {
         return;
     }
     c->BuildExceptionIndex();
-    c->Name = list.MakeUniqueName(c->Name);
+    if (!m_names || m_namedCount != list.GetSize()) m_names.emplace(list);
+    c->Name = m_names->Take(c->Name);
     list.Add(c);
+    m_namedCount = list.GetSize();
     Read read{c, m_fileUid, fromBase ? m_baseUid : -1, {}};
     std::copy(std::begin(m_dayListed), std::end(m_dayListed), read.listed);
     m_read.push_back(read);

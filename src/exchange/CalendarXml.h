@@ -16,6 +16,7 @@
 #include "model/calendars/Holiday.h"
 #include "model/calendars/WorkWeek.h"
 #include "model/core/Types.h"
+#include "model/records/UniqueNames.h"
 
 namespace lumora {
 class CVexoDoc;
@@ -122,6 +123,10 @@ private:
         bool listed[8];
     };
     std::vector<Read> m_read;
+    // The list's names read once for the file's calendars, while only
+    // they join the list.
+    std::optional<CUniqueNames> m_names;
+    int m_namedCount = -1;
     bool m_inWeekDay = false;
     int m_dayIndex = 0, m_intervals = 0;
     int32_t m_heldFrom = -1;

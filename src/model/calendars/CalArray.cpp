@@ -2,7 +2,7 @@
 // names, field catalogue and the calendar element of project XML.
 #include "model/calendars/Calendar.h"
 #include "model/records/FieldDef.h"
-#include "model/records/ListSearchSteps.h"
+#include "model/records/UniqueNames.h"
 #include "model/core/Globals.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -54,21 +54,7 @@ void WriteWorkingTimes(IXmlWriter& w, const CWorkDay& day) {
 
 // --- Unique names of outline collections ---
 
-std::wstring CHierArray::MakeUniqueName(const std::wstring& name) {
-    // One pass over the names, then the numbers looked up in it: trying
-    // each number against the whole list costs n x k.
-    std::unordered_set<std::wstring> taken;
-    AddListSearchSteps(static_cast<uint64_t>(GetSize()));
-    for (CBaseData* d : *this)
-        if (d) taken.insert(ToLower(d->FieldText(10)));
-    if (!name.empty() && !taken.count(ToLower(name))) return name;
-    const std::wstring base = name.empty() ? LoadResString(729) : name;
-    for (int k = 1; k <= GetSize(); ++k) {
-        std::wstring candidate = Format(L"%s (%d)", base, k);
-        if (!taken.count(ToLower(candidate))) return candidate;
-    }
-    return name;
-}
+std::wstring CHierArray::MakeUniqueName(const std::wstring& name) { return CUniqueNames(*this).Take(name); }
 
 CBaseHier* CHierArray::InsertNamed(CBaseHier* item, CBaseHier* before, CBaseHier* after, bool recordUndo) {
     if (!item) return nullptr;
@@ -109,10 +95,13 @@ CCalendar* CCalArray::GetDefault() const {
 }
 
 void CCalArray::CopyFrom(const CCalArray& other) {
+    // The names are read once for all the copies, not once per copy.
+    CUniqueNames names(*this);
     for (CBaseData* d : other) {
         auto* c = static_cast<CCalendar*>(NewElement());
         c->CopyFrom(*static_cast<const CCalendar*>(d));
-        InsertNamed(c, nullptr, nullptr, false);
+        c->Name = names.Take(c->Name);
+        Insert(c, nullptr, nullptr, false);
         for (int k = 0; k < c->Exceptions.GetSize(); ++k) c->Exceptions[k].SetCalendarPtr(c);
     }
 }

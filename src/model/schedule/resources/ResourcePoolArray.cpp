@@ -397,6 +397,7 @@ void CResourcePoolArray::Stamp(Index& index) const {
 }
 
 void CResourcePoolArray::Rebuild(Index& index, bool byName) const {
+    if (&index == &m_codes) ++m_codesEpoch;
     index.first.clear();
     index.first.reserve(static_cast<size_t>(GetSize()));
     index.duplicates = false;
@@ -435,13 +436,16 @@ CResourcePool* CResourcePoolArray::FindByName(const std::wstring& text, bool byN
 }
 
 void CResourcePoolArray::InvalidateIndexes() {
+    ++m_codesEpoch;
     m_codes.valid = false;
     m_names.valid = false;
 }
 
 void CResourcePoolArray::KeyChanged(Index& index, CResourcePool* item, const std::wstring& oldKey,
                                     const std::wstring& newKey) {
-    if (!IsCurrent(index) || oldKey == newKey) return;
+    if (oldKey == newKey) return;
+    if (&index == &m_codes) ++m_codesEpoch;
+    if (!IsCurrent(index)) return;
     auto it = index.first.find(oldKey);
     if (it == index.first.end() || it->second != item) {
         // Without duplicates every item of the outline is indexed under its
@@ -468,12 +472,24 @@ void CResourcePoolArray::NoteNameChanged(CResourcePool* item, const std::wstring
 
 void CResourcePoolArray::MakeUniqueCode(std::wstring& code) {
     std::wstring candidate = code.empty() ? Trim(Format(L"%s (%d)", code, 0)) : code;
-    for (int k = 1;; ++k) {
+    if (!FindByName(candidate, false)) {
+        code = candidate;
+        return;
+    }
+    // A file of thousands of resources of one code would try every number
+    // below its own for each of them.
+    if (m_codeNumbersEpoch != m_codesEpoch || !IsCurrent(m_codes)) {
+        m_codeNumbers.clear();
+        m_codeNumbersEpoch = m_codesEpoch;
+    }
+    int& last = m_codeNumbers[ToLower(code)];
+    for (int k = last + 1;; ++k) {
+        candidate = Trim(Format(L"%s (%d)", code, k));
         if (!FindByName(candidate, false)) {
+            last = k;
             code = candidate;
             return;
         }
-        candidate = Trim(Format(L"%s (%d)", code, k));
     }
 }
 

@@ -176,6 +176,13 @@ private:
     bool m_rollUpDeferred = false;
     mutable Index m_codes;
     mutable Index m_names;
+    // Counts the changes of the code index other than its growth: its
+    // rebuilds, a code changed, the index dropped.
+    mutable uint64_t m_codesEpoch = 0;
+    // Per code, the last number MakeUniqueCode gave while the index only
+    // grew: codes taken stay taken, so the next search starts past it.
+    std::unordered_map<std::wstring, int> m_codeNumbers;
+    uint64_t m_codeNumbersEpoch = 0;
 };
 
 }  // namespace lumora
