@@ -1,7 +1,8 @@
 // Files of thousands of calendars or resources: every name or code is made
 // unique against the names read once, not by reading the whole list and
 // trying every number below its own for each item. 4,000 items of one name
-// took 2.4 to 4 s of CPU before (1,000 took 0.1 to 0.2 s).
+// took 2.4 to 4 s of CPU before (1,000 took 0.1 to 0.2 s); the names read
+// and the numbers tried are counted as list search steps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "ThreadCpuTime.h"
 #include "exchange/OwnXml.h"
 #include "model/calendars/Calendar.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 
@@ -92,10 +94,14 @@ TEST(ManyNamesImport, EachNameIsMadeUniqueInLinearTime) {
         const std::wstring file = folder.File("many.xml");
         c.write(file);
         CVexoDoc doc;
+        const uint64_t stepsBefore = ListSearchSteps();
         const double start = ThreadCpuSeconds();
         ASSERT_TRUE(c.read(doc, file));
         const double seconds = ThreadCpuSeconds() - start;
+        const uint64_t steps = ListSearchSteps() - stepsBefore;
         EXPECT_LT(seconds, 1.0) << "CPU seconds of the import";
+        // Each calendar's name read the whole list before: 8 million steps.
+        EXPECT_LE(steps, static_cast<uint64_t>(2 * kItems)) << "names read or numbers tried";
         const std::vector<std::wstring> names = Names(c.list(doc), 10);
         std::set<std::wstring> lowered;
         for (const std::wstring& n : names) lowered.insert(ToLower(n));
