@@ -5,7 +5,8 @@
 # over places, links deleted during runs, documents saved, loaded and
 # recalculated), the ERP message tests with their hostile bodies, and the
 # exchange tests with their refused files and tables, and the view part's
-# row edits with random edit and undo sequences: any use after free, leak or
+# row edits with random edit and undo sequences, and the platform's readers
+# with the number readers' table of edges: any use after free, leak or
 # undefined behaviour fails.
 # The long damaged-input loops are tools/fuzz.sh's.
 # JOBS sets the build's and the test run's parallelism (default: all cores);
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 jobs="${JOBS:-$(nproc)}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_TESTS=ON -DLUMORA_SANITIZE=ON
-cmake --build build-asan -j"$jobs" --target model_tests document_tests erp_tests exchange_tests views_tests
+cmake --build build-asan -j"$jobs" --target model_tests document_tests erp_tests exchange_tests views_tests platform_tests
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-asan
