@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "DocumentFixture.h"
+#include "UndoFixture.h"
 #include "document/MultiProject.h"
 #include "model/core/TextUtil.h"
 #include "platform/FileLock.h"
@@ -227,6 +228,65 @@ TEST_F(MultiProjectTest, ASubProjectWithChangesAsksBeforeItGoes) {
     CVexoDoc reread;
     ASSERT_TRUE(reread.OpenFile(c, true, true));
     EXPECT_EQ(reread.GetProject(0)->Name, L"Kept");
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// A whole-document step in a document of sub-project files, with and
+// without a master, as made and as read back from its file: undo and redo
+// give each state back, with every project.
+TEST_F(MultiProjectTest, AWholeDocumentStepUndoesWithItsSubProjectFiles) {
+    UndoOptions options;
+    const std::wstring a = WriteProjectFile("A.vxd", L"A"), c = WriteProjectFile("C.vxd", L"C");
+    for (const bool master : {true, false}) {
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(std::string(master ? "with a master" : "without a master") + (reopened ? ", reopened" : ""));
+            const std::wstring path = dir.File(master ? "Master.vxd" : "Plain.vxd");
+            auto doc = std::make_unique<CVexoDoc>();
+            if (master) {
+                MakeMaster(*doc);
+                doc->RemoveProjectFromList(*doc->GetProject(0));
+            }
+            CLockRecord holder;
+            ASSERT_EQ(doc->AddSubProjectFile(a, holder), CVexoDoc::SubProjectAdd::Added);
+            ASSERT_EQ(doc->AddSubProjectFile(c, holder), CVexoDoc::SubProjectAdd::Added);
+            if (reopened) {
+                doc->PathName = path;
+                ASSERT_NE(doc->SaveToStorage(), 0);
+                doc.reset();
+                CVexoLockList::Instance().ReleaseAll();
+                doc = std::make_unique<CVexoDoc>();
+                ASSERT_TRUE(doc->OpenFile(path, false, true));
+            }
+            const std::vector<std::wstring> codes = Codes(*doc);
+            ASSERT_GE(codes.size(), 2u);
+            const int n = doc->Projects().GetSize();
+            // A file of several projects reads back under a master.
+            const bool hasMaster = doc->MasterProject != nullptr;
+            EXPECT_TRUE(hasMaster || !master);
+            CProject* last = doc->GetProject(n - 1);
+            ASSERT_TRUE(CommitStep(*doc, [](CEditCommit& step) { step.Document(); }, [&] { last->Name = L"Renamed"; }));
+            host.shown.clear();
+            ASSERT_EQ(doc->Undo(), 1) << "the step applies";
+            EXPECT_TRUE(host.shown.empty()) << (host.shown.empty() ? "" : ToUtf8(host.shown[0].text));
+            EXPECT_EQ(Codes(*doc), codes) << "every project is back";
+            ASSERT_EQ(doc->Projects().GetSize(), n);
+            EXPECT_EQ(doc->GetProject(n - 1)->Name, L"C site");
+            EXPECT_EQ(doc->GetProject(n - 1)->Tasks.GetSize(), 1);
+            EXPECT_TRUE(doc->MultiProject);
+            EXPECT_EQ(doc->MasterProject != nullptr, hasMaster);
+            EXPECT_FALSE(doc->PathName.empty() && reopened) << "still the document's file";
+            ASSERT_EQ(doc->Redo(), 1);
+            EXPECT_EQ(Codes(*doc), codes);
+            EXPECT_EQ(doc->GetProject(n - 1)->Name, L"Renamed");
+            doc.reset();
+            CVexoLockList::Instance().ReleaseAll();
+        }
+    }
 }
 
 }  // namespace
