@@ -13,6 +13,10 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "model/records/EditCommit.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/project/SnapshotCopy.h"
 #include "model/schedule/resources/Actuals.h"
 
 namespace lumora {
@@ -219,6 +223,22 @@ void CVexoDoc::SettleProjectList() {
     }
     if (CProject* first = CVexoDocBase::GetProject(0)) first->AttachToDocument(this);
     LinkMasterLists();
+}
+
+// "Copy", the step's caption.
+constexpr int kCopyCaption = 36258;
+
+CProgressInfo* CopyProgressSnapshot(CVexoDoc& doc, CProgressInfo& snapshot, CProject& target) {
+    CProgressArray* from = snapshot.Snapshots();
+    CProjectArray& projects = *doc.GetProjectArray();
+    if (!from || from == &target.Progress || projects.IndexOf(&target) < 0) return nullptr;
+    if (!from->Project || projects.IndexOf(from->Project) < 0) return nullptr;
+    CEditCommit step(&doc);
+    step.Collection(&target.Progress);
+    CProgressInfo* copy = CopySnapshot(target.Progress, snapshot);
+    // The snapshot's lines are drawn from the items: no run.
+    step.Push(kCopyCaption, Refresh::NoRecalc);
+    return copy;
 }
 
 }  // namespace lumora

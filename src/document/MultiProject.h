@@ -11,6 +11,10 @@
 
 namespace lumora {
 
+class CProgressInfo;
+class CProject;
+class CVexoDoc;
+
 // The lock file beside a project file, read without disturbing it: its state
 // and, when it could be read, its first 408 bytes (a shorter file leaves the
 // rest zero). The holder's name is read bounded, never past its 128 bytes.
@@ -39,5 +43,10 @@ struct ProjectFolderEntry {
 // regular file). Folders and files each sorted by name; nothing when the
 // folder cannot be read.
 std::vector<ProjectFolderEntry> ScanProjectFolder(const std::wstring& folder);
+
+// A progress snapshot of one project of the document copied into another
+// project's progress list (CProgressArray::CopySnapshot), one undo step;
+// null when either is not the document's or both are the same project.
+CProgressInfo* CopyProgressSnapshot(CVexoDoc& doc, CProgressInfo& snapshot, CProject& target);
 
 }  // namespace lumora

@@ -9,6 +9,7 @@
 #include "DocumentFixture.h"
 #include "UndoFixture.h"
 #include "document/MultiProject.h"
+#include "model/schedule/project/ProjectRecords.h"
 #include "model/core/TextUtil.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
@@ -34,6 +35,28 @@ protected:
         t->Plan.Start = 1700000000;
         t->Plan.Dur = 8 * 3600;
         p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+        const std::wstring path = dir.File(name);
+        doc.PathName = path;
+        doc.SaveToStorage();
+        return path;
+    }
+
+    // A one-project file `name` whose project has that code and a task of
+    // each name, in order.
+    std::wstring WriteTasksFile(const std::string& name, const std::wstring& code,
+                                const std::vector<std::wstring>& tasks) {
+        CVexoDoc doc;
+        CProject* p = doc.GetProject(0);
+        p->Code = code;
+        p->Name = code + L" site";
+        p->StatusTime = 1700000000 + 4 * 3600;
+        for (const std::wstring& taskName : tasks) {
+            auto* t = static_cast<CTask*>(p->Tasks.NewElement());
+            t->Name = taskName;
+            t->Plan.Start = 1700000000;
+            t->Plan.Dur = 8 * 3600;
+            p->Tasks.InsertTask(t, nullptr, p->Tasks.GetLastRoot(), false, false);
+        }
         const std::wstring path = dir.File(name);
         doc.PathName = path;
         doc.SaveToStorage();
@@ -287,6 +310,88 @@ TEST_F(MultiProjectTest, AWholeDocumentStepUndoesWithItsSubProjectFiles) {
             CVexoLockList::Instance().ReleaseAll();
         }
     }
+}
+
+// A snapshot dropped on another project is copied into its progress list:
+// its name, start and lines, and the items of the tasks that project has
+// under the same id and name. One step: undo takes the copy away, redo
+// brings it back, and the project's own file keeps it.
+TEST_F(MultiProjectTest, ASnapshotCopiedIntoAnotherProjectIsOneStepAndItsFileKeepsIt) {
+    UndoOptions options;
+    const std::wstring a = WriteTasksFile("A.vxd", L"A", {L"Dig", L"Pour"});
+    const std::wstring b = WriteTasksFile("B.vxd", L"B", {L"Dig", L"Form"});
+    const std::wstring path = dir.File("Master.vxd");
+    {
+        CVexoDoc doc;
+        MakeMaster(doc);
+        doc.RemoveProjectFromList(*doc.GetProject(0));
+        CLockRecord holder;
+        ASSERT_EQ(doc.AddSubProjectFile(a, holder), CVexoDoc::SubProjectAdd::Added);
+        ASSERT_EQ(doc.AddSubProjectFile(b, holder), CVexoDoc::SubProjectAdd::Added);
+        CProject* from = doc.FindProjectByFile(a);
+        CProject* onto = doc.FindProjectByFile(b);
+        ASSERT_TRUE(from && onto);
+        CProgressInfo* source = from->Progress.TakeSnapshot(L"Week 47");
+        ASSERT_TRUE(source);
+        source->Line.Width = 3;
+        source->Visible = 0;
+        ASSERT_EQ(from->Progress.TaskItems.GetSize(), 2);
+        const auto* dig = static_cast<CTask*>(from->Tasks.GetAt(0));
+        const auto* pour = static_cast<CTask*>(from->Tasks.GetAt(1));
+        ASSERT_EQ(onto->Tasks.GetSize(), 2);
+        ASSERT_EQ(onto->Tasks.GetAt(0)->Id, dig->Id) << "both plans number their tasks alike";
+        ASSERT_EQ(onto->Tasks.GetAt(1)->Id, pour->Id);
+        from->Progress.FindTaskItem(source->Id, dig->Id)->Moment = 1700000000 + 2 * 3600;
+
+        // Into its own list, or with a project of no document: nothing.
+        const size_t steps = doc.UndoStack.size();
+        EXPECT_EQ(CopyProgressSnapshot(doc, *source, *from), nullptr);
+        CProject stray;
+        EXPECT_EQ(CopyProgressSnapshot(doc, *source, stray), nullptr);
+        EXPECT_EQ(doc.UndoStack.size(), steps) << "no step";
+
+        CProgressInfo* copy = CopyProgressSnapshot(doc, *source, *onto);
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(onto->Progress.GetSize(), 1);
+        EXPECT_EQ(onto->Progress.GetSnapshot(0), copy);
+        EXPECT_EQ(copy->Snapshots(), &onto->Progress);
+        EXPECT_EQ(copy->Name, L"Week 47");
+        EXPECT_EQ(copy->Start, source->Start);
+        EXPECT_EQ(copy->Visible, 0);
+        EXPECT_EQ(copy->Line.Width, 3);
+        EXPECT_EQ(from->Progress.GetSize(), 1) << "the source stays";
+        // Dig is the same task in both; B's second task is another one.
+        ASSERT_EQ(onto->Progress.TaskItems.GetSize(), 1);
+        const CTaskProgressItem* item = onto->Progress.FindTaskItem(copy->Id, dig->Id);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Moment, 1700000000 + 2 * 3600);
+        EXPECT_EQ(onto->Progress.FindTaskItem(copy->Id, pour->Id), nullptr);
+        ASSERT_EQ(doc.UndoStack.size(), steps + 1) << "one step";
+        EXPECT_NE(doc.UndoCaptions().front().find(LoadResString(36258)), std::wstring::npos);
+
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_EQ(onto->Progress.GetSize(), 0) << "undo takes the copy away";
+        EXPECT_EQ(onto->Progress.TaskItems.GetSize(), 0);
+        EXPECT_EQ(from->Progress.GetSize(), 1);
+        ASSERT_EQ(doc.Redo(), 1);
+        ASSERT_EQ(onto->Progress.GetSize(), 1);
+        EXPECT_EQ(onto->Progress.GetSnapshot(0)->Name, L"Week 47");
+        EXPECT_EQ(onto->Progress.TaskItems.GetSize(), 1);
+
+        // Save writes each project into its own file (a first write made
+        // the document's own).
+        doc.PathName = path;
+        ASSERT_NE(doc.SaveToStorage(), 0);
+        ASSERT_TRUE(doc.OnFileSave());
+    }
+    CVexoLockList::Instance().ReleaseAll();
+    CVexoDoc reread;
+    ASSERT_TRUE(reread.OpenFile(path, false, true));
+    CProject* onto = reread.FindProjectByFile(b);
+    ASSERT_TRUE(onto);
+    ASSERT_EQ(onto->Progress.GetSize(), 1) << "the project's file keeps the copy";
+    EXPECT_EQ(onto->Progress.GetSnapshot(0)->Name, L"Week 47");
+    EXPECT_EQ(onto->Progress.TaskItems.GetSize(), 1);
 }
 
 }  // namespace

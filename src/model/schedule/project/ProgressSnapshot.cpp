@@ -8,6 +8,7 @@
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/project/SnapshotResField.h"
 #include "model/schedule/project/SnapshotTaskField.h"
+#include "model/schedule/project/SnapshotCopy.h"
 #include "model/schedule/project/SnapshotField.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
@@ -296,6 +297,54 @@ CProgressInfo* CProgressArray::TakeSnapshot(const std::wstring& name) {
         });
     }
     return snapshot;
+}
+
+CProgressInfo* CopySnapshot(CProgressArray& list, const CProgressInfo& source) {
+    const CProgressArray* from = source.Snapshots();
+    if (!from || from == &list) return nullptr;
+    CProject* const project = list.Project;
+    list.TaskItems.Project = list.ResItems.Project = project;
+    list.TaskItems.Document = list.ResItems.Document = list.Document;
+    auto* copy = static_cast<CProgressInfo*>(list.NewElement());
+    copy->Name = source.Name;
+    copy->Visible = source.Visible;
+    copy->DisplayFlags = source.DisplayFlags;
+    copy->Line = source.Line;
+    copy->TgtLine = source.TgtLine;
+    copy->Start = source.Start;
+    copy->Font = source.Font;
+    list.Add(copy);
+    const int n = copy->Id;
+    CProject* fromProject = from->Project;
+    if (!project || !fromProject) return copy;
+    for (CBaseData* d : project->Tasks) {
+        auto* task = static_cast<CTask*>(d);
+        // Ids are numbered per project: the same id names the same task
+        // only in a copy of the same plan, which the name tells.
+        auto* other = dynamic_cast<CTask*>(fromProject->Tasks.FindById(task->Id));
+        if (!other || other->Name != task->Name) continue;
+        const CTaskProgressItem* item = from->FindTaskItem(source.Id, task->Id);
+        if (!item) continue;
+        auto* taskItem = static_cast<CTaskProgressItem*>(list.TaskItems.NewElement());
+        taskItem->ProgId = n;
+        taskItem->TaskId = task->Id;
+        taskItem->Values = item->Values;
+        taskItem->Moment = item->Moment;
+        taskItem->Plan = item->Plan;
+        taskItem->Tgt = item->Tgt;
+        list.TaskItems.Add(taskItem);
+        task->ForEachAssignment([&](CRes* res) {
+            const CResProgressItem* resItem = from->FindResItem(source.Id, res->Id);
+            if (!resItem || list.FindResItem(n, res->Id)) return;
+            auto* resCopy = static_cast<CResProgressItem*>(list.ResItems.NewElement());
+            resCopy->ProgId = n;
+            resCopy->ResId = res->Id;
+            resCopy->Values = resItem->Values;
+            resCopy->Moment = resItem->Moment;
+            list.ResItems.Add(resCopy);
+        });
+    }
+    return copy;
 }
 
 void CProgressArray::DeleteSnapshot(int id) {
