@@ -33,22 +33,25 @@ CPaneTreeEdits::CPaneTreeEdits(wxTreeListCtrl* tree) : m_tree(tree) {
         event.SetDataObject(new wxTextDataObject(m_tree->GetItemText(item)));
         event.SetDragFlags(wxDrag_DefaultMove);
     });
-    view->Bind(wxEVT_DATAVIEW_ITEM_DROP_POSSIBLE, [this](wxDataViewEvent& event) {
-        const wxTreeListItem target = TreeItem(event.GetItem());
-        if (!m_dragged.IsOk() || !target.IsOk() || !CanDrop || !CanDrop(m_dragged, target)) event.Veto();
-    });
-    view->Bind(wxEVT_DATAVIEW_ITEM_DROP, [this, view](wxDataViewEvent& event) {
-        // The row under the pointer: the toolkit names a neighbour of an
-        // open parent's row for a drop on that row.
-        wxDataViewItem under;
+    // The row under the pointer: the toolkit names a neighbour of an open
+    // parent's row, or the parent of a last row, for a drop on that row.
+    auto under = [view] {
+        wxDataViewItem item;
         wxDataViewColumn* column = nullptr;
-        view->HitTest(view->ScreenToClient(wxGetMousePosition()), under, column);
-        const wxTreeListItem source = m_dragged, target = TreeItem(under);
+        view->HitTest(view->ScreenToClient(wxGetMousePosition()), item, column);
+        return TreeItem(item);
+    };
+    // Any row may take the drop, which decides: a drop refused over the
+    // row of an open parent leaves the toolkit's drag without an end.
+    view->Bind(wxEVT_DATAVIEW_ITEM_DROP_POSSIBLE, [this](wxDataViewEvent& event) {
+        if (!m_dragged.IsOk()) event.Veto();
+    });
+    view->Bind(wxEVT_DATAVIEW_ITEM_DROP, [this, under](wxDataViewEvent&) {
+        const wxTreeListItem source = m_dragged, target = under();
         m_dragged = wxTreeListItem();
-        if (!source.IsOk() || !target.IsOk() || !CanDrop || !CanDrop(source, target)) {
-            event.Veto();
-            return;
-        }
+        // A drop that changes nothing is no failed one: refused, the
+        // toolkit's drag over the row of an open parent never ends.
+        if (!source.IsOk() || !target.IsOk() || !CanDrop || !CanDrop(source, target)) return;
         // The tree is rebuilt by the drop: not while the toolkit's drag is
         // still on its rows.
         m_tree->CallAfter([this, source, target] {

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include "document/MultiProject.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/records/EditCommit.h"
@@ -27,6 +28,11 @@ wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
 struct SnapshotData : wxClientData {
     explicit SnapshotData(CProgressInfo* s) : snapshot(s) {}
     CProgressInfo* snapshot;
+};
+
+struct ProjectData : wxClientData {
+    explicit ProjectData(CProject* p) : project(p) {}
+    CProject* project;
 };
 
 // The project picture: a small page.
@@ -71,6 +77,19 @@ CProgressView::CProgressView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     };
     m_edits->Rename = [this](wxTreeListItem item, const std::wstring& text) {
         if (CProgressInfo* s = SnapshotOf(item)) RenameSnapshot(*s, text);
+    };
+    // A snapshot dropped on another project, or on one of its snapshots, is
+    // copied into that project's list.
+    m_edits->CanDrag = [this](wxTreeListItem item) { return SnapshotOf(item) != nullptr; };
+    m_edits->CanDrop = [this](wxTreeListItem source, wxTreeListItem target) {
+        CProgressInfo* s = SnapshotOf(source);
+        CProject* p = ProjectOf(target);
+        return s && p && s->Snapshots() != &p->Progress;
+    };
+    m_edits->Drop = [this](wxTreeListItem source, wxTreeListItem target) {
+        CProgressInfo* s = SnapshotOf(source);
+        CProject* p = ProjectOf(target);
+        if (s && p) CopySnapshotTo(*s, *p);
     };
     m_tree->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         // The keys of a rename are its text box's.
@@ -127,6 +146,21 @@ CProgressInfo* CProgressView::SnapshotOf(wxTreeListItem item) const {
     return data ? data->snapshot : nullptr;
 }
 
+CProject* CProgressView::ProjectOf(wxTreeListItem item) const {
+    if (!item.IsOk() || item == m_tree->GetRootItem()) return nullptr;
+    // A snapshot's item stands for its project's.
+    const wxTreeListItem projectItem = SnapshotOf(item) ? m_tree->GetItemParent(item) : item;
+    auto* data = projectItem.IsOk() ? dynamic_cast<ProjectData*>(m_tree->GetItemData(projectItem)) : nullptr;
+    return data ? data->project : nullptr;
+}
+
+void CProgressView::CopySnapshotTo(CProgressInfo& snapshot, CProject& project) {
+    CVexoDoc* doc = ActiveDocument ? ActiveDocument() : nullptr;
+    if (!doc || !CopyProgressSnapshot(*doc, snapshot, project)) return;
+    FillProgressTree();
+    if (DocumentChanged) DocumentChanged();
+}
+
 void CProgressView::FillProgressTree() {
     m_filling = true;
     m_tree->DeleteAllItems();
@@ -151,7 +185,7 @@ void CProgressView::FillProgressTree() {
         std::wstring label;
         p->GetLabel(label, 11);
         if (label.empty()) label = p->Name;
-        const wxTreeListItem item = m_tree->AppendItem(m_tree->GetRootItem(), Wx(label), 0, 0);
+        const wxTreeListItem item = m_tree->AppendItem(m_tree->GetRootItem(), Wx(label), 0, 0, new ProjectData(p));
         for (int i = 0; i < p->Progress.GetSize(); ++i) {
             CProgressInfo* s = p->Progress.GetSnapshot(i);
             if (!s) continue;

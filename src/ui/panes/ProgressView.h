@@ -23,6 +23,7 @@ namespace lumora {
 class CBaseData;
 class CProgressArray;
 class CProgressInfo;
+class CProject;
 class CVexoDoc;
 class CPaneTreeEdits;
 
@@ -68,6 +69,10 @@ public:
     wxTreeListCtrl* Tree() const { return m_tree; }
     // The snapshot of an item; null for a project.
     CProgressInfo* SnapshotOf(wxTreeListItem item) const;
+    // The project of an item: its own, or its snapshot's.
+    CProject* ProjectOf(wxTreeListItem item) const;
+    // A snapshot copied into another project's list (a drop): one undo step.
+    void CopySnapshotTo(CProgressInfo& snapshot, CProject& project);
 
 private:
     void RunCommand(int command);
