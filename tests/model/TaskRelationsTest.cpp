@@ -258,10 +258,48 @@ TEST_F(TaskRelationsTest, ApplyingARelationEditsTheTask) {
     EXPECT_TRUE(walls->ApplyRelation(DataType::Project, project, 0));
     EXPECT_FALSE(walls->ApplyRelation(DataType::Calendar, walls->GetCalendar(), 0));
     EXPECT_FALSE(walls->ApplyRelation(17, walls, 0));
-    // Assigning a resource by its name is not an edit this makes.
-    CResourcePool mason;
-    EXPECT_FALSE(walls->ApplyRelation(DataType::Resource, &mason, 0));
     EXPECT_TRUE(walls->ApplyRelation(DataType::Resource, nullptr, 0));
+    EXPECT_EQ(walls->FirstRes, nullptr) << "no resource, no assignment";
+}
+
+// A resource assigned through the relation (a matrix column of resources):
+// as typed into the task's resource cell, by its code, which binds the
+// pool, or its name without one; a second time one unit more on the same
+// assignment.
+TEST_F(TaskRelationsTest, ApplyingAResourceAssignsItAsItsCellWould) {
+    auto pool = [&](const std::wstring& code, const std::wstring& name) {
+        auto* p = static_cast<CResourcePool*>(doc.ResourcePools().NewElement());
+        p->Code = code;
+        p->Name = name;
+        doc.ResourcePools().Add(p);
+        return p;
+    };
+    CResourcePool* mason = pool(L"MA", L"Mason");
+    CResourcePool* helper = pool(L"", L"Helper");
+    struct Case {
+        CTask* task;
+        CResourcePool* resource;
+        std::wstring found;
+    };
+    for (const Case& c : {Case{walls, mason, L"MA"}, Case{roof, helper, L"Helper"}}) {
+        SCOPED_TRACE(ToUtf8(c.resource->Name));
+        EXPECT_TRUE(c.task->ApplyRelation(DataType::Resource, c.resource, 0));
+        CRes* r = c.task->FindAssignment(c.found);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Task, c.task);
+        EXPECT_DOUBLE_EQ(r->Plan.Pcs, 1.0);
+        EXPECT_TRUE(c.task->ApplyRelation(DataType::Resource, c.resource, 0));
+        EXPECT_EQ(c.task->FindAssignment(c.found), r) << "the same assignment";
+        EXPECT_DOUBLE_EQ(r->Plan.Pcs, 2.0);
+        int count = 0;
+        c.task->ForEachAssignment([&](CRes*) { ++count; });
+        EXPECT_EQ(count, 1);
+    }
+    // The code binds the pool.
+    ASSERT_TRUE(walls->FindAssignment(L"MA"));
+    EXPECT_EQ(walls->FindAssignment(L"MA")->Resource, mason);
+    EXPECT_TRUE(walls->IsRelatedTo(DataType::Resource, mason, 0, 0));
+    EXPECT_FALSE(walls->IsRelatedTo(DataType::Resource, helper, 0, 0));
 }
 
 TEST_F(TaskRelationsTest, CollectsTheTasksBelowATaskAndTheMembersOfAGroupRow) {

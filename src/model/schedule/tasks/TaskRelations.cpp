@@ -225,9 +225,19 @@ bool CTask::ApplyRelation(int kind, CBaseData* o, int i, int) {
             }
             return true;
         }
-        // Assigning a resource from its name text is not built; only the
-        // request without a resource succeeds.
-        case DataType::Resource: return o == nullptr;
+        case DataType::Resource: {
+            // As typed into the task's resource cell, once more a unit when
+            // the task has it already. A pool by its code, which the cell's
+            // text binds by (its name when it has none), as the matrix's
+            // resource rows do.
+            if (o) {
+                std::wstring text;
+                if (auto* pool = dynamic_cast<CResourcePool*>(o)) text = pool->Code.empty() ? pool->Name : pool->Code;
+                else o->GetFieldText(10, text);
+                AssignResourceFromText(text, false);
+            }
+            return true;
+        }
         case DataType::Place:
             SetPlace(dynamic_cast<CPlace*>(o), true);
             return true;
