@@ -88,6 +88,9 @@ public:
     // working time; the first state (the month shown in part) is empty.
     // Empty without a current calendar or exception.
     std::vector<uint32_t> FillDayStates(TimeValue firstVisible, int months) const;
+    std::vector<uint32_t> MonthDayStates(TimeValue firstVisible, int months) const override {
+        return FillDayStates(firstVisible, months);
+    }
 
     // --- Mouse (client coordinates; the tests call them) ---
     void OnCalendarLButtonDown(wxPoint p);

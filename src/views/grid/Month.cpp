@@ -19,6 +19,24 @@ namespace {
 constexpr int kTaskCaption = 33859;
 }  // namespace
 
+void CMonth::MarkDays(uint32_t bits) {
+    const wxDateTime shown = GetDate();
+    if (!shown.IsValid()) return;
+    const int days = wxDateTime::GetNumberOfDays(shown.GetMonth(), shown.GetYear());
+    for (int d = 1; d <= days && d <= 31; ++d) {
+        if ((bits >> (d - 1)) & 1u) {
+            auto* attr = new wxCalendarDateAttr;
+            wxFont font = GetFont();
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+            attr->SetFont(font);
+            SetAttr(static_cast<size_t>(d), attr);
+        } else {
+            ResetAttr(static_cast<size_t>(d));
+        }
+    }
+    Refresh();
+}
+
 TimeValue CMonth::DayOf(const wxDateTime& d) {
     return TIME::MakeTime(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
 }

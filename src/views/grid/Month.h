@@ -63,6 +63,9 @@ public:
     void PickDay(TimeValue day, bool extend);
     // Hands the pick to the owners.
     void HandPick();
+    // The days of the shown month whose bit d - 1 is set are bold, the
+    // others plain (the free days of a calendar).
+    void MarkDays(uint32_t bits);
 
     // Menu 630's first submenu with the states of its entries; empty
     // without a calendar pane.

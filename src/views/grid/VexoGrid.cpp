@@ -108,20 +108,8 @@ TimeValue CGridMonth::PickedDay() const { return CMonth::DayOf(m_calendar->GetDa
 void CGridMonth::MarkFreeDays() {
     const wxDateTime shown = m_calendar->GetDate();
     const std::vector<uint32_t> states = m_grid.GetFreeDayStates(shown.GetYear(), static_cast<int>(shown.GetMonth()) + 1, 1);
-    const uint32_t bits = states.empty() ? 0 : states[0];
-    const int days = wxDateTime::GetNumberOfDays(shown.GetMonth(), shown.GetYear());
-    for (int d = 1; d <= days; ++d) {
-        if ((bits >> (d - 1)) & 1u) {
-            auto* attr = new wxCalendarDateAttr;
-            wxFont font = m_calendar->GetFont();
-            font.SetWeight(wxFONTWEIGHT_BOLD);
-            attr->SetFont(font);
-            m_calendar->SetAttr(static_cast<size_t>(d), attr);
-        } else {
-            m_calendar->ResetAttr(static_cast<size_t>(d));
-        }
-    }
-    m_calendar->Refresh();
+    // The calendar is the month made in Create.
+    static_cast<CMonth*>(m_calendar)->MarkDays(states.empty() ? 0 : states[0]);
 }
 
 void CGridMonth::ShowAt(const wxPoint& screen, TimeValue day) {

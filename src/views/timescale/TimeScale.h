@@ -146,6 +146,10 @@ public:
     virtual void InvalidateChart();
     // Adds the window's items to the settings tree (SettingsItems).
     virtual void FillSettingsTree() {}
+    // The free days the window's month calendar shows bold: the states of
+    // `months` months from the first day shown (see CCalendarPart); none
+    // for a window that has no calendar to tell.
+    virtual std::vector<uint32_t> MonthDayStates(TimeValue /*firstVisible*/, int /*months*/) const { return {}; }
     // --- The settings tree (SettingsTree.cpp) ---
     // The items as the window stands: the flags, the view's own, the
     // milestones, the current project's snapshots, the shown calendar's

@@ -130,6 +130,16 @@ CMonth* DatePickerOf(wxWindow& view) {
     return nullptr;
 }
 
+// The shown month's free days in bold, as the window tells them: the
+// states from the day before its first, of which the second is the month.
+void MarkFreeDays(CTimeScale& view, CMonth& month) {
+    const wxDateTime shown = month.GetDate();
+    if (!shown.IsValid()) return;
+    const TimeValue first = TIME::MakeTime(shown.GetYear(), static_cast<int>(shown.GetMonth()) + 1, 1);
+    const std::vector<uint32_t> states = view.MonthDayStates(first - 86400, 2);
+    month.MarkDays(states.size() > 1 ? states[1] : 0);
+}
+
 void ShowDatePicker(CTimeScale& view, wxPoint at, TimeValue day) {
     CMonth* month = DatePickerOf(view);
     if (!month) {
@@ -159,11 +169,16 @@ void ShowDatePicker(CTimeScale& view, wxPoint at, TimeValue day) {
             e.Skip();
             month->CallAfter([month] { month->Hide(); });
         });
+        month->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [&view, month](wxCalendarEvent& e) {
+            e.Skip();
+            MarkFreeDays(view, *month);
+        });
     }
     if (const wxDateTime date = CMonth::DateOf(day); date.IsValid()) {
         month->SetDate(date);
         month->SetPick(day, 0);
     }
+    MarkFreeDays(view, *month);
     // 300 square from the point, moved left and up to stay inside the window.
     const wxSize client = view.GetClientSize();
     month->SetSize(std::max(0, std::min(at.x, client.x - 300)), std::max(0, std::min(at.y, client.y - 300)), 300, 300);

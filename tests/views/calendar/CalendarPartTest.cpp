@@ -22,6 +22,7 @@
 #include "views/calendar/StyleBtn.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/Month.h"
 #include "model/schedule/places/PlaceArray.h"
 
 using namespace lumora;
@@ -519,6 +520,43 @@ TEST_F(CalendarPartTest, TheDayStatesMarkFreeDaysOfWholeMonths) {
     uint32_t feb = 0;
     for (int d : {3, 4, 10, 11, 17, 18, 24, 25}) feb |= 1u << (d - 1);
     EXPECT_EQ(states[1], feb);
+}
+
+// The view's own month calendar (Go to date) shows the current calendar's
+// free days in bold, month by month as it pages, across a year's end too.
+TEST_F(CalendarPartTest, TheGoToDateCalendarShowsTheFreeDaysBold) {
+    // Closed on the 14th and the 15th.
+    cal->AddException(Day(2024, 2, 14), Day(2024, 2, 15), L"Closed");
+    calendar->ContextPoint = wxPoint(20, 40);
+    ASSERT_TRUE(calendar->RunChartCommand(33774));
+    auto* month = dynamic_cast<CMonth*>(calendar->FindWindow(105));
+    ASSERT_NE(month, nullptr);
+    auto bold = [&](int day) {
+        const wxCalendarDateAttr* attr = month->GetAttr(static_cast<size_t>(day));
+        return attr && attr->HasFont() && attr->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+    };
+    struct Shown {
+        int year, month;
+        std::vector<int> free;
+    };
+    const Shown shownMonths[] = {
+        {2024, 2, {3, 4, 10, 11, 14, 15, 17, 18, 24, 25}},
+        {2024, 12, {1, 7, 8, 14, 15, 21, 22, 28, 29}},
+        {2025, 1, {4, 5, 11, 12, 18, 19, 25, 26}},
+    };
+    for (const Shown& t : shownMonths) {
+        SCOPED_TRACE(std::to_string(t.year) + "-" + std::to_string(t.month));
+        month->SetDate(CMonth::DateOf(Day(t.year, t.month, 10)));
+        wxCalendarEvent paged(month, month->GetDate(), wxEVT_CALENDAR_PAGE_CHANGED);
+        month->GetEventHandler()->ProcessEvent(paged);
+        for (int d = 1; d <= TIME::DaysInMonth(t.year, t.month); ++d)
+            EXPECT_EQ(bold(d), std::find(t.free.begin(), t.free.end(), d) != t.free.end()) << "day " << d;
+    }
+    // Without a calendar or exception current, nothing is bold.
+    table.Current = nullptr;
+    wxCalendarEvent paged(month, month->GetDate(), wxEVT_CALENDAR_PAGE_CHANGED);
+    month->GetEventHandler()->ProcessEvent(paged);
+    EXPECT_FALSE(bold(4));
 }
 
 TEST(StyleButton, TheSwatchIsFilledAndAShortButtonDrawsNone) {
