@@ -186,7 +186,7 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         // chosen rows: the table's own row-style commands.
         for (int id : {33635, 33636}) r.push_back({id, id, Fwd::Edit, table, tableState});
         // The current element's text style in the style editor.
-        r.push_back({33026, 33026, Fwd::Edit, nullptr, nullptr});
+        r.push_back({33026, 33026, Fwd::Edit, table, tableState});
         // The shown calendar's working times, by the chart's own commands.
         r.push_back({33255, 33256, Fwd::ViewWindow,
                      [](F&, const Targets& t, int id) { t.ViewWindow->RunChartCommand(id); },

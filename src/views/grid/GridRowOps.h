@@ -150,6 +150,9 @@ void AddCommentCommands(CGridTable& t, CCommandTable& table);
 // Cancel.
 enum class RowStyle { Text, Fill, Bar, Line };
 bool ApplyRowStyle(CGridTable& t, RowStyle kind);
+// 33026: the current element's own text style in its dialog, that element
+// alone; under level styles a task keeps it as its own. One step on OK.
+bool EditCurrentTextStyle(CGridTable& t);
 // --- Display switches (1011 row numbers, 33873 percent bars, 33874 their
 // fill) ---
 bool ToggleRowNumbers(CGridTable& t);

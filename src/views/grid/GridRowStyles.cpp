@@ -95,6 +95,25 @@ int CurrentField(CGridTable& t) {
 
 }  // namespace
 
+bool EditCurrentTextStyle(CGridTable& t) {
+    CBaseData* current = t.GetCurrentObject();
+    CText* style = current ? current->GetTextStyle() : nullptr;
+    if (!Editable(t) || !style) return false;
+    CEditCommit step(t.GetDocument(), !t.NoUndo);
+    step.Object(current);
+    if (!t.EditStyle(*style)) {
+        // What the dialog wrote before Cancel does not stay.
+        step.Revert();
+        return false;
+    }
+    // Under level styles the task's own text would not show.
+    if (t.GetLayout().LevelStyles)
+        if (auto* task = dynamic_cast<CTask*>(current)) task->IgnoreHierStyle = 1;
+    step.Push(kStyleCaption, Refresh::TableEdit | Refresh::NoRecalc);
+    t.RedrawWithCompanion();
+    return true;
+}
+
 bool ApplyRowStyle(CGridTable& t, RowStyle kind) {
     CVexoDoc* doc = t.GetDocument();
     CBaseData* current = t.GetCurrentObject();
@@ -247,6 +266,10 @@ void AddRowStyleCommands(CGridTable& t, CCommandTable& c) {
         int id;
         RowStyle kind;
     };
+    c.On(33026, [g] { EditCurrentTextStyle(*g); }, [g](CCmdUI& ui) {
+        CBaseData* current = g->GetCurrentObject();
+        ui.Enabled = Editable(*g) && current && current->GetTextStyle();
+    });
     for (StyleCommand s : {StyleCommand{33630, RowStyle::Text}, {33634, RowStyle::Fill}, {33635, RowStyle::Bar},
                            {33636, RowStyle::Line}})
         c.On(s.id, [g, s] { ApplyRowStyle(*g, s.kind); }, [g, s](CCmdUI& ui) {

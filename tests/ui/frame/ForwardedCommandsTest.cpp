@@ -369,9 +369,8 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndTheStyleAndCalenda
     const int links = doc->GetProject(0)->Links.GetSize();
     const std::vector<int> unbuilt = CMainFrame::UnbuiltForwardIds();
     ASSERT_FALSE(unbuilt.empty());
-    for (int id : {33026}) {
+    for (int id : unbuilt) {
         SCOPED_TRACE(id);
-        EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_FALSE(frame->CommandState(id).Enabled);
         frame->OnCommand(id, 0);
     }
@@ -384,10 +383,10 @@ TEST_F(ForwardedCommands, AnIdWithoutItsOperationIsDisabledAndTheStyleAndCalenda
         EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end()) << id;
         EXPECT_TRUE(frame->CommandState(id).Enabled) << id;
     }
-    // Bar and line styles go to the table's row-style commands, the
+    // The text, bar and line styles go to the table's style commands, the
     // calendar times to the chart's: each takes its target's state, and a
     // read-only document disables it.
-    for (int id : {33635, 33636, 33255, 33256}) {
+    for (int id : {33026, 33635, 33636, 33255, 33256}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(std::find(unbuilt.begin(), unbuilt.end(), id), unbuilt.end());
         EXPECT_TRUE(frame->CommandState(id).Enabled);

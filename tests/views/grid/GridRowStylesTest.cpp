@@ -234,6 +234,58 @@ TEST_F(RowStyles, ACancelledDialogLeavesNoStepAndOneCellChangesOnlyItsElement) {
     EXPECT_NE(task(1)->GetFill()->Color1, 0xFF123456u);
 }
 
+// 33026: the current element's own text style, the selection aside; under
+// level styles the task keeps it as its own. One step on OK, none on
+// Cancel, and Ctrl+Z gives the style back.
+TEST_F(RowStyles, TheCurrentElementsTextStyleIsEditedAloneInOneStep) {
+    CGridTable& t = Table(DataType::Task);
+    SelectRows(0, 2);
+    t.GetLayout().LevelStyles = 1;
+    const auto before = Bytes();
+    const float size = task(0)->GetTextStyle()->Size;
+    CCmdUI ui;
+    ASSERT_TRUE(t.OnUpdateTableCommand(33026, ui));
+    EXPECT_TRUE(ui.Enabled);
+
+    edit = [](CDrawing& style) {
+        if (auto* text = dynamic_cast<CText*>(&style)) text->Size = 31.0f;
+        return false;
+    };
+    EXPECT_FALSE(EditCurrentTextStyle(t));
+    EXPECT_EQ(edits, 1);
+    EXPECT_TRUE(doc.UndoStack.empty()) << "Cancel leaves no step";
+    EXPECT_EQ(task(0)->GetTextStyle()->Size, size);
+
+    edit = [](CDrawing& style) {
+        auto* text = dynamic_cast<CText*>(&style);
+        if (!text) return false;
+        text->Size = 19.0f;
+        text->StyleBits = 2;
+        return true;
+    };
+    ASSERT_TRUE(t.OnTableCommand(33026));
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(task(0)->GetTextStyle()->Size, 19.0f);
+    EXPECT_EQ(task(0)->GetTextStyle()->StyleBits, 2);
+    EXPECT_EQ(task(0)->IgnoreHierStyle, 1) << "level styles would hide the task's own text";
+    for (int i : {1, 2}) {
+        EXPECT_NE(task(i)->GetTextStyle()->Size, 19.0f) << "the selected row " << i << " keeps its own";
+        EXPECT_EQ(task(i)->IgnoreHierStyle, 0);
+    }
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(Bytes(), before);
+
+    // A read-only document: disabled, and nothing opens.
+    doc.ReadOnly = true;
+    ui = CCmdUI{};
+    t.OnUpdateTableCommand(33026, ui);
+    EXPECT_FALSE(ui.Enabled);
+    EXPECT_FALSE(EditCurrentTextStyle(t));
+    EXPECT_EQ(edits, 2);
+    doc.ReadOnly = false;
+}
+
 TEST_F(RowStyles, DisplaySwitchesOfTheTable) {
     CGridTable& t = Table(DataType::Task);
     SelectCell(0);
