@@ -561,13 +561,17 @@ bool Program::Launch(const fs::path& document, std::vector<std::string> args) {
     if (!document.empty()) argv.push_back(document.string());
     for (std::string& a : args) argv.push_back(a);
     // The clock is moved for the program alone (libfaketime), never by an
-    // option of its own; its timers keep the machine's steady clock.
+    // option of its own; its timers keep the machine's steady clock. File
+    // times stay the machine's: moved back with the clock, the font
+    // folders no longer matched the system's font caches, and every start
+    // here and outside rewrote them for the other.
     const std::string preload = m_preload.empty() ? std::string(LUMORA_FAKETIME_LIBRARY)
                                                   : std::string(LUMORA_FAKETIME_LIBRARY) + ":" + m_preload;
     const auto env = EnvironmentWith({{"LD_PRELOAD", preload},
                                       {"FAKETIME", "@2026-12-22 10:00:00"},
                                       {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                       {"FAKETIME_NO_CACHE", ""},
+                                      {"NO_FAKE_STAT", "1"},
                                       {"DISPLAY", m_screen.DisplayName()},
                                       {"WAYLAND_DISPLAY", ""},
                                       {"GDK_BACKEND", "x11"},
