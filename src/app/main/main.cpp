@@ -16,7 +16,15 @@ namespace {
 class CProgramApp : public lumora::CVexoApp {
 public:
     bool Initialize(int& argc, wxChar** argv) override {
-        if (!CVexoApp::Initialize(argc, argv)) return false;
+        // Nothing of ours draws with GL, yet the toolkit's start loads the
+        // display's GL driver to pick visuals for it: a tenth of a second
+        // of every start. A choice of the user's own stays; children of the
+        // program (the map page's browser) get the environment as it was.
+        const bool ownGl = std::getenv("GDK_GL") != nullptr;
+        if (!ownGl) setenv("GDK_GL", "disable", 0);
+        const bool up = CVexoApp::Initialize(argc, argv);
+        if (!ownGl) unsetenv("GDK_GL");
+        if (!up) return false;
         // The toolkit stands: its own message boxes take over from here.
         delete wxLog::SetActiveTarget(nullptr);
         return true;
