@@ -275,8 +275,7 @@ TEST_P(LanguageLooks, TheRibbonTheDialogsAndTheStatusBarShowTheLanguageUncut) {
     EXPECT_TRUE(WaitForTab(lumora, view)) << "the View tab in " << code;
 
     const Image shot = lumora.Screenshot("language-" + code);
-    // Russian Home still needs more than 1280 pixels (README).
-    if (code != "Rus") ExpectEveryGroupWhole(lumora, code);
+    ExpectEveryGroupWhole(lumora, code);
     std::vector<Rect> ribbon;
     for (const RibbonElement& e : lumora.Ribbon()) ribbon.push_back(e.rect);
     const Rect ribbonRect = Union(ribbon);

@@ -15,8 +15,26 @@ namespace {
 wxColour Gdi(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 wxColour Rgb(uint32_t c) { return wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// The toolkit's arts lay a button out at its small size, its picture
+// alone, but draw nothing there: a too narrow bar gives its buttons that
+// size, and they are drawn as medium ones without their labels.
+template <class Base>
+class CSmallButtonsArt : public Base {
+public:
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
+                             const wxString& label, const wxBitmap& large, const wxBitmap& small) override {
+        if ((state & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) != wxRIBBON_BUTTONBAR_BUTTON_SMALL) {
+            Base::DrawButtonBarButton(dc, wnd, rect, kind, state, label, large, small);
+            return;
+        }
+        Base::DrawButtonBarButton(dc, wnd, rect, kind,
+                                  (state & ~wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) | wxRIBBON_BUTTONBAR_BUTTON_MEDIUM,
+                                  wxString(), large, small);
+    }
+};
+
 // The default art coloured by the twelve colours of a skin.
-class CSkinArt : public wxRibbonMSWArtProvider {
+class CSkinArt : public CSmallButtonsArt<wxRibbonMSWArtProvider> {
 public:
     explicit CSkinArt(const SkinColours& c) {
         const wxColour bar = Gdi(c[BarBackground]);
@@ -168,8 +186,8 @@ wxRibbonArtProvider* WithLabelFonts(wxRibbonArtProvider* art) {
 wxRibbonArtProvider* MakeRibbonArt(const LookScheme& s) {
     if (s.Skinned()) return WithLabelFonts(new CSkinArt(s.Colours));
     wxRibbonArtProvider* art = nullptr;
-    if (s.Art == 1) art = new wxRibbonAUIArtProvider();
-    else art = new wxRibbonMSWArtProvider();
+    if (s.Art == 1) art = new CSmallButtonsArt<wxRibbonAUIArtProvider>();
+    else art = new CSmallButtonsArt<wxRibbonMSWArtProvider>();
     art->SetColourScheme(Rgb(s.Primary), Rgb(s.Secondary), Rgb(s.Tertiary));
     return WithLabelFonts(art);
 }

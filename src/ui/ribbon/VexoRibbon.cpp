@@ -695,6 +695,7 @@ CVexoRibbon::CVexoRibbon(wxWindow* parent, int id)
     });
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
         PlaceMarginWindows();
+        if (const int page = GetPageNumber(e.GetPage()); page != wxNOT_FOUND) FitPage(static_cast<size_t>(page));
         e.Skip();
     });
 }
@@ -835,6 +836,8 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     if (!shown) HidePanels();
     UpdateMinimizeLabel();
     PlaceMarginWindows();
+    m_fittedWidth = -1;
+    if (!m_built.empty()) FitPage(0);
     if (preview) {
         ShowPrintPreview(true);
         m_pageBeforePreview = std::max(0, before);
@@ -1226,7 +1229,63 @@ void CVexoRibbon::PlaceMarginWindows() {
 
 void CVexoRibbon::OnSize(wxSizeEvent& event) {
     event.Skip();
-    CallAfter([this] { PlaceMarginWindows(); });
+    CallAfter([this] {
+        PlaceMarginWindows();
+        if (const int shown = GetActivePage(); shown != wxNOT_FOUND && GetClientSize().x != m_fittedWidth)
+            FitPage(static_cast<size_t>(shown));
+    });
+}
+
+void CVexoRibbon::FitPage(size_t index) {
+    if (index >= m_built.size() || !m_built[index]) return;
+    wxRibbonPage* page = GetPage(static_cast<int>(index));
+    if (!page) return;
+    const int width = page->GetClientSize().x;
+    // Before the frame has its size there is nothing to fit into.
+    if (width < 200) return;
+    m_fittedWidth = GetClientSize().x;
+    std::vector<wxRibbonPanel*> panels;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->IsShown()) panels.push_back(panel);
+    if (panels.empty()) return;
+    auto pictureOnly = [&](wxRibbonPanel* panel, bool small) {
+        bool changed = false;
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* bar = dynamic_cast<wxRibbonButtonBar*>(child);
+            if (!bar) continue;
+            for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
+                const int id = bar->GetItemId(bar->GetItem(k));
+                const RibbonItem* item = FindLayoutItem(m_layout, id);
+                const wxRibbonButtonBarButtonState size = small                       ? wxRIBBON_BUTTONBAR_BUTTON_SMALL
+                                                          : item && item->MediumOnly ? wxRIBBON_BUTTONBAR_BUTTON_MEDIUM
+                                                                                     : wxRIBBON_BUTTONBAR_BUTTON_LARGE;
+                bar->SetButtonMaxSizeClass(id, size);
+                changed = true;
+            }
+            bar->Realize();
+            bar->InvalidateBestSize();
+        }
+        if (changed) panel->InvalidateBestSize();
+        return changed;
+    };
+    auto over = [&] {
+        page->Realize();
+        const wxRect last = panels.back()->GetRect();
+        return last.GetRight() + 1 > width || panels.front()->GetPosition().x < 0;
+    };
+    for (wxRibbonPanel* panel : panels) pictureOnly(panel, false);
+    for (auto it = panels.rbegin(); it != panels.rend() && over(); ++it) pictureOnly(*it, true);
+    // A bar whose size stayed keeps the layout it chose for its old
+    // buttons unless it is told its size again.
+    for (wxRibbonPanel* panel : panels)
+        for (wxWindow* child : panel->GetChildren())
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child)) {
+                wxSizeEvent resized(bar->GetSize(), bar->GetId());
+                resized.SetEventObject(bar);
+                bar->GetEventHandler()->ProcessEvent(resized);
+                bar->Refresh();
+            }
+    page->Refresh();
 }
 
 

@@ -202,6 +202,11 @@ private:
     // An empty page with its tab, and the panels of a page.
     void MakePage(const RibbonCategory& category);
     void FillPage(size_t page);
+    // A page wider than the bar: its groups' buttons fall to their pictures
+    // alone, the right-most group first, as far as it takes to fit; a wider
+    // bar gives them their labels back.
+    void FitPage(size_t page);
+    int m_fittedWidth = -1;
     // The item of a command in a category whose panels are not built.
     const RibbonItem* UnbuiltItem(int id) const;
     // A tool of a panel's toolbar, the toolbar made when `tools` is null.
