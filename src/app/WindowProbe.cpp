@@ -207,6 +207,17 @@ void ListOverflows(const wxWindow* dialog, const wxWindow* w, std::ostream& out)
         if (!child->IsTopLevel()) ListOverflows(dialog, child, out);
 }
 
+void ListChoiceBoxOverflows(const wxWindow* w, std::ostream& out) {
+    if (auto* box = dynamic_cast<const wxComboBox*>(w); box && box->HasFlag(wxCB_READONLY)) {
+        const wxSize size = box->GetSize(), best = box->GetBestSize();
+        if (best.x > size.x)
+            out << "overflow ribbon wxComboBox id=" << box->GetId() << " label=" << Quoted(box->GetName().ToStdWstring())
+                << " " << size.x << " " << size.y << " " << best.x << " " << best.y << "\n";
+    }
+    for (const wxWindow* child : w->GetChildren())
+        if (!child->IsTopLevel()) ListChoiceBoxOverflows(child, out);
+}
+
 std::wstring NameOf(CBaseData* object) {
     if (!object) return {};
     if (auto* t = dynamic_cast<CTask*>(object)) return t->Name;
@@ -399,6 +410,9 @@ private:
                     out << "dialog " << ClassOf(top) << "\n";
                     ListOverflows(top, top, out);
                 }
+            // The ribbon's boxes that only offer choices, as far as their
+            // pages are built: each shows its longest choice whole.
+            if (CMainFrame* frame = Frame(); frame && frame->Ribbon()) ListChoiceBoxOverflows(frame->Ribbon(), out);
         } else if (what == "parts") {
             Parts(out);
         } else if (what == "dialogparts") {

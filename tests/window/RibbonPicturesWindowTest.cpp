@@ -57,6 +57,16 @@ TEST(RibbonPicturesWindow, EveryCategoryGivesEachButtonOfAGroupAPictureOfItsOwn)
         EXPECT_GT(buttons, 0u) << ToUtf8(tab.label) << " shows no button";
     }
     EXPECT_GT(checked, 50u);
+    // Every category is built now: a box that only offers its choices
+    // shows the longest of them whole (View's matrix boxes read "Exac").
+    std::vector<std::string> cut;
+    for (const std::string& line : lumora.Ask("overflows"))
+        if (line.starts_with("overflow ribbon ")) cut.push_back(line);
+    EXPECT_TRUE(cut.empty()) << "ribbon boxes narrower than their choices:\n" << [&] {
+        std::string all;
+        for (const std::string& line : cut) all += "  " + line + "\n";
+        return all;
+    }();
 }
 
 }  // namespace

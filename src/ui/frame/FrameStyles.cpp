@@ -261,6 +261,7 @@ void CMainFrame::FillFieldList(int id, int dataType, std::vector<int> texts) {
     if (dataType == 40) texts.pop_back();
     else if (dataType != 1) texts.clear();
     for (int t : texts) box->Append(wxString(LoadResString(t)));
+    m_ribbon->FitChoiceBox(box);
 }
 
 void CMainFrame::OnRibbonFieldBox(int id) {

@@ -1015,10 +1015,14 @@ void CVexoRibbon::FillPage(size_t index) {
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
                     // A box of a width of its own carries its command as its window id.
                     const int width = item.Width > 0 ? item.Width : item.Id == 33800 ? 120 : 80;
+                    const bool chooseOnly = item.Id == 34050 || item.Id == 34051 || (item.Id >= 7000 && item.Id <= 7003);
                     auto* combo = new wxComboBox(panel, item.Width > 0 && item.Id < 32767 ? item.Id : wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
-                                                 choices, item.Id == 34050 || item.Id == 34051 || (item.Id >= 7000 && item.Id <= 7003) ? wxCB_READONLY
-                                                          : TakesEnter(item.Id)         ? wxTE_PROCESS_ENTER
-                                                                                        : 0);
+                                                 choices, chooseOnly              ? wxCB_READONLY
+                                                          : TakesEnter(item.Id)   ? wxTE_PROCESS_ENTER
+                                                                                  : 0);
+                    // A box that only offers its choices shows the longest of
+                    // them whole: the desktop's arrow took half of 80 pixels.
+                    if (chooseOnly && combo->GetBestSize().x > width) combo->SetMinSize(wxSize(combo->GetBestSize().x, -1));
                     combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
                     if (item.Selected >= 0 && item.Selected < static_cast<int>(item.Choices.size()))
                         combo->SetSelection(item.Selected);
@@ -1234,6 +1238,17 @@ void CVexoRibbon::OnSize(wxSizeEvent& event) {
         if (const int shown = GetActivePage(); shown != wxNOT_FOUND && GetClientSize().x != m_fittedWidth)
             FitPage(static_cast<size_t>(shown));
     });
+}
+
+void CVexoRibbon::FitChoiceBox(wxComboBox* box) {
+    if (!box) return;
+    box->InvalidateBestSize();
+    box->SetMinSize(wxSize(std::max(80, box->GetBestSize().x), -1));
+    for (wxWindow* w = box->GetParent(); w && w != this; w = w->GetParent()) w->InvalidateBestSize();
+    if (const int shown = GetActivePage(); shown != wxNOT_FOUND) {
+        if (wxRibbonPage* page = GetPage(shown)) page->Realize();
+        FitPage(static_cast<size_t>(shown));
+    }
 }
 
 void CVexoRibbon::FitPage(size_t index) {

@@ -137,6 +137,9 @@ public:
     // True when the button of the command has drop-down items.
     bool HasItemMenu(int id) const;
     // The combo box of a command in the built categories; null when none.
+    // A box that only offers choices takes the width of its longest one
+    // again after its choices changed, and its page is laid out anew.
+    void FitChoiceBox(wxComboBox* box);
     wxComboBox* FindCombo(int id) const;
     // Whether a button of the command stands in the ribbon (built or not).
     bool HasButton(int id) const;
