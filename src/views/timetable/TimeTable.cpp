@@ -307,7 +307,12 @@ std::wstring CTimeTable::FieldButtonLabel(const CGraphField& f) {
     std::wstring name;
     if (CBaseArray* fields = FieldArray(); fields && f.FieldNo > 0 && f.FieldNo < fields->GetFieldCount())
         fields->GetFieldName(f.FieldNo, name);
-    return Format(L"%s ", name) + UnitLabel(UnitOfField(f));
+    return FieldCaption(name, UnitLabel(UnitOfField(f)));
+}
+
+std::wstring CTimeTable::FieldCaption(const std::wstring& name, const std::wstring& unit) {
+    // "Planned hours w" read as a word cut off: the unit reads as a rate.
+    return unit.empty() ? name : name + L" / " + unit;
 }
 
 void CTimeTable::LayoutFieldButtons() {

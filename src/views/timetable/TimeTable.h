@@ -103,6 +103,9 @@ public:
     int UnitOfField(const CGraphField& field) const;
     // The label of a period unit; empty for codes without one.
     static std::wstring UnitLabel(int unit);
+    // A field's caption on its button and in the printed legend: its name
+    // and, when it has one, its unit ("Planned hours / w").
+    static std::wstring FieldCaption(const std::wstring& name, const std::wstring& unit);
     // The text of a cell value with the view's decimals (0 to 3).
     std::wstring CellText(double value, bool percent) const;
     int Decimals() const;

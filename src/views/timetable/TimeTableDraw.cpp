@@ -452,7 +452,7 @@ void CTimeTable::DrawLegend(BaseGraphics& g, float stripTop) {
         fill.Outline.DrawRectF(g, swatch);
         std::wstring name;
         if (fields && f.FieldNo > 0 && f.FieldNo < fields->GetFieldCount()) fields->GetFieldName(f.FieldNo, name);
-        const std::wstring label = name + L" " + UnitLabel(UnitOfField(f));
+        const std::wstring label = FieldCaption(name, UnitLabel(UnitOfField(f)));
         CText text = f.Text;
         text.StyleBits = f.Flag11 ? (text.StyleBits | 4) : (text.StyleBits & ~4);
         text.Font.Reset();

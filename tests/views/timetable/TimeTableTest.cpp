@@ -553,6 +553,26 @@ TEST_F(TimeTableTest, APrintedPageShowsTheLegendWithTheUnitLabels) {
     view.PrintMode = 0;
 }
 
+// A field button names its field and its unit as a rate; a unit without a
+// label leaves the name alone, without a trailing blank.
+TEST_F(TimeTableTest, AFieldButtonNamesItsFieldPerUnit) {
+    const struct {
+        std::wstring name, unit, caption;
+    } cases[] = {{L"Planned hours", L"w", L"Planned hours / w"}, {L"Planned hours", L"", L"Planned hours"}};
+    for (const auto& c : cases) EXPECT_EQ(CTimeTable::FieldCaption(c.name, c.unit), c.caption) << ToUtf8(c.unit);
+    SetElementInfoShown(true);
+    table_->PositionToolButtons();
+    Add(88, 6);
+    Add(53, 4);
+    ASSERT_EQ(table_->FieldButtons.size(), 2u);
+    for (const auto& [button, unit] : {std::pair{0, 6}, std::pair{1, 4}}) {
+        const std::wstring& label = table_->FieldButtons[static_cast<size_t>(button)]->Label;
+        const std::wstring tail = L" / " + CTimeTable::UnitLabel(unit);
+        ASSERT_GT(label.size(), tail.size()) << ToUtf8(label);
+        EXPECT_EQ(label.substr(label.size() - tail.size()), tail) << ToUtf8(label);
+    }
+}
+
 // A right release in the strip opens the menu of the field button under the
 // pointer, found by the buttons' own rectangles; elsewhere the cells' menu.
 TEST_F(TimeTableTest, TheStripsRightReleaseFindsTheFieldByItsButton) {
