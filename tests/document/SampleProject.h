@@ -15,6 +15,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/core/Time.h"
@@ -40,16 +41,23 @@ inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach 
         calendar->AddException(day, day + 86400, name);
     }
 
-    // Places: the buildings and their floors.
+    // Places: the buildings and their floors, each building a footprint of
+    // 40 by 24 on the site plan, side by side, which its floors share: the
+    // map draws them under their tasks.
     CPlaceArray& places = doc.GetPlaceArray();
     std::vector<CPlace*> floors;
     int placeId = 1;
+    auto footprint = [](int k) {
+        const int x = 60 * k;
+        return Format(L"POLYGON((%d 0, %d 0, %d 24, %d 24, %d 0))", x, x + 40, x + 40, x, x);
+    };
     for (int k = 0; k < buildings; ++k) {
         const std::wstring building(1, static_cast<wchar_t>(L'A' + k));
         auto* b = static_cast<CPlace*>(places.NewElement());
         b->Id = placeId++;
         b->Code = building;
         b->Name = L"Building " + building;
+        b->MapData = footprint(k);
         // A root of its own: an insert after the last floor would make the
         // second building that floor's sibling.
         places.AppendRoot(b);
@@ -59,6 +67,7 @@ inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach 
             floor->Code = building + std::to_wstring(f);
             floor->Name = Format(L"Floor %d", f);
             floor->Parent = b;
+            floor->MapData = footprint(k);
             places.Insert(floor, nullptr, nullptr, false);
             floors.push_back(floor);
         }
@@ -102,11 +111,19 @@ inline void BuildSampleProject(CVexoDoc& doc, int buildings = 2, int floorsEach 
         l->Type = LinkType::FinishStart;
         project->AddLink(l);
     };
-    for (CPlace* floor : floors) {
+    for (size_t f = 0; f < floors.size(); ++f) {
+        CPlace* floor = floors[f];
         CTask* previousOnFloor = nullptr;
         for (size_t k = 0; k < pools.size(); ++k) {
             auto* t = static_cast<CTask*>(project->Tasks.NewElement());
             t->Name = std::wstring(steps[k].name) + L" " + floor->Code;
+            // On the map: a point inside its building, the floors in rows
+            // from the ground up, the steps of a floor side by side.
+            const int building = static_cast<int>(f) / floorsEach, level = static_cast<int>(f) % floorsEach;
+            // Set as the generator's own data: a field write would stamp the
+            // task and the project with the user who ran it.
+            t->ExtraForWrite().MapData =
+                Format(L"POINT(%d %d)", 60 * building + 8 + 12 * static_cast<int>(k), 4 + 7 * level);
             // A task's code names its task pool.
             t->Code = steps[k].code;
             t->Plan.Start = start;

@@ -153,7 +153,14 @@ TEST_F(SampleProjectTest, TheStoredSampleOpens) {
         ASSERT_NE(t->FirstRes, nullptr);
         EXPECT_NE(t->FirstRes->Resource, nullptr);
         EXPECT_GE(t->GetStart(false), TIME::MakeTime(2026, 11, 2, 8));
+        // The map shows it as a point on its floor's footprint.
+        std::wstring point;
+        t->GetFieldText(TaskField::MapData, point);
+        EXPECT_TRUE(point.starts_with(L"POINT(")) << ToUtf8(point);
+        EXPECT_TRUE(t->GetPlace() && t->GetPlace()->MapData.starts_with(L"POLYGON((")) << "its place's footprint";
     }
+    for (CBaseData* d : doc.GetPlaceArray())
+        EXPECT_FALSE(static_cast<CPlace*>(d)->MapData.empty()) << ToUtf8(static_cast<CPlace*>(d)->Code);
     // Each crew is loaded with its task's working hours over the task's
     // dates (one unit, eight-hour days), so that the resources carry a
     // planned load.

@@ -171,6 +171,11 @@ void WriteMapSample(Screen& screen, const fs::path& file, std::vector<std::wstri
         leaves[static_cast<size_t>(k)]->SetFieldText(CVexoWeb::MapDataField(leaves[0]), g);
         leaves[static_cast<size_t>(k)]->SetFieldText(491, l);
     }
+    // The sample's own points leave the page: the other rows carry none.
+    for (size_t k = 3; k < leaves.size(); ++k) {
+        std::wstring none;
+        leaves[k]->SetFieldText(CVexoWeb::MapDataField(leaves[k]), none);
+    }
     for (CTask* t : leaves) leafNames.push_back(t->Name);
     auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
     ASSERT_NE(view, nullptr);
@@ -410,6 +415,52 @@ TEST(MapViewWindow, ARefusedMapFileShowsTheBuiltInPageAndSaysWhy) {
         lumora.Screenshot(std::string("map-refused-") + (bad[0] == 'j' ? "script" : "file"));
         lumora.Close();
     }
+}
+
+// The stored sample as it comes: its tasks stand on their buildings'
+// footprints, so its map shows the project without any set-up.
+TEST(MapViewWindow, TheSamplesMapShowsEveryTaskOnItsBuilding) {
+    Screen screen(1400, 900);
+    Program lumora(screen, "map-sample");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // Saved once by the program, the file holds the view it opens on.
+        Program first(screen, "map-sample-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    const int tasks = doc->GetProject(0)->Tasks.GetSize();
+    ASSERT_EQ(tasks, 18);
+    auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+    ASSERT_NE(view, nullptr);
+    view->GetViewPart(0)->ViewKind = 6;
+    ASSERT_TRUE(SaveDocument(*doc, file));
+    ASSERT_TRUE(lumora.Start(file));
+    MapState map;
+    WaitUntil([&] { return (map = AskMap(lumora, 0)).loaded; }, std::chrono::seconds(30), std::chrono::milliseconds(100));
+    ASSERT_TRUE(map.loaded);
+    ASSERT_GT(map.toggle.w, 0);
+    const int was = map.selection;
+    for (int k = 0; k < 3; ++k) {
+        lumora.Click(map.toggle.Centre());
+        if (WaitUntil([&] { return AskMap(lumora, 0).selection != was; }, std::chrono::seconds(10),
+                      std::chrono::milliseconds(100)))
+            break;
+    }
+    // All rows: the page counts only the rows with geometry, every task.
+    int count = -1;
+    WaitUntil([&] { return (count = WaitForPage(lumora, 0).count) == tasks; }, std::chrono::seconds(30),
+              std::chrono::milliseconds(100));
+    EXPECT_EQ(count, tasks);
+    MapState drawn;
+    WaitUntil([&] { return (drawn = WaitForPage(lumora, 0)).pictureBlue > 0; }, std::chrono::seconds(30),
+              std::chrono::milliseconds(100));
+    EXPECT_GT(drawn.pictureBlue, 0) << "the tasks' points in the view's picture";
+    lumora.Screenshot("map-sample");
+    lumora.Close();
 }
 
 }  // namespace
