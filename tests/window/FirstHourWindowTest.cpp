@@ -641,8 +641,9 @@ TEST_F(FirstHour, ASavedEditComesBackAfterTheWindowIsClosedAndTheFileOpened) {
 
 // On a wide and on a small screen every element of the status bar lies on
 // the screen, inside the bar, clear of the others.
-// The status bar's edit box right of a caption ("Count", "Code"); fails
-// the test when none is.
+// The status bar's edit box right of a caption ("Count", "Code"), or,
+// where the bar has no room for its captions, the box that tells that label
+// as its tooltip; fails the test when none is.
 std::optional<WindowInfo> EditRightOf(Program& lumora, const std::wstring& label) {
     const std::vector<WindowInfo> windows = lumora.Windows();
     const WindowInfo* caption = nullptr;
@@ -653,6 +654,9 @@ std::optional<WindowInfo> EditRightOf(Program& lumora, const std::wstring& label
         if (caption && w.cls == "wxTextCtrl" && w.rect.x > caption->rect.x &&
             std::abs(w.rect.Centre().y - caption->rect.Centre().y) < 10 && (!nearest || w.rect.x < nearest->rect.x))
             nearest = &w;
+    if (!caption)
+        for (const WindowInfo& w : windows)
+            if (w.cls == "wxTextCtrl" && w.tip == label) nearest = &w;
     EXPECT_TRUE(nearest) << ToUtf8(label);
     if (!nearest) return std::nullopt;
     return *nearest;
@@ -676,7 +680,10 @@ TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
         std::vector<WindowInfo> elements;
         for (const WindowInfo& w : windows)
             if (w.depth == depth + 1 && w.rect.Overlaps(bar) && w.cls != "wxStaticLine") elements.push_back(w);
-        EXPECT_GE(elements.size(), 20u);
+        // The table's seventeen elements besides its separators; a caption
+        // shows where the bar has room for it.
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](const WindowInfo& w) { return w.cls != "wxStaticText"; }),
+                  17);
         for (size_t i = 0; i < elements.size(); ++i) {
             const WindowInfo& e = elements[i];
             EXPECT_TRUE(e.rect.Inside(bar)) << e.cls << " " << ToUtf8(e.label) << " at " << e.rect.x << "," << e.rect.y;
@@ -687,6 +694,12 @@ TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
             const auto button = lumora.FindWindow("wxButton", label);
             ASSERT_TRUE(button) << ToUtf8(label);
             EXPECT_TRUE(button->rect.Inside(bar)) << ToUtf8(label);
+        }
+        // The wide screen has room for one row with the boxes' captions.
+        if (width == 1600) {
+            for (const WindowInfo& e : elements)
+                EXPECT_LT(std::abs(e.rect.Centre().y - bar.Centre().y), 4) << e.cls << " " << ToUtf8(e.label);
+            EXPECT_TRUE(lumora.FindWindow("wxStaticText", L"Count"));
         }
         EXPECT_EQ(lumora.Close(), 0);
     }
@@ -829,10 +842,10 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
 
         // The Value box's spin buttons step the current cell's number, and
         // a text typed there with Enter goes into the cell, each one step.
-        const auto spin = lumora.FindWindow("wxSpinButton");
+        const auto spin = lumora.FindWindow("SpinArrows");
         ASSERT_TRUE(spin);
         const int undoBefore = lumora.State().undo;
-        lumora.QuickClick({spin->rect.Right() - spin->rect.w / 4, spin->rect.Centre().y});
+        lumora.QuickClick({spin->rect.Centre().x, spin->rect.y + spin->rect.h / 4});
         auto valueBox = [&] {
             const auto value = lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) {
                 return w.rect.Right() <= spin->rect.x + 2 && w.rect.Right() >= spin->rect.x - 4 &&

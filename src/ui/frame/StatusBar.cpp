@@ -4,15 +4,16 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/spinbutt.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 
 #include "platform/Resources.h"
+#include "platform/gui/CompactControls.h"
 
 namespace lumora {
 
@@ -31,6 +32,56 @@ constexpr const wchar_t* kWidestDate = L"28.12.2088 08:00";
 
 // The zoom slider's step (its buttons, arrow keys and pages).
 constexpr int kZoomStep = 5;
+
+// The Value box's spin buttons, one above the other beside the box: the
+// toolkit's own pair lies side by side and takes as much room as the box.
+// A press on the upper half steps the number up, on the lower half down.
+class SpinArrows : public wxControl {
+public:
+    SpinArrows(wxWindow* parent, int height, std::function<void(int)> stepped)
+        : wxControl(parent, wxID_ANY, wxDefaultPosition, wxSize(kWidth, height), wxBORDER_NONE),
+          m_stepped(std::move(stepped)) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetMinSize(wxSize(kWidth, height));
+        Bind(wxEVT_PAINT, &SpinArrows::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &SpinArrows::OnPress, this);
+        Bind(wxEVT_LEFT_DCLICK, &SpinArrows::OnPress, this);
+    }
+    void SetValue(int value) { m_value = std::clamp(value, 0, kMost); }
+    int GetValue() const { return m_value; }
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    static constexpr int kWidth = 14, kMost = 1000000;
+    wxSize DoGetBestSize() const override { return GetMinSize(); }
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(0x80, 0x80, 0x80)));
+        dc.SetBrush(wxBrush(wxColour(0xF4, 0xF4, 0xF4)));
+        const int half = size.y / 2;
+        dc.DrawRectangle(0, 0, size.x, half + 1);
+        dc.DrawRectangle(0, half, size.x, size.y - half);
+        dc.SetBrush(wxBrush(wxColour(0x30, 0x30, 0x30)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        const int cx = size.x / 2, up = half / 2, down = half + (size.y - half) / 2;
+        const wxPoint upper[] = {{cx - 3, up + 2}, {cx + 4, up + 2}, {cx, up - 2}};
+        const wxPoint lower[] = {{cx - 3, down - 1}, {cx + 4, down - 1}, {cx, down + 3}};
+        dc.DrawPolygon(3, upper);
+        dc.DrawPolygon(3, lower);
+    }
+    void OnPress(wxMouseEvent& event) {
+        const int by = event.GetY() < GetClientSize().y / 2 ? 1 : -1;
+        const int next = std::clamp(m_value + by, 0, kMost);
+        if (next == m_value) return;
+        m_value = next;
+        m_stepped(m_value);
+    }
+    std::function<void(int)> m_stepped;
+    int m_value = 0;
+};
 
 }  // namespace
 
@@ -71,6 +122,12 @@ const std::vector<CVexoStatusBar::Element>& CVexoStatusBar::Table() {
 CVexoStatusBar::CVexoStatusBar(wxWindow* parent, const std::wstring& userLevelName)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE) {
     SetBackgroundColour(wxColour(0xE6, 0xE6, 0xE6));
+    // A point below the window's own font, as status bars have it: the
+    // elements' texts then leave the room that one row at 1280 pixels
+    // needs.
+    wxFont font = GetFont();
+    font.SetFractionalPointSize(std::max(6.0, font.GetFractionalPointSize() - 1));
+    SetFont(font);
     Bind(wxEVT_SIZE, &CVexoStatusBar::OnSize, this);
     CreateStatusBar(userLevelName);
 }
@@ -83,6 +140,7 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     m_slots.clear();
     m_slider = nullptr;
     m_spins.clear();
+    m_captionsShown = true;
     m_texts.clear();
     m_tips.clear();
     m_widths.clear();
@@ -93,20 +151,24 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
 }
 
 namespace {
-constexpr int kGap = 2, kPad = 4, kRowGap = 2;
+// Room at the bar's ends and between its rows; between the windows of one
+// element (a caption and its box, the slider and its ends), and between
+// elements. The bar has little room: at 1280 pixels every element fits on
+// one row only with these.
+constexpr int kPad = 4, kRowGap = 2, kInner = 2, kOuter = 3;
 }  // namespace
 
-wxSize CVexoStatusBar::Slot::Size() const {
+wxSize CVexoStatusBar::Slot::Size(bool captions) const {
     wxSize size(0, 0);
-    for (const wxSize& s : Sizes) {
-        size.x += s.x + 2 * kGap;
-        size.y = std::max(size.y, s.y);
+    for (size_t k = captions || !Captioned ? 0 : 1; k < Sizes.size(); ++k) {
+        size.x += Sizes[k].x + (size.x ? kInner : 0);
+        size.y = std::max(size.y, Sizes[k].y);
     }
+    size.x += kOuter;
     return size;
 }
 
-int CVexoStatusBar::Arrange(int width, bool place) const {
-    if (width <= 0) width = 1;
+std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, bool captions) const {
     // Groups: the slots up to and with each separator.
     std::vector<std::vector<size_t>> groups(1);
     for (size_t i = 0; i < m_slots.size(); ++i) {
@@ -117,48 +179,72 @@ int CVexoStatusBar::Arrange(int width, bool place) const {
     // fit; a group wider than the bar itself breaks between its slots, so
     // that none lies out of sight.
     std::vector<std::vector<size_t>> rows(1);
-    int used = kPad, extended = 0;
-    auto next = [&](size_t i, int w) {
-        if (used + w > width - kPad && !rows.back().empty()) {
-            rows.emplace_back();
-            used = kPad;
-        }
-        rows.back().push_back(i);
-        used += w;
-    };
+    const int room = width - 2 * kPad + kOuter;
+    int used = 0;
     for (const std::vector<size_t>& group : groups) {
         int w = 0;
-        for (size_t i : group) w += m_slots[i].Size().x;
-        for (size_t i : group)
-            if (m_slots[i].Extended) extended += m_slots[i].Size().x;
-        if (kPad + w <= width - kPad) {
-            if (used + w > width - kPad && !rows.back().empty()) {
+        for (size_t i : group) w += m_slots[i].Size(captions).x;
+        if (w <= room) {
+            if (used + w > room && !rows.back().empty()) {
                 rows.emplace_back();
-                used = kPad;
+                used = 0;
             }
             for (size_t i : group) rows.back().push_back(i);
             used += w;
         } else {
-            for (size_t i : group) next(i, m_slots[i].Size().x);
+            for (size_t i : group) {
+                const int s = m_slots[i].Size(captions).x;
+                if (used + s > room && !rows.back().empty()) {
+                    rows.emplace_back();
+                    used = 0;
+                }
+                rows.back().push_back(i);
+                used += s;
+            }
         }
     }
+    return rows;
+}
+
+int CVexoStatusBar::Arrange(int width, bool place) const {
+    if (width <= 0) width = 1;
+    bool captions = true;
+    std::vector<std::vector<size_t>> rows = Rows(width, true);
+    if (rows.size() > 1) {
+        captions = false;
+        rows = Rows(width, false);
+    }
     const bool oneRow = rows.size() == 1;
+    if (place && captions != m_captionsShown) {
+        m_captionsShown = captions;
+        for (const Slot& slot : m_slots) {
+            if (!slot.Captioned) continue;
+            slot.Windows.front()->Show(captions);
+            const std::wstring& tip = captions ? slot.Tip : slot.Label;
+            slot.Windows.back()->SetToolTip(tip.empty() ? wxString() : Wx(tip));
+            if (tip.empty()) slot.Windows.back()->UnsetToolTip();
+        }
+    }
+    int extended = 0;
+    for (const Slot& slot : m_slots)
+        if (slot.Extended) extended += slot.Size(captions).x;
     int y = kRowGap;
     for (const std::vector<size_t>& row : rows) {
         int h = 0;
-        for (size_t i : row) h = std::max(h, m_slots[i].Size().y);
+        for (size_t i : row) h = std::max(h, m_slots[i].Size(captions).y);
         if (place) {
             int x = kPad;
             for (size_t i : row) {
                 // On a single row the extended elements stand at the right.
                 if (oneRow && m_slots[i].Extended && (i == 0 || !m_slots[i - 1].Extended))
-                    x = std::max(x, width - kPad - extended);
+                    x = std::max(x, width - kPad - extended + kOuter);
                 const Slot& slot = m_slots[i];
-                for (size_t k = 0; k < slot.Windows.size(); ++k) {
+                for (size_t k = captions || !slot.Captioned ? 0 : 1; k < slot.Windows.size(); ++k) {
                     const wxSize size = slot.Sizes[k];
-                    slot.Windows[k]->SetSize(x + kGap, y + (h - size.y) / 2, size.x, size.y);
-                    x += size.x + 2 * kGap;
+                    slot.Windows[k]->SetSize(x, y + (h - size.y) / 2, size.x, size.y);
+                    x += size.x + kInner;
                 }
+                x += kOuter - kInner;
             }
         }
         y += h + kRowGap;
@@ -210,22 +296,25 @@ void CVexoStatusBar::Add(const Element& e) {
     }
     case Kind::Edit:
     case Kind::SpinEdit: {
-        if (!label.empty()) slot.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
+        if (!label.empty()) {
+            slot.Windows.push_back(new wxStaticText(this, wxID_ANY, Wx(label)));
+            slot.Captioned = true;
+            slot.Label = label;
+            slot.Tip = e.Tooltip < 0 ? std::wstring() : tooltip;
+        }
         if (e.Type == Kind::SpinEdit) {
             // An edit box that shows any text (a cell's), with spin buttons
             // that step the text's number from 0 to 1000000.
             auto* panel = new wxPanel(this, wxID_ANY);
             panel->SetBackgroundColour(GetBackgroundColour());
             auto* inner = new wxBoxSizer(wxHORIZONTAL);
-            auto* edit = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width + 40, -1),
+            auto* edit = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                         wxTE_PROCESS_ENTER);
-            auto* spin = new wxSpinButton(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-            spin->SetRange(0, 1000000);
-            spin->SetMinSize(wxSize(spin->GetBestSize().x, edit->GetBestSize().y));
+            SetTextBoxWidth(*edit, e.Width);
             // A step writes the number into the box and stores it as Enter
             // does.
-            spin->Bind(wxEVT_SPIN, [edit, command = e.Command](wxSpinEvent& event) {
-                edit->ChangeValue(wxString::Format("%d", event.GetPosition()));
+            auto* spin = new SpinArrows(panel, edit->GetBestSize().y, [edit, command = e.Command](int value) {
+                edit->ChangeValue(wxString::Format("%d", value));
                 wxCommandEvent enter(wxEVT_TEXT_ENTER, command);
                 enter.SetEventObject(edit);
                 enter.SetString(edit->GetValue());
@@ -238,8 +327,11 @@ void CVexoStatusBar::Add(const Element& e) {
             window = panel;
             focus = edit;
         } else {
-            window = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(e.Width, -1),
-                                    wxTE_PROCESS_ENTER);
+            auto* edit = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                        wxTE_PROCESS_ENTER);
+            SetTextBoxWidth(*edit, e.Width);
+            fixed = wxSize(e.Width, edit->GetBestSize().y);
+            window = edit;
         }
         if (!focus) focus = window;
         break;
@@ -329,7 +421,7 @@ void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
         if (edit->GetValue() != Wx(text)) edit->ChangeValue(Wx(text));
         // The spin buttons stand at the text's leading integer.
         if (auto spin = m_spins.find(command); spin != m_spins.end())
-            spin->second->SetValue(static_cast<int>(std::clamp(std::wcstol(text.c_str(), nullptr, 10), 0L, 1000000L)));
+            static_cast<SpinArrows*>(spin->second)->SetValue(static_cast<int>(std::clamp(std::wcstol(text.c_str(), nullptr, 10), 0L, 1000000L)));
         return;
     }
     if (auto* button = dynamic_cast<wxButton*>(w)) {

@@ -12,7 +12,6 @@
 
 class wxSizeEvent;
 class wxSlider;
-class wxSpinButton;
 
 namespace lumora {
 
@@ -53,16 +52,22 @@ public:
 
     // The height the elements take at a width: one row when they fit,
     // else as many rows as they need, so that none lies out of sight.
-    // Rows break between the groups that the separators close (a label
-    // stays with its box, the slider with its ends), and every element
-    // keeps the width it got when the bar was built: the rows follow the
-    // bar's width alone, never the texts that the elements show.
+    // Where the boxes' captions leave too little room for one row, the
+    // captions go (each box keeps its label as its tooltip) before a row
+    // breaks. Rows break between the groups that the separators close (the
+    // slider stays with its ends), and every element keeps the width it got
+    // when the bar was built: the rows follow the bar's width alone, never
+    // the texts that the elements show.
     int HeightFor(int width) const;
+    // Whether the boxes' captions show at the bar's present width.
+    bool CaptionsShown() const { return m_captionsShown; }
 
 private:
     void Add(const Element& element);
     // Places the elements in rows at the width; answers the height.
     int Arrange(int width, bool place) const;
+    // The rows of slots at the width, with or without the captions.
+    std::vector<std::vector<size_t>> Rows(int width, bool captions) const;
     void OnSize(wxSizeEvent& event);
     std::vector<wxWindow*> m_windows;
     std::vector<int> m_commands;
@@ -75,8 +80,14 @@ private:
         bool Extended = false;
         // A separator: it closes the group of slots before it.
         bool EndsGroup = false;
-        wxSize Size() const;
+        // The first window is the caption of the box after it.
+        bool Captioned = false;
+        // The box's own tooltip while its caption shows; its label stands
+        // in while the caption is hidden.
+        std::wstring Tip, Label;
+        wxSize Size(bool captions) const;
     };
+    mutable bool m_captionsShown = true;
     std::vector<Slot> m_slots;
     // The whole text of each button, also when it is shown shortened.
     std::map<int, std::wstring> m_texts;
@@ -85,7 +96,7 @@ private:
     // The room for each button's text, fixed when it is added.
     std::map<int, int> m_widths;
     wxSlider* m_slider = nullptr;
-    std::map<int, wxSpinButton*> m_spins;
+    std::map<int, wxWindow*> m_spins;
 };
 
 }  // namespace lumora

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GuiTestEnvironment.h"
+#include "platform/Text.h"
 #include "ui/frame/StatusBar.h"
 
 namespace lumora::test {
@@ -52,7 +53,9 @@ TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
     const struct {
         int width;
         size_t fewestRows, mostRows;
-    } cases[] = {{2500, 1, 1}, {1280, 2, 2}, {1024, 2, 3}, {700, 2, 4}};
+        // Whether the boxes' captions have room.
+        bool captions;
+    } cases[] = {{2500, 1, 1, true}, {1600, 1, 1, true}, {1280, 1, 1, false}, {1024, 2, 3, false}, {700, 2, 4, false}};
     const auto& table = CVexoStatusBar::Table();
     for (const auto& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width));
@@ -64,6 +67,19 @@ TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
         const std::vector<int> rows = Rows(before);
         EXPECT_GE(rows.size(), c.fewestRows);
         EXPECT_LE(rows.size(), c.mostRows);
+        // A box without its caption tells its label as its tooltip.
+        EXPECT_EQ(bar->CaptionsShown(), c.captions);
+        for (const auto& [command, label] : {std::pair{33888, L"Count"}, std::pair{33875, L"Code"}}) {
+            const wxWindow* box = bar->FindElement(command);
+            ASSERT_NE(box, nullptr);
+            if (!c.captions) {
+                EXPECT_EQ(box->GetToolTipText().ToStdWstring(), label);
+            }
+            bool captionShown = false;
+            for (const wxWindow* w : bar->GetChildren())
+                if (w->IsShown() && w->GetLabel().ToStdWstring() == label) captionShown = true;
+            EXPECT_EQ(captionShown, c.captions) << ToUtf8(label);
+        }
         // Each element lies inside the bar, clear of the one before it on
         // its row; a new row begins only after a separator.
         for (size_t i = 0; i < before.size(); ++i) {

@@ -1,0 +1,94 @@
+// The status bar on a screen 1280 pixels wide: every element stands whole
+// on one row, at the start and after the view and table commands that
+// change the bar's texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WindowHarness.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+// The bar's own elements (separators too) as the probe lists them.
+std::vector<WindowInfo> BarElements(Program& lumora, Rect& bar) {
+    const std::vector<WindowInfo> windows = lumora.Windows();
+    int depth = -1;
+    for (const WindowInfo& w : windows)
+        if (w.cls == "CVexoStatusBar") bar = w.rect, depth = w.depth;
+    std::vector<WindowInfo> elements;
+    for (const WindowInfo& w : windows)
+        if (depth >= 0 && w.depth == depth + 1 && w.rect.Overlaps(bar)) elements.push_back(w);
+    return elements;
+}
+
+TEST(StatusBarWindow, At1280PixelsEveryElementStandsWholeOnOneRowAfterTheViewAndTableCommands) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "status-1280");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto button = [&](const std::wstring& label) {
+        const auto b = lumora.FindWindow("wxButton", label);
+        EXPECT_TRUE(b) << ToUtf8(label);
+        return b ? b->rect.Centre() : Point{0, 0};
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"start", [] {}},
+        {"1/2x", [&] { lumora.Click(button(L"1/2x")); }},
+        {"2x", [&] { lumora.Click(button(L"2x")); }},
+        {"summary bar", [&] { lumora.Click(button(L"Summary bar")); }},
+        {"a week's step",
+         [&] {
+             lumora.Click(button(L"Today"));
+             ASSERT_TRUE(lumora.WaitForMenu());
+             for (int k = 0; k < 6; ++k) lumora.Key("Down");
+             lumora.Key("Return");
+         }},
+        {"cells selected",
+         [&] {
+             const PartInfo part = lumora.Part(0);
+             const Row row = lumora.RowOf(L"Formwork A1");
+             ASSERT_GT(part.columns.size(), 2u);
+             lumora.Click({part.columns[2].x + part.columns[2].w / 2, row.MidY()});
+             for (int k = 0; k < 3; ++k) lumora.Key("shift+Down");
+             const auto count = lumora.FindWindow("wxTextCtrl", {}, [](const WindowInfo& w) { return w.tip == L"Count"; });
+             ASSERT_TRUE(count);
+             EXPECT_EQ(count->value, L"4") << "four cells selected";
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        Rect bar;
+        const std::vector<WindowInfo> elements = BarElements(lumora, bar);
+        lumora.Screenshot("status-1280-" + name);
+        ASSERT_GT(bar.w, 0);
+        EXPECT_EQ(bar.w, 1280);
+        // Twenty-five elements of the table, none hidden or dropped.
+        EXPECT_EQ(elements.size(), 25u);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const WindowInfo& e = elements[i];
+            const std::string what = e.cls + " '" + ToUtf8(e.label) + "'";
+            EXPECT_TRUE(e.rect.Inside(bar)) << what << " at " << e.rect.x << "," << e.rect.y;
+            EXPECT_LT(std::abs(e.rect.Centre().y - bar.Centre().y), 4) << what << " on another row";
+            EXPECT_EQ(ToUtf8(e.label).find("\xE2\x80\xA6"), std::string::npos) << what << " shortened";
+            for (size_t j = i + 1; j < elements.size(); ++j)
+                EXPECT_FALSE(e.rect.Overlaps(elements[j].rect)) << what << " and " << ToUtf8(elements[j].label);
+        }
+        EXPECT_LT(bar.h, 2 * 24) << "one row high";
+        // Each box tells its label while its caption has no room.
+        for (const wchar_t* label : {L"Value", L"Count", L"Average", L"Sum", L"Code", L"Name"})
+            EXPECT_TRUE(lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) { return w.tip == label; }))
+                << ToUtf8(label);
+    }
+    // The view commands changed the document's view: it is saved, so that
+    // the close asks nothing.
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
