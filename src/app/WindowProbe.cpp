@@ -44,6 +44,7 @@
 #include <wx/toplevel.h>
 #include <wx/dataview.h>
 #include <wx/eventfilter.h>
+#include <wx/modalhook.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
@@ -719,6 +720,41 @@ private:
                 int id = 0;
                 while (in >> id) tell(id, std::wstring(), "asked");
             }
+        } else if (what == "dialogs") {
+            // Runs each command on the line as its ribbon element sends it,
+            // with every modal dialog it opens answered by Cancel before it
+            // shows: the dialogs each opened, and the undo steps and the
+            // modified flag that the command left. Steps a command made
+            // without a dialog are undone, so that the next one finds the
+            // document as the first did.
+            CMainFrame* frame = Frame();
+            struct Cancelling : wxModalDialogHook {
+                std::vector<std::string> opened;
+                int Enter(wxDialog* dialog) override {
+                    opened.push_back(ClassOf(dialog) + ":" + Quoted(dialog->GetTitle().ToStdWstring()));
+                    return wxID_CANCEL;
+                }
+                void Exit(wxDialog*) override {}
+            } hook;
+            hook.Register();
+            int id = 0;
+            while (frame && in >> id) {
+                CVexoDoc* doc = frame->GetActiveDocument();
+                if (!doc) break;
+                const size_t undo = doc->UndoCaptions().size();
+                const bool modified = doc->Modified;
+                hook.opened.clear();
+                const CCmdUI ui = frame->CommandState(id);
+                if (ui.Enabled) frame->OnCommand(id);
+                doc = frame->GetActiveDocument();
+                const long steps = doc ? static_cast<long>(doc->UndoCaptions().size()) - static_cast<long>(undo) : 0;
+                out << "dialog " << id << " " << (ui.Enabled ? 1 : 0) << " " << steps << " "
+                    << (doc && doc->Modified && !modified ? 1 : 0);
+                for (const std::string& d : hook.opened) out << " " << d;
+                out << "\n";
+                if (doc && hook.opened.empty() && steps > 0) doc->Undo(static_cast<int>(steps));
+            }
+            hook.Unregister();
         } else if (what == "pages") {
             // The last print job: its page size, the first band's chart and
             // the rows of each page.
