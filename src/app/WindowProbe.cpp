@@ -50,6 +50,7 @@
 #include <wx/treelist.h>
 
 #include "app/VexoApp.h"
+#include "platform/gui/CompactControls.h"
 #include "ui/frame/MainTabCtrl.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -305,7 +306,10 @@ class CMenuWatch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_MENU_OPEN) ++Open;
+        if (type == wxEVT_MENU_OPEN) {
+            ++Open, ++Opened;
+            if (wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu(); menu && !menu->GetParent()) Shown = menu;
+        }
         else if (type == wxEVT_MENU_CLOSE && Open > 0) --Open;
         else if (type == wxEVT_MENU_HIGHLIGHT) {
             // An item left is told too, without an id (Left out of a submenu).
@@ -325,6 +329,10 @@ public:
         return Event_Skip;
     }
     int Open = 0;
+    // Every menu opened so far, submenus too, and the last one opened
+    // that is no submenu.
+    int Opened = 0;
+    wxMenu* Shown = nullptr;
     int Highlights = 0, Item = 0;
     bool Submenu = false, InSubmenu = false;
 };
@@ -723,8 +731,9 @@ private:
         } else if (what == "dialogs") {
             // Runs each command on the line as its ribbon element sends it,
             // with every modal dialog it opens answered by Cancel before it
-            // shows: the dialogs each opened, and the undo steps and the
-            // modified flag that the command left. Steps a command made
+            // shows: the dialogs each opened, the undo steps and the
+            // modified flag that the command left and the menus it showed
+            // (a menu holds the probe until it is closed by a key). Steps a command made
             // without a dialog are undone, so that the next one finds the
             // document as the first did.
             CMainFrame* frame = Frame();
@@ -744,17 +753,82 @@ private:
                 const size_t undo = doc->UndoCaptions().size();
                 const bool modified = doc->Modified;
                 hook.opened.clear();
+                const int menus = m_menus.Opened;
                 const CCmdUI ui = frame->CommandState(id);
+                // A menu the command shows is closed again at once: it would
+                // hold the probe until a key came.
+                m_menus.Shown = nullptr;
+                std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+                wxTimer closer;
+                closer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                    if (m_menus.Open > 0 && m_menus.Shown) CloseShownMenu(*m_menus.Shown);
+                });
+                closer.Start(200);
                 if (ui.Enabled) frame->OnCommand(id);
+                // What the command left for later (a dialog opened after
+                // the click's own handling) runs while the hook answers.
+                for (int round = 0; round < 3; ++round) {
+                    wxTheApp->ProcessPendingEvents();
+                    wxTheApp->ProcessIdle();
+                    wxTheApp->Yield(true);
+                }
+                closer.Stop();
+                m_menus.Shown = nullptr;
+                // A dialog that stays open beside the window (one without a
+                // modal loop) is told too, and left by its Cancel, else by
+                // its close box.
+                for (wxWindow* w : wxTopLevelWindows) {
+                    auto* dialog = dynamic_cast<wxDialog*>(w);
+                    if (!dialog || !dialog->IsShown() || std::find(before.begin(), before.end(), w) != before.end()) continue;
+                    hook.opened.push_back("shown:" + ClassOf(dialog) + ":" + Quoted(dialog->GetTitle().ToStdWstring()));
+                    if (auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL)); cancel && cancel->IsShown()) {
+                        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+                        press.SetEventObject(cancel);
+                        cancel->GetEventHandler()->ProcessEvent(press);
+                    } else {
+                        dialog->Close();
+                    }
+                }
+                wxTheApp->ProcessPendingEvents();
                 doc = frame->GetActiveDocument();
                 const long steps = doc ? static_cast<long>(doc->UndoCaptions().size()) - static_cast<long>(undo) : 0;
                 out << "dialog " << id << " " << (ui.Enabled ? 1 : 0) << " " << steps << " "
-                    << (doc && doc->Modified && !modified ? 1 : 0);
+                    << (doc && doc->Modified && !modified ? 1 : 0) << " " << m_menus.Opened - menus;
                 for (const std::string& d : hook.opened) out << " " << d;
                 out << "\n";
                 if (doc && hook.opened.empty() && steps > 0) doc->Undo(static_cast<int>(steps));
             }
             hook.Unregister();
+        } else if (what == "ribbonpaths") {
+            // Where each command of the layout stands: its category (-1:
+            // the application menu, -2: the tab row), the category's
+            // element that shows it (itself, or the button whose drop-down
+            // holds it) and how deep in that drop-down it lies.
+            CMainFrame* frame = Frame();
+            CVexoRibbon* ribbon = frame ? frame->Ribbon() : nullptr;
+            if (ribbon) {
+                std::function<void(const std::vector<RibbonItem>&, int, int, int)> walk =
+                    [&](const std::vector<RibbonItem>& items, int category, int top, int depth) {
+                        for (const RibbonItem& item : items) {
+                            const int shown = depth == 0 ? item.Id : top;
+                            const bool sends = item.Id > 0 && !item.DropDownOnly && item.Type != RibbonItem::Kind::Label &&
+                                               item.Type != RibbonItem::Kind::Separator &&
+                                               item.Type != RibbonItem::Kind::Header;
+                            if (sends)
+                                out << "path " << item.Id << " " << category << " " << shown << " " << depth
+                                    << " label=" << Quoted(item.Label) << "\n";
+                            walk(item.Menu, category, shown, depth + 1);
+                        }
+                    };
+                const RibbonLayout& layout = ribbon->Layout();
+                for (size_t c = 0; c < layout.Categories.size(); ++c)
+                    for (const RibbonPanel& panel : layout.Categories[c].Panels)
+                        walk(panel.Items, static_cast<int>(c), -1, 0);
+                walk(layout.AppMenu, -1, -1, 0);
+                walk(layout.Recent, -1, -1, 0);
+                walk(layout.AppBottom, -1, -1, 0);
+                walk(layout.TabRow, -2, -1, 0);
+            }
         } else if (what == "pages") {
             // The last print job: its page size, the first band's chart and
             // the rows of each page.

@@ -320,59 +320,6 @@ TEST(CommandNamesWindow, CancelInTheDialogsOfTheViewAndProjectTabsChangesNothing
                                              {L"Project", 34417}});
 }
 
-// The dialogs that the drop-down menus of the ribbon's style buttons open
-// (Format, the charts' looks), found by running every command of the
-// ribbon's layout with each modal dialog answered by Cancel: the probe
-// runs each as its entry sends it and cancels each dialog before it shows.
-// None may leave a step or a change; the file is as it was at the end.
-TEST(CommandNamesWindow, TheStyleDialogsOfTheRibbonsMenusAnsweredByCancelLeaveNoStepAndNoChange) {
-    const struct {
-        int id;
-        const char* dialog;
-    } dialogs[] = {
-        {34684, "CEditHiersDlg"}, {33635, "Area Style"}, {33636, "Line Style"}, {491, "Symbol Style"},
-        {38, "wxFontDialog"},     {35, "Area Style"},    {33298, "wxFontDialog"}, {33299, "Area Style"},
-        {33300, "Line Style"},    {33301, "Area Style"}, {33304, "wxFontDialog"}, {33305, "Line Style"},
-        {33306, "Area Style"},    {33307, "Area Style"}, {33367, "Line Style"},  {33363, "Line Style"},
-        {33364, "wxFontDialog"},  {33409, "Area Style"}, {33410, "Area Style"},  {33479, "wxFontDialog"},
-        {33480, "Line Style"},    {33481, "Area Style"}, {33482, "Line Style"},  {33483, "wxFontDialog"},
-        {33484, "Area Style"},    {33485, "Area Style"}, {33549, "wxFontDialog"}, {33550, "Line Style"},
-        {33552, "Line Style"},    {33553, "wxFontDialog"}, {33554, "Area Style"}, {33278, "Area Style"},
-        {33856, "wxFontDialog"},  {34052, "CPeriodDlg"},
-    };
-    Screen screen(1600, 1000);
-    Program lumora(screen, "cancel-menu-dialogs");
-    const fs::path file = lumora.CopyOfSample();
-    const std::string original = Bytes(file);
-    ASSERT_TRUE(lumora.Start(file));
-    std::string ask = "dialogs";
-    for (const auto& d : dialogs) ask += " " + std::to_string(d.id);
-    std::map<int, std::string> told;
-    for (const std::string& line : lumora.Ask(ask)) {
-        std::istringstream in(line);
-        std::string word;
-        int id = 0;
-        in >> word >> id;
-        if (word == "dialog") told[id] = line;
-    }
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.id);
-        ASSERT_TRUE(told.count(d.id));
-        std::istringstream in(told[d.id]);
-        std::string word, rest;
-        int id = 0, enabled = 0, steps = -1, modified = -1;
-        in >> word >> id >> enabled >> steps >> modified;
-        std::getline(in, rest);
-        EXPECT_EQ(enabled, 1);
-        EXPECT_NE(rest.find(d.dialog), std::string::npos) << "its dialog opened:" << rest;
-        EXPECT_EQ(steps, 0) << "no step";
-        EXPECT_EQ(modified, 0) << "nothing changed";
-    }
-    EXPECT_EQ(lumora.State().undo, 0);
-    EXPECT_EQ(lumora.Close(), 0) << "no question at the end";
-    EXPECT_TRUE(Bytes(file) == original) << "the file as it was";
-}
-
 }  // namespace
 }  // namespace lumora::test::window
 

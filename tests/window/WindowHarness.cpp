@@ -717,6 +717,12 @@ std::vector<std::string> Program::Ask(const std::string& request) {
 
 std::optional<std::vector<std::string>> Program::AskQuietly(const std::string& request,
                                                              std::chrono::milliseconds timeout) {
+    return AskTending(request, timeout, timeout, nullptr);
+}
+
+std::optional<std::vector<std::string>> Program::AskTending(const std::string& request, std::chrono::milliseconds timeout,
+                                                            std::chrono::milliseconds every,
+                                                            const std::function<void()>& meanwhile) {
     std::vector<std::string> lines;
     if (!Running()) return std::nullopt;
     // Each request has a number and its answer a file of that number: an
@@ -735,7 +741,12 @@ std::optional<std::vector<std::string>> Program::AskQuietly(const std::string& r
         out << "#" << id << " " << request << "\n";
     }
     fs::rename(m_probe / "request.tmp", m_probe / "request", ec);
-    if (!WaitForFile(answer, timeout)) {
+    bool answered = false;
+    for (auto waited = std::chrono::milliseconds(0); !answered && waited < timeout; waited += every) {
+        answered = WaitForFile(answer, std::min(every, timeout - waited));
+        if (!answered && meanwhile && Running()) meanwhile();
+    }
+    if (!answered) {
         // A request the probe did not take stays no longer.
         fs::remove(m_probe / "request", ec);
         return std::nullopt;

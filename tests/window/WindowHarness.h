@@ -330,6 +330,11 @@ public:
     // As Ask, but no value when there is no answer in `timeout`, without
     // failing the test.
     std::optional<std::vector<std::string>> AskQuietly(const std::string& request, std::chrono::milliseconds timeout);
+    // As AskQuietly, with `meanwhile` called about every `every` while the
+    // answer is awaited (a key that closes a menu holding the probe).
+    std::optional<std::vector<std::string>> AskTending(const std::string& request, std::chrono::milliseconds timeout,
+                                                       std::chrono::milliseconds every,
+                                                       const std::function<void()>& meanwhile);
     // Waits until everything the program was sent has run and painted.
     void Sync();
     std::vector<WindowInfo> Windows();
