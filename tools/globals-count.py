@@ -11,7 +11,9 @@
 A switch is a variable declared in model/core/Globals.h or XmlModes.h. Its
 uses are the code lines (comments stripped) of src/ that name it; a use that
 assigns, raises, lowers, stores, swaps or hands it to a guard is a write,
-any other a read. The case labels are "case <number>:"; a number at or above
+any other a read. A guard is also any class of src/ whose constructor takes a
+non-const reference and that has a destructor (it gives the value back), and
+any class of the headers that holds a ValueGuard of a switch. The case labels are "case <number>:"; a number at or above
 9000, or one that names a command of views/CommandIds.h in a file that
 includes that header, is a command id, any other a bare field number.
 """
@@ -65,9 +67,70 @@ def switches(root):
     return found
 
 
-def write_patterns(name):
+GUARD_CLASS = re.compile(r"\b(?:struct|class)\s+(\w+)\s*(?:final\s*)?\{")
+
+
+def guard_types(root):
+    """Local guard classes: name -> switch it wraps (None: any it is handed).
+
+    A class whose constructor takes a non-const reference and that has a
+    destructor sets what it is handed for its scope; a class of the headers
+    that holds a ValueGuard of one switch sets that switch."""
+    found = {}
+    for rel, path in files_under(root, "src"):
+        text = "\n".join(strip_comments(open(path, encoding="utf-8", errors="replace").read()))
+        if "~" not in text:
+            continue
+        for m in GUARD_CLASS.finditer(text):
+            name = m.group(1)
+            # The class body: up to the brace that closes it.
+            depth, end = 0, m.end() - 1
+            for end in range(m.end() - 1, len(text)):
+                if text[end] == "{":
+                    depth += 1
+                elif text[end] == "}":
+                    depth -= 1
+                    if depth == 0:
+                        break
+            body = text[m.end():end]
+            if not re.search(r"~\s*%s\s*\(" % name, body):
+                member = re.search(r"\bValueGuard<[^;{]*>\s+(\w+)\s*;", body) if rel in HEADERS else None
+                held = member and re.search(r"\b%s\s*[({]\s*(\w+)\s*,|\b%s\s*\{\s*(\w+)\s*," % (member.group(1), member.group(1)), body)
+                if held:
+                    found[name] = held.group(1) or held.group(2)
+                continue
+            if re.search(r"\b%s\s*\(\s*(?!const\b)[\w:<>]+\s*&\s*\w+" % name, body):
+                found[name] = None
+    return found
+
+
+_guards = {}
+
+
+def guards_of(root):
+    if root not in _guards:
+        _guards[root] = guard_types(root)
+    return _guards[root]
+
+
+def guard_pattern(root, name):
+    """A declaration of a local guard handed the switch, or of a header
+    guard of that switch."""
     n = re.escape(name)
-    return [
+    handed = [g for g, s in guards_of(root).items() if s is None]
+    own = [g for g, s in guards_of(root).items() if s == name]
+    parts = []
+    if handed:
+        parts.append(r"\b(?:%s)\b[^;]*?[({]\s*%s\b" % ("|".join(map(re.escape, handed)), n))
+    if own:
+        parts.append(r"\b(?:%s)\s+\w+\s*[({]" % "|".join(map(re.escape, own)))
+    return re.compile("|".join(parts)) if parts else None
+
+
+def write_patterns(name, root=None):
+    n = re.escape(name)
+    extra = guard_pattern(root, name) if root is not None else None
+    return ([extra] if extra else []) + [
         re.compile(r"\b%s\s*(=(?!=)|\+=|-=|\|=|&=|\+\+|--)" % n),
         re.compile(r"(\+\+|--)\s*%s\b" % n),
         re.compile(r"\b%s\s*\.\s*(store|exchange|fetch_add|fetch_sub)\s*\(" % n),
@@ -90,7 +153,8 @@ def scan_switches(root):
     uses = {n: {"read": [], "write": [], "testwrite": 0} for n in names}
     # A member of that name (x.Grouping, p->Grouping) is no switch.
     anyname = re.compile(r"(?<![.\w])(?<!->)(%s)\b" % "|".join(re.escape(n) for n in names))
-    pats = {n: write_patterns(n) for n in names}
+    pats = {n: write_patterns(n, root) for n in names}
+    owned = {g: s for g, s in guards_of(root).items() if s in names}
     for folder, key in (("src", "program"), ("tests", "tests"), ("bench", "tests")):
         for rel, path in files_under(root, folder):
             if rel in skip:
@@ -100,7 +164,11 @@ def scan_switches(root):
             except UnicodeDecodeError:
                 continue
             for no, line in enumerate(lines, 1):
-                for n in sorted(set(anyname.findall(line))) if anyname.search(line) else ():
+                named = set(anyname.findall(line))
+                for g, s in owned.items():
+                    if re.search(r"\b%s\s+\w+\s*[({]" % re.escape(g), line):
+                        named.add(s)
+                for n in sorted(named):
                     # A member or local of the same name is declared here.
                     if re.search(r"\b(bool|int|double|wchar_t|auto)\s+%s\s*[={;]" % n, line):
                         continue
@@ -178,6 +246,9 @@ def is_scoped(root, rel, no, name):
         _scoped_cache[rel] = strip_comments(open(os.path.join(root, rel), encoding="utf-8").read())
     line = _scoped_cache[rel][no - 1]
     n = re.escape(name)
+    local = guard_pattern(root, name)
+    if local and local.search(line):
+        return True
     return re.search(r"\b\w*Guard\b[^;]*?[({]\s*%s\b|\b%s\s*\.\s*Scope\s*\(|\bScoped\w*\b[^;]*?[({]\s*%s\b" % (n, n, n), line) is not None
 
 
@@ -263,11 +334,17 @@ def self_test():
         put("src/model/Use.cpp", "int F(int f) {\n  switch (f) { case 12: return Fresh; case 57600: return 1; }\n"
             "  // case 13: a comment is no label\n  return \"case 14:\"[0];\n}\n")
         put("src/ui/Other.h", "extern int Counter;\nextern const int Fixed;\n")
+        put("src/views/Set.cpp", "struct On {\n  bool& f; bool k;\n  explicit On(bool& x) : f(x), k(x) { f = true; }\n"
+            "  ~On() { f = k; }\n};\nvoid S() { On on(Fresh); }\n")
         sw, fields, commands = figures(root)
         want = ({"Fresh": 1}, {"src/model/Use.cpp": 1}, {"src/model/Use.cpp": 1})
         got = ({n: len(u["read"]) for n, u in sw.items()}, fields, commands)
         if got != want:
             print("self-test: counted %s, wanted %s" % (got, want))
+            return 1
+        writes = sw["Fresh"]["write"]
+        if [w[0] for w in writes] != ["src/views/Set.cpp"] or not is_scoped(root, *writes[0]):
+            print("self-test: the local guard's write was %s, wanted one scoped write" % writes)
             return 1
         import io, contextlib
         with contextlib.redirect_stdout(io.StringIO()) as said:
