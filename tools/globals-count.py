@@ -13,7 +13,8 @@ uses are the code lines (comments stripped) of src/ that name it; a use that
 assigns, raises, lowers, stores, swaps or hands it to a guard is a write,
 any other a read. A guard is also any class of src/ whose constructor takes a
 non-const reference and that has a destructor (it gives the value back), and
-any class of the headers that holds a ValueGuard of a switch. The case labels are "case <number>:"; a number at or above
+any class of the headers that holds a ValueGuard of a switch or sets and
+gives back one switch's value itself. The case labels are "case <number>:"; a number at or above
 9000, or one that names a command of views/CommandIds.h in a file that
 includes that header, is a command id, any other a bare field number.
 """
@@ -93,6 +94,11 @@ def guard_types(root):
                     if depth == 0:
                         break
             body = text[m.end():end]
+            # A guard of the headers that sets a switch's value itself.
+            own = set(re.findall(r"\b(\w+)\s*\.\s*m_value\b", body)) if rel in HEADERS else set()
+            if len(own) == 1 and re.search(r"~\s*%s\s*\(" % name, body):
+                found[name] = own.pop()
+                continue
             if not re.search(r"~\s*%s\s*\(" % name, body):
                 member = re.search(r"\bValueGuard<[^;{]*>\s+(\w+)\s*;", body) if rel in HEADERS else None
                 held = member and re.search(r"\b%s\s*[({]\s*(\w+)\s*,|\b%s\s*\{\s*(\w+)\s*," % (member.group(1), member.group(1)), body)

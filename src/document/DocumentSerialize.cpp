@@ -457,7 +457,7 @@ void CVexoDoc::StorePass(CVexoArchive& ar) {
     if (ar.Above(64)) m_projects->SerializeFieldSettings(ar, false);
     // Lock flags as "1" and "0", which every language reads back.
     {
-        ValueGuard<bool> neutral(StorageText, true);
+        TextFormScope neutral(&TextForm::Storage, true);
         for (const auto& key : kLockKeys) PropertyRecord.SetProperty(key.name, BoolToText(this->*key.flag));
     }
     // Only a salted verifier of the password is stored; the old property

@@ -98,7 +98,7 @@ public:
         {
             // The calendar element of the project XML format, with the
             // exceptions' fills.
-            ValueGuard<bool> xml(ProjectXmlText, true);
+            TextFormScope xml(&TextForm::ProjectXml, true);
             ValueGuard<bool> plain(PlainProjectXml, false);
             if (!Section(L"Write XML: Calendars", L"Calendars", m_doc.Calendars(), true, false)) return false;
         }
@@ -168,8 +168,8 @@ ExportResult SaveXML(CVexoDoc& doc, const std::wstring& path) {
     if (failed(w.Create(path, true)) || failed(w.SetIndent(true)) || failed(w.StartDocument())) return result;
     doc.Version.SetCurrent();
     // Field texts in their exchange form; back as they were on every exit.
-    ValueGuard<bool> writeMode(XmlWriteMode, true);
-    ValueGuard<bool> readMode(XmlReadMode, true);
+    TextFormScope writeMode(XmlWriteMode, true);
+    TextFormScope readMode(XmlReadMode, true);
     ValueGuard<bool> unique(ExchangeUniqueIds, true);
     ValueGuard<bool> ids(IdExchangeMode, true);
     static const std::wstring kIso = L"%Y-%m-%dT%H:%M:%S";

@@ -505,8 +505,8 @@ ImportResult OpenXML(CVexoDoc& doc, const std::wstring& path, const ImportOption
     // and the views take their stored images.
     commit.Document();
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
-        ValueGuard<bool> writeMode(XmlWriteMode, true);
-        ValueGuard<bool> readMode(XmlReadMode, true);
+        TextFormScope writeMode(XmlWriteMode, true);
+        TextFormScope readMode(XmlReadMode, true);
         ValueGuard<bool> unique(ExchangeUniqueIds, true);
         ValueGuard<bool> ids(IdExchangeMode, true);
         std::optional<ValueGuard<bool>> suspended(std::in_place, doc.CalcSuspended, true);

@@ -310,7 +310,7 @@ Result Read(CVexoDoc& doc, const std::wstring& path, bool update, const ImportOp
         else GiveFirstCalendar(doc, project);
         ValueGuard<std::wstring> taskDates(project.Tasks.DateFormat, kDateFormat);
         ValueGuard<bool> uniqueIds(ExchangeUniqueIds, true);
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         ValueGuard<bool> serverIds(ServerIdProtection, false);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
 

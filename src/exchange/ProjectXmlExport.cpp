@@ -150,7 +150,7 @@ ExportResult SaveMSPXML(CVexoDoc& doc, const std::wstring& path) {
     ExportResult result;
     // Money in hundredths, numbers with "." and four decimals, calendars
     // without the program's own additions; back as they were on every exit.
-    ValueGuard<bool> xmlMode(ProjectXmlText, true);
+    TextFormScope xmlMode(&TextForm::ProjectXml, true);
     ValueGuard<bool> plain(PlainProjectXml, true);
     CProjectArray& projects = doc.Projects();
     for (int i = 0; i < projects.GetSize(); ++i) {

@@ -781,7 +781,7 @@ ImportResult OpenMSPXML(CVexoDoc& doc, const std::wstring& path, const ImportOpt
     // A failure puts back the document's own image from before, exactly;
     // the commit then ends without a step.
     const std::optional<Refusal> failed = ReadOrRefuse(doc, [&] {
-        ValueGuard<bool> xmlMode(ProjectXmlText, true);
+        TextFormScope xmlMode(&TextForm::ProjectXml, true);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
         CounterGuard bypass(CalendarCacheBypass);
         CProject& project = Prepare(doc, options);

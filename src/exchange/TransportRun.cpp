@@ -42,15 +42,21 @@ void Fail(const std::wstring& what, const std::wstring& why) {
     ShowMessageBox(why.empty() ? what : what + L"\n\n" + why, Msg::Ok | Msg::IconError);
 }
 
-// The formatting switches of a run, given back on every way out.
+// The text form of a run, given back on every way out: no grouping and no
+// unit names; an export writes coded fields as numbers, an import reads
+// texts in the exchange form.
 class RunSwitches {
 public:
-    explicit RunSwitches(bool import)
-        : m_units(UnitNames, false), m_grouping(Grouping, false), m_numeric(ExchangeNumeric, import ? ExchangeNumeric : true),
-          m_text(ExchangeText, import ? true : ExchangeText) {}
+    explicit RunSwitches(bool import) : m_form(FormOf(import)) {}
 
 private:
-    ValueGuard<bool> m_units, m_grouping, m_numeric, m_text;
+    static TextForm FormOf(bool import) {
+        TextForm f = TextMode->With(&TextForm::UnitNames, false).With(&TextForm::Grouping, false);
+        if (import) f.Exchange = true;
+        else f.Numeric = true;
+        return f;
+    }
+    TextFormScope m_form;
 };
 
 const std::wstring& TableOf(const CVexoTransport& t, int k) {

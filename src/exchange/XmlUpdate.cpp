@@ -20,6 +20,7 @@
 #include "document/VexoDoc.h"
 #include "exchange/CalendarXml.h"
 #include "model/core/Globals.h"
+#include "model/records/FieldTextIn.h"
 #include "model/core/TextUtil.h"
 #include "model/core/XmlModes.h"
 #include "model/records/EditCommit.h"
@@ -371,10 +372,8 @@ private:
             // A value as it stands is not set again: setting it would stamp
             // the element, and its task, as changed now.
             // Compared in the form the export writes.
-            ValueGuard<bool> grouping(Grouping, false);
-            ValueGuard<bool> units(UnitNames, false);
             std::wstring now;
-            m_element->GetFieldText(f, now);
+            FieldTextIn(*m_element, f, now, TextMode->With(&TextForm::Grouping, false).With(&TextForm::UnitNames, false));
             if (now == value) return;
         }
         m_element->SetFieldTextPlain(f, value);
@@ -494,7 +493,7 @@ UpdateResult UpdateFromMSPXML(CVexoDoc& doc, const std::wstring& path) {
     CEditCommit commit(&doc, true);
     Declare(commit, doc);
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
-        ValueGuard<bool> xmlMode(ProjectXmlText, true);
+        TextFormScope xmlMode(&TextForm::ProjectXml, true);
         ValueGuard<bool> suspended(doc.CalcSuspended, true);
         CounterGuard recheck(CalendarCacheBypass);
         CProject& project = TargetProject(doc);
@@ -526,8 +525,8 @@ UpdateResult UpdateFromXML(CVexoDoc& doc, const std::wstring& path) {
     CEditCommit commit(&doc, true);
     Declare(commit, doc);
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
-        ValueGuard<bool> writeMode(XmlWriteMode, true);
-        ValueGuard<bool> readMode(XmlReadMode, true);
+        TextFormScope writeMode(XmlWriteMode, true);
+        TextFormScope readMode(XmlReadMode, true);
         // References as the export writes them: by id.
         ValueGuard<bool> unique(ExchangeUniqueIds, true);
         ValueGuard<bool> ids(IdExchangeMode, true);

@@ -10,9 +10,8 @@ namespace lumora::test {
 namespace {
 
 struct SwitchGuard {
-    bool saved = ExchangeUniqueIds;
-    explicit SwitchGuard(bool on) { ExchangeUniqueIds = on; }
-    ~SwitchGuard() { ExchangeUniqueIds = saved; }
+    explicit SwitchGuard(bool on) : ids(ExchangeUniqueIds, on) {}
+    ValueGuard<bool> ids;
 };
 
 // Writes the first project's settings part of `from` and reads it into the

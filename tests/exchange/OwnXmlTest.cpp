@@ -179,8 +179,8 @@ TEST_F(OwnXml, AFailedExportLeavesTheTargetAsItWas) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(L"no/such/folder"), std::wstring::npos) << ToUtf8(r.error);
     EXPECT_EQ(ReadText(file), "kept");
-    EXPECT_FALSE(XmlWriteMode);
-    EXPECT_FALSE(XmlReadMode);
+    EXPECT_FALSE(TextMode.Get().*XmlWriteMode);
+    EXPECT_FALSE(TextMode.Get().*XmlReadMode);
 }
 
 // Text positions: "%g", and a fixed form without an exponent.
@@ -365,8 +365,8 @@ TEST_F(OwnXml, ABadFileChangesNothing) {
         EXPECT_EQ(doc.UndoStack.size(), steps);
     }
     // Every switch the import raises is given back on its way out.
-    EXPECT_FALSE(XmlWriteMode);
-    EXPECT_FALSE(XmlReadMode);
+    EXPECT_FALSE(TextMode.Get().*XmlWriteMode);
+    EXPECT_FALSE(TextMode.Get().*XmlReadMode);
     EXPECT_FALSE(ExchangeUniqueIds);
     EXPECT_FALSE(IdExchangeMode);
     EXPECT_EQ(CalendarCacheBypass.load(), 0);

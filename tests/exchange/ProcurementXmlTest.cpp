@@ -195,7 +195,7 @@ TEST_F(ProcurementXml, RefusedFilesChangeNothing) {
     }
     EXPECT_TRUE(ServerIdProtection);
     EXPECT_FALSE(ExchangeUniqueIds);
-    EXPECT_FALSE(ExchangeNumeric);
+    EXPECT_FALSE(TextMode->Numeric);
 }
 
 // An update of a document without project is refused before anything.

@@ -128,7 +128,7 @@ TEST(ProjectXmlExamples, WhatTheExportWrites) {
         const std::string text = ReadText(file);
         for (const std::string& p : c.present) EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
         for (const std::string& a : c.absent) EXPECT_EQ(text.find(a), std::string::npos) << a;
-        EXPECT_FALSE(ProjectXmlText);
+        EXPECT_FALSE(TextMode->ProjectXml);
     }
 }
 
@@ -184,7 +184,7 @@ TEST(ProjectXmlExamples, AFailedExportLeavesTheTarget) {
     const projxml::ExportResult r = SaveMSPXML(doc, missing);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(L"Error creating file writer"), std::wstring::npos) << ToUtf8(r.error);
-    EXPECT_FALSE(ProjectXmlText);
+    EXPECT_FALSE(TextMode->ProjectXml);
     EXPECT_FALSE(PlainProjectXml);
 }
 
@@ -312,7 +312,7 @@ TEST(ProjectXmlExamples, WhatTheImportReads) {
         const projxml::ImportResult r = OpenMSPXML(doc, file);
         ASSERT_TRUE(r.ok) << ToUtf8(r.error);
         c.check(doc);
-        EXPECT_FALSE(ProjectXmlText);
+        EXPECT_FALSE(TextMode->ProjectXml);
     }
 }
 

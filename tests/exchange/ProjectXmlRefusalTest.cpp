@@ -104,7 +104,7 @@ TEST_F(ProjectXmlRefusal, RefusedFilesChangeNothing) {
         EXPECT_EQ(doc.UndoStack.size(), steps);
         EXPECT_FALSE(doc.Modified) << "no change mark";
     }
-    EXPECT_FALSE(ProjectXmlText);
+    EXPECT_FALSE(TextMode->ProjectXml);
 }
 
 // A file that was read is one undo step: undone, the document's bytes are

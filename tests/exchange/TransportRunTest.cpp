@@ -157,9 +157,9 @@ TEST_F(TransportRunTest, ExportUnderEachTableOption) {
     first->GetFieldText(TaskField::Code, code);
     const std::string row = Query(path, "SELECT Name, typeof(Code) FROM Tasks WHERE Code = '" + ToUtf8(code) + "' LIMIT 1");
     EXPECT_NE(row.find("|text"), std::string::npos) << row;
-    EXPECT_TRUE(Grouping);
-    EXPECT_TRUE(UnitNames);
-    EXPECT_FALSE(ExchangeNumeric);
+    EXPECT_TRUE(TextMode->Grouping);
+    EXPECT_TRUE(TextMode->UnitNames);
+    EXPECT_FALSE(TextMode->Numeric);
 }
 
 TEST_F(TransportRunTest, KeyedImportUpdatesInPlaceAndEqualsTheOdbcImport) {
@@ -231,8 +231,8 @@ TEST_F(TransportRunTest, RecreateDropsOnlyTheSourcesThatWereRead) {
     EXPECT_NE(LastMessage().find(L"Errors found"), std::wstring::npos);
     EXPECT_NE(LastMessage().find(L"Pools"), std::wstring::npos);
     EXPECT_EQ(Query(path, "SELECT name FROM sqlite_master ORDER BY name"), "Pools\n");
-    EXPECT_TRUE(UnitNames);
-    EXPECT_FALSE(ExchangeText);
+    EXPECT_TRUE(TextMode->UnitNames);
+    EXPECT_FALSE(TextMode->Exchange);
 
     // The second option empties what was read and keeps the tables.
     ASSERT_TRUE(exchange::RunTransport(doc, out, false));
@@ -309,9 +309,9 @@ TEST_F(TransportRunTest, AFailingReadChangesNothing) {
     EXPECT_NE(LastMessage().find(L"the read was made to fail"), std::wstring::npos);
     EXPECT_TRUE(Bytes(doc) == before);
     EXPECT_EQ(Query(path, "SELECT name, (SELECT count(*) FROM Tasks) FROM sqlite_master ORDER BY name"), tables);
-    EXPECT_TRUE(UnitNames);
-    EXPECT_TRUE(Grouping);
-    EXPECT_FALSE(ExchangeText);
+    EXPECT_TRUE(TextMode->UnitNames);
+    EXPECT_TRUE(TextMode->Grouping);
+    EXPECT_FALSE(TextMode->Exchange);
 }
 
 TEST_F(TransportRunTest, ConnectionTextsChooseNoLibrary) {
@@ -502,7 +502,7 @@ TEST_F(TransportRunTest, BadNamesAndSourcesAreRefusedByName) {
             EXPECT_NE(LastMessage().find(c.named), std::wstring::npos) << ToUtf8(LastMessage());
             EXPECT_EQ(Query(path, "SELECT name FROM sqlite_master ORDER BY name"), tables);
             EXPECT_TRUE(Bytes(doc) == before);
-            EXPECT_TRUE(UnitNames);
+            EXPECT_TRUE(TextMode->UnitNames);
         }
     }
 }

@@ -127,7 +127,7 @@ TEST_F(ActualsTest, FieldTexts) {
     a->SetText(19, L"37");
     EXPECT_EQ(a->Field, 0);
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         a->SetText(19, L"37");
         EXPECT_EQ(a->FieldText(19), L"37");
     }
@@ -362,7 +362,7 @@ TEST_F(ActualsTest, WeekTaskBuilderFollowsTheDayPeriods) {
         EXPECT_EQ(a->WeekTask, w);
         EXPECT_EQ(a->OwnerID, w->Id);
         EXPECT_EQ(a->ActualOwnerKind, CActuals::KindWeekTask);
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         EXPECT_EQ(a->FieldText(22), Format(L"%d", w->Id));
     }
 

@@ -216,7 +216,7 @@ TEST_F(AreaTest, PlaceIdTextsOutsideTheIdRangeNameNoPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CPlace* expected = c.id == 1 ? site : c.id == 2 ? hall : nullptr;
-        ValueGuard<bool> exchange(ExchangeNumeric, true);
+        TextFormScope exchange(&TextForm::Numeric, true);
         EXPECT_TRUE(Set(area, CArea::PlaceField, c.text));
         EXPECT_EQ(area->GetPlace(), expected);
         const std::wstring text = c.text;
@@ -236,7 +236,7 @@ TEST_F(AreaTest, PlaceLinkRelationsAndFilters) {
     EXPECT_EQ(a->GetPlace(), nullptr);
     EXPECT_EQ(a->PlaceId, -1);
     {
-        ValueGuard<bool> exchange(ExchangeText, true);
+        TextFormScope exchange(&TextForm::Exchange, true);
         Set(a, CArea::PlaceField, L"2");
         EXPECT_EQ(a->GetPlace(), hall);
         EXPECT_EQ(a->FieldText(CArea::PlaceField), L"2");
@@ -707,7 +707,7 @@ TEST_F(AreaTest, FieldTexts) {
     leaf->Tgt.Start = 0;
     EXPECT_EQ(leaf->FieldText(349), L"");
     {
-        ValueGuard<bool> xml(ProjectXmlText, true);
+        TextFormScope xml(&TextForm::ProjectXml, true);
         leaf->Plan.CostTask = 12.34;
         std::wstring plain;
         leaf->GetFieldTextPlain(54, plain);

@@ -146,7 +146,7 @@ TEST_F(AssignmentListTest, LinkedFieldTakesTheFlagsOfItsSource) {
     list().GetFieldDef(105, &def);
     EXPECT_EQ(def.Flags, availability.Flags);
     EXPECT_EQ(def.CodeName, L"Number1");
-    ValueGuard<bool> exchange(ExchangeNumeric, true);
+    TextFormScope exchange(&TextForm::Numeric, true);
     list().GetFieldDef(105, &def);
     EXPECT_EQ(def.Flags & ~FieldBit::Shown, 0x10000245u);
 }

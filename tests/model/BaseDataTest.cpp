@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "model/records/Filter.h"
 #include "model/core/Globals.h"
+#include "model/records/FieldTextIn.h"
 #include "model/core/Time.h"
 #include "model/records/ViewPartQuery.h"
 #include "model/records/archive/VexoArchive.h"
@@ -52,7 +53,7 @@ TEST_F(BaseDataTest, DurationUnitFromText) {
     } cases[] = {{false, L"h", 3}, {false, L"min", 2}, {false, L"Default", 0}, {false, L"hours", 4},
                  {false, L"H", 4}, {true, L"9", 4},     {true, L"2", 2},         {true, L"-1", 4}};
     for (const auto& c : cases) {
-        ValueGuard<bool> g(ExchangeNumeric, c.numeric);
+        TextFormScope g(&TextForm::Numeric, c.numeric);
         a->DurationUnit = 1;
         a->SetText(BaseField::DurUnit, c.text);
         EXPECT_EQ(a->DurationUnit, c.unit) << c.text;
@@ -60,9 +61,26 @@ TEST_F(BaseDataTest, DurationUnitFromText) {
     a->DurationUnit = 9;
     EXPECT_EQ(a->FieldText(BaseField::DurUnit), L"d");
     {
-        ValueGuard<bool> g(ExchangeNumeric, true);
+        TextFormScope g(&TextForm::Numeric, true);
         a->DurationUnit = 6;
         EXPECT_EQ(a->FieldText(BaseField::DurUnit), L"6");
+    }
+    // The form handed to the call, not the caller's, and the caller's after.
+    {
+        const TextForm numbers = TextMode->With(&TextForm::Numeric, true);
+        std::wstring text;
+        a->DurationUnit = 6;
+        EXPECT_EQ(FieldTextIn(*a, BaseField::DurUnit, text, numbers), 1);
+        EXPECT_EQ(text, L"6");
+        EXPECT_FALSE(TextMode->Numeric);
+        text = L"2";
+        SetFieldTextIn(*a, BaseField::DurUnit, text, numbers);
+        EXPECT_EQ(a->DurationUnit, 2);
+        EXPECT_FALSE(TextMode->Numeric);
+        TextFormScope caller(&TextForm::Numeric, true);
+        FieldTextIn(*a, BaseField::DurUnit, text, TextMode->With(&TextForm::Numeric, false));
+        EXPECT_EQ(text, L"min");
+        EXPECT_TRUE(TextMode->Numeric);
     }
     a->SetDurationUnitByName(L"w");
     EXPECT_EQ(a->DurationUnit, 5);

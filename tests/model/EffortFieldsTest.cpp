@@ -257,7 +257,7 @@ TEST_F(EffortFieldsTest, BarAndPlaceTypesFromTheirCaptions) {
     EXPECT_EQ(e->PlaceType, 4);
     Set(*e, 43, L"no such type");
     EXPECT_EQ(e->BarType, 2);
-    ValueGuard<bool> numeric(ExchangeNumeric, true);
+    TextFormScope numeric(&TextForm::Numeric, true);
     Set(*e, 43, L"3");
     EXPECT_EQ(e->BarType, 3);
 }

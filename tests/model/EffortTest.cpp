@@ -434,7 +434,7 @@ TEST_F(EffortLayoutTest, TheTaskFollowsItsEffortsWhenAsked) {
 }
 
 TEST_F(EffortLayoutTest, SplitsTextRoundTrip) {
-    ValueGuard<bool> plain(UnitNames, false);
+    TextFormScope plain(&TextForm::UnitNames, false);
     CTask* t = AddTask(Mar(4, 8), Mar(15, 16));
     CEffort* e = Attached(t);
     e->SetSplitsText(L"0;8;24;16");

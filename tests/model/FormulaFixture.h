@@ -168,7 +168,6 @@ protected:
     void TearDown() override {
         TIME::SetFixedNow(0);
         Options().HideErrors = 0;
-        FormulasOff = false;
     }
 
     // A formula given as text, evaluated for field 10's object.

@@ -367,7 +367,7 @@ TEST_F(FormulaTest, FieldInterfaceAnswersFormulaFields) {
     // A formula field read by another formula.
     list.GetFormulaRef(15) = L"[12]+[13]*3";
     EXPECT_NEAR(item->GetFieldValue(15), 8.5, 1e-12);
-    FormulasOff = true;
+    ValueGuard off(FormulasOff, true);
     EXPECT_EQ(item->GetFieldValue(12), 0);
 }
 

@@ -90,7 +90,7 @@ TEST_F(LinkTest, TypesFromText) {
     EXPECT_TRUE(l.SetText(10, L"1"));
     EXPECT_EQ(l.Type, 2);
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         EXPECT_TRUE(l.SetText(10, L"1"));
         EXPECT_EQ(l.Type, 1);
         EXPECT_EQ(l.FieldText(10), L"1");

@@ -516,7 +516,7 @@ TEST(Outline, AncestryAndSubtreeText) {
 }
 
 TEST(Outline, SumChildren) {
-    ValueGuard<bool> grouping(Grouping, true);
+    TextFormScope grouping(&TextForm::Grouping, true);
     CNodes list;
     CNode* top = list.AddNode(L"Top");
     CNode* s = list.AddChild(top, L"Sum");

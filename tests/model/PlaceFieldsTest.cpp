@@ -255,11 +255,11 @@ TEST_F(PlaceFieldsTest, TextsAndValues) {
 
     EXPECT_EQ(Text(floor, 14), L"Site>Building>Floor");
     {
-        ValueGuard<bool> form(EditTextMode, true);
+        TextFormScope form(&TextForm::Edit, true);
         EXPECT_EQ(Text(floor, 14), L"Floor");
     }
     {
-        ValueGuard<bool> exchange(ExchangeText, true);
+        TextFormScope exchange(&TextForm::Exchange, true);
         EXPECT_EQ(Text(floor, 14), L"Floor");
     }
     EXPECT_EQ(Text(building, 10), L"+ 1.1");
@@ -294,7 +294,7 @@ TEST_F(PlaceFieldsTest, TextsAndValues) {
     Options().ShowQuantityUnits = true;
     EXPECT_EQ(Text(floor, 51), L"12.5");
     {
-        ValueGuard<bool> plain(StorageText, true);
+        TextFormScope plain(&TextForm::Storage, true);
         floor->Unit = L"m2";
         EXPECT_EQ(Text(floor, 51).find(L"m2"), std::wstring::npos);
     }
@@ -348,7 +348,7 @@ TEST_F(PlaceFieldsTest, DatesStylesAndMappedFields) {
     places().SourceFields[16] = 13;
     EXPECT_EQ(Text(floor, 16), L"(F)");
     {
-        ValueGuard<bool> exchange(ExchangeText, true);
+        TextFormScope exchange(&TextForm::Exchange, true);
         floor->PlaceMemo = L"memo";
         EXPECT_EQ(Text(floor, 16), L"memo");
     }
@@ -572,7 +572,7 @@ TEST_F(PlaceFieldsTest, EverySettableFieldKeepsItsOwnFormText) {
     Options().ShowPriceUnits = true;
     for (int d : {51, 52, 53, 55, 56, 86, 87, 90, 94, 168, 172, 238, 351}) places().SetFieldDecimals(d, 4);
 
-    ValueGuard<bool> form(EditTextMode, true);
+    TextFormScope form(&TextForm::Edit, true);
     for (int f = 0; f < 371; ++f) {
         if (!floor->IsFieldEditable(f) || f == 3 || f == 5 || f == 6 || f == 7) continue;
         const std::wstring before = Text(floor, f);

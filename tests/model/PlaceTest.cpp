@@ -593,7 +593,7 @@ TEST(PoleSpace, RelationShareAndTexts) {
     list.Add(e);
     e->StartPos.Value = 100;
     e->EndPos.Value = 160;
-    ValueGuard<bool> plain(StorageText, true);
+    TextFormScope plain(&TextForm::Storage, true);
     std::wstring step = e->FieldText(CPoleSpace::PoleStepField);
     EXPECT_EQ(TextToDouble(step), 60.0);
     std::wstring four = L"4";

@@ -295,7 +295,7 @@ TEST_F(PlaceValuesTest, FieldTablesOfThePlace) {
 }
 
 TEST_F(PlaceValuesTest, TooltipsShowTheCounterpartsAndRatiosTheProgress) {
-    ValueGuard<bool> plain(StorageText, true);
+    TextFormScope plain(&TextForm::Storage, true);
     north->Act.Amount = 25;
     north->Rem.Amount = 75;
     std::wstring text;

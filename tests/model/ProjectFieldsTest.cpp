@@ -88,7 +88,7 @@ TEST_F(ProjectFieldsTest, ScheduleChoiceInBothModes) {
         {false, L"Yes", 1},
     };
     for (const Case& c : cases) {
-        ValueGuard<bool> xml(ExchangeNumeric, c.xml);
+        TextFormScope xml(&TextForm::Numeric, c.xml);
         project->SummaryTask.Schedule = static_cast<uint8_t>(1 - c.expected);
         EXPECT_TRUE(Set(TaskField::Schedule, c.text));
         EXPECT_EQ(project->SummaryTask.Schedule, c.expected) << c.text << " xml " << c.xml;
@@ -129,7 +129,7 @@ TEST_F(ProjectFieldsTest, TurningSaveCommentsOffAsksWhetherToEmptyTheLog) {
     project->AskSaveComment = true;
     const size_t asked = messages.shown.size();
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_TRUE(Set(ProjectField::SaveLogComments, L"0"));
     }
     EXPECT_EQ(messages.shown.size(), asked);

@@ -89,7 +89,7 @@ TEST(ProjectObject, DurationUnitTexts) {
     EXPECT_EQ(DurationUnitText(1, text), LoadResString(52));
     EXPECT_EQ(DurationUnitFromText(LoadResString(52)), 1);
     EXPECT_EQ(DurationUnitFromText(L"no such unit"), -1);
-    ValueGuard guard(ExchangeNumeric, true);
+    TextFormScope guard(&TextForm::Numeric, true);
     EXPECT_EQ(DurationUnitText(8, text), L"8");
     EXPECT_EQ(DurationUnitText(8, text, true), LoadResString(55));
     EXPECT_EQ(DurationUnitFromText(L"3"), 3);

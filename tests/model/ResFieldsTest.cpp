@@ -97,7 +97,7 @@ TEST_F(ResFieldsTest, TextsByCase) {
         project->Assignments.SetFieldDecimals(25, 0);
         project->Assignments.SetFieldDecimals(26, 1);
         c.setUp(*r);
-        ValueGuard<bool> exchange(ExchangeNumeric, c.exchange);
+        TextFormScope exchange(&TextForm::Numeric, c.exchange);
         EXPECT_EQ(r->FieldText(c.field), c.expected) << c.name;
         Options().ShowQuantityUnits = units;
     }
@@ -267,7 +267,7 @@ TEST_F(ResFieldsTest, PlainTextsOfMoneyAndHours) {
     res->GetFieldTextPlain(29, text);
     EXPECT_EQ(text, L"1234.50");
     {
-        ValueGuard<bool> xml(ProjectXmlText, true);
+        TextFormScope xml(&TextForm::ProjectXml, true);
         res->GetFieldTextPlain(29, text);
         EXPECT_EQ(text, L"123450");
         std::wstring typed = L"5000";
@@ -377,7 +377,7 @@ TEST_F(ResFieldsTest, MappedFieldsReadTheirObjectsAndFormulasCount) {
     // In the exchanges the field is the assignment's own.
     res->Text[0] = L"own";
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_EQ(Text(75), L"own");
     }
     list.SetMasterFieldOption(75, -1);

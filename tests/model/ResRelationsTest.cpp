@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override {
         Options().ResPcsByHoursInGraph = true;
-        MatrixSummaryMode = false;
     }
 
     // An assignment of the walls over the week, 40 hours of one unit.
@@ -148,9 +147,10 @@ TEST_F(ResRelationsTest, MembershipByDataType) {
     };
     for (const Row& row : rows) EXPECT_EQ(r->IsRelatedTo(row.kind, row.other, row.index, 0), row.expected) << row.what;
 
-    MatrixSummaryMode = true;
-    EXPECT_TRUE(r->IsRelatedTo(DataType::Task, building, 0, 0));
-    MatrixSummaryMode = false;
+    {
+        ValueGuard summary(MatrixSummaryMode, true);
+        EXPECT_TRUE(r->IsRelatedTo(DataType::Task, building, 0, 0));
+    }
 
     // An assignment without a resource link still belongs to the resource
     // of its code; one without a task to no pool or place.

@@ -142,7 +142,7 @@ TEST_F(ResTest, ModesFromText) {
         EXPECT_EQ(a.CalcHours, c.hourMode) << c.text;
     }
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         CRes a;
         const std::wstring t = L"5";
         a.Plan.Hour = 7;

@@ -138,7 +138,7 @@ TEST_F(ResourceTest, TextsInExchangeAndPlainForms) {
     EXPECT_EQ(Text(r, ResField::Overload), LoadResString(578));
     EXPECT_EQ(Text(r, ResField::Name), L" Crane");
     {
-        ValueGuard<bool> g(ExchangeNumeric, true);
+        TextFormScope g(&TextForm::Numeric, true);
         EXPECT_EQ(Text(r, 27), L"12");
         EXPECT_EQ(Text(r, ResField::Overload), L"131075");
         EXPECT_EQ(Text(r, ResField::AvailPeriod), L"2");
@@ -150,7 +150,7 @@ TEST_F(ResourceTest, TextsInExchangeAndPlainForms) {
         EXPECT_EQ(r->AvailPeriod, 2);
     }
     {
-        ValueGuard<bool> g(StorageText, true);
+        TextFormScope g(&TextForm::Storage, true);
         EXPECT_EQ(Text(r, 27).find(L"m2"), std::wstring::npos);
     }
     r->Unit.clear();
@@ -917,7 +917,7 @@ TEST_F(ResourceTest, StoredTextsOfTheCapacitiesAreKept) {
         {202, L"6.25", &BASECALC_RES::HourCapac, &CResourcePool::Rem},
     };
     // As a stored file is read.
-    ValueGuard<bool> reading(StorageText, true);
+    TextFormScope reading(&TextForm::Storage, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         std::wstring text = c.text;

@@ -42,8 +42,9 @@ TEST(ScopedGlobal, AThrownExceptionGivesTheEarlierValueBack) {
 TEST(ScopedGlobal, EveryProgramSwitchIsRestoredWhenAnExceptionLeavesItsScope) {
     ScopedGlobal<bool>* const switches[] = {
         &ServerIdProtection, &CompareDrawing,  &IdExchangeMode, &StampSuspended,      &TextImportMode,
-        &ICalendarImportUnderWay, &ServerOpenMode, &ImportMode, &CopyWithoutServerIds, &ProjectXmlText,
-        &UnitNames,          &PlaceByUniqueIdMode, &PlainProjectXml, &ChangeStamping, &XmlSettingsWriting};
+        &ICalendarImportUnderWay, &ServerOpenMode, &ImportMode, &CopyWithoutServerIds,
+        &PlaceByUniqueIdMode, &PlainProjectXml, &ChangeStamping, &XmlSettingsWriting, &ExchangeUniqueIds,
+        &MatrixSummaryMode,  &FormulasOff,         &FormulaText};
     for (ScopedGlobal<bool>* s : switches) {
         const bool before = *s;
         try {
@@ -62,4 +63,27 @@ TEST(ScopedGlobal, EveryProgramSwitchIsRestoredWhenAnExceptionLeavesItsScope) {
     } catch (int) {
     }
     EXPECT_EQ(DecimalsOverride, decimals);
+}
+
+// The text form, set whole or one mark at a time, nested, and left by an
+// exception, stands where it stood; a mark's scope touches no other mark.
+TEST(ScopedGlobal, TheTextFormIsRestoredWhenAnExceptionLeavesItsScopes) {
+    const TextForm before = TextMode;
+    bool TextForm::*const marks[] = {&TextForm::Numeric, &TextForm::Exchange, &TextForm::Storage,
+                                     &TextForm::ProjectXml, &TextForm::Edit, &TextForm::Grouping,
+                                     &TextForm::UnitNames};
+    for (bool TextForm::*mark : marks) {
+        try {
+            TextFormScope one(mark, !(before.*mark));
+            EXPECT_EQ(TextMode.Get(), before.With(mark, !(before.*mark)));
+            {
+                TextFormScope whole(TextForm{}.With(&TextForm::Storage, true).With(&TextForm::Grouping, false));
+                EXPECT_TRUE(TextMode->Storage);
+                EXPECT_FALSE(TextMode->Grouping);
+                throw std::logic_error("out");
+            }
+        } catch (const std::logic_error&) {
+        }
+        EXPECT_EQ(TextMode.Get(), before);
+    }
 }

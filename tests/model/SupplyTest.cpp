@@ -248,7 +248,7 @@ TEST_F(SupplyTest, CodeOrNameOfAPoolLinksTheSupplyToIt) {
     EXPECT_EQ(s->Master, steel);
 
     // In the exchanges a pool without members still gives its values.
-    ValueGuard<bool> xml(ExchangeNumeric, true);
+    TextFormScope xml(&TextForm::Numeric, true);
     CSupply* other = AddSupply(t);
     text = L"ST";
     other->SetFieldText(CSupply::CodeField, text);
@@ -289,7 +289,7 @@ TEST_F(SupplyTest, GroupCodeGivesOneSupplyPerMember) {
     EXPECT_EQ(static_cast<CSupply*>(t->Supplies[2])->Position, 2);
 
     // In the exchanges the members are linked but give no values.
-    ValueGuard<bool> xml(ExchangeNumeric, true);
+    TextFormScope xml(&TextForm::Numeric, true);
     CTask* u = TaskAt(L"Plinth", Mar(4, 8));
     CSupply* x = AddSupply(u, kHour);
     text = L"G";

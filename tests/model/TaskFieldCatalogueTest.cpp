@@ -204,7 +204,7 @@ TEST_F(TaskFieldCatalogueTest, ChoiceLists) {
     ASSERT_TRUE(list.GetValueText(TaskField::Type, 1, text));
     EXPECT_EQ(text, LoadResString(596));
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         ASSERT_TRUE(list.GetValueText(TaskField::PlaceText, 4, text));
         EXPECT_EQ(text, L"4");
     }

@@ -54,7 +54,7 @@ TEST_F(TaskFieldTextTest, QuantitiesCarryTheirUnits) {
     EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(12.5) + L" m2");
     EXPECT_EQ(Text(wall, TaskField::PlanDayCapac), Number(4) + L" m2/" + LoadResString(55));
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(12.5));
     }
     Options().ShowQuantityUnits = false;
@@ -83,14 +83,14 @@ TEST_F(TaskFieldTextTest, OwnMembersByForm) {
     EXPECT_EQ(Text(summary, TaskField::Hier), L"- 1");
     EXPECT_EQ(Text(wall, TaskField::Hier), L"1.1");
     {
-        ValueGuard<bool> exporting(ExchangeText, true);
+        TextFormScope exporting(&TextForm::Exchange, true);
         EXPECT_EQ(Text(summary, TaskField::Hier), L"1");
     }
 
     wall->Type = 3;
     EXPECT_EQ(Text(wall, TaskField::Type), L"");
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         EXPECT_EQ(Text(wall, TaskField::Type), L"3");
     }
     wall->Type = 0;
@@ -245,7 +245,7 @@ TEST_F(TaskFieldTextTest, TextOnlyTaskAndRecordedActuals) {
     EXPECT_EQ(Text(wall, TaskField::Name), L"Wall");
     EXPECT_EQ(Text(wall, TaskField::Text1 + 1), L"note");
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         EXPECT_EQ(Text(wall, TaskField::PlanAmount), Number(3));
     }
 }
@@ -257,7 +257,7 @@ TEST_F(TaskFieldTextTest, ExchangeTextsAndStyles) {
     EXPECT_EQ(text, L"PT2H30M0S");
     wall->Plan.CostAll = 12.34;
     {
-        ValueGuard<bool> xml(ProjectXmlText, true);
+        TextFormScope xml(&TextForm::ProjectXml, true);
         wall->GetFieldTextPlain(TaskField::PlanCostAll, text);
         EXPECT_EQ(text, L"1234");
     }

@@ -44,7 +44,6 @@ protected:
         Options().UserLevelGate = nullptr;
         Options().HiddenGroups.clear();
         Options().HiddenFields.clear();
-        ExchangeNumeric = false;
     }
     CTaskPoolArray& pools() { return doc.TaskPools(); }
     CTaskPool* AddPool(const std::wstring& code, const std::wstring& number) {
@@ -105,14 +104,14 @@ TEST_F(TaskPoolChoicesTest, PickListsFollowTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " choice " << c.k << (c.xml ? " xml" : ""));
-        ExchangeNumeric = c.xml;
+        TextFormScope numeric(&TextForm::Numeric, c.xml);
         EXPECT_EQ(pools().GetValueCount(c.field), c.count);
         std::wstring text;
         EXPECT_EQ(pools().GetValueText(c.field, c.k, text), c.answer);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(text.empty(), c.field == 100);
     }
-    ExchangeNumeric = false;
+    EXPECT_FALSE(TextMode->Numeric);
     // The seven bar types have seven texts of their own.
     std::set<std::wstring> bars;
     for (int k = 0; k < 7; ++k) {

@@ -156,11 +156,11 @@ TEST_F(TaskPoolFieldsTest, NamesAreIndentedByLevelOnScreenOnly) {
     EXPECT_EQ(Text(low, 15), L"  C work");
     EXPECT_EQ(Text(top, 15), L"A work");
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_EQ(Text(low, 15), L"C work");
     }
     {
-        ValueGuard<bool> edit(EditTextMode, true);
+        TextFormScope edit(&TextForm::Edit, true);
         EXPECT_EQ(Text(low, 15), L"C work");
     }
 }
@@ -233,7 +233,7 @@ TEST_F(TaskPoolFieldsTest, UnitsAfterCapacitiesAndLabels) {
     doc.TaskPools().SetFieldDecimals(42, 0);
     EXPECT_EQ(Text(p, 42), L"5 m3/" + LoadResString(55));
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_EQ(Text(p, 42), L"5");
     }
     Options().ShowQuantityUnits = units;
@@ -303,7 +303,7 @@ TEST_F(TaskPoolFieldsTest, AStoredPlaceTypeWithoutTextShowsItsNumber) {
     }
     // Read back, a shown number gives the value it came from.
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_TRUE(Set(p, 325, L"6"));
     }
     EXPECT_EQ(p->PlaceType, 6);

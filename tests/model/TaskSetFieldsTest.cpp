@@ -181,7 +181,7 @@ TEST_F(TaskSetFieldsTest, TypedTexts) {
     Set(t, TaskField::BarType, L"xyz");
     EXPECT_EQ(t->BarType, 3);
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         t->BarType = 0;
         Set(t, TaskField::BarType, L"3");
         EXPECT_EQ(t->BarType, 3);
@@ -339,7 +339,7 @@ TEST_F(TaskSetFieldsTest, FormulasOnlyFromInteractiveEntry) {
     EXPECT_EQ(t->Extra().Text[0], L"=2*3");
 
     t->ExtraForWrite().Number[0].Value = 0;
-    ValueGuard<bool> numeric(ExchangeNumeric, true);
+    TextFormScope numeric(&TextForm::Numeric, true);
     EXPECT_EQ(Set(t, TaskField::Number1, L"=1+1"), L"=1+1");
     EXPECT_NE(t->Extra().Number[0].Value, 2);
 }

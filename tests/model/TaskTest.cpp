@@ -325,7 +325,7 @@ TEST_F(TaskTest, ScheduleKeywordsAndPlaceTypes) {
     t.ParsePlaceType(L"sideways");
     EXPECT_EQ(t.PlaceType, 4);
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         t.ParsePlaceType(L"2");
         EXPECT_EQ(t.PlaceType, 2);
         EXPECT_EQ(CTask::GetBarTypeText(5), L"5");

@@ -22,7 +22,7 @@ TEST(TextUtil, TextToDouble) {
                  {L"4 vk", 4},    {L"5 M", 5000000},  {L"2 Mrd", 2e9},    {L"30 min", 30}, {L"250 m", 0.25},
                  {L"", 0},        {L"1 234,5", 1234.5}, {L"-7", -7},      {L"abc", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToDouble(c.text), c.value) << c.text;
-    ValueGuard<bool> storage(StorageText, true);
+    TextFormScope storage(&TextForm::Storage, true);
     EXPECT_DOUBLE_EQ(TextToDouble(L"3 t"), 3.0);
 }
 
@@ -32,8 +32,8 @@ TEST(TextUtil, Booleans) {
     for (const wchar_t* t : {L"no", L"EPÄTOSI", L"ei", L"false", L"0", L"abc", L""}) EXPECT_FALSE(TextToBool(t)) << t;
     EXPECT_EQ(BoolToText(true), L"Yes");
     EXPECT_EQ(BoolToText(false), L"No");
-    for (bool* flag : {&StorageText, &ExchangeText}) {
-        ValueGuard<bool> g(*flag, true);
+    for (bool TextForm::*mark : {&TextForm::Storage, &TextForm::Exchange}) {
+        TextFormScope g(mark, true);
         EXPECT_EQ(BoolToText(true), L"1");
         EXPECT_EQ(BoolToText(false), L"0");
     }

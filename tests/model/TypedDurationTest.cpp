@@ -8,6 +8,7 @@
 
 #include "TaskFixture.h"
 #include "model/core/Globals.h"
+#include "model/records/FieldTextIn.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 
@@ -88,11 +89,8 @@ TEST_F(TaskTest, AStoredDurationIsNoTypedOne) {
     t->Act.Start = At(2027, 1, 4, 8);
     t->Act.Dur = 3 * kDay;
     project->Recalculate();
-    const bool was = StorageText;
-    StorageText = true;
     std::wstring text = L"2";
-    t->SetFieldText(TaskField::PlanDur, text);
-    StorageText = was;
+    SetFieldTextIn(*t, TaskField::PlanDur, text, TextMode->With(&TextForm::Storage, true));
     EXPECT_EQ(t->GetPlanDuration(), 3 * kDay);
     EXPECT_TRUE(doc.messageBar.empty());
 }

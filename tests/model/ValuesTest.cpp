@@ -44,12 +44,12 @@ TEST(Values, NumberFormatting) {
         // Grouping given for one text formats alike and leaves the option.
         auto given = [&] {
             std::wstring t;
-            ValueGuard<bool> other(Grouping, !c.grouping);
+            TextFormScope other(&TextForm::Grouping, !c.grouping);
             CNumber(c.value).Format(t, c.decimals, c.grouping);
-            EXPECT_EQ(Grouping, !c.grouping);
+            EXPECT_EQ(TextMode->Grouping, !c.grouping);
             return t;
         };
-        ValueGuard<bool> g(Grouping, c.grouping);
+        TextFormScope g(&TextForm::Grouping, c.grouping);
         if (c.comma) {
             CommaLanguage lang;
             EXPECT_EQ(Num(c.value, c.decimals), c.text) << c.value;
@@ -68,12 +68,12 @@ TEST(Values, NumberFormatting) {
     // The machine form: at least four decimals, a point, no grouping.
     {
         CommaLanguage lang;
-        ValueGuard<bool> storage(StorageText, true);
+        TextFormScope storage(&TextForm::Storage, true);
         EXPECT_EQ(Num(0.5, 1), L"0.5000");
         EXPECT_EQ(Num(1234567.123456, 6), L"1234567.123456");
     }
     {
-        ValueGuard<bool> xml(ProjectXmlText, true);
+        TextFormScope xml(&TextForm::ProjectXml, true);
         EXPECT_EQ(Num(2, 0), L"2.0000");
     }
 }
@@ -117,7 +117,7 @@ TEST(Values, Percentages) {
     EXPECT_EQ(CNumber(-150).FormatPercent(t, 0, false), L"-100 %");
     EXPECT_EQ(CNumber(150).FormatPercent(t, 1, true), L"150.0 %");
     {
-        ValueGuard<bool> storage(StorageText, true);
+        TextFormScope storage(&TextForm::Storage, true);
         EXPECT_EQ(CNumber(50).FormatPercent(t, 0, false), L"50 ");
     }
     {
@@ -126,7 +126,7 @@ TEST(Values, Percentages) {
     }
     {
         CommaLanguage lang;
-        ValueGuard<bool> g(Grouping, true);
+        TextFormScope g(&TextForm::Grouping, true);
         EXPECT_EQ(CNumber(12345.5).FormatPercent(t, 1, true), L"12345,5 %");
     }
 }
@@ -141,7 +141,7 @@ TEST(Values, Currency) {
         ValueGuard<bool> symbols(Options().AppendCurrencySymbol, true);
         EXPECT_EQ(CCurrency(1234.5).Format(t, 2, &euro), L"1 234.50 EUR");
         EXPECT_EQ(CCurrency(1234.6).Format(t, 0, nullptr), L"1 235");
-        ValueGuard<bool> storage(ExchangeText, true);
+        TextFormScope storage(&TextForm::Exchange, true);
         EXPECT_EQ(CCurrency(1234.5).Format(t, 0, &euro), L"1234,50");
     }
     CCurrency c(10);
@@ -164,7 +164,7 @@ TEST(Values, NumberParsing) {
         EXPECT_DOUBLE_EQ(n.Parse(c.text), c.want) << c.text;
         EXPECT_DOUBLE_EQ(n.GetValue(), c.want);
     }
-    ValueGuard<bool> storage(StorageText, true);
+    TextFormScope storage(&TextForm::Storage, true);
     CNumber n(10);
     EXPECT_EQ(n.Parse(L"*2"), 0.0);
     EXPECT_EQ(n.Parse(L"3 t"), 3.0);
@@ -213,11 +213,11 @@ TEST(Values, PeriodFormatting) {
     }
     std::wstring t;
     {
-        ValueGuard<bool> names(UnitNames, false);
+        TextFormScope names(&TextForm::UnitNames, false);
         EXPECT_EQ(CPeriod(7200).Format(t, 0, 3, nullptr), L"2");
     }
     {
-        ValueGuard<bool> exchange(ExchangeText, true);
+        TextFormScope exchange(&TextForm::Exchange, true);
         EXPECT_EQ(CPeriod(7200).Format(t, 0, 3, nullptr), L"2");
         EXPECT_EQ(CPeriod(5400).Format(t, 0, 3, nullptr), L"2") << "an exchange keeps the field's decimals";
     }
@@ -228,7 +228,7 @@ TEST(Values, PeriodFormatting) {
 }
 
 TEST(Values, PeriodIsoForm) {
-    ValueGuard<bool> storage(StorageText, true);
+    TextFormScope storage(&TextForm::Storage, true);
     std::wstring t;
     EXPECT_EQ(CPeriod(90061).Format(t, 2, 3, nullptr), L"PT25H1M1S");
     CPeriod p;

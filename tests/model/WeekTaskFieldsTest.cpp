@@ -267,7 +267,7 @@ TEST_F(WeekTaskFieldsTest, FieldCases) {
     Set(*w, CWeekTask::PlaceTypeField, L"3");
     EXPECT_EQ(w->PlaceType, 2);
     {
-        ValueGuard<bool> numeric(ExchangeNumeric, true);
+        TextFormScope numeric(&TextForm::Numeric, true);
         Set(*w, CWeekTask::PlaceTypeField, L"3");
         EXPECT_EQ(w->PlaceType, 3);
     }

@@ -88,7 +88,7 @@ TEST_F(WeekTaskPoolFieldsTest, TextFieldsFeedTheirPickList) {
 TEST_F(WeekTaskPoolFieldsTest, Setters) {
     CWeekTaskPool* p = AddPool(L"P");
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         Set(*p, CWeekTaskPool::ScheduleField, L"1");
     }
     EXPECT_EQ(p->Schedule, 1);
@@ -176,7 +176,7 @@ TEST_F(WeekTaskPoolFieldsTest, Texts) {
     p->PlaceType = 2;
     EXPECT_EQ(p->FieldText(CWeekTaskPool::PlaceTypeField), LoadResString(481));
     {
-        ValueGuard<bool> xml(ExchangeNumeric, true);
+        TextFormScope xml(&TextForm::Numeric, true);
         EXPECT_EQ(p->FieldText(CWeekTaskPool::PlaceTypeField), L"2");
     }
     p->Unit = L"m2";

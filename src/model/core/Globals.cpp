@@ -3,12 +3,11 @@
 namespace lumora {
 
 std::atomic<int> CalendarCacheBypass{0};
-bool ExchangeUniqueIds = false;
-bool ExchangeNumeric = false;
+ScopedGlobal<bool> ExchangeUniqueIds{false};
 ScopedGlobal<bool> ServerIdProtection{true};
 ScopedGlobal<int> DecimalsOverride{-1};
 ScopedGlobal<bool> CompareDrawing{false};
-bool MatrixSummaryMode = false;
+ScopedGlobal<bool> MatrixSummaryMode{false};
 ScopedGlobal<bool> IdExchangeMode{false};
 ScopedGlobal<bool> StampSuspended{false};
 ScopedGlobal<bool> TextImportMode{false};
@@ -18,20 +17,15 @@ ScopedGlobal<bool> ServerOpenMode{false};
 ScopedGlobal<bool> ImportMode{false};
 ScopedGlobal<bool> CopyWithoutServerIds{false};
 
-bool StorageText = false;
-bool ExchangeText = false;
-ScopedGlobal<bool> ProjectXmlText{false};
-thread_local bool FormulaText = false;
-bool Grouping = true;
-ScopedGlobal<bool> UnitNames{true};
+ScopedGlobal<TextForm> TextMode{TextForm{}};
+thread_local ScopedGlobal<bool> FormulaText{false};
 ScopedGlobal<wchar_t> PercentSign{L'%'};
-bool EditTextMode = false;
 ScopedGlobal<bool> PlaceByUniqueIdMode{false};
 
 ScopedGlobal<bool> XmlSettingsWriting{false};
 ScopedGlobal<bool> ChangeStamping{true};
 ScopedGlobal<bool> PlainProjectXml{false};
-bool FormulasOff = false;
+ScopedGlobal<bool> FormulasOff{false};
 std::wstring ProgramDateFormat = L"%d.%m.%y";
 
 wchar_t LanguageDecimalMark = L'.';

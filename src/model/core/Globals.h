@@ -13,6 +13,7 @@ namespace lumora {
 // when an exception leaves it. Everything else only reads it.
 template <class T>
 class ValueGuard;
+class TextFormScope;
 template <class T>
 class ScopedGlobal {
 public:
@@ -21,9 +22,11 @@ public:
     ScopedGlobal& operator=(const ScopedGlobal&) = delete;
     operator const T&() const { return m_value; }
     const T& Get() const { return m_value; }
+    const T* operator->() const { return &m_value; }
 
 private:
     friend class ValueGuard<T>;
+    friend class TextFormScope;
     T m_value;
 };
 
@@ -32,9 +35,7 @@ private:
 extern std::atomic<int> CalendarCacheBypass;
 // On while the program's own XML is written or read and during the
 // procurement import: a typed id must then be unique.
-extern bool ExchangeUniqueIds;
-// On in the same periods: list fields are written and read as numbers.
-extern bool ExchangeNumeric;
+extern ScopedGlobal<bool> ExchangeUniqueIds;
 // On except during the procurement import and while a server project is
 // opened: field 0 (the server id) cannot be set through the field interface.
 extern ScopedGlobal<bool> ServerIdProtection;
@@ -70,22 +71,33 @@ extern std::atomic<uint64_t> UsageItemsDestroyed;
 extern ScopedGlobal<bool> CompareDrawing;
 // On while the matrix view builds its cells: an assignment then also
 // belongs to every task above its own.
-extern bool MatrixSummaryMode;
+extern ScopedGlobal<bool> MatrixSummaryMode;
 
-// Formatting switches that make value texts machine-readable or plain.
-// Exchanges, the formula evaluator and the table sort set them around their
-// work and give back the earlier value on every exit.
-extern bool StorageText;     // files: the document records, own XML, options XML
-extern bool ExchangeText;    // import transports and table exchange
-extern ScopedGlobal<bool> ProjectXmlText;  // the desktop scheduler's project XML
+// The form field and value texts are written and read in. The exchanges,
+// the stores, the formula evaluator and the editors each name theirs; the
+// field-text calls take it (FieldTextIn), and the formatters
+// below them read it from TextMode, which only a TextFormScope sets.
+struct TextForm {
+    bool Numeric = false;     // coded fields as numbers, references as ids: own XML, procurement
+    bool Exchange = false;    // import transports and table exchange
+    bool Storage = false;     // files: the document records, own XML, options XML
+    bool ProjectXml = false;  // the project XML exchange
+    bool Edit = false;        // forms, dialogs and the properties pane read texts for editing
+    bool Grouping = true;     // digit grouping
+    bool UnitNames = true;    // unit names after durations
+    bool operator==(const TextForm&) const = default;
+    // This form with one of its marks changed.
+    TextForm With(bool TextForm::*mark, bool on) const {
+        TextForm f = *this;
+        f.*mark = on;
+        return f;
+    }
+};
+extern ScopedGlobal<TextForm> TextMode;
 // Held per thread: a formula read in a parallel loop switches it for its
 // own thread only.
-extern thread_local bool FormulaText;  // operands of the formula evaluator
-extern bool Grouping;        // digit grouping; on by default
-extern ScopedGlobal<bool> UnitNames;       // unit names after durations; on by default
+extern thread_local ScopedGlobal<bool> FormulaText;  // operands of the formula evaluator
 extern ScopedGlobal<wchar_t> PercentSign;  // written after percentages; 0 = none
-// On while forms, dialogs and the properties pane read texts for editing.
-extern bool EditTextMode;
 // On while importers that name places by their unique id set the place
 // level texts, which are otherwise derived from the outline.
 extern ScopedGlobal<bool> PlaceByUniqueIdMode;
@@ -94,7 +106,7 @@ extern ScopedGlobal<bool> PlaceByUniqueIdMode;
 extern ScopedGlobal<bool> XmlSettingsWriting;  // the settings file is written as XML: a day's text has all four intervals
 extern ScopedGlobal<bool> ChangeStamping;      // style edits stamp the change time; on by default
 extern ScopedGlobal<bool> PlainProjectXml;     // project XML without the program's own additions (exception fills)
-extern bool FormulasOff;         // calculated fields answer their own values
+extern ScopedGlobal<bool> FormulasOff;        // calculated fields answer their own values
 // The program's date format (a wcsftime pattern) for dates of objects that
 // belong to no collection.
 extern std::wstring ProgramDateFormat;
@@ -115,8 +127,8 @@ extern std::wstring CurrencySymbol;
 
 // Field texts in the form of the exchanges (numbers for list fields, no
 // unit suffixes), and in the form of the document records.
-inline bool ExchangeTextMode() { return ExchangeNumeric || ExchangeText; }
-inline bool PlainTextMode() { return StorageText; }
+inline bool ExchangeTextMode() { return TextMode->Numeric || TextMode->Exchange; }
+inline bool PlainTextMode() { return TextMode->Storage; }
 
 // Raises a counter for the lifetime of the guard.
 class CounterGuard {
@@ -147,5 +159,27 @@ private:
 };
 template <class T>
 ValueGuard(ScopedGlobal<T>&, T) -> ValueGuard<T>;
+
+// Sets the text form for the scope's lifetime, whole or one mark of it, and
+// gives back the earlier form (or mark) on every exit. A mark alone is
+// written and restored alone: loads read the form on helper threads.
+class TextFormScope {
+public:
+    explicit TextFormScope(const TextForm& form) : m_saved(TextMode.m_value) { TextMode.m_value = form; }
+    TextFormScope(bool TextForm::*mark, bool on) : m_mark(mark), m_savedMark(TextMode.m_value.*mark) {
+        TextMode.m_value.*mark = on;
+    }
+    ~TextFormScope() {
+        if (m_mark) TextMode.m_value.*m_mark = m_savedMark;
+        else TextMode.m_value = m_saved;
+    }
+    TextFormScope(const TextFormScope&) = delete;
+    TextFormScope& operator=(const TextFormScope&) = delete;
+
+private:
+    bool TextForm::*m_mark = nullptr;
+    bool m_savedMark = false;
+    TextForm m_saved;
+};
 
 }  // namespace lumora

@@ -34,7 +34,7 @@ double TextToDouble(const std::wstring& text) {
         if (c == L',') c = L'.';
     }
     double multiplier = 1.0;
-    if (!StorageText) {
+    if (!TextMode->Storage) {
         if ((s.find(L't') != std::wstring::npos || s.find(L'k') != std::wstring::npos) &&
             s.find(L"kk") == std::wstring::npos && s.find(L"vk") == std::wstring::npos) {
             multiplier = 1000.0;
@@ -58,7 +58,7 @@ bool TextToBool(const std::wstring& text) {
 }
 
 std::wstring BoolToText(bool value) {
-    if (StorageText || ExchangeText) return value ? L"1" : L"0";
+    if (TextMode->Storage || TextMode->Exchange) return value ? L"1" : L"0";
     return LoadResString(value ? 34093 : 34094);
 }
 

@@ -62,7 +62,7 @@ std::wstring WithoutBlanks(const std::wstring& text, bool noBreakSpaces) {
 double ParseWithOperator(double current, const std::wstring& text, bool noBreakSpaces) {
     const std::wstring s = WithoutBlanks(text, noBreakSpaces);
     if (s.empty()) return 0.0;
-    if (!StorageText) {
+    if (!TextMode->Storage) {
         switch (s[0]) {
             case L'*': return current * TextToDouble(s.substr(1));
             case L'+': return current + TextToDouble(s.substr(1));
@@ -86,14 +86,14 @@ constexpr int kUnitNameIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
 
 // --- CNumber ---
 
-std::wstring& CNumber::Format(std::wstring& text, int decimals) const { return Format(text, decimals, Grouping); }
+std::wstring& CNumber::Format(std::wstring& text, int decimals) const { return Format(text, decimals, TextMode->Grouping); }
 
 std::wstring& CNumber::Format(std::wstring& text, int decimals, bool grouping, bool showZero) const {
     if (!showZero && HideZeros() && !FormulaText && (Value == 0.0 || std::isnan(Value))) {
         text.clear();
         return text;
     }
-    if (StorageText || ProjectXmlText) {
+    if (TextMode->Storage || TextMode->ProjectXml) {
         text = FixedText(Value, decimals < 4 ? 4 : decimals);
         return text;
     }
@@ -110,7 +110,7 @@ std::wstring& CNumber::FormatPercent(std::wstring& text, int decimals, bool allo
     if (!allowOutOfRange) v = std::clamp(v, -100.0, 100.0);
     std::wstring number = FixedText(v, decimals);
     if (LanguageDecimalMark == L',') ReplaceAll(number, L".", L",");
-    const bool plain = StorageText || ProjectXmlText;
+    const bool plain = TextMode->Storage || TextMode->ProjectXml;
     text = number + L' ';
     if (!plain && PercentSign != 0) text.push_back(PercentSign);
     return text;
@@ -136,13 +136,13 @@ std::wstring& CCurrency::Format(std::wstring& text, int decimals, const std::wst
         text.clear();
         return text;
     }
-    if (StorageText || ExchangeText) {
+    if (TextMode->Storage || TextMode->Exchange) {
         // The machine form: the language's own mark, at least two decimals.
         text = FixedText(Value, decimals < 2 ? 2 : decimals);
         if (LanguageDecimalMark == L',') ReplaceAll(text, L".", L",");
         return text;
     }
-    text = LocalNumber(Value, decimals, MoneyDecimalSeparator, Grouping);
+    text = LocalNumber(Value, decimals, MoneyDecimalSeparator, TextMode->Grouping);
     if (ValueOptions().AppendCurrencySymbol && symbol && !symbol->empty()) {
         text += L' ';
         text += *symbol;
@@ -210,7 +210,7 @@ double CPeriod::ParseFactor(int unit, const IWorkLengths* calendar, double dayLe
 namespace {
 std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, int unit, const IWorkLengths* calendar,
                            bool forceShow, bool keepSign) {
-    if (StorageText) return p.FormatIso(text);
+    if (TextMode->Storage) return p.FormatIso(text);
     if (p.Seconds == 0 && !forceShow && HideZeros()) {
         text.clear();
         return text;
@@ -226,7 +226,7 @@ std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, i
     // would round (1.5 d as "2 d", 0.4 d as "0 d") shows up to two more,
     // so that a text tells what the plan holds.
     int shown = decimals < 0 ? 0 : decimals;
-    if (!ExchangeText) {
+    if (!TextMode->Exchange) {
         const int most = std::max(shown, 2);
         while (shown < most && std::fabs(value * std::pow(10.0, shown) - std::round(value * std::pow(10.0, shown))) > 1e-6)
             ++shown;
@@ -234,7 +234,7 @@ std::wstring& FormatPeriod(const CPeriod& p, std::wstring& text, int decimals, i
     text = Format(L"%.*lf", shown, value);
     if (LanguageDecimalMark == L',') ReplaceAll(text, L".", L",");
     if (unit == DurationUnit::PlainHours) return text;
-    if (UnitNames && !ExchangeText && ValueOptions().AppendUnitNames) {
+    if (TextMode->UnitNames && !TextMode->Exchange && ValueOptions().AppendUnitNames) {
         text += L' ';
         text += CPeriod::UnitName(unit);
     }
@@ -296,7 +296,7 @@ int64_t CPeriod::ParseIso(int64_t& result, const std::wstring& text) {
 
 int64_t CPeriod::Parse(int64_t& result, const std::wstring& text, int& unit, const IWorkLengths* calendar,
                        int64_t overflowValue, int defaultUnit) {
-    if (StorageText) return ParseIso(result, text);
+    if (TextMode->Storage) return ParseIso(result, text);
     if (text.empty()) {
         Seconds = 0;
         result = 0;

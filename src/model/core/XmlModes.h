@@ -1,5 +1,5 @@
-// The switches of the program's own XML under the exchange's names, mapped
-// once onto the formatting switches the field texts read.
+// The marks of the text form that the program's own XML sets, under the
+// exchange's names.
 #pragma once
 
 #include "model/core/Globals.h"
@@ -8,9 +8,9 @@ namespace lumora {
 
 // Field texts in the machine form of the exchanges: coded fields as
 // numbers, references as ids.
-inline bool& XmlWriteMode = ExchangeNumeric;
+constexpr auto XmlWriteMode = &TextForm::Numeric;
 // Field texts in their stored form: fixed words for booleans, numbers
 // without units.
-inline bool& XmlReadMode = StorageText;
+constexpr auto XmlReadMode = &TextForm::Storage;
 
 }  // namespace lumora

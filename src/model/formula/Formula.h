@@ -24,6 +24,7 @@
 
 #include <string>
 
+#include "model/core/Globals.h"
 #include "model/core/Types.h"
 
 namespace lumora {
@@ -39,23 +40,19 @@ enum : int { None = 0, DivideByZero = 1, Parentheses = 2, InvalidField = 3, Synt
 const wchar_t* FormulaErrorText(int code);
 
 // Whether the calling thread is reading a formula's operands (zeros show as
-// numbers then), and setting it for that thread; the setter answers the
-// earlier value. Code outside the evaluator reaches the per-thread flag
-// through these, in the file that owns it, so that every thread of a
+// numbers then). The flag is held per thread, so that every thread of a
 // parallel loop reads its own.
 bool FormulaTextMode();
-bool SetFormulaTextMode(bool on);
 
 // Sets the flag for the calling thread and the guard's lifetime.
 class FormulaTextGuard {
 public:
-    explicit FormulaTextGuard(bool on) : m_saved(SetFormulaTextMode(on)) {}
-    ~FormulaTextGuard() { SetFormulaTextMode(m_saved); }
+    explicit FormulaTextGuard(bool on) : m_guard(FormulaText, on) {}
     FormulaTextGuard(const FormulaTextGuard&) = delete;
     FormulaTextGuard& operator=(const FormulaTextGuard&) = delete;
 
 private:
-    bool m_saved;
+    ValueGuard<bool> m_guard;
 };
 
 // Limits of one formula text: its length, and the depth of parentheses,

@@ -445,7 +445,7 @@ bool CBaseArray::GetValueText(int field, int index, std::wstring& text, bool) {
     }
     if (field == BaseField::DurUnit) {
         if (index < 0 || index > 7) index = 4;
-        text = ExchangeNumeric ? Format(L"%d", index) : LoadResString(kUnitStringIds[index]);
+        text = TextMode->Numeric ? Format(L"%d", index) : LoadResString(kUnitStringIds[index]);
         return true;
     }
     return false;

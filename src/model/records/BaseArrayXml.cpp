@@ -35,8 +35,8 @@ std::wstring XmlElementName(std::wstring name) {
 int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeNames, bool outline,
                          const XmlExtras& extras, CBaseData* only) {
     if (!writer) return -1;
-    ValueGuard<bool> grouping(Grouping, false);
-    ValueGuard<bool> units(UnitNames, false);
+    TextFormScope grouping(&TextForm::Grouping, false);
+    TextFormScope units(&TextForm::UnitNames, false);
     ValueGuard<std::wstring> dates(array.DateFormat, L"%Y-%m-%dT%H:%M:%S");
     int number = outline ? 1 : 0;
     // The written fields with their element names, found once for the

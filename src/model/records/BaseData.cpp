@@ -7,6 +7,7 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FieldTextIn.h"
 #include "model/records/Filter.h"
 #include "model/records/RecordDocument.h"
 #include "model/core/Globals.h"
@@ -316,7 +317,7 @@ int CBaseData::GetFieldText(int field, std::wstring& text) {
             if (CProjectRecord* p = RecordOf(Proj())) text = p->Name;
             break;
         case BaseField::DurUnit:
-            text = ExchangeNumeric ? Format(L"%d", DurationUnit) : UnitText(DurationUnit);
+            text = TextMode->Numeric ? Format(L"%d", DurationUnit) : UnitText(DurationUnit);
             break;
         case BaseField::Created:
         case BaseField::Changed: {
@@ -334,6 +335,16 @@ bool CBaseData::GetRatioTerms(int, double&, double&, TimeValue, TimeValue) { ret
 bool CBaseData::SetFieldTextPlain(int field, std::wstring& text) { return SetFieldText(field, text); }
 
 int CBaseData::GetFieldTextPlain(int field, std::wstring& text) { return GetFieldText(field, text); }
+
+int FieldTextIn(CBaseData& element, int field, std::wstring& text, const TextForm& form) {
+    TextFormScope in(form);
+    return element.GetFieldText(field, text);
+}
+
+bool SetFieldTextIn(CBaseData& element, int field, std::wstring& text, const TextForm& form) {
+    TextFormScope in(form);
+    return element.SetFieldText(field, text);
+}
 
 void CBaseData::SetStyleOf(int field, const CDrawing& style) {
     if (field != BaseField::BGStyle) return;
@@ -392,7 +403,7 @@ bool CBaseData::SetFieldText(int field, std::wstring& text) {
             break;
         case BaseField::DurUnit: {
             int unit = -1;
-            if (ExchangeNumeric) {
+            if (TextMode->Numeric) {
                 unit = static_cast<int>(LeadingInteger(text));
             } else {
                 for (int u = 0; u < 8; ++u) {

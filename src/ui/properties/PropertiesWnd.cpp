@@ -19,6 +19,7 @@
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "model/core/Globals.h"
+#include "model/records/FieldTextIn.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
@@ -54,11 +55,6 @@ constexpr int kEditableOnlyTool = 1152, kExpandTool = 1154, kExecuteTool = 1153,
 constexpr size_t kMaxDurationText = 40;
 
 wxString Wx(const std::wstring& text) { return wxString(text.c_str()); }
-
-// The model's editable form of every text read while it stands.
-struct EditTextScope {
-    ValueGuard<bool> on{EditTextMode, true};
-};
 
 int FieldOf(const wxPGProperty* p) {
     if (!p) return -1;
@@ -110,7 +106,7 @@ std::vector<std::wstring> OptionTexts() {
 
 std::vector<std::wstring> UnitTexts() {
     std::vector<std::wstring> units;
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         for (int u = 0; u < 8; ++u) units.push_back(std::to_wstring(u));
         return units;
     }
@@ -326,8 +322,9 @@ CBaseData* CPropertiesWnd::ChooseObject(CBaseData* element) {
 
 std::wstring CPropertiesWnd::ValueText(CBaseData* element, int field, uint64_t flags) {
     if (!element || (flags & kStyleBits)) return {};
+    // The model's editable form of the text.
     std::wstring text;
-    element->GetFieldText(field, text);
+    FieldTextIn(*element, field, text, TextMode->With(&TextForm::Edit, true));
     return text;
 }
 
@@ -431,7 +428,6 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
         if (std::find(order.begin(), order.end(), g) == order.end()) order.push_back(g);
     std::vector<std::pair<int, wxPGProperty*>> made;
     {
-        EditTextScope edit;
         CEditDateFormatScope dates(collection);
         for (const Listed& l : listed) {
             const int f = l.field;
@@ -504,7 +500,6 @@ void CPropertiesWnd::Rebuild(CBaseArray* collection, CBaseData* element) {
 }
 
 void CPropertiesWnd::UpdateValues(CBaseData* element) {
-    EditTextScope edit;
     CEditDateFormatScope dates(element->GetFieldArray());
     const bool editable = DocumentEditable();
     CGridTable* table = m_grid->m_pElementGrid;

@@ -55,7 +55,7 @@ const wchar_t* const kLayoutFilter = L"Layout files|*.tbl";
 // The export form of field texts (the outline number without its collapse
 // mark, yes and no as 1 and 0) while a file is written.
 struct ExportTexts {
-    ValueGuard<bool> exchange{ExchangeText, true};
+    TextFormScope exchange{&TextForm::Exchange, true};
 };
 
 std::wstring HeaderOf(CGridTable& t, int column) {

@@ -23,14 +23,6 @@ namespace lumora {
 
 namespace {
 
-// Sets a global switch for one scope and gives the earlier value back.
-struct SwitchOn {
-    bool& flag;
-    bool kept;
-    explicit SwitchOn(bool& f, bool on = true) : flag(f), kept(f) { flag = on; }
-    ~SwitchOn() { flag = kept; }
-};
-
 CFieldDefBits BitsOf(CBaseArray* c, int field) {
     if (!c || field < 0 || field >= c->GetFieldCount()) return 0;
     const CFieldDefBits* b = c->GetFieldBits(field);
@@ -501,7 +493,7 @@ void CMatrix::BuildValues() {
                 if (!c || DataSet == 6) continue;
             const int ctype = c->GetTypeCode();
             if (ctype == DataType::ProgressRow || ctype == DataType::Assignment || ctype == DataType::Effort) {
-                SwitchOn relate(MatrixSummaryMode, ctype != DataType::Effort);
+                ValueGuard relate(MatrixSummaryMode, ctype != DataType::Effort);
                 for (CBaseData* e : *c)
                     if (e && e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);
             } else if (t == 14 && project && project->IsRelatedTo(14, R, partIndex, 0)) {

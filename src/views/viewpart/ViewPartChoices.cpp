@@ -162,7 +162,7 @@ const Rule* RuleFor(int type, int field) {
     }
 }
 
-std::wstring Numbered(int value, int id) { return ExchangeNumeric ? Format(L"%d", value) : LoadResString(id); }
+std::wstring Numbered(int value, int id) { return TextMode->Numeric ? Format(L"%d", value) : LoadResString(id); }
 
 void AddIds(IChoiceCombo& combo, std::initializer_list<int> ids, bool numbers) {
     int k = 0;
@@ -326,10 +326,10 @@ bool CViewPartCore::FillFieldChoices(int field, const std::wstring& current, ICh
             case Src::Ids: AddIds(*combo, rule->ids, false); break;
             case Src::NumberedIds: AddIds(*combo, rule->ids, true); break;
             case Src::BarTypes:
-                for (int k = 0; k <= 6; ++k) combo->AddItem(ExchangeNumeric ? Format(L"%d", k) : CTask::GetBarTypeText(k), 0);
+                for (int k = 0; k <= 6; ++k) combo->AddItem(TextMode->Numeric ? Format(L"%d", k) : CTask::GetBarTypeText(k), 0);
                 break;
             case Src::Keywords:
-                for (int k = 0; k <= 1; ++k) combo->AddItem(ExchangeNumeric ? Format(L"%d", k) : (k ? L"ALAP" : L"ASAP"), 0);
+                for (int k = 0; k <= 1; ++k) combo->AddItem(TextMode->Numeric ? Format(L"%d", k) : (k ? L"ALAP" : L"ASAP"), 0);
                 break;
             case Src::ScheduleTexts:
                 for (int k = 0; k <= 1; ++k) combo->AddItem(Numbered(k, k ? 483 : 482), 0);

@@ -48,8 +48,7 @@ CTaskPool* AddPool(CVexoDoc& doc, const std::wstring& code, CTaskPool* parent = 
 }
 
 struct NumbersOn {
-    NumbersOn() { ExchangeNumeric = true; }
-    ~NumbersOn() { ExchangeNumeric = false; }
+    TextFormScope numbers{&TextForm::Numeric, true};
 };
 
 }  // namespace
@@ -92,10 +91,9 @@ TEST(ViewPartFieldChoices, FixedListsByFieldAndType) {
     for (const Case& c : cases) {
         CChoiceList list;
         {
-            ExchangeNumeric = c.numbers;
+            TextFormScope numbers(&TextForm::Numeric, c.numbers);
             sample.table.CurrentRow = sample.table.GetRowCount() + 5;
             part.FillFieldChoices(c.field, L"", &list, c.type);
-            ExchangeNumeric = false;
         }
         EXPECT_EQ(Texts(list), c.expected) << "type " << c.type << " field " << c.field << " numbers " << c.numbers;
         EXPECT_EQ(list.StyleKind, 0);

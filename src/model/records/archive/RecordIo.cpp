@@ -187,7 +187,7 @@ double StoredTextToDouble(std::wstring_view text) {
         if (k == v.size()) return sign ? -static_cast<double>(whole) : static_cast<double>(whole);
     }
     if (v.find_first_of(L" ,") == std::wstring_view::npos) return LeadingDouble(v);
-    ValueGuard<bool> plain(StorageText, true);
+    TextFormScope plain(&TextForm::Storage, true);
     return TextToDouble(std::wstring(v));
 }
 

@@ -55,7 +55,7 @@ int64_t ParseDurationOf(CBaseData& element, const std::wstring& text, int64_t cu
 }
 
 std::wstring WithUnitSuffix(std::wstring text, const std::wstring& unit, UnitSuffix s, bool plain) {
-    if (text.empty() || s == UnitSuffix::None || ExchangeNumeric || plain || unit.empty() ||
+    if (text.empty() || s == UnitSuffix::None || TextMode->Numeric || plain || unit.empty() ||
         !Options().ShowQuantityUnits)
         return text;
     switch (s) {
@@ -68,14 +68,14 @@ std::wstring WithUnitSuffix(std::wstring text, const std::wstring& unit, UnitSuf
 }
 
 std::wstring MoneyPerUnitText(std::wstring text, const std::wstring& unit, bool plain) {
-    if (text.empty() || ExchangeNumeric || plain || unit.empty() || !Options().ShowQuantityUnits ||
+    if (text.empty() || TextMode->Numeric || plain || unit.empty() || !Options().ShowQuantityUnits ||
         !Options().ShowPriceUnits)
         return text;
     return text + L"/" + unit;
 }
 
 std::wstring MoneyPerHourText(std::wstring text, bool plain) {
-    if (text.empty() || ExchangeNumeric || plain || !Options().ShowPriceUnits) return text;
+    if (text.empty() || TextMode->Numeric || plain || !Options().ShowPriceUnits) return text;
     return text + L"/" + LoadResString(54);
 }
 

@@ -30,7 +30,7 @@ std::wstring DurationTextOf(CBaseData& element, int field, int64_t seconds);
 int64_t ParseDurationOf(CBaseData& element, const std::wstring& text, int64_t current);
 
 // The unit words after quantities, capacities and rates, as the options ask
-// for them; none in the exchanges (ExchangeNumeric) or when `plain`.
+// for them; none in the exchanges (TextForm::Numeric) or when `plain`.
 enum class UnitSuffix { None, Unit, PerDay, PerHour, HoursPerUnit };
 std::wstring WithUnitSuffix(std::wstring text, const std::wstring& unit, UnitSuffix suffix, bool plain);
 // A price per unit ("/m2") or per hour ("/h").

@@ -71,13 +71,12 @@ CVexoDocBase* DocOf(CBaseData* object, CBaseArray* collection) {
 
 }  // namespace
 
-EvalScope::EvalScope(const CBaseArray* collection) : m_formulaText(SetFormulaTextMode(true)) {
+EvalScope::EvalScope(const CBaseArray* collection) : m_formulaText(FormulaText, true) {
     t_evaluating.push_back(collection);
 }
 
 EvalScope::~EvalScope() {
     t_evaluating.pop_back();
-    SetFormulaTextMode(m_formulaText);
 }
 
 bool IsEvaluating(const CBaseArray* collection) {
@@ -203,7 +202,7 @@ Value Evaluator::Factor(int32_t index) {
     Value v;
     switch (node.kind) {
         case NodeKind::Number:
-            v.number = StorageText ? TextToDouble(node.text) : node.number;
+            v.number = TextMode->Storage ? TextToDouble(node.text) : node.number;
             break;
         case NodeKind::Word:
             v.text = node.text;
@@ -396,12 +395,6 @@ std::wstring Evaluator::ArgumentText(const Node& call) const {
 
 bool FormulaTextMode() { return FormulaText; }
 
-bool SetFormulaTextMode(bool on) {
-    const bool was = FormulaText;
-    FormulaText = on;
-    return was;
-}
-
 using namespace formula;
 
 bool IsFormulaEvaluating(const CBaseArray* collection) { return IsEvaluating(collection); }
@@ -483,7 +476,7 @@ bool EvaluateTree(CBaseArray* collection, CBaseData* object, int field, TimeValu
             Evaluator ev(collection, object, field, spanStart, spanEnd, tree);
             out.text = ev.ConstantText(word.text);
         } else {
-            out.result = StorageText || word.kind == NodeKind::Word ? TextToDouble(word.text) : word.number;
+            out.result = TextMode->Storage || word.kind == NodeKind::Word ? TextToDouble(word.text) : word.number;
             out.text = word.text;
             if (word.kind == NodeKind::Word) Options().ExpandPlaceholders(out.text, DocOf(object, collection));
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/formula/FormulaParser.h"
+#include "model/core/Globals.h"
 #include "model/core/Types.h"
 
 namespace lumora {
@@ -55,7 +56,7 @@ public:
     EvalScope& operator=(const EvalScope&) = delete;
 
 private:
-    bool m_formulaText;
+    ValueGuard<bool> m_formulaText;
 };
 bool IsEvaluating(const CBaseArray* collection);
 

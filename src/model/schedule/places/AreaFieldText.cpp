@@ -187,7 +187,7 @@ int CArea::GetFieldText(int field, std::wstring& text) {
                 if (PlainTextMode() || ExchangeTextMode()) {
                     text = Format(L"%d", p->Id);
                 } else {
-                    ValueGuard<bool> form(EditTextMode, false);
+                    TextFormScope form(&TextForm::Edit, false);
                     p->GetLabel(text, 11);
                 }
             }
@@ -390,7 +390,7 @@ int CArea::GetFieldTextPlain(int field, std::wstring& text) {
         }
         text.clear();
         // Project XML counts money in hundredths, as a plain integer.
-        if (ProjectXmlText) text = Format(L"%.0f", ValueOrZero(v) * 100.0);
+        if (TextMode->ProjectXml) text = Format(L"%.0f", ValueOrZero(v) * 100.0);
         else CCurrency(v).Format(text, 2);
         return 1;
     }
@@ -647,8 +647,8 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
         case AreaField::FinishNoLater: FinishNoLater = ReadFinish(text); break;
         case AreaField::FinishAlarm: FinishAlarm = ReadFinish(text); break;
         case AreaField::ActDurPct:
-            if (HasChildren() || (PlainTextMode() && !ProjectXmlText)) break;
-            SetProgress(TextToDouble(text) / 100.0, !ProjectXmlText);
+            if (HasChildren() || (PlainTextMode() && !TextMode->ProjectXml)) break;
+            SetProgress(TextToDouble(text) / 100.0, !TextMode->ProjectXml);
             break;
         case AreaField::ActAmountPct:
             if (PlainTextMode()) break;
@@ -812,7 +812,7 @@ bool CArea::SetFieldTextPlain(int field, std::wstring& text) { return SetFieldTe
 bool CArea::SetFieldTextPlain(int field, std::wstring& text, bool apply) {
     auto money = [&](double& target) {
         double v = ValueOrZero(CCurrency(target).Parse(text));
-        if (ProjectXmlText) v /= 100.0;
+        if (TextMode->ProjectXml) v /= 100.0;
         target = v;
     };
     auto duration = [&](int64_t current) {

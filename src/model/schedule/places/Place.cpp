@@ -157,7 +157,7 @@ void CPlace::GetLabel(std::wstring& text, int mode) {
         case LabelForm::NameText:
             // The text of the name field: the path of names unless plain
             // texts are asked for.
-            text = StorageText || ExchangeText || ExchangeNumeric ? Name : FullText(1);
+            text = TextMode->Storage || TextMode->Exchange || TextMode->Numeric ? Name : FullText(1);
             break;
         case LabelForm::CodeName: text = Code + L"  " + Name; break;
         case LabelForm::IdAndPlace: text = Name; break;
@@ -390,7 +390,7 @@ void CPlace::Serialize(CVexoArchive& ar) {
     CPlaceArray* list = GetPlaceArray();
     for (int k = 0; k < kTexts; ++k) {
         ar.Io(Text[static_cast<size_t>(k)]);
-        if (!storing && list && !ExchangeNumeric) list->AddLoadedText(k, Text[static_cast<size_t>(k)]);
+        if (!storing && list && !TextMode->Numeric) list->AddLoadedText(k, Text[static_cast<size_t>(k)]);
     }
 
     // The user numbers: from revision 45 a mask of the numbers that are not

@@ -48,7 +48,7 @@ std::wstring DateText(CPlace& p, TimeValue t) {
 // A number written even where the options hide zero values.
 std::wstring ShownNumber(double v, int decimals) {
     std::wstring text;
-    CNumber(v).Format(text, decimals, Grouping, true);
+    CNumber(v).Format(text, decimals, TextMode->Grouping, true);
     return text;
 }
 
@@ -177,7 +177,7 @@ int CPlace::GetFieldText(int field, std::wstring& text) {
         case PlaceField::HierLevel: text = Format(L"%d", Level + 1); break;
         case CodeField: text = Code; break;
         case NameField:
-            if (EditTextMode || PlainOrExchange()) text = Name;
+            if (TextMode->Edit || PlainOrExchange()) text = Name;
             else GetFullText(text, 1);
             break;
         case UnitField: text = Unit; break;

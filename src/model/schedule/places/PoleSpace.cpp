@@ -88,7 +88,7 @@ int CPoleSpace::GetFieldText(int field, std::wstring& text) {
         case PlanHourField: PlanHour.Format(text, decimals); break;
         case ActHourField: ActHour.Format(text, decimals); break;
         case PoleStepField:
-            if (EditTextMode && Place) {
+            if (TextMode->Edit && Place) {
                 // The place's own step, as the place shows it for editing.
                 CBaseArray* places = Place->pArray;
                 const int d = places ? std::min(places->GetFieldDecimals(CPlace::PoleStepField), 16) : decimals;

@@ -34,7 +34,7 @@ namespace {
 inline double V0(double v) { return ValueOrZero(v); }
 
 // While references travel as ids (the program's XML, copies of lists).
-bool IdsExchanged() { return ExchangeNumeric || IdExchangeMode; }
+bool IdsExchanged() { return TextMode->Numeric || IdExchangeMode; }
 
 // The captions that name the bar and place types, in index order.
 constexpr int kTypeNames[] = {479, 480, 481, 437, 559};
@@ -368,7 +368,7 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
         case EffortField::BarType:
         case EffortField::PlaceType: {
             int32_t& type = field == 43 ? BarType : PlaceType;
-            if (ExchangeNumeric) {
+            if (TextMode->Numeric) {
                 type = static_cast<int32_t>(LeadingInteger(text));
             } else if (const int index = TypeIndexOf(Trim(text)); index >= 0) {
                 type = index;

@@ -57,7 +57,7 @@ void TakeProperties(Pool& p, MissingWorkGroup missing) {
     p.DefaultUnitHour.Value = StoredNumber(p, L"DefUnitHour");
     v = PropertyText(p, L"InUse");
     if (!v.empty()) {
-        ValueGuard<bool> plain(StorageText, true);
+        TextFormScope plain(&TextForm::Storage, true);
         p.InUse = TextToBool(v) ? 1 : 0;
     }
     p.StartBuffer.Seconds = PropertyInt(p, L"StartBuffer");
@@ -100,7 +100,7 @@ void IoValues(Pool& p, CVexoArchive& ar, CBaseArray* list) {
     }
     for (int k = 0; k < Pool::kTexts; ++k) {
         ar.Io(p.Text[k]);
-        if (!storing && list && !ExchangeNumeric) list->AddToValueList(k, p.Text[k]);
+        if (!storing && list && !TextMode->Numeric) list->AddToValueList(k, p.Text[k]);
     }
     // Records before revision 45 keep plain numbers and one byte a flag,
     // written so too when a file of that revision is saved.

@@ -218,7 +218,7 @@ int CSupply::GetFieldText(int field, std::wstring& text) {
         case FontField: text = Font.ToString(); break;
         case TaskField:
             if (!Task) break;
-            if (ExchangeNumeric || IdExchangeMode) text = Format(L"%d", Task->Id);
+            if (TextMode->Numeric || IdExchangeMode) text = Format(L"%d", Task->Id);
             else Task->GetLabel(text, 19);
             break;
         case MasterField:
@@ -278,7 +278,7 @@ void CSupply::LinkPool(int field, const std::wstring& text) {
         }
         s->Task = Task;
         s->Master = members[k];
-        if (!ExchangeNumeric) s->TakePoolValues(*members[k]);
+        if (!TextMode->Numeric) s->TakePoolValues(*members[k]);
         if (k > 0) target->Add(s);
     }
 }
@@ -297,7 +297,7 @@ bool CSupply::SetFieldText(int field, std::wstring& text) {
             break;
         case DateField:
             Date = TIME::Parse(text, DateFormatOf(*this));
-            if (Date > 0 && !ExchangeNumeric) {
+            if (Date > 0 && !TextMode->Numeric) {
                 // The date given stays: without a lead or a lead to the task
                 // the calculation keeps a date and derives both from it.
                 Lead = CPeriod(0);
@@ -332,7 +332,7 @@ bool CSupply::SetFieldText(int field, std::wstring& text) {
             CProject* project = OwnerProject(this);
             CBaseData* found = nullptr;
             if (project) {
-                found = !ExchangeNumeric && !IdExchangeMode ? project->Tasks.FindByText(text, 3)
+                found = !TextMode->Numeric && !IdExchangeMode ? project->Tasks.FindByText(text, 3)
                                                             : project->Tasks.FindById(IntegerOf(text));
             }
             Task = static_cast<CTask*>(found);

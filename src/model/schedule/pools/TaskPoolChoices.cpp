@@ -38,7 +38,7 @@ CBaseHier* NthInOutline(const CHierArray& list, int k) {
 
 template <size_t N>
 bool ListedText(const int (&ids)[N], int k, std::wstring& text) {
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         text = Format(L"%d", k);
         return true;
     }

@@ -308,7 +308,7 @@ void CTaskPool::SetFinish(TimeValue finish) {
 // --- Field texts ---
 
 bool CTaskPool::WithUnits(const std::wstring& text) const {
-    return !text.empty() && !Unit.empty() && !ExchangeNumeric && !IdExchangeMode && Options().ShowQuantityUnits;
+    return !text.empty() && !Unit.empty() && !TextMode->Numeric && !IdExchangeMode && Options().ShowQuantityUnits;
 }
 
 int CTaskPool::GetFieldText(int f, std::wstring& text) {
@@ -362,7 +362,7 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         case PF::Level: text = Format(L"%d", Level + 1); break;
         case PF::Code: text = Code; break;
         case PF::Name:
-            if (!ExchangeNumeric && !IdExchangeMode && !EditTextMode) text.assign(static_cast<size_t>(std::max(Level, 0)), L' ');
+            if (!TextMode->Numeric && !IdExchangeMode && !TextMode->Edit) text.assign(static_cast<size_t>(std::max(Level, 0)), L' ');
             text += Name;
             break;
         case PF::Unit: text = Unit; break;
@@ -374,7 +374,7 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
             break;
         case PF::BarType: text = CTask::GetBarTypeText(BarType); break;
         case PF::Resources: GetResourcesText(text); break;
-        case PF::Alap: text = ExchangeNumeric ? Format(L"%d", ALAP) : CTask::GetScheduleKeyword(ALAP); break;
+        case PF::Alap: text = TextMode->Numeric ? Format(L"%d", ALAP) : CTask::GetScheduleKeyword(ALAP); break;
         case PF::Schedule: text = CTask::GetScheduleText(Schedule); break;
         case PF::LateStart: dateText(LateStart); break;
         case PF::LateFinish: dateText(LateFinish); break;
@@ -403,11 +403,11 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         // Only five place types have a text; another stored value shows as
         // its number.
         case PF::PlaceType:
-            text = ExchangeNumeric || PlaceType < 0 || PlaceType >= 5 ? Format(L"%d", PlaceType)
+            text = TextMode->Numeric || PlaceType < 0 || PlaceType >= 5 ? Format(L"%d", PlaceType)
                                                                       : TableText(PlaceType, kPlaceTypeTexts);
             break;
-        case PF::PlaceText: text = ExchangeNumeric ? Format(L"%d", PlaceText) : TableText(PlaceText, kPlaceTextTexts); break;
-        case PF::Type: text = ExchangeNumeric ? Format(L"%d", Type) : TableText(Type, kTypeTexts); break;
+        case PF::PlaceText: text = TextMode->Numeric ? Format(L"%d", PlaceText) : TableText(PlaceText, kPlaceTextTexts); break;
+        case PF::Type: text = TextMode->Numeric ? Format(L"%d", Type) : TableText(Type, kTypeTexts); break;
         case PF::BarText: text = BoolToText(BarText != 0); break;
         case PF::IsPlace: text = BoolToText(IsPlace != 0); break;
         case PF::InUse: text = BoolToText(InUse != 0); break;
@@ -584,7 +584,7 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
             case PF::Font: Font.FromString(text); break;
             case PF::Line: Line.FromString(text); break;
             case PF::BarType:
-                if (ExchangeNumeric) BarType = static_cast<int32_t>(LeadingInteger(text));
+                if (TextMode->Numeric) BarType = static_cast<int32_t>(LeadingInteger(text));
                 else if (const int i = TableIndex(text, kBarTypeTexts); i >= 0) BarType = i;
                 break;
             case PF::Resources:
@@ -594,12 +594,12 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
                 }
                 break;
             case PF::Alap:
-                if (ExchangeNumeric) ALAP = TextToBool(text) ? 1 : 0;
+                if (TextMode->Numeric) ALAP = TextToBool(text) ? 1 : 0;
                 else if (EqualsNoCase(Trim(text), L"ASAP")) ALAP = 0;
                 else if (EqualsNoCase(Trim(text), L"ALAP")) ALAP = 1;
                 break;
             case PF::Schedule:
-                if (ExchangeNumeric) Schedule = TextToBool(text) ? 1 : 0;
+                if (TextMode->Numeric) Schedule = TextToBool(text) ? 1 : 0;
                 else if (EqualsNoCase(Trim(text), LoadResString(482))) Schedule = 0;
                 else if (EqualsNoCase(Trim(text), LoadResString(483))) Schedule = 1;
                 break;
@@ -628,12 +628,12 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
             case TaskPoolField::PlanHour: Plan.Hour = number(Plan.Hour); break;
             case TaskPoolField::PlanUnitHour: Plan.UnitHour = number(Plan.UnitHour); break;
             case PF::PlaceType:
-                if (ExchangeNumeric) PlaceType = static_cast<int32_t>(LeadingInteger(text));
+                if (TextMode->Numeric) PlaceType = static_cast<int32_t>(LeadingInteger(text));
                 else if (const int i = TableIndex(text, kPlaceTypeTexts); i >= 0) PlaceType = i;
                 break;
             case PF::BarText: BarText = TextToBool(text) ? 1 : 0; break;
             case PF::PlaceText:
-                if (ExchangeNumeric) PlaceText = static_cast<uint8_t>(LeadingInteger(text));
+                if (TextMode->Numeric) PlaceText = static_cast<uint8_t>(LeadingInteger(text));
                 else if (const int i = TableIndex(text, kPlaceTextTexts); i >= 0) PlaceText = static_cast<uint8_t>(i);
                 break;
             case PF::MapData: MapData = text; break;

@@ -376,7 +376,7 @@ void LoadValueLists(CBaseArray& a, CVexoArchive& ar) {
         const int32_t k = ReadRecordCount(ar, 1);
         for (int32_t j = 0; j < k; ++j) {
             ar >> text;
-            if (i < a.ValueListCount && !ExchangeNumeric) a.AddToValueList(i, text);
+            if (i < a.ValueListCount && !TextMode->Numeric) a.AddToValueList(i, text);
         }
         if (i < a.ValueListCount) {
             auto* list = a.GetValueList(i);

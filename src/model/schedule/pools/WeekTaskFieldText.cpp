@@ -32,7 +32,7 @@ inline double V0(double v) { return ValueOrZero(v); }
 bool In(int f, int a, int b) { return f >= a && f <= b; }
 
 // While references travel as ids or numbers.
-bool Exchanging() { return ExchangeNumeric || IdExchangeMode; }
+bool Exchanging() { return TextMode->Numeric || IdExchangeMode; }
 
 // The fields a week task of type 1 shows.
 bool ShownForTypeOne(int f) { return In(f, 9, 13) || In(f, 30, 59) || f == 103 || f == 132 || f == 133; }
@@ -93,7 +93,7 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
         case WeekTaskField::MapData: text = MapData; break;
         case WeekTaskField::Hier: text = OutlineNumber; break;
         case TypeField:
-            if (ExchangeNumeric) text = Format(L"%d", Type);
+            if (TextMode->Numeric) text = Format(L"%d", Type);
             else text = ChoiceText(TypeField, Type);
             break;
         case TaskField:
@@ -144,11 +144,11 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
             text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, static_cast<unsigned>(Line.Color));
             break;
         case PlaceTypeField:
-            if (ExchangeNumeric) text = Format(L"%d", PlaceType);
+            if (TextMode->Numeric) text = Format(L"%d", PlaceType);
             else text = ChoiceText(PlaceTypeField, PlaceType);
             break;
         case PlaceTextField:
-            if (ExchangeNumeric) text = Format(L"%d", PlaceText);
+            if (TextMode->Numeric) text = Format(L"%d", PlaceText);
             else text = ChoiceText(PlaceTextField, PlaceText);
             break;
         case WeekTaskField::MapText:
@@ -327,7 +327,7 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
             State2 = 1;
             break;
         case PlaceTextField:
-            if (ExchangeNumeric) {
+            if (TextMode->Numeric) {
                 PlaceText = static_cast<uint8_t>(std::clamp<long long>(LeadingInteger(text), 0, 255));
             } else if (const int i = ChoiceIndexOf(PlaceTextField, Trim(text)); i >= 0) {
                 PlaceText = static_cast<uint8_t>(i);
@@ -360,7 +360,7 @@ void CWeekTask::ParsePlaceType(const std::wstring& typed) {
             return;
         }
     }
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         PlaceType = static_cast<int32_t>(std::clamp<long long>(LeadingInteger(text), INT32_MIN, INT32_MAX));
         return;
     }

@@ -257,7 +257,7 @@ bool CWeekTaskArray::GetValueText(int field, int index, std::wstring& text, bool
 }
 
 bool CWeekTaskArray::GetValueTextOf(int field, int index, std::wstring& text, CBaseData* record, bool flag) {
-    const bool xml = ExchangeNumeric;
+    const bool xml = TextMode->Numeric;
     auto outside = [&](int count) {
         if (index < 0 || index >= count) throw CInvalidArgException("choice index out of range");
     };

@@ -165,7 +165,7 @@ int IndexOfText(const int (&ids)[N], size_t count, const std::wstring& text) {
     return -1;
 }
 
-bool Exchanging() { return ExchangeNumeric || IdExchangeMode; }
+bool Exchanging() { return TextMode->Numeric || IdExchangeMode; }
 
 // The no-value mark counts as 0.
 double V0(double v) { return ValueOrZero(v); }
@@ -321,11 +321,11 @@ bool CWeekTaskPoolArray::GetValueText(int field, int index, std::wstring& text, 
         case WeekTaskPoolField::ALAP: text = index == 0 ? L"ASAP" : L"ALAP"; return true;
         case WeekTaskPoolField::Schedule: text = CTask::GetScheduleText(index != 0 ? 1 : 0); break;
         case WeekTaskPoolField::PlaceType:
-            if (ExchangeNumeric) text = Format(L"%d", index);
+            if (TextMode->Numeric) text = Format(L"%d", index);
             else text = TextOf(kPlaceTypeTexts, index);
             return true;
         case WeekTaskPoolField::PlaceText:
-            if (ExchangeNumeric) text = Format(L"%d", index);
+            if (TextMode->Numeric) text = Format(L"%d", index);
             else text = TextOf(kPlaceTextTexts, index);
             return true;
         case WeekTaskPoolField::Type: text = index == 0 ? LoadResString(34142) : LoadResString(596); break;
@@ -379,7 +379,7 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
         case WeekTaskPoolField::TaskPoolLevel: text = Format(L"%d", Level + 1); break;
         case CodeField: text = Code; break;
         case NameField:
-            if (!ExchangeNumeric && !IdExchangeMode && !EditTextMode) text.assign(static_cast<size_t>(std::max(0, Level)), L' ');
+            if (!TextMode->Numeric && !IdExchangeMode && !TextMode->Edit) text.assign(static_cast<size_t>(std::max(0, Level)), L' ');
             text += Name;
             break;
         case UnitField: text = Unit; break;
@@ -425,9 +425,9 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
             if (withCostUnits && !text.empty()) text += L"/" + LoadResString(54);
             break;
         case WeekTaskPoolField::PlanHour: number(Plan.Hour); break;
-        case PlaceTypeField: text = ExchangeNumeric ? Format(L"%d", PlaceType) : TextOf(kPlaceTypeTexts, PlaceType); break;
-        case PlaceTextField: text = ExchangeNumeric ? Format(L"%d", PlaceText) : TextOf(kPlaceTextTexts, PlaceText); break;
-        case TypeField: text = ExchangeNumeric ? Format(L"%d", Type) : TextOf(kTypeTexts, Type); break;
+        case PlaceTypeField: text = TextMode->Numeric ? Format(L"%d", PlaceType) : TextOf(kPlaceTypeTexts, PlaceType); break;
+        case PlaceTextField: text = TextMode->Numeric ? Format(L"%d", PlaceText) : TextOf(kPlaceTextTexts, PlaceText); break;
+        case TypeField: text = TextMode->Numeric ? Format(L"%d", Type) : TextOf(kTypeTexts, Type); break;
         case WeekTaskPoolField::BarText: text = BoolToText(BarText != 0); break;
         case IsPlaceField: text = BoolToText(IsPlace != 0); break;
         case WeekTaskPoolField::InUse: text = BoolToText(InUse != 0); break;
@@ -580,7 +580,7 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             Line.Pen.Reset();
             break;
         case BarTypeField: {
-            if (ExchangeNumeric) BarType = static_cast<int32_t>(LeadingInteger(text));
+            if (TextMode->Numeric) BarType = static_cast<int32_t>(LeadingInteger(text));
             else if (int k = IndexOfText(kBarTypeTexts, 7, text); k >= 0) BarType = k;
             Modified = true;
             break;
@@ -592,7 +592,7 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             }
             break;
         case AlapField:
-            if (ExchangeNumeric) ALAP = TextToBool(text) ? 1 : 0;
+            if (TextMode->Numeric) ALAP = TextToBool(text) ? 1 : 0;
             else if (EqualsNoCase(text, L"ASAP")) ALAP = 0;
             else if (EqualsNoCase(text, L"ALAP")) ALAP = 1;
             Modified = true;
@@ -633,18 +633,18 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
             break;
         }
         case ScheduleField:
-            if (ExchangeNumeric) Schedule = TextToBool(text) ? 1 : 0;
+            if (TextMode->Numeric) Schedule = TextToBool(text) ? 1 : 0;
             else if (text == LoadResString(482)) Schedule = 0;
             else if (text == LoadResString(483)) Schedule = 1;
             break;
         case PlaceTypeField:
-            if (ExchangeNumeric) PlaceType = static_cast<int32_t>(LeadingInteger(text));
+            if (TextMode->Numeric) PlaceType = static_cast<int32_t>(LeadingInteger(text));
             else if (int k = IndexOfText(kPlaceTypeTexts, 5, text); k >= 0) PlaceType = k;
             Modified = true;
             break;
         case WeekTaskPoolField::BarText: BarText = TextToBool(text) ? 1 : 0; break;
         case PlaceTextField:
-            if (ExchangeNumeric) PlaceText = static_cast<uint8_t>(LeadingInteger(text));
+            if (TextMode->Numeric) PlaceText = static_cast<uint8_t>(LeadingInteger(text));
             else if (int k = IndexOfText(kPlaceTextTexts, 5, text); k >= 0) PlaceText = static_cast<uint8_t>(k);
             break;
         case WeekTaskPoolField::MapData: MapData = text; break;

@@ -145,7 +145,7 @@ int32_t CCalculationRow::UnassignedCount() const {
 
 int CCalculationRow::GetFieldText(int field, std::wstring& text) {
     const int decimals = pArray ? std::clamp(pArray->GetFieldDecimals(field) & 0xFF, 0, 16) : 2;
-    const bool ids = StorageText || IdExchangeMode;
+    const bool ids = TextMode->Storage || IdExchangeMode;
     text.clear();
     if (CNumber* n = NumberField(field)) {
         n->Format(text, decimals);
@@ -209,7 +209,7 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
 }
 
 bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
-    const bool ids = StorageText || IdExchangeMode;
+    const bool ids = TextMode->Storage || IdExchangeMode;
     auto costFromAmount = [&] {
         Cost.Value = Zero(UnitCost.Value * Amount.Value);
         if (HoursValue.Value != 0) HourCost.Value = Cost.Value / HoursValue.Value;
@@ -298,7 +298,7 @@ bool CCalculationRow::SetFieldText(int field, std::wstring& text) {
         case 54:
         case 55: {
             int32_t& kind = field == 54 ? BarType : PlaceType;
-            if (StorageText) {
+            if (TextMode->Storage) {
                 kind = static_cast<int32_t>(TextToDouble(text));
             } else {
                 const int names[] = {479, 480, 481, 437, 559};

@@ -207,7 +207,7 @@ bool CProject::HasResourceAssignment(const std::wstring& resource) const {
 }
 
 std::wstring DurationUnitText(int unit, std::wstring& text, bool raw) {
-    if (ExchangeNumeric && !raw) {
+    if (TextMode->Numeric && !raw) {
         text = Format(L"%d", unit);
         return text;
     }
@@ -217,7 +217,7 @@ std::wstring DurationUnitText(int unit, std::wstring& text, bool raw) {
 }
 
 int DurationUnitFromText(const std::wstring& text) {
-    if (ExchangeNumeric) return static_cast<int>(LeadingInteger(text));
+    if (TextMode->Numeric) return static_cast<int>(LeadingInteger(text));
     for (int u = 0; u < 8; ++u) {
         if (LoadResString(kUnitStringIds[u]) == text) return u;
     }

@@ -168,7 +168,7 @@ bool CProjectArray::GetValueText(int field, int index, std::wstring& text, bool 
         case kFieldBarType: text = CTask::GetBarTypeText(index); return true;
         case kFieldAlap: text = index == 0 ? L"ASAP" : L"ALAP"; return true;
         case kFieldSchedule:
-            text = ExchangeNumeric ? Format(L"%d", index) : LoadResString(index == 0 ? 641 : 642);
+            text = TextMode->Numeric ? Format(L"%d", index) : LoadResString(index == 0 ? 641 : 642);
             return CHierArray::GetValueText(field, index, text, flag);
         case ProjectField::Import:
         case ProjectField::Export: {

@@ -142,7 +142,7 @@ int CProject::GetFieldText(int field, std::wstring& text) {
     const int decimals = ProjectFieldDecimals(field);
     SummaryTask.DurationUnit = DurationUnit > 7 || DurationUnit < 0 ? 4 : DurationUnit;
     if (pArray && field >= 0 && field < pArray->GetFieldCount() && pArray->GetOrderIndex(field) >= 0) {
-        if (ExchangeNumeric) return 1;
+        if (TextMode->Numeric) return 1;
         double value = 0;
         bool final = false;
         GetRelativePeriodValue(pArray, field, value, final);
@@ -181,7 +181,7 @@ int CProject::GetFieldText(int field, std::wstring& text) {
         case BaseField::Created: text = DateText(SummaryTask.Created); break;
         case BaseField::Changed: text = DateText(Changed); break;
         case TaskField::Schedule:
-            if (ExchangeNumeric) text = Format(L"%d", static_cast<int>(SummaryTask.Schedule));
+            if (TextMode->Numeric) text = Format(L"%d", static_cast<int>(SummaryTask.Schedule));
             else text = LoadResString(kScheduleCaptions[SummaryTask.Schedule != 0 ? 1 : 0]);
             break;
         case TaskField::Predecessors:
@@ -256,8 +256,8 @@ bool CProject::SetFieldText(int field, std::wstring& text) {
             }
             break;
         case TaskField::Schedule: {
-            const std::wstring zero = ExchangeNumeric ? L"0" : LoadResString(kScheduleCaptions[0]);
-            const std::wstring one = ExchangeNumeric ? L"1" : LoadResString(kScheduleCaptions[1]);
+            const std::wstring zero = TextMode->Numeric ? L"0" : LoadResString(kScheduleCaptions[0]);
+            const std::wstring one = TextMode->Numeric ? L"1" : LoadResString(kScheduleCaptions[1]);
             const std::wstring t = Trim(text);
             SummaryTask.Schedule = EqualsNoCase(t, zero) ? 0 : EqualsNoCase(t, one) ? 1 : (TextToBool(t) ? 1 : 0);
             break;

@@ -147,7 +147,7 @@ double CActuals::GetFieldValue(int field, double* out) {
 
 int CActuals::GetFieldText(int field, std::wstring& text) {
     text.clear();
-    const bool numeric = ExchangeNumeric;
+    const bool numeric = TextMode->Numeric;
     auto idText = [&text](int32_t id) {
         if (id >= 0) text = Format(L"%d", id);
     };
@@ -233,7 +233,7 @@ bool CActuals::SetFieldText(int field, std::wstring& text) {
         }
         case FResPoolID: {
             ResourcePool =
-                static_cast<CResourcePool*>(FindOwner(DocumentList(project, DataType::Resource), text, ExchangeNumeric));
+                static_cast<CResourcePool*>(FindOwner(DocumentList(project, DataType::Resource), text, TextMode->Numeric));
             if (ResourcePool) {
                 ResPoolID = OwnerID = ResourcePool->Id;
                 ActualOwnerKind = KindResource;
@@ -258,7 +258,7 @@ bool CActuals::SetFieldText(int field, std::wstring& text) {
         case FAvail: Avail.Parse(text); return true;
         case FValue: Value.Parse(text); return true;
         case FField:
-            if (ExchangeNumeric) Field = static_cast<int32_t>(LeadingInteger(text));
+            if (TextMode->Numeric) Field = static_cast<int32_t>(LeadingInteger(text));
             return true;
         default: CBaseHier::SetFieldText(field, text); return true;
     }

@@ -219,7 +219,7 @@ bool CRes::SetAmountModeFromText(const std::wstring* text, bool keywords) {
         if (*text == L"0") return SetAmountMode(AmountMode::TasksDur), true;
         if (text->empty()) return SetAmountMode(AmountMode::NoDur), true;
     }
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         CalcDur = static_cast<int32_t>(LeadingInteger(*text));
         return true;
     }
@@ -242,7 +242,7 @@ bool CRes::SetHourModeFromText(const std::wstring* text, bool keywords) {
             return true;
         }
     }
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         CalcHours = static_cast<int32_t>(LeadingInteger(*text));
         return true;
     }

@@ -38,7 +38,7 @@ namespace {
 bool In(int f, int a, int b) { return f >= a && f <= b; }
 
 // References travel as numbers and ids.
-bool Exchanging() { return ExchangeNumeric || IdExchangeMode; }
+bool Exchanging() { return TextMode->Numeric || IdExchangeMode; }
 
 constexpr int kBlockBase[4] = {23, 36, 49, 62};
 constexpr int kTypeCaptions[2] = {34142, 596};
@@ -170,7 +170,7 @@ void CRes::MoveToTask(CTask* task) {
 }
 
 bool CRes::GetMappedFieldText(int field, int decimals, std::wstring& text) {
-    if (!pArray || ExchangeNumeric || field < 0 || field >= pArray->GetFieldCount()) return false;
+    if (!pArray || TextMode->Numeric || field < 0 || field >= pArray->GetFieldCount()) return false;
     const int m = pArray->GetOrderIndex(field);
     if (m < 0) return false;
     CBaseData* source = nullptr;
@@ -200,7 +200,7 @@ bool CRes::GetMappedFieldText(int field, int decimals, std::wstring& text) {
 }
 
 bool CRes::GetMappedFieldValue(int field, double& value) {
-    if (!pArray || ExchangeNumeric || field < 0 || field >= pArray->GetFieldCount()) return false;
+    if (!pArray || TextMode->Numeric || field < 0 || field >= pArray->GetFieldCount()) return false;
     const int m = pArray->GetOrderIndex(field);
     if (m < 0) return false;
     CBaseData* source = m > 4000   ? (Task ? static_cast<CBaseData*>(Task->GetPlace()) : nullptr)
@@ -272,7 +272,7 @@ int CRes::GetFieldText(int f, std::wstring& text) {
     }
     if (In(f, 75, 104)) {
         text = Text[f - 75];
-        if (EditTextMode && pArray) pArray->ExpandFormulaRefs(text, 0);
+        if (TextMode->Edit && pArray) pArray->ExpandFormulaRefs(text, 0);
         else ExpandText(text, f);
         return 1;
     }
@@ -323,7 +323,7 @@ int CRes::GetFieldText(int f, std::wstring& text) {
         case AssignmentField::Code: text = Code; break;
         case AssignmentField::Name:
             text = Name;
-            if (!ExchangeNumeric) ExpandText(text, f);
+            if (!TextMode->Numeric) ExpandText(text, f);
             break;
         case AssignmentField::ResPoolName:
             if (Resource) text = Resource->Name;
@@ -336,17 +336,17 @@ int CRes::GetFieldText(int f, std::wstring& text) {
         case AssignmentField::SolidDur: text = BoolToText(false); break;
         case AssignmentField::SolidCost: text = BoolToText(IsCostLocked()); break;
         case AssignmentField::CalcDur:
-            if (ExchangeNumeric) text = Format(L"%d", CalcDur);
+            if (TextMode->Numeric) text = Format(L"%d", CalcDur);
             else if (In(CalcDur, 0, AmountMode::kCount - 1)) text = LoadResString(kAmountModeCaptions[CalcDur]);
             break;
         case AssignmentField::CalcHours:
-            if (ExchangeNumeric) text = Format(L"%d", CalcHours);
+            if (TextMode->Numeric) text = Format(L"%d", CalcHours);
             else if (In(CalcHours, 0, HourMode::kCount - 1)) text = LoadResString(kHourModeCaptions[CalcHours]);
             break;
         case AssignmentField::Bar: text = Bar.ToString(); break;
         case AssignmentField::Font: text = Font.ToString(); break;
         case AssignmentField::ActMoment: text = DateText(ActMoment); break;
-        case AssignmentField::Symbol: text = ExchangeNumeric ? Symbol.ToString() : Format(L"%d", SymbolNo); break;
+        case AssignmentField::Symbol: text = TextMode->Numeric ? Symbol.ToString() : Format(L"%d", SymbolNo); break;
         case AssignmentField::Lead: duration(Lead.Seconds); break;
         case AssignmentField::MapData: text = MapData; break;
         case AssignmentField::Address1: text = Address1; break;
@@ -374,13 +374,13 @@ int CRes::GetFieldText(int f, std::wstring& text) {
             if (Task) text = NumberText(Task->WorkGroupCount.Value, decimals);
             break;
         case AssignmentField::Type:
-            if (ExchangeNumeric) text = Format(L"%d", Type);
+            if (TextMode->Numeric) text = Format(L"%d", Type);
             else if (In(Type, 0, 1)) text = LoadResString(kTypeCaptions[Type]);
             break;
         case AssignmentField::CostStyle:
         case AssignmentField::IncomeStyle: {
             const int style = f == 248 ? CostStyle : IncomeStyle;
-            if (ExchangeNumeric) text = Format(L"%d", style);
+            if (TextMode->Numeric) text = Format(L"%d", style);
             else if (In(style, 0, CostStyleKind::kCount - 1)) text = LoadResString(kStyleCaptions[style]);
             break;
         }
@@ -531,7 +531,7 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
         }
         case AssignmentField::Name:
             Name = text;
-            if (!ExchangeNumeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
+            if (!TextMode->Numeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
             break;
         case AssignmentField::ResPoolName: {
             CVexoDocBase* doc = Doc();
@@ -582,7 +582,7 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
             if (!IdExchangeMode) SetActualAmount(number(ActAmountPct.Value) * ValueOrZero(Plan.Amount) / 100.0);
             break;
         case AssignmentField::Symbol:
-            if (ExchangeNumeric) Symbol.FromString(text);
+            if (TextMode->Numeric) Symbol.FromString(text);
             else SymbolNo = static_cast<int32_t>(LeadingInteger(text));
             break;
         case AssignmentField::Lead: SetTypedLead(CPeriod(ParseDurationOf(*this, text, Lead.Seconds))); break;
@@ -680,7 +680,7 @@ int CRes::GetFieldTextPlain(int f, std::wstring& text) {
     if (f == 29 || f == 42) {
         const double v = ValueOrZero(f == 29 ? Plan.Cost : Act.Cost);
         text.clear();
-        if (ProjectXmlText) text = Format(L"%lld", static_cast<long long>(std::llround(v * 100.0)));
+        if (TextMode->ProjectXml) text = Format(L"%lld", static_cast<long long>(std::llround(v * 100.0)));
         else CNumber(v).Format(text, 2, false, true);
         return 1;
     }
@@ -742,7 +742,7 @@ bool CRes::SetFieldTextPlain(int f, std::wstring& text) {
         case AssignmentField::PlanCost:
         case AssignmentField::ActCost: {
             double v = Typed(text, 0);
-            if (ProjectXmlText) v /= 100.0;
+            if (TextMode->ProjectXml) v /= 100.0;
             (f == 29 ? Plan.Cost : Act.Cost) = v;
             return true;
         }

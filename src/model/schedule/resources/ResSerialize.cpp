@@ -56,7 +56,7 @@ void TakeResProperties(CRes& r) {
     if (cal == L"1" || cal == L"0") {
         r.TaskCalendar = cal == L"1";
     } else if (!cal.empty()) {
-        ValueGuard<bool> plain(StorageText, true);
+        TextFormScope plain(&TextForm::Storage, true);
         r.TaskCalendar = TextToBool(std::wstring(cal));
     }
 }

@@ -30,7 +30,7 @@ void TakePoolProperties(CResourcePool& r) {
     r.Plan.UnitIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"UnitIncome")));
     r.Plan.HourIncome = ValueOrZero(StoredTextToDouble(PropertyView(r, L"HourIncome")));
     r.SetOverloadWord(static_cast<uint32_t>(static_cast<int64_t>(StoredTextToDouble(PropertyView(r, L"Overload")))));
-    ValueGuard<bool> plain(StorageText, true);
+    TextFormScope plain(&TextForm::Storage, true);
     const std::wstring inUse = PropertyText(r, L"InUse");
     if (!inUse.empty()) r.InUse = TextToBool(inUse);
     const std::wstring cal = PropertyText(r, L"TaskCal");

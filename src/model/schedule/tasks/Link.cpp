@@ -417,13 +417,13 @@ int CLink::GetFieldText(int field, std::wstring& text) {
     const int unit = GetDurationUnit();
     switch (field) {
         case 10:
-            text = ExchangeUniqueIds || ExchangeNumeric ? Format(L"%d", Type) : GetTypeText(Type);
+            text = ExchangeUniqueIds || TextMode->Numeric ? Format(L"%d", Type) : GetTypeText(Type);
             break;
         case 11:
         case 12: {
             CTask* t = field == 11 ? Pred : Succ;
             if (!t) break;
-            if (ExchangeNumeric) text = Format(L"%d", t->Id);
+            if (TextMode->Numeric) text = Format(L"%d", t->Id);
             else t->GetLabel(text, 3);
             break;
         }
@@ -483,7 +483,7 @@ bool CLink::SetFieldText(int field, std::wstring& text) {
     switch (field) {
         case 10: {
             const int32_t old = Type;
-            if (ExchangeUniqueIds || ExchangeNumeric) Type = static_cast<int32_t>(LeadingInteger(text));
+            if (ExchangeUniqueIds || TextMode->Numeric) Type = static_cast<int32_t>(LeadingInteger(text));
             else ParseType(text);
             if (Type == 0) ParseType(text);
             const bool wasFinish = old == LinkType::StartFinish || old == LinkType::FinishFinish;

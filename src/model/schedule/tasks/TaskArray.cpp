@@ -113,7 +113,7 @@ CBaseData* CTaskArray::NewElement() {
 CTask* CTaskArray::InsertTask(CTask* task, CBaseHier* before, CBaseHier* after, bool recordUndo, bool defaultStart) {
     if (!task) return nullptr;
     task->pArray = this;
-    if (defaultStart && !ExchangeUniqueIds && !ServerOpenMode && !ImportMode && !ProjectXmlText && Project &&
+    if (defaultStart && !ExchangeUniqueIds && !ServerOpenMode && !ImportMode && !TextMode->ProjectXml && Project &&
         Project->StatusTime > 0) {
         CCalendar* cal = Project->GetCalendar();
         task->SetMustStart(cal ? cal->AddWorkTime(Project->StatusTime, 0) : Project->StatusTime, false);

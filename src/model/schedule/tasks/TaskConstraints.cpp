@@ -43,7 +43,7 @@ bool OutsideRun(CTask& task) {
 
 // A text of a string table by value; in numeric mode the number itself.
 std::wstring TableText(int value, std::initializer_list<int> ids) {
-    if (ExchangeNumeric) return Format(L"%d", value);
+    if (TextMode->Numeric) return Format(L"%d", value);
     if (value < 0 || value >= static_cast<int>(ids.size())) return std::wstring();
     return LoadResString(*(ids.begin() + value));
 }
@@ -215,7 +215,7 @@ TimeValue CTask::ClearMustFinish() {
 // --- Keywords and texts ---
 
 std::wstring CTask::GetScheduleKeyword(int value) {
-    if (ExchangeNumeric) return Format(L"%d", value);
+    if (TextMode->Numeric) return Format(L"%d", value);
     if (value == 0) return L"ASAP";
     if (value == 1) return L"ALAP";
     return std::wstring();
@@ -228,7 +228,7 @@ std::wstring CTask::GetBarTypeText(int value) { return TableText(value, {479, 48
 std::wstring CTask::GetPlaceTypeText(int value, bool) { return TableText(value, {479, 480, 481, 437, 559}); }
 
 std::wstring CTask::GetPlaceTextModeText(int value, bool limit) {
-    if (limit && !ExchangeNumeric && value > 3) return std::wstring();
+    if (limit && !TextMode->Numeric && value > 3) return std::wstring();
     return TableText(value, {479, 34412, 34413, 33245, 34414});
 }
 
@@ -243,7 +243,7 @@ void CTask::ParseScheduleKeyword(const std::wstring& text) {
             return;
         }
     }
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         ALAP = TextToBool(text) ? 1 : 0;
     } else if (EqualsNoCase(text, L"ASAP")) {
         ALAP = 0;
@@ -261,7 +261,7 @@ void CTask::ParsePlaceType(const std::wstring& text) {
         PlaceType = 0;
     } else if (MatchesAny(text, {L"Area", L"Alue"})) {
         PlaceType = 3;
-    } else if (ExchangeNumeric) {
+    } else if (TextMode->Numeric) {
         PlaceType = static_cast<int32_t>(LeadingInteger(text));
     } else {
         for (int i = 0; i < 5; ++i) {

@@ -347,7 +347,7 @@ bool CTask::SetPlanHours(double h) {
     SetModifiedTime(0);
     const bool hadAssignments = FirstRes != nullptr;
     CProject* project = OwnerProject(this);
-    if (!hadAssignments && project && !StorageText && (!ExchangeNumeric || ExchangeText)) {
+    if (!hadAssignments && project && !TextMode->Storage && (!TextMode->Numeric || TextMode->Exchange)) {
         auto* r = static_cast<CRes*>(project->Assignments.NewElement());
         project->Assignments.Add(r);
         AttachAssignment(r);

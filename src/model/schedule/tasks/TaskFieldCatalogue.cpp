@@ -485,7 +485,7 @@ void CTaskArray::GetFieldDef(int field, CFieldDef* def) {
     // The flag word of a field this one is mapped to.
     bool mapped = false;
     CFieldDefBits mappedFlags = 0;
-    if (!ExchangeNumeric && own && s_mappingDepth < 8) {
+    if (!TextMode->Numeric && own && s_mappingDepth < 8) {
         if (const int m = GetOrderIndex(field); m >= 0) {
             ValueGuard<int> depth(s_mappingDepth, s_mappingDepth + 1);
             CFieldDef scratch;
@@ -683,7 +683,7 @@ bool CTaskArray::GetValueText(int field, int index, std::wstring& text, bool fla
         case TaskField::PlaceType:
         case TaskField::PlaceText:
             if (index < 0 || index > 4) return none();
-            if (ExchangeNumeric) {
+            if (TextMode->Numeric) {
                 text = Format(L"%d", index);
                 return true;
             }

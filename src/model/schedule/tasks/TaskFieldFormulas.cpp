@@ -110,7 +110,7 @@ bool CTask::EvaluateFormulaField(CBaseArray& c, int f, int decimals, std::wstrin
 }
 
 bool CTask::GetFormulaFieldText(CBaseArray& c, int f, int decimals, std::wstring& text, int& result) {
-    if (ExchangeNumeric && !ExchangeText) return false;
+    if (TextMode->Numeric && !TextMode->Exchange) return false;
     double value = 0;
     if (!EvaluateFormulaField(c, f, decimals, &text, value)) return false;
     result = 1;

@@ -100,8 +100,8 @@ constexpr int kBlockBases[5] = {TaskField::EarlyStart, TaskField::ActStart, Task
 
 // The transfer mode: machine-readable texts of the document records and the
 // own exchanges; the export mode: text and XML exports of a table.
-bool TransferMode() { return StorageText; }
-bool ExportMode() { return ExchangeText; }
+bool TransferMode() { return TextMode->Storage; }
+bool ExportMode() { return TextMode->Exchange; }
 
 std::wstring NumberText(double v, int decimals) {
     std::wstring t;
@@ -337,7 +337,7 @@ bool CTask::GetSnapshotFieldText(CBaseArray& c, int f, int m, std::wstring& text
 
 int CTask::GetFieldText(int f, std::wstring& text) {
     // A text-only task shows its identity and user texts alone.
-    if (Type == 1 && !ExchangeNumeric && !TransferMode()) {
+    if (Type == 1 && !TextMode->Numeric && !TransferMode()) {
         if (f != TaskField::ID && f != TaskField::Code && f != TaskField::Name && f != TaskField::Type &&
             !TaskField::IsText(f))
             return 1;
@@ -347,7 +347,7 @@ int CTask::GetFieldText(int f, std::wstring& text) {
     text.clear();
     const bool inCatalogue = f >= 0 && f < TaskField::Count;
 
-    if (c && inCatalogue && !ExchangeNumeric && f < c->GetFieldCount()) {
+    if (c && inCatalogue && !TextMode->Numeric && f < c->GetFieldCount()) {
         if (const int m = c->GetOrderIndex(f); m >= 0 && GetMappedFieldText(*c, f, m, decimals, text)) return 1;
     }
     if (c && inCatalogue) {
@@ -486,7 +486,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::HierLevel: text = Format(L"%d", Level + 1); return;
         case TaskField::Code: text = Code; return;
         case TaskField::Name:
-            if (ExchangeNumeric) text = Name;
+            if (TextMode->Numeric) text = Name;
             else expanded(Name);
             return;
         case TaskField::Unit: text = Extra().Unit; return;
@@ -495,7 +495,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::Font: text = Extra().Font.ToString(); return;
         case TaskField::Line: text = Extra().Line.ToString(); return;
         case TaskField::BarType:
-            text = ExchangeNumeric ? Format(L"%d", BarType) : GetBarTypeText(BarType);
+            text = TextMode->Numeric ? Format(L"%d", BarType) : GetBarTypeText(BarType);
             return;
         case TaskField::BarSubRows: yesNo(BarSubRows != 0); return;
         case TaskField::TaskPoolName: text = TaskPool ? TaskPool->Name : L""; return;
@@ -506,11 +506,11 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             CPlace* p = GetPlace();
             if (!p) {
                 text = PlaceFieldText;
-            } else if (!ExchangeNumeric && !TransferMode() && !IsProjectSummary) {
+            } else if (!TextMode->Numeric && !TransferMode() && !IsProjectSummary) {
                 // Saves ask for this text on several threads: the mode is
                 // only written when it is on.
-                std::optional<ValueGuard<bool>> plain;
-                if (EditTextMode) plain.emplace(EditTextMode, false);
+                std::optional<TextFormScope> plain;
+                if (TextMode->Edit) plain.emplace(&TextForm::Edit, false);
                 p->GetLabel(text, 11);
             } else {
                 text = Format(L"%d", p->Id);
@@ -552,7 +552,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::ActMoment: date(ActMoment); return;
         case TaskField::Symbol: text = Extra().Symbol.ToString(); return;
         case TaskField::PlaceType:
-            text = ExchangeNumeric ? Format(L"%d", PlaceType) : GetPlaceTypeText(PlaceType);
+            text = TextMode->Numeric ? Format(L"%d", PlaceType) : GetPlaceTypeText(PlaceType);
             return;
         case TaskField::Place1:
         case TaskField::Place2:
@@ -582,7 +582,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         }
         case TaskField::BarText: yesNo(BarText != 0); return;
         case TaskField::PlaceText:
-            text = ExchangeNumeric ? Format(L"%d", PlaceText) : GetPlaceTextModeText(PlaceText);
+            text = TextMode->Numeric ? Format(L"%d", PlaceText) : GetPlaceTextModeText(PlaceText);
             return;
         case TaskField::MapData: text = Extra().MapData; return;
         case TaskField::Address1: text = Extra().Address1; return;
@@ -664,7 +664,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             }
             return;
         case TaskField::Type:
-            if (ExchangeNumeric) text = Format(L"%d", Type);
+            if (TextMode->Numeric) text = Format(L"%d", Type);
             else if (Type == 0) text = LoadResString(34142);
             else if (Type == 1) text = LoadResString(596);
             return;
@@ -876,7 +876,7 @@ int CTask::GetFieldTextPlain(int f, std::wstring& text) {
         case TaskField::ActCostAll:
         case TaskField::ActCostTask: {
             const double v = GetStoredBlockValue(f);
-            if (ProjectXmlText) NumberToTextFixed(ValueOrZero(v) * 100.0, 0, text);
+            if (TextMode->ProjectXml) NumberToTextFixed(ValueOrZero(v) * 100.0, 0, text);
             else NumberToTextFixed(ValueOrZero(v), 2, text);
             return 1;
         }

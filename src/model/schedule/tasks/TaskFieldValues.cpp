@@ -150,7 +150,7 @@ double CTask::GetRedirectedValue(int field, int r, bool& answered) {
     if (r > TaskField::ProjectBase) {
         if (CProject* p = OwnerProject(this)) return p->GetFieldValue(r - TaskField::ProjectBase);
     }
-    if (ExchangeNumeric) {
+    if (TextMode->Numeric) {
         answered = false;
         return 0;
     }

@@ -275,7 +275,7 @@ bool CTask::SetPlaceFromText(const std::wstring* text, bool link) {
         SetPlaceLinks(nullptr);
     } else if (doc) {
         CPlaceArray& places = doc->GetPlaceArray();
-        if (IsProjectSummary || ExchangeNumeric || ImportMode) {
+        if (IsProjectSummary || TextMode->Numeric || ImportMode) {
             // Exchanges name the place by its id.
             PlaceCache = static_cast<CPlace*>(places.FindById(IdOfText(*text)));
         } else {

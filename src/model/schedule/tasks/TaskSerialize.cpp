@@ -267,7 +267,7 @@ CPropertyReader TaskExtensionReader(const CBaseData& task) {
 
 // The texts read into the user text fields enter the list's value lists.
 void CTask::AddUserTexts(CTaskArray* list, CVexoDocBase* doc, const std::array<std::wstring, kTaskUserFields>& texts) {
-    if (!list || ExchangeNumeric) return;
+    if (!list || TextMode->Numeric) return;
     for (int i = 0; i < kTaskUserFields; ++i) {
         const bool before = doc && doc->SettingsChanged;
         list->AddToValueList(i, texts[static_cast<size_t>(i)]);

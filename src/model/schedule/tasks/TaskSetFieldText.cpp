@@ -38,7 +38,7 @@ namespace {
 
 bool In(int f, int a, int b) { return f >= a && f <= b; }
 
-bool TransferMode() { return StorageText; }
+bool TransferMode() { return TextMode->Storage; }
 
 // Why a typed duration is not kept (strings of the language).
 constexpr int kDurationOfSummary = 35820;
@@ -81,7 +81,7 @@ bool RefuseTypedDuration(CTask& task, int64_t seconds, const std::wstring& text)
 // A typed "=" formula is worked out only when a person enters it: the
 // exchanges, transfers and imports store texts as they come.
 bool InteractiveEntry() {
-    return !ExchangeNumeric && !StorageText && !ProjectXmlText && !ExchangeText && !ImportMode && !TextImportMode &&
+    return !TextMode->Numeric && !TextMode->Storage && !TextMode->ProjectXml && !TextMode->Exchange && !ImportMode && !TextImportMode &&
            !IdExchangeMode;
 }
 
@@ -233,7 +233,7 @@ void CTask::RebuildPlanFromParts() {
 }
 
 void CTask::ApplyTaskPoolText(const std::wstring& text, bool byName) {
-    if (IsProjectSummary || ExchangeNumeric) return;
+    if (IsProjectSummary || TextMode->Numeric) return;
     CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr;
     CTaskPool* pool = doc ? doc->TaskPools().FindByName(text, byName) : nullptr;
     if (pool) ApplyTaskPool(pool);
@@ -254,7 +254,7 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
         stored = text;
         if (pArray) pArray->ExpandFormulaRefs(stored, 1);
         CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr;
-        if (doc && (ExchangeNumeric || TransferMode())) doc->TaskPools().AddToValueList(k, text);
+        if (doc && (TextMode->Numeric || TransferMode())) doc->TaskPools().AddToValueList(k, text);
         if (pArray && !stored.empty()) {
             pArray->AddToValueList(k, stored);
             if (doc) doc->SetModifiedFlag();
@@ -384,7 +384,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::Code1: SetCodeText(text); break;
         case TaskField::Name:
             Name = text;
-            if (!ExchangeNumeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
+            if (!TextMode->Numeric && pArray) pArray->ExpandFormulaRefs(Name, 1);
             break;
         case TaskField::Unit: ExtraForWrite().Unit = Trim(text); break;
         case TaskField::TaskMemo:
@@ -404,7 +404,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             Extra().Line.Pen.Reset();
             break;
         case TaskField::BarType:
-            if (ExchangeNumeric) BarType = ToInt32(LeadingInteger(text));
+            if (TextMode->Numeric) BarType = ToInt32(LeadingInteger(text));
             else if (const int i = CaptionIndex(text, {479, 480, 481, 437, 559, 34714, 743}); i >= 0) BarType = i;
             OwnModified = 1;
             break;
@@ -429,7 +429,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             OwnModified = 1;
             break;
         case TaskField::Schedule:
-            if (ExchangeNumeric) Schedule = TextToBool(text) ? 1 : 0;
+            if (TextMode->Numeric) Schedule = TextToBool(text) ? 1 : 0;
             else if (const int i = CaptionIndex(text, {482, 483}); i >= 0) Schedule = static_cast<uint8_t>(i);
             break;
         case TaskField::SumAmounts: SumAmounts = TextToBool(text) ? 1 : 0; break;
@@ -463,17 +463,17 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::StartAlarm: StartAlarm = date(StartAlarm, false); break;
         case TaskField::FinishAlarm: FinishAlarm = date(FinishAlarm, true); break;
         case TaskField::ActDurPct:
-            if (!TransferMode() || ProjectXmlText) SetProgress(typed() / 100.0, !ProjectXmlText);
+            if (!TransferMode() || TextMode->ProjectXml) SetProgress(typed() / 100.0, !TextMode->ProjectXml);
             break;
         case TaskField::ActHourPct: {
             const double v = typed();
-            if (couple && coupleHours && IsLeaf() && v <= 100) SetProgress(v / 100.0, !ProjectXmlText);
+            if (couple && coupleHours && IsLeaf() && v <= 100) SetProgress(v / 100.0, !TextMode->ProjectXml);
             else SetActualHourPct(number(ActHourPct.Value) / 100.0);
             break;
         }
         case TaskField::ActAmountPct:
             if (TransferMode()) break;
-            if (couple && coupleAmount && IsLeaf()) SetProgress(typed() / 100.0, !ProjectXmlText);
+            if (couple && coupleAmount && IsLeaf()) SetProgress(typed() / 100.0, !TextMode->ProjectXml);
             else SetActualAmountPct(number(ActAmountPct.Value));
             break;
         case TaskField::EarlyFinish: {
@@ -515,7 +515,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::PlanUnitCost: money(Plan.UnitCost); break;
         case TaskField::PlanHourCost: money(Plan.HourCost); planSums(); break;
         case TaskField::PlanHour:
-            if (!ProjectXmlText) SetPlanHours(number(Plan.Hour));
+            if (!TextMode->ProjectXml) SetPlanHours(number(Plan.Hour));
             break;
         case TaskField::PlanUnitHour:
             if (Plan.Amount != 0) SetPlanHours(number(Plan.UnitHour) * Plan.Amount);
@@ -631,7 +631,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             break;
         case TaskField::BarText: BarText = TextToBool(text) ? 1 : 0; break;
         case TaskField::PlaceText:
-            if (ExchangeNumeric) {
+            if (TextMode->Numeric) {
                 PlaceText = static_cast<uint8_t>(std::clamp<long long>(LeadingInteger(text), 0, 255));
             } else if (const int i = CaptionIndex(text, {479, 34412, 34413, 33245, 34414}); i >= 0) {
                 PlaceText = static_cast<uint8_t>(i);
@@ -696,7 +696,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::PrevProgress: PrevProgress = date(0, false); break;
         case TaskField::WorkGroupCount: SetCrewFactor(typed()); break;
         case TaskField::Type:
-            if (const int i = CaptionIndex(text, {34142, 596}); i >= 0 && !ExchangeNumeric) Type = i;
+            if (const int i = CaptionIndex(text, {34142, 596}); i >= 0 && !TextMode->Numeric) Type = i;
             else Type = ToInt32(LeadingInteger(text));
             break;
         case TaskField::IsPlace: IsPlace = TextToBool(text) ? 1 : 0; break;
@@ -734,7 +734,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
             if (PlaceBarPos.Value + PlaceBarHgt.Value > 1.0) PlaceBarPos.Value = 1.0 - PlaceBarHgt.Value;
             break;
         case TaskField::PlanPct:
-            if (!TransferMode() || ProjectXmlText) AlignToStatusTime(typed() / 100.0);
+            if (!TransferMode() || TextMode->ProjectXml) AlignToStatusTime(typed() / 100.0);
             break;
         case TaskField::TgtPct: (void)typed(); break;
         case TaskField::IgnoreHierStyle: IgnoreHierStyle = TextToBool(text) ? 1 : 0; break;
@@ -801,7 +801,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
     static const std::wstring kNullDate = L"0001-01-01T00:00:00";
     const bool manual = ManualSchedule != 0;
     // The program's own XML reads its dates through the numeric mode.
-    const bool ownXml = ExchangeNumeric && !ProjectXmlText;
+    const bool ownXml = TextMode->Numeric && !TextMode->ProjectXml;
     auto startRule = [&] {
         if (keepProgress && Act.Start >= 1) return;
         if (text == kNullDate) {
@@ -827,7 +827,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
     auto money = [&](double& target, bool noValueZero) {
         double v = CCurrency(target).Parse(text);
         if (noValueZero) v = ValueOrZero(v);
-        if (ProjectXmlText) v = ValueOrZero(v) / 100.0;
+        if (TextMode->ProjectXml) v = ValueOrZero(v) / 100.0;
         target = ValueOrZero(v);
     };
     switch (f) {
@@ -851,11 +851,11 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
         case TaskField::LateFinish:
         case TaskField::RemDuration: return true;
         case TaskField::MustStart:
-            if (ProjectXmlText && !manual) return true;
+            if (TextMode->ProjectXml && !manual) return true;
             startRule();
             return true;
         case TaskField::MustFinish:
-            if (ProjectXmlText && !manual) return true;
+            if (TextMode->ProjectXml && !manual) return true;
             if (keepProgress && Act.Start >= 1) return true;
             if (text == kNullDate) {
                 if (!keepProgress) ClearMustFinish();
@@ -865,7 +865,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
             return true;
         case TaskField::EarlyStart:
         case TaskField::EarlyFinish:
-            if (ProjectXmlText || manual || ownXml) return true;
+            if (TextMode->ProjectXml || manual || ownXml) return true;
             startRule();
             return true;
         case TaskField::PlanDur: {

@@ -30,7 +30,7 @@ constexpr int kBlockBases[4] = {TaskField::EarlyStart, TaskField::ActStart, Task
 // leaves the duration as it was.
 constexpr double kMaxTypedDuration = 288000000.0;
 
-bool TransferMode() { return StorageText; }
+bool TransferMode() { return TextMode->Storage; }
 
 bool In(int f, int a, int b) { return f >= a && f <= b; }
 
@@ -154,11 +154,11 @@ bool CTask::SetFieldValue(int field, double value) {
             SetDateValue(field, static_cast<TimeValue>(std::clamp(std::trunc(v), -9.2e18, 9.2e18)));
             break;
         case TaskField::ActDurPct:
-            if (IsLeaf() && (!TransferMode() || ProjectXmlText)) SetProgress(v / 100.0, !ProjectXmlText);
+            if (IsLeaf() && (!TransferMode() || TextMode->ProjectXml)) SetProgress(v / 100.0, !TextMode->ProjectXml);
             break;
         case TaskField::PlanAmount: SetAmount(v, 1, false); break;
         case TaskField::PlanHour:
-            if (!ProjectXmlText) SetPlanHours(v);
+            if (!TextMode->ProjectXml) SetPlanHours(v);
             break;
         case TaskField::PlanUnitHour:
             if (Plan.Amount != 0) SetPlanHours(v * Plan.Amount);
