@@ -6,7 +6,8 @@
 
 A catalogue's explicit rows are read from its source ("{number, L"Column",
 ..."), the numbered families and the rows without a column are given below.
-The base fields 0 to 8 of every collection come first.
+The base fields 0 to 8 of every collection come first (the options object,
+which is no collection, has none).
 """
 import os
 import re
@@ -78,6 +79,9 @@ CATALOGUES = [
         "table": "kNames",
         "count": 383,
         "families": [("Text", 191, 30), ("Number", 221, 30), ("Number", 341, 30, 31), ("Bool", 251, 64)],
+        # The remaining block (115 on) has no columns; its sub-task sums are
+        # named for the choice lists that hide them.
+        "rename": {123: "RemCostSubTask", 137: "RemIncomeSubTask"},
     },
     {
         "name": "EffortField",
@@ -118,6 +122,71 @@ CATALOGUES = [
         "rename": {12: "WorkStarts", 13: "WorkEnds", 15: "Memo", 16: "Place", 17: "Font", 18: "LineKind",
                    19: "LabelPlace", 20: "ShowLabel", 21: "LineStyle", 22: "StartLink", 23: "FinishLink",
                    24: "LabelAngle", 27: "FullHeight"},
+    },
+    {
+        "name": "LinkField",
+        "what": "a link (kLinkFields of LinkArray.cpp)",
+        "header": "src/model/schedule/tasks/LinkField.h",
+        "source": "src/model/schedule/tasks/LinkArray.cpp",
+        "in_order": "kLinkFields",
+        "count": 22,
+        # The rows without a key, by their captions.
+        "rename": {17: "Adjusting", 19: "Critical", 20: "TotalFloat"},
+    },
+    {
+        "name": "PlaceTaskField",
+        "what": "a task's share of a place (kPlaceTaskFields of PlaceTask.cpp)",
+        "header": "src/model/schedule/places/PlaceTaskField.h",
+        "source": "src/model/schedule/places/PlaceTask.cpp",
+        "table": "kPlaceTaskFields",
+        "count": 21,
+    },
+    # A target, and its task and assignment items (TargetFields.cpp).
+    {
+        "name": "TargetField",
+        "what": "a target (kTargetFields of TargetFields.cpp)",
+        "header": "src/model/schedule/resources/TargetField.h",
+        "source": "src/model/schedule/resources/TargetFields.cpp",
+        "table": "kTargetFields",
+        "count": 11,
+    },
+    {
+        "name": "TargetTaskField",
+        "what": "a task's target item (kTaskItemFields of TargetFields.cpp)",
+        "header": "src/model/schedule/resources/TargetTaskField.h",
+        "source": "src/model/schedule/resources/TargetFields.cpp",
+        "table": "kTaskItemFields",
+        "count": 51,
+        "families": [("TgtCostType", 22, 10), ("TgtIncomeType", 36, 10)],
+    },
+    {
+        "name": "TargetResField",
+        "what": "an assignment's target item (kResItemFields of TargetFields.cpp)",
+        "header": "src/model/schedule/resources/TargetResField.h",
+        "source": "src/model/schedule/resources/TargetFields.cpp",
+        "table": "kResItemFields",
+        "count": 25,
+    },
+    # The options object: rows of F(), T(), L2() and W() in field order
+    # from 0, no base fields; a row without a key is named by the member or
+    # flag it stands for.
+    {
+        "name": "OptionField",
+        "what": "the options object (the catalogue of OptionFields.cpp)",
+        "header": "src/model/options/OptionField.h",
+        "source": "src/model/options/OptionFields.cpp",
+        "macro_rows": "kFields",
+        "no_base": True,
+        "count": 88,
+        "rename": {11: "ProjectStartLine", 12: "ProjectFinishLine", 34: "Unused34", 44: "PeriodBandFill",
+                   48: "Undo", 49: "UndoDepth", 52: "GridZoom", 53: "Option53", 54: "Option54",
+                   55: "Option55", 56: "Option56", 57: "CheckMissingPools", 58: "WarnOutsideLimits",
+                   59: "RandomStyles", 60: "Option60", 61: "DefaultSymbol", 62: "Option62", 63: "Option63",
+                   64: "Option64", 65: "ActualsWidenDates", 66: "Option66", 67: "Option67",
+                   68: "ShowQuantityUnits", 69: "ShowPriceUnits", 70: "Option70", 71: "PDFSharpness",
+                   72: "Option72", 73: "Option73", 74: "MoveActualsWithTask", 75: "Option75", 76: "Option76",
+                   77: "Option77", 78: "Option78", 79: "UserLevel", 84: "ShowResPcs", 85: "Option85",
+                   87: "FixUnconstrained"},
     },
     # The progress snapshots and their items: rows in field order from 9.
     {
@@ -225,14 +294,33 @@ def indexed_names(lines):
     return names
 
 
+MACRO_ROW = re.compile(r'^\s*(?:(?:F|T)\(\s*(?:L"(\w+)"|nullptr)|(?:L2|W)\(|\{)')
+
+
+def macro_names(lines):
+    """Rows of F(key, ...), T(key, ...), L2(...), W(...) or a braced row, in
+    field order from 0; a row without a key has no name."""
+    names, field = {}, 0
+    for line in lines:
+        m = MACRO_ROW.match(line)
+        if not m:
+            continue
+        if m.group(1):
+            names[field] = m.group(1)
+        field += 1
+    return names
+
+
 def fields_of(root, cat):
-    names = {k: n for k, n in enumerate(BASE)}
+    names = {} if cat.get("no_base") else {k: n for k, n in enumerate(BASE)}
     text = open(os.path.join(root, cat["source"]), encoding="utf-8").read()
-    for line in table(text, cat.get("table")):
+    for line in table(text, cat.get("table")) if "macro_rows" not in cat else ():
         for m in ROW.finditer(line):
             # The base fields keep their names.
             if int(m.group(1)) >= len(BASE):
                 names[int(m.group(1))] = m.group(2)
+    if "macro_rows" in cat:
+        names.update(macro_names(table(text, cat["macro_rows"])))
     if "in_order" in cat:
         names.update(in_order_names(table(text, cat["in_order"])))
     if "indexed" in cat:

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "model/records/FieldDef.h"
+#include "model/options/OptionField.h"
 #include "model/options/VexoData.h"
 #include "model/core/TextUtil.h"
 #include "platform/Resources.h"
@@ -154,33 +155,33 @@ const OptionFieldEntry kFields[CVexoData::kFieldCount] = {
 // The OptionFlags index of each flag field; -1 for the others.
 int FlagIndexOf(int field) {
     switch (field) {
-    case 57: return OptionFlag::CheckMissingPools;
-    case 58: return OptionFlag::WarnOutsideLimits;
-    case 59: return OptionFlag::RandomStyles;
-    case 62: return OptionFlag::Option62;
-    case 63: return OptionFlag::Option63;
-    case 64: return OptionFlag::Option64;
-    case 65: return OptionFlag::ActualsWidenDates;
-    case 66: return OptionFlag::Option66;
-    case 67: return OptionFlag::Option67;
-    case 68: return OptionFlag::ShowQuantityUnits;
-    case 69: return OptionFlag::ShowPriceUnits;
-    case 70: return OptionFlag::Option70;
-    case 72: return OptionFlag::Option72;
-    case 73: return OptionFlag::Option73;
-    case 74: return OptionFlag::MoveActualsWithTask;
-    case 75: return OptionFlag::Option75;
-    case 76: return OptionFlag::Option76;
-    case 77: return OptionFlag::Option77;
-    case 78: return OptionFlag::Option78;
-    case 85: return OptionFlag::Option85;
-    case 87: return OptionFlag::FixUnconstrained;
+    case OptionField::CheckMissingPools: return OptionFlag::CheckMissingPools;
+    case OptionField::WarnOutsideLimits: return OptionFlag::WarnOutsideLimits;
+    case OptionField::RandomStyles: return OptionFlag::RandomStyles;
+    case OptionField::Option62: return OptionFlag::Option62;
+    case OptionField::Option63: return OptionFlag::Option63;
+    case OptionField::Option64: return OptionFlag::Option64;
+    case OptionField::ActualsWidenDates: return OptionFlag::ActualsWidenDates;
+    case OptionField::Option66: return OptionFlag::Option66;
+    case OptionField::Option67: return OptionFlag::Option67;
+    case OptionField::ShowQuantityUnits: return OptionFlag::ShowQuantityUnits;
+    case OptionField::ShowPriceUnits: return OptionFlag::ShowPriceUnits;
+    case OptionField::Option70: return OptionFlag::Option70;
+    case OptionField::Option72: return OptionFlag::Option72;
+    case OptionField::Option73: return OptionFlag::Option73;
+    case OptionField::MoveActualsWithTask: return OptionFlag::MoveActualsWithTask;
+    case OptionField::Option75: return OptionFlag::Option75;
+    case OptionField::Option76: return OptionFlag::Option76;
+    case OptionField::Option77: return OptionFlag::Option77;
+    case OptionField::Option78: return OptionFlag::Option78;
+    case OptionField::Option85: return OptionFlag::Option85;
+    case OptionField::FixUnconstrained: return OptionFlag::FixUnconstrained;
     default: return -1;
     }
 }
 
 const OptionFieldEntry* EntryOf(int field) {
-    if (field < 0 || field >= CVexoData::kFieldCount || field == 34) return nullptr;
+    if (field < 0 || field >= CVexoData::kFieldCount || field == OptionField::Unused34) return nullptr;
     return &kFields[field];
 }
 
@@ -209,7 +210,7 @@ void CVexoData::GetFieldDef(int field, CFieldDef* def) {
     }
     def->Flags = WordOf(entry->kind);
     // The previous progress line is offered only with its setting.
-    if (field == 9 && !PreviousProgress) def->Flags = 0;
+    if (field == OptionField::PrevProgressLine && !PreviousProgress) def->Flags = 0;
     def->Group = entry->group;
     if (entry->key) {
         def->CodeName = entry->key;
@@ -218,16 +219,16 @@ void CVexoData::GetFieldDef(int field, CFieldDef* def) {
 }
 
 int CVexoData::GetValueCount(int field) {
-    if (field == 60) return 5;
-    if (field == 79) return static_cast<int>(CSortStringArray(UserLevelNames).size());
+    if (field == OptionField::Option60) return 5;
+    if (field == OptionField::UserLevel) return static_cast<int>(CSortStringArray(UserLevelNames).size());
     return 0;
 }
 
 bool CVexoData::GetValueText(int field, int index, std::wstring& text) {
-    if (field == 60) {
+    if (field == OptionField::Option60) {
         static const int kChoices[5] = {650, 543, 541, 542, 540};
         if (index >= 0 && index < 5) text = LoadResString(kChoices[index]);
-    } else if (field == 79) {
+    } else if (field == OptionField::UserLevel) {
         const CSortStringArray names(UserLevelNames);
         text = index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
                                                                         : std::wstring();
@@ -239,93 +240,93 @@ namespace {
 
 CLine* LineOf(CVexoData& d, int field) {
     switch (field) {
-    case 0: return &d.YearLine;
-    case 1: return &d.QuarterLine;
-    case 2: return &d.MonthLine;
-    case 3: return &d.FortnightLine;
-    case 4: return &d.WeekLine;
-    case 5: return &d.DayLine;
-    case 6: return &d.HourLine;
-    case 7: return &d.ProgressLine;
-    case 8: return &d.TgtProgressLine;
-    case 9: return &d.PrevProgressLine;
-    case 10: return &d.PresentLine;
-    case 11: return &d.ProjectStartLine;
-    case 12: return &d.ProjectFinishLine;
-    case 24: return &d.CriticalLinkLine;
-    case 25: return &d.AdjustingLinkLine;
-    case 26: return &d.NonCriticalLinkLine;
+    case OptionField::YearLine: return &d.YearLine;
+    case OptionField::QuarterLine: return &d.QuarterLine;
+    case OptionField::MonthLine: return &d.MonthLine;
+    case OptionField::FortnightLine: return &d.FortnightLine;
+    case OptionField::WeekLine: return &d.WeekLine;
+    case OptionField::DayLine: return &d.DayLine;
+    case OptionField::HourLine: return &d.HourLine;
+    case OptionField::ProgressLine: return &d.ProgressLine;
+    case OptionField::TgtProgressLine: return &d.TgtProgressLine;
+    case OptionField::PrevProgressLine: return &d.PrevProgressLine;
+    case OptionField::PresentLine: return &d.PresentLine;
+    case OptionField::ProjectStartLine: return &d.ProjectStartLine;
+    case OptionField::ProjectFinishLine: return &d.ProjectFinishLine;
+    case OptionField::CriticalLinkLine: return &d.CriticalLinkLine;
+    case OptionField::AdjustingLinkLine: return &d.AdjustingLinkLine;
+    case OptionField::NonCriticalLinkLine: return &d.NonCriticalLinkLine;
     default: return nullptr;
     }
 }
 
 CBar* BarOf(CVexoData& d, int field) {
     switch (field) {
-    case 27: return &d.PlannedBar;
-    case 28: return &d.ActualBar;
-    case 29: return &d.TargetBar;
-    case 30: return &d.RemainingBar;
-    case 31: return &d.FloatBar;
-    case 32: return &d.AlarmBar;
-    case 33: return &d.PeriodValueBar;
-    case 35: return &d.CriticalBar;
-    case 36: return &d.NonCriticalBar;
-    case 37: return &d.OverLoadBar;
-    case 38: return &d.UnderLoadBar;
-    case 39: return &d.NoLoadBar;
+    case OptionField::PlannedBar: return &d.PlannedBar;
+    case OptionField::ActualBar: return &d.ActualBar;
+    case OptionField::TargetBar: return &d.TargetBar;
+    case OptionField::RemainingBar: return &d.RemainingBar;
+    case OptionField::FloatBar: return &d.FloatBar;
+    case OptionField::AlarmBar: return &d.AlarmBar;
+    case OptionField::PeriodValueBar: return &d.PeriodValueBar;
+    case OptionField::CriticalBar: return &d.CriticalBar;
+    case OptionField::NonCriticalBar: return &d.NonCriticalBar;
+    case OptionField::OverLoadBar: return &d.OverLoadBar;
+    case OptionField::UnderLoadBar: return &d.UnderLoadBar;
+    case OptionField::NoLoadBar: return &d.NoLoadBar;
     default: return nullptr;
     }
 }
 
 CFill* FillOf(CVexoData& d, int field) {
     switch (field) {
-    case 40: return &d.HolidayFill;
-    case 41: return &d.FreeFill;
-    case 42: return &d.VerticalAreaFill;
-    case 43: return &d.GraphFill;
-    case 44: return &d.PeriodBandFill;
-    case 45: return &d.ElementNameFill;
+    case OptionField::HolidayFill: return &d.HolidayFill;
+    case OptionField::FreeFill: return &d.FreeFill;
+    case OptionField::VerticalAreaFill: return &d.VerticalAreaFill;
+    case OptionField::GraphFill: return &d.GraphFill;
+    case OptionField::PeriodBandFill: return &d.PeriodBandFill;
+    case OptionField::ElementNameFill: return &d.ElementNameFill;
     default: return BarOf(d, field);
     }
 }
 
 CText* TextStyleOf(CVexoData& d, int field) {
-    if (field == 23) return &d.PanelFont;
-    if (field == 46) return &d.ElementNameFont;
+    if (field == OptionField::PanelFont) return &d.PanelFont;
+    if (field == OptionField::ElementNameFont) return &d.ElementNameFont;
     return nullptr;
 }
 
 std::wstring* TextMemberOf(CVexoData& d, int field) {
     switch (field) {
-    case 15: return &d.ModelDir;
-    case 16: return &d.SampleDir;
-    case 17: return &d.TransportDir;
-    case 18: return &d.ICalendarDir;
-    case 19: return &d.MapDir;
-    case 20: return &d.MultiProjDir;
-    case 21: return &d.DefaultDoc;
-    case 22: return &d.BrintaASCIIDir;
-    case 51: return &d.CurrentYear;
-    case 80: return &d.BAKDir;
-    case 86: return &d.DataFolder;
+    case OptionField::ModelDir: return &d.ModelDir;
+    case OptionField::SampleDir: return &d.SampleDir;
+    case OptionField::TransportDir: return &d.TransportDir;
+    case OptionField::ICalendarDir: return &d.ICalendarDir;
+    case OptionField::MapDir: return &d.MapDir;
+    case OptionField::MultiProjDir: return &d.MultiProjDir;
+    case OptionField::DefaultDoc: return &d.DefaultDoc;
+    case OptionField::BrintaASCIIDir: return &d.BrintaASCIIDir;
+    case OptionField::CurrentYear: return &d.CurrentYear;
+    case OptionField::BAKDir: return &d.BAKDir;
+    case OptionField::DataFolder: return &d.DataFolder;
     default: return nullptr;
     }
 }
 
 bool* BoolMemberOf(CVexoData& d, int field) {
     switch (field) {
-    case 13: return &d.EnableAutoSave;
-    case 47: return &d.HideZeroValues;
-    case 48: return &d.DisableUndo;  // shown negated
-    case 50: return &d.HideErrorValues;
-    case 52: return &d.GridZoom;
-    case 53: return &d.Option53;
-    case 54: return &d.Option54;
-    case 55: return &d.Option55;
-    case 56: return &d.Option56;
-    case 82: return &d.RemoveBackup;
-    case 83: return &d.EnableBackup;
-    case 84: return &d.ShowResPcs;
+    case OptionField::EnableAutoSave: return &d.EnableAutoSave;
+    case OptionField::HideNullValues: return &d.HideZeroValues;
+    case OptionField::Undo: return &d.DisableUndo;  // shown negated
+    case OptionField::HideErrorValues: return &d.HideErrorValues;
+    case OptionField::GridZoom: return &d.GridZoom;
+    case OptionField::Option53: return &d.Option53;
+    case OptionField::Option54: return &d.Option54;
+    case OptionField::Option55: return &d.Option55;
+    case OptionField::Option56: return &d.Option56;
+    case OptionField::RemoveBackup: return &d.RemoveBackup;
+    case OptionField::EnableBackup: return &d.EnableBackup;
+    case OptionField::ShowResPcs: return &d.ShowResPcs;
     default: return nullptr;
     }
 }
@@ -336,7 +337,7 @@ CDrawing* CVexoData::StyleMember(int field) {
     if (CLine* line = LineOf(*this, field)) return line;
     if (CFill* fill = FillOf(*this, field)) return fill;
     if (CText* text = TextStyleOf(*this, field)) return text;
-    if (field == 61) return &DefaultSymbol;
+    if (field == OptionField::DefaultSymbol) return &DefaultSymbol;
     return nullptr;
 }
 
@@ -348,7 +349,7 @@ void CVexoData::GetStyleOf(int field, CDrawing& style) {
         if (auto* out = dynamic_cast<CFill*>(&style)) out->CFill::operator=(*fill);
     } else if (CText* text = TextStyleOf(*this, field)) {
         if (auto* out = dynamic_cast<CText*>(&style)) out->CText::operator=(*text);
-    } else if (field == 61) {
+    } else if (field == OptionField::DefaultSymbol) {
         if (auto* out = dynamic_cast<CDrawingSymbol*>(&style)) {
             out->Shape = DefaultSymbol.Shape;
             out->Color = DefaultSymbol.Color;
@@ -383,7 +384,7 @@ int CVexoData::GetFieldText(int field, std::wstring& text) {
                           DefaultSymbol.Color);
         return 1;
     case Kind::YesNo:
-        if (field == 48) {
+        if (field == OptionField::Undo) {
             yesNo(!DisableUndo);
         } else if (bool* member = BoolMemberOf(*this, field)) {
             yesNo(*member);
@@ -399,12 +400,12 @@ int CVexoData::GetFieldText(int field, std::wstring& text) {
     case Kind::None: return 1;
     }
     switch (field) {
-    case 14: text = Format(L"%.1f min", AutoSavePeriod / 60.0); break;
-    case 49: text = Format(L"%d", UndoDepth); break;
-    case 71: text = Format(L"%d", PDFSharpness); break;
-    case 60: GetValueText(60, Option60, text); break;
-    case 79: GetValueText(79, Host ? Host->UserLevel() : -1, text); break;
-    case 81: CNumber(BAKPeriod).Format(text, 0); break;
+    case OptionField::AutoSavePeriod: text = Format(L"%.1f min", AutoSavePeriod / 60.0); break;
+    case OptionField::UndoDepth: text = Format(L"%d", UndoDepth); break;
+    case OptionField::PDFSharpness: text = Format(L"%d", PDFSharpness); break;
+    case OptionField::Option60: GetValueText(OptionField::Option60, Option60, text); break;
+    case OptionField::UserLevel: GetValueText(OptionField::UserLevel, Host ? Host->UserLevel() : -1, text); break;
+    case OptionField::BAKPeriod: CNumber(BAKPeriod).Format(text, 0); break;
     default:
         if (std::wstring* member = TextMemberOf(*this, field)) text = *member;
         break;
@@ -413,7 +414,7 @@ int CVexoData::GetFieldText(int field, std::wstring& text) {
 }
 
 bool CVexoData::SetFieldText(int field, std::wstring& text) {
-    if (field < 13 || field >= kFieldCount || field == 34) return true;
+    if (field < 13 || field >= kFieldCount || field == OptionField::Unused34) return true;
     const OptionFieldEntry& entry = kFields[field];
     if (entry.kind == Kind::Line || entry.kind == Kind::Bar || entry.kind == Kind::Fill || entry.kind == Kind::Text ||
         entry.kind == Kind::Symbol)
@@ -423,12 +424,12 @@ bool CVexoData::SetFieldText(int field, std::wstring& text) {
     };
     if (entry.kind == Kind::YesNo) {
         const bool value = TextToBool(text);
-        if (field == 48) {
+        if (field == OptionField::Undo) {
             DisableUndo = !value;
             restartNote();
         } else if (bool* member = BoolMemberOf(*this, field)) {
             *member = value;
-            if (field == 52 && Host) Host->RelayoutViews();
+            if (field == OptionField::GridZoom && Host) Host->RelayoutViews();
         } else if (bool* flag = FlagOf(field)) {
             *flag = value;
             if (field >= 62 && field <= 66 && Host) Host->ProjectDatesChanged();
@@ -436,51 +437,51 @@ bool CVexoData::SetFieldText(int field, std::wstring& text) {
         return true;
     }
     switch (field) {
-    case 14: {
+    case OptionField::AutoSavePeriod: {
         const double seconds = std::trunc(TextToDouble(text) * 60.0);
         AutoSavePeriod = seconds < 10 ? 10 : seconds > 2147483647.0 ? 2147483647 : static_cast<int32_t>(seconds);
         if (Host) Host->AutosaveChanged();
         break;
     }
-    case 15:
+    case OptionField::ModelDir:
         ModelDir = text;
         if (Host) Host->PostFrameMessage(0xD908);
         break;
-    case 20:
+    case OptionField::MultiProjDir:
         MultiProjDir = text;
         if (Host) Host->PostFrameMessage(0xD907);
         break;
-    case 80:
+    case OptionField::BAKDir:
         BAKDir = text;
         if (Host) Host->PostFrameMessage(0xD908);
         break;
-    case 49: {
+    case OptionField::UndoDepth: {
         const double v = std::trunc(TextToDouble(text));
         UndoDepth = v < -2147483648.0 || v > 2147483647.0 ? 0 : static_cast<int32_t>(v);
         restartNote();
         break;
     }
-    case 60:
+    case OptionField::Option60:
         for (int k = 0; k < 5; ++k) {
             std::wstring choice;
-            GetValueText(60, k, choice);
+            GetValueText(OptionField::Option60, k, choice);
             if (choice == text) {
                 Option60 = k;
                 break;
             }
         }
         break;
-    case 71: {
+    case OptionField::PDFSharpness: {
         const double v = std::trunc(TextToDouble(text));
         PDFSharpness = v < 1 ? 0 : v > 21 ? 21 : static_cast<int32_t>(v);
         break;
     }
-    case 79: {
+    case OptionField::UserLevel: {
         const int current = Host ? Host->UserLevel() : -1;
-        const int count = GetValueCount(79);
+        const int count = GetValueCount(OptionField::UserLevel);
         for (int k = 0; k < count; ++k) {
             std::wstring choice;
-            GetValueText(79, k, choice);
+            GetValueText(OptionField::UserLevel, k, choice);
             if (choice == text && k != current) {
                 if (Host) Host->SetUserLevel(k);
                 restartNote();
@@ -489,8 +490,8 @@ bool CVexoData::SetFieldText(int field, std::wstring& text) {
         }
         break;
     }
-    case 81: BAKPeriod = CNumber().Parse(text); break;
-    case 86:
+    case OptionField::BAKPeriod: BAKPeriod = CNumber().Parse(text); break;
+    case OptionField::DataFolder:
         DataFolder = text;
         if (Host) Host->DataFolderChanged(text);
         // The options file stays as it is until the program starts with the

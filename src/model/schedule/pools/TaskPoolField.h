@@ -80,6 +80,8 @@ enum : int {
     ActHourCost = 112,
     ActHour = 113,
     ActUnitHour = 114,
+    RemCostSubTask = 123,
+    RemIncomeSubTask = 137,
     TgtStart = 153,
     TgtFinish = 154,
     TgtAmount = 155,
