@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/core/LanguageFormats.h"
+#include "model/core/PeriodKind.h"
 #include "model/core/Values.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
@@ -317,17 +318,17 @@ std::wstring TIME::WeekdayCaption(TimeValue t) { return LoadResString(kWeekdayCa
 
 void TIME::PeriodKindName(int kind, std::wstring& text) {
     switch (kind) {
-        case 2: text = LoadResString(577); break;
-        case 3: text = LoadResString(578); break;
-        case 4: text = LoadResString(579); break;
-        case 5: text = LoadResString(580); break;
-        case 6: text = LoadResString(36); break;
-        case 7: text = LoadResString(581); break;
-        case 8: text = LoadResString(582); break;
-        case 14: text = LoadResString(34207); break;
-        case 15: text = lumora::Format(L"2 %s", LoadResString(579)); break;
-        case 16: text = lumora::Format(L"4 %s", LoadResString(579)); break;
-        case 18: text = LoadResString(34327); break;
+        case PeriodKind::Year: text = LoadResString(577); break;
+        case PeriodKind::Quarter: text = LoadResString(578); break;
+        case PeriodKind::Month: text = LoadResString(579); break;
+        case PeriodKind::Fortnight: text = LoadResString(580); break;
+        case PeriodKind::Week: text = LoadResString(36); break;
+        case PeriodKind::Day: text = LoadResString(581); break;
+        case PeriodKind::Hour: text = LoadResString(582); break;
+        case PeriodKind::HalfYear: text = LoadResString(34207); break;
+        case PeriodKind::TwoMonths: text = lumora::Format(L"2 %s", LoadResString(579)); break;
+        case PeriodKind::FourMonths: text = lumora::Format(L"4 %s", LoadResString(579)); break;
+        case PeriodKind::PeriodValues: text = LoadResString(34327); break;
         default: break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "model/core/ScalarValue.h"
 #include "model/core/StoredTime.h"
+#include "model/records/BlockPos.h"
 #include "model/records/archive/VexoArchive.h"
 
 namespace lumora {
@@ -184,22 +185,22 @@ void BASECALC::ClearTypes() {
 
 const double* BASECALC::NumberAt(int position) const {
     switch (position) {
-        case 2: return &Amount;
-        case 3: return &DayCapac;
-        case 4: return &HourCapac;
-        case 6: return &CostAll;
-        case 7: return &CostTask;
-        case 8: return &CostSubTask;
-        case 9: return &CostRes;
-        case 20: return &IncomeAll;
-        case 21: return &IncomeTask;
-        case 22: return &IncomeSubTask;
-        case 23: return &IncomeRes;
-        case 34: return &Profit;
-        case 35: return &UnitCost;
-        case 36: return &HourCost;
-        case 37: return &Hour;
-        case 38: return &UnitHour;
+        case BlockPos::Amount: return &Amount;
+        case BlockPos::DayCapac: return &DayCapac;
+        case BlockPos::HourCapac: return &HourCapac;
+        case BlockPos::CostAll: return &CostAll;
+        case BlockPos::CostTask: return &CostTask;
+        case BlockPos::CostSubTask: return &CostSubTask;
+        case BlockPos::CostRes: return &CostRes;
+        case BlockPos::IncomeAll: return &IncomeAll;
+        case BlockPos::IncomeTask: return &IncomeTask;
+        case BlockPos::IncomeSubTask: return &IncomeSubTask;
+        case BlockPos::IncomeRes: return &IncomeRes;
+        case BlockPos::Profit: return &Profit;
+        case BlockPos::UnitCost: return &UnitCost;
+        case BlockPos::HourCost: return &HourCost;
+        case BlockPos::Hour: return &Hour;
+        case BlockPos::UnitHour: return &UnitHour;
         default: break;
     }
     if (position >= 10 && position < 20) return &CostType[position - 10];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/records/DurUnit.h"
 #include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
 #include "model/records/RecordDocument.h"
@@ -62,12 +63,12 @@ bool IsSwitchOn(CBaseArray* a, int field) {
 // Seconds per unit of a duration total (the summary rows' own table).
 int64_t SummaryUnitSeconds(int unit) {
     switch (unit) {
-        case 1: return 1;
-        case 2: return 60;
-        case 3: return 3600;
-        case 5: return 144000;
-        case 6: return 619200;
-        case 7: return 6811200;
+        case DurUnit::Second: return 1;
+        case DurUnit::Minute: return 60;
+        case DurUnit::Hour: return 3600;
+        case DurUnit::Week: return 144000;
+        case DurUnit::Month: return 619200;
+        case DurUnit::Year: return 6811200;
         default: return 28800;
     }
 }

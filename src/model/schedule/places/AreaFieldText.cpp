@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "model/schedule/places/Area.h"
+#include "model/records/BlockPos.h"
+#include "model/records/DateKind.h"
+#include "model/records/DurUnit.h"
 #include "model/schedule/places/AreaField.h"
 #include "model/schedule/fields/FieldTexts.h"
 #include "model/records/IdText.h"
@@ -50,12 +53,12 @@ std::wstring CurrencyOf(CArea& a) {
 // Seconds of one duration unit for a count typed as a number.
 double UnitSeconds(int unit, CCalendar* cal) {
     switch (unit) {
-        case 1: return 1;
-        case 2: return 60;
-        case 3: return 3600;
-        case 5: return cal ? static_cast<double>(cal->WorkWeek.Days[0].WorkSeconds) : 144000.0;
-        case 6: return 619200;
-        case 7: return 6811200;
+        case DurUnit::Second: return 1;
+        case DurUnit::Minute: return 60;
+        case DurUnit::Hour: return 3600;
+        case DurUnit::Week: return cal ? static_cast<double>(cal->WorkWeek.Days[0].WorkSeconds) : 144000.0;
+        case DurUnit::Month: return 619200;
+        case DurUnit::Year: return 6811200;
         default: {
             if (!cal) return 28800;
             const int days = cal->WorkWeek.WorkDayCount;
@@ -425,12 +428,12 @@ bool CArea::GetRatioTerms(int field, double& num, double& den, TimeValue from, T
         BASECALC& b = Block(k);
         const int first = field - position;
         switch (position) {
-            case 2: num = Act.Amount; den = Plan.Amount; return true;
-            case 37: num = Act.Hour; den = Plan.Hour; return true;
-            case 34: num = Act.Profit; den = Plan.Profit; return true;
-            case 3:
-            case 4: {
-                const double scale = position == 4 ? 8.0 : 1.0;
+            case BlockPos::Amount: num = Act.Amount; den = Plan.Amount; return true;
+            case BlockPos::Hour: num = Act.Hour; den = Plan.Hour; return true;
+            case BlockPos::Profit: num = Act.Profit; den = Plan.Profit; return true;
+            case BlockPos::DayCapac:
+            case BlockPos::HourCapac: {
+                const double scale = position == BlockPos::HourCapac ? 8.0 : 1.0;
                 if (span) {
                     num = over(first + 2);
                     den = days(over(first + 5) * 28800.0) * scale;
@@ -440,9 +443,9 @@ bool CArea::GetRatioTerms(int field, double& num, double& den, TimeValue from, T
                 }
                 return true;
             }
-            case 35: pair(first + 6, first + 2, true); num = span ? num : b.CostAll; den = span ? den : b.Amount; return true;
-            case 36: pair(first + 6, first + 37, true); num = span ? num : b.CostAll; den = span ? den : b.Hour; return true;
-            case 38: pair(first + 37, first + 2, true); num = span ? num : b.Hour; den = span ? den : b.Amount; return true;
+            case BlockPos::UnitCost: pair(first + 6, first + 2, true); num = span ? num : b.CostAll; den = span ? den : b.Amount; return true;
+            case BlockPos::HourCost: pair(first + 6, first + 37, true); num = span ? num : b.CostAll; den = span ? den : b.Hour; return true;
+            case BlockPos::UnitHour: pair(first + 37, first + 2, true); num = span ? num : b.Hour; den = span ? den : b.Amount; return true;
             default:
                 if (In(position, 6, 19)) {
                     num = Act.CostAll;
@@ -511,17 +514,17 @@ double CArea::GetProgressRatio(int field, int mode) {
 
 TimeValue CArea::GetStartOrFinish(int which) {
     switch (which) {
-        case 0: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart) : Plan.Start;
-        case 1: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Finish : LateFinish) : Plan.Finish;
-        case 2: return Act.Start;
-        case 3:
+        case DateKind::PlanStart: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart) : Plan.Start;
+        case DateKind::PlanFinish: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Finish : LateFinish) : Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment:
             if (Act.Finish > 0) ActMoment = Act.Finish;
             return ActMoment;
-        case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 7: return Rem.Start;
-        case 8: return Rem.Finish;
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::RemStart: return Rem.Start;
+        case DateKind::RemFinish: return Rem.Finish;
         default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/records/DateKind.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
@@ -117,14 +118,14 @@ CPeriod CPlace::GetDuration() { return CPeriod(CapDuration(Plan.Dur < 0 ? 0 : Pl
 
 TimeValue CPlace::GetStartOrFinish(int which) {
     switch (which) {
-        case 0: return ALAP ? LateStart : Plan.Start;
-        case 1: return ALAP ? LateFinish : Plan.Finish;
-        case 2: return Act.Start;
-        case 3: return ActMoment;
-        case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 11: {
+        case DateKind::PlanStart: return ALAP ? LateStart : Plan.Start;
+        case DateKind::PlanFinish: return ALAP ? LateFinish : Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment: return ActMoment;
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::Progress: {
             // The status date of the project the place list belongs to.
             CProject* project = pArray ? pArray->Project : nullptr;
             if (!project) {

@@ -6,6 +6,7 @@
 #include "model/records/IdText.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
+#include "model/records/BlockPos.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/fields/FieldTexts.h"
@@ -247,10 +248,10 @@ void CPlace::BlockText(int k, int position, int d, std::wstring& text) {
     CNumber(value).Format(text, d);
     if (text.empty() || !amountUnit) return;
     switch (position) {
-        case 2: text += L" " + Unit; break;
-        case 3: text += L" " + Unit + L"/" + LoadResString(kDayText); break;
-        case 4: text += L" " + Unit + L"/" + LoadResString(kHourText); break;
-        case 38: text += L" " + LoadResString(kHourText) + L"/" + Unit; break;
+        case BlockPos::Amount: text += L" " + Unit; break;
+        case BlockPos::DayCapac: text += L" " + Unit + L"/" + LoadResString(kDayText); break;
+        case BlockPos::HourCapac: text += L" " + Unit + L"/" + LoadResString(kHourText); break;
+        case BlockPos::UnitHour: text += L" " + LoadResString(kHourText) + L"/" + Unit; break;
         default: break;
     }
 }

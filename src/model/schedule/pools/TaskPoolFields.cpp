@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "model/records/IdText.h"
+#include "model/records/BlockPos.h"
+#include "model/records/DateKind.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/EditCommit.h"
@@ -324,16 +326,16 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
         const BASECALC& b = *blocks[k];
         switch (position) {
-            case 0: dateText(k == 0 ? GetStart() : b.Start); return 1;
-            case 1: dateText(k == 0 ? GetFinish() : b.Finish); return 1;
-            case 2: text = WithUnitSuffix(NumberText(b.Amount, decimals), Unit, UnitSuffix::Unit, plain); return 1;
-            case 3: text = WithUnitSuffix(NumberText(b.DayCapac, decimals), Unit, UnitSuffix::PerDay, plain); return 1;
-            case 4: text = WithUnitSuffix(NumberText(b.HourCapac, decimals), Unit, UnitSuffix::PerHour, plain); return 1;
-            case 5: text = DurationTextOf(*this, f, CapSeconds(b.Dur)); return 1;
-            case 35: money(b.UnitCost), text = MoneyPerUnitText(text, Unit, plain); return 1;
-            case 36: money(b.HourCost), text = MoneyPerHourText(text, plain); return 1;
-            case 37: text = NumberText(b.Hour, decimals); return 1;
-            case 38: text = WithUnitSuffix(NumberText(b.UnitHour, decimals), Unit, UnitSuffix::HoursPerUnit, plain); return 1;
+            case BlockPos::Start: dateText(k == 0 ? GetStart() : b.Start); return 1;
+            case BlockPos::Finish: dateText(k == 0 ? GetFinish() : b.Finish); return 1;
+            case BlockPos::Amount: text = WithUnitSuffix(NumberText(b.Amount, decimals), Unit, UnitSuffix::Unit, plain); return 1;
+            case BlockPos::DayCapac: text = WithUnitSuffix(NumberText(b.DayCapac, decimals), Unit, UnitSuffix::PerDay, plain); return 1;
+            case BlockPos::HourCapac: text = WithUnitSuffix(NumberText(b.HourCapac, decimals), Unit, UnitSuffix::PerHour, plain); return 1;
+            case BlockPos::Dur: text = DurationTextOf(*this, f, CapSeconds(b.Dur)); return 1;
+            case BlockPos::UnitCost: money(b.UnitCost), text = MoneyPerUnitText(text, Unit, plain); return 1;
+            case BlockPos::HourCost: money(b.HourCost), text = MoneyPerHourText(text, plain); return 1;
+            case BlockPos::Hour: text = NumberText(b.Hour, decimals); return 1;
+            case BlockPos::UnitHour: text = WithUnitSuffix(NumberText(b.UnitHour, decimals), Unit, UnitSuffix::HoursPerUnit, plain); return 1;
             default:
                 if (const double* n = b.NumberAt(position)) money(*n);
                 return 1;
@@ -888,14 +890,14 @@ void CTaskPool::GetLabel(std::wstring& text, int mode) {
 
 TimeValue CTaskPool::GetStartOrFinish(int which) {
     switch (which) {
-        case 0: return Plan.Start;
-        case 1: return Plan.Finish;
-        case 2: return Act.Start;
-        case 3: return ActMoment;
-        case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 11: {
+        case DateKind::PlanStart: return Plan.Start;
+        case DateKind::PlanFinish: return Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment: return ActMoment;
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::Progress: {
             CCalendar* cal = GetCalendar();
             TimeValue now = TIME::Now();
             TimeValue placed = now;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "model/calendars/Calendar.h"
+#include "model/schedule/tasks/ProgressMeasure.h"
+#include "model/records/DateKind.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/project/SnapshotResField.h"
 #include "model/schedule/project/SnapshotTaskField.h"
@@ -64,11 +66,11 @@ void Summarize(CTaskExtraProgressInfo& out, const BASECALC& block) {
 
 TimeValue DateOfKind(const CTaskExtraProgressInfo& info, int kind) {
     switch (kind) {
-        case 1: return info.AmountDate;
-        case 2: return info.DurationDate;
-        case 3: return info.HourDate;
-        case 4: return info.CostDate;
-        case 5: return info.IncomeDate;
+        case ProgressMeasure::Amount: return info.AmountDate;
+        case ProgressMeasure::Duration: return info.DurationDate;
+        case ProgressMeasure::Hours: return info.HourDate;
+        case ProgressMeasure::Cost: return info.CostDate;
+        case ProgressMeasure::Income: return info.IncomeDate;
         default: return 0;
     }
 }
@@ -523,11 +525,11 @@ TimeValue CTaskProgressItem::TargetDate(int kind) const { return DateOfKind(Tgt,
 double CTaskProgressItem::Percent(int kind) const {
     double actual = 0, plan = 0;
     switch (kind) {
-        case 1: actual = Values.Amount, plan = Plan.Amount.Value; break;
-        case 2: actual = Capped(Values.Dur), plan = static_cast<double>(Plan.Duration.Seconds); break;
-        case 3: actual = Values.Hour, plan = Plan.Hours.Value; break;
-        case 4: actual = Values.CostAll, plan = Plan.Cost.Value; break;
-        case 5: actual = Values.IncomeAll, plan = Plan.Income.Value; break;
+        case ProgressMeasure::Amount: actual = Values.Amount, plan = Plan.Amount.Value; break;
+        case ProgressMeasure::Duration: actual = Capped(Values.Dur), plan = static_cast<double>(Plan.Duration.Seconds); break;
+        case ProgressMeasure::Hours: actual = Values.Hour, plan = Plan.Hours.Value; break;
+        case ProgressMeasure::Cost: actual = Values.CostAll, plan = Plan.Cost.Value; break;
+        case ProgressMeasure::Income: actual = Values.IncomeAll, plan = Plan.Income.Value; break;
         default: return 0;
     }
     plan = V(plan);
@@ -630,14 +632,14 @@ double CTaskProgressItem::GetValueInPeriod(int field, double& out, TimeValue fro
 
 TimeValue CTaskProgressItem::GetStartOrFinish(int kind) {
     switch (kind) {
-        case 0: return Plan.Start;
-        case 1: return Plan.Finish;
-        case 2: return Values.Start;
-        case 3: return Moment;
-        case 4: return Values.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 11: return Plan.DurationDate;
+        case DateKind::PlanStart: return Plan.Start;
+        case DateKind::PlanFinish: return Plan.Finish;
+        case DateKind::ActStart: return Values.Start;
+        case DateKind::Moment: return Moment;
+        case DateKind::ActFinish: return Values.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::Progress: return Plan.DurationDate;
         default: return 0;
     }
 }

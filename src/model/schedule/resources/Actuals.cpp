@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/core/PeriodKind.h"
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -539,31 +540,31 @@ void CActualsArray::RemoveByOwner(int taskId) {
 
 bool CActualsArray::PeriodOf(int periodLength, TimeValue t, TimeValue& start, TimeValue& end) {
     switch (periodLength) {
-        case 2:
+        case PeriodKind::Year:
             start = TIME::StartOfYear(t);
             end = TIME::EndOfYear(t);
             return true;
-        case 14:
+        case PeriodKind::HalfYear:
             start = TIME::StartOfHalfYear(t);
             end = TIME::EndOfHalfYear(t);
             return true;
-        case 3:
+        case PeriodKind::Quarter:
             start = TIME::StartOfQuarter(t);
             end = TIME::EndOfQuarter(t);
             return true;
-        case 15:
+        case PeriodKind::TwoMonths:
             start = TIME::StartOfTwoMonths(t);
             end = TIME::EndOfTwoMonths(t);
             return true;
-        case 4:
+        case PeriodKind::Month:
             start = TIME::StartOfMonth(t);
             end = TIME::EndOfMonth(t);
             return true;
-        case 6:
+        case PeriodKind::Week:
             start = TIME::StartOfWeek(t);
             end = start + 7 * 86400 - 1;
             return true;
-        case 9: return false;
+        case PeriodKind::Whole: return false;
         default:
             start = TIME::DayStart(t);
             end = start + 86399;
@@ -573,12 +574,12 @@ bool CActualsArray::PeriodOf(int periodLength, TimeValue t, TimeValue& start, Ti
 
 TimeValue CActualsArray::NextPeriodStart(int periodLength, TimeValue start) {
     switch (periodLength) {
-        case 2: return TIME::StartOfYear(start + 367 * 86400);
-        case 14: return TIME::StartOfHalfYear(start + 185 * 86400);
-        case 3: return TIME::StartOfQuarter(start + 95 * 86400);
-        case 15: return TIME::StartOfTwoMonths(start + 65 * 86400);
-        case 4: return TIME::StartOfMonth(start + 35 * 86400);
-        case 6: return start + 7 * 86400;
+        case PeriodKind::Year: return TIME::StartOfYear(start + 367 * 86400);
+        case PeriodKind::HalfYear: return TIME::StartOfHalfYear(start + 185 * 86400);
+        case PeriodKind::Quarter: return TIME::StartOfQuarter(start + 95 * 86400);
+        case PeriodKind::TwoMonths: return TIME::StartOfTwoMonths(start + 65 * 86400);
+        case PeriodKind::Month: return TIME::StartOfMonth(start + 35 * 86400);
+        case PeriodKind::Week: return start + 7 * 86400;
         default: return start + 86400;
     }
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "model/records/IdText.h"
+#include "model/records/BlockPos.h"
+#include "model/records/DateKind.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/AssignmentField.h"
 #include "model/records/BaseArray.h"
@@ -245,19 +247,19 @@ int CRes::GetFieldText(int f, std::wstring& text) {
         const BASECALC_RES* blocks[4] = {&Plan, &Act, &Rem, &Tgt};
         const BASECALC_RES& b = *blocks[k];
         switch (offset) {
-            case 0: text = NumberText(b.Pcs, decimals); break;
-            case 1: text = NumberText(b.Hour, decimals); break;
-            case 2: text = WithUnitSuffix(NumberText(b.Amount, decimals), Unit, UnitSuffix::Unit, plain); break;
-            case 3: text = WithUnitSuffix(NumberText(b.UnitHour, decimals), Unit, UnitSuffix::HoursPerUnit, plain); break;
-            case 4: text = NumberText(b.AmountPerTask, decimals); break;
-            case 5: duration(b.Dur); break;
-            case 6: money(b.Cost); break;
-            case 7: money(b.Income); break;
-            case 8: money(b.Profit); break;
-            case 9: money(b.UnitCost), text = MoneyPerUnitText(text, Unit, plain); break;
-            case 10: money(b.HourCost), text = MoneyPerHourText(text, plain); break;
-            case 11: text = DateText(b.Start); break;
-            case 12: text = DateText(b.Finish); break;
+            case ResBlockPos::Pcs: text = NumberText(b.Pcs, decimals); break;
+            case ResBlockPos::Hour: text = NumberText(b.Hour, decimals); break;
+            case ResBlockPos::Amount: text = WithUnitSuffix(NumberText(b.Amount, decimals), Unit, UnitSuffix::Unit, plain); break;
+            case ResBlockPos::UnitHour: text = WithUnitSuffix(NumberText(b.UnitHour, decimals), Unit, UnitSuffix::HoursPerUnit, plain); break;
+            case ResBlockPos::AmountPerTask: text = NumberText(b.AmountPerTask, decimals); break;
+            case ResBlockPos::Dur: duration(b.Dur); break;
+            case ResBlockPos::Cost: money(b.Cost); break;
+            case ResBlockPos::Income: money(b.Income); break;
+            case ResBlockPos::Profit: money(b.Profit); break;
+            case ResBlockPos::UnitCost: money(b.UnitCost), text = MoneyPerUnitText(text, Unit, plain); break;
+            case ResBlockPos::HourCost: money(b.HourCost), text = MoneyPerHourText(text, plain); break;
+            case ResBlockPos::Start: text = DateText(b.Start); break;
+            case ResBlockPos::Finish: text = DateText(b.Finish); break;
             default: break;
         }
         return 1;
@@ -948,14 +950,14 @@ double CRes::GetActualRatio(int f, int kind) {
 
 TimeValue CRes::GetStartOrFinish(int which) {
     switch (which) {
-        case 0: return Plan.Start;
-        case 1: return Plan.Finish;
-        case 2: return Act.Start;
-        case 3: return ActMoment;
-        case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 11: {
+        case DateKind::PlanStart: return Plan.Start;
+        case DateKind::PlanFinish: return Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment: return ActMoment;
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::Progress: {
             CProject* p = OwnerProject();
             TimeValue out = 0;
             return GetProgressPoint(out, p ? p->StatusTime : TIME::Now());

@@ -5,6 +5,7 @@
 
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
+#include "model/records/BlockPos.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/formula/Formula.h"
 #include "model/options/VexoData.h"
@@ -36,17 +37,17 @@ int BlockIndex(int field) {
 
 double BlockNumber(const BASECALC_RES& b, int offset) {
     switch (offset) {
-        case 0: return b.Pcs;
-        case 1: return b.Hour;
-        case 2: return b.Amount;
-        case 3: return b.UnitHour;
-        case 4: return b.AmountPerTask;
-        case 5: return static_cast<double>(b.Dur);
-        case 6: return b.Cost;
-        case 7: return b.Income;
-        case 8: return b.Profit;
-        case 9: return b.UnitCost;
-        case 10: return b.HourCost;
+        case ResBlockPos::Pcs: return b.Pcs;
+        case ResBlockPos::Hour: return b.Hour;
+        case ResBlockPos::Amount: return b.Amount;
+        case ResBlockPos::UnitHour: return b.UnitHour;
+        case ResBlockPos::AmountPerTask: return b.AmountPerTask;
+        case ResBlockPos::Dur: return static_cast<double>(b.Dur);
+        case ResBlockPos::Cost: return b.Cost;
+        case ResBlockPos::Income: return b.Income;
+        case ResBlockPos::Profit: return b.Profit;
+        case ResBlockPos::UnitCost: return b.UnitCost;
+        case ResBlockPos::HourCost: return b.HourCost;
         default: return 0;
     }
 }

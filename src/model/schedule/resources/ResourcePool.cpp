@@ -1,4 +1,5 @@
 #include "model/records/IdText.h"
+#include "model/records/DateKind.h"
 #include "model/schedule/resources/ResourcePool.h"
 
 #include <algorithm>
@@ -725,16 +726,16 @@ TimeValue CResourcePool::GetFinish() {
 
 TimeValue CResourcePool::GetStartOrFinish(int which) {
     switch (which) {
-        case 0: return Plan.Start;
-        case 1: return Plan.Finish;
-        case 2: return Act.Start;
-        case 3: return ActMoment;
-        case 4: return Act.Finish;
-        case 5: return Tgt.Start;
-        case 6: return Tgt.Finish;
-        case 7: return Rem.Start;
-        case 8: return Rem.Finish;
-        case 11: {
+        case DateKind::PlanStart: return Plan.Start;
+        case DateKind::PlanFinish: return Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment: return ActMoment;
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt.Start;
+        case DateKind::TgtFinish: return Tgt.Finish;
+        case DateKind::RemStart: return Rem.Start;
+        case DateKind::RemFinish: return Rem.Finish;
+        case DateKind::Progress: {
             CProject* p = Proj();
             return p ? p->GetDateValue(kStatusDateField) : 0;
         }

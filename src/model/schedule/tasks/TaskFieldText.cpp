@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/calendars/Calendar.h"
+#include "model/records/BlockPos.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/fields/FieldTexts.h"
@@ -423,18 +424,18 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
         const bool effort = k == 4;
         switch (o) {
-            case 0: date(b.Start); return;
-            case 1: date(b.Finish); return;
-            case 2: text = WithSuffix(NumberText(b.Amount, decimals), Extra().Unit, Suffix::Unit); return;
-            case 3: text = WithSuffix(NumberText(b.DayCapac, decimals), Extra().Unit, Suffix::PerDay); return;
-            case 4: text = WithSuffix(NumberText(b.HourCapac, decimals), Extra().Unit, Suffix::PerHour); return;
-            case 5:
+            case BlockPos::Start: date(b.Start); return;
+            case BlockPos::Finish: date(b.Finish); return;
+            case BlockPos::Amount: text = WithSuffix(NumberText(b.Amount, decimals), Extra().Unit, Suffix::Unit); return;
+            case BlockPos::DayCapac: text = WithSuffix(NumberText(b.DayCapac, decimals), Extra().Unit, Suffix::PerDay); return;
+            case BlockPos::HourCapac: text = WithSuffix(NumberText(b.HourCapac, decimals), Extra().Unit, Suffix::PerHour); return;
+            case BlockPos::Dur:
                 if (!effort) text = DurationText(*this, k == 0 ? GetPlanDuration() : CapSeconds(b.Dur), decimals);
                 return;
-            case 35: text = MoneyPerUnit(MoneyText(*this, b.UnitCost, decimals), Extra().Unit); return;
-            case 36: text = MoneyPerHour(MoneyText(*this, b.HourCost, decimals)); return;
-            case 37: number(b.Hour); return;
-            case 38: text = WithSuffix(NumberText(b.UnitHour, decimals), Extra().Unit, Suffix::HoursPerUnit); return;
+            case BlockPos::UnitCost: text = MoneyPerUnit(MoneyText(*this, b.UnitCost, decimals), Extra().Unit); return;
+            case BlockPos::HourCost: text = MoneyPerHour(MoneyText(*this, b.HourCost, decimals)); return;
+            case BlockPos::Hour: number(b.Hour); return;
+            case BlockPos::UnitHour: text = WithSuffix(NumberText(b.UnitHour, decimals), Extra().Unit, Suffix::HoursPerUnit); return;
             default: break;
         }
         // The cost and income fields; the effort block's types have no text.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/calendars/Calendar.h"
+#include "model/schedule/tasks/ProgressMeasure.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/tasks/Task.h"
@@ -28,25 +29,24 @@ TimeValue WorkPoint(CCalendar* cal, TimeValue start, double pct, int64_t whole) 
     return AddWork(cal, start, static_cast<int64_t>(std::trunc(pct * static_cast<double>(whole) / 100.0)));
 }
 
-// The plan value and percentage of a kind of progress: 1 amount, 2
-// duration, 3 hours, 4 cost, 5 income.
+// The plan value and percentage of a measure of progress.
 double PlanValueOf(const CTask& t, int kind) {
     switch (kind) {
-        case 1: return V0(t.Plan.Amount);
-        case 3: return V0(t.Plan.Hour);
-        case 4: return V0(t.Plan.CostAll);
-        case 5: return V0(t.Plan.IncomeAll);
+        case ProgressMeasure::Amount: return V0(t.Plan.Amount);
+        case ProgressMeasure::Hours: return V0(t.Plan.Hour);
+        case ProgressMeasure::Cost: return V0(t.Plan.CostAll);
+        case ProgressMeasure::Income: return V0(t.Plan.IncomeAll);
         default: return 1.0;
     }
 }
 
 double PercentOf(const CTask& t, int kind) {
     switch (kind) {
-        case 1: return V0(t.ActAmountPct.Value);
-        case 2: return V0(t.ActDurPct.Value);
-        case 3: return V0(t.ActHourPct.Value);
-        case 4: return V0(t.ActCostPct.Value);
-        case 5: return V0(t.ActIncomePct.Value);
+        case ProgressMeasure::Amount: return V0(t.ActAmountPct.Value);
+        case ProgressMeasure::Duration: return V0(t.ActDurPct.Value);
+        case ProgressMeasure::Hours: return V0(t.ActHourPct.Value);
+        case ProgressMeasure::Cost: return V0(t.ActCostPct.Value);
+        case ProgressMeasure::Income: return V0(t.ActIncomePct.Value);
         default: return 0.0;
     }
 }

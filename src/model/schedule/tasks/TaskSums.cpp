@@ -2,6 +2,7 @@
 // its sub-tasks, the two terms of a rate, progress fractions and its times by
 // kind.
 #include "model/records/BaseArray.h"
+#include "model/records/DateKind.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
@@ -188,16 +189,16 @@ double CTask::GetProgressFraction(int f, int kind) {
 
 TimeValue CTask::GetStartOrFinish(int kind) {
     switch (kind) {
-        case 0: return ALAP ? (Act.Start >= 1 && IsLeaf() ? Act.Start : LateStart) : Plan.Start;
-        case 1: return ALAP ? (Act.Finish >= 1 && IsLeaf() ? Act.Finish : LateFinish) : Plan.Finish;
-        case 2: return Act.Start;
-        case 3: return GetBarStart();
-        case 4: return Act.Finish;
-        case 5: return Tgt().Start;
-        case 6: return Tgt().Finish;
-        case 7: return Rem.Start;
-        case 8: return Rem.Finish;
-        case 11: {
+        case DateKind::PlanStart: return ALAP ? (Act.Start >= 1 && IsLeaf() ? Act.Start : LateStart) : Plan.Start;
+        case DateKind::PlanFinish: return ALAP ? (Act.Finish >= 1 && IsLeaf() ? Act.Finish : LateFinish) : Plan.Finish;
+        case DateKind::ActStart: return Act.Start;
+        case DateKind::Moment: return GetBarStart();
+        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::TgtStart: return Tgt().Start;
+        case DateKind::TgtFinish: return Tgt().Finish;
+        case DateKind::RemStart: return Rem.Start;
+        case DateKind::RemFinish: return Rem.Finish;
+        case DateKind::Progress: {
             CProject* p = OwnerProject(this);
             TimeValue t = 0;
             return p ? GetProgressPoint(t, p->StatusTime, 0, 0) : 0;
