@@ -2,14 +2,18 @@
 // samples, the style editor and the copy of a style go through these; the
 // style kinds of GetStyleOf are another numbering and stay as they are.
 #include "model/schedule/places/Area.h"
+#include "model/schedule/places/AreaField.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/pools/TaskPoolField.h"
 #include "model/schedule/pools/WeekTask.h"
+#include "model/schedule/pools/WeekTaskField.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/project/SnapshotField.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Link.h"
@@ -64,7 +68,7 @@ const CDrawing* CPlace::GetFieldStyle(int field) const {
 
 const CDrawing* CArea::GetFieldStyle(int field) const {
     switch (field) {
-        case 8: return &Fill;
+        case AreaField::BGStyle: return &Fill;
         case BarField: return &Bar;
         case FontField: return &Font;
         case LineField: return &Line;
@@ -81,9 +85,9 @@ const CDrawing* CNote::GetFieldStyle(int field) const {
 
 const CDrawing* CProgressInfo::GetFieldStyle(int field) const {
     switch (field) {
-        case 11: return &Line;
-        case 12: return &TgtLine;
-        case 16: return &Font;
+        case SnapshotField::Line: return &Line;
+        case SnapshotField::TgtLine: return &TgtLine;
+        case SnapshotField::Font: return &Font;
         default: return CBaseHier::GetFieldStyle(field);
     }
 }
@@ -100,19 +104,19 @@ const CDrawing* CCalculationRow::GetFieldStyle(int field) const {
 
 const CDrawing* CTaskPool::GetFieldStyle(int field) const {
     switch (field) {
-        case 18: return &Bar;
-        case 19: return &Font;
-        case 20: return &Line;
-        case 320: return &Symbol;
+        case TaskPoolField::Bar: return &Bar;
+        case TaskPoolField::Font: return &Font;
+        case TaskPoolField::Line: return &Line;
+        case TaskPoolField::Symbol: return &Symbol;
         default: return CBaseHier::GetFieldStyle(field);
     }
 }
 
 const CDrawing* CWeekTask::GetFieldStyle(int field) const {
     switch (field) {
-        case 28: return &Font;
-        case 29: return &Bar;
-        case 138: return &Line;
+        case WeekTaskField::Font: return &Font;
+        case WeekTaskField::Bar: return &Bar;
+        case WeekTaskField::Line: return &Line;
         default: return CBaseHier::GetFieldStyle(field);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/calendars/Calendar.h"
+#include "model/schedule/places/PlaceTaskField.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -124,14 +125,14 @@ std::wstring& CPlaceTask::GetFieldCaptionRef(int field) {
 double CPlaceTask::GetFieldValue(int field, double* out) {
     double v = 0;
     switch (field) {
-        case 10: v = PlanAmount.Value; break;
-        case 11: v = ActAmount.Value; break;
-        case 12: v = static_cast<double>(PlanDur.Seconds); break;
-        case 13: v = static_cast<double>(ActDur.Seconds); break;
-        case 14: v = PlanHour.Value; break;
-        case 15: v = ActHour.Value; break;
-        case 16: v = PlanCostAll.Value; break;
-        case 17: v = ActCostAll.Value; break;
+        case PlaceTaskField::PlanAmount: v = PlanAmount.Value; break;
+        case PlaceTaskField::ActAmount: v = ActAmount.Value; break;
+        case PlaceTaskField::PlanDur: v = static_cast<double>(PlanDur.Seconds); break;
+        case PlaceTaskField::ActDur: v = static_cast<double>(ActDur.Seconds); break;
+        case PlaceTaskField::PlanHour: v = PlanHour.Value; break;
+        case PlaceTaskField::ActHour: v = ActHour.Value; break;
+        case PlaceTaskField::PlanCostAll: v = PlanCostAll.Value; break;
+        case PlaceTaskField::ActCostAll: v = ActCostAll.Value; break;
         default: return 0;
     }
     if (out) *out = v;
@@ -142,25 +143,25 @@ int CPlaceTask::GetFieldText(int field, std::wstring& text) {
     CPlaceTaskArray* list = ListOf(Task);
     const int decimals = list ? list->GetFieldDecimals(field) : 2;
     switch (field) {
-        case 9:
+        case PlaceTaskField::Place:
             if (CPlace* p = GetPlace()) text = p->FieldText(14);
             else text.clear();
             return 1;
-        case 10: PlanAmount.Format(text, decimals); return 1;
-        case 11: ActAmount.Format(text, decimals); return 1;
-        case 14: PlanHour.Format(text, decimals); return 1;
-        case 15: ActHour.Format(text, decimals); return 1;
-        case 12:
-        case 13: {
+        case PlaceTaskField::PlanAmount: PlanAmount.Format(text, decimals); return 1;
+        case PlaceTaskField::ActAmount: ActAmount.Format(text, decimals); return 1;
+        case PlaceTaskField::PlanHour: PlanHour.Format(text, decimals); return 1;
+        case PlaceTaskField::ActHour: ActHour.Format(text, decimals); return 1;
+        case PlaceTaskField::PlanDur:
+        case PlaceTaskField::ActDur: {
             const int unit = Task ? Task->GetDurationUnit() : 4;
             (field == 12 ? PlanDur : ActDur).Format(text, decimals, unit, GetCalendar());
             return 1;
         }
-        case 16: PlanCostAll.Format(text, decimals); return 1;
-        case 17: ActCostAll.Format(text, decimals); return 1;
-        case 18:
-        case 19:
-        case 20: {
+        case PlaceTaskField::PlanCostAll: PlanCostAll.Format(text, decimals); return 1;
+        case PlaceTaskField::ActCostAll: ActCostAll.Format(text, decimals); return 1;
+        case PlaceTaskField::EarlyStart:
+        case PlaceTaskField::EarlyFinish:
+        case PlaceTaskField::ActMoment: {
             const TimeValue t = field == 18 ? EarlyStart : field == 19 ? EarlyFinish : ActMoment;
             const std::wstring format = Task && Task->pArray && !Task->pArray->DateFormat.empty()
                                             ? Task->pArray->DateFormat
@@ -174,7 +175,7 @@ int CPlaceTask::GetFieldText(int field, std::wstring& text) {
 
 bool CPlaceTask::SetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 10: {
+        case PlaceTaskField::PlanAmount: {
             const double old = PlanAmount.Value;
             PlanAmount.Parse(text);
             if (old != 0) PlanDur.Seconds = CapDur(static_cast<double>(PlanDur.Seconds) * PlanAmount.Value / old);
@@ -191,11 +192,11 @@ bool CPlaceTask::SetFieldText(int field, std::wstring& text) {
             }
             return true;
         }
-        case 11: ActAmount.Parse(text); return true;
-        case 14: PlanHour.Parse(text); return true;
-        case 15: ActHour.Parse(text); return true;
-        case 12:
-        case 13: {
+        case PlaceTaskField::ActAmount: ActAmount.Parse(text); return true;
+        case PlaceTaskField::PlanHour: PlanHour.Parse(text); return true;
+        case PlaceTaskField::ActHour: ActHour.Parse(text); return true;
+        case PlaceTaskField::PlanDur:
+        case PlaceTaskField::ActDur: {
             CPeriod& p = field == 12 ? PlanDur : ActDur;
             int unit = Task ? Task->GetDurationUnit() : 4;
             int64_t seconds = p.Seconds;
@@ -204,8 +205,8 @@ bool CPlaceTask::SetFieldText(int field, std::wstring& text) {
             if (CVexoDocBase* doc = Task ? Task->GetDoc() : nullptr) doc->SetRecalcFlag();
             return true;
         }
-        case 16: PlanCostAll.Parse(text); return true;
-        case 17: ActCostAll.Parse(text); return true;
+        case PlaceTaskField::PlanCostAll: PlanCostAll.Parse(text); return true;
+        case PlaceTaskField::ActCostAll: ActCostAll.Parse(text); return true;
         default: return true;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
+#include "model/schedule/places/PlaceField.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/FieldDef.h"
 #include "model/formula/Formula.h"
@@ -136,11 +137,11 @@ BASECALC& CPlace::GetValueBlock(int field) { return field >= 166 && field <= 204
 
 int CPlace::GetChildField(int f) {
     switch (f) {
-        case 172: return 173;
-        case 174: return 172;
-        case 186: return 187;
-        case 188: return 186;
-        case 56: case 70: case 173: case 187: return -1;
+        case PlaceField::TgtCostAll: return 173;
+        case PlaceField::TgtCostSUBPLACE: return 172;
+        case PlaceField::TgtIncomeAll: return 187;
+        case PlaceField::TgtIncomeSUBPLACE: return 186;
+        case PlaceField::PlanCostTask: case PlaceField::PlanIncomeTask: case PlaceField::TgtCostTask: case PlaceField::TgtIncomeTask: return -1;
         default: break;
     }
     if (In(f, 58, 68) || In(f, 72, 82) || In(f, 176, 185)) return -1;
@@ -149,9 +150,9 @@ int CPlace::GetChildField(int f) {
 
 int CPlace::GetOwnValueField(int f) {
     switch (f) {
-        case 172: return 173;
-        case 186: return 187;
-        case 86: case 188: case 189: case 203: return -1;
+        case PlaceField::TgtCostAll: return 173;
+        case PlaceField::TgtIncomeAll: return 187;
+        case PlaceField::PlanHour: case PlaceField::TgtIncomeSUBPLACE: case PlaceField::TgtIncomeRes: case PlaceField::TgtHour: return -1;
         default: break;
     }
     if (In(f, 58, 68) || In(f, 72, 82) || In(f, 174, 185)) return -1;

@@ -4,6 +4,7 @@
 
 #include "model/records/BaseCalc.h"
 #include "model/calendars/Calendar.h"
+#include "model/schedule/pools/EffortField.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
 #include "model/schedule/places/Place.h"
@@ -150,18 +151,18 @@ TimeValue CEffort::GetStart() { return Splits.empty() ? EarlyStart : Splits.fron
 double CEffort::GetFieldValue(int field, double* out) {
     double v;
     switch (field) {
-        case 11: v = Amount.Value; break;
-        case 13: v = Hours.Value; break;
-        case 14: v = WorkUnitHour.Value; break;
-        case 15: v = DayCapac.Value; break;
-        case 16: v = HourCapac.Value; break;
-        case 17: v = Cost.Value; break;
-        case 18: v = HourCost.Value; break;
-        case 19: v = UnitCost.Value; break;
-        case 32: v = UnitHour.Value; break;
-        case 26: v = static_cast<double>(PlanDur.Seconds) / 28800.0; break;
-        case 30: v = static_cast<double>(Lead.Seconds) / 28800.0; break;
-        case 31: v = GetResPcs().Value; break;
+        case EffortField::Amount: v = Amount.Value; break;
+        case EffortField::Hours: v = Hours.Value; break;
+        case EffortField::WorkUnitHour: v = WorkUnitHour.Value; break;
+        case EffortField::DayCapac: v = DayCapac.Value; break;
+        case EffortField::HourCapac: v = HourCapac.Value; break;
+        case EffortField::Cost: v = Cost.Value; break;
+        case EffortField::HourCost: v = HourCost.Value; break;
+        case EffortField::UnitCost: v = UnitCost.Value; break;
+        case EffortField::UnitHour: v = UnitHour.Value; break;
+        case EffortField::PlanDur: v = static_cast<double>(PlanDur.Seconds) / 28800.0; break;
+        case EffortField::Lead: v = static_cast<double>(Lead.Seconds) / 28800.0; break;
+        case EffortField::ResPcs: v = GetResPcs().Value; break;
         default: return CBaseHier::GetFieldValue(field, out);
     }
     if (out) *out = v;

@@ -7,6 +7,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/pools/TaskPoolArray.h"
+#include "model/schedule/pools/TaskPoolField.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
@@ -65,18 +66,18 @@ bool CTaskPoolArray::IsFieldShown(int field, CFieldDef* def) {
     switch (field) {
         case 22:
         case 25:
-        case 382:
+        case TaskPoolField::WeekTasks:
         // The sub-task costs and incomes, and the calculated incomes.
-        case 47:
-        case 61:
-        case 85:
-        case 99:
-        case 123:
-        case 137:
-        case 161:
-        case 175:
-        case 323:
-        case 324: return false;
+        case TaskPoolField::PlanCostSubTask:
+        case TaskPoolField::PlanIncomeSubTask:
+        case TaskPoolField::ActCostSubTask:
+        case TaskPoolField::ActIncomeSubTask:
+        case TaskPoolField::RemCostSubTask:
+        case TaskPoolField::RemIncomeSubTask:
+        case TaskPoolField::TgtCostSubTask:
+        case TaskPoolField::TgtIncomeSubTask:
+        case TaskPoolField::CalcUnitIncome:
+        case TaskPoolField::CalcHourIncome: return false;
         default: return true;
     }
 }
@@ -88,18 +89,18 @@ int CTaskPoolArray::GetValueCount(int field) {
     }
     CVexoDocBase* doc = GetReachableDoc();
     switch (field) {
-        case 14:
+        case TaskPoolField::Code:
         case 22: return doc ? doc->TaskPools().GetSize() : GetSize();
-        case 21: return 7;
-        case 23: return doc ? doc->ResourcePools().GetSize() : 0;
-        case 24: return 2;
+        case TaskPoolField::BarType: return 7;
+        case TaskPoolField::Resources: return doc ? doc->ResourcePools().GetSize() : 0;
+        case TaskPoolField::ALAP: return 2;
         case 25: return doc ? doc->GetPlaceArray().GetSize() : 0;
-        case 319: return 2;
+        case TaskPoolField::Schedule: return 2;
         // Seven are counted elsewhere, but only five place types have a
         // text; a stored 5 or 6 shows as its number.
-        case 325: return 5;
-        case 331: return 5;
-        case 371: return 2;
+        case TaskPoolField::PlaceType: return 5;
+        case TaskPoolField::PlaceText: return 5;
+        case TaskPoolField::Type: return 2;
         default: return CHierArray::GetValueCount(field);
     }
 }
@@ -114,20 +115,20 @@ bool CTaskPoolArray::GetValueText(int field, int index, std::wstring& text, bool
     }
     CVexoDocBase* doc = GetReachableDoc();
     switch (field) {
-        case 14:
+        case TaskPoolField::Code:
         case 22: {
             CHierArray& pools = doc ? static_cast<CHierArray&>(doc->TaskPools()) : *this;
             if (auto* p = static_cast<CTaskPool*>(NthInOutline(pools, index))) {
-                text = field == 14 ? p->Code : p->Name;
+                text = field == TaskPoolField::Code ? p->Code : p->Name;
                 return true;
             }
             break;
         }
-        case 21:
+        case TaskPoolField::BarType:
             if (index < 0 || index >= 7) break;
             text = CTask::GetBarTypeText(index);
             return true;
-        case 23:
+        case TaskPoolField::Resources:
             if (doc) {
                 if (auto* r = static_cast<CResourcePool*>(NthInOutline(doc->ResourcePools(), index))) {
                     text = r->Code;
@@ -135,7 +136,7 @@ bool CTaskPoolArray::GetValueText(int field, int index, std::wstring& text, bool
                 }
             }
             break;
-        case 24:
+        case TaskPoolField::ALAP:
             if (index != 0 && index != 1) break;
             text = index == 0 ? L"ASAP" : L"ALAP";
             return true;
@@ -148,12 +149,12 @@ bool CTaskPoolArray::GetValueText(int field, int index, std::wstring& text, bool
             }
             break;
         // These two set a text but answer that they have none.
-        case 319: text = CTask::GetScheduleText(index); return false;
-        case 371: text = LoadResString(index == 0 ? 34142 : 596); return false;
-        case 325:
+        case TaskPoolField::Schedule: text = CTask::GetScheduleText(index); return false;
+        case TaskPoolField::Type: text = LoadResString(index == 0 ? 34142 : 596); return false;
+        case TaskPoolField::PlaceType:
             if (ListedText(kPlaceTypeTexts, index, text)) return true;
             break;
-        case 331:
+        case TaskPoolField::PlaceText:
             if (ListedText(kPlaceTextTexts, index, text)) return true;
             break;
         default: break;

@@ -243,10 +243,10 @@ double CWeekTask::GetFieldValue(int f, double* out) {
         v = Number[f - 109].Value;
     } else {
         switch (f) {
-            case 15: v = PlanAmount.Value; break;
-            case 16: v = ActAmount.Value; break;
-            case 17:
-            case 18: {
+            case WeekTaskField::PlanAmount: v = PlanAmount.Value; break;
+            case WeekTaskField::ActAmount: v = ActAmount.Value; break;
+            case WeekTaskField::PlanDuration:
+            case WeekTaskField::ActDuration: {
                 // The duration in the record's duration unit.
                 CCalendar* cal = GetCalendar();
                 double divisor = CPeriod::FormatDivisor(GetDurationUnit(), cal);
@@ -255,19 +255,19 @@ double CWeekTask::GetFieldValue(int f, double* out) {
                 v = static_cast<double>(s) / divisor;
                 break;
             }
-            case 19: v = PlanHours.Value; break;
-            case 20: v = ActHours.Value; break;
-            case 21: v = PlanCost.Value; break;
-            case 22: v = ActCost.Value; break;
-            case 100: v = StartPos.Value; break;
-            case 101: v = EndPos.Value; break;
-            case 102: v = OnSchedule; break;
-            case 119: v = TT.Value; break;
-            case 130: v = OnScheduleYes; break;
-            case 131: v = OnScheduleNo; break;
-            case 134: v = ForecastAmount.Value; break;
-            case 135: v = ForecastRemAmount.Value; break;
-            case 136: v = RemPlanAmount.Value; break;
+            case WeekTaskField::PlanHours: v = PlanHours.Value; break;
+            case WeekTaskField::ActHours: v = ActHours.Value; break;
+            case WeekTaskField::PlanCost: v = PlanCost.Value; break;
+            case WeekTaskField::ActCost: v = ActCost.Value; break;
+            case WeekTaskField::StartPos: v = StartPos.Value; break;
+            case WeekTaskField::EndPos: v = EndPos.Value; break;
+            case WeekTaskField::OnSchedule: v = OnSchedule; break;
+            case WeekTaskField::TT: v = TT.Value; break;
+            case WeekTaskField::OnScheduleYes: v = OnScheduleYes; break;
+            case WeekTaskField::OnScheduleNo: v = OnScheduleNo; break;
+            case WeekTaskField::ForecastAmount: v = ForecastAmount.Value; break;
+            case WeekTaskField::ForecastRemAmount: v = ForecastRemAmount.Value; break;
+            case WeekTaskField::RemPlanAmount: v = RemPlanAmount.Value; break;
             default: break;
         }
     }

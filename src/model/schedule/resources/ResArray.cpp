@@ -10,6 +10,7 @@
 #include "model/records/FieldDef.h"
 #include "model/core/Globals.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/resources/AssignmentField.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/records/Sql.h"
@@ -403,16 +404,16 @@ bool CResArray::IsFieldShown(int field, CFieldDef* def) {
 
 int CResArray::GetValueCount(int field) {
     switch (field) {
-        case 11:
-        case 13: {
+        case AssignmentField::Code:
+        case AssignmentField::ResPoolName: {
             CResourcePoolArray* pool = DocumentPool();
             return pool ? pool->GetOutlineCount() : 0;
         }
-        case 21: return 7;
-        case 22: return 3;
-        case 247: return 2;
-        case 248:
-        case 249: return 4;
+        case AssignmentField::CalcDur: return 7;
+        case AssignmentField::CalcHours: return 3;
+        case AssignmentField::Type: return 2;
+        case AssignmentField::CostStyle:
+        case AssignmentField::IncomeStyle: return 4;
         default: break;
     }
     if (field >= kFirstText && field < kFirstText + 30) {
@@ -425,29 +426,29 @@ int CResArray::GetValueCount(int field) {
 
 bool CResArray::GetValueText(int field, int index, std::wstring& text, bool flag) {
     switch (field) {
-        case 11:
-        case 13: {
+        case AssignmentField::Code:
+        case AssignmentField::ResPoolName: {
             CResourcePoolArray* pool = DocumentPool();
             CResourcePool* r = pool ? pool->GetInOutlineOrder(index) : nullptr;
             if (!r) return CHierArray::GetValueText(field, index, text, flag);
             text = field == 11 ? r->Code : r->Name;
             return true;
         }
-        case 21: {
+        case AssignmentField::CalcDur: {
             if (index < 0 || index >= AmountMode::kCount) return false;
             text = LoadResString(CRes::kAmountModeCaptions[index]);
             return true;
         }
-        case 22: {
+        case AssignmentField::CalcHours: {
             if (index < 0 || index >= HourMode::kCount) return false;
             text = LoadResString(CRes::kHourModeCaptions[index]);
             return true;
         }
-        case 247:
+        case AssignmentField::Type:
             PickChoice(kTypeChoices, index, text);
             return CHierArray::GetValueText(field, index, text, flag);
-        case 248:
-        case 249:
+        case AssignmentField::CostStyle:
+        case AssignmentField::IncomeStyle:
             if (index >= 0 && index < CostStyleKind::kCount) text = LoadResString(CRes::kStyleCaptions[index]);
             return CHierArray::GetValueText(field, index, text, flag);
         default: break;

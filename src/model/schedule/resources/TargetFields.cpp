@@ -8,6 +8,9 @@
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
+#include "model/schedule/resources/TargetField.h"
+#include "model/schedule/resources/TargetResField.h"
+#include "model/schedule/resources/TargetTaskField.h"
 #include "platform/Text.h"
 
 namespace lumora {
@@ -155,17 +158,17 @@ int32_t TargetPositionOfId(const CBaseData& item, const std::wstring& text) {
 // income types, 46..48.
 double* TaskMoney(BASECALC& v, int field) {
     switch (field) {
-        case 18: return &v.CostAll;
-        case 19: return &v.CostTask;
-        case 20: return &v.CostSubTask;
-        case 21: return &v.CostRes;
-        case 32: return &v.IncomeAll;
-        case 33: return &v.IncomeTask;
-        case 34: return &v.IncomeSubTask;
-        case 35: return &v.IncomeRes;
-        case 46: return &v.Profit;
-        case 47: return &v.UnitCost;
-        case 48: return &v.HourCost;
+        case TargetTaskField::TgtCostAll: return &v.CostAll;
+        case TargetTaskField::TgtCostTask: return &v.CostTask;
+        case TargetTaskField::TgtCostSubTask: return &v.CostSubTask;
+        case TargetTaskField::TgtCostRes: return &v.CostRes;
+        case TargetTaskField::TgtIncomeAll: return &v.IncomeAll;
+        case TargetTaskField::TgtIncomeTask: return &v.IncomeTask;
+        case TargetTaskField::TgtIncomeSubTask: return &v.IncomeSubTask;
+        case TargetTaskField::TgtIncomeRes: return &v.IncomeRes;
+        case TargetTaskField::TgtProfit: return &v.Profit;
+        case TargetTaskField::TgtUnitCost: return &v.UnitCost;
+        case TargetTaskField::TgtHourCost: return &v.HourCost;
         default: break;
     }
     if (field >= kFirstCostType && field < kFirstCostType + kTypes) return &v.CostType[field - kFirstCostType];
@@ -175,33 +178,33 @@ double* TaskMoney(BASECALC& v, int field) {
 
 double* TaskNumber(BASECALC& v, int field) {
     switch (field) {
-        case 14: return &v.Amount;
-        case 15: return &v.DayCapac;
-        case 16: return &v.HourCapac;
-        case 49: return &v.Hour;
-        case 50: return &v.UnitHour;
+        case TargetTaskField::TgtAmount: return &v.Amount;
+        case TargetTaskField::TgtDayCapac: return &v.DayCapac;
+        case TargetTaskField::TgtHourCapac: return &v.HourCapac;
+        case TargetTaskField::TgtHour: return &v.Hour;
+        case TargetTaskField::TgtUnitHour: return &v.UnitHour;
         default: return nullptr;
     }
 }
 
 double* ResNumber(BASECALC_RES& v, int field) {
     switch (field) {
-        case 12: return &v.Pcs;
-        case 13: return &v.Hour;
-        case 14: return &v.Amount;
-        case 15: return &v.UnitHour;
-        case 16: return &v.AmountPerTask;
+        case TargetResField::TgtPcs: return &v.Pcs;
+        case TargetResField::TgtHour: return &v.Hour;
+        case TargetResField::TgtAmount: return &v.Amount;
+        case TargetResField::TgtUnitHour: return &v.UnitHour;
+        case TargetResField::TgtAmountPerTask: return &v.AmountPerTask;
         default: return nullptr;
     }
 }
 
 double* ResMoney(BASECALC_RES& v, int field) {
     switch (field) {
-        case 18: return &v.Cost;
-        case 19: return &v.Income;
-        case 20: return &v.Profit;
-        case 21: return &v.UnitCost;
-        case 22: return &v.HourCost;
+        case TargetResField::TgtCost: return &v.Cost;
+        case TargetResField::TgtIncome: return &v.Income;
+        case TargetResField::TgtProfit: return &v.Profit;
+        case TargetResField::TgtUnitCost: return &v.UnitCost;
+        case TargetResField::TgtHourCost: return &v.HourCost;
         default: return nullptr;
     }
 }
@@ -248,17 +251,17 @@ int CTgtInfo::GetFieldText(int field, std::wstring& text) {
         case BaseField::Changed:
             if (pArray) text = TIME::Format(field == BaseField::Created ? Created : Changed, DateFormatOf(*this));
             return 1;
-        case 9: text = Name; return 1;
-        case 10: text = BoolToText(Active); return 1;
+        case TargetField::Name: text = Name; return 1;
+        case TargetField::Active: text = BoolToText(Active); return 1;
         default: return CBaseData::GetFieldText(field, text);
     }
 }
 
 bool CTgtInfo::SetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9: Name = text; return true;
+        case TargetField::Name: Name = text; return true;
         // The language's yes and no words, as the field shows them.
-        case 10: Active = TextToBool(text); return true;
+        case TargetField::Active: Active = TextToBool(text); return true;
         default: return CBaseData::SetFieldText(field, text);
     }
 }

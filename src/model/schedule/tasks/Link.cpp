@@ -10,6 +10,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/run/Propagation.h"
 #include "model/records/archive/SerializeDetail.h"
+#include "model/schedule/tasks/LinkField.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskSchedule.h"
@@ -416,25 +417,25 @@ int CLink::GetFieldText(int field, std::wstring& text) {
     const int decimals = pArray ? std::min(pArray->GetFieldDecimals(field), 16) : 2;
     const int unit = GetDurationUnit();
     switch (field) {
-        case 10:
+        case LinkField::Type:
             text = ExchangeUniqueIds || TextMode->Numeric ? Format(L"%d", Type) : GetTypeText(Type);
             break;
-        case 11:
-        case 12: {
+        case LinkField::Pred:
+        case LinkField::Succ: {
             CTask* t = field == 11 ? Pred : Succ;
             if (!t) break;
             if (TextMode->Numeric) text = Format(L"%d", t->Id);
             else t->GetLabel(text, 3);
             break;
         }
-        case 13: GetLag().FormatIn(text, decimals, unit, GetCalendar()); break;
-        case 14: LinkFloat.Format(text, decimals, unit, GetCalendar()); break;
-        case 15: text = Extra().Name; break;
-        case 17: text = BoolToText(LinkFloat.Seconds == 0); break;
-        case 18: CNumber(DurPct * 100.0).FormatPercent(text, decimals, true); break;
-        case 19: text = BoolToText(HasConflict()); break;
-        case 20: GetTotalFloat().Format(text, decimals, unit, GetCalendar()); break;
-        case 21:
+        case LinkField::Dur: GetLag().FormatIn(text, decimals, unit, GetCalendar()); break;
+        case LinkField::LinkFloat: LinkFloat.Format(text, decimals, unit, GetCalendar()); break;
+        case LinkField::Name: text = Extra().Name; break;
+        case LinkField::Adjusting: text = BoolToText(LinkFloat.Seconds == 0); break;
+        case LinkField::DurPct: CNumber(DurPct * 100.0).FormatPercent(text, decimals, true); break;
+        case LinkField::Critical: text = BoolToText(HasConflict()); break;
+        case LinkField::TotalFloat: GetTotalFloat().Format(text, decimals, unit, GetCalendar()); break;
+        case LinkField::TaskCalendar:
             if (pArray) pArray->GetValueText(21, TaskCalendar, text);
             break;
         default: return CBaseHier::GetFieldText(field, text);
@@ -481,7 +482,7 @@ bool CLink::SetFieldText(int field, std::wstring& text) {
     ErpChanged = 1;
     if (field < 10 || field > 21) return CBaseHier::SetFieldText(field, text);
     switch (field) {
-        case 10: {
+        case LinkField::Type: {
             const int32_t old = Type;
             if (ExchangeUniqueIds || TextMode->Numeric) Type = static_cast<int32_t>(LeadingInteger(text));
             else ParseType(text);
@@ -495,9 +496,9 @@ bool CLink::SetFieldText(int field, std::wstring& text) {
             }
             return true;
         }
-        case 11:
-        case 12: return SetEnd(field, text);
-        case 13: {
+        case LinkField::Pred:
+        case LinkField::Succ: return SetEnd(field, text);
+        case LinkField::Dur: {
             int unit = GetDurationUnit();
             const int64_t current = GetLag().Seconds;
             CPeriod period(static_cast<int64_t>(current));
@@ -507,15 +508,15 @@ bool CLink::SetFieldText(int field, std::wstring& text) {
             DurPct = 0.0;
             return true;
         }
-        case 15: ExtraForWrite().Name = text; return true;
-        case 18: {
+        case LinkField::Name: ExtraForWrite().Name = text; return true;
+        case LinkField::DurPct: {
             const double v = TextToDouble(text);
             if (IsNoValue(v)) return true;
             DurPct = v / 100.0;
             GetLag();
             return true;
         }
-        case 21: {
+        case LinkField::TaskCalendar: {
             const int n = pArray ? pArray->GetValueCount(21) : 0;
             for (int i = 0; i < n; ++i) {
                 std::wstring choice;

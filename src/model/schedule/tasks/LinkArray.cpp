@@ -8,6 +8,7 @@
 #include "model/schedule/tasks/Link.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/LinkField.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/core/TextUtil.h"
 #include "platform/Messages.h"
@@ -111,28 +112,28 @@ void CLinkArray::GetDefaultColumns(std::vector<DefaultColumn>& columns) {
 
 int CLinkArray::GetValueCount(int field) {
     switch (field) {
-        case 10: return 4;
-        case 11:
-        case 12:
+        case LinkField::Type: return 4;
+        case LinkField::Pred:
+        case LinkField::Succ:
             return Project ? Project->Tasks.GetValueCount(field == 11 ? TaskField::Predecessors : TaskField::Successors)
                            : 0;
-        case 21: return 3;
+        case LinkField::TaskCalendar: return 3;
         default: return CHierArray::GetValueCount(field);
     }
 }
 
 bool CLinkArray::GetValueText(int field, int index, std::wstring& text, bool flag) {
     switch (field) {
-        case 10:
+        case LinkField::Type:
             if (index < 0 || index > 3) return false;
             text = CLink::GetTypeText(index + 1);
             return true;
-        case 11:
-        case 12:
+        case LinkField::Pred:
+        case LinkField::Succ:
             return Project ? Project->Tasks.GetValueText(field == 11 ? TaskField::Predecessors : TaskField::Successors,
                                                          index, text, flag)
                            : false;
-        case 21: {
+        case LinkField::TaskCalendar: {
             static const int ids[3] = {34094, 615, 616};
             if (index < 0 || index > 2) return false;
             text = LoadResString(ids[index]);

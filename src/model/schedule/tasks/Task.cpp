@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "model/schedule/pools/TaskPoolField.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -440,17 +441,17 @@ int CTask::MapTaskPoolField(int f) {
         {100, 114, 14}, {117, 137, 14}, {138, 152, 15}, {155, 175, 15}, {176, 190, 16},
     };
     switch (f) {
-        case 41:
-        case 337: return TaskField::PlanAmount;
-        case 42:
-        case 338: return TaskField::PlanDayCapac;
-        case 43:
-        case 339: return TaskField::PlanHourCapac;
-        case 44:
-        case 336: return TaskField::PlanDur;
-        case 380: return TaskField::PlanUnitHour;
-        case 335: return TaskField::DirectUnitCost;
-        case 373: return TaskField::WorkGroupCount;
+        case TaskPoolField::PlanAmount:
+        case TaskPoolField::DefaultAmount: return TaskField::PlanAmount;
+        case TaskPoolField::PlanDayCapac:
+        case TaskPoolField::DefaultDayCapac: return TaskField::PlanDayCapac;
+        case TaskPoolField::PlanHourCapac:
+        case TaskPoolField::DefaultHourCapac: return TaskField::PlanHourCapac;
+        case TaskPoolField::PlanDur:
+        case TaskPoolField::DefaultDur: return TaskField::PlanDur;
+        case TaskPoolField::DefaultUnitHour: return TaskField::PlanUnitHour;
+        case TaskPoolField::DirectUnitCost: return TaskField::DirectUnitCost;
+        case TaskPoolField::WorkGroupCount: return TaskField::WorkGroupCount;
         default: break;
     }
     for (const Shift& s : kShifts) {
