@@ -65,6 +65,28 @@ CVexoFormControl& CVexoFormControl::operator=(const CVexoFormControl& other) {
 
 namespace {
 
+// The control's own settings, by number.
+namespace Setting {
+enum : int {
+    Fill = 8,
+    Caption = 9,        // the bound field's caption
+    UserName = 10,      // the collection's own name of the field
+    X = 11,
+    Y = 12,
+    Width = 13,
+    Height = 14,
+    Decimals = 15,
+    Summed = 16,        // the field's master setting
+    Formula = 17,
+    Reserved = 18,
+    Font = 19,
+    MasterOption = 20,
+    MasterCaption = 21,
+    Editable = 22,      // the field is not locked
+    Loaded = 23,
+};
+}  // namespace Setting
+
 // The settings of the control's own: caption (a string, or a text of its
 // own when the id is 0) and flag word.
 struct SettingRow {
@@ -129,38 +151,38 @@ int CVexoFormControl::GetFieldText(int setting, std::wstring& text) {
     CBaseArray* a = BoundCollection;
     const bool bound = a && Field >= 0 && Field < a->GetFieldCount();
     switch (setting) {
-        case 9:
+        case Setting::Caption:
             if (bound) {
                 CFieldDef def;
                 a->GetFieldDef(Field, &def);
                 text = def.GetCaption();
             }
             break;
-        case 10:
+        case Setting::UserName:
             if (bound && static_cast<size_t>(Field) < a->UserFieldNames.size())
                 text = a->UserFieldNames[static_cast<size_t>(Field)];
             break;
-        case 11: text = std::to_wstring(static_cast<int>(X)); break;
-        case 12: text = std::to_wstring(static_cast<int>(Y)); break;
-        case 13: text = std::to_wstring(static_cast<int>(Width)); break;
-        case 14: text = std::to_wstring(static_cast<int>(Height)); break;
-        case 15:
+        case Setting::X: text = std::to_wstring(static_cast<int>(X)); break;
+        case Setting::Y: text = std::to_wstring(static_cast<int>(Y)); break;
+        case Setting::Width: text = std::to_wstring(static_cast<int>(Width)); break;
+        case Setting::Height: text = std::to_wstring(static_cast<int>(Height)); break;
+        case Setting::Decimals:
             if (bound) text = std::to_wstring(a->GetFieldDecimals(Field));
             break;
-        case 16:
+        case Setting::Summed:
             if (bound) text = LoadResText(a->GetMasterFieldSetting(Field) != 0 ? 34093 : 34094);
             break;
-        case 17:
+        case Setting::Formula:
             if (bound) {
                 text = a->GetFormulaRef(Field);
                 a->ExpandFormulaRefs(text, 0);
             }
             break;
-        case 18: break;
-        case 22:
+        case Setting::Reserved: break;
+        case Setting::Editable:
             if (bound) text = LoadResText(a->LockedFields.ContainsValue(static_cast<uint32_t>(Field)) ? 34094 : 34093);
             break;
-        case 23:
+        case Setting::Loaded:
             if (bound) text = LoadResText((*a->GetFieldBits(Field) & FieldBit::Loaded38) ? 34093 : 34094);
             break;
         default: return CBaseData::GetFieldText(setting, text);
@@ -172,7 +194,7 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
     CBaseArray* a = BoundCollection;
     const bool bound = a && Field >= 0 && Field < a->GetFieldCount();
     switch (setting) {
-        case 9:
+        case Setting::Caption:
             if (!bound) return false;
             for (int f = 0; f < a->GetFieldCount(); ++f)
                 if (a->FieldName(f) == text) {
@@ -180,23 +202,23 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
                     return true;
                 }
             return false;
-        case 10:
+        case Setting::UserName:
             if (!bound) return false;
             a->MakeUniqueName(Field, text);
             return true;
-        case 11: X = NumberOf(text, X); return true;
-        case 12: Y = NumberOf(text, Y); return true;
-        case 13: Width = std::max(0.0f, NumberOf(text, Width)); return true;
-        case 14: Height = std::max(0.0f, NumberOf(text, Height)); return true;
-        case 15:
+        case Setting::X: X = NumberOf(text, X); return true;
+        case Setting::Y: Y = NumberOf(text, Y); return true;
+        case Setting::Width: Width = std::max(0.0f, NumberOf(text, Width)); return true;
+        case Setting::Height: Height = std::max(0.0f, NumberOf(text, Height)); return true;
+        case Setting::Decimals:
             if (!bound) return false;
             a->SetFieldDecimals(Field, static_cast<int>(NumberOf(text, static_cast<float>(a->GetFieldDecimals(Field)))));
             return true;
-        case 16:
+        case Setting::Summed:
             if (!bound) return false;
             a->SetMasterFieldSetting(Field, TextToBool(text) ? 1 : 0);
             return true;
-        case 17: {
+        case Setting::Formula: {
             if (!bound) return false;
             std::wstring& formula = a->GetFormulaRef(Field);
             const std::wstring old = formula;
@@ -212,8 +234,8 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
             }
             return true;
         }
-        case 18: return false;
-        case 22: {
+        case Setting::Reserved: return false;
+        case Setting::Editable: {
             if (!bound) return false;
             auto& locked = a->LockedFields;
             const auto f = static_cast<uint32_t>(Field);
@@ -221,18 +243,18 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
             else AddUniqueUInt(locked, f);
             return true;
         }
-        case 23:
+        case Setting::Loaded:
             // A list without field settings (a project list before one is
             // made) would not keep the bit.
             if (!bound || a->FieldFlags.empty()) return false;
             if (TextToBool(text)) *a->GetFieldBits(Field) |= FieldBit::Loaded38;
             else *a->GetFieldBits(Field) &= ~FieldBit::Loaded38;
             return true;
-        case 20:
+        case Setting::MasterOption:
             if (!bound || !text.empty()) return false;
             a->SetMasterFieldOption(Field, -1);
             return true;
-        case 21: {
+        case Setting::MasterCaption: {
             if (!bound) return false;
             std::wstring numbered = text;
             a->ExpandFormulaRefs(numbered, 1);

@@ -22,21 +22,21 @@ const NumberedFieldSpec kNoteFields[] = {
 
 int32_t* ChoiceMember(CNote& n, int field) {
     switch (field) {
-        case 13: return &n.Anchor;
-        case 14: return &n.TextHAlign;
-        case 15: return &n.TextVAlign;
-        case 17: return &n.Choice17;
-        case 18: return &n.Connector;
+        case ShapeField::Anchor: return &n.Anchor;
+        case ShapeField::TextHAlign: return &n.TextHAlign;
+        case ShapeField::TextVAlign: return &n.TextVAlign;
+        case ShapeField::Shape: return &n.Choice17;
+        case ShapeField::Connector: return &n.Connector;
         default: return nullptr;
     }
 }
 
 float* BoxMember(CNote& n, int field) {
     switch (field) {
-        case 20: return &n.BoxX;
-        case 21: return &n.BoxY;
-        case 22: return &n.BoxWidth;
-        case 23: return &n.BoxHeight;
+        case ShapeField::BoxX: return &n.BoxX;
+        case ShapeField::BoxY: return &n.BoxY;
+        case ShapeField::BoxWidth: return &n.BoxWidth;
+        case ShapeField::BoxHeight: return &n.BoxHeight;
         default: return nullptr;
     }
 }
@@ -54,54 +54,54 @@ void CNote::GetFieldDef(int field, CFieldDef* def) {
 
 int CNote::GetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 1: text = std::to_wstring(Id); return 1;
-        case 9:
+        case ShapeField::ID: text = std::to_wstring(Id); return 1;
+        case ShapeField::Name:
             text = Text;
             if (CBaseArray* list = ReferenceList()) list->ExpandFormulaRefs(text, 0);
             return 1;
-        case 10: text = Fill.ToString(true); return 1;
-        case 12: text = Memo; return 1;
-        case 13:
-        case 14:
-        case 15:
-        case 17:
-        case 18: ShapeChoiceText(field, *ChoiceMember(*this, field), text); return 1;
-        case 19: text = BoolToText(Hidden); return 1;
-        case 20:
-        case 21:
-        case 22:
-        case 23: NumberToText(std::round(*BoxMember(*this, field)), text); return 1;
+        case ShapeField::Fill: text = Fill.ToString(true); return 1;
+        case ShapeField::Memo: text = Memo; return 1;
+        case ShapeField::Anchor:
+        case ShapeField::TextHAlign:
+        case ShapeField::TextVAlign:
+        case ShapeField::Shape:
+        case ShapeField::Connector: ShapeChoiceText(field, *ChoiceMember(*this, field), text); return 1;
+        case ShapeField::Hidden: text = BoolToText(Hidden); return 1;
+        case ShapeField::BoxX:
+        case ShapeField::BoxY:
+        case ShapeField::BoxWidth:
+        case ShapeField::BoxHeight: NumberToText(std::round(*BoxMember(*this, field)), text); return 1;
         default: return CBaseData::GetFieldText(field, text);
     }
 }
 
 bool CNote::SetFieldText(int field, std::wstring& text) {
     switch (field) {
-        case 9:
+        case ShapeField::Name:
             Text = text;
             if (CBaseArray* list = ReferenceList()) list->ExpandFormulaRefs(Text, 1);
             return true;
-        case 10:
+        case ShapeField::Fill:
             Fill.FromString(text);
             // The views build the brush again on their next paint.
             Fill.DeleteBrush();
             return true;
-        case 12: Memo = text; return true;
-        case 13: Anchor = ShapeChoiceValue(text, {42, 33245, 43}); return true;
-        case 14: TextHAlign = ShapeChoiceValue(text, {33245, 541, 479}); return true;
-        case 15: TextVAlign = ShapeChoiceValue(text, {33245, 33249, 479}); return true;
-        case 17: Choice17 = ShapeChoiceValue(text, {37, 878}); return true;
-        case 18: {
+        case ShapeField::Memo: Memo = text; return true;
+        case ShapeField::Anchor: Anchor = ShapeChoiceValue(text, {42, 33245, 43}); return true;
+        case ShapeField::TextHAlign: TextHAlign = ShapeChoiceValue(text, {33245, 541, 479}); return true;
+        case ShapeField::TextVAlign: TextVAlign = ShapeChoiceValue(text, {33245, 33249, 479}); return true;
+        case ShapeField::Shape: Choice17 = ShapeChoiceValue(text, {37, 878}); return true;
+        case ShapeField::Connector: {
             if (const int32_t choice = ConnectorChoice(text); choice >= 0) Connector = choice;
             // A connector needs a point on the bar to start from.
             if (Connector >= 1 && Anchor == 0) Anchor = 2;
             return true;
         }
-        case 19: Hidden = TextToBool(text); return true;
-        case 20:
-        case 21:
-        case 22:
-        case 23: *BoxMember(*this, field) = static_cast<float>(TextToDouble(text)); return true;
+        case ShapeField::Hidden: Hidden = TextToBool(text); return true;
+        case ShapeField::BoxX:
+        case ShapeField::BoxY:
+        case ShapeField::BoxWidth:
+        case ShapeField::BoxHeight: *BoxMember(*this, field) = static_cast<float>(TextToDouble(text)); return true;
         default: CBaseData::SetFieldText(field, text); return true;
     }
 }

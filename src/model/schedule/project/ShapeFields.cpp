@@ -33,11 +33,11 @@ const std::vector<int>* ShapeChoiceIds(int field) {
     static const std::vector<int> shape{535, 37, 878};
     static const std::vector<int> connector{34643, 34644, 34645, 34646, 34647, 34648, 34655, 34656, 34657, 34658};
     switch (field) {
-        case 13: return &anchor;
-        case 14: return &horizontal;
-        case 15: return &vertical;
-        case 17: return &shape;
-        case 18: return &connector;
+        case ShapeField::Anchor: return &anchor;
+        case ShapeField::TextHAlign: return &horizontal;
+        case ShapeField::TextVAlign: return &vertical;
+        case ShapeField::Shape: return &shape;
+        case ShapeField::Connector: return &connector;
         default: return nullptr;
     }
 }

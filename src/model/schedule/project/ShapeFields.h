@@ -12,6 +12,28 @@
 
 namespace lumora {
 
+// The shared field numbers; 20 .. 23 are a note's box, which sprites keep
+// in fields of their own.
+namespace ShapeField {
+enum : int {
+    ID = 1,
+    Name = 9,  // a note's text, a sprite's name
+    Fill = 10,
+    Memo = 12,
+    Anchor = 13,      // where the label stands
+    TextHAlign = 14,
+    TextVAlign = 15,
+    Font = 16,
+    Shape = 17,
+    Connector = 18,
+    Hidden = 19,
+    BoxX = 20,
+    BoxY = 21,
+    BoxWidth = 22,
+    BoxHeight = 23,
+};
+}  // namespace ShapeField
+
 // The row of fields 1 .. 19; null for the others.
 const FieldSpec* FindShapeFieldSpec(int field);
 // The string ids of choices 0, 1, ... of fields 13, 14, 15, 17 and 18;
