@@ -10,7 +10,6 @@
 #include "platform/Parallel.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

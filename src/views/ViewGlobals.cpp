@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "document/VexoDoc.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -20,7 +20,6 @@
 #include "document/VexoDoc.h"
 #include "model/schedule/project/ExchangeRecords.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 

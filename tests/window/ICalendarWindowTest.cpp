@@ -13,7 +13,6 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 

@@ -15,7 +15,6 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 

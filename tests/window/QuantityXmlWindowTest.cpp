@@ -17,7 +17,6 @@
 #include "model/schedule/project/Project.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test::window {
 namespace {

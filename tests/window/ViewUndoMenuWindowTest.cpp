@@ -10,7 +10,6 @@
 #include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
 

@@ -32,7 +32,6 @@
 #include "views/docview/PreviewView.h"
 #include "views/docview/VexoView.h"
 #include "views/grid/VexoGrid.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

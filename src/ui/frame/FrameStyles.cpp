@@ -18,7 +18,6 @@
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"

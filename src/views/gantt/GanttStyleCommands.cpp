@@ -8,7 +8,6 @@
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "views/CommandTable.h"
 #include "views/StyleDialogs.h"
 #include "views/gantt/Gantt.h"

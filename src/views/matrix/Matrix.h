@@ -28,7 +28,6 @@
 #include "views/gantt/Gantt.h"
 #include "views/matrix/MatrixOptions.h"
 #include "views/timescale/TimeTableData.h"
-#include "model/schedule/tasks/Task.h"
 
 class wxButton;
 class wxFrame;

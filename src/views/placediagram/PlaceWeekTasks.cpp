@@ -8,7 +8,6 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "views/gantt/GanttOptions.h"

@@ -6,7 +6,6 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/timescale/TimeScale.h"

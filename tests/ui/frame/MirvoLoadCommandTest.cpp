@@ -9,7 +9,6 @@
 #include "erp/ServiceStub.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
 #include "ui/frame/FakeFrameHost.h"

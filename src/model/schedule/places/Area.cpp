@@ -18,7 +18,6 @@
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

@@ -17,7 +17,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 

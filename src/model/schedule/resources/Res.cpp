@@ -11,7 +11,6 @@
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
-#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 
