@@ -5,8 +5,10 @@
 # the model the rooms go the same way: core <- formula <- records <-
 # calendars <- options <- schedule <- registers, and a header of a schedule/
 # folder includes no header of another schedule/ folder (project/ gathers
-# them; run/ may include tasks/). No include climbs out of its folder with
-# "../".
+# them; run/ may include tasks/). The views go in rooms the same way: the
+# base (the views' own files, docview, viewpart, timescale, paint, controls,
+# grid) <- gantt <- the other charts. No include climbs out of its folder
+# with "../".
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
 # check> [-DSTAMP=<file written when clean>] -P CheckIncludes.cmake
@@ -22,6 +24,39 @@ get_filename_component(DIR "${DIR}" ABSOLUTE)
 set(window_headers "wx|gtk|gdk")
 # The rooms of the model, lowest first.
 set(model_rooms core formula records calendars options schedule registers)
+
+# The rooms of the views, lowest first: the folders of the base, the Gantt
+# chart, and the charts that stand on it.
+set(view_base_folders docview viewpart timescale paint controls grid)
+set(view_chart_folders almanac budget calendar form graph map matrix placediagram timetable)
+list(JOIN view_chart_folders "|" view_charts)
+
+# The room of a views file and the views folders it must not include (a
+# regular expression over the included path); empty outside the views.
+function(view_room_of rel out_room out_forbidden)
+  set(room "")
+  set(forbidden "")
+  if(rel MATCHES "^views/[^/]+$")
+    set(room "base")
+  elseif(rel MATCHES "^views/([^/]+)/")
+    set(folder "${CMAKE_MATCH_1}")
+    list(FIND view_base_folders "${folder}" at)
+    if(at GREATER -1)
+      set(room "base")
+    elseif(folder STREQUAL "gantt")
+      set(room "gantt")
+    else()
+      set(room "charts")
+    endif()
+  endif()
+  if(room STREQUAL "base")
+    set(forbidden "^views/(gantt|${view_charts})/")
+  elseif(room STREQUAL "gantt")
+    set(forbidden "^views/(${view_charts})/")
+  endif()
+  set(${out_room} "${room}" PARENT_SCOPE)
+  set(${out_forbidden} "${forbidden}" PARENT_SCOPE)
+endfunction()
 
 # The layer of a file by its folder below ROOT, and the include targets that
 # it must not name (a regular expression over the included path).
@@ -105,6 +140,7 @@ foreach(file ${files})
   if(room)
     set(layer "model/${room}")
   endif()
+  view_room_of("${rel}" view_room view_forbidden)
   # The folder of a schedule/ header, for the rule between those folders.
   set(folder "")
   if(rel MATCHES "^model/schedule/([^/]+)/.*\\.(h|hpp|inc)$")
@@ -125,6 +161,10 @@ foreach(file ${files})
       set(bad TRUE)
     elseif(room AND target MATCHES "^model/" AND NOT target MATCHES "${allowed}")
       set(bad TRUE)
+    elseif(view_forbidden AND target MATCHES "${view_forbidden}")
+      set(bad TRUE)
+      set(who "the views ${view_room} room")
+      set(why "a room of the views above it")
     elseif(folder AND target MATCHES "^model/schedule/([^/]+)/")
       set(other "${CMAKE_MATCH_1}")
       if(NOT other STREQUAL folder AND NOT (folder STREQUAL "run" AND other STREQUAL "tasks"))

@@ -15,8 +15,8 @@
 #include "ui/frame/IMainFrame.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/ribbon/VexoRibbon.h"
-#include "views/gantt/GanttData.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/GanttData.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/grid/GridLayout.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/timescale/TimeTableData.h"
@@ -120,7 +120,7 @@ void CVexoApp::SaveConfiguration() {
 
 void CVexoApp::ApplyOptionsToViews() {
     const CVexoData& d = Data();
-    CGanttOptions& g = GanttOptions();
+    CChartOptions& g = ChartOptions();
     g.PlannedBar = d.PlannedBar;
     g.ActualBar = d.ActualBar;
     g.TargetBar = d.TargetBar;

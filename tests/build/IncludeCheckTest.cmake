@@ -94,6 +94,21 @@ set(cases
   "app/Probe.cpp|#include \"../ui/frame/MainFrame.h\"|fail"
   "views/gantt/Probe.cpp|#include \"GanttWnd.h\"|pass"
   "views/gantt/Probe.cpp|#include \"views/grid/GridWnd.h\"|pass"
+  "views/Probe.h|#include \"views/gantt/Gantt.h\"|fail"
+  "views/viewpart/Probe.cpp|#include \"views/gantt/Gantt.h\"|fail"
+  "views/viewpart/Probe.cpp|#include \"views/graph/Graph.h\"|fail"
+  "views/docview/Probe.cpp|#include \"views/matrix/Matrix.h\"|fail"
+  "views/timescale/Probe.cpp|#include \"views/gantt/Gantt.h\"|fail"
+  "views/grid/Probe.h|#include \"views/form/Form.h\"|fail"
+  "views/gantt/Probe.h|#include \"views/graph/Graph.h\"|fail"
+  "views/gantt/Probe.cpp|#include \"views/placediagram/PlaceDiag.h\"|fail"
+  "views/viewpart/Probe.cpp|#include \"../gantt/Gantt.h\"|fail"
+  "views/grid/Probe.cpp|#include \"../../views/graph/Graph.h\"|fail"
+  "views/viewpart/Probe.cpp|#include \"views/timescale/TimeScale.h\"|pass"
+  "views/graph/Probe.cpp|#include \"views/gantt/Gantt.h\"|pass"
+  "views/matrix/Probe.cpp|#include \"views/graph/Graph.h\"|pass"
+  "views/almanac/Probe.h|#include \"views/viewpart/VexoViewPart.h\"|pass"
+  "ui/Probe.cpp|#include \"views/graph/Graph.h\"|pass"
 )
 
 # Every case is a file of its own in one tree, checked in one run: each

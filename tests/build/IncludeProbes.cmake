@@ -23,6 +23,18 @@ foreach(room core formula records calendars options schedule registers)
 endforeach()
 lumora_include_probe(include_view_document_document lumora_document "document/VexoDoc.h" pass)
 
+# The rooms of the views: the base sees no chart, the Gantt chart's room no
+# other chart; each room sees its own folders and those below.
+lumora_include_probe(include_view_viewbase_gantt lumora_view_base "views/gantt/Gantt.h" fail)
+lumora_include_probe(include_view_viewbase_graph lumora_view_base "views/graph/Graph.h" fail)
+lumora_include_probe(include_view_viewbase_form lumora_view_base "views/form/Form.h" fail)
+lumora_include_probe(include_view_viewbase_viewpart lumora_view_base "views/viewpart/VexoViewPart.h" pass)
+lumora_include_probe(include_view_viewgantt_matrix lumora_view_gantt "views/matrix/Matrix.h" fail)
+lumora_include_probe(include_view_viewgantt_placediag lumora_view_gantt "views/placediagram/PlaceDiag.h" fail)
+lumora_include_probe(include_view_viewgantt_gantt lumora_view_gantt "views/gantt/Gantt.h" pass)
+lumora_include_probe(include_view_viewcharts_graph lumora_view_charts "views/graph/Graph.h" pass)
+lumora_include_probe(include_view_viewcharts_grid lumora_view_charts "views/grid/VexoGrid.h" pass)
+
 add_test(NAME include_views
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} "-DPROBES=${probes}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/build/IncludeViewTest.cmake)

@@ -13,7 +13,7 @@
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "model/options/VexoData.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "views/grid/GridLayout.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/timescale/TimeTableData.h"

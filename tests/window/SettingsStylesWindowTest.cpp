@@ -12,7 +12,7 @@
 #include "document/VexoDoc.h"
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {

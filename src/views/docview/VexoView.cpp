@@ -31,14 +31,10 @@
 #include "views/docview/TimeDialogs.h"
 #include "views/docview/ViewMenu.h"
 #include "views/ValueQuestions.h"
-#include "views/gantt/Gantt.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/VexoGrid.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
-#include "views/graph/Graph.h"
-#include "views/placediagram/PlaceDiag.h"
-#include "views/timetable/TimeTable.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -326,7 +322,7 @@ void CVexoView::AppendViewPart() {
         part->ResetChartsForDataType(true);
         // The new part's chart starts from the base document's chart of its
         // data type.
-        if (CGANTT* gantt = part->GetGantt()) gantt->ApplyBaseDocumentSettings();
+        if (CTimeScale* gantt = part->MakeChart(ChartKind::Gantt)) gantt->TakeBaseDocumentLook();
         part->SetViewKind(1);
         part->FillTableTabs(-1);
     }

@@ -22,7 +22,7 @@
 #include "views/grid/GridClipboard.h"
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/VexoGrid.h"
-#include "views/timetable/TimeTable.h"
+#include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -99,11 +99,10 @@ bool CVexoView::ClipboardCommand(int id) {
 }
 
 bool CVexoView::ClipboardCommandOfCells(int id) {
-    auto* cells = dynamic_cast<CTimeTable*>(wxWindow::FindFocus());
-    if (!cells) return false;
-    if (id == kPaste) cells->PasteFromClipboard();
-    else if (id == kCopy) cells->CopySelectedCell();
-    return true;
+    auto* chart = dynamic_cast<CTimeScale*>(wxWindow::FindFocus());
+    // A chart with cells takes every clipboard command; only copy and paste
+    // do something there.
+    return chart && chart->CellClipboardCommand(id == kCopy, id == kPaste);
 }
 
 bool CVexoView::CopyPicture() { return PutPictureOnClipboard(AreaPicture(this, ShownPartWindows())); }
@@ -185,10 +184,11 @@ void CVexoView::BuildEditCommands() {
             ui.Enabled = entry->IsEditable() && m_doc && !m_doc->ReadOnly;
             return;
         }
-        if (auto* cells = dynamic_cast<CTimeTable*>(wxWindow::FindFocus())) {
-            ui.Enabled = cells->IsSelectedCellEditable();
-            return;
-        }
+        if (auto* chart = dynamic_cast<CTimeScale*>(wxWindow::FindFocus()))
+            if (bool enabled = false; chart->CellPasteEnabled(enabled)) {
+                ui.Enabled = enabled;
+                return;
+            }
         CVexoGrid* grid = GetCommandTarget();
         ui.Enabled = false;
         if (grid && grid->GetHandle()) grid->OnUpdateTableCommand(id, ui);

@@ -41,6 +41,12 @@ class CVexoSpin;
 
 class CVexoForm : public CTimeScale {
 public:
+    // What the view part asks of its shown form (TimeScale.h).
+    void ShowCurrentElement() override { FillControls(nullptr, true); }
+    void FollowPartRows() override;
+    void FollowPartKind() override;
+    bool RunShownCommand(int id) override;
+    bool UpdateShownCommand(int id, bool& enabled, bool& checked) override;
     enum : int {
         IdEditBox = 102,
         IdToolMenu = 194,

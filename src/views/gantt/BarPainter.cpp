@@ -14,7 +14,7 @@
 #include "model/options/VexoData.h"
 #include "views/gantt/Gantt.h"
 #include "views/paint/StylePaint.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/TargetDeviation.h"
 
 namespace lumora {
@@ -37,7 +37,7 @@ void CGANTT::DrawBarRect(BaseGraphics& g, const RectF& row, const CBar& style, c
 
 void CGANTT::DrawBarInWorkingTime(BaseGraphics& g, const RectF& row, const CBar& style, const CBarPos& pos,
                                   CCalendar* cal, TimeValue start, TimeValue finish) {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     bool cutExceptions = opt.CutBarsAtExceptions, cutAll = opt.CutBarsAtNonWorkingTime;
     if ((!cutExceptions && !cutAll) || !cal) {
         DrawBarRect(g, row, style, pos);
@@ -73,7 +73,7 @@ void CGANTT::DrawBarInWorkingTime(BaseGraphics& g, const RectF& row, const CBar&
 }
 
 CBar CGANTT::TargetDeviationStyle(int startCode, int finishCode) const {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     if (startCode == 0) return opt.DefaultBar1;
     auto colour = [&](int code) {
         switch (code) {
@@ -92,7 +92,7 @@ CBar CGANTT::TargetDeviationStyle(int startCode, int finishCode) const {
 }
 
 const CBar& CGANTT::ChooseTaskBarStyle(CTask& task, CBar& scratch) {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     switch (Data.LegendMode) {
         case 1: {
             CProject* top = task.GetTopProject();
@@ -120,7 +120,7 @@ const CBar& CGANTT::ChooseTaskBarStyle(CTask& task, CBar& scratch) {
 }
 
 const CBar& CGANTT::ChooseAssignmentBarStyle(CRes& a, CBar& scratch) {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     switch (Data.LegendMode) {
         case 1: {
             CProject* top = a.Task ? a.Task->GetTopProject() : nullptr;
@@ -203,7 +203,7 @@ void CGANTT::DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF*
             RectF bar = r;
             bar.X = TimeToX(start);
             bar.Width = TimeToX(end) - bar.X;
-            DrawBarInWorkingTime(g, bar, GanttOptions().ActualBar, Data.BarPos[BarLayer::Progress], cal, start, end);
+            DrawBarInWorkingTime(g, bar, ChartOptions().ActualBar, Data.BarPos[BarLayer::Progress], cal, start, end);
         }
     }
     if (Data.TargetProgressShown()) {
@@ -227,7 +227,7 @@ void CGANTT::DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF*
             RectF bar = r;
             bar.X = TimeToX(start);
             bar.Width = TimeToX(end) - bar.X;
-            DrawBarInWorkingTime(g, bar, GanttOptions().ActualBar, Data.BarPos[BarLayer::Target], cal, start, end);
+            DrawBarInWorkingTime(g, bar, ChartOptions().ActualBar, Data.BarPos[BarLayer::Target], cal, start, end);
         }
     }
 }

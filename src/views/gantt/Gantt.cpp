@@ -21,7 +21,7 @@
 #include "model/options/VexoData.h"
 #include "views/ViewGlobals.h"
 #include "views/paint/StylePaint.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/GanttSupport.h"
 
 namespace lumora {

@@ -20,7 +20,7 @@
 #include "model/core/Values.h"
 #include "views/BarStyleDialogs.h"
 #include "views/MenuModel.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "views/gantt/GanttRowLayout.h"
 #include "views/timescale/TimeScale.h"
 
@@ -120,6 +120,9 @@ int GanttHelpTopic(int dataType);
 
 class CGANTT : public CTimeScale {
 public:
+    // What the view part asks of its chart (TimeScale.h).
+    void InvalidateRowLayout() override;
+    void TakeBaseDocumentLook() override;
     CGANTT();
     ~CGANTT() override;
 

@@ -15,7 +15,7 @@
 #include "platform/Text.h"
 #include "views/ValueQuestions.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/CommandIds.h"
 
 namespace lumora {

@@ -31,7 +31,7 @@
 #include "views/docview/TimeDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/NoteMouse.h"
 
 namespace lumora {
@@ -183,7 +183,7 @@ void CGANTT::OnHover(float x, float y) {
 }
 
 void CGANTT::HoverAssignment(CRes& a, GanttHitPart part, int& cursor) {
-    const bool keepRows = GanttOptions().KeepBarsInRows;
+    const bool keepRows = ChartOptions().KeepBarsInRows;
     const int m = a.CalcDur;
     const bool linked = ViewPart && ViewPart->GetMasterPart() != nullptr;
     auto set = [&](int mode, int c) {
@@ -389,7 +389,7 @@ void CGANTT::LiveUpdate(CBaseData& element) {
         RepaintTableRow(Table, HitRow);
     }
     DraggedRow = -1;
-    if (GanttOptions().ShowDragDates) ShowDragDates(element);
+    if (ChartOptions().ShowDragDates) ShowDragDates(element);
 }
 
 void CGANTT::ShowDragDates(CBaseData& element) {
@@ -672,7 +672,7 @@ void CGANTT::DragRows(float y) {
     CBaseData* element = CurrentObject;
     const int target = HitTestRowAt(y);
     if (type == DataType::Task || type == DataType::Effort) {
-        if (!GanttOptions().KeepBarsInRows) DragOwnRows(element, target);
+        if (!ChartOptions().KeepBarsInRows) DragOwnRows(element, target);
     } else if (type == DataType::Assignment) {
         // The assignment goes to the row in one step.
         const int from = element ? Table->FindRowOfObject(element) : -1;
@@ -941,7 +941,7 @@ void CGANTT::DragAssignment(CRes& a, float x) {
             DraggedRow = HitRow;
             if (GetHandle()) Redraw();
             DraggedRow = -1;
-            if (GanttOptions().ShowDragDates) ShowDragDates(a);
+            if (ChartOptions().ShowDragDates) ShowDragDates(a);
             return;
         }
         default:

@@ -18,7 +18,7 @@
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {
@@ -69,7 +69,7 @@ std::vector<CGANTT::LegendEntry> CGANTT::ColourLegendEntries() {
                 out.push_back({r->Bar, listLabel(r->Code, r->Name), LegendEntry::List, false});
         return out;
     }
-    CGanttOptions& o = GanttOptions();
+    CChartOptions& o = ChartOptions();
     CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
     auto entry = [](const CBar& style, std::wstring label, int kind, bool on, int position, CBar* fill) {
         LegendEntry e{style, std::move(label), kind, on};
@@ -224,7 +224,7 @@ bool CGANTT::ShowLegendMenu(wxPoint point) {
     if (static_cast<float>(point.y) < height - band) return false;
     if (!PickLegendEntry(static_cast<float>(point.x))) return false;
     CMenuNode menu = LoadResMenu(PickedUserBar >= 0 ? kLevelLegendMenu : kLegendMenu, "0");
-    if (PickedFill == &GanttOptions().FloatBar)
+    if (PickedFill == &ChartOptions().FloatBar)
         for (int id : {165, 166}) menu.Append(CMenuNode::Item(id, LoadResString(id)));
     UpdateMenuStates(menu);
     ContextPoint = point;

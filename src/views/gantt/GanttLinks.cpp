@@ -11,7 +11,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -146,7 +146,7 @@ void CGANTT::DrawLink(BaseGraphics& g, CLink& link, const CLine* style, bool rec
 }
 
 void CGANTT::DrawLinks(BaseGraphics& g) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     std::unordered_set<const CLink*> drawn;
     // The list grows while links are drawn: walk a copy.
     const std::vector<CBaseData*> elements = DrawnElements;

@@ -11,7 +11,7 @@
 #include "views/CommandTable.h"
 #include "views/StyleDialogs.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/timescale/ChartLooks.h"
 #include "views/timescale/TimeScaleData.h"
@@ -28,20 +28,20 @@ constexpr int kLinkValueFields[] = {13, 14};
 
 // The painted copies of the options' bars and colours with their
 // originals, so that a style edited through the legend reaches both.
-constexpr std::pair<CBar CGanttOptions::*, CBar COptionValues::*> kBarTwins[] = {
-    {&CGanttOptions::PlannedBar, &COptionValues::PlannedBar},       {&CGanttOptions::ActualBar, &COptionValues::ActualBar},
-    {&CGanttOptions::TargetBar, &COptionValues::TargetBar},         {&CGanttOptions::RemainingBar, &COptionValues::RemainingBar},
-    {&CGanttOptions::FloatBar, &COptionValues::FloatBar},           {&CGanttOptions::AlarmBar, &COptionValues::AlarmBar},
-    {&CGanttOptions::CriticalBar, &COptionValues::CriticalBar},     {&CGanttOptions::NonCriticalBar, &COptionValues::NonCriticalBar},
-    {&CGanttOptions::PeriodValueBar, &COptionValues::PeriodValueBar}, {&CGanttOptions::DefaultBar1, &COptionValues::DefaultBar1}};
-constexpr std::pair<Argb CGanttOptions::*, Argb COptionValues::*> kColourTwins[] = {
-    {&CGanttOptions::ChartColor1, &COptionValues::ChartColor1},
-    {&CGanttOptions::ChartColor2, &COptionValues::ChartColor2},
-    {&CGanttOptions::ChartColor3, &COptionValues::ChartColor3}};
+constexpr std::pair<CBar CChartOptions::*, CBar COptionValues::*> kBarTwins[] = {
+    {&CChartOptions::PlannedBar, &COptionValues::PlannedBar},       {&CChartOptions::ActualBar, &COptionValues::ActualBar},
+    {&CChartOptions::TargetBar, &COptionValues::TargetBar},         {&CChartOptions::RemainingBar, &COptionValues::RemainingBar},
+    {&CChartOptions::FloatBar, &COptionValues::FloatBar},           {&CChartOptions::AlarmBar, &COptionValues::AlarmBar},
+    {&CChartOptions::CriticalBar, &COptionValues::CriticalBar},     {&CChartOptions::NonCriticalBar, &COptionValues::NonCriticalBar},
+    {&CChartOptions::PeriodValueBar, &COptionValues::PeriodValueBar}, {&CChartOptions::DefaultBar1, &COptionValues::DefaultBar1}};
+constexpr std::pair<Argb CChartOptions::*, Argb COptionValues::*> kColourTwins[] = {
+    {&CChartOptions::ChartColor1, &COptionValues::ChartColor1},
+    {&CChartOptions::ChartColor2, &COptionValues::ChartColor2},
+    {&CChartOptions::ChartColor3, &COptionValues::ChartColor3}};
 
 void CopyToOptions(const CBar* painted) {
     for (auto [mine, theirs] : kBarTwins)
-        if (&(GanttOptions().*mine) == painted) {
+        if (&(ChartOptions().*mine) == painted) {
             Options().*theirs = *painted;
             (Options().*theirs).DeleteBrush();
         }
@@ -49,7 +49,7 @@ void CopyToOptions(const CBar* painted) {
 
 void CopyToOptions(const Argb* painted) {
     for (auto [mine, theirs] : kColourTwins)
-        if (&(GanttOptions().*mine) == painted) Options().*theirs = *painted;
+        if (&(ChartOptions().*mine) == painted) Options().*theirs = *painted;
 }
 
 }  // namespace

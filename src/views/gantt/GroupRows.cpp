@@ -18,7 +18,7 @@
 #include "model/records/ViewPartQuery.h"
 #include "platform/Text.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/paint/StylePaint.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
@@ -358,7 +358,7 @@ void CGANTT::DrawRowElements(BaseGraphics& g, int row, const std::vector<CBaseDa
     for (int k = 0; k < 3; ++k) m += fields[static_cast<size_t>(k)] > 0 ? 1 : 0;
     CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
     bool multi = doc && doc->MultiProject;
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     CBarPos lane;
     SetBarSize(lane, 100);
     lane.Height = 0;

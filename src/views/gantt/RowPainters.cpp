@@ -18,7 +18,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Text.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/paint/StylePaint.h"
 #include "model/schedule/resources/ResArray.h"
 
@@ -38,7 +38,7 @@ void Ordered(TimeValue& a, TimeValue& b) {
 }  // namespace
 
 const CBar& CGANTT::OverloadStyle(double hours) {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     if (hours < -0.001) return opt.UnderLoadBar;
     if (hours <= 0.001) return opt.NoLoadBar;
     return opt.OverLoadBar;
@@ -74,7 +74,7 @@ void CGANTT::DrawAssignmentIn(BaseGraphics& g, int row, CRes& a, int offset, boo
     C.Y += static_cast<float>(offset);
     TimeValue s = a.Plan.Start, f = a.Plan.Finish;
     CCalendar* cal = a.GetCalendar();
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     bool zero = a.Plan.Dur == 0;
     if (!Data.MainBarsShown() || zero) {
         a.Symbol.Draw(g, TimeToX(s) - 5, C.Y + 2, 10, C.Height - 2);
@@ -138,7 +138,7 @@ void CGANTT::DrawAssignmentIn(BaseGraphics& g, int row, CRes& a, int offset, boo
 }
 
 const CBar& CGANTT::ChooseWeekTaskBarStyle(CWeekTask& w, CBar& scratch) {
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     CTask* task = w.Task;
     switch (Data.LegendMode) {
         case 1:
@@ -173,7 +173,7 @@ void CGANTT::DrawWeekTask(BaseGraphics& g, int row, CWeekTask& w) {
     RectF C = GetRowCellRect(row);
     C.Y += 1;
     CCalendar* cal = w.GetCalendar();
-    const CGanttOptions& opt = GanttOptions();
+    const CChartOptions& opt = ChartOptions();
     // The task band shares its flag with the zero-duration symbols: both
     // came with the same file revision.
     if (CTask* task = w.Task; task && (Data.ResourceSymbolBits & 2)) {
@@ -262,17 +262,17 @@ void CGANTT::DrawTaskProgressItem(BaseGraphics& g, int row, CTaskProgressItem& i
     TimeValue s = item.Values.Start, f = item.Moment;
     if (s <= 0 || f <= 0) return;
     if (item.Values.Finish > 0 && f > item.Values.Finish) f = item.Values.Finish;
-    DrawValueBox(g, row, item, s, f, BarLayer::Progress, GanttOptions().ActualBar, true, true);
+    DrawValueBox(g, row, item, s, f, BarLayer::Progress, ChartOptions().ActualBar, true, true);
 }
 
 void CGANTT::DrawResProgressItem(BaseGraphics& g, int row, CResProgressItem& item) {
     TimeValue s = item.Values.Start, f = item.Moment;
-    DrawValueBox(g, row, item, s, f, BarLayer::Progress, GanttOptions().ActualBar, s > 0 && f > 0, false);
+    DrawValueBox(g, row, item, s, f, BarLayer::Progress, ChartOptions().ActualBar, s > 0 && f > 0, false);
 }
 
 void CGANTT::DrawActuals(BaseGraphics& g, int row, CActuals& actual) {
     DrawValueBox(g, row, actual, actual.ActStartDate, actual.ActFinishDate, BarLayer::PeriodValues,
-                 GanttOptions().PeriodValueBar, true, false);
+                 ChartOptions().PeriodValueBar, true, false);
 }
 
 void CGANTT::DrawSupply(BaseGraphics& g, int row, CSupply& supply) {

@@ -13,7 +13,7 @@
 #include "model/options/VexoData.h"
 #include "views/gantt/Gantt.h"
 #include "views/paint/StylePaint.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/SupplyArray.h"
 
@@ -289,7 +289,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
         } else {
             CBar scratch;
             const CBar& style = ((Data.SumBarsDrawn & 4) && task.BarType == 3) ? ChooseTaskBarStyle(source, scratch)
-                                                                                 : GanttOptions().TargetBar;
+                                                                                 : ChartOptions().TargetBar;
             DrawBarInWorkingTime(g, t, style, Data.BarPos[BarLayer::Target], cal, task.Tgt().Start, task.Tgt().Finish);
         }
     }
@@ -302,7 +302,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
             t.Width = std::abs(xb - xa);
             DrawBarInWorkingTime(g, t, style, Data.BarPos[static_cast<size_t>(which)], cal, std::min(a, b), std::max(a, b));
         };
-        const CGanttOptions& opt = GanttOptions();
+        const CChartOptions& opt = ChartOptions();
         if (Data.IsLayerShown(BarLayer::Remaining) && task.Rem.Start > 0 && task.Rem.Finish > 0)
             layer(task.Rem.Start, task.Rem.Finish, opt.RemainingBar, BarLayer::Remaining);
         if (Data.IsLayerShown(BarLayer::Float)) {

@@ -18,7 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/grid/GridTable.h"
 #include "views/paint/StylePaint.h"
@@ -323,7 +323,7 @@ void CGraph::AddField(int fieldNo, int kind, int split, bool valuesRow, const CF
             f->Fill.Outline.Color = 0xFFFF0000u;
         }
     } else {
-        const CBar& bar = GanttOptions().PlannedBar;
+        const CBar& bar = ChartOptions().PlannedBar;
         f->Fill.DeleteBrush();
         f->Fill.Kind = bar.Kind;
         f->Fill.Outline = bar.Outline;

@@ -65,6 +65,8 @@ private:
 
 class CGraph : public CGANTT, public IDocumentListener {
 public:
+    void ResetValueFields() override;
+    const CPeriodItem* PickedValue() const override;
     // Control ids of the graph's own buttons and command ranges.
     enum : int {
         IdTimeUnitButton = 192,

@@ -13,7 +13,9 @@
 #include "views/grid/GridTable.h"
 #include "model/core/Types.h"
 #include "model/schedule/tasks/TaskField.h"
-#include "views/gantt/Gantt.h"
+#include "views/timescale/GanttData.h"
+#include "views/timescale/TimeScale.h"
+#include "views/viewpart/ChartKinds.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -75,23 +77,32 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     table.Part = nullptr;
 }
 
+// A scratch Gantt chart from the kind's maker: the table names no chart.
+std::unique_ptr<CTimeScale> ScratchGantt() {
+    const CChartMaker* maker = ChartMakerOf(ChartKind::Gantt);
+    return std::unique_ptr<CTimeScale>(maker ? maker->Make() : nullptr);
+}
+
 void NameBarsByTheirTasks(CVexoViewPart& part) {
-    CGANTT chart;
-    chart.ViewPart = &part;
-    chart.Data.BarTextField[0] = TaskField::Name;
-    part.KeepGanttSettings(chart);
-    chart.ViewPart = nullptr;
+    std::unique_ptr<CTimeScale> chart = ScratchGantt();
+    if (!chart) return;
+    chart->ViewPart = &part;
+    static_cast<CGANTTData&>(*chart->GetTimeScaleData()).BarTextField[0] = TaskField::Name;
+    part.KeepChartSettings(ChartKind::Gantt, *chart);
+    chart->ViewPart = nullptr;
 }
 
 void DrawEveryLink(CVexoViewPart& part) {
-    CGANTT chart;
-    part.ReadGanttSettings(chart.Data, chart.BackgroundFill);
-    chart.ViewPart = &part;
+    std::unique_ptr<CTimeScale> chart = ScratchGantt();
+    if (!chart) return;
+    auto& data = static_cast<CGANTTData&>(*chart->GetTimeScaleData());
+    part.ReadGanttSettings(data, chart->BackgroundFill);
+    chart->ViewPart = &part;
     // Conflicting, without free float and the others.
-    chart.Data.LinkShowBits = 7;
-    chart.Data.ShowLinks = 1;
-    part.KeepGanttSettings(chart);
-    chart.ViewPart = nullptr;
+    data.LinkShowBits = 7;
+    data.ShowLinks = 1;
+    part.KeepChartSettings(ChartKind::Gantt, *chart);
+    chart->ViewPart = nullptr;
 }
 
 void AddModelTables(CVexoDoc& doc) {

@@ -105,6 +105,10 @@ public:
     // Alt+click on a number cell: the main window's floating graph of the
     // column's field; false when the cell takes none.
     bool ShowQuickGraph(int column, int row);
+    // The quick graph's own work, in the graph's room (TableQuickGraph.cpp),
+    // which registers them as the chart services.
+    bool OpenQuickGraph(int column, int row);
+    void CloseQuickGraph();
     CFloatingGraphFrame* GetQuickGraph() const;
     // The cell of a clickable field under the pointer; -1, -1 when none.
     int HotColumn() const { return m_hotColumn; }

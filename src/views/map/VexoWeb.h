@@ -27,6 +27,9 @@ namespace lumora {
 
 class CVexoWeb : public CGANTT {
 public:
+    void ShowCurrentElement() override { SelectCurrentElement(); }
+    void GeocodeAddress(const std::wstring& address) override { FetchGeocodes(address); }
+    void ShowElementsOnMap() override { ShowElements(); }
     enum : int {
         CmdGo = 33743,
         CmdGet = 33827,

@@ -81,6 +81,7 @@ private:
 
 class CMatrix : public CGANTT, public CMatrixOptions, public IDocumentListener {
 public:
+    void ResetValueFields() override;
     enum : int {
         IdFollowSelectionButton = 195,
         IdAddFieldButton = 9899,

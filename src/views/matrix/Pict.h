@@ -36,6 +36,8 @@ class CVexoViewPart;
 
 class CPICT : public CGANTT, public CMatrixOptions {
 public:
+    void CopyPartSettings(const CTimeScale& from) override;
+    void TakePictureOf(const CTimeScale& from) override;
     static constexpr size_t kReservedBytes = 1024;
     enum : int {
         IdToolMenu = 194,

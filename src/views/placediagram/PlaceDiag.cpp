@@ -24,7 +24,7 @@
 #include "platform/Text.h"
 #include "platform/Resources.h"
 #include "views/ViewGlobals.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 
 namespace lumora {
 

@@ -19,7 +19,7 @@
 
 #include "model/core/Values.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "views/timescale/TimeScale.h"
 
 class wxAnyButton;

@@ -17,7 +17,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "views/ViewGlobals.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -241,7 +241,7 @@ void CPlaceDiag::Draw(BaseGraphics& g) {
 
     // Links.
     if (type == DataType::Place && LinkFilter() != 0 && Data.ShowLinks) {
-        const CGanttOptions& o = GanttOptions();
+        const CChartOptions& o = ChartOptions();
         for (CProject* project : projects) {
             for (int i = 0; i < project->Links.GetSize(); ++i) {
                 auto* l = dynamic_cast<CLink*>(project->Links.GetAt(i));

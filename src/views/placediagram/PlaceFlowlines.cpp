@@ -15,7 +15,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTask.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -31,12 +31,12 @@ int64_t WorkLength(CCalendar* cal, TimeValue a, TimeValue b) {
     return std::min(w, kLengthCap);
 }
 
-bool ExceptionBreaks() { return GanttOptions().CutBarsAtExceptions; }
-bool WorkWeekBreaks() { return GanttOptions().CutBarsAtNonWorkingTime; }
+bool ExceptionBreaks() { return ChartOptions().CutBarsAtExceptions; }
+bool WorkWeekBreaks() { return ChartOptions().CutBarsAtNonWorkingTime; }
 
 // The colour of a target deviation code; black outside 1 .. 3.
 Argb DeviationColour(int code) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     switch (code) {
         case 1: return o.ChartColor1;
         case 2: return o.ChartColor2;
@@ -59,7 +59,7 @@ bool CPlaceDiag::PassesProgressFilter(CTask& task) const {
 }
 
 const CLine& CPlaceDiag::TaskLineStyle(CTask& task, CLine& scratch) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     switch (Data.LegendMode) {
         case 1: {
             CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
@@ -101,7 +101,7 @@ const CLine& CPlaceDiag::PoolLine(CTaskPool& pool, CLine& scratch) {
 }
 
 bool CPlaceDiag::TaskFillStyle(CTask& task, CBar& out, CBarPos& pos) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     pos = PlannedBarPos();
     switch (Data.LegendMode) {
         case 0: out = task.Extra().Bar; return true;

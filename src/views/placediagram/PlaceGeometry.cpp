@@ -10,7 +10,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/pools/WeekTask.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/gantt/GanttSupport.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"

@@ -17,7 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -162,7 +162,7 @@ std::vector<CPlaceDiag::PlaceLegendEntry> CPlaceDiag::LegendEntries() {
     if (Data.LegendMode == 5 && IsResourceLike(type) && doc && doc->ResourcePools().GetSize() > 0) return out;
     if (Data.LegendMode == 1)
         for (int level = 0; level < LegendLevelCount(); ++level) out.push_back({level, -1, nullptr, 104, nullptr, false});
-    CGanttOptions& o = GanttOptions();
+    CChartOptions& o = ChartOptions();
     if (Data.LegendMode == 0) out.push_back({-1, 0, &o.PlannedLine, 702, &Data.ShowBar0, PlannedLinesShown()});
     out.push_back({-1, 1, &o.TargetLine, 114, &Data.ShowBar2, TargetLinesShown()});
     out.push_back({-1, 2, &o.ActualLine, 112, &Data.ShowBar1, ActualLinesShown()});

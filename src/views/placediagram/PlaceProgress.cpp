@@ -13,7 +13,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/paint/StylePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "model/schedule/places/Place.h"
@@ -69,7 +69,7 @@ void CPlaceDiag::DrawAmountLines(BaseGraphics& g, CTask& task, int field, const 
 }
 
 double CPlaceDiag::ActualShare(CTask& task) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     const TimeValue moment = ProgressMoment(task);
     const TimeValue ds = task.GetStartConstraintTime(), df = task.GetFinishConstraintTime();
     CVexoDoc* doc = ViewPart ? ViewPart->GetDocument() : nullptr;
@@ -101,7 +101,7 @@ bool CPlaceDiag::GetActualLine(CTask& task, PointF& from, PointF& to) {
 }
 
 void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R, int placeType) {
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     CCalendar* cal = task.GetCalendar();
     auto coloured = [&](const CLine& base, int bit) {
         CLine line = base;
@@ -142,7 +142,7 @@ void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R,
 void CPlaceDiag::DrawSnapshotProgress(BaseGraphics& g, CTask& task, const RectF& R, int placeType) {
     CProject* project = ProjectOf(&task);
     if (!project) return;
-    CLine line = GanttOptions().ActualLine;
+    CLine line = ChartOptions().ActualLine;
     if (Data.UseTaskColor & 2) line.Color = task.Extra().Line.Color;
     TimeValue s0 = task.Act.Start;
     float y0 = placeType == 1 ? R.Y + R.Height : R.Y;

@@ -10,7 +10,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/WeekTaskPool.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/placediagram/PlaceDiag.h"
 
 namespace lumora {
@@ -96,7 +96,7 @@ void CPlaceDiag::DrawWeekTaskLine(BaseGraphics& g, int row, CWeekTask& w, const 
         }
     }
     if (!ActualLinesShown()) return;
-    CLine line = GanttOptions().ActualLine;
+    CLine line = ChartOptions().ActualLine;
     if (Data.UseTaskColor & 2) line.Color = w.Line.Color;
     const double pct = WeekTaskProgress(w);
     std::vector<CActuals*> periods;
@@ -128,7 +128,7 @@ void CPlaceDiag::DrawWeekTaskLine(BaseGraphics& g, int row, CWeekTask& w, const 
         return;
     }
     if (w.ActStart <= 0 || w.ActMoment <= 0) return;
-    const CGanttOptions& o = GanttOptions();
+    const CChartOptions& o = ChartOptions();
     double share = pct;
     CCalendar* docCal = doc ? &doc->DocCalendar : nullptr;
     const int64_t planned = docCal ? docCal->GetWorkTime(w.EarlyStart, w.EarlyFinish) : 0;

@@ -1,7 +1,7 @@
 #include "views/timescale/ChartLooks.h"
 
 #include "model/options/VexoData.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/grid/GridHosts.h"
 #include "views/timescale/TimeScaleData.h"
 
@@ -14,9 +14,9 @@ namespace {
 CBar COptionValues::*const kProgramBars[kProgramBarCount] = {
     &COptionValues::TargetBar, &COptionValues::ActualBar, &COptionValues::CriticalBar,  &COptionValues::NonCriticalBar,
     &COptionValues::FloatBar,  &COptionValues::AlarmBar,  &COptionValues::PeriodValueBar};
-CBar CGanttOptions::*const kPaintedBars[kProgramBarCount] = {
-    &CGanttOptions::TargetBar, &CGanttOptions::ActualBar, &CGanttOptions::CriticalBar,  &CGanttOptions::NonCriticalBar,
-    &CGanttOptions::FloatBar,  &CGanttOptions::AlarmBar,  &CGanttOptions::PeriodValueBar};
+CBar CChartOptions::*const kPaintedBars[kProgramBarCount] = {
+    &CChartOptions::TargetBar, &CChartOptions::ActualBar, &CChartOptions::CriticalBar,  &CChartOptions::NonCriticalBar,
+    &CChartOptions::FloatBar,  &CChartOptions::AlarmBar,  &CChartOptions::PeriodValueBar};
 
 }  // namespace
 
@@ -48,7 +48,7 @@ ProgramBars ProgramBarStyles() {
 
 void SetProgramBarStyles(const ProgramBars& bars) {
     COptionValues& options = Options();
-    CGanttOptions& painted = GanttOptions();
+    CChartOptions& painted = ChartOptions();
     for (int i = 0; i < kProgramBarCount; ++i) {
         static_cast<CFill&>(options.*kProgramBars[i]) = bars[static_cast<size_t>(i)];
         static_cast<CFill&>(painted.*kPaintedBars[i]) = bars[static_cast<size_t>(i)];

@@ -13,7 +13,7 @@
 #include "model/records/ViewPartQuery.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
 
@@ -134,7 +134,7 @@ float CTimeScale::CalcRowLanes(int row, int& n, const std::vector<CBaseData*>& e
     bool separate = data && data->SeparateBars;
     bool plainTask = o && o->GetTypeCode() == DataType::Task && !static_cast<CTask*>(o)->BarSubRows &&
                      !static_cast<CTask*>(o)->IsGroupRow;
-    float maxHeight = static_cast<float>(GanttOptions().GridMaxRowHeight);
+    float maxHeight = static_cast<float>(ChartOptions().GridMaxRowHeight);
     if (e.empty() || separate || plainTask) return r;
     n = 0;
     std::vector<char> used(e.size());

@@ -150,6 +150,39 @@ public:
     // `months` months from the first day shown (see CCalendarPart); none
     // for a window that has no calendar to tell.
     virtual std::vector<uint32_t> MonthDayStates(TimeValue /*firstVisible*/, int /*months*/) const { return {}; }
+    // --- What the view part asks of the chart it shows ---
+    // The part names no chart: each kind answers these in its own room.
+    // The rows under the chart were rebuilt: a kept row layout is stale.
+    virtual void InvalidateRowLayout() {}
+    // The part's current element changed while the chart is shown.
+    virtual void ShowCurrentElement() { Redraw(); }
+    // The part's rows were rebuilt while the chart is shown.
+    virtual void FollowPartRows() {}
+    // The chart became the part's shown kind.
+    virtual void FollowPartKind() {}
+    // The part's data type changed: the value fields of the old type go.
+    virtual void ResetValueFields() {}
+    // A command of the shown chart's own (the form's page and edit
+    // commands): run or answered here when it takes it.
+    virtual bool RunShownCommand(int /*id*/) { return false; }
+    virtual bool UpdateShownCommand(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
+    // A base document's look of the chart's kind, for a part that read none.
+    virtual void TakeBaseDocumentLook() {}
+    // The map's address search and its elements on the map.
+    virtual void GeocodeAddress(const std::wstring& /*address*/) {}
+    virtual void ShowElementsOnMap() {}
+    // The clipboard of a chart with cells of its own (the time table): the
+    // selected cell copied or pasted as asked; false when the chart has none.
+    virtual bool CellClipboardCommand(bool /*copy*/, bool /*paste*/) { return false; }
+    // Whether a paste goes into the selected cell; false when no cell.
+    virtual bool CellPasteEnabled(bool& /*enabled*/) { return false; }
+    // The settings of another window of the same kind (the part's picture
+    // view on a duplicated part), and the picture it shows.
+    virtual void CopyPartSettings(const CTimeScale& /*from*/) {}
+    virtual void TakePictureOf(const CTimeScale& /*from*/) {}
+    // The value picked in a graph (the master part's, which filters its
+    // slaves); null in other charts and without a pick.
+    virtual const CPeriodItem* PickedValue() const { return nullptr; }
     // --- The settings tree (SettingsTree.cpp) ---
     // The items as the window stands: the flags, the view's own, the
     // milestones, the current project's snapshots, the shown calendar's

@@ -51,6 +51,9 @@ private:
 
 class CTimeTable : public CGANTT {
 public:
+    void ResetValueFields() override;
+    bool CellClipboardCommand(bool copy, bool paste) override;
+    bool CellPasteEnabled(bool& enabled) override;
     enum : int {
         IdSecondButton = 192,
         IdCumulativeButton = 196,

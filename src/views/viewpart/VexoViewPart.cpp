@@ -16,24 +16,13 @@
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
-#include "views/matrix/Pict.h"
-#include "views/gantt/Gantt.h"
-#include "views/gantt/GanttData.h"
-#include "views/calendar/CalendarPart.h"
+#include "views/timescale/GanttData.h"
+#include "views/timescale/TimeScale.h"
 #include "views/controls/VexoImageBtn.h"
-#include "views/graph/FloatingGraph.h"
-#include "views/graph/Graph.h"
-#include "views/matrix/Matrix.h"
-#include "views/map/VexoWeb.h"
-#include "views/timetable/TimeTable.h"
-#include "views/budget/Budget.h"
-#include "views/almanac/Almanac.h"
-#include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"
 #include "model/options/VexoData.h"
 #include "views/paint/DataTypeIcons.h"
 #include "views/paint/StylePaint.h"
-#include "views/placediagram/PlaceDiag.h"
 #include "views/PopupMenus.h"
 #include "views/viewpart/DataTypeMenu.h"
 #include "views/viewpart/LayoutPane.h"
@@ -86,19 +75,27 @@ std::wstring KindTabCaption(const ViewKindTab& tab, int k) {
 
 }  // namespace
 
-CVexoViewPart::CVexoViewPart() : m_picture(std::make_unique<CPICT>()) { m_picture->ViewPart = this; }
+CVexoViewPart::CVexoViewPart() {
+    // The picture view is held from the start: its settings travel with
+    // the part's record whether or not its window is made.
+    if (const CChartMaker* maker = ChartMakerOf(ChartKind::Picture)) {
+        m_picture.reset(maker->Make());
+        m_picture->ViewPart = this;
+    }
+}
 
 CVexoViewPart::~CVexoViewPart() {
     // The table and the charts go with the window; the part forgets them.
     Table = nullptr;
     // A made picture window is one of the children that go with it.
     if (m_pictureMade) (void)m_picture.release();
+    m_charts.fill(nullptr);
 }
 
 void CVexoViewPart::CopyFrom(CVexoViewPart& other) {
     if (&other == this) return;
     CViewPartCore::CopyFrom(other);
-    m_picture->CopySettings(*other.m_picture);
+    if (m_picture && other.m_picture) m_picture->CopyPartSettings(*other.m_picture);
 }
 
 bool CVexoViewPart::Create(wxWindow* parent, IViewHost* view, int partIndex, const wxPoint& pos, const wxSize& size) {
@@ -235,140 +232,55 @@ CVexoDoc* CVexoViewPart::GetDocument() {
 
 std::vector<CTimeScale*> CVexoViewPart::TimeWindows() const {
     std::vector<CTimeScale*> out;
-    if (m_gantt) out.push_back(m_gantt);
-    if (m_placeDiag) out.push_back(m_placeDiag);
-    if (m_graph) out.push_back(m_graph);
-    if (m_matrix) out.push_back(m_matrix);
-    if (m_calendar) out.push_back(m_calendar);
-    if (m_web) out.push_back(m_web);
-    if (m_timeTable) out.push_back(m_timeTable);
-    if (m_budget) out.push_back(m_budget);
-    if (m_almanac) out.push_back(m_almanac);
+    // In the kinds' order: the Gantt chart first, the picture view last;
+    // the form has no time scale of its own to follow.
+    for (size_t k = 0; k < m_charts.size(); ++k)
+        if (m_charts[k] && k != static_cast<size_t>(ChartKind::Form)) out.push_back(m_charts[k]);
     if (m_pictureMade) out.push_back(m_picture.get());
     return out;
 }
 
-CGANTT* CVexoViewPart::GetGantt() {
-    if (!m_gantt) {
-        m_gantt = new CGANTT;
-        m_gantt->ViewPart = this;
-        m_gantt->View = View;
-        m_gantt->Table = Grid;
-        m_gantt->Create(this, PartIndex + IdGantt);
-        TakeKeptSettings(SlotGantt, *m_gantt);
-        m_gantt->Hide();
+CTimeScale* CVexoViewPart::MakeChart(ChartKind kind) {
+    if (kind == ChartKind::Picture) {
+        if (!m_picture) return nullptr;
+        if (!m_pictureMade) {
+            m_picture->ViewPart = this;
+            m_picture->View = View;
+            m_picture->Table = Grid;
+            m_picture->Create(this, PartIndex + IdPictureView);
+            m_pictureMade = true;
+            m_picture->Hide();
+        }
+        return m_picture.get();
     }
-    return m_gantt;
+    CTimeScale*& chart = m_charts[static_cast<size_t>(kind)];
+    if (chart) return chart;
+    const CChartMaker* maker = ChartMakerOf(kind);
+    if (!maker) return nullptr;
+    if (maker->Prepare) maker->Prepare(*this);
+    chart = maker->Make();
+    chart->ViewPart = this;
+    chart->View = View;
+    chart->Table = Grid;
+    chart->Create(this, PartIndex + maker->WindowId);
+    const int slot = SlotOfChart(kind);
+    // A part that read nothing for it shows, for some kinds, the base
+    // document's chart of its type, not an empty one.
+    const bool read = slot >= 0 && HasKeptSettings(slot);
+    if (slot >= 0) TakeKeptSettings(slot, *chart);
+    if (maker->Adopt) maker->Adopt(*chart, read);
+    chart->Hide();
+    return chart;
 }
 
-CGraph* CVexoViewPart::GetGraph() {
-    if (!m_graph) {
-        m_graph = new CGraph;
-        m_graph->ViewPart = this;
-        m_graph->View = View;
-        m_graph->Table = Grid;
-        m_graph->Create(this, PartIndex + IdGraph);
-        TakeKeptSettings(SlotGraph, *m_graph);
-        m_graph->Hide();
-    }
-    return m_graph;
+CTimeScale* CVexoViewPart::ShownChart(ChartKind kind) const {
+    CTimeScale* chart = ChartIfMade(kind);
+    return chart && chart->IsShown() ? chart : nullptr;
 }
 
-CMatrix* CVexoViewPart::GetMatrix() {
-    if (!m_matrix) {
-        m_matrix = new CMatrix;
-        m_matrix->ViewPart = this;
-        m_matrix->View = View;
-        m_matrix->Table = Grid;
-        m_matrix->Create(this, PartIndex + IdMatrix);
-        // A part that read nothing for it shows the base document's matrix
-        // of its type, not an empty one.
-        const bool read = HasKeptSettings(SlotMatrix);
-        TakeKeptSettings(SlotMatrix, *m_matrix);
-        if (!read) m_matrix->ApplyBaseDocumentSettings();
-        m_matrix->Hide();
-    }
-    return m_matrix;
-}
-
-CCalendarPart* CVexoViewPart::GetCalendarView() {
-    if (!m_calendar) {
-        m_calendar = new CCalendarPart;
-        m_calendar->ViewPart = this;
-        m_calendar->View = View;
-        m_calendar->Table = Grid;
-        m_calendar->Create(this, PartIndex + IdCalendar);
-        m_calendar->Hide();
-    }
-    return m_calendar;
-}
-
-bool CVexoViewPart::RangeFlag() const { return m_calendar && m_calendar->OwnRange; }
-
-CVexoWeb* CVexoViewPart::GetWebView() {
-    if (!m_web) {
-        m_web = new CVexoWeb;
-        m_web->ViewPart = this;
-        m_web->View = View;
-        m_web->Table = Grid;
-        m_web->Create(this, PartIndex + IdWebView);
-        TakeKeptSettings(SlotMap, *m_web);
-        m_web->Hide();
-    }
-    return m_web;
-}
-
-CTimeTable* CVexoViewPart::GetTimeTable() {
-    if (!m_timeTable) {
-        m_timeTable = new CTimeTable;
-        m_timeTable->ViewPart = this;
-        m_timeTable->View = View;
-        m_timeTable->Table = Grid;
-        m_timeTable->Create(this, PartIndex + IdTimeTable);
-        const bool read = HasKeptSettings(SlotTimeTable);
-        TakeKeptSettings(SlotTimeTable, *m_timeTable);
-        if (!read) m_timeTable->AdoptBaseDocumentSettings();
-        m_timeTable->Hide();
-    }
-    return m_timeTable;
-}
-
-CBudget* CVexoViewPart::GetBudget() {
-    if (!m_budget) {
-        m_budget = new CBudget;
-        m_budget->ViewPart = this;
-        m_budget->View = View;
-        m_budget->Table = Grid;
-        m_budget->Create(this, PartIndex + IdBudget);
-        TakeKeptSettings(SlotBudget, *m_budget);
-        m_budget->Hide();
-    }
-    return m_budget;
-}
-
-CAlmanac* CVexoViewPart::GetAlmanac() {
-    if (!m_almanac) {
-        m_almanac = new CAlmanac;
-        m_almanac->ViewPart = this;
-        m_almanac->View = View;
-        m_almanac->Table = Grid;
-        m_almanac->Create(this, PartIndex + IdAlmanac);
-        TakeKeptSettings(SlotAlmanac, *m_almanac);
-        m_almanac->Hide();
-    }
-    return m_almanac;
-}
-
-CPICT* CVexoViewPart::GetPictureView() {
-    if (!m_pictureMade) {
-        m_picture->ViewPart = this;
-        m_picture->View = View;
-        m_picture->Table = Grid;
-        m_picture->Create(this, PartIndex + IdPictureView);
-        m_pictureMade = true;
-        m_picture->Hide();
-    }
-    return m_picture.get();
+bool CVexoViewPart::RangeFlag() const {
+    const CTimeScale* calendar = ChartIfMade(ChartKind::Calendar);
+    return calendar && calendar->OwnRange;
 }
 
 void CVexoViewPart::ShowInChartPlace(CTimeScale* chart) {
@@ -381,123 +293,62 @@ void CVexoViewPart::ShowInChartPlace(CTimeScale* chart) {
     chart->Redraw();
 }
 
-void CVexoViewPart::ShowPictureView() { ShowInChartPlace(GetPictureView()); }
-
-void CVexoViewPart::ShowBudget() { ShowInChartPlace(GetBudget()); }
-
-namespace {
-// A file written without forms (no control, no page but the one a form
-// names when it has none) takes copies of the base's; a form its user
-// emptied keeps its pages and stays empty.
-void TakeBaseForms(CVexoDoc& doc, const CVexoDoc& base) {
-    if (&base == &doc || !doc.FormControls.empty() || base.FormControls.empty()) return;
-    constexpr int kDefaultPageName = 714;
-    std::wstring general = LoadResText(kDefaultPageName);
-    if (general.empty()) general = L"General";
-    const auto own = [&](const std::vector<std::wstring>& pages) {
-        return pages.size() > 1 || (pages.size() == 1 && pages.front() != general);
-    };
-    if (std::any_of(doc.FormTabNames.begin(), doc.FormTabNames.end(), own)) return;
-    doc.FormTabNames = base.FormTabNames;
-    for (const auto& c : base.FormControls) doc.FormControls.push_back(std::make_unique<CVexoFormControl>(*c));
+void CVexoViewPart::ShowPictureView() {
+    if (CTimeScale* picture = MakeChart(ChartKind::Picture)) ShowInChartPlace(picture);
 }
 
-bool FormTakes(CVexoForm* form, int viewKind, int id) {
-    if (!form || viewKind != 2 || !form->IsShown()) return false;
-    if (CVexoForm::IsFormCommand(id)) return true;
-    const bool edit = id == CVexoForm::IdCopy || id == CVexoForm::IdCut || id == CVexoForm::IdPaste;
-    return (edit && form->DesignMode) || id == CVexoForm::IdExportText || id == CVexoForm::IdImportText;
+void CVexoViewPart::ShowBudget() {
+    if (CTimeScale* budget = MakeChart(ChartKind::Budget)) ShowInChartPlace(budget);
 }
-}  // namespace
 
-bool CVexoViewPart::RunWindowCommand(int id) { return FormTakes(m_form, ViewKind, id) && m_form->OnFormCommand(id); }
+// The shown form takes its commands (view kind 2).
+bool CVexoViewPart::RunWindowCommand(int id) {
+    CTimeScale* form = ViewKind == 2 ? ShownChart(ChartKind::Form) : nullptr;
+    return form && form->RunShownCommand(id);
+}
 
 bool CVexoViewPart::UpdateWindowCommand(int id, bool& enabled, bool& checked) {
-    return FormTakes(m_form, ViewKind, id) && m_form->OnUpdateFormCommand(id, enabled, checked);
-}
-
-CVexoForm* CVexoViewPart::GetForm() {
-    if (!m_form) {
-        if (CVexoDoc* doc = GetDocument())
-            if (CVexoDoc* base = BaseDocumentOf(doc)) TakeBaseForms(*doc, *base);
-        m_form = new CVexoForm;
-        m_form->ViewPart = this;
-        m_form->View = View;
-        m_form->Table = Grid;
-        m_form->Create(this, PartIndex + IdForm);
-        TakeKeptSettings(SlotForm, *m_form);
-        m_form->Hide();
-    }
-    return m_form;
-}
-
-CPlaceDiag* CVexoViewPart::GetPlaceDiag() {
-    if (!m_placeDiag) {
-        m_placeDiag = new CPlaceDiag;
-        m_placeDiag->ViewPart = this;
-        m_placeDiag->View = View;
-        m_placeDiag->Table = Grid;
-        m_placeDiag->Create(this, PartIndex + IdPlaceDiag);
-        TakeKeptSettings(SlotPlaceDiag, *m_placeDiag);
-        m_placeDiag->Hide();
-    }
-    return m_placeDiag;
+    CTimeScale* form = ViewKind == 2 ? ShownChart(ChartKind::Form) : nullptr;
+    return form && form->UpdateShownCommand(id, enabled, checked);
 }
 
 void CVexoViewPart::SwapDisplayRecords(int from, int to) {
     // Switching type changes no window: without a chart there is nothing
     // to keep.
-    if (!m_gantt) return;
+    CTimeScale* gantt = ChartIfMade(ChartKind::Gantt);
+    if (!gantt) return;
+    CGANTTData& data = static_cast<CGANTTData&>(*gantt->GetTimeScaleData());
     const int n = static_cast<int>(DisplayRecords.size());
     if (from >= 0 && from < n) {
         auto& record = DisplayRecords[static_cast<size_t>(from)];
-        if (record) *record = m_gantt->Data;
-        else record = std::make_unique<CGANTTData>(m_gantt->Data);
+        if (record) *record = data;
+        else record = std::make_unique<CGANTTData>(data);
     }
     if (to >= 0 && to < n && to != from && DisplayRecords[static_cast<size_t>(to)])
-        m_gantt->Data = *DisplayRecords[static_cast<size_t>(to)];
+        data = *DisplayRecords[static_cast<size_t>(to)];
 }
 
 void CVexoViewPart::ResetChartFields() {
-    if (m_matrix) {
-        m_matrix->ClearValueFields();
-        m_matrix->LayoutFieldButtons();
-        m_matrix->ApplyBaseDocumentSettings();
-    }
-    if (m_timeTable) {
-        // The fields were the old type's: the defaults, or a base view's.
-        m_timeTable->CurrentField = -1;
-        m_timeTable->Settings.RemoveAllFields();
-        m_timeTable->AdoptBaseDocumentSettings();
-        m_timeTable->LayoutFieldButtons();
-    }
-    if (!m_graph) {
-        // A graph made later would take what was kept for the old type: it
-        // keeps the adopted definition, or no fields, instead.
-        CGraph scratch;
-        scratch.ViewPart = this;
-        scratch.View = View;
-        scratch.RemoveAllFields();
-        scratch.AdoptSettingsFromOpenView();
-        KeepGraphSettings(scratch);
+    if (CTimeScale* matrix = ChartIfMade(ChartKind::Matrix)) matrix->ResetValueFields();
+    if (CTimeScale* timeTable = ChartIfMade(ChartKind::TimeTable)) timeTable->ResetValueFields();
+    if (CTimeScale* graph = ChartIfMade(ChartKind::Graph)) {
+        graph->ResetValueFields();
         return;
     }
-    m_graph->RemoveAllFields();
-    m_graph->LayoutFieldButtons();
-    m_graph->AdoptSettingsFromOpenView();
+    // A graph made later would take what was kept for the old type: it
+    // keeps the adopted definition, or no fields, instead.
+    const CChartMaker* maker = ChartMakerOf(ChartKind::Graph);
+    if (!maker) return;
+    std::unique_ptr<CTimeScale> scratch(maker->Make());
+    scratch->ViewPart = this;
+    scratch->View = View;
+    scratch->ResetValueFields();
+    KeepChartSettings(ChartKind::Graph, *scratch);
 }
 
 void CVexoViewPart::ShowOnly(CVexoWnd* window) {
-    if (m_gantt && m_gantt != window) m_gantt->Hide();
-    if (m_placeDiag && m_placeDiag != window) m_placeDiag->Hide();
-    if (m_graph && m_graph != window) m_graph->Hide();
-    if (m_matrix && m_matrix != window) m_matrix->Hide();
-    if (m_calendar && m_calendar != window) m_calendar->Hide();
-    if (m_web && m_web != window) m_web->Hide();
-    if (m_timeTable && m_timeTable != window) m_timeTable->Hide();
-    if (m_budget && m_budget != window) m_budget->Hide();
-    if (m_almanac && m_almanac != window) m_almanac->Hide();
-    if (m_form && m_form != window) m_form->Hide();
+    for (CTimeScale* chart : m_charts)
+        if (chart && chart != window) chart->Hide();
     if (m_pictureMade && m_picture.get() != window) m_picture->Hide();
     if (window) window->Show();
 }
@@ -545,17 +396,19 @@ bool CVexoViewPart::SetViewKind(int kind) {
         Grid->GetLayout().LocationTask = 0;
         Grid->Show();
     }
-    CTimeScale* chart = kind == 8   ? static_cast<CTimeScale*>(GetPlaceDiag())
-                        : kind == 4 ? static_cast<CTimeScale*>(GetGraph())
-                        : kind == 5 ? static_cast<CTimeScale*>(GetMatrix())
-                        // Kind 9 is the calendar view for calendars and the
-                        // almanac for every other data type.
-                        : kind == 9 && DataType == 11 ? static_cast<CTimeScale*>(GetCalendarView())
-                        : kind == 9                   ? static_cast<CTimeScale*>(GetAlmanac())
-                        : kind == 6 ? static_cast<CTimeScale*>(GetWebView())
-                        : kind == 3 ? static_cast<CTimeScale*>(GetTimeTable())
-                        : kind == 2 ? static_cast<CTimeScale*>(GetForm())
-                                    : GetGantt();
+    const ChartKind chartKind = kind == 8   ? ChartKind::PlaceDiag
+                                : kind == 4 ? ChartKind::Graph
+                                : kind == 5 ? ChartKind::Matrix
+                                // Kind 9 is the calendar view for calendars and
+                                // the almanac for every other data type.
+                                : kind == 9 && DataType == 11 ? ChartKind::Calendar
+                                : kind == 9                   ? ChartKind::Almanac
+                                : kind == 6 ? ChartKind::Map
+                                : kind == 3 ? ChartKind::TimeTable
+                                : kind == 2 ? ChartKind::Form
+                                            : ChartKind::Gantt;
+    CTimeScale* chart = MakeChart(chartKind);
+    if (!chart) return false;
     ActiveWindow = chart;
     ShowOnly(chart);
     if (Grid) Grid->SetChart(chart);
@@ -571,12 +424,8 @@ bool CVexoViewPart::SetViewKind(int kind) {
     if (Grid) Grid->GetLayout().LocationTask = CViewPartCore::IsLocationTaskView() ? 1 : 0;
     if (KindTabStrip) KindTabStrip->Select(KindTabStrip->FindData(kind));
     RecalcLayout();
-    if (kind == 2 && m_form) {
-        // The form follows the part's type and the current row.
-        m_form->RebuildPageTabs();
-        m_form->LayoutToolStrip();
-        m_form->FillControls(nullptr, false);
-    }
+    // The form follows the part's type and the current row.
+    if (kind == 2) chart->FollowPartKind();
     Redraw();
     return true;
 }
@@ -951,16 +800,13 @@ void CVexoViewPart::AfterRowsRebuilt() {
     // chart that keeps a row layout over the table works it out again. The
     // layout alone, as the map's and the graph's content is costly to make.
     for (CTimeScale* chart : TimeWindows())
-        if (auto* gantt = dynamic_cast<CGANTT*>(chart)) gantt->RowLayout().Invalidate();
+        chart->InvalidateRowLayout();
     UpdateRowScrollBar();
     UpdateTypeIcon();
     // Another data type has other view-kind tabs.
     if (m_kindTabsType != DataType) RecalcLayout();
     // The form shows the current row as the rebuilt rows have it.
-    if (m_form && m_form->IsShown()) {
-        m_form->ShownElement = nullptr;
-        m_form->FillControls(nullptr, false);
-    }
+    if (CTimeScale* form = ShownChart(ChartKind::Form)) form->FollowPartRows();
     if (Grid) SetGridScrollRange(Grid->GetColumns().GetSize());
     if (!RepaintLater) {
         Redraw();
@@ -1017,33 +863,26 @@ void CVexoViewPart::AfterUndo() {
 }
 
 void CVexoViewPart::CurrentElementChanged() {
-    if (m_gantt && m_gantt->IsShown()) m_gantt->Redraw();
-    if (m_placeDiag && m_placeDiag->IsShown()) m_placeDiag->Redraw();
-    if (m_graph && m_graph->IsShown()) m_graph->Redraw();
-    if (m_matrix && m_matrix->IsShown()) m_matrix->Redraw();
-    if (m_calendar && m_calendar->IsShown()) m_calendar->Redraw();
-    if (m_web && m_web->IsShown()) m_web->SelectCurrentElement();
-    if (m_timeTable && m_timeTable->IsShown()) m_timeTable->Redraw();
-    if (m_budget && m_budget->IsShown()) m_budget->Redraw();
-    if (m_almanac && m_almanac->IsShown()) m_almanac->Redraw();
-    if (m_form && m_form->IsShown()) m_form->FillControls(nullptr, true);
+    for (CTimeScale* chart : m_charts)
+        if (chart && chart->IsShown()) chart->ShowCurrentElement();
 }
 
 bool CVexoViewPart::FetchGeocodes(const std::wstring& address) {
-    if (ViewKind != 6 || !m_web || address.empty()) return false;
-    m_web->FetchGeocodes(address);
+    CTimeScale* web = ChartIfMade(ChartKind::Map);
+    if (ViewKind != 6 || !web || address.empty()) return false;
+    web->GeocodeAddress(address);
     return true;
 }
 
 bool CVexoViewPart::ShowElementsOnMap() {
     if (!SetViewKind(6)) return false;
-    if (CVexoWeb* web = GetWebView()) web->ShowElements();
+    if (CTimeScale* web = MakeChart(ChartKind::Map)) web->ShowElementsOnMap();
     return true;
 }
 
 bool CVexoViewPart::GeocodeCurrentCell() {
     if (!Grid || !SetViewKind(6)) return false;
-    CVexoWeb* web = GetWebView();
+    CTimeScale* web = MakeChart(ChartKind::Map);
     if (!web) return false;
     // The current column, else the last one, which becomes current.
     int column = Grid->CurrentColumn;
@@ -1054,7 +893,7 @@ bool CVexoViewPart::GeocodeCurrentCell() {
     }
     std::wstring text;
     if (column > 0) Grid->GetCellText(column, Grid->CurrentRow, text);
-    web->FetchGeocodes(text);
+    web->GeocodeAddress(text);
     return true;
 }
 
@@ -1101,8 +940,8 @@ void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
 
 CBaseData* CVexoViewPart::GetDialogTask() {
     if (!ElementDialogs()) return nullptr;
-    if (ActiveWindow && ActiveWindow == m_gantt)
-        if (auto* t = dynamic_cast<CTask*>(m_gantt->CurrentObject)) return t;
+    if (CTimeScale* gantt = ChartIfMade(ChartKind::Gantt); gantt && ActiveWindow == gantt)
+        if (auto* t = dynamic_cast<CTask*>(gantt->CurrentObject)) return t;
     if (Grid && Grid->IsRowDataRow(Grid->CurrentRow))
         if (auto* t = dynamic_cast<CTask*>(Grid->GetRowObject(Grid->CurrentRow))) return t;
     return nullptr;
@@ -1129,18 +968,10 @@ void CVexoViewPart::ShowDataTypeMenu() {
 
 void CVexoViewPart::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
     CViewPartCore::ForgetElements(doomed);
-    if (m_gantt) m_gantt->ForgetElements(doomed);
-    if (m_placeDiag) m_placeDiag->ForgetElements(doomed);
-    if (m_graph) m_graph->ForgetElements(doomed);
-    if (m_matrix) m_matrix->ForgetElements(doomed);
-    if (m_calendar) m_calendar->ForgetElements(doomed);
-    if (m_web) m_web->ForgetElements(doomed);
-    if (m_timeTable) m_timeTable->ForgetElements(doomed);
-    if (m_budget) m_budget->ForgetElements(doomed);
-    if (m_almanac) m_almanac->ForgetElements(doomed);
-    if (m_form) m_form->ForgetElements(doomed);
-    ForgetInFloatingGraphs(wxGetTopLevelParent(this), doomed);
-    m_picture->ForgetElements(doomed);
+    for (CTimeScale* chart : m_charts)
+        if (chart) chart->ForgetElements(doomed);
+    if (auto forget = ChartServices().ForgetInFloatingGraphs) forget(wxGetTopLevelParent(this), doomed);
+    if (m_picture) m_picture->ForgetElements(doomed);
     // The tree's items of the elements go, and the entries are collected
     // again from what stays checked.
     if (ItemTree) {

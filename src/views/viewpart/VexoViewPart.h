@@ -16,6 +16,7 @@
 #include "views/MenuModel.h"
 #include "views/VexoWnd.h"
 #include "views/ViewHosts.h"
+#include "views/viewpart/ChartKinds.h"
 #include "views/viewpart/PartLayout.h"
 #include "views/viewpart/ViewKindTabs.h"
 #include "views/viewpart/ViewPartCore.h"
@@ -85,38 +86,62 @@ public:
 
     // --- Windows ---
     CVexoGrid* Grid = nullptr;
-    // The Gantt chart and the place diagram, each made on first use.
-    CGANTT* GetGantt();
-    CPlaceDiag* GetPlaceDiag();
+    // The chart of `kind`, made on first use through the kind's maker (null
+    // when no linked room registered the kind).
+    CTimeScale* MakeChart(ChartKind kind);
+    // The chart of `kind` when made; null before.
+    CTimeScale* ChartIfMade(ChartKind kind) const {
+        return kind == ChartKind::Picture ? (m_pictureMade ? m_picture.get() : nullptr)
+                                          : m_charts[static_cast<size_t>(kind)];
+    }
+    // The typed charts: a caller that names the type includes its header,
+    // and the cast is checked there.
+    template <class W = CGANTT>
+    W* GetGantt() { return static_cast<W*>(MakeChart(ChartKind::Gantt)); }
+    template <class W = CPlaceDiag>
+    W* GetPlaceDiag() { return static_cast<W*>(MakeChart(ChartKind::PlaceDiag)); }
     // The graph of view kind 4, made on first use.
-    CGraph* GetGraph();
+    template <class W = CGraph>
+    W* GetGraph() { return static_cast<W*>(MakeChart(ChartKind::Graph)); }
     // The graph when it was made; null before.
-    CGraph* GraphIfMade() const { return m_graph; }
+    template <class W = CGraph>
+    W* GraphIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Graph)); }
     // The part's graph settings into `into` (its window's, else what was
     // read for it; a part that holds only defaults leaves `into` as it
-    // is): the graph definition that another part's graph adopts.
+    // is): the graph definition that another part's graph adopts. Defined
+    // in the graph's room (GraphKind.cpp), as the matrix's and the time
+    // table's are in theirs.
     void ReadGraphSettings(CGraph& into);
     // The look of the part's Gantt chart: its window's, else what was read
     // for it, else a new chart's.
     void ReadGanttSettings(CGANTTData& data, CFill& windowFill);
-    // The part's graph takes the settings of `from`: its window when made,
-    // else the settings kept for it until it is.
-    void KeepGraphSettings(CGraph& from);
+    // The part's chart of `kind` takes the settings of `from`: its window
+    // when made, else the settings kept for it until it is.
+    void KeepChartSettings(ChartKind kind, CTimeScale& from);
+    // The settings read for the chart of `kind` into `into`, when the part
+    // holds any that are not a window's defaults.
+    bool ReadKeptSettings(ChartKind kind, CTimeScale& into);
+    template <class W>
+    void KeepGraphSettings(W& from) { KeepChartSettings(ChartKind::Graph, from); }
     // The matrix of view kind 5, made on first use.
-    CMatrix* GetMatrix();
-    CMatrix* MatrixIfMade() const { return m_matrix; }
+    template <class W = CMatrix>
+    W* GetMatrix() { return static_cast<W*>(MakeChart(ChartKind::Matrix)); }
+    template <class W = CMatrix>
+    W* MatrixIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Matrix)); }
     // The part's matrix options and styles into `into` (its window's, else
     // what was read for it); false when it holds only defaults.
     bool ReadMatrixSettings(CMatrix& into);
-    // The part's matrix takes the settings of `from`, as the graph's do.
-    void KeepMatrixSettings(CMatrix& from);
-    // The part's place diagram takes the settings of `from`, as the graph's
-    // do: how a base document gets its place view's look.
-    void KeepPlaceDiagSettings(CPlaceDiag& from);
-    // The part's Gantt chart takes the settings of `from`, as the graph's do.
-    void KeepGanttSettings(CGANTT& from);
-    // The part's time table takes the settings of `from`, as the graph's do.
-    void KeepTimeTableSettings(CTimeTable& from);
+    // The part's matrix, place diagram (how a base document gets its place
+    // view's look), Gantt chart and time table take the settings of `from`,
+    // as the graph's do.
+    template <class W>
+    void KeepMatrixSettings(W& from) { KeepChartSettings(ChartKind::Matrix, from); }
+    template <class W>
+    void KeepPlaceDiagSettings(W& from) { KeepChartSettings(ChartKind::PlaceDiag, from); }
+    template <class W>
+    void KeepGanttSettings(W& from) { KeepChartSettings(ChartKind::Gantt, from); }
+    template <class W>
+    void KeepTimeTableSettings(W& from) { KeepChartSettings(ChartKind::TimeTable, from); }
     // The part's time table settings into `into` (its window's, else what
     // was read for it); false when it holds only defaults.
     bool ReadTimeTableSettings(CTimeTable& into);
@@ -129,40 +154,55 @@ public:
     // The picture view, held with the part: its settings, picture and
     // sprites travel with the part's record whether or not its window is
     // made.
-    CPICT& GetPicture() { return *m_picture; }
+    template <class W = CPICT>
+    W& GetPicture() { return static_cast<W&>(*m_picture); }
     // The picture view's window, made on first use; no view kind shows it.
-    CPICT* GetPictureView();
-    CPICT* PictureViewIfMade() const { return m_pictureMade ? m_picture.get() : nullptr; }
+    template <class W = CPICT>
+    W* GetPictureView() { return static_cast<W*>(MakeChart(ChartKind::Picture)); }
+    template <class W = CPICT>
+    W* PictureViewIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Picture)); }
     // The picture view in the chart's place until the next view kind.
     void ShowPictureView();
     // The part's state of another part (its duplicate), the picture view's
     // options and styles among it.
     void CopyFrom(CVexoViewPart& other);
     // The calendar view of kind 9 (calendars only), made on first use.
-    CCalendarPart* GetCalendarView();
-    CCalendarPart* CalendarViewIfMade() const { return m_calendar; }
+    template <class W = CCalendarPart>
+    W* GetCalendarView() { return static_cast<W*>(MakeChart(ChartKind::Calendar)); }
+    template <class W = CCalendarPart>
+    W* CalendarViewIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Calendar)); }
     // The range flag: the part's calendar view keeps the days it showed in
     // the views as a range of its own (34381). While the focused part has
     // it, the preview's print period follows the visible range.
     bool RangeFlag() const;
     // The map view of kind 6, made on first use.
-    CVexoWeb* GetWebView();
-    CVexoWeb* WebViewIfMade() const { return m_web; }
+    template <class W = CVexoWeb>
+    W* GetWebView() { return static_cast<W*>(MakeChart(ChartKind::Map)); }
+    template <class W = CVexoWeb>
+    W* WebViewIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Map)); }
     // The time table of view kind 3, made on first use.
-    CTimeTable* GetTimeTable();
-    CTimeTable* TimeTableIfMade() const { return m_timeTable; }
+    template <class W = CTimeTable>
+    W* GetTimeTable() { return static_cast<W*>(MakeChart(ChartKind::TimeTable)); }
+    template <class W = CTimeTable>
+    W* TimeTableIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::TimeTable)); }
     // The budget view, made on first use bound to this part and its table
     // like the other charts; no view kind shows it.
-    CBudget* GetBudget();
-    CBudget* BudgetIfMade() const { return m_budget; }
+    template <class W = CBudget>
+    W* GetBudget() { return static_cast<W*>(MakeChart(ChartKind::Budget)); }
+    template <class W = CBudget>
+    W* BudgetIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Budget)); }
     // The budget view in the chart's place until the next view kind.
     void ShowBudget();
     // The almanac of view kind 9 for data types other than calendars.
-    CAlmanac* GetAlmanac();
-    CAlmanac* AlmanacIfMade() const { return m_almanac; }
+    template <class W = CAlmanac>
+    W* GetAlmanac() { return static_cast<W*>(MakeChart(ChartKind::Almanac)); }
+    template <class W = CAlmanac>
+    W* AlmanacIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Almanac)); }
     // The form of view kind 2, made on first use.
-    CVexoForm* GetForm();
-    CVexoForm* FormIfMade() const { return m_form; }
+    template <class W = CVexoForm>
+    W* GetForm() { return static_cast<W*>(MakeChart(ChartKind::Form)); }
+    template <class W = CVexoForm>
+    W* FormIfMade() const { return static_cast<W*>(ChartIfMade(ChartKind::Form)); }
     // The shown form takes its commands (the page commands share their ids
     // with the table's sheets, the edit commands in design mode).
     bool RunWindowCommand(int id) override;
@@ -387,6 +427,9 @@ public:
         SlotMap,
         kSettingsSlots
     };
+    // The record's slot of a chart kind; -1 for the kinds it does not hold
+    // (the calendar view, and the picture view, which has a record of its own).
+    static int SlotOfChart(ChartKind kind);
     // Whether settings read for a window not made yet wait for it.
     bool HasKeptSettings(int slot) const {
         return !m_keptSettings[static_cast<size_t>(slot)].empty() && !m_keptDefaults[static_cast<size_t>(slot)];
@@ -442,6 +485,8 @@ private:
 
     template <class W>
     void SerializeSlot(int slot, W* made, CVexoArchive& ar, const std::function<void(W&)>& bind);
+    // The same for a chart's slot; the scratch window comes from its maker.
+    void SerializeChartSlot(int slot, ChartKind kind, CVexoArchive& ar);
     // A window just made takes the settings read for it.
     template <class W>
     void TakeKeptSettings(int slot, W& window);
@@ -466,17 +511,11 @@ private:
     // The periods the tree's period items stand for, one list per level.
     std::array<std::vector<std::unique_ptr<CTimeValue>>, 4> m_treePeriodLists;
 
-    CGANTT* m_gantt = nullptr;
-    CPlaceDiag* m_placeDiag = nullptr;
-    CGraph* m_graph = nullptr;
-    CMatrix* m_matrix = nullptr;
-    CCalendarPart* m_calendar = nullptr;
-    CVexoWeb* m_web = nullptr;
-    CTimeTable* m_timeTable = nullptr;
-    CBudget* m_budget = nullptr;
-    CAlmanac* m_almanac = nullptr;
-    CVexoForm* m_form = nullptr;
-    std::unique_ptr<CPICT> m_picture;
+    // The charts made so far, by kind (the picture view's is m_picture).
+    std::array<CTimeScale*, static_cast<size_t>(ChartKind::Count)> m_charts{};
+    // A chart of the kind when made and shown.
+    CTimeScale* ShownChart(ChartKind kind) const;
+    std::unique_ptr<CTimeScale> m_picture;
     // The picture view's window is made: the part's children own it then.
     bool m_pictureMade = false;
 

@@ -12,7 +12,8 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/tasks/Task.h"
-#include "views/graph/Graph.h"
+#include "views/timescale/PeriodList.h"
+#include "views/timescale/TimeScale.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/MasterGraph.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -49,11 +50,8 @@ void ForEachInOrder(CBaseArray* a, bool outline, F f) {
 const CPeriodItem* PickedGraphValue(CViewPartCore& part) {
     auto* master = dynamic_cast<CVexoViewPart*>(part.MasterPart);
     if (!master || master->ViewKind != 4) return nullptr;
-    CGraph* graph = master->GraphIfMade();
-    if (!graph || graph->CurrentField < 0 || graph->TipItem < 0 || graph->CurrentField >= graph->GraphData.FieldCount())
-        return nullptr;
-    const CPeriodList& values = graph->GraphData.Fields[static_cast<size_t>(graph->CurrentField)]->Values;
-    return graph->TipItem < values.GetSize() ? &values[graph->TipItem] : nullptr;
+    const CTimeScale* graph = master->ChartIfMade(ChartKind::Graph);
+    return graph ? graph->PickedValue() : nullptr;
 }
 
 }  // namespace

@@ -7,18 +7,10 @@
 #include "document/VexoDoc.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Archive.h"
-#include "views/almanac/Almanac.h"
-#include "views/budget/Budget.h"
-#include "views/form/Form.h"
-#include "views/gantt/Gantt.h"
-#include "views/graph/Graph.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/VexoGrid.h"
-#include "views/map/VexoWeb.h"
-#include "views/matrix/Matrix.h"
-#include "views/matrix/Pict.h"
-#include "views/placediagram/PlaceDiag.h"
-#include "views/timetable/TimeTable.h"
+#include "views/timescale/GanttData.h"
+#include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora {
@@ -100,6 +92,51 @@ void CVexoViewPart::SerializeSlot(int slot, W* made, CVexoArchive& ar, const std
     m_keptDefaults[k] = false;
 }
 
+void CVexoViewPart::SerializeChartSlot(int slot, ChartKind kind, CVexoArchive& ar) {
+    const CChartMaker* maker = ChartMakerOf(kind);
+    if (!maker) throw CFileException(CFileException::genericException, L"", "a view part's chart kind is not linked");
+    const auto k = static_cast<size_t>(slot);
+    CTimeScale* made = ChartIfMade(kind);
+    if (made) {
+        made->SerializeSettings(ar);
+        m_keptSettings[k].clear();
+        m_keptDefaults[k] = false;
+        return;
+    }
+    std::unique_ptr<CTimeScale> scratch(maker->Make());
+    std::vector<uint8_t>& kept = m_keptSettings[k];
+    if (ar.IsStoring()) {
+        // A window never made writes the defaults it was first given (some
+        // take the time of day): every later store writes the same bytes.
+        if (kept.empty()) {
+            kept = ImageOf(*scratch, GetDocument());
+            m_keptDefaults[k] = true;
+        } else {
+            ReadImage(*scratch, kept, GetDocument());
+        }
+        scratch->SerializeSettings(ar);
+        return;
+    }
+    scratch->SerializeSettings(ar);
+    kept = ImageOf(*scratch, GetDocument());
+    m_keptDefaults[k] = false;
+}
+
+int CVexoViewPart::SlotOfChart(ChartKind kind) {
+    switch (kind) {
+    case ChartKind::Gantt: return SlotGantt;
+    case ChartKind::PlaceDiag: return SlotPlaceDiag;
+    case ChartKind::Graph: return SlotGraph;
+    case ChartKind::Matrix: return SlotMatrix;
+    case ChartKind::Map: return SlotMap;
+    case ChartKind::TimeTable: return SlotTimeTable;
+    case ChartKind::Budget: return SlotBudget;
+    case ChartKind::Almanac: return SlotAlmanac;
+    case ChartKind::Form: return SlotForm;
+    default: return -1;
+    }
+}
+
 template <class W>
 void CVexoViewPart::TakeKeptSettings(int slot, W& window) {
     const auto k = static_cast<size_t>(slot);
@@ -137,47 +174,18 @@ std::vector<std::unique_ptr<CGridColumnArray>> CVexoViewPart::CopyTableSheets(in
     return out;
 }
 
-void CVexoViewPart::ReadGraphSettings(CGraph& into) {
-    if (m_graph) {
-        if (m_graph == &into) return;
-        into.BackgroundFill = m_graph->BackgroundFill;
-        into.Data = m_graph->Data;
-        into.GraphData = m_graph->GraphData;
-        into.GraphData.GraphFill = m_graph->GraphData.GraphFill;
-        into.GraphData.Rebuild = 1;
-        return;
-    }
-    const auto k = static_cast<size_t>(SlotGraph);
-    if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(into, m_keptSettings[k], GetDocument());
-}
-
-bool CVexoViewPart::ReadMatrixSettings(CMatrix& into) {
-    if (m_matrix) {
-        if (m_matrix == &into) return false;
-        into.BackgroundFill = m_matrix->BackgroundFill;
-        into.CopySettings(*m_matrix);
-        return true;
-    }
-    const auto k = static_cast<size_t>(SlotMatrix);
-    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return false;
-    CMatrix source;
-    ReadImage(source, m_keptSettings[k], GetDocument());
-    into.BackgroundFill = source.BackgroundFill;
-    into.CopySettings(source);
-    return true;
-}
-
 void CVexoViewPart::ReadGanttSettings(CGANTTData& data, CFill& windowFill) {
-    if (m_gantt) {
-        data = m_gantt->Data;
-        windowFill = m_gantt->BackgroundFill;
+    if (CTimeScale* gantt = ChartIfMade(ChartKind::Gantt)) {
+        data = static_cast<CGANTTData&>(*gantt->GetTimeScaleData());
+        windowFill = gantt->BackgroundFill;
         return;
     }
-    CGANTT scratch;
-    const auto k = static_cast<size_t>(SlotGantt);
-    if (!m_keptSettings[k].empty() && !m_keptDefaults[k]) ReadImage(scratch, m_keptSettings[k], GetDocument());
-    data = scratch.Data;
-    windowFill = scratch.BackgroundFill;
+    const CChartMaker* maker = ChartMakerOf(ChartKind::Gantt);
+    if (!maker) return;
+    std::unique_ptr<CTimeScale> scratch(maker->Make());
+    ReadKeptSettings(ChartKind::Gantt, *scratch);
+    data = static_cast<CGANTTData&>(*scratch->GetTimeScaleData());
+    windowFill = scratch->BackgroundFill;
 }
 
 template <class W>
@@ -191,27 +199,16 @@ void CVexoViewPart::KeepSettings(int slot, W* made, W& from) {
     m_keptDefaults[k] = false;
 }
 
-void CVexoViewPart::KeepGraphSettings(CGraph& from) { KeepSettings(SlotGraph, m_graph, from); }
+void CVexoViewPart::KeepChartSettings(ChartKind kind, CTimeScale& from) {
+    const int slot = SlotOfChart(kind);
+    if (slot < 0) return;
+    KeepSettings<CTimeScale>(slot, ChartIfMade(kind), from);
+}
 
-void CVexoViewPart::KeepMatrixSettings(CMatrix& from) { KeepSettings(SlotMatrix, m_matrix, from); }
-
-void CVexoViewPart::KeepPlaceDiagSettings(CPlaceDiag& from) { KeepSettings(SlotPlaceDiag, m_placeDiag, from); }
-
-void CVexoViewPart::KeepGanttSettings(CGANTT& from) { KeepSettings(SlotGantt, m_gantt, from); }
-
-void CVexoViewPart::KeepTimeTableSettings(CTimeTable& from) { KeepSettings(SlotTimeTable, m_timeTable, from); }
-
-bool CVexoViewPart::ReadTimeTableSettings(CTimeTable& into) {
-    if (m_timeTable) {
-        if (m_timeTable == &into) return false;
-        into.BackgroundFill = m_timeTable->BackgroundFill;
-        into.Data = m_timeTable->Data;
-        into.Settings = m_timeTable->Settings;
-        return true;
-    }
-    const auto k = static_cast<size_t>(SlotTimeTable);
-    if (m_keptSettings[k].empty() || m_keptDefaults[k]) return false;
-    ReadImage(into, m_keptSettings[k], GetDocument());
+bool CVexoViewPart::ReadKeptSettings(ChartKind kind, CTimeScale& into) {
+    const int slot = SlotOfChart(kind);
+    if (slot < 0 || !HasKeptSettings(slot)) return false;
+    ReadImage(into, m_keptSettings[static_cast<size_t>(slot)], GetDocument());
     return true;
 }
 
@@ -236,16 +233,15 @@ void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
     SerializeSlot<CGridTable>(SlotTable, table, ar, {});
     // The sheet to select once the record is read.
     m_storedSheet = table ? table->GetLayout().CurrentSheet : 0;
-    SerializeSlot<CGANTT>(SlotGantt, m_gantt, ar, {});
-    SerializeSlot<CTimeTable>(SlotTimeTable, m_timeTable, ar, {});
-    SerializeSlot<CGraph>(SlotGraph, m_graph, ar, {});
-    SerializeSlot<CVexoForm>(SlotForm, m_form, ar, {});
-    SerializeSlot<CMatrix>(SlotMatrix, m_matrix, ar, {});
-    SerializeSlot<CBudget>(SlotBudget, m_budget, ar, {});
-    if (ar.Above(73)) SerializeSlot<CPlaceDiag>(SlotPlaceDiag, m_placeDiag, ar, {});
-    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 152))
-        SerializeSlot<CAlmanac>(SlotAlmanac, m_almanac, *a, {});
-    SerializeSlot<CVexoWeb>(SlotMap, m_web, ar, {});
+    SerializeChartSlot(SlotGantt, ChartKind::Gantt, ar);
+    SerializeChartSlot(SlotTimeTable, ChartKind::TimeTable, ar);
+    SerializeChartSlot(SlotGraph, ChartKind::Graph, ar);
+    SerializeChartSlot(SlotForm, ChartKind::Form, ar);
+    SerializeChartSlot(SlotMatrix, ChartKind::Matrix, ar);
+    SerializeChartSlot(SlotBudget, ChartKind::Budget, ar);
+    if (ar.Above(73)) SerializeChartSlot(SlotPlaceDiag, ChartKind::PlaceDiag, ar);
+    if (CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev153, 152)) SerializeChartSlot(SlotAlmanac, ChartKind::Almanac, *a);
+    SerializeChartSlot(SlotMap, ChartKind::Map, ar);
     SerializePicture(ar);
     if (ar.IsLoading()) {
         for (CTimeScale* chart : TimeWindows()) chart->InvalidateContent();
@@ -254,7 +250,7 @@ void CVexoViewPart::SerializeWindows(CVexoArchive& ar) {
 
 void CVexoViewPart::SerializePicture(CVexoArchive& ar) {
     CVexoArchive* a = ar.LinkAbove(CVexoArchive::Rev300, 301);
-    if (!a) return;
+    if (!a || !m_picture) return;
     if (ar.IsStoring()) {
         m_picture->SerializeSettings(*a);
         return;
@@ -269,9 +265,9 @@ void CVexoViewPart::SerializePicture(CVexoArchive& ar) {
     }
     // Read aside, so that a damaged record leaves the part's picture view
     // as it was; a record without a picture keeps the one there is.
-    auto read = std::make_unique<CPICT>();
+    std::unique_ptr<CTimeScale> read(ChartMakerOf(ChartKind::Picture)->Make());
     read->ViewPart = this;
-    read->Picture = m_picture->Picture;
+    read->TakePictureOf(*m_picture);
     read->SerializeSettings(*a);
     m_picture = std::move(read);
 }
@@ -360,14 +356,6 @@ void CVexoViewPart::SerializeTail(CVexoArchive& ar) {
 
 // The windows that take settings kept for them when they are made.
 template void CVexoViewPart::TakeKeptSettings<CGridTable>(int, CGridTable&);
-template void CVexoViewPart::TakeKeptSettings<CGANTT>(int, CGANTT&);
-template void CVexoViewPart::TakeKeptSettings<CGraph>(int, CGraph&);
-template void CVexoViewPart::TakeKeptSettings<CMatrix>(int, CMatrix&);
-template void CVexoViewPart::TakeKeptSettings<CVexoWeb>(int, CVexoWeb&);
-template void CVexoViewPart::TakeKeptSettings<CTimeTable>(int, CTimeTable&);
-template void CVexoViewPart::TakeKeptSettings<CBudget>(int, CBudget&);
-template void CVexoViewPart::TakeKeptSettings<CAlmanac>(int, CAlmanac&);
-template void CVexoViewPart::TakeKeptSettings<CVexoForm>(int, CVexoForm&);
-template void CVexoViewPart::TakeKeptSettings<CPlaceDiag>(int, CPlaceDiag&);
+template void CVexoViewPart::TakeKeptSettings<CTimeScale>(int, CTimeScale&);
 
 }  // namespace lumora

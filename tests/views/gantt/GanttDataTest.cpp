@@ -5,7 +5,7 @@
 #include "model/records/FieldDef.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 
 using namespace lumora;
 using namespace lumora::test;

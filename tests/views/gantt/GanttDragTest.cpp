@@ -221,8 +221,8 @@ TEST_F(GanttDragTest, AnEffortMovesWholeKeepingItsWorkInOneStep) {
 
 TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
     CTask* t = tasks[0];
-    const bool keep = GanttOptions().ShowDragDates;
-    GanttOptions().ShowDragDates = true;
+    const bool keep = ChartOptions().ShowDragDates;
+    ChartOptions().ShowDragDates = true;
     // The task in view, for the pixels.
     view.Start = t->GetStart() - 2 * 86400;
     view.End = t->GetStart() + 18 * 86400;
@@ -254,7 +254,7 @@ TEST_F(GanttDragTest, TheDatesShowBesideAFrameWhileTheOptionsAskForThem) {
     EXPECT_FALSE(chart->DragDatesShown);
     wxImage gone = Paint();
     EXPECT_FALSE(NearColour(gone, x1, Height - 60, kFrame, 40));
-    GanttOptions().ShowDragDates = keep;
+    ChartOptions().ShowDragDates = keep;
 }
 
 TEST_F(GanttDragTest, TheMessageBarNamesWhatIsDraggedAndTheLegendOffersNoDrag) {

@@ -16,13 +16,13 @@
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 
 namespace lumora::test {
 
 // The option styles a test changes, given back afterwards.
 struct OptionStylesGuard {
-    CGanttOptions& o = GanttOptions();
+    CChartOptions& o = ChartOptions();
     CBar planned = o.PlannedBar, actual = o.ActualBar, target = o.TargetBar, critical = o.CriticalBar,
          noncritical = o.NonCriticalBar;
     bool cutA = o.CutBarsAtExceptions, cutB = o.CutBarsAtNonWorkingTime;

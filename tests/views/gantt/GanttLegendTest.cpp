@@ -32,7 +32,7 @@ TEST_F(GanttLegendTest, SwatchesStepAlongTheBand) {
     OptionStylesGuard guard;
     project->DefaultTask.ExtraForWrite().Bar.SetColor(0xFF00C000u);
     project->DefaultTask.ExtraForWrite().Bar.Outline.Width = 0;
-    GanttOptions().TargetBar.SetColor(0xFF0000FFu);
+    ChartOptions().TargetBar.SetColor(0xFF0000FFu);
     chart->Data.LegendMode = 0;
     wxImage img = Paint("gantt-colour-legend");
     const float s = GetScreenScaleFactor();

@@ -67,7 +67,7 @@ TEST_F(GanttTest, OverAWeekendABarIsTwoBoxesOfOneGradient) {
     t->SetCalendarPtr(weekdays);
     t->ExtraForWrite().Bar = CBar();
     t->ExtraForWrite().Bar.Outline.Width = 0;
-    GanttOptions().CutBarsAtNonWorkingTime = true;
+    ChartOptions().CutBarsAtNonWorkingTime = true;
     ShowRows({t});
     wxImage img = Paint("gantt-weekend-cut");
     int y = RowTop(0) + 10;
@@ -112,10 +112,10 @@ TEST_F(GanttTest, ShapesSymbolsAndConstraintMarkers) {
 
 TEST_F(GanttTest, ColourModesChooseTheBarStyle) {
     OptionStylesGuard keep;
-    GanttOptions().CriticalBar.SetColor(0xFF00C000u);
-    GanttOptions().CriticalBar.Outline.Width = 0;
-    GanttOptions().NonCriticalBar.SetColor(0xFF0000C0u);
-    GanttOptions().NonCriticalBar.Outline.Width = 0;
+    ChartOptions().CriticalBar.SetColor(0xFF00C000u);
+    ChartOptions().CriticalBar.Outline.Width = 0;
+    ChartOptions().NonCriticalBar.SetColor(0xFF0000C0u);
+    ChartOptions().NonCriticalBar.Outline.Width = 0;
     CTask* t = AddTask(T(9, 8), T(11, 16));
     t->LateStart = t->Plan.Start;
     t->LateFinish = t->Plan.Finish;
@@ -136,8 +136,8 @@ TEST_F(GanttTest, ColourModesChooseTheBarStyle) {
     chart->Data.ShowBar2 = 0;
     wxImage img = Paint("gantt-colour-mode-2");
     float x0 = chart->TimeToX(t->Plan.Start), x1 = chart->TimeToX(t->Plan.Finish);
-    EXPECT_TRUE(NearColour(img, static_cast<int>(x0) + 1, y, GanttOptions().ChartColor1, 12));
-    EXPECT_TRUE(NearColour(img, static_cast<int>(x1) - 1, y, GanttOptions().ChartColor2, 12));
+    EXPECT_TRUE(NearColour(img, static_cast<int>(x0) + 1, y, ChartOptions().ChartColor1, 12));
+    EXPECT_TRUE(NearColour(img, static_cast<int>(x1) - 1, y, ChartOptions().ChartColor2, 12));
     EXPECT_EQ(TargetStartDeviation(*t, chart->SnapStep), 1);
     EXPECT_EQ(TargetFinishDeviation(*t, chart->SnapStep), 2);
     t->TgtForWrite().Finish = T(8, 8);

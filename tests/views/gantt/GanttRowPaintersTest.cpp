@@ -85,7 +85,7 @@ TEST_F(GanttRowsPaintTest, AnAssignmentBarItsLayersAndItsSymbolAtDurationZero) {
     CRes* milestone = AddAssignment(task, T(10, 8), T(10, 8));
     milestone->Symbol.Shape = 3;  // a cross
     milestone->Symbol.Color = kBlue;
-    GanttOptions().TargetBar = Solid(kGreen);
+    ChartOptions().TargetBar = Solid(kGreen);
     a->Tgt.Start = T(15, 8);
     a->Tgt.Finish = T(16, 16);
     ShowRows({a, milestone});
@@ -106,15 +106,15 @@ TEST_F(GanttRowsPaintTest, OverloadPeriodsTakeTheirLoadStyle) {
         double hours;
         const CBar* style;
     } cases[] = {
-        {0.001, &GanttOptions().NoLoadBar},     {-0.001, &GanttOptions().NoLoadBar},
-        {-0.0011, &GanttOptions().UnderLoadBar}, {0.0011, &GanttOptions().OverLoadBar},
-        {0, &GanttOptions().NoLoadBar},
+        {0.001, &ChartOptions().NoLoadBar},     {-0.001, &ChartOptions().NoLoadBar},
+        {-0.0011, &ChartOptions().UnderLoadBar}, {0.0011, &ChartOptions().OverLoadBar},
+        {0, &ChartOptions().NoLoadBar},
     };
     for (const auto& k : cases) EXPECT_EQ(&CGANTT::OverloadStyle(k.hours), k.style) << k.hours;
 
     part.DataType = DataType::Assignment;
-    GanttOptions().OverLoadBar = Solid(kRed);
-    GanttOptions().UnderLoadBar = Solid(kGreen);
+    ChartOptions().OverLoadBar = Solid(kRed);
+    ChartOptions().UnderLoadBar = Solid(kGreen);
     LoadedResource crane;
     crane.AvailPeriod = 6;  // weeks
     CTask* task = AddTask(T(8, 8), T(19, 16));
@@ -161,7 +161,7 @@ TEST_F(GanttRowsPaintTest, TheAttachedDocumentsAssignmentShowsAtHalfOpacityAndKe
 TEST_F(GanttRowsPaintTest, WeekTaskEntriesAndTheirFallbacks) {
     part.DataType = DataType::WeekTask;
     chart->Data.ResourceSymbolBits = 0;  // no task band
-    GanttOptions().ActualBar = Solid(kGreen);
+    ChartOptions().ActualBar = Solid(kGreen);
     auto* w = static_cast<CWeekTask*>(project->WeekTasks.NewElement());
     project->WeekTasks.Add(w);
     w->EarlyStart = T(8, 8);
@@ -248,7 +248,7 @@ TEST_F(GanttRowsPaintTest, EffortShapesByBarType) {
 
 TEST_F(GanttRowsPaintTest, ProgressItemsAndTheirMissingDates) {
     part.DataType = DataType::ProgressRow;
-    GanttOptions().ActualBar = Solid(kGreen);
+    ChartOptions().ActualBar = Solid(kGreen);
     SetBarSize(chart->Data.BarPos[BarLayer::Progress], 60);
     CTaskProgressItem noMoment, cut;
     noMoment.Values.Start = T(9, 8);

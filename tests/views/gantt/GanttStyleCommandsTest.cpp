@@ -8,7 +8,7 @@
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Resources.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/timescale/TimeScaleData.h"
 #include "model/schedule/tasks/LinkArray.h"
 
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(StyleCommandsTest, EachDialogsOkIsOneStepAndCancelNone) {
-    CGanttOptions& painted = GanttOptions();
+    CChartOptions& painted = ChartOptions();
     const CBar alarm = painted.AlarmBar, periods = painted.PeriodValueBar;
     const CBar optionsAlarm = Options().AlarmBar;
     painted.AlarmBar.EndSymbol.Kind = Options().AlarmBar.EndSymbol.Kind = 7;
@@ -155,7 +155,7 @@ TEST_F(StyleCommandsTest, TheDefaultLookMadeInOneChartIsTakenByAnother) {
 
 TEST_F(StyleCommandsTest, ARightClickOnALegendEntryPicksWhatTheStyleAndSizeCommandsChange) {
     SetElementInfoShown(true);
-    CGanttOptions& painted = GanttOptions();
+    CChartOptions& painted = ChartOptions();
     const CBar target = painted.TargetBar, actual = painted.ActualBar, optionsTarget = Options().TargetBar;
     chart->Data.LegendMode = 0;
     // Mode 0: the main bar, then target, actual, remaining, float.

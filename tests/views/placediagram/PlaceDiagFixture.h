@@ -18,7 +18,7 @@
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/ViewStandIns.h"
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "model/schedule/tasks/LinkArray.h"
 
@@ -49,7 +49,7 @@ public:
 
 // The option switches a test changes, given back afterwards.
 struct PlaceOptionsGuard {
-    CGanttOptions& o = GanttOptions();
+    CChartOptions& o = ChartOptions();
     CBar critical = o.CriticalBar, noncritical = o.NonCriticalBar;
     bool cutA = o.CutBarsAtExceptions, cutB = o.CutBarsAtNonWorkingTime;
     ~PlaceOptionsGuard() {

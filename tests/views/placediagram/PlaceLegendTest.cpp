@@ -10,7 +10,7 @@
 #include "platform/Resources.h"
 #include "views/ElementDialogs.h"
 #include "views/MenuModel.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "model/schedule/tasks/LinkArray.h"
 
 using namespace lumora;
@@ -23,12 +23,12 @@ protected:
     void SetUp() override {
         PlaceDragTest::SetUp();
         SetElementInfoShown(true);
-        kept = GanttOptions();
+        kept = ChartOptions();
     }
     void TearDown() override {
         CTimeScale::SetStyleQuestion(nullptr);
         chart->PopupAnswer = nullptr;
-        GanttOptions() = kept;
+        ChartOptions() = kept;
         PlaceDragTest::TearDown();
     }
     RectF Band() {
@@ -50,7 +50,7 @@ protected:
             out.push_back(e.Level >= 0 ? Format(LoadResString(e.Caption), e.Level + 1) : LoadResString(e.Caption));
         return out;
     }
-    CGanttOptions kept;
+    CChartOptions kept;
 };
 
 // What each colouring's legend holds, and that each entry is picked where
@@ -127,7 +127,7 @@ TEST_F(PlaceLegendTest, TheEntryMenusChangeThePickedEntry) {
         else if (auto* line = dynamic_cast<CLine*>(&style)) line->Color = 0xFF654321u;
         return true;
     });
-    CGanttOptions& o = GanttOptions();
+    CChartOptions& o = ChartOptions();
     struct Case {
         int mode, entry, choice;
         std::vector<int> offered, absent;
@@ -235,7 +235,7 @@ TEST_F(PlaceLegendTest, ADoubleClickOpensTheEntrysStyleOrThePoolsDialog) {
     Paint();
     const wxPoint actuals = Cell(1);
     EXPECT_FALSE(chart->OpenLegendAt(static_cast<float>(actuals.x), static_cast<float>(actuals.y))) << "cancelled";
-    EXPECT_EQ(asked, GanttOptions().ActualLine.Color);
+    EXPECT_EQ(asked, ChartOptions().ActualLine.Color);
 
     struct PoolDialog : IElementDialogs {
         CBaseData* Opened = nullptr;

@@ -190,7 +190,7 @@ TEST_F(PlaceMenusTest, ATasksOwnStyleIsEditedOnACopyAndOKIsOneStep) {
 // The program's bar styles open from the diagram: on OK the options and the
 // painters take them, with no step of the document; Cancel keeps them.
 TEST_F(PlaceMenusTest, TheProgramsBarStylesChangeTheOptionsAndNoDocumentStep) {
-    const CBar keptOption = Options().TargetBar, keptPainted = GanttOptions().TargetBar;
+    const CBar keptOption = Options().TargetBar, keptPainted = ChartOptions().TargetBar;
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         chart->BarStylesAnswer = [ok](std::array<CBar, 7>& bars) {
@@ -200,12 +200,12 @@ TEST_F(PlaceMenusTest, TheProgramsBarStylesChangeTheOptionsAndNoDocumentStep) {
         const size_t steps = doc.UndoStack.size();
         chart->RunChartCommand(33009);
         EXPECT_EQ(Options().TargetBar.Color2 == 0xFF102030u, ok);
-        EXPECT_EQ(GanttOptions().TargetBar.Color2 == 0xFF102030u, ok);
+        EXPECT_EQ(ChartOptions().TargetBar.Color2 == 0xFF102030u, ok);
         EXPECT_EQ(doc.UndoStack.size(), steps);
     }
     chart->BarStylesAnswer = nullptr;
     Options().TargetBar = keptOption;
-    GanttOptions().TargetBar = keptPainted;
+    ChartOptions().TargetBar = keptPainted;
 }
 
 // The menu button offers the place diagrams of the other open views of the

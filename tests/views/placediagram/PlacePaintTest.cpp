@@ -79,8 +79,8 @@ TEST_F(PlaceSampleTest, EveryTaskRisesThroughItsFloorsBand) {
 
 TEST_F(PlaceSampleTest, WithCalendarBreaksTheLinesRestOverNightsAndFreeDays) {
     PlaceOptionsGuard guard;
-    GanttOptions().CutBarsAtNonWorkingTime = true;
-    GanttOptions().CutBarsAtExceptions = true;
+    ChartOptions().CutBarsAtNonWorkingTime = true;
+    ChartOptions().CutBarsAtExceptions = true;
     // The time scale shows every hour of every day; the tasks keep their
     // own calendar, which works 8 to 16 on working days.
     for (int d = 0; d < 7; ++d) doc.DocCalendar.WorkWeek.Days[d + 1].SetSingleInterval(0, 86400);
@@ -185,10 +185,10 @@ TEST_F(PlaceSampleTest, TheSampleHasCriticalAndOtherWork) {
 
 TEST_F(PlaceSampleTest, LineColoursFollowTheLegendMode) {
     PlaceOptionsGuard guard;
-    GanttOptions().CriticalBar.Outline.Color = 0xFF00C000u;
-    GanttOptions().CriticalBar.Outline.Width = 2;
-    GanttOptions().NonCriticalBar.Outline.Color = 0xFF0000FFu;
-    GanttOptions().NonCriticalBar.Outline.Width = 2;
+    ChartOptions().CriticalBar.Outline.Color = 0xFF00C000u;
+    ChartOptions().CriticalBar.Outline.Width = 2;
+    ChartOptions().NonCriticalBar.Outline.Color = 0xFF0000FFu;
+    ChartOptions().NonCriticalBar.Outline.Width = 2;
     const Argb poolColours[] = {0xFFFF00FFu, 0xFF00C0C0u, 0xFF808000u};
     for (int k = 0; k < doc.TaskPools().GetSize(); ++k) {
         auto* pool = static_cast<CTaskPool*>(doc.TaskPools().GetAt(k));
@@ -314,7 +314,7 @@ TEST_F(PlaceWeekendTest, AWeekendLeavesTheLineFlat) {
     CCalendar* cal = task->GetCalendar();
     ASSERT_NE(cal, nullptr);
     ASSERT_EQ(cal->GetWorkTime(task->Plan.Start, task->Plan.Finish), 16 * 3600) << "the task's calendar works 8 to 16";
-    GanttOptions().CutBarsAtNonWorkingTime = true;
+    ChartOptions().CutBarsAtNonWorkingTime = true;
     wxImage img = Paint("place-diagram-weekend");
     RectF band = Band(place);
     const float bottom = band.Y + band.Height, h = band.Height;
@@ -337,7 +337,7 @@ TEST_F(PlaceWeekendTest, AWeekendLeavesTheLineFlat) {
 
     // Without the option it is one straight diagonal: on Saturday it has
     // climbed past the middle.
-    GanttOptions().CutBarsAtNonWorkingTime = false;
+    ChartOptions().CutBarsAtNonWorkingTime = false;
     img = Paint();
     const float x = at(7, 12), x0 = at(6, 8), x1 = at(9, 16);
     EXPECT_TRUE(AnyNear(img, x, bottom - (x - x0) / (x1 - x0) * h, 2, IsReddish));

@@ -31,18 +31,18 @@ protected:
         view.Start = D(2);
         view.End = D(23);
         task = AddTask(floor, D(9, 8), D(13, 16), 1);
-        GanttOptions().ActualLine.Color = kBlue;
-        GanttOptions().ActualLine.Width = 2;
-        GanttOptions().TargetLine.Color = kGreen;
-        GanttOptions().TargetLine.Width = 2;
+        ChartOptions().ActualLine.Color = kBlue;
+        ChartOptions().ActualLine.Width = 2;
+        ChartOptions().TargetLine.Color = kGreen;
+        ChartOptions().TargetLine.Width = 2;
     }
     void TearDown() override {
-        GanttOptions().ActualLine = keptActual;
-        GanttOptions().TargetLine = keptTarget;
+        ChartOptions().ActualLine = keptActual;
+        ChartOptions().TargetLine = keptTarget;
         PlaceDiagTest::TearDown();
     }
     float X(TimeValue t) { return chart->TimeToX(t); }
-    CLine keptActual = GanttOptions().ActualLine, keptTarget = GanttOptions().TargetLine;
+    CLine keptActual = ChartOptions().ActualLine, keptTarget = ChartOptions().TargetLine;
     PlaceOptionsGuard options;
     CPlace* floor = nullptr;
     CTask* task = nullptr;

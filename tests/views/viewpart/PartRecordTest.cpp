@@ -32,7 +32,7 @@
 #include "views/timetable/TimeTable.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"

@@ -1,4 +1,4 @@
-#include "views/gantt/GanttOptions.h"
+#include "views/timescale/ChartOptions.h"
 
 namespace lumora {
 
@@ -13,7 +13,7 @@ CBar SolidBar(Argb color) {
 
 }  // namespace
 
-CGanttOptions::CGanttOptions()
+CChartOptions::CChartOptions()
     : OverLoadBar(SolidBar(0xFFFF0000u)), UnderLoadBar(SolidBar(0xFF008000u)), NoLoadBar(SolidBar(0xFFFFFF00u)) {
     FloatBar.Kind = 4;
     FloatBar.Outline.Color = 0xFFFF0000u;
@@ -23,8 +23,8 @@ CGanttOptions::CGanttOptions()
     PeriodValueLine.Color = 0xFF008000u;
 }
 
-CGanttOptions& GanttOptions() {
-    static CGanttOptions options;
+CChartOptions& ChartOptions() {
+    static CChartOptions options;
     return options;
 }
 

@@ -1,4 +1,4 @@
-#include "views/gantt/GanttData.h"
+#include "views/timescale/GanttData.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -1,6 +1,8 @@
-// The program-wide styles of the Gantt chart's bars and links and the
-// switches its painters read, until the options object carries them; the
-// application sets them from the options.
+// The program-wide styles of the charts' bars and links and the switches
+// their painters read, until the options object carries them; the
+// application sets them from the options. They sit with the time scale,
+// which every chart stands on, so that its looks and row heights read them
+// without the Gantt chart's room.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,8 @@
 
 namespace lumora {
 
-struct CGanttOptions {
-    CGanttOptions();
+struct CChartOptions {
+    CChartOptions();
 
     CBar PlannedBar;
     CBar ActualBar;
@@ -54,6 +56,6 @@ struct CGanttOptions {
     int32_t GridMaxRowHeight = 400;
 };
 
-CGanttOptions& GanttOptions();
+CChartOptions& ChartOptions();
 
 }  // namespace lumora

@@ -1,0 +1,13 @@
+// The calendar view as the view part's chart of view kind 9 for calendars.
+#include "views/calendar/CalendarPart.h"
+#include "views/viewpart/ChartKinds.h"
+#include "views/viewpart/VexoViewPart.h"
+
+namespace lumora {
+
+namespace {
+const CChartRegistrar kCalendarKind(ChartKind::Calendar, {[]() -> CTimeScale* { return new CCalendarPart; }, nullptr,
+                                                          nullptr, CVexoViewPart::IdCalendar});
+}  // namespace
+
+}  // namespace lumora
