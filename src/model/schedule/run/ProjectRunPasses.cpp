@@ -282,9 +282,8 @@ void RunSteps(const propagation::Order* order, F&& f) {
 // table's parts), so when there are no summaries (whose roll-ups join their
 // sub-tasks' parts) the walks of one part run on one thread in list order,
 // as one thread runs them, and the parts side by side: the dates are those
-// of one thread whatever thread took a part. The backward pass shares its
-// walks and floats so; the forward walks stay on the calling thread: there
-// parts side by side ran slower than one thread running them all.
+// of one thread whatever thread took a part. Both passes share their walks
+// so, and the backward pass its floats too.
 // Below this many tasks the walks are too short to pay for a team whose
 // threads may come late on a busy machine.
 constexpr int kPartWalksMin = 16384;
@@ -326,8 +325,11 @@ public:
         // leaves the rest to the others.
         std::atomic<int32_t> next{0};
         const propagation::Settings settings = propagation::CurrentSettings();
+        // A forward pass's waiting assignments wait on every thread.
+        const CProject* followers = schedule::FollowersWait::Open();
         ParallelRanges(ParallelThreadLimit(), 1, [&](int, int) {
             const propagation::TakeSettings take(settings);
+            const schedule::FollowersWait wait(followers);
             const schedule::MoveMemo moves;
             const schedule::BackwardCounts counts;
             for (int32_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
@@ -489,13 +491,29 @@ void CProject::CalcEarlyDates() {
         if (StatusTime > 0) return StatusTime = next(StatusTime);
         return summaryStart > 0 ? summaryStart : TIME::Now();
     };
-    // The start tasks.
-    for (int i : startCandidates) {
-        CTask* t = TaskAt(Tasks, i);
-        if (!IsStartTask(t) || t->PlacePred) continue;
-        const TimeValue d = chainStart();
+    // The start tasks. With parts side by side, each part's walks run in
+    // list order on one thread, from start dates taken in list order first.
+    auto startWalk = [&](CTask* t, TimeValue d) {
         RunSteps(byRank, [&] { t->SetEarlyStart(d); });
         if (summary->ALAP) RunSteps(byRank, [&] { t->ApplyFinishConstraints(true); });
+    };
+    PartWalks parts(runLinks, shape);
+    if (!partial && parts.On()) {
+        std::vector<int> starts;
+        std::vector<TimeValue> dates(static_cast<size_t>(n), 0);
+        for (int i : startCandidates) {
+            const CTask* t = TaskAt(Tasks, i);
+            if (!IsStartTask(t) || t->PlacePred) continue;
+            dates[static_cast<size_t>(i)] = chainStart();
+            starts.push_back(i);
+        }
+        parts.Run(starts, [&](int i) { startWalk(TaskAt(Tasks, i), dates[static_cast<size_t>(i)]); });
+    } else {
+        for (int i : startCandidates) {
+            CTask* t = TaskAt(Tasks, i);
+            if (!IsStartTask(t) || t->PlacePred) continue;
+            startWalk(t, chainStart());
+        }
     }
     // Tasks that nothing placed.
     each([&](int i) {
