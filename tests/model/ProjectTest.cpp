@@ -248,6 +248,47 @@ TEST_F(ProjectTest, StartAndFinishFromTasks) {
     EXPECT_EQ(project->GetStart(nullptr), At(2025, 3, 4, 8));
 }
 
+// A list long enough for threads to share the walks over it gives the
+// start, the finish and the latest task finish of one walk in list order:
+// the extremes lie in different shares, the earliest start on a hidden task.
+TEST(ProjectDates, ALongListGivesTheBoundsOfOneWalkOnAnyThreads) {
+    constexpr int kTasks = 40000;
+    test::GeneratedProject g(kTasks);
+    CProject* p = g.project;
+    uint64_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    const TimeValue base = TIME::MakeTime(2025, 1, 7, 8);
+    for (int i = 0; i < kTasks; ++i) {
+        auto* t = static_cast<CTask*>(p->Tasks[i]);
+        t->Plan.Start = base + static_cast<TimeValue>(next() % 100000) * 60;
+        t->Plan.Finish = t->Plan.Start + static_cast<TimeValue>(next() % 5000) * 60;
+        t->Hidden = next() % 7 == 0;
+    }
+    auto at = [&](int i) { return static_cast<CTask*>(p->Tasks[i]); };
+    at(3)->Plan.Start = base - 86400;  // hidden: no start
+    at(3)->Hidden = 1;
+    at(kTasks / 2 + 11)->Plan.Start = base - 3600;
+    at(kTasks / 2 + 11)->Hidden = 0;
+    at(kTasks - 1)->Plan.Finish = base + 400 * 86400;
+    TimeValue start = OpenEndTime, finish = 0;
+    for (int i = 0; i < kTasks; ++i) {
+        if (!at(i)->Hidden && at(i)->Plan.Start < start) start = at(i)->Plan.Start;
+        finish = std::max(finish, at(i)->Plan.Finish);
+    }
+    ASSERT_EQ(start, base - 3600);
+    ASSERT_EQ(finish, base + 400 * 86400);
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        p->ResetDateCache();
+        EXPECT_EQ(p->GetStart(nullptr), start);
+        EXPECT_EQ(p->GetFinish(nullptr), finish);
+        EXPECT_EQ(p->LatestTaskFinish(), finish);
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST_F(ProjectTest, DateRangeWidenedByTargets) {
     CTask* a = AddTask(L"A");
     a->Plan.Start = At(2025, 3, 3, 8);

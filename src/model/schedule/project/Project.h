@@ -245,6 +245,8 @@ public:
     // --- Start, finish and values over time ---
     TimeValue GetStart(TimeValue* out);
     TimeValue GetFinish(TimeValue* out);
+    // The latest finish of the tasks of the list (0 for none).
+    TimeValue LatestTaskFinish();
     // Widens a start/finish pair to cover the project (and its targets when
     // the option asks for it).
     void GetDateRange(TimeValue& start, TimeValue& finish);

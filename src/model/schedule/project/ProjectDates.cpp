@@ -1,14 +1,18 @@
 // The project's start and finish (cached in the summary task's span), its
 // date range and its values over a time window.
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/options/VexoData.h"
+#include "model/records/Prefetch.h"
 #include "model/records/ViewPartQuery.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "platform/Exceptions.h"
+#include "platform/Parallel.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/project/ProjectLists.h"
 
@@ -19,7 +23,36 @@ namespace {
 // A cached value of a day or less counts as not computed.
 constexpr TimeValue kCacheFloor = 86400;
 
+// The least (with less) or greatest of value(task) over the list, from
+// `from`; side by side in shares on a long list. Either fold gives the same
+// whatever the order, so the shares join to what one walk gives.
+template <class Value>
+TimeValue FoldTasks(const std::vector<CBaseData*>& tasks, TimeValue from, bool less, Value&& value) {
+    auto better = [less](TimeValue a, TimeValue b) { return less ? a < b : a > b; };
+    std::atomic<TimeValue> result{from};
+    ParallelRanges(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int begin, int end) {
+        TimeValue share = from;
+        for (int i = begin; i < end; ++i) {
+            // The tasks lie apart: the lines the values read are asked for ahead.
+            if (i + 8 < end) {
+                const auto* a = static_cast<const CTask*>(tasks[static_cast<size_t>(i) + 8]);
+                PrefetchMembers(&a->OverallStart, &a->ALAP, &a->Plan.Finish);
+            }
+            const TimeValue v = value(static_cast<CTask*>(tasks[static_cast<size_t>(i)]));
+            if (better(v, share)) share = v;
+        }
+        for (TimeValue now = result.load(std::memory_order_relaxed);
+             better(share, now) && !result.compare_exchange_weak(now, share, std::memory_order_relaxed);) {
+        }
+    });
+    return result.load(std::memory_order_relaxed);
+}
+
 }  // namespace
+
+TimeValue CProject::LatestTaskFinish() {
+    return FoldTasks(Tasks.Items(), 0, false, [](CTask* t) { return t->GetFinish(); });
+}
 
 TimeValue CProject::GetPlannedStart() {
     CTask* s = GetSummaryTask();
@@ -42,12 +75,10 @@ TimeValue CProject::GetStart(TimeValue* out) {
     }
     TimeValue start = OpenEndTime;
     if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
-    const std::vector<CBaseData*>& tasks = Tasks.Items();
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        auto* t = static_cast<CTask*>(tasks[i]);
+    start = FoldTasks(Tasks.Items(), start, true, [](CTask* t) {
         const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
-        if (!t->Hidden && v > 0 && v < start) start = v;
-    }
+        return !t->Hidden && v > 0 ? v : OpenEndTime;
+    });
     if (start == 0) {
         if (WeekTasks.IsEmpty()) {
             const TimeValue ms = summary->GetMustStart(false);
@@ -85,11 +116,7 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     }
     TimeValue finish = 0;
     if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
-    const std::vector<CBaseData*>& tasks = Tasks.Items();
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        auto* t = static_cast<CTask*>(tasks[i]);
-        finish = std::max({finish, t->GetFinish(), t->Plan.Finish});
-    }
+    finish = FoldTasks(Tasks.Items(), finish, false, [](CTask* t) { return std::max(t->GetFinish(), t->Plan.Finish); });
     for (CBaseData* d : WeekTasks) {
         if (d->Hidden) continue;
         finish = std::max(finish, d->GetFinish());

@@ -592,14 +592,7 @@ void CProject::CalcEarlyDates() {
     // The summary task's working span.
     summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
     // The project finish is the latest task finish.
-    if (n > 0) {
-        TimeValue f = 0;
-        for (int i = 0; i < n; ++i) {
-            Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->ALAP, &a->Plan.Finish); });
-            f = std::max(f, TaskAt(Tasks, i)->GetFinish());
-        }
-        ProjectFinish = f;
-    }
+    if (n > 0) ProjectFinish = LatestTaskFinish();
 }
 
 // --- Backward pass ---
