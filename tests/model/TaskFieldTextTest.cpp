@@ -415,6 +415,30 @@ TEST_F(TaskFieldTextTest, RefreshStoresSumsAndFormulasInFieldOrderAndKeepsTheRes
     EXPECT_EQ(summary->Extra().Number2[0].Value, 11.0);
 }
 
+// The refresh that a read runs at every task stores the conditional values
+// alone, in both ranges of user numbers; a number with a formula but no
+// condition, a number with nothing, and a task whose conditions all fail
+// keep what they hold.
+TEST_F(TaskFieldTextTest, ConditionsOnlyRefreshStoresConditionalValuesAndKeepsTheRest) {
+    CTaskArray& list = project->Tasks;
+    const int n1 = TaskField::Number1, n2 = TaskField::Number1 + 1, n32 = TaskField::Number31 + 1;
+    ASSERT_LT(n32, list.GetFieldCount());
+    wall->Plan.Amount = 4;
+    list.GetFieldConditions(n1).push_back({L"[53]>0", L"formula([53]*2)"});
+    list.GetFieldConditions(n32).push_back({L"[53]>0", L"7"});
+    list.GetFormulaRef(n2) = L"[53]+1";
+    wall->ExtraForWrite().Number[1].Value = 6;
+    wall->ExtraForWrite().Number[2].Value = 9;
+    roof->ExtraForWrite().Number[0].Value = 5;
+    for (CTask* t : {wall, roof}) t->RefreshStoredNumbers(true);
+    EXPECT_EQ(wall->Extra().Number[0].Value, 8.0);
+    EXPECT_EQ(wall->Extra().Number2[1].Value, 7.0);
+    EXPECT_EQ(wall->Extra().Number[1].Value, 6.0) << "a formula alone is not a condition";
+    EXPECT_EQ(wall->Extra().Number[2].Value, 9.0);
+    EXPECT_EQ(roof->Extra().Number[0].Value, 5.0) << "no condition holds";
+    EXPECT_EQ(roof->Extra().Number2[1].Value, 0.0);
+}
+
 TEST_F(TaskFieldTextTest, ConditionsThatReferRoundEndWithAValue) {
     CTaskArray& list = project->Tasks;
     const int a = TaskField::Number1 + 4, b = a + 1, c = a + 2;

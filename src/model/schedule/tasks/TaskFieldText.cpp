@@ -782,9 +782,12 @@ void CTask::RefreshStoredNumbers(bool conditionsOnly) {
         RefreshStoredNumbers(*c, HasChildren() ? fields.WithSubTasks : fields.Own);
         return;
     }
+    // Read at every task of a load: a field without conditions stores
+    // nothing, so it is passed before its settings are looked up.
+    const int count = c->GetFieldCount();
     for (int k = 0; k < 2 * kTaskUserFields; ++k) {
         const int f = UserNumberField(k);
-        if (f >= c->GetFieldCount()) continue;
+        if (f >= count || !c->HasFieldConditions(f)) continue;
         double value = 0;
         bool isFormula = false;
         if (!EvaluateConditionalValue(*c, f, std::clamp(c->GetFieldDecimals(f) & 0xFF, 0, 16), nullptr, value, isFormula))
