@@ -23,12 +23,12 @@ namespace {
 // A cached value of a day or less counts as not computed.
 constexpr TimeValue kCacheFloor = 86400;
 
-// The least (with less) or greatest of value(task) over the list, from
-// `from`; side by side in shares on a long list. Either fold gives the same
-// whatever the order, so the shares join to what one walk gives.
-template <class Value>
-TimeValue FoldTasks(const std::vector<CBaseData*>& tasks, TimeValue from, bool less, Value&& value) {
-    auto better = [less](TimeValue a, TimeValue b) { return less ? a < b : a > b; };
+// The least (Less) or greatest of value(task) over the list, from `from`;
+// side by side in shares on a long list. Either fold gives the same whatever
+// the order, so the shares join to what one walk gives.
+template <bool Less, class Value>
+TimeValue FoldTasks(const std::vector<CBaseData*>& tasks, TimeValue from, Value&& value) {
+    auto better = [](TimeValue a, TimeValue b) { return Less ? a < b : a > b; };
     std::atomic<TimeValue> result{from};
     ParallelRanges(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int begin, int end) {
         TimeValue share = from;
@@ -51,7 +51,7 @@ TimeValue FoldTasks(const std::vector<CBaseData*>& tasks, TimeValue from, bool l
 }  // namespace
 
 TimeValue CProject::LatestTaskFinish() {
-    return FoldTasks(Tasks.Items(), 0, false, [](CTask* t) { return t->GetFinish(); });
+    return FoldTasks<false>(Tasks.Items(), 0, [](CTask* t) { return t->GetFinish(); });
 }
 
 TimeValue CProject::GetPlannedStart() {
@@ -75,7 +75,7 @@ TimeValue CProject::GetStart(TimeValue* out) {
     }
     TimeValue start = OpenEndTime;
     if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
-    start = FoldTasks(Tasks.Items(), start, true, [](CTask* t) {
+    start = FoldTasks<true>(Tasks.Items(), start, [](CTask* t) {
         const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
         return !t->Hidden && v > 0 ? v : OpenEndTime;
     });
@@ -116,7 +116,7 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     }
     TimeValue finish = 0;
     if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
-    finish = FoldTasks(Tasks.Items(), finish, false, [](CTask* t) { return std::max(t->GetFinish(), t->Plan.Finish); });
+    finish = FoldTasks<false>(Tasks.Items(), finish, [](CTask* t) { return std::max(t->GetFinish(), t->Plan.Finish); });
     for (CBaseData* d : WeekTasks) {
         if (d->Hidden) continue;
         finish = std::max(finish, d->GetFinish());
