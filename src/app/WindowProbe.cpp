@@ -751,7 +751,10 @@ private:
                 CVexoDoc* doc = frame->GetActiveDocument();
                 if (!doc) break;
                 const size_t undo = doc->UndoCaptions().size();
+                // The flag is cleared for the command, so that what it marks
+                // shows even after an earlier one; it is set again after.
                 const bool modified = doc->Modified;
+                doc->Modified = false;
                 hook.opened.clear();
                 const int menus = m_menus.Opened;
                 const CCmdUI ui = frame->CommandState(id);
@@ -793,7 +796,8 @@ private:
                 doc = frame->GetActiveDocument();
                 const long steps = doc ? static_cast<long>(doc->UndoCaptions().size()) - static_cast<long>(undo) : 0;
                 out << "dialog " << id << " " << (ui.Enabled ? 1 : 0) << " " << steps << " "
-                    << (doc && doc->Modified && !modified ? 1 : 0) << " " << m_menus.Opened - menus;
+                    << (doc && doc->Modified ? 1 : 0) << " " << m_menus.Opened - menus;
+                if (doc && modified) doc->Modified = true;
                 for (const std::string& d : hook.opened) out << " " << d;
                 out << "\n";
                 if (doc && hook.opened.empty() && steps > 0) doc->Undo(static_cast<int>(steps));

@@ -62,6 +62,7 @@ int CVexoDoc::OpenCommit(bool record) {
     // A run asked for before the gesture stands for changes it cannot name.
     if (RecalcNeeded) m_runBounded = false;
     m_commit = std::make_unique<Gesture>();
+    m_commit->WasModified = Modified;
     m_commit->Levels = 1;
     m_commit->Recording.push_back(record);
     // Operations that still record their own steps join the gesture's.
@@ -357,6 +358,7 @@ void CVexoDoc::CloseCommit(int level, size_t firstPart, bool revert) {
         m_commit->Recording.resize(static_cast<size_t>(level));
         return;
     }
+    const bool wasModified = m_commit->WasModified;
     m_commit.reset();
     UndoSuppressed = false;
     if (!putBack) return;
@@ -366,6 +368,9 @@ void CVexoDoc::CloseCommit(int level, size_t firstPart, bool revert) {
         RefreshAfterChange(ChangeKind::Refresh, 0, nullptr, Refresh::NotModified);
     } catch (const std::exception&) {
     }
+    // Putting the parts back marked the document; the whole gesture undone,
+    // it is as it was.
+    if (firstPart == 0) Modified = wasModified;
 }
 
 }  // namespace lumora

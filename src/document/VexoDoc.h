@@ -862,6 +862,9 @@ private:
         // something of the model (not only views).
         bool Touched = false;
         bool Model = false;
+        // The document's modified flag when the gesture began: a gesture put
+        // back whole (a dialog left by Cancel) leaves it so.
+        bool WasModified = false;
         // Something was declared that could not be recorded (undo off).
         bool Unrecorded = false;
         // The first element declared: the refresh's changed object.

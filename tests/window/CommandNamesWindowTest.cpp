@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 
+#include "AppMenuFiles.h"
 #include "WindowHarness.h"
 #include "app/AssertionMark.h"
 #include "document/VexoDoc.h"
@@ -254,17 +256,78 @@ TEST(CommandNamesWindow, TheTaskDialogsPlaceListTakesAPickAndCancelWritesNothing
     (void)original;
 }
 
-// The ribbon's buttons that open a dialog of their own, by tab.
+// A dialog of the ribbon and the element that opens it: a button of a tab;
+// an entry of the drop-down of the tab's button `top`; or, without a tab,
+// the application menu's button `list` or an `entry` of its list.
 struct RibbonDialog {
     const wchar_t* tab;
     int id;
+    int top = 0;
+    const wchar_t* list = nullptr;
+    const wchar_t* entry = nullptr;
 };
 
-// Each dialog opened from its button and left by Cancel (where there is
-// none, a palette or the desktop's file chooser, by its close button): no step, nothing
-// changed, and the file as it was once the program ends without asking.
-void CancelEachDialog(const std::string& name, const std::vector<RibbonDialog>& dialogs) {
-    Screen screen(1600, 1000);
+// Keys through the open menu, into each submenu and out again, until the
+// entry of the command is highlighted.
+bool HighlightCommand(Program& lumora, int id) {
+    auto press = [&](const char* key) {
+        const int before = lumora.Menus().highlights;
+        lumora.Key(key);
+        // A key the menu passes over (a separator's) moves no highlight.
+        WaitUntil([&] { return lumora.Menus().highlights > before; }, std::chrono::milliseconds(400));
+        return lumora.Menus();
+    };
+    for (int top = 0; top < 30; ++top) {
+        MenuState m = press("Down");
+        if (m.item == id) return true;
+        if (!m.submenu) continue;
+        m = press("Right");
+        for (int k = 0; k < 30 && m.inSubmenu; ++k) {
+            if (m.item == id) return true;
+            const int was = m.item;
+            m = press("Down");
+            if (m.item == was) break;
+        }
+        press("Left");
+    }
+    return false;
+}
+
+// Opens the dialog through its element with the mouse and keys.
+void OpenThroughTheRibbon(Program& lumora, const RibbonDialog& d) {
+    if (!d.tab) {
+        if (d.entry) {
+            ChooseFromMenu(lumora, d.list, d.entry);
+        } else {
+            auto app = WaitForButton(lumora, L"ApplicationButton");
+            ASSERT_TRUE(app);
+            lumora.Click(app->rect.Centre());
+            auto button = WaitForButton(lumora, d.list);
+            ASSERT_TRUE(button) << ToUtf8(d.list);
+            lumora.Click(button->rect.Centre());
+        }
+        return;
+    }
+    lumora.Click(lumora.RibbonTab(d.tab).rect.Centre());
+    const RibbonElement button = lumora.RibbonButton(d.top ? d.top : d.id);
+    ASSERT_TRUE(button.enabled);
+    if (!d.top) {
+        lumora.Click(button.rect.Centre());
+        return;
+    }
+    // The drop-down: the lower right corner of the button is its arrow.
+    lumora.Click({button.rect.Right() - 4, button.rect.Bottom() - 4});
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the drop-down of " << d.top;
+    ASSERT_TRUE(HighlightCommand(lumora, d.id)) << "its entry";
+    lumora.Key("Return");
+}
+
+// Each dialog opened from its element and left by Cancel (where there is
+// none, a palette or the desktop's file chooser, by its close button or
+// Escape): no step, nothing changed, and the file as it was once the
+// program ends without asking.
+void CancelEachDialog(const std::string& name, const std::vector<RibbonDialog>& dialogs, int width = 1600) {
+    Screen screen(width, 1000);
     auto lumora = std::make_unique<Program>(screen, name);
     const fs::path file = lumora->CopyOfSample();
     const std::string original = Bytes(file);
@@ -272,11 +335,8 @@ void CancelEachDialog(const std::string& name, const std::vector<RibbonDialog>& 
     const int steps = lumora->State().undo;
     for (const RibbonDialog& d : dialogs) {
         SCOPED_TRACE(std::to_string(d.id));
-        lumora->Click(lumora->RibbonTab(d.tab).rect.Centre());
-        const RibbonElement button = lumora->RibbonButton(d.id);
-        ASSERT_TRUE(button.enabled);
-        lumora->Click(button.rect.Centre());
-        ASSERT_TRUE(lumora->WaitForDialogWindow()) << "the button opens a dialog";
+        OpenThroughTheRibbon(*lumora, d);
+        ASSERT_TRUE(lumora->WaitForDialogWindow()) << "the element opens a dialog";
         lumora->Screenshot(name + "-" + std::to_string(d.id));
         auto cancel = lumora->FindWindow("wxButton", L"Cancel", [](const WindowInfo& w) { return w.depth > 0; });
         if (cancel) lumora->Click(cancel->rect.Centre());
@@ -318,6 +378,100 @@ TEST(CommandNamesWindow, CancelInTheDialogsOfTheViewAndProjectTabsChangesNothing
                                              {L"Project", 34081},
                                              {L"Project", 34513},
                                              {L"Project", 34417}});
+}
+
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheFormatAndViewDropDownsChangesNothing) {
+    CancelEachDialog("cancel-format-view-menus", {{L"Format", 491, 34505},
+                                                  {L"Format", 38, 34505},
+                                                  {L"Format", 35, 34505},
+                                                  {L"View", 34052, 34528},
+                                                  {L"Project", 33672},
+                                                  {L"Project", 33860},
+                                                  {L"Project", 33880},
+                                                  {L"Project", 13101, 13100},
+                                                  {L"Project", 13102, 13100}},
+                     // The Format tab's Highlight panel lies past the right
+                     // edge of a narrower screen.
+                     1920);
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheProjectsLoadDataChangesNothing) {
+    CancelEachDialog("cancel-load-data", {{L"Project", 33742, 34506},
+                                          {L"Project", 34434, 34506},
+                                          {L"Project", 34423, 34506},
+                                          {L"Project", 33771, 34506}});
+}
+
+// The Default Styles drop-down holds twenty-seven dialogs in nested
+// submenus: walked by keys they take three minutes, so they run when asked
+// (the sweep of RibbonDialogsWindowTest.cpp cancels each of them on every
+// run, and ChartStylesWindowTest.cpp opens one through the menu by keys).
+bool EveryDefaultStyleDialog() {
+    const char* every = std::getenv("LUMORA_EVERY_RIBBON_DIALOG");
+    return every && std::string(every) == "1";
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheDefaultStylesTextsAndLinesChangesNothing) {
+    if (!EveryDefaultStyleDialog()) GTEST_SKIP() << "LUMORA_EVERY_RIBBON_DIALOG=1 runs it";
+    CancelEachDialog("cancel-default-styles-1", {{L"Desktop", 33298, 33303},
+                                                 {L"Desktop", 33299, 33303},
+                                                 {L"Desktop", 33300, 33303},
+                                                 {L"Desktop", 33301, 33303},
+                                                 {L"Desktop", 33304, 33303},
+                                                 {L"Desktop", 33305, 33303},
+                                                 {L"Desktop", 33306, 33303},
+                                                 {L"Desktop", 33307, 33303},
+                                                 {L"Desktop", 33367, 33303}});
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheDefaultStylesChartsChangesNothing) {
+    if (!EveryDefaultStyleDialog()) GTEST_SKIP() << "LUMORA_EVERY_RIBBON_DIALOG=1 runs it";
+    CancelEachDialog("cancel-default-styles-2", {{L"Desktop", 33363, 33303},
+                                                 {L"Desktop", 33364, 33303},
+                                                 {L"Desktop", 33409, 33303},
+                                                 {L"Desktop", 33410, 33303},
+                                                 {L"Desktop", 33479, 33303},
+                                                 {L"Desktop", 33480, 33303},
+                                                 {L"Desktop", 33481, 33303},
+                                                 {L"Desktop", 33482, 33303},
+                                                 {L"Desktop", 33483, 33303}});
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheDefaultStylesScalesChangesNothing) {
+    if (!EveryDefaultStyleDialog()) GTEST_SKIP() << "LUMORA_EVERY_RIBBON_DIALOG=1 runs it";
+    CancelEachDialog("cancel-default-styles-3", {{L"Desktop", 33484, 33303},
+                                                 {L"Desktop", 33485, 33303},
+                                                 {L"Desktop", 33549, 33303},
+                                                 {L"Desktop", 33550, 33303},
+                                                 {L"Desktop", 33552, 33303},
+                                                 {L"Desktop", 33553, 33303},
+                                                 {L"Desktop", 33554, 33303},
+                                                 {L"Desktop", 33278, 33303},
+                                                 {L"Desktop", 33856, 33303}});
+}
+
+TEST(CommandNamesWindow, CancelInTheDialogsOfTheApplicationMenuChangesNothing) {
+    CancelEachDialog("cancel-app-menu", {{nullptr, 34964, 0, L"Mirvo"},
+                                         {nullptr, 34965, 0, L"Mirvo", L"Load from Mirvo"},
+                                         {nullptr, 34966, 0, L"Mirvo", L"Export to Mirvo"},
+                                         {nullptr, 33744, 0, L"Open", L"Brinta"},
+                                         {nullptr, 33817, 0, L"Open", L"iCalendar"},
+                                         {nullptr, 32965, 0, L"Open", L"MS Project XML"},
+                                         {nullptr, 34006, 0, L"Open", L"Karvo Lumora XML"},
+                                         {nullptr, 34034, 0, L"Open", L"Quantity XML"}});
+}
+
+TEST(CommandNamesWindow, CancelInTheFileDialogsOfTheApplicationMenuChangesNothing) {
+    CancelEachDialog("cancel-app-menu-files", {{nullptr, 33985, 0, L"Open", L"MS Project MPD"},
+                                               {nullptr, 34691, 0, L"Open", L"Procurement data"},
+                                               {nullptr, 34936, 0, L"Open", L"Read procurement data"},
+                                               {nullptr, 34692, 0, L"Append", L"Procurement data"},
+                                               {nullptr, 32964, 0, L"Save As", L"MS Project XML"},
+                                               {nullptr, 34005, 0, L"Save As", L"Karvo Lumora XML"},
+                                               {nullptr, 34937, 0, L"Save As", L"Write procurement data"},
+                                               {nullptr, 33816, 0, L"Save As", L"iCalendar"},
+                                               {nullptr, 34503, 0, L"Import", L"ASCII"}});
 }
 
 }  // namespace
