@@ -7,8 +7,7 @@
 namespace lumora {
 
 namespace {
-const CChartRegistrar kAlmanacKind(ChartKind::Almanac, {[]() -> CTimeScale* { return new CAlmanac; }, nullptr, nullptr,
-                                                        CVexoViewPart::IdAlmanac});
+const CChartRegistrar kAlmanacKind(ChartKind::Almanac, ChartMakerFor<CAlmanac>(CVexoViewPart::IdAlmanac));
 }  // namespace
 
 }  // namespace lumora

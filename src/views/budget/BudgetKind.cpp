@@ -7,7 +7,7 @@ namespace lumora {
 
 namespace {
 const CChartRegistrar kBudgetKind(ChartKind::Budget,
-                                  {[]() -> CTimeScale* { return new CBudget; }, nullptr, nullptr, CVexoViewPart::IdBudget});
+                                  ChartMakerFor<CBudget>(CVexoViewPart::IdBudget));
 }  // namespace
 
 }  // namespace lumora

@@ -6,8 +6,7 @@
 namespace lumora {
 
 namespace {
-const CChartRegistrar kCalendarKind(ChartKind::Calendar, {[]() -> CTimeScale* { return new CCalendarPart; }, nullptr,
-                                                          nullptr, CVexoViewPart::IdCalendar});
+const CChartRegistrar kCalendarKind(ChartKind::Calendar, ChartMakerFor<CCalendarPart>(CVexoViewPart::IdCalendar));
 }  // namespace
 
 }  // namespace lumora

@@ -35,12 +35,10 @@ bool FormTakes(const CVexoForm& form, int id) {
     return (edit && form.DesignMode) || id == CVexoForm::IdExportText || id == CVexoForm::IdImportText;
 }
 
-const CChartRegistrar kFormKind(ChartKind::Form, {[]() -> CTimeScale* { return new CVexoForm; },
-                                                  [](CVexoViewPart& part) {
+const CChartRegistrar kFormKind(ChartKind::Form, ChartMakerFor<CVexoForm>(CVexoViewPart::IdForm, [](CVexoViewPart& part) {
                                                       if (CVexoDoc* doc = part.GetDocument())
                                                           if (CVexoDoc* base = BaseDocumentOf(doc)) TakeBaseForms(*doc, *base);
-                                                  },
-                                                  nullptr, CVexoViewPart::IdForm});
+                                                  }));
 
 }  // namespace
 

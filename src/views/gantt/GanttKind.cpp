@@ -13,7 +13,7 @@ void CGANTT::TakeBaseDocumentLook() { CGANTT::ApplyBaseDocumentSettings(); }
 
 namespace {
 const CChartRegistrar kGanttKind(ChartKind::Gantt,
-                                 {[]() -> CTimeScale* { return new CGANTT; }, nullptr, nullptr, CVexoViewPart::IdGantt});
+                                 ChartMakerFor<CGANTT>(CVexoViewPart::IdGantt));
 }  // namespace
 
 }  // namespace lumora

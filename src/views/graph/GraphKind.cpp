@@ -36,7 +36,7 @@ void CVexoViewPart::ReadGraphSettings(CGraph& into) {
 
 namespace {
 const CChartRegistrar kGraphKind(ChartKind::Graph,
-                                 {[]() -> CTimeScale* { return new CGraph; }, nullptr, nullptr, CVexoViewPart::IdGraph});
+                                 ChartMakerFor<CGraph>(CVexoViewPart::IdGraph));
 
 const bool kGraphServices = [] {
     CChartServices& services = ChartServices();

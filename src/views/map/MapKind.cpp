@@ -7,7 +7,7 @@ namespace lumora {
 
 namespace {
 const CChartRegistrar kMapKind(ChartKind::Map,
-                               {[]() -> CTimeScale* { return new CVexoWeb; }, nullptr, nullptr, CVexoViewPart::IdWebView});
+                               ChartMakerFor<CVexoWeb>(CVexoViewPart::IdWebView));
 }  // namespace
 
 }  // namespace lumora

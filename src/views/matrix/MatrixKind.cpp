@@ -35,13 +35,10 @@ bool CVexoViewPart::ReadMatrixSettings(CMatrix& into) {
 namespace {
 // A part that read nothing for its matrix shows the base document's matrix
 // of its type, not an empty one.
-const CChartRegistrar kMatrixKind(ChartKind::Matrix, {[]() -> CTimeScale* { return new CMatrix; }, nullptr,
-                                                      [](CTimeScale& chart, bool read) {
+const CChartRegistrar kMatrixKind(ChartKind::Matrix, ChartMakerFor<CMatrix>(CVexoViewPart::IdMatrix, nullptr, [](CTimeScale& chart, bool read) {
                                                           if (!read) static_cast<CMatrix&>(chart).ApplyBaseDocumentSettings();
-                                                      },
-                                                      CVexoViewPart::IdMatrix});
-const CChartRegistrar kPictureKind(ChartKind::Picture, {[]() -> CTimeScale* { return new CPICT; }, nullptr, nullptr,
-                                                        CVexoViewPart::IdPictureView});
+                                                      }));
+const CChartRegistrar kPictureKind(ChartKind::Picture, ChartMakerFor<CPICT>(CVexoViewPart::IdPictureView));
 }  // namespace
 
 }  // namespace lumora

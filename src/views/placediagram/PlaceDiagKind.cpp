@@ -6,8 +6,7 @@
 namespace lumora {
 
 namespace {
-const CChartRegistrar kPlaceDiagKind(ChartKind::PlaceDiag, {[]() -> CTimeScale* { return new CPlaceDiag; }, nullptr,
-                                                            nullptr, CVexoViewPart::IdPlaceDiag});
+const CChartRegistrar kPlaceDiagKind(ChartKind::PlaceDiag, ChartMakerFor<CPlaceDiag>(CVexoViewPart::IdPlaceDiag));
 }  // namespace
 
 }  // namespace lumora

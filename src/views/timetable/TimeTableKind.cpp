@@ -36,11 +36,9 @@ bool CVexoViewPart::ReadTimeTableSettings(CTimeTable& into) {
 }
 
 namespace {
-const CChartRegistrar kTimeTableKind(ChartKind::TimeTable, {[]() -> CTimeScale* { return new CTimeTable; }, nullptr,
-                                                            [](CTimeScale& chart, bool read) {
+const CChartRegistrar kTimeTableKind(ChartKind::TimeTable, ChartMakerFor<CTimeTable>(CVexoViewPart::IdTimeTable, nullptr, [](CTimeScale& chart, bool read) {
                                                                 if (!read) static_cast<CTimeTable&>(chart).AdoptBaseDocumentSettings();
-                                                            },
-                                                            CVexoViewPart::IdTimeTable});
+                                                            }));
 }  // namespace
 
 }  // namespace lumora

@@ -34,6 +34,9 @@ struct CChartMaker {
     // A new window of the kind, not yet created: the part's chart, or a
     // scratch one for settings of a window the part has not made.
     CTimeScale* (*Make)() = nullptr;
+    // Its window made as a child of the part, by the class's own Create
+    // (the charts' Create is not virtual: each adds its buttons there).
+    bool (*Create)(CTimeScale& chart, wxWindow* parent, int id) = nullptr;
     // Before the part makes its window (the form takes the base's forms).
     void (*Prepare)(CVexoViewPart& part) = nullptr;
     // The made window took what was kept for it (read: there was a record).
@@ -54,6 +57,19 @@ void RegisterChartKind(ChartKind kind, const CChartMaker& maker);
 // Null for a kind no linked room registered.
 const CChartMaker* ChartMakerOf(ChartKind kind);
 CChartServices& ChartServices();
+
+// The maker of a window of class W; `W` is complete where the kind registers.
+template <class W>
+CChartMaker ChartMakerFor(int windowId, void (*prepare)(CVexoViewPart&) = nullptr,
+                          void (*adopt)(CTimeScale&, bool) = nullptr) {
+    CChartMaker maker;
+    maker.Make = []() -> CTimeScale* { return new W; };
+    maker.Create = [](CTimeScale& chart, wxWindow* parent, int id) { return static_cast<W&>(chart).Create(parent, id); };
+    maker.Prepare = prepare;
+    maker.Adopt = adopt;
+    maker.WindowId = windowId;
+    return maker;
+}
 
 // One per kind, at static initialisation of the registering room's object.
 struct CChartRegistrar {

@@ -247,7 +247,7 @@ CTimeScale* CVexoViewPart::MakeChart(ChartKind kind) {
             m_picture->ViewPart = this;
             m_picture->View = View;
             m_picture->Table = Grid;
-            m_picture->Create(this, PartIndex + IdPictureView);
+            ChartMakerOf(ChartKind::Picture)->Create(*m_picture, this, PartIndex + IdPictureView);
             m_pictureMade = true;
             m_picture->Hide();
         }
@@ -262,7 +262,7 @@ CTimeScale* CVexoViewPart::MakeChart(ChartKind kind) {
     chart->ViewPart = this;
     chart->View = View;
     chart->Table = Grid;
-    chart->Create(this, PartIndex + maker->WindowId);
+    maker->Create(*chart, this, PartIndex + maker->WindowId);
     const int slot = SlotOfChart(kind);
     // A part that read nothing for it shows, for some kinds, the base
     // document's chart of its type, not an empty one.

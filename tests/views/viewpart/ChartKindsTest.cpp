@@ -2,6 +2,7 @@
 // program: a kind without its maker would leave the part showing nothing
 // and drop that chart's settings from the stored record.
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include <iterator>
 #include <memory>
@@ -58,6 +59,30 @@ TEST(ChartKinds, EveryKindMakesAWindowOfItsOwnClassWithItsIdAndRecordSlot) {
         EXPECT_EQ(maker->WindowId, c.id);
         EXPECT_EQ(Part::SlotOfChart(c.kind), c.slot);
     }
+}
+
+// The charts' Create is not virtual: a window made through the base alone
+// would have none of its class's buttons.
+TEST(ChartKinds, AMadeWindowIsCreatedByItsOwnClass) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kinds");
+    int checked = 0;
+    for (int k = 0; k < static_cast<int>(ChartKind::Count); ++k) {
+        const auto kind = static_cast<ChartKind>(k);
+        SCOPED_TRACE(k);
+        const CChartMaker* maker = ChartMakerOf(kind);
+        ASSERT_NE(maker, nullptr);
+        CTimeScale* chart = maker->Make();
+        ASSERT_TRUE(maker->Create(*chart, frame, 1000 + k));
+        EXPECT_NE(chart->GetHandle(), nullptr);
+        EXPECT_EQ(chart->GetId(), 1000 + k);
+        if (auto* gantt = dynamic_cast<CGANTT*>(chart)) {
+            EXPECT_NE(gantt->PaletteButton, nullptr);
+            ++checked;
+        }
+    }
+    // Every kind but the place diagram and the form stands on the Gantt chart.
+    EXPECT_EQ(checked, static_cast<int>(ChartKind::Count) - 2);
+    frame->Destroy();
 }
 
 TEST(ChartKinds, TheTablesQuickGraphAndTheFloatingGraphsAreTheGraphsServices) {
