@@ -1100,8 +1100,12 @@ private:
                 GridRectF rect;
                 grid->GetRowRect(rect, r, true, true);
                 CBaseData* object = grid->GetRowObject(r);
-                out << "row " << i << " " << r << " " << gridTop + static_cast<int>(rect.y) << " "
-                    << static_cast<int>(rect.height) << " name=" << Quoted(NameOf(object)) << "\n";
+                // Both edges on the pixel they fall in, so that rows of a
+                // fractional height that meet are told as meeting.
+                const int rowTop = static_cast<int>(std::floor(rect.y));
+                const int rowBottom = static_cast<int>(std::floor(rect.y + rect.height));
+                out << "row " << i << " " << r << " " << gridTop + rowTop << " " << rowBottom - rowTop
+                    << " name=" << Quoted(NameOf(object)) << "\n";
                 auto* task = dynamic_cast<CTask*>(object);
                 auto* gantt = dynamic_cast<CGANTT*>(chart);
                 if (task && gantt && gantt->IsShown()) {

@@ -143,7 +143,7 @@ TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
     lumora.Sync();
     EXPECT_EQ(Shown(lumora.Part(0)), thisWeek);
 
-    // The ribbon's Filter by Cell on two selected rows shows them alone,
+    // The ribbon's Selected elements only on two selected rows shows them alone,
     // and again brings the rest back.
     lumora.Click(button->rect.Centre());
     ASSERT_TRUE(lumora.WaitForMenu());

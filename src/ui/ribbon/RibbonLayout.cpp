@@ -281,7 +281,7 @@ RibbonCategory Home(const RibbonInputs& in) {
     if (in.IsVisible(L"ShowGridPanelInRibbonHome")) {
         RibbonPanel p{L"ShowGridPanelInRibbonHome", S(463, "Table"), L"", {}};
         p.Items = {LabelItem(S(462, "Sort")), Button(32897, S(380, "Ascending"), 11),
-                   Button(32898, S(381, "Descending"), 12), Sep(), Button(33820, S(33820, "Filter by Cell"), 13),
+                   Button(32898, S(381, "Descending"), 12), Sep(), Button(33820, S(33820, "Selected elements only"), 13),
                    Button(32900, S(707, "Group"), 14), Button(34425, S(535, "Find"), 15)};
         p.Items.push_back(Button(34486, SecondLine(34486, L"Select\nSelect All"), next++));
         p.Items.push_back(Button(34487, SecondLine(34487, L"Collapse\nCollapse All"), next++));

@@ -725,3 +725,29 @@ TEST(RibbonLayoutTest, ATranslatedTextNamesAnElementOnlyWhereItsIdMeansIt) {
 }
 
 }  // namespace lumora
+
+namespace lumora {
+
+// Home's Filter shows the selected rows alone: its label is that command's
+// own text, in English and in a translation, not a cell filter's.
+TEST(RibbonLayoutTest, TheGridPanelsFilterIsLabelledAsTheCommandItRuns) {
+    const std::wstring tag = Options().LanguageTag;
+    RibbonInputs all;
+    all.IsVisible = [](const std::wstring&) { return true; };
+    ResetStringTable();
+    Options().LanguageTag = L"[Eng]";
+    const RibbonLayout english = BuildRibbonLayout(all);
+    const RibbonItem* filter = FindLayoutItem(english, 33820);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->Label, LoadEnglishResString(33820));
+    SetResString(33820, L"Vain valitut elementit");
+    Options().LanguageTag = L"[Fin]";
+    const RibbonLayout finnish = BuildRibbonLayout(all);
+    filter = FindLayoutItem(finnish, 33820);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->Label, L"Vain valitut elementit");
+    ResetStringTable();
+    Options().LanguageTag = tag;
+}
+
+}  // namespace lumora
