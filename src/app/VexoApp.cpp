@@ -543,9 +543,11 @@ int CVexoApp::ExitInstance() {
 
 void CVexoApp::ApplyNumberMarks() {
     // The marks are the language's, not the process locale's.
-    if (HasResString(kDecimalMarkId)) DecimalSeparator = LoadResString(kDecimalMarkId).substr(0, 4);
-    if (HasResString(kMoneyDecimalMarkId)) MoneyDecimalSeparator = LoadResString(kMoneyDecimalMarkId).substr(0, 4);
-    if (HasResString(kCurrencySymbolId)) CurrencySymbol = LoadResString(kCurrencySymbolId).substr(0, 4);
+    // A language without a mark of its own keeps the one seated before.
+    if (HasResString(kDecimalMarkId)) m_decimalGuard.emplace(DecimalSeparator, LoadResString(kDecimalMarkId).substr(0, 4));
+    if (HasResString(kMoneyDecimalMarkId))
+        m_moneyDecimalGuard.emplace(MoneyDecimalSeparator, LoadResString(kMoneyDecimalMarkId).substr(0, 4));
+    if (HasResString(kCurrencySymbolId)) m_currencyGuard.emplace(CurrencySymbol, LoadResString(kCurrencySymbolId).substr(0, 4));
 }
 
 void CVexoApp::ReadUserLevel() {

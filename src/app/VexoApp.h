@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "erp/ServiceDialogs.h"
+#include "model/core/Globals.h"
 #include "views/ElementDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/CalendarDialogs.h"
@@ -299,8 +301,9 @@ public:
     // and ".MNU": "id<TAB>text" lines, line feeds as "@@". False when the
     // strings file could not be written.
     bool WriteTextExport();
-    // The number marks and currency symbol of the language's tables.
-    static void ApplyNumberMarks();
+    // The number marks and currency symbol of the language's tables, held
+    // by the application's guards (below) until the next change or exit.
+    void ApplyNumberMarks();
 
     // --- The options file ---
     // The file that start-up reads and exit writes: the one named with
@@ -335,6 +338,14 @@ public:
     // Replaces the message host before start-up (tests answer the questions).
     void UseMessageHost(IMessageHost* host) { m_services.Messages = host; }
 
+private:
+    // The user's number settings, seated by ApplyNumberMarks; leaving them
+    // gives the built-in ones back.
+    std::optional<ValueGuard<std::wstring>> m_decimalGuard;
+    std::optional<ValueGuard<std::wstring>> m_moneyDecimalGuard;
+    std::optional<ValueGuard<std::wstring>> m_currencyGuard;
+
+public:
     // --- Members of the application object ---
     std::wstring m_strModulePath;
     std::wstring m_strProgramFolder;

@@ -22,16 +22,13 @@ std::vector<CFieldDef> Columns(int n) {
 class ImportRows : public ::testing::Test {
 protected:
     void SetUp() override {
-        mark = DecimalSeparator;
         // Errors are shown, whatever an earlier test left in the options.
         hideErrors = Options().HideErrors;
         Options().HideErrors = false;
     }
     void TearDown() override {
-        DecimalSeparator = mark;
         Options().HideErrors = hideErrors;
     }
-    std::wstring mark;
     bool hideErrors = true;
 };
 
@@ -71,10 +68,14 @@ TEST_F(ImportRows, NumbersReadWithTheOptionsDecimalMark) {
     std::wstring cell = L" 12,5 ";
     row.SetFieldText(0, cell);
     EXPECT_EQ(row.FieldText(0), L"12,5");
-    DecimalSeparator = L",";
-    EXPECT_DOUBLE_EQ(row.FieldValue(0), 12.5);
-    DecimalSeparator = L".";
-    EXPECT_DOUBLE_EQ(row.FieldValue(0), 12);
+    {
+        ValueGuard<std::wstring> comma(DecimalSeparator, L",");
+        EXPECT_DOUBLE_EQ(row.FieldValue(0), 12.5);
+    }
+    {
+        ValueGuard<std::wstring> point(DecimalSeparator, L".");
+        EXPECT_DOUBLE_EQ(row.FieldValue(0), 12);
+    }
     struct Case {
         const wchar_t* text;
         wchar_t mark;
@@ -94,7 +95,7 @@ TEST_F(ImportRows, ValuesAndDatesAreWrittenAsText) {
     row.pArray = &list;
     row.SetDateValue(1, TIME::MakeTime(2024, 3, 5, 14, 30));
     EXPECT_EQ(row.Cells[1], L"05.03.24");
-    DecimalSeparator = L",";
+    ValueGuard<std::wstring> comma(DecimalSeparator, L",");
     row.SetFieldValue(2, 2.5);
     EXPECT_DOUBLE_EQ(row.FieldValue(2), 2.5);
 }
@@ -102,7 +103,7 @@ TEST_F(ImportRows, ValuesAndDatesAreWrittenAsText) {
 TEST_F(ImportRows, AFormulaOfAColumnIsEvaluatedForTheRow) {
     CImportArray list;
     list.SetFieldDefs(Columns(12));
-    DecimalSeparator = L".";
+    ValueGuard<std::wstring> point(DecimalSeparator, L".");
     CImport* row = static_cast<CImport*>(list.NewElement());
     list.Add(row);
     EXPECT_EQ(list.GetSize(), 1);

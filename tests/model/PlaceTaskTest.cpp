@@ -1,6 +1,8 @@
 // Place tasks: a task's values on each of its places.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TaskFixture.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/PlaceTask.h"
@@ -14,8 +16,7 @@ class PlaceTaskTest : public TaskTest {
 protected:
     void SetUp() override {
         TaskTest::SetUp();
-        mark = DecimalSeparator;
-        DecimalSeparator = L".";
+        mark.emplace(DecimalSeparator, L".");
         task = AddTask(L"Walls");
         for (int i = 0; i < 3; ++i) {
             CPlace* place = AddPlace(10 + i, L"F" + std::to_wstring(i));
@@ -27,10 +28,10 @@ protected:
             task->PlaceTasks.push_back(std::move(pt));
         }
     }
-    void TearDown() override { DecimalSeparator = mark; }
+    void TearDown() override { mark.reset(); }
     CPlaceTask* Pt(int i) { return static_cast<CPlaceTask*>(task->PlaceTasks[static_cast<size_t>(i)].get()); }
     CTask* task = nullptr;
-    std::wstring mark;
+    std::optional<ValueGuard<std::wstring>> mark;
 };
 
 TEST_F(PlaceTaskTest, CatalogueWithDistinctExportNames) {

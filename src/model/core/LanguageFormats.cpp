@@ -1,5 +1,7 @@
 #include "model/core/LanguageFormats.h"
 
+#include <optional>
+
 #include "model/core/Globals.h"
 #include "platform/Text.h"
 
@@ -19,6 +21,10 @@ const CLanguageFormat kFormats[] = {
     {L"Dan", L',', L"%d-%m-%Y", L"%H:%M:%S"},
 };
 
+// The one place that sets the language's mark: a language change re-seats
+// the guard, which gives the built-in '.' back on leaving.
+std::optional<ValueGuard<wchar_t>> g_languageMarkGuard;
+
 }  // namespace
 
 std::wstring LanguageDatePattern = L"%m/%d/%y";
@@ -33,7 +39,7 @@ const CLanguageFormat& LanguageFormatOf(const std::wstring& code) {
 }
 
 void ApplyLanguageFormat(const CLanguageFormat& format) {
-    LanguageDecimalMark = format.DecimalMark;
+    g_languageMarkGuard.emplace(LanguageDecimalMark, format.DecimalMark);
     LanguageDatePattern = format.DatePattern;
     LanguageTimePattern = format.TimePattern;
 }
