@@ -241,7 +241,7 @@ TEST_F(PlaceFieldsTest, TextsAndValues) {
     places().SetFieldDecimals(56, 0);
 
     std::wstring money;
-    CCurrency(150).Format(money, 0, &CurrencySymbol);
+    CCurrency(150).Format(money, 0, &CurrencySymbol.Get());
     EXPECT_EQ(Text(site, 55), money);
     EXPECT_DOUBLE_EQ(site->FieldValue(55), 150);     // leaves only: floor and other
     EXPECT_DOUBLE_EQ(building->FieldValue(55), 100);

@@ -7,6 +7,7 @@
 #include "model/core/Globals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/resources/UsageItems.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/resources/Target.h"
 #include "model/options/VexoData.h"
@@ -105,7 +106,7 @@ TEST_F(TaskArrayTest, DeleteTakesEverythingThatHangsOnTheTask) {
     t2->Flags |= CBaseData::FlagLocked;
 
     const int usage = project->WeekTasks.GetSize() + project->Assignments.GetSize();
-    const uint64_t destroyed = UsageItemsDestroyed.load();
+    const uint64_t destroyed = CUsageItems::Destroyed();
     ASSERT_TRUE(project->Tasks.DeleteTask(t, true));
     EXPECT_EQ(project->Tasks.GetSize(), 3);
     EXPECT_TRUE(InTasks(root) && InTasks(u) && InTasks(v));
@@ -137,7 +138,7 @@ TEST_F(TaskArrayTest, DeleteTakesEverythingThatHangsOnTheTask) {
     EXPECT_EQ(doc.notesRemovedOf.size(), 4u);  // three tasks and one assignment
     // The week tasks and assignments that went are destroyed, and the
     // resources' usage lists built before learn of it.
-    EXPECT_EQ(UsageItemsDestroyed.load() - destroyed,
+    EXPECT_EQ(CUsageItems::Destroyed() - destroyed,
               static_cast<uint64_t>(usage - project->WeekTasks.GetSize() - project->Assignments.GetSize()));
 
     // The root task's next sibling becomes the root.

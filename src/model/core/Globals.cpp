@@ -12,7 +12,6 @@ ScopedGlobal<bool> IdExchangeMode{false};
 ScopedGlobal<bool> StampSuspended{false};
 ScopedGlobal<bool> TextImportMode{false};
 ScopedGlobal<bool> ICalendarImportUnderWay{false};
-std::atomic<uint64_t> UsageItemsDestroyed{0};
 ScopedGlobal<bool> ServerOpenMode{false};
 ScopedGlobal<bool> ImportMode{false};
 ScopedGlobal<bool> CopyWithoutServerIds{false};
@@ -28,10 +27,10 @@ ScopedGlobal<bool> PlainProjectXml{false};
 ScopedGlobal<bool> FormulasOff{false};
 std::wstring ProgramDateFormat = L"%d.%m.%y";
 
-wchar_t LanguageDecimalMark = L'.';
+ScopedGlobal<wchar_t> LanguageDecimalMark{L'.'};
 
-std::wstring DecimalSeparator = L",";
-std::wstring MoneyDecimalSeparator = L",";
-std::wstring CurrencySymbol = L"\u20AC";
+ScopedGlobal<std::wstring> DecimalSeparator{L","};
+ScopedGlobal<std::wstring> MoneyDecimalSeparator{L","};
+ScopedGlobal<std::wstring> CurrencySymbol{L"\u20AC"};
 
 }  // namespace lumora

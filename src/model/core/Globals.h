@@ -62,9 +62,6 @@ extern ScopedGlobal<bool> TextImportMode;
 // Set while an iCalendar file is imported: resources it names join the
 // document's resource list.
 extern ScopedGlobal<bool> ICalendarImportUnderWay;
-// Counts the assignments and week tasks destroyed; the resources' lists of
-// them are trusted only while it stands where it stood when they were built.
-extern std::atomic<uint64_t> UsageItemsDestroyed;
 
 // On for one drawing call of the graph view while it paints the values of
 // the comparison document.
@@ -113,17 +110,17 @@ extern std::wstring ProgramDateFormat;
 
 // The decimal mark of the user-interface language (what "%.*lf" writes in
 // the C library of that language); '.' or ','.
-extern wchar_t LanguageDecimalMark;
+extern ScopedGlobal<wchar_t> LanguageDecimalMark;
 
-// The user's number settings (at most 4 characters each), set by the
-// application at start-up; nothing reads them from the process locale. The
+// The user's number settings (at most 4 characters each), seated by the
+// application's guards at start-up and on a language change; nothing reads them from the process locale. The
 // decimal separators replace the language's decimal mark where that mark is
 // "," (as "%.*lf" writes it), so with the built-in English language they
 // change nothing. Defaults: "," and "," (the separators of the program's home
 // languages) and the euro sign.
-extern std::wstring DecimalSeparator;
-extern std::wstring MoneyDecimalSeparator;
-extern std::wstring CurrencySymbol;
+extern ScopedGlobal<std::wstring> DecimalSeparator;
+extern ScopedGlobal<std::wstring> MoneyDecimalSeparator;
+extern ScopedGlobal<std::wstring> CurrencySymbol;
 
 // Field texts in the form of the exchanges (numbers for list fields, no
 // unit suffixes), and in the form of the document records.

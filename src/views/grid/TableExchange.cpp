@@ -101,13 +101,14 @@ bool IsDigitsAndDots(const std::wstring& s) {
 // separator read as the point.
 double NumberOfText(std::wstring text) {
     std::erase_if(text, [](wchar_t c) { return c == L' ' || c == 0xA0 || c == 0x202F; });
-    if (!DecimalSeparator.empty() && DecimalSeparator != L".") {
-        if (text.find(DecimalSeparator) != std::wstring::npos) {
+    const std::wstring separator = DecimalSeparator;
+    if (!separator.empty() && separator != L".") {
+        if (text.find(separator) != std::wstring::npos) {
             std::erase(text, L'.');
-            ReplaceAll(text, DecimalSeparator, L".");
+            ReplaceAll(text, separator, L".");
         }
     }
-    if (DecimalSeparator == L".") std::erase(text, L',');
+    if (separator == L".") std::erase(text, L',');
     return LeadingDouble(text);
 }
 
@@ -125,7 +126,7 @@ double NumberOfCell(CBaseData* object, int field, const std::wstring& text) {
     if (!object || field < 0) return shown;
     const double exact = object->GetFieldValue(field);
     int decimals = 0;
-    const size_t mark = text.find_first_of(DecimalSeparator.empty() ? L"." : DecimalSeparator);
+    const size_t mark = text.find_first_of(DecimalSeparator->empty() ? std::wstring(L".") : DecimalSeparator.Get());
     if (mark != std::wstring::npos)
         for (size_t i = mark + 1; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) ++decimals;
     const double step = 0.5 * std::pow(10.0, -decimals);
@@ -136,7 +137,8 @@ double NumberOfCell(CBaseData* object, int field, const std::wstring& text) {
 // separator, no grouping.
 std::wstring TextOfNumber(double v) {
     std::wstring text = Format(L"%.15g", v);
-    if (!DecimalSeparator.empty() && DecimalSeparator != L".") ReplaceAll(text, L".", DecimalSeparator);
+    const std::wstring separator = DecimalSeparator;
+    if (!separator.empty() && separator != L".") ReplaceAll(text, L".", separator);
     return text;
 }
 

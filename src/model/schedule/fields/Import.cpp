@@ -96,7 +96,7 @@ double CImport::GetFieldValue(int field, double* out) {
         std::wstring text;
         EvaluateFormula(list, this, field, value, text, 6, nullptr, 0, 0, nullptr, true);
     } else {
-        value = LeadingNumber(Cell(field), DecimalSeparator.empty() ? L'.' : DecimalSeparator[0]);
+        value = LeadingNumber(Cell(field), DecimalSeparator->empty() ? L'.' : DecimalSeparator->front());
     }
     if (out) *out = value;
     return value;
@@ -111,7 +111,7 @@ bool CImport::SetFieldValue(int field, double value) {
     std::wstring text;
     NumberToText(value, text);
     // Written with the mark the cell is read with, so that it reads back.
-    const wchar_t mark = DecimalSeparator.empty() ? L'.' : DecimalSeparator[0];
+    const wchar_t mark = DecimalSeparator->empty() ? L'.' : DecimalSeparator->front();
     for (wchar_t& c : text)
         if (c == L'.') c = mark;
     Cell(field) = text;

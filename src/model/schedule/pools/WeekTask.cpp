@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/resources/UsageItems.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
@@ -43,7 +44,7 @@ CWeekTask::CWeekTask() {
     if (!presets.empty()) DayPeriodSet = presets.front();
 }
 
-CWeekTask::~CWeekTask() { ++UsageItemsDestroyed; }
+CWeekTask::~CWeekTask() { CUsageItems::NoteDestroyed(); }
 
 int CWeekTask::GetTypeCode(std::wstring* name) {
     if (name) *name = LoadResString(34706);

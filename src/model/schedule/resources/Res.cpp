@@ -8,6 +8,7 @@
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/UsageItems.h"
 #include "platform/Resources.h"
 #include "platform/SlabPool.h"
 #include "platform/Text.h"
@@ -32,7 +33,7 @@ CRes::CRes() {
 }
 
 CRes::~CRes() {
-    ++UsageItemsDestroyed;
+    CUsageItems::NoteDestroyed();
 }
 
 // --- Model-object slots ---

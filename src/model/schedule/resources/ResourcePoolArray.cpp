@@ -608,7 +608,7 @@ void CResourcePoolArray::RecalcUsage() {
         }
     });
     ListWeekTasks();
-    m_listsStamp = UsageItemsDestroyed.load();
+    m_listsStamp = CUsageItems::Destroyed();
     // The totals follow from the lists, root by root. A root's roll-up
     // writes only the resources of its own sub-tree and reads their lists
     // in order, so with threads to share them the roots run side by side.
@@ -670,7 +670,7 @@ void CResourcePoolArray::RelinkWeekTasks() {
 }
 
 void CResourcePoolArray::EnsureListsCurrent() {
-    if (m_listsStamp != UsageItemsDestroyed.load()) RecalcUsage();
+    if (m_listsStamp != CUsageItems::Destroyed()) RecalcUsage();
 }
 
 void CResourcePoolArray::ForEachAssignment(const std::function<void(CRes&)>& f) const {

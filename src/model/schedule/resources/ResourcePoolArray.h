@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/records/BaseHier.h"
+#include "model/schedule/resources/UsageItems.h"
 #include "model/core/Globals.h"
 #include "model/schedule/resources/ResourcePool.h"
 
@@ -95,7 +96,7 @@ public:
     // when one was destroyed since they were built, the usage is
     // recalculated first.
     void EnsureListsCurrent();
-    bool IsListStale() const { return m_listsStamp != UsageItemsDestroyed.load(); }
+    bool IsListStale() const { return m_listsStamp != CUsageItems::Destroyed(); }
 
     // While a batch is held, a resource's roll-up is only noted; the last
     // batch to end recalculates the usage once. A write to many rows would
