@@ -433,8 +433,17 @@ TEST_F(FirstHour, TheSplitMovesTheLegendHasItsHeightAndHolidayNamesShowWhole) {
     shot = lumora.Screenshot("first-hour-split-after");
     EXPECT_NEAR(after.chart.x - before.chart.x, 200, 3);
     EXPECT_NEAR(after.grid.w - before.grid.w, 200, 3);
-    EXPECT_GT(ColumnX(after, 56), 0);
-    EXPECT_LT(ColumnX(after, 56), after.grid.Right()) << "the duration column comes into sight";
+    // The first column whose middle was past the table's edge comes into
+    // sight.
+    int hidden = -1;
+    for (const Column& c : before.columns)
+        if (c.x + c.w / 2 > before.grid.Right()) {
+            hidden = c.field;
+            break;
+        }
+    ASSERT_GT(hidden, 0) << "a column past the table's edge before the drag";
+    EXPECT_GT(ColumnX(after, hidden), 0);
+    EXPECT_LT(ColumnX(after, hidden), after.grid.Right()) << "field " << hidden << " comes into sight";
     int inChart = 0;
     EXPECT_EQ(BarsShown(shot, after, inChart), inChart);
     EXPECT_GT(inChart, 10);
@@ -822,10 +831,15 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         // Count, Average and Sum the selected ones.
         PartInfo part = lumora.Part(0);
         const Row top = lumora.RowOf(L"Formwork A1");
+        int nameAt = -1, durationAt = -1;
+        for (const Column& c : part.columns) {
+            if (c.field == 14) nameAt = c.index;
+            if (c.field == 56) durationAt = c.index;
+        }
+        ASSERT_GE(nameAt, 0) << "the name column";
+        ASSERT_GT(durationAt, nameAt) << "the duration column, after the name";
         lumora.Click({ColumnX(part, 14), top.MidY()});
-        for (int k = 0; k < 9; ++k) lumora.Key("Right");
-        part = lumora.Part(0);
-        ASSERT_EQ(part.columns.size() > 13 ? part.columns[13].field : -1, 56) << "the duration column";
+        for (int k = nameAt; k < durationAt; ++k) lumora.Key("Right");
         for (int k = 0; k < 3; ++k) lumora.Key("shift+Down");
         lumora.Screenshot("first-hour-status-sum-" + size);
         auto box = [&](const std::wstring& label) {

@@ -258,12 +258,13 @@ TEST(FormWindow, TheToolMenusDateFormatAndMultiEditReachEverySelectedRowInOneSte
     for (const Row& r : info.rows)
         if (r.index >= first.index && r.index < first.index + 3) three.push_back(r);
     ASSERT_EQ(three.size(), 3u);
-    // A cell of the first, then Shift+Down over the next two.
-    int codeX = -1;
+    // A cell of the first, then Shift+Down over the next two: the name's,
+    // which stands in sight wherever the table puts its other columns.
+    int nameX = -1;
     for (const Column& c : info.columns)
-        if (c.field == TaskField::Code) codeX = c.x + c.w / 2;
-    ASSERT_GT(codeX, info.grid.x) << "the code column";
-    lumora.Click({codeX, three[0].MidY()});
+        if (c.field == TaskField::Name && c.x >= info.grid.x && c.x + c.w <= info.grid.Right()) nameX = c.x + c.w / 2;
+    ASSERT_GT(nameX, info.grid.x) << "the name column in sight";
+    lumora.Click({nameX, three[0].MidY()});
     lumora.Sync();
     lumora.Key("shift+Down");
     lumora.Key("shift+Down");

@@ -184,9 +184,10 @@ TEST(GanttCreateWindow, ACtrlClickOnAnEmptyRowMakesATaskThere) {
     const int index = PartOfType(lumora, DataType::Task);
     ASSERT_GE(index, 0);
     PartInfo part = lumora.Part(index);
-    int nameX = part.grid.x + part.grid.w / 2;
+    int nameX = -1;
     for (const Column& col : part.columns)
-        if (col.field == 1) nameX = col.x + col.w / 2;
+        if (col.field == 14) nameX = col.x + col.w / 2;
+    ASSERT_GT(nameX, part.grid.x) << "the name column";
     // Insert on a task's row leaves an empty row before it.
     const int steps = lumora.State().undo;
     lumora.Click({nameX, lumora.RowOf(L"Concrete A2").MidY()});

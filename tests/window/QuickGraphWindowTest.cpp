@@ -56,6 +56,11 @@ TEST(QuickGraphWindow, AltClickOnANumberCellOpensOneQuickGraphInsideTheWindow) {
     }
     ASSERT_TRUE(lumora.Start(file));
     PartInfo part = lumora.Part(0);
+    // The table leads with names, places and dates: the split gives it
+    // most of the chart's room, so that its number columns come into sight.
+    const Point from{part.chart.x - 2, part.chart.Bottom() - 60};
+    lumora.Drag(from, {from.x + part.chart.w * 3 / 4, from.y}, 10);
+    part = lumora.Part(0);
     // The first number column in sight.
     const Column* number = nullptr;
     for (const Column& c : part.columns)

@@ -129,8 +129,9 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
             const WorkbookCell* y = b.Cell(r, to[c]);
             const WorkbookCell* head = a.Cell(0, c);
             SCOPED_TRACE(ToUtf8(head ? head->Text : L"?") + " row " + std::to_string(r));
-            // The id is the new document's own; it has no places.
-            if (head && (head->Text == L"ID" || head->Text == L"Place")) continue;
+            // The id is the new document's own; it has no places, and its
+            // task pools were declined.
+            if (head && (head->Text == L"ID" || head->Text == L"Place" || head->Text == L"Task pool")) continue;
             ASSERT_EQ(x == nullptr, y == nullptr);
             if (!x) continue;
             EXPECT_EQ(x->Type, y->Type);
