@@ -8,6 +8,7 @@
 
 #include "ProbeWaits.h"
 #include "WindowHarness.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -63,6 +64,34 @@ TEST(GanttGripWindow, TheHoveredBarIsFramedAndItsEndDraggedLengthensItInOneStep)
     EXPECT_EQ(longer.start, bar.start) << "the start stayed";
     lumora.Key("ctrl+z");
     EXPECT_TRUE(WaitUntil([&] { return lumora.BarOf(task).finish == bar.finish; })) << "undo gives the finish back";
+    lumora.Kill();
+}
+
+// A press on a bar makes its row the table's current row, so that the
+// table's current cell and commands follow the bar; a click moves nothing.
+TEST(GanttGripWindow, APressOnABarMakesItsRowTheTablesCurrentRow) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "gantt-current-row");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    auto rowOf = [&](const std::wstring& name) {
+        for (const Row& r : lumora.Part(0).rows)
+            if (r.name == name) return r.index;
+        return -1;
+    };
+    for (const wchar_t* name : {L"Concrete B3", L"Formwork A2", L"Reinforcement B1"}) {
+        SCOPED_TRACE(ToUtf8(name));
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0);
+        ASSERT_NE(lumora.Part(0).currentRow, row) << "another row is current before the press";
+        const Bar bar = lumora.BarOf(name);
+        lumora.Click({static_cast<int>(std::lround((bar.x0 + bar.x1) / 2)), bar.MidY()});
+        EXPECT_TRUE(WaitUntil([&] { return lumora.Part(0).currentRow == row; })) << "the bar's row is current";
+        EXPECT_EQ(lumora.BarOf(name).start, bar.start) << "a click moves no bar";
+    }
+    EXPECT_EQ(lumora.State().undo, steps) << "clicks make no step";
+    lumora.Screenshot("gantt-current-row");
     lumora.Kill();
 }
 

@@ -260,6 +260,12 @@ void CGANTT::MouseDown(float x, float y) {
         if (!m_hoverLink || !CanDrag(m_hoverLink) || !StartLagDrag(*m_hoverLink, x, y)) DragMode = DragNone;
         return;
     }
+    // The row under the press becomes the table's current row, so that the
+    // table's current cell and its commands follow the pressed bar.
+    if (Table && y > GetHeaderHeight()) {
+        const int row = HitTestRowAt(y);
+        if (row >= 0 && row != Table->GetCurrentRowIndex()) Table->MakeRowCurrent(row);
+    }
     if ((DragMode == DragNone || DragMode == DragSplit) && KeyboardState().IsControlDown() && CreateByCtrlClick(x, y))
         return;
     CBaseData* element = m_hoverElement;
