@@ -312,6 +312,32 @@ TEST_F(AssignmentListTest, ResourceListsFollowInsertMoveAndDelete) {
     EXPECT_EQ(a->Resource, nullptr);
 }
 
+// Codes from files may repeat, and the first resource in outline order
+// answers for its code: giving a later duplicate a code of its own takes
+// none of the first one's assignments, whether the code was a text or empty.
+TEST_F(AssignmentListTest, RenamingADuplicateCodeLeavesTheFirstItsAssignments) {
+    for (const wchar_t* shared : {L"Crew", L""}) {
+        SCOPED_TRACE(shared);
+        CResourcePool* first = Resource(L"Other");
+        CResourcePool* second = Resource(L"Later");
+        first->SetCode(shared);
+        second->SetCode(shared);  // a duplicate, as a file may hold
+        CRes* a = Assignment(shared);
+        a->Plan.Hour = 8;
+        list().LinkToResourcePools();
+        ASSERT_EQ(a->Resource, first);
+
+        std::wstring code = std::wstring(L"Second") + shared;
+        second->SetText(ResField::Code, code);
+        EXPECT_EQ(second->Code, std::wstring(L"Second") + shared);
+        EXPECT_EQ(a->Resource, first);
+        EXPECT_EQ(a->Code, shared);
+        EXPECT_FALSE(second->ContainsAssignment(a));
+        list().LinkToResourcePools();
+        EXPECT_EQ(a->Resource, first);
+    }
+}
+
 // A destroyed assignment is never read through a resource's list: the next
 // roll-up rebuilds the lists first.
 TEST_F(AssignmentListTest, DestroyedAssignmentsLeaveTheResourceLists) {

@@ -1253,8 +1253,17 @@ void CResourcePool::RenameCode(const std::wstring& oldCode) {
     std::unordered_set<const CBaseData*> listed(Assignments.begin(), Assignments.end());
     const std::wstring code = Trim(Code);
     if (!pool) return;
+    // Codes from files may repeat: an assignment another resource answers
+    // for (the first of a code in outline order) stays with that one.
+    CResourcePool* const oldOwner = pool->FindByCode(oldCode);
+    CResourcePool* const newOwner = pool->FindByCode(Code);
     pool->ForEachAssignment([&](CRes& a) {
-        if (a.Resource != this && !EqualsNoCase(a.Code, oldCode) && !EqualsNoCase(a.Code, Code)) return;
+        if (a.Resource != this) {
+            const bool namesNew = EqualsNoCase(a.Code, Code);
+            if (!namesNew && !EqualsNoCase(a.Code, oldCode)) return;
+            CResourcePool* owner = namesNew ? newOwner : oldOwner;
+            if (owner && owner != this) return;
+        }
         a.Code = code;
         if (a.Resource != this) {
             CResourcePool* before = a.Resource;
