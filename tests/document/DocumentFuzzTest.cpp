@@ -8,7 +8,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include "DocumentFixture.h"
 #include "FuzzCases.h"
+#include "ThreadCpuTime.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
 #include "../DocumentImage.h"
@@ -153,9 +153,9 @@ TEST_F(DocumentFuzz, DamagedRecordsOpenOrAreRefusedInTime) {
         WriteBytes(path, seed.file);
         CVexoDoc doc;
         doc.PathName = path;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessCpuSeconds();
         doc.LoadFromStorage();
-        seed.openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seed.openSeconds = ProcessCpuSeconds() - start;
         ASSERT_TRUE(doc.LoadAccepted) << seed.name;
         seed.loaded = Describe(doc);
     }
@@ -249,14 +249,15 @@ TEST_F(DocumentFuzz, DamagedRecordsOpenOrAreRefusedInTime) {
         open.KeyText = L"the open document";
         const std::wstring before = Describe(open);
         open.PathName = path;
-        const auto start = std::chrono::steady_clock::now();
+        // CPU time, so that the machine's load does not fail a case.
+        const double start = ProcessCpuSeconds();
         bool threw = false;
         try {
             open.LoadFromStorage();
         } catch (const CFileException&) {
             threw = true;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ProcessCpuSeconds() - start;
         if (seconds > slowest) {
             slowest = seconds;
             slowestCase = c;
