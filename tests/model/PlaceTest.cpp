@@ -14,7 +14,11 @@
 #include "ArchiveFixture.h"
 #include "ModelFixture.h"
 #include "model/core/Globals.h"
+#include "model/records/DateKind.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/pools/TaskPool.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/options/VexoData.h"
 #include "platform/Messages.h"
@@ -212,6 +216,49 @@ TEST_F(PlaceTest, CopyKeepsWhatADuplicateKeeps) {
     EXPECT_FALSE(copy.GetBool(3));
     EXPECT_EQ(copy.StartAlarm, 0);
     EXPECT_EQ(copy.Id, 0);
+}
+
+// Places, resources, assignments and task pools answer the seven kept
+// dates from their own spans; only a resource keeps the remaining span.
+TEST_F(PlaceTest, EveryElementAnswersItsKeptDatesByKind) {
+    auto check = [](auto& e, bool remaining) {
+        e.Plan.Start = 100;
+        e.Plan.Finish = 200;
+        e.Act.Start = 110;
+        e.ActMoment = 150;
+        e.Act.Finish = 190;
+        e.Tgt.Start = 90;
+        e.Tgt.Finish = 210;
+        const TimeValue expected[] = {100, 200, 110, 150, 190, 90, 210};
+        for (int kind = 0; kind < 7; ++kind) EXPECT_EQ(e.GetStartOrFinish(kind), expected[kind]) << kind;
+        if constexpr (requires { e.Rem; }) {
+            e.Rem.Start = 160;
+            e.Rem.Finish = 230;
+            EXPECT_EQ(e.GetStartOrFinish(DateKind::RemStart), remaining ? 160 : 0);
+            EXPECT_EQ(e.GetStartOrFinish(DateKind::RemFinish), remaining ? 230 : 0);
+        }
+        for (int kind : {9, 10, 12, -1}) EXPECT_EQ(e.GetStartOrFinish(kind), 0) << kind;
+    };
+    {
+        SCOPED_TRACE("place");
+        CPlace place;
+        check(place, false);
+    }
+    {
+        SCOPED_TRACE("resource");
+        CResourcePool resource;
+        check(resource, true);
+    }
+    {
+        SCOPED_TRACE("assignment");
+        CRes assignment;
+        check(assignment, false);
+    }
+    {
+        SCOPED_TRACE("task pool");
+        CTaskPool pool;
+        check(pool, false);
+    }
 }
 
 TEST_F(PlaceTest, DatesByKindAndTargetState) {

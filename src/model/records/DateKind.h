@@ -2,6 +2,8 @@
 // kinds it keeps and 0 for the others.
 #pragma once
 
+#include "model/core/Types.h"
+
 namespace lumora {
 
 namespace DateKind {
@@ -17,6 +19,22 @@ enum : int {
     RemFinish = 8,
     Progress = 11,   // the point progress reaches by the status date
 };
+
+// The dates an element keeps in its plan, actual and target spans and its
+// actuals' point, as most elements keep them; false for any other kind.
+template <class Element>
+bool SpanDate(const Element& e, int which, TimeValue& out) {
+    switch (which) {
+        case PlanStart: out = e.Plan.Start; return true;
+        case PlanFinish: out = e.Plan.Finish; return true;
+        case ActStart: out = e.Act.Start; return true;
+        case Moment: out = e.ActMoment; return true;
+        case ActFinish: out = e.Act.Finish; return true;
+        case TgtStart: out = e.Tgt.Start; return true;
+        case TgtFinish: out = e.Tgt.Finish; return true;
+        default: return false;
+    }
+}
 }  // namespace DateKind
 
 }  // namespace lumora

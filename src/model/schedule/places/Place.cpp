@@ -117,14 +117,10 @@ TimeValue CPlace::GetFinish() { return TaskFinish >= 1 ? TaskFinish : Plan.Finis
 CPeriod CPlace::GetDuration() { return CPeriod(CapDuration(Plan.Dur < 0 ? 0 : Plan.Dur)); }
 
 TimeValue CPlace::GetStartOrFinish(int which) {
+    TimeValue kept = 0;
     switch (which) {
         case DateKind::PlanStart: return ALAP ? LateStart : Plan.Start;
         case DateKind::PlanFinish: return ALAP ? LateFinish : Plan.Finish;
-        case DateKind::ActStart: return Act.Start;
-        case DateKind::Moment: return ActMoment;
-        case DateKind::ActFinish: return Act.Finish;
-        case DateKind::TgtStart: return Tgt.Start;
-        case DateKind::TgtFinish: return Tgt.Finish;
         case DateKind::Progress: {
             // The status date of the project the place list belongs to.
             CProject* project = pArray ? pArray->Project : nullptr;
@@ -134,7 +130,7 @@ TimeValue CPlace::GetStartOrFinish(int which) {
             }
             return project ? project->GetDateValue(kStatusDateField) : 0;
         }
-        default: return 0;
+        default: return DateKind::SpanDate(*this, which, kept) ? kept : 0;
     }
 }
 

@@ -889,22 +889,14 @@ void CTaskPool::GetLabel(std::wstring& text, int mode) {
 }
 
 TimeValue CTaskPool::GetStartOrFinish(int which) {
-    switch (which) {
-        case DateKind::PlanStart: return Plan.Start;
-        case DateKind::PlanFinish: return Plan.Finish;
-        case DateKind::ActStart: return Act.Start;
-        case DateKind::Moment: return ActMoment;
-        case DateKind::ActFinish: return Act.Finish;
-        case DateKind::TgtStart: return Tgt.Start;
-        case DateKind::TgtFinish: return Tgt.Finish;
-        case DateKind::Progress: {
-            CCalendar* cal = GetCalendar();
-            TimeValue now = TIME::Now();
-            TimeValue placed = now;
-            return cal ? cal->GetNextWorkStart(placed, now, false, false) : now;
-        }
-        default: return 0;
+    if (which == DateKind::Progress) {
+        CCalendar* cal = GetCalendar();
+        TimeValue now = TIME::Now();
+        TimeValue placed = now;
+        return cal ? cal->GetNextWorkStart(placed, now, false, false) : now;
     }
+    TimeValue kept = 0;
+    return DateKind::SpanDate(*this, which, kept) ? kept : 0;
 }
 
 int CTaskPool::GetTargetStatus() const {

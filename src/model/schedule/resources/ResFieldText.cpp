@@ -949,21 +949,12 @@ double CRes::GetActualRatio(int f, int kind) {
 }
 
 TimeValue CRes::GetStartOrFinish(int which) {
-    switch (which) {
-        case DateKind::PlanStart: return Plan.Start;
-        case DateKind::PlanFinish: return Plan.Finish;
-        case DateKind::ActStart: return Act.Start;
-        case DateKind::Moment: return ActMoment;
-        case DateKind::ActFinish: return Act.Finish;
-        case DateKind::TgtStart: return Tgt.Start;
-        case DateKind::TgtFinish: return Tgt.Finish;
-        case DateKind::Progress: {
-            CProject* p = OwnerProject();
-            TimeValue out = 0;
-            return GetProgressPoint(out, p ? p->StatusTime : TIME::Now());
-        }
-        default: return 0;
+    TimeValue kept = 0;
+    if (which == DateKind::Progress) {
+        CProject* p = OwnerProject();
+        return GetProgressPoint(kept, p ? p->StatusTime : TIME::Now());
     }
+    return DateKind::SpanDate(*this, which, kept) ? kept : 0;
 }
 
 }  // namespace lumora

@@ -725,21 +725,15 @@ TimeValue CResourcePool::GetFinish() {
 }
 
 TimeValue CResourcePool::GetStartOrFinish(int which) {
+    TimeValue kept = 0;
     switch (which) {
-        case DateKind::PlanStart: return Plan.Start;
-        case DateKind::PlanFinish: return Plan.Finish;
-        case DateKind::ActStart: return Act.Start;
-        case DateKind::Moment: return ActMoment;
-        case DateKind::ActFinish: return Act.Finish;
-        case DateKind::TgtStart: return Tgt.Start;
-        case DateKind::TgtFinish: return Tgt.Finish;
         case DateKind::RemStart: return Rem.Start;
         case DateKind::RemFinish: return Rem.Finish;
         case DateKind::Progress: {
             CProject* p = Proj();
             return p ? p->GetDateValue(kStatusDateField) : 0;
         }
-        default: return 0;
+        default: return DateKind::SpanDate(*this, which, kept) ? kept : 0;
     }
 }
 
