@@ -91,6 +91,34 @@ TEST_F(TaskFromTextTest, ResourcesFromTextAddOrRaiseAssignments) {
     EXPECT_EQ(project->Assignments.GetSize(), 3);
 }
 
+// A leading word counts units only when it is a whole number; a name that
+// starts with digits names its resource whole.
+TEST_F(TaskFromTextTest, OnlyAWholeNumberInFrontCountsUnits) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* name;
+        double units;
+    };
+    const Case cases[] = {
+        {L"2nd crew", L"2nd crew", 1.0},
+        {L"3D scanner", L"3D scanner", 1.0},
+        {L"2k Crane", L"2k Crane", 1.0},
+        {L"1.5 Mason", L"Mason", 1.5},
+        {L"2,5 Welder", L"Welder", 2.5},
+        {L"4 Carpenter", L"Carpenter", 4.0},
+        {L"12", L"12", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CTask* t = Leaf(L"Wall");
+        t->AssignResourceFromText(c.text, false);
+        ASSERT_EQ(t->CountAssignments(), 1);
+        CRes* r = t->FindAssignment(c.name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_DOUBLE_EQ(r->Plan.Pcs, c.units);
+    }
+}
+
 TEST_F(TaskFromTextTest, EffortsFromTextSkipEmptyParts) {
     CTask* t = Leaf(L"Wall");
     t->AddEffortsFromText(L"Formwork;; ;Rebar");

@@ -77,7 +77,17 @@ bool ReadAssignmentText(const std::wstring& input, AssignmentText& out) {
     const std::wstring text = Trim(input);
     const size_t blank = text.find(L' ');
     out.name = text;
-    if (blank != std::wstring::npos && !text.empty() && iswdigit(text[0])) {
+    // Only a whole number counts units: "2nd crew" and "3D scanner" are names.
+    auto isCount = [](std::wstring_view word) {
+        size_t k = 0, digits = 0;
+        while (k < word.size() && iswdigit(word[k])) ++k, ++digits;
+        if (k < word.size() && (word[k] == L'.' || word[k] == L',')) {
+            ++k;
+            while (k < word.size() && iswdigit(word[k])) ++k;
+        }
+        return digits > 0 && k == word.size();
+    };
+    if (blank != std::wstring::npos && isCount(std::wstring_view(text).substr(0, blank))) {
         out.units = TextToDouble(text.substr(0, blank));
         if (out.units == 0) return false;
         out.numbered = true;
