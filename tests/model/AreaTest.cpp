@@ -13,6 +13,7 @@
 #include "TaskFixture.h"
 #include "model/schedule/places/Area.h"
 #include "model/core/StoredTime.h"
+#include "model/records/DateKind.h"
 #include "model/records/FieldDef.h"
 #include "model/records/IdText.h"
 #include "model/records/Filter.h"
@@ -125,6 +126,32 @@ protected:
 };
 
 // --- The element ---
+
+// An area scheduled late draws from its late dates until its actuals hold
+// them: a started area's finish is its late finish, not an empty actual.
+TEST_F(AreaTest, ALateAreaTakesItsActualDatesOnlyOnceTheyAreKept) {
+    CArea a;
+    a.ALAP = true;
+    a.Plan.Start = Mar(4, 8);
+    a.Plan.Finish = Mar(5, 16);
+    a.LateStart = Mar(9, 8);
+    a.LateFinish = Mar(10, 16);
+    struct Case {
+        TimeValue actStart, actFinish, start, finish;
+    };
+    const Case cases[] = {
+        {0, 0, Mar(9, 8), Mar(10, 16)},
+        {Mar(6, 8), 0, Mar(6, 8), Mar(10, 16)},
+        {Mar(6, 8), Mar(7, 16), Mar(6, 8), Mar(7, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actFinish);
+        a.Act.Start = c.actStart;
+        a.Act.Finish = c.actFinish;
+        EXPECT_EQ(a.GetStartOrFinish(DateKind::PlanStart), c.start);
+        EXPECT_EQ(a.GetStartOrFinish(DateKind::PlanFinish), c.finish);
+    }
+}
 
 TEST_F(AreaTest, NewAreaDefaultsAndCopy) {
     CArea a;

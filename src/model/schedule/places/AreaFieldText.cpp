@@ -515,7 +515,7 @@ double CArea::GetProgressRatio(int field, int mode) {
 TimeValue CArea::GetStartOrFinish(int which) {
     switch (which) {
         case DateKind::PlanStart: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart) : Plan.Start;
-        case DateKind::PlanFinish: return ALAP ? (IsLeaf() && Act.Start >= 1 ? Act.Finish : LateFinish) : Plan.Finish;
+        case DateKind::PlanFinish: return ALAP ? (IsLeaf() && Act.Finish >= 1 ? Act.Finish : LateFinish) : Plan.Finish;
         case DateKind::ActStart: return Act.Start;
         case DateKind::Moment:
             if (Act.Finish > 0) ActMoment = Act.Finish;
