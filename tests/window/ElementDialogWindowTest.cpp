@@ -156,6 +156,33 @@ TEST(ElementDialogWindow, TaskAmountAndAPredecessorAreOneStep) {
     (void)shot;
 }
 
+// A style field's button shows the element's own style: the task dialog's
+// bar button draws the task's blue bar, not an empty button face.
+TEST(ElementDialogWindow, TheTaskDialogsBarButtonShowsTheTasksBar) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "task-dialog-bar");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(OpenTaskDialog(lumora, L"Concrete B3")) << "the double click opens the task dialog";
+    const std::optional<WindowInfo> button = Control(lumora, "CTaskDlg", TaskField::Bar);
+    ASSERT_TRUE(button) << "the bar button";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Image shot = lumora.Screenshot("task-dialog-bar");
+            int blue = 0;
+            for (int y = button->rect.y + 4; y < button->rect.Bottom() - 4; ++y)
+                for (int x = button->rect.x + 6; x < button->rect.Right() - 6; ++x) {
+                    const Rgb c = shot.At(x, y);
+                    if (c.b > c.r + 80) ++blue;
+                }
+            return blue * 3 > (button->rect.w - 12) * (button->rect.h - 8);
+        },
+        std::chrono::seconds(10)))
+        << "a third of the button or more is the bar's blue";
+    lumora.Key("Escape");
+    lumora.Kill();
+}
+
 TEST(ElementDialogWindow, ALinksTypeAndLagAreOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "link-dialog");

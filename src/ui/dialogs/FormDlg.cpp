@@ -111,8 +111,10 @@ bool PaintStyleButton(wxButton& button, CBaseData& element, int field, CFieldDef
     }
     // A blank, not an empty label: a button without a label keeps its
     // picture where the toolkit cannot set it again at the next repaint.
-    button.SetBitmap(picture);
+    // The label goes first: set after the picture, it takes the picture's
+    // place and the button shows an empty face.
     button.SetLabel(wxString(L" "));
+    button.SetBitmap(picture);
     return true;
 }
 
