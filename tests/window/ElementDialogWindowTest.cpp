@@ -157,8 +157,9 @@ TEST(ElementDialogWindow, TaskAmountAndAPredecessorAreOneStep) {
 }
 
 // A style field's button shows the element's own style: the task dialog's
-// bar button draws the task's blue bar, not an empty button face.
-TEST(ElementDialogWindow, TheTaskDialogsBarButtonShowsTheTasksBar) {
+// bar button draws the task's blue bar, not an empty button face. The
+// dialog's own tables leave the properties pane on the task.
+TEST(ElementDialogWindow, TheTaskDialogsBarButtonShowsTheTasksBarAndThePaneKeepsTheTask) {
     Screen screen(1600, 1000);
     Program lumora(screen, "task-dialog-bar");
     const fs::path file = lumora.CopyOfSample();
@@ -179,7 +180,19 @@ TEST(ElementDialogWindow, TheTaskDialogsBarButtonShowsTheTasksBar) {
         },
         std::chrono::seconds(10)))
         << "a third of the button or more is the bar's blue";
+    // The properties pane shows the task all the while, and after the
+    // dialog has gone too, not rows without values.
+    auto paneName = [&] {
+        const std::optional<PropertyRow> row = PaneRowOf(lumora, TaskField::Name);
+        return row ? row->value : std::wstring(L"(no row)");
+    };
+    EXPECT_EQ(paneName(), L"Concrete B3");
     lumora.Key("Escape");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !lumora.FindWindow("CTaskDlg", {}, [](const WindowInfo& w) { return w.depth == 0; }); },
+        std::chrono::seconds(10)))
+        << "Escape closes the dialog";
+    EXPECT_TRUE(WaitUntil([&] { return paneName() == L"Concrete B3"; }, std::chrono::seconds(10))) << paneName();
     lumora.Kill();
 }
 

@@ -630,11 +630,11 @@ CTaskDlg::~CTaskDlg() {
             t->Grid->Destroy();
             t->Grid = nullptr;
         }
-    // The pane may show a row of the tables just gone: it starts again from
-    // the document's own current element.
+    // A pane that showed a row of the tables just gone let it go when they
+    // went; it shows the main view's current element again.
     if (IGridFrame* frame = GetGridFrame()) {
         if (Document) frame->MakeDocumentCurrent(Document);
-        frame->ResetPropertyList();
+        if (CGridTable* table = frame->GetActiveEditTable()) frame->FillPropertyList(table->GetCurrentObject(), table, false, 0);
     }
 }
 

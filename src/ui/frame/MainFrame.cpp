@@ -1567,6 +1567,10 @@ void CMainFrame::TableDestroyed(void* table) {
     if (m_properties) m_properties->TableDestroyed(static_cast<CGridTable*>(table));
 }
 
+void CMainFrame::TableRetyped(void* table) {
+    if (m_properties) m_properties->TableRetyped(static_cast<CGridTable*>(table));
+}
+
 void CMainFrame::SetValueBox(const std::wstring& text) {
     if (m_statusBar) m_statusBar->SetElementText(Cmd::CellValue, text);
 }

@@ -139,6 +139,7 @@ public:
     void ResetPropertyList() override;
     void ResetSelection() override;
     void TableDestroyed(void* table) override;
+    void TableRetyped(void* table) override;
     // The floating insert palettes: made on first use, then only shown and
     // hidden; the shown ones follow the focused table.
     void ToggleInsertPalette(Palette which, CGridTable* table) override;

@@ -588,6 +588,10 @@ void CPropertiesWnd::TableDestroyed(CGridTable* table) {
     if (m_grid->m_pElementGrid == table) ResetPropertyList(true);
 }
 
+void CPropertiesWnd::TableRetyped(CGridTable* table) {
+    if (!m_grid->m_pElementGrid || m_grid->m_pElementGrid == table) ResetPropertyList(false);
+}
+
 wxPGProperty* CPropertiesWnd::RowOf(int field) const {
     auto it = m_rows.find(field);
     return it == m_rows.end() ? nullptr : it->second;

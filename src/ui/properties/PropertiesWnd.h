@@ -79,6 +79,8 @@ public:
     void RefreshValues();
     // The table went: the pane forgets it.
     void TableDestroyed(CGridTable* table);
+    // Another table's new data kind leaves the shown element alone.
+    void TableRetyped(CGridTable* table);
 
     int GetMode() const;
     void SetMode(int mode);

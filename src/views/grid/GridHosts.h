@@ -285,6 +285,9 @@ public:
     virtual void SelectionChanged() {}
     // A table goes: the frame forgets it as its active table.
     virtual void TableDestroyed(void* /*table*/) {}
+    // A table shows another kind of data: a pane that shows its element
+    // lets it go; one that shows another table's keeps it.
+    virtual void TableRetyped(void* /*table*/) {}
     // The painters held for the next release over a table: a task whose
     // assignments the selected tasks copy, and a style record the selected
     // elements take. Each applies once and is then forgotten.

@@ -329,7 +329,8 @@ void CGridTable::PrepareDataType(bool clearKeys) {
     if (CVexoDoc* doc = GetDocument())
         if (IGridFrame* frame = GetGridFrame()) {
             frame->MakeDocumentCurrent(doc);
-            frame->ResetPropertyList();
+            // A dialog's own tables leave the pane on the main view's row.
+            frame->TableRetyped(this);
         }
     layout.CurrentType = t;
     CBaseArray* collection = GetDataArray();
