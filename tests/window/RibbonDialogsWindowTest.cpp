@@ -7,6 +7,8 @@
 // left by Cancel leaves a step or a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -141,10 +143,23 @@ void SweepShare(int share, int shares) {
     for (size_t i = from; i < to;) {
         std::string ask = "dialogs";
         for (size_t n = 0; n < 20 && i < to; ++n, ++i) ask += " " + std::to_string(commands[i].id);
-        // A dialog the probe's hook does not reach would hold it: a key
-        // closes it.
+        // A dialog the probe's hook does not reach would hold it: one that
+        // stands at two looks in a row gets a key that closes it. A slow
+        // machine shows no such window, and counts no stall.
         int stalls = 0;
-        const auto answer = lumora.AskTending(ask, std::chrono::seconds(60), std::chrono::seconds(10), [&] {
+        const std::vector<unsigned long> frames = lumora.ShownTopWindows();
+        ASSERT_FALSE(frames.empty()) << "the X server lists the program's window";
+        std::set<unsigned long> lastSeen;
+        const auto answer = lumora.AskTending(ask, std::chrono::seconds(120), std::chrono::seconds(10), [&] {
+            std::set<unsigned long> now;
+            bool held = false;
+            for (unsigned long w : lumora.ShownTopWindows()) {
+                if (std::find(frames.begin(), frames.end(), w) != frames.end()) continue;
+                now.insert(w);
+                held = held || lastSeen.count(w) > 0;
+            }
+            lastSeen = now;
+            if (!held) return;
             ++stalls;
             lumora.Key("Escape");
         });

@@ -621,20 +621,15 @@ bool Program::Running() {
 }
 
 namespace {
-// As the close button of a window's frame: the window manager's delete
-// message to each of the program's top windows whose title `wanted` takes
-// (all when null). Answers how many were sent.
-int SendDelete(const std::string& display, pid_t pid, const std::function<bool(const std::string&)>& wanted) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 0;
+// Calls `each` with every top window of the program that the window manager
+// lists, and the window's title.
+void ForEachClient(Display* d, pid_t pid, const std::function<void(Window, const std::string&)>& each) {
     const Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False), pidAtom = XInternAtom(d, "_NET_WM_PID", False);
-    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), del = XInternAtom(d, "WM_DELETE_WINDOW", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
     Atom type;
     int format;
     unsigned long n = 0, after;
     unsigned char* data = nullptr;
-    int sent = 0;
     XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format, &n, &after, &data);
     auto* windows = reinterpret_cast<Window*>(data);
     for (unsigned long k = 0; k < n; ++k) {
@@ -644,30 +639,54 @@ int SendDelete(const std::string& display, pid_t pid, const std::function<bool(c
         const bool ours = pn > 0 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(p)) == pid;
         if (p) XFree(p);
         if (!ours) continue;
-        if (wanted) {
-            unsigned char* title = nullptr;
-            unsigned long tn = 0;
-            XGetWindowProperty(d, windows[k], nameAtom, 0, 1024, False, utf8, &type, &format, &tn, &after, &title);
-            const std::string text = title ? std::string(reinterpret_cast<char*>(title), tn) : std::string();
-            if (title) XFree(title);
-            if (!wanted(text)) continue;
-        }
+        unsigned char* title = nullptr;
+        unsigned long tn = 0;
+        XGetWindowProperty(d, windows[k], nameAtom, 0, 1024, False, utf8, &type, &format, &tn, &after, &title);
+        const std::string text = title ? std::string(reinterpret_cast<char*>(title), tn) : std::string();
+        if (title) XFree(title);
+        each(windows[k], text);
+    }
+    if (data) XFree(data);
+}
+
+// As the close button of a window's frame: the window manager's delete
+// message to each of the program's top windows whose title `wanted` takes
+// (all when null). Answers how many were sent.
+int SendDelete(const std::string& display, pid_t pid, const std::function<bool(const std::string&)>& wanted) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    int sent = 0;
+    ForEachClient(d, pid, [&](Window w, const std::string& title) {
+        if (wanted && !wanted(title)) return;
         XEvent e{};
         e.xclient.type = ClientMessage;
-        e.xclient.window = windows[k];
+        e.xclient.window = w;
         e.xclient.message_type = protocols;
         e.xclient.format = 32;
         e.xclient.data.l[0] = static_cast<long>(del);
         e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, windows[k], False, NoEventMask, &e);
+        XSendEvent(d, w, False, NoEventMask, &e);
         ++sent;
-    }
-    if (data) XFree(data);
+    });
     XSync(d, False);
     XCloseDisplay(d);
     return sent;
 }
 }  // namespace
+
+std::vector<unsigned long> Program::ShownTopWindows() {
+    std::vector<unsigned long> out;
+    if (!Running()) return out;
+    Display* d = XOpenDisplay(m_screen.DisplayName().c_str());
+    if (!d) return out;
+    ForEachClient(d, m_pid, [&](Window w, const std::string&) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) out.push_back(w);
+    });
+    XCloseDisplay(d);
+    return out;
+}
 
 int Program::Close() {
     if (!Running()) {

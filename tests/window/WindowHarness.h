@@ -335,6 +335,9 @@ public:
     std::optional<std::vector<std::string>> AskTending(const std::string& request, std::chrono::milliseconds timeout,
                                                        std::chrono::milliseconds every,
                                                        const std::function<void()>& meanwhile);
+    // The program's shown top windows, from the X server alone: they are
+    // told while the probe is busy.
+    std::vector<unsigned long> ShownTopWindows();
     // Waits until everything the program was sent has run and painted.
     void Sync();
     std::vector<WindowInfo> Windows();
