@@ -36,6 +36,10 @@ public:
     virtual int GetPrintMode() const { return 0; }
     // The window invalidated together with a view window, or null.
     virtual CVexoWnd* GetCompanionWindow() { return nullptr; }
+    // The second range (the print period); a start below 1 is not set.
+    virtual TimeValue GetSecondStart() { return 0; }
+    virtual TimeValue GetSecondEnd() { return 0; }
+    virtual void SetSecondRange(TimeValue /*start*/, TimeValue /*end*/) {}
     // The range unit (2 year .. 7 day, 0 none); suspended while dragging.
     virtual int GetRangeUnit() const { return 0; }
     virtual void SetRangeUnit(int /*unit*/) {}

@@ -27,6 +27,13 @@ public:
     void UpdateTimeSlider() override { ++SliderUpdates; }
     int GetPrintMode() const override { return PrintMode; }
     CVexoWnd* GetCompanionWindow() override { return Companion; }
+    TimeValue SecondStart = 0, SecondEnd = 0;
+    TimeValue GetSecondStart() override { return SecondStart; }
+    TimeValue GetSecondEnd() override { return SecondEnd; }
+    void SetSecondRange(TimeValue s, TimeValue e) override {
+        SecondStart = s;
+        SecondEnd = e;
+    }
     CVexoDoc* GetViewDocument() override { return Doc; }
     // The scroll codes asked for, in order.
     std::vector<int> Scrolls;

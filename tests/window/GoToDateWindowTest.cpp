@@ -2,6 +2,7 @@
 // opens the chart's own month calendar where the pointer was, on that
 // day; a day picked there (a week on, by the keys) becomes the middle of
 // the shown range, which keeps its length, and the calendar goes away.
+// Its "Period..." shows the two dates typed into the period dialog.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
+#include "model/core/Time.h"
 
 namespace lumora::test::window {
 namespace {
@@ -61,6 +63,50 @@ TEST(GoToDateWindow, TheChartsCalendarOpensAtThePointerAndThePickedDayBecomesThe
     EXPECT_EQ(after.Span(), before.Span()) << "the length is kept";
     const int64_t middle = after.start + after.Span() / 2;
     EXPECT_EQ(middle, pointedDay + 7 * kDay) << "a week after the pointed day";
+    lumora.Kill();
+}
+
+TEST(GoToDateWindow, ThePeriodOfTheChartsMenuBecomesTheShownRange) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "chart-period");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    const int steps = lumora.State().undo;
+    const int64_t first = TIME::MakeTime(2027, 2, 1), last = TIME::MakeTime(2027, 2, 28);
+    ASSERT_NE(lumora.ViewRange().start, first);
+    lumora.Click({part.chart.x + part.chart.w / 2, part.chart.y + part.chart.h - 40}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    for (int k = 0; k < 3; ++k) lumora.Key("Down");
+    lumora.Key("Right");
+    lumora.Sync();
+    // Period... stands above Go to date, the submenu's last entry.
+    lumora.Key("End");
+    lumora.Key("Up");
+    lumora.Sync();
+    lumora.Screenshot("chart-period-menu");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("CPeriodDlg")) << "the period dialog";
+    for (auto [id, text] : {std::pair<int, const char*>{1064, "01.02.2027"}, {1065, "28.02.2027"}}) {
+        std::optional<WindowInfo> box = lumora.FindControl("CPeriodDlg", id);
+        ASSERT_TRUE(box) << id;
+        lumora.Click(box->rect.Centre());
+        lumora.Key("ctrl+a");
+        lumora.Type(text);
+        lumora.Key("Tab");
+    }
+    lumora.Screenshot("chart-period-dialog");
+    std::optional<WindowInfo> ok = lumora.FindControl("CPeriodDlg", 5100);
+    ASSERT_TRUE(ok) << "OK";
+    lumora.Click(ok->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("CPeriodDlg"); }, std::chrono::seconds(20)));
+    // The date boxes keep the shown times of day.
+    Program::Range after;
+    ASSERT_TRUE(WaitUntil([&] { return (after = lumora.ViewRange()).start - after.start % kDay == first; },
+                          std::chrono::seconds(10)))
+        << "the range starts on the first date: " << after.start;
+    EXPECT_EQ(after.end - after.end % kDay, last) << "and ends on the last: " << after.end;
+    EXPECT_EQ(lumora.State().undo, steps) << "the shown range is no edit of the plan";
+    lumora.Screenshot("chart-period-shown");
     lumora.Kill();
 }
 

@@ -174,6 +174,12 @@ public:
     void SetViewEnd(TimeValue end) override { ViewEnd = end; }
     void UpdateTimeSlider() override;
     int GetPrintMode() const override { return Printing ? 1 : 0; }
+    TimeValue GetSecondStart() override { return PrintStart; }
+    TimeValue GetSecondEnd() override { return PrintEnd; }
+    void SetSecondRange(TimeValue start, TimeValue end) override {
+        PrintStart = start;
+        PrintEnd = end;
+    }
     int GetRangeUnit() const override { return TimeUnit; }
     void SetRangeUnit(int unit) override { TimeUnit = unit; }
     CVexoDoc* GetViewDocument() override { return m_doc; }

@@ -264,6 +264,25 @@ void CTimeScale::EditTimeRange() {
     else Redraw();
 }
 
+void CTimeScale::OnPeriodDialog() {
+    IViewHost* view = GetView();
+    const bool second = view && (view->GetPrintMode() != 0 || view->GetCompanionWindow()) && view->GetSecondStart() > 0;
+    TimeValue start = second ? view->GetSecondStart() : GetRangeStart();
+    TimeValue end = second ? view->GetSecondEnd() : GetRangeEnd();
+    if (!AskPeriod(this, start, end)) return;
+    // An end not after the start would leave no time to draw: the range stays.
+    if (start >= 1 && end > start) {
+        if (second) {
+            view->SetSecondRange(start, end);
+            DeferredInvalidate = true;
+        } else {
+            StoreRange(start, end);
+        }
+    }
+    if (view) view->UpdateTimeSlider();
+    Redraw();
+}
+
 void CTimeScale::InvalidateRow(int row) {
     if (ViewPart && ViewPart->GetViewKind() == 6) return;
     if (RepaintForRowChange(row)) {

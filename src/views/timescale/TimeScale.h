@@ -279,6 +279,9 @@ public:
     // The range's start and end in the period dialog; OK takes them when the
     // start lies before the end.
     void EditTimeRange();
+    // Command 33014: the range in the period dialog; while the view prints
+    // or has a companion and its second range is set, that range instead.
+    void OnPeriodDialog();
     // Refreshes the span and the chart rectangle: what every paint does first.
     void PrepareGeometry();
     // The calendar that maps times: the document's.

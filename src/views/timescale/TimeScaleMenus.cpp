@@ -706,6 +706,7 @@ void CTimeScale::BuildChartCommands(CCommandTable& t) {
     t.On(33638, [this] { OnHScroll(0, 0); }, always);
     t.On(33639, [this] { OnHScroll(1, 0); }, always);
     t.On(33016, [this] { FitTimeRange(true, false); }, editable);
+    t.On(33014, [this] { OnPeriodDialog(); }, editable);
     t.OnRange(kFirstCalendar, kLastCalendar, [this](int id) { ChooseShownCalendar(id - kFirstCalendar); },
               [this](int id, CCmdUI& ui) {
                   ui.Enabled = IsDocumentEditable();
