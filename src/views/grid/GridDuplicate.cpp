@@ -62,6 +62,16 @@ CBaseData* Duplicable(CGridTable& t) {
     }
 }
 
+// Week tasks and milestones are listed in list order: the copy takes the
+// place right after its source there as well as in the outline.
+void PlaceAfterInList(CBaseArray& list, CBaseData& source, CBaseData& copy) {
+    const int from = list.IndexOf(&copy), at = list.IndexOf(&source) + 1;
+    if (from < 0 || at <= 0 || from == at) return;
+    list.RemoveAt(from);
+    list.InsertAt(at, &copy);
+    for (int i = at; i < list.GetSize(); ++i) list.GetAt(i)->Index = i;
+}
+
 CProject* ProjectOfWeekTasks(CVexoDoc& doc, CBaseArray* list) {
     for (int i = 0; CProject* p = doc.GetProject(i); ++i)
         if (&p->WeekTasks == list) return p;
@@ -76,6 +86,7 @@ CBaseData* DuplicateWeekTask(CVexoDoc& doc, CWeekTask& source) {
     auto* copy = static_cast<CWeekTask*>(collection->NewElement());
     copy->CopyFrom(source);
     collection->Insert(copy, nullptr, &source, false);
+    PlaceAfterInList(*collection, source, *copy);
     collection->RenumberOutline();
     copy->CopyPeriodsFrom(source);
     if (CProject* project = ProjectOfWeekTasks(doc, collection)) project->BuildTaskWeekTasks(nullptr);
@@ -88,6 +99,7 @@ CBaseData* DuplicateMilestone(CHoliday& source) {
     auto* copy = static_cast<CHoliday*>(collection->NewElement());
     *copy = source;
     collection->Insert(copy, nullptr, &source, false);
+    PlaceAfterInList(*collection, source, *copy);
     collection->RenumberOutline();
     return copy;
 }

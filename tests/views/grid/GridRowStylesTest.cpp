@@ -446,8 +446,15 @@ TEST_F(RowStyles, WeekTasksAndMilestoneLinesAreCopiedAfterTheirSourceInOneStep) 
     w->Task = task(0);
     w->TaskId = task(0)->Id;
     weeks.Insert(w, nullptr, nullptr, false);
+    // A second one after it: the copy goes between the two.
+    auto* next = static_cast<CWeekTask*>(weeks.NewElement());
+    next->Name = L"Strip forms";
+    next->Task = task(0);
+    next->TaskId = task(0)->Id;
+    weeks.Insert(next, nullptr, w, false);
     weeks.RenumberOutline();
     ASSERT_TRUE(doc.AddMilestoneSpan(TIME::MakeTime(2026, 3, 2, 8), TIME::MakeTime(2026, 3, 2, 8)));
+    ASSERT_TRUE(doc.AddMilestoneSpan(TIME::MakeTime(2026, 3, 9, 8), TIME::MakeTime(2026, 3, 9, 8)));
     doc.RecalcAll();
     doc.ClearUndoStack();
     for (int type : {DataType::WeekTask, DataType::Milestone}) {
@@ -468,6 +475,11 @@ TEST_F(RowStyles, WeekTasksAndMilestoneLinesAreCopiedAfterTheirSourceInOneStep) 
         auto* copy = static_cast<CBaseHier*>(static_cast<CBaseHier*>(source)->NextSibling());
         ASSERT_TRUE(copy);
         EXPECT_NE(copy->Id, source->Id);
+        // The table lists these in list order: the copy stands right after
+        // its source there too.
+        const int at = collection->IndexOf(source);
+        ASSERT_LT(at + 1, collection->GetSize());
+        EXPECT_EQ(collection->GetAt(at + 1), copy);
         if (auto* w = dynamic_cast<CWeekTask*>(source)) {
             EXPECT_EQ(static_cast<CWeekTask*>(copy)->Name, w->Name);
             EXPECT_EQ(static_cast<CWeekTask*>(copy)->Task, w->Task);
