@@ -211,6 +211,34 @@ TEST(FiltersWindow, TheRibbonsFilterShowsTheClickedRowAloneAndIsDrawnPressedWhil
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// Selected elements only on two rows is kept with the view: the saved
+// file opens with the two rows alone and the ribbon's button on.
+TEST(FiltersWindow, TheSelectedElementsOnlyFilterOpensAgainWithItsTwoRows) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "filters-picked-kept");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    PartInfo part = lumora.Part(0);
+    ASSERT_GT(part.rows.size(), 3u);
+    const int x = part.columns.size() > 1 ? part.columns[1].x + 4 : part.grid.x + 40;
+    lumora.Click({x, part.rows[1].MidY()});
+    lumora.Key("Escape");
+    lumora.Key("shift+Down");
+    const std::set<std::wstring> picked{part.rows[1].name, part.rows[2].name};
+    lumora.Click(lumora.RibbonButton(33820).rect.Centre());
+    ASSERT_EQ(Shown(lumora.Part(0)), picked);
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+
+    Program again(screen, "filters-picked-reopened");
+    ASSERT_TRUE(again.Start(file));
+    part = again.Part(0);
+    again.Screenshot("filters-picked-reopened");
+    EXPECT_EQ(Shown(part), picked) << "the picked rows come back from the file";
+    EXPECT_TRUE(again.RibbonButton(33820).checked);
+    EXPECT_EQ(again.Close(), 0);
+}
+
 // The filter button's menu keeps the table's conditions as a named filter
 // of the document: the name asked, one step, in the saved file, and Ctrl+Z
 // takes it back.

@@ -53,6 +53,7 @@ TEST(ItemTreeWindow, TwoCheckedPoolsFilterTheTableAndTheChartAndComeBackFromTheF
     const int x = NameX(part);
     lumora.Click({x, part.rows[0].MidY()});
     lumora.Key("Escape");
+    const int steps = lumora.State().undo;
     lumora.Click({x, part.grid.y + 4}, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Key("f");
@@ -62,6 +63,7 @@ TEST(ItemTreeWindow, TwoCheckedPoolsFilterTheTableAndTheChartAndComeBackFromTheF
     std::vector<TreeItem> items;
     WaitUntil([&] { return !(items = ItemTree(lumora)).empty(); }, std::chrono::seconds(20));
     ASSERT_FALSE(items.empty()) << "the tree pane is shown";
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "the view's switch is one step";
     lumora.Screenshot("item-tree-shown");
 
     // The task pools' group, opened; two pools checked with the space bar.

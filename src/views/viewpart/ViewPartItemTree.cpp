@@ -336,7 +336,11 @@ void CVexoViewPart::ToggleTreeOption(int id) {
 
 void CVexoViewPart::ToggleItemTreePane() {
     const bool shown = !IsItemTreeShown();
-    if (View && View->HasItemTreeSetting()) View->SetShowsItemTrees(shown);
+    // The view keeps the switch in the file: one step of its configuration.
+    const bool viewSetting = View && View->HasItemTreeSetting();
+    CEditCommit step(viewSetting ? GetDocument() : nullptr);
+    step.Views();
+    if (viewSetting) View->SetShowsItemTrees(shown);
     else m_ownTreeShown = shown;
     if (shown) {
         if (View && View->HasItemTreeSetting() && View->ItemTreeWidth() <= 0) View->SetItemTreeWidth(200);
@@ -353,6 +357,9 @@ void CVexoViewPart::ToggleItemTreePane() {
     LayoutDirty = true;
     if (View && View->HasItemTreeSetting()) View->LayoutParts();
     else RecalcLayout();
+    // The part has laid itself out: the step asks for no refresh.
+    step.Push(ViewStepCaption(), Refresh::NoPanels | Refresh::NoProperties | Refresh::NoDateButtons | Refresh::NoViews |
+                                     Refresh::NoWaitCursor | Refresh::NotModified);
     if (shown && ItemTree) ItemTree->SetFocus();
 }
 

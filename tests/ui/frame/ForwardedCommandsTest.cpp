@@ -734,16 +734,32 @@ TEST_F(ForwardedCommands, TheTimeViewSettingsOfAKindWithoutOneDoNothing) {
 }
 
 TEST_F(ForwardedCommands, TheTreePaneIsAViewStepThatUndoTakesBack) {
-    view->ShowItemTree = false;
-    view->TreePaneWidth = 0;
-    frame->OnCommand(34527, 0);
-    EXPECT_TRUE(view->ShowItemTree);
-    EXPECT_EQ(view->TreePaneWidth, 200);
-    EXPECT_TRUE(frame->CommandState(34527).Checked);
-    EXPECT_EQ(Steps(), 1u);
-    Undo();
-    EXPECT_FALSE(view->ShowItemTree);
-    EXPECT_FALSE(frame->CommandState(34527).Checked);
+    // The ribbon's check box, and the part's "Filter in every part" of the
+    // table's filter menus.
+    struct Case {
+        const char* name;
+        std::function<void()> toggle;
+    } cases[] = {
+        {"34527 of the ribbon", [&] { frame->OnCommand(34527, 0); }},
+        {"34387 of the part", [&] { ASSERT_TRUE(part->RunPartCommand(34387)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->ShowItemTree = false;
+        view->TreePaneWidth = 0;
+        const size_t before = Steps();
+        c.toggle();
+        EXPECT_TRUE(view->ShowItemTree);
+        EXPECT_EQ(view->TreePaneWidth, 200);
+        EXPECT_TRUE(frame->CommandState(34527).Checked);
+        bool enabled = false, checked = false;
+        EXPECT_TRUE(part->UpdatePartCommandId(34387, enabled, checked));
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(Steps(), before + 1);
+        Undo();
+        EXPECT_FALSE(view->ShowItemTree);
+        EXPECT_FALSE(frame->CommandState(34527).Checked);
+    }
 }
 
 TEST_F(ForwardedCommands, AChartOptionIsAChartStepThatUndoTakesBack) {
