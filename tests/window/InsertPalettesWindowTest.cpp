@@ -144,6 +144,62 @@ TEST(InsertPalettesWindow, FieldPaletteTogglesAColumnInOneStepEach) {
     again.Kill();
 }
 
+// A right double click on a plain field adds its column in one step; on a
+// field the table shows already it adds nothing (a left one would take the
+// column away).
+TEST(InsertPalettesWindow, ARightDoubleClickOnAFieldOnlyInsertsIt) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "field-palette-right");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    PartInfo part = lumora.Part(0);
+    ASSERT_EQ(part.type, 1);
+    ASSERT_FALSE(part.rows.empty());
+    const size_t columns = part.columns.size();
+    lumora.Click({NameX(part), part.rows[0].MidY()});
+    lumora.Key("Escape");
+    lumora.Click(lumora.RibbonButton(32783).rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("CInsertFieldDlg"));
+    std::vector<TreeItem> items = FieldItems(lumora);
+    auto selected = std::find_if(items.begin(), items.end(), [](const TreeItem& t) { return t.selected; });
+    ASSERT_NE(selected, items.end());
+    auto plain = std::find_if(selected, items.end(), [&](const TreeItem& t) {
+        return t.depth == selected->depth && !t.checked && t.rect.h > 0;
+    });
+    ASSERT_NE(plain, items.end());
+    const std::wstring text = plain->text;
+
+    lumora.DoubleClick(plain->rect.Centre(), 3);
+    EXPECT_EQ(WaitForSteps(lumora, steps + 1), steps + 1) << "one step";
+    EXPECT_EQ(lumora.Part(0).columns.size(), columns + 1);
+    auto item = ItemNamed(lumora, text);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->checked) << "the field is bold now";
+    lumora.Screenshot("field-palette-right-inserted");
+
+    // Again on the same, now shown, field: nothing. Then on another plain
+    // field, whose step tells that the one before was taken too.
+    items = FieldItems(lumora);
+    auto other = std::find_if(items.begin(), items.end(),
+                              [&](const TreeItem& t) { return t.depth > 0 && !t.checked && t.rect.h > 0; });
+    ASSERT_NE(other, items.end());
+    const std::wstring otherText = other->text;
+    screen.WaitPastDoubleClick();
+    lumora.DoubleClick(item->rect.Centre(), 3);
+    screen.WaitPastDoubleClick();
+    lumora.DoubleClick(other->rect.Centre(), 3);
+    EXPECT_EQ(WaitForSteps(lumora, steps + 2), steps + 2);
+    EXPECT_EQ(lumora.Part(0).columns.size(), columns + 2) << "the shown field got no second column";
+    item = ItemNamed(lumora, text);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->checked) << "still shown";
+    item = ItemNamed(lumora, otherText);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->checked);
+    lumora.Kill();
+}
+
 // The units of a task's assignment of a resource code in a saved file; -1
 // when the task has none.
 double SavedUnits(const fs::path& file, const std::wstring& task, const std::wstring& code) {

@@ -1279,12 +1279,12 @@ void Program::ClickWith(const std::string& key, Point p) {
     Sync();
 }
 
-void Program::DoubleClick(Point p) {
+void Program::DoubleClick(Point p, int button) {
     m_screen.MoveTo(p);
     Sync();
     for (int k = 0; k < 2; ++k) {
-        m_screen.Press(1);
-        m_screen.Release(1);
+        m_screen.Press(button);
+        m_screen.Release(button);
     }
     Sync();
 }

@@ -418,7 +418,7 @@ public:
     // on a busy machine, where a release after the press was taken may
     // come past the repeat's delay.
     void QuickClick(Point p);
-    void DoubleClick(Point p);
+    void DoubleClick(Point p, int button = 1);
     // A click with a key held down through it ("Shift_L", "Control_L").
     void ClickWith(const std::string& key, Point p);
     // Press at `from`, `moves` moves to `to` in equal steps, release there.

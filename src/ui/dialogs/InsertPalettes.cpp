@@ -114,6 +114,17 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : CVexoDlg(parent, kTemplate,
         Tree->SelectItem(e.GetItem());
         OnToggleField();
     });
+    // A right double click only inserts: a shown field stays.
+    Tree->Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) {
+        int flags = 0;
+        const wxTreeItemId item = Tree->HitTest(e.GetPosition(), flags);
+        if (!item.IsOk() || FieldOfItem(Tree, item) <= 0 || !(flags & wxTREE_HITTEST_ONITEM)) {
+            e.Skip();
+            return;
+        }
+        Tree->SelectItem(item);
+        OnInsert();
+    });
     Tree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& e) {
         if (e.GetKeyCode() == WXK_F2 && !m_editing) OnRename();
         else e.Skip();
