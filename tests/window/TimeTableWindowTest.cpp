@@ -201,6 +201,55 @@ void StartOnActualAmount(Screen& screen, Program& lumora, fs::path& file, std::u
     FAIL() << "a week of Formwork A1 on the screen";
 }
 
+// The view's range step (weeks here) rests while the left button is held on
+// a cell, and comes back with the release; moving with the button held
+// keeps the pressed cell's step off and changes no range.
+TEST(TimeTableWindow, TheRangeStepRestsWhileTheButtonIsHeldOnACell) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "timetable-held");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file);
+    if (HasFatalFailure()) return;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        view->TimeUnit = 6;
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const Program::Range before = lumora.ViewRange();
+    ASSERT_EQ(before.unit, 6) << "the file's week step";
+    const PartInfo info = lumora.Part(0);
+    const TableState table = OpenWithDefaultField(lumora, 0);
+    const Row row = lumora.RowOf(L"Formwork A1", 0);
+    const Cell* cell = nullptr;
+    for (const Cell& c : table.cells)
+        if (c.row == row.index && c.x > info.chart.x + 20 && c.x + c.w < info.chart.x + info.chart.w - 20) {
+            cell = &c;
+            break;
+        }
+    ASSERT_NE(cell, nullptr) << "a cell of Formwork A1 on the screen";
+    const Point at{static_cast<int>(cell->x + cell->w / 2), static_cast<int>(cell->y + cell->h / 2)};
+    const Program::Range shown = lumora.ViewRange();
+
+    lumora.MoveTo(at);
+    screen.Press(1);
+    lumora.Sync();
+    EXPECT_EQ(lumora.ViewRange().unit, 0) << "no step while the button is held";
+    lumora.MoveTo({at.x + static_cast<int>(cell->w), at.y});
+    const Program::Range held = lumora.ViewRange();
+    EXPECT_EQ(held.unit, 0);
+    EXPECT_EQ(held.start, shown.start) << "a move with the button held does not pan";
+    EXPECT_EQ(held.end, shown.end);
+    screen.Release(1);
+    lumora.Sync();
+    EXPECT_EQ(lumora.ViewRange().unit, 6) << "the release gives the step back";
+    lumora.Screenshot("timetable-held-released");
+    lumora.Kill();
+}
+
 TEST(TimeTableWindow, FortyTypedIntoAWeekOfFormworkIsItsActualUntilUndo) {
     Screen screen(1600, 1000);
     Program lumora(screen, "timetable-actual");

@@ -440,6 +440,9 @@ public:
     // after the derived view's HandleViewMouse declined them; tests call
     // them directly.
     void OnLButtonDown(int flags, wxPoint point);
+    // The view's range step is off while a button is held; the release
+    // (OnLButtonUp) or a lost capture gives it back.
+    void PauseRangeUnit();
     void OnMouseMove(int flags, wxPoint point);
     void OnLButtonUp(int flags, wxPoint point);
     void OnLButtonDblClk(int flags, wxPoint point);

@@ -162,12 +162,16 @@ void CTimeScale::OnLButtonDown(int, wxPoint point) {
     Moved = false;
     PressPoint = point;
     if (GetHandle() && IsShownOnScreen() && !HasCapture()) CaptureMouse();
+    PauseRangeUnit();
+    if (TimeDragMode == TimeDragHeader) LastPoint = point;
+}
+
+void CTimeScale::PauseRangeUnit() {
     // The range is not rounded while the button is down.
     if (IViewHost* view = GetView(); view && view->GetRangeUnit() > 0) {
         SavedRangeUnit = view->GetRangeUnit();
         view->SetRangeUnit(0);
     }
-    if (TimeDragMode == TimeDragHeader) LastPoint = point;
 }
 
 void CTimeScale::OnLButtonUp(int flags, wxPoint point) {

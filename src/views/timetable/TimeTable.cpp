@@ -647,7 +647,18 @@ bool CTimeTable::HandleViewMouse(wxMouseEvent& event) {
     }
     const float x = static_cast<float>(event.GetX()), y = static_cast<float>(event.GetY());
     if (event.GetEventType() == wxEVT_LEFT_DCLICK && OpenCellEditor(x, y)) return true;
-    if (event.GetEventType() == wxEVT_LEFT_DOWN && SelectCellAt(x, y)) return true;
+    if (event.GetEventType() == wxEVT_LEFT_DOWN && SelectCellAt(x, y)) {
+        // While the button is held on a cell the view's range step rests;
+        // the time scale's release gives it back and repaints.
+        PauseRangeUnit();
+        if (GetHandle() && IsShownOnScreen() && !HasCapture()) CaptureMouse();
+        return true;
+    }
+    // A move with the button held after a press on a cell does nothing: the
+    // selection stays and the base neither pans nor drags.
+    if (event.GetEventType() == wxEVT_MOTION && event.LeftIsDown() && TimeDragMode == TimeDragOwned && x >= 15 &&
+        y >= GetHeaderHeight())
+        return true;
     if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown()) {
         bool periodText = false;
         const std::wstring tip = CellTooltip(x, y, &periodText);
