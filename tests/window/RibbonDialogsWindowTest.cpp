@@ -27,6 +27,7 @@ const std::map<int, std::string>& RibbonDialogs() {
         {34684, "CEditHiersDlg:\"Outline number\""},  // "Outline"
         {32783, "CInsertFieldDlg:\"Fields\""},  // "Insert"
         {34228, "CInsertRATUTaskDlg:\"Work-content library\""},  // "Work content"
+        {34888, "CInsertRATUTaskDlg:\"Work-content library\""},  // "Link work content"
         {33635, "wxDialog:\"Area Style\""},  // "Bar Styles"
         {33636, "wxDialog:\"Line Style\""},  // "Line Styles"
         {491, "wxDialog:\"Symbol Style\""},  // "Symbol"

@@ -289,6 +289,77 @@ TEST(WorkLibraryWindow, ThePaletteLinksOneItemToThreeTasksThatKeepTheirNames) {
     lumora.Kill();
 }
 
+// The Home tab's Link work content (34888) opens the library as a modal
+// dialog that only links: its Insert is off, and the checked leaf goes to
+// the selected task in one step, which Ctrl+Z takes back.
+TEST(WorkLibraryWindow, TheLinkButtonOpensTheDialogThatLinksTheCheckedItemToTheSelectedTask) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "worklib-link");
+    const fs::path file = lumora.CopyOfSample();
+    const std::wstring name = L"Formwork A1";
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        // The item's own unit: no warning.
+        TaskNamed(*doc, name)->ExtraForWrite().Unit = L"m";
+        ASSERT_TRUE(doc->OnSaveDocument(file.wstring()));
+        doc->OnCloseDocument();
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const int x = NameX(lumora.Part(0));
+    ASSERT_GT(x, 0);
+    lumora.Click({x, lumora.RowOf(name).MidY()});
+    lumora.Key("Escape");
+
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    const RibbonElement linkButton = lumora.RibbonButton(34888);
+    ASSERT_GT(linkButton.rect.w, 0) << "the link command on the Home tab";
+    ASSERT_TRUE(linkButton.enabled) << "a task is current and has no sub-tasks";
+    lumora.Click(linkButton.rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10  Site preparation", "worklib-palette").has_value(); }))
+        << "the dialog shows the library";
+    auto insert = lumora.FindWindow("wxButton", L"Insert");
+    ASSERT_TRUE(insert);
+    EXPECT_FALSE(insert->enabled) << "the link dialog inserts nothing";
+    lumora.DoubleClick(OnText(*LibraryItem(lumora, L"10  Site preparation", "worklib-palette")));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryItem(lumora, L"10 2  Temporary", "worklib-palette").has_value(); }));
+    EXPECT_EQ(lumora.State().undo, steps) << "opening a group links nothing";
+    lumora.Click(CheckBoxOf(*LibraryItem(lumora, L"10 2  Temporary", "worklib-palette")));
+    std::optional<WindowInfo> link;
+    ASSERT_TRUE(WaitUntil([&] {
+        link = lumora.FindWindow("wxButton", L"Link to tasks");
+        return link && link->enabled;
+    }));
+    lumora.Screenshot("worklib-link-dialog");
+    lumora.Click(link->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    auto close = lumora.FindWindow("wxButton", L"Close");
+    ASSERT_TRUE(close);
+    lumora.Click(close->rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !lumora.FindWindow("wxButton", L"Link to tasks"); })) << "the dialog closes";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* t = TaskNamed(*saved, name);
+        ASSERT_TRUE(t) << "the task keeps its name";
+        EXPECT_EQ(t->Code, L"10 2");
+        EXPECT_EQ(t->Extra().RATU, L"KL-10-2");
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        CTask* t = TaskNamed(*saved, name);
+        ASSERT_TRUE(t);
+        EXPECT_NE(t->Extra().RATU, L"KL-10-2") << "the step took the link back";
+    }
+    lumora.Kill();
+}
+
 // The pools of the checked library items, in one step of the pool
 // collection, by code and name with the codes of their sub-pools.
 std::wstring Pools(const fs::path& file) {

@@ -271,7 +271,9 @@ RibbonCategory Home(const RibbonInputs& in) {
     }
     if (in.IsVisible(L"ShowRATUPanelInRibbonHome")) {
         RibbonPanel p{L"ShowRATUPanelInRibbonHome", L"RATU", L"", {}};
-        for (auto [id, label] : {std::pair{34228, S(34228, "Work content")}, {34229, S(34229, "Work page")}}) {
+        // The link dialog (34888) sits beside the palette: no menu offers it.
+        for (auto [id, label] : {std::pair{34228, S(34228, "Work content")}, {34888, S(34888, "Link work content")},
+                                 {34229, S(34229, "Work page")}}) {
             RibbonItem work = Button(id, label, next++);
             work.MediumOnly = true;
             p.Items.push_back(std::move(work));
