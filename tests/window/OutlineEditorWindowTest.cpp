@@ -18,6 +18,10 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
+#include "views/docview/VexoView.h"
+#include "views/grid/GridTable.h"
+#include "views/grid/QGroup.h"
+#include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test::window {
 namespace {
@@ -189,6 +193,77 @@ TEST(OutlineEditorWindow, TheGroupingDialogGroupsTheRowsInOneStep) {
     EXPECT_EQ(lumora.Part(0).rowCount, grouped);
     lumora.Key("ctrl+z");
     EXPECT_EQ(lumora.Part(0).rowCount, rows);
+    lumora.Kill();
+}
+
+// Pixels of a rectangle of the screen near a colour.
+int CountNear(const Image& image, const Rect& r, Rgb colour) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (image.Has(x, y) && image.At(x, y).DistanceTo(colour) < 60) ++n;
+    return n;
+}
+
+// The style buttons of a level show its styles themselves: the first fill
+// a gradient from red to blue (both colours on the face), the second a
+// solid green, the text in the heading's own red.
+TEST(OutlineEditorWindow, TheGroupingDialogsStyleButtonsShowTheLevelsStyles) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "grouping-samples");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        // Saved once by the program: the file then holds its views.
+        ASSERT_TRUE(lumora.Start(file));
+        ASSERT_TRUE(lumora.Save());
+        EXPECT_EQ(lumora.Close(), 0);
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        auto* view = doc->Views.empty() ? nullptr : dynamic_cast<CVexoView*>(doc->Views[0].get());
+        CVexoViewPart* part = view ? view->GetViewPart(0) : nullptr;
+        ASSERT_NE(part, nullptr);
+        CGridTable table;
+        ASSERT_TRUE(part->ReadTableSettings(table));
+        CQGroup& key = table.GetLayout().Keys[0];
+        key.Field = 14;
+        key.Fill.Kind = 1;
+        key.Fill.GradientMode = 0;
+        key.Fill.Color1 = 0xFFFF0000u;
+        key.Fill.Color2 = 0xFF0000FFu;
+        key.SecondFill.SetColor(0xFF00C000u);
+        key.HeadingText.Color = 0xFFFF0000u;
+        key.HeadingText.SetSize(14);
+        part->KeepTableSettings(table);
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    Column name;
+    for (const Column& c : part.columns)
+        if (c.field == 14) name = c;
+    ASSERT_GT(name.w, 0);
+    lumora.Click({name.x + name.w / 2, part.grid.y + 4}, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("o");
+    lumora.Key("g");
+    ASSERT_TRUE(lumora.WaitForWindow("CGroupDlg"));
+    auto text = lumora.FindControl("CGroupDlg", 1008);
+    auto fillA = lumora.FindControl("CGroupDlg", 1053);
+    auto fillB = lumora.FindControl("CGroupDlg", 1007);
+    ASSERT_TRUE(text && fillA && fillB);
+    lumora.Sync();
+    const Image shot = lumora.Screenshot("grouping-samples");
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 192, 0};
+    // The sample stands inside the face's margins: a quarter of the button
+    // at least is the solid fill; the gradient runs through other colours
+    // between its two ends.
+    const int area = fillA->rect.w * fillA->rect.h;
+    EXPECT_GT(CountNear(shot, fillA->rect, red), area / 60) << "the gradient's first colour";
+    EXPECT_GT(CountNear(shot, fillA->rect, blue), area / 60) << "and its second";
+    EXPECT_GT(CountNear(shot, fillB->rect, green), fillB->rect.w * fillB->rect.h / 4) << "the solid second fill";
+    EXPECT_EQ(CountNear(shot, fillB->rect, red), 0);
+    EXPECT_GT(CountNear(shot, text->rect, red), 10) << "the description in the heading's colour";
+    lumora.Key("Escape");
     lumora.Kill();
 }
 

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -11,6 +12,8 @@
 
 #include "model/records/BaseArray.h"
 #include "platform/Resources.h"
+#include "platform/gui/BaseGraphics.h"
+#include "views/ViewGlobals.h"
 #include "views/grid/GridTable.h"
 #include "views/PopupMenus.h"
 
@@ -25,7 +28,27 @@ wxString Res(int id, const wchar_t* fallback) {
 // The period commands of the field menu; the hour (32820) is left out.
 constexpr int kPeriodCommands[] = {32813, 32814, 32815, 32816, 32817, 32818, 34204, 34205, 34206};
 
-wxColour ColourOfArgb(Argb argb) { return wxColour((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+// A level's text style: its font description centred, in that style at the
+// screen's scale.
+void PaintTextSample(const CText& text, BaseGraphics& g, const RectF& r) {
+    CText copy(text);
+    copy.SetSize(text.Size * GetScreenScaleFactor());
+    copy.Alignment = CText::Center;
+    copy.LineAlignment = CText::Center;
+    copy.DrawString(g, text.GetFontDescription(), RectFromRectF(r));
+}
+
+// A level's fill two pixels in from the face: the kinds from texture on
+// through the fill's shape (its corners), hatches and gradients plainly.
+void PaintFillSample(const CFill& fill, BaseGraphics& g, const RectF& face) {
+    const RectF r{face.X + 2, face.Y + 2, face.Width - 4, face.Height - 4};
+    if (r.Width <= 0 || r.Height <= 0) return;
+    CFill copy(fill);
+    copy.DeleteBrush();
+    copy.CreateBrush(&r);
+    if (copy.Kind >= 2) copy.FillShape(g, r);
+    else copy.FillRectF(g, r);
+}
 }  // namespace
 
 CGroupDlg::CGroupDlg(wxWindow* parent, CGridTable& table, bool full)
@@ -80,7 +103,7 @@ void CGroupDlg::Build() {
         }
         const int ids[3] = {kTextButtons[k], kFillAButtons[k], kFillBButtons[k]};
         for (int s = 0; s < 3; ++s) {
-            m_styles[k][s] = new wxButton(this, ids[s], wxString(), wxDefaultPosition, wxSize(90, -1));
+            m_styles[k][s] = new wxButton(this, ids[s], wxString(), wxDefaultPosition, wxSize(90, 30));
             m_styles[k][s]->Bind(wxEVT_BUTTON, [this, k, s](wxCommandEvent&) { EditLevelStyle(k, s); });
             grid->Add(m_styles[k][s], 0, wxEXPAND);
         }
@@ -142,16 +165,30 @@ void CGroupDlg::ShowLevels() {
         m_sort[k]->SetSelection(l.Sort);
         m_group[k]->SetSelection(l.Grouping);
         m_heading[k]->SetSelection(l.Heading);
-        m_styles[k][0]->SetLabel(wxString(l.Text.GetFontDescription().c_str()));
-        m_styles[k][0]->SetForegroundColour(ColourOfArgb(l.Text.Color));
-        m_styles[k][1]->SetBackgroundColour(ColourOfArgb(l.FillA.Color1));
-        m_styles[k][2]->SetBackgroundColour(ColourOfArgb(l.FillB.Color1));
+        for (int s = 0; s < 3; ++s) ShowSample(*m_styles[k][s], l, s);
     }
     m_a->SetValue(m_levels->OptionA);
     m_b->SetValue(m_levels->OptionB);
     m_c->SetValue(m_levels->OptionC);
     m_d->Set3StateValue(m_levels->OptionD == 1 ? wxCHK_CHECKED : m_levels->OptionD == 2 ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
     m_collapse->SetSelection(m_levels->Collapse);
+}
+
+void CGroupDlg::ShowSample(wxButton& button, const CGroupingLevel& level, int which) {
+    // The toolkit paints its buttons itself: the sample goes on the face
+    // as the button's picture.
+    const wxSize size = FromDIP(wxSize(76, 18));
+    wxBitmap picture(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        BaseGraphics g(dc);
+        const RectF r{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+        if (which == 0) PaintTextSample(level.Text, g, r);
+        else PaintFillSample(which == 1 ? level.FillA : level.FillB, g, r);
+    }
+    button.SetBitmap(picture);
 }
 
 void CGroupDlg::ReadControls() {

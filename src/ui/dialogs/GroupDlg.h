@@ -48,6 +48,8 @@ private:
     void ShowLevels();
     void ReadControls();
     void EditLevelStyle(int level, int which);
+    // The level's text style (0) or fill A (1) or B (2) drawn on its button.
+    void ShowSample(wxButton& button, const CGroupingLevel& level, int which);
 
     CGridTable& m_table;
     std::unique_ptr<CGroupingLevels> m_levels;
