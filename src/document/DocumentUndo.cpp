@@ -615,6 +615,9 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
         case UndoKind::Settings:
             SerializeSettings(ar);
             ar << DocumentMemo(*this);
+            // The money texts live in a settings row of their own in the
+            // file; a settings step holds them too.
+            ar << CurrencyText << CurrencySymbolText;
             break;
         case UndoKind::Forms: SerializeForms(ar); break;
         default: break;
@@ -989,6 +992,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
                 std::wstring memo;
                 ar >> memo;
                 SetDocumentMemo(*this, memo);
+                ar >> CurrencyText >> CurrencySymbolText;
             }
             break;
         case UndoKind::Forms:

@@ -298,6 +298,8 @@ Result Read(CVexoDoc& doc, const std::wstring& path, bool update, const ImportOp
     }
     CEditCommit commit(&doc, options.record);
     commit.Model();
+    // A task's currency becomes the document's money text.
+    commit.Settings();
     const std::optional<Refusal> failed = projxml::ReadOrRefuse(doc, [&] {
         CProjectArray& projects = doc.Projects();
         if (!update) {

@@ -49,10 +49,13 @@ TEST_F(ProcurementXml, ImportBuildsThePlanFromTheFile) {
     CVexoDoc doc;
     LoadSample(doc, folder);
     const size_t steps = doc.UndoStack.size();
+    const std::wstring currency = doc.CurrencyText;
+    ASSERT_NE(currency, L"EUR");
     const std::vector<uint8_t> before = Bytes(doc);
     const procxml::Result r = OpenProcurementXML(doc, Fixture("procurement.xml"));
     ASSERT_TRUE(r.ok) << ToUtf8(r.error);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
+    EXPECT_EQ(doc.CurrencyText, L"EUR") << "the task's currency is the document's";
     ASSERT_EQ(doc.Projects().GetSize(), 1);
     CProject& p = *doc.GetProject(0);
     EXPECT_EQ(p.Name, L"Harbour Site");
@@ -87,8 +90,10 @@ TEST_F(ProcurementXml, ImportBuildsThePlanFromTheFile) {
     ASSERT_EQ(p.Efforts.GetSize(), 1) << "the self-closing effort makes none";
     EXPECT_EQ(Text(p.Efforts.GetAt(0), 9), L"E1");
 
+
     doc.Undo(1);
     EXPECT_TRUE(Bytes(doc) == before) << "one undo step takes the import back";
+    EXPECT_EQ(doc.CurrencyText, currency);
 }
 
 // The update matches by code (in any case), keeps a task without code,

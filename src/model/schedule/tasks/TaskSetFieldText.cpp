@@ -847,6 +847,12 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
             SetPlace(found, true);
             return true;
         }
+        case TaskField::TaskCurrency:
+            // A task holds no currency of its own: the one an exchange file
+            // gives its tasks is the document's, as a project's field 31.
+            if (!Trim(text).empty())
+                if (CVexoDocBase* doc = pArray ? pArray->GetReachableDoc() : nullptr) doc->CurrencyText = text;
+            return true;
         case TaskField::LateStart:
         case TaskField::LateFinish:
         case TaskField::RemDuration: return true;
