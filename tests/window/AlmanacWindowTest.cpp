@@ -17,6 +17,8 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Text.h"
+#include "views/almanac/Almanac.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/resources/ResArray.h"
@@ -291,6 +293,79 @@ TEST(AlmanacWindow, APressInTheSheetWithAResourceChosenRecordsOneActualUntilUndo
         EXPECT_EQ(saved->GetProject(0)->Actuals.GetSize(), actualsBefore);
     }
     lumora.Screenshot("almanac-4-undone");
+    lumora.Kill();
+}
+
+// The project's budget of a field in the week from a Monday.
+double BudgetOfWeek(CVexoDoc& doc, int field, TimeValue monday) {
+    double v = 0;
+    int origin = 0;
+    bool money = true;
+    doc.GetProject(0)->SumFieldInPeriod(field, v, monday, monday + 7 * 86400, origin, money);
+    return v;
+}
+
+// The sheet of projects with one budget field: a double click on the
+// project's row opens the editor over that period, 250 and Enter store the
+// field's value there in one step, which Ctrl+Z takes back.
+TEST(AlmanacWindow, ADoubleClickOnAProjectsBandOpensTheEditorWhoseEnterStoresTheBudget) {
+    constexpr int kField = 518;
+    Screen screen(1600, 1000);
+    Program lumora(screen, "almanac-editor");
+    const fs::path file = lumora.CopyOfSample();
+    PrepareSample(screen, file, 9);
+    if (HasFatalFailure()) return;
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        CVexoViewPart* part = view->GetViewPart(0);
+        CAlmanac settings;
+        part->ReadKeptSettings(ChartKind::Almanac, settings);
+        // Weeks: a unit with periods of its own.
+        settings.Settings.PeriodUnit = 6;
+        auto f = std::make_unique<CGraphField>();
+        f->FieldNo = kField;
+        settings.Settings.Fields.push_back(std::move(f));
+        part->KeepChartSettings(ChartKind::Almanac, settings);
+        doc->GetProject(0)->Budget.RemoveAll();
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    const AlmanacState almanac = AskAlmanac(lumora, 0);
+    ASSERT_TRUE(almanac.shown);
+    ASSERT_EQ(almanac.layout, 2);
+    const PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty());
+    // Thursday of the week the sheet shows.
+    const Point at{static_cast<int>(almanac.sheetX + almanac.column * 3.5f), part.rows[0].MidY()};
+    const TimeValue monday = TIME::StartOfWeek(static_cast<TimeValue>(almanac.firstDay) + 3 * 86400 + 43200);
+    const int steps = lumora.State().undo;
+    lumora.DoubleClick(at);
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().focus.rfind(L"CCellEdit", 0), 0u) << "the editor opens: " << ToUtf8(lumora.State().focus);
+    EXPECT_EQ(lumora.State().undo, steps) << "opening records nothing";
+    lumora.Type("250");
+    lumora.Sync();
+    lumora.Screenshot("almanac-editor-typed");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    EXPECT_NE(lumora.State().focus.rfind(L"CCellEdit", 0), 0u) << "Enter closes the editor";
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_DOUBLE_EQ(BudgetOfWeek(*saved, kField, monday), 250);
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved);
+        EXPECT_DOUBLE_EQ(BudgetOfWeek(*saved, kField, monday), 0);
+    }
     lumora.Kill();
 }
 

@@ -9,6 +9,7 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/core/Types.h"
+#include "model/core/Values.h"
 #include "model/options/VexoData.h"
 #include "model/records/BaseArray.h"
 #include "model/records/EditCommit.h"
@@ -102,7 +103,7 @@ bool CAlmanac::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
         else e.Skip();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        // The almanac has no editor of its own: Enter stores nothing.
+        // F2 is noted only; the editor opens on a double click.
         if (e.GetKeyCode() == WXK_F2) F2Down = true;
         if (e.GetKeyCode() == WXK_ESCAPE && m_dragging) {
             m_dragging = false;
@@ -368,11 +369,9 @@ CMenuNode CAlmanac::BuildContextMenu() {
     return menu;
 }
 
-bool CAlmanac::FieldPeriodCommand(int id) {
-    const wxPoint at = ContextPoint;
+bool CAlmanac::ProjectBandAt(wxPoint at, int& row, int& index, float& top, float& height) {
     if (!Table || static_cast<float>(at.y) <= GetHeaderHeight()) return false;
-    int row = -1;
-    float top = 0, height = 0;
+    row = -1;
     for (int r = std::max(0, Table->GetFirstVisibleRow()); r < Table->GetRowCount(); ++r) {
         GetRowPosition(r, top, height);
         if (at.y >= top && at.y < top + height) {
@@ -380,14 +379,63 @@ bool CAlmanac::FieldPeriodCommand(int id) {
             break;
         }
     }
-    if (row < 0 || !Table->IsDataRow(row)) return false;
-    auto* project = dynamic_cast<CProject*>(Table->GetRowObject(row));
+    if (row < 0 || !Table->IsDataRow(row) || !dynamic_cast<CProject*>(Table->GetRowObject(row))) return false;
     const int n = Settings.FieldCount();
-    if (!project || n < 1 || height <= 0) return false;
+    if (n < 1 || height <= 0) return false;
     const int b = static_cast<int>(std::trunc((static_cast<float>(at.y) - top) / (height / static_cast<float>(n))));
-    const int index = n - b - 1;
-    // A band past the fields names none: nothing to clear.
-    if (index < 0 || index >= n) return false;
+    index = n - b - 1;
+    // A band past the fields names none.
+    return index >= 0 && index < n;
+}
+
+bool CAlmanac::OpenCellEditor(wxPoint at) {
+    int row = -1, index = -1;
+    float top = 0, height = 0;
+    if (!CellEdit || LayoutKind() != 2 || !IsDocumentEditable() || !ProjectBandAt(at, row, index, top, height))
+        return false;
+    auto* project = static_cast<CProject*>(Table->GetRowObject(row));
+    // The period of the sheet's day under the point (the sheet draws no
+    // time axis); only the units with bounds of their own (years,
+    // quarters, months, weeks) give one.
+    TimeValue day = 0, start = 0, finish = 0;
+    int column = 0;
+    if (!SheetDayAt(at, day, column)) return false;
+    GetPeriodBounds(day + 43200, start, finish);
+    if (start >= finish) return false;
+    EditRow = row;
+    EditField = Settings.GetField(index)->FieldNo;
+    EditStart = start;
+    EditFinish = finish;
+    double value = 0;
+    int origin = 0;
+    bool money = true;
+    project->SumFieldInPeriod(EditField, value, EditStart, EditFinish, origin, money);
+    std::wstring shown;
+    CNumber(std::isfinite(value) ? value : 0).Format(shown, 0);
+    // Over the pressed day's column, in the field's band of the row (bands
+    // counted from the last field as the commands count them).
+    const int n = Settings.FieldCount();
+    const float band = height / static_cast<float>(n);
+    const float y = std::trunc(top + band * static_cast<float>(n - index - 1));
+    const int x = static_cast<int>(static_cast<float>(column) * ColumnWidth);
+    CellEdit->Enable();
+    CellEdit->SetSize(x, static_cast<int>(y), std::max(static_cast<int>(ColumnWidth), 40),
+                      std::max(static_cast<int>(band), 16));
+    CellEdit->SetColors(*wxBLACK, *wxWHITE);
+    CellEdit->ChangeValue(wxString(shown.c_str()));
+    CellEdit->Show();
+    CellEdit->SetFocus();
+    CellEdit->SelectAll();
+    CellEditOpen = true;
+    return true;
+}
+
+bool CAlmanac::FieldPeriodCommand(int id) {
+    const wxPoint at = ContextPoint;
+    int row = -1, index = -1;
+    float top = 0, height = 0;
+    if (!ProjectBandAt(at, row, index, top, height)) return false;
+    auto* project = static_cast<CProject*>(Table->GetRowObject(row));
     EditRow = row;
     EditField = Settings.GetField(index)->FieldNo;
     GetPeriodBounds(XToTime(static_cast<float>(at.x)), EditStart, EditFinish);

@@ -120,6 +120,8 @@ public:
     // A press in the sheet: a new actual from the hour at the point for the
     // table's current element; the release adds it, one undo step.
     bool PressInSheet(wxPoint point);
+    // The sheet's day under a point (its midnight) and its column.
+    bool SheetDayAt(wxPoint point, TimeValue& day, int& column) const;
     bool ReleaseInSheet();
     void SetSlotLength(int seconds);
     void ToggleSelectedOnly();
@@ -128,6 +130,13 @@ public:
     bool OnAlmanacCommand(int id);
     // The field-period commands on the project row under the last press.
     bool FieldPeriodCommand(int id);
+    // The project row and field band under a point, as the field-period
+    // commands take them (the bands counted from the last field): the row,
+    // the field's index and the band's top and height. False off them.
+    bool ProjectBandAt(wxPoint at, int& row, int& index, float& top, float& height);
+    // The editor over the period of the project's field band under the
+    // point (a double click in the sheet), holding the period's value.
+    bool OpenCellEditor(wxPoint at);
     // A field command's index: the legend entry under the last press.
     int FieldAtClick() const;
     // Enter of the open editor: its number goes into the budget field and

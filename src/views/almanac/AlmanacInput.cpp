@@ -115,18 +115,27 @@ void CAlmanac::EndDrag() {
     if (GetHandle()) Redraw();
 }
 
-bool CAlmanac::PressInSheet(wxPoint point) {
-    NewActual.reset();
+bool CAlmanac::SheetDayAt(wxPoint point, TimeValue& day, int& column) const {
     if (DaysPerRow < 1 || ColumnWidth <= 0 || HourHeight <= 0) return false;
-    // The hour of the sheet under the point, as the sheet draws its hours.
     const float hh = GetHeaderHeight();
     if (static_cast<float>(point.y) < hh) return false;
-    const int column = std::clamp(static_cast<int>(static_cast<float>(point.x) / ColumnWidth), 0, DaysPerRow - 1);
-    TimeValue t = FirstDay + static_cast<TimeValue>(column) * 86400;
+    column = std::clamp(static_cast<int>(static_cast<float>(point.x) / ColumnWidth), 0, DaysPerRow - 1);
+    day = FirstDay + static_cast<TimeValue>(column) * 86400;
     if (WeekRows > 1) {
         const int week = std::clamp(static_cast<int>((static_cast<float>(point.y) - hh) / WeekRowHeight), 0, WeekRows - 1);
-        t += static_cast<TimeValue>(week * DaysPerRow) * 86400;
-    } else {
+        day += static_cast<TimeValue>(week * DaysPerRow) * 86400;
+    }
+    return true;
+}
+
+bool CAlmanac::PressInSheet(wxPoint point) {
+    NewActual.reset();
+    // The hour of the sheet under the point, as the sheet draws its hours.
+    TimeValue t = 0;
+    int column = 0;
+    if (!SheetDayAt(point, t, column)) return false;
+    const float hh = GetHeaderHeight();
+    if (WeekRows <= 1) {
         const int hour = std::clamp(static_cast<int>((static_cast<float>(point.y) - hh) / HourHeight), 0, 12);
         t += 21600 + static_cast<TimeValue>(hour) * 3600;
     }
@@ -196,6 +205,12 @@ bool CAlmanac::HandleViewMouse(wxMouseEvent& event) {
         return below;
     }
     if (type == wxEVT_LEFT_DOWN) {
+        // A press elsewhere keeps what the open editor holds; a text that
+        // is no number keeps it open to be mended.
+        if (CellEditOpen) {
+            if (StoreEditorText()) CloseCellEditor();
+            return true;
+        }
         if (!below) return false;
         SetFocus();
         if (band) {
@@ -222,9 +237,13 @@ bool CAlmanac::HandleViewMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_LEFT_DCLICK) {
         if (!below) return false;
-        // The task dialog of the block's task, one step on OK; the sheet
-        // opens nothing.
-        if (!band) return true;
+        // The task dialog of the block's task, one step on OK; in the sheet
+        // the editor of a project's field band over its period.
+        if (!band) {
+            if (HasCapture()) ReleaseMouse();
+            OpenCellEditor(point);
+            return true;
+        }
         const int at = AreaAt(point);
         auto* task = at >= 0 ? dynamic_cast<CTask*>(Areas[static_cast<size_t>(at)].Element) : nullptr;
         if (!task) return true;

@@ -527,9 +527,10 @@ TEST_F(AlmanacTest, FieldPeriodCommandsClearAProjectsBudgetAsOneStepEach) {
     EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
 }
 
-// The almanac opens no editor itself; shown over a project's budget period
-// its editor's Enter stores a number there as one step and closes, the
-// arrows close it, and no other key ends it.
+// Shown over a project's budget period (a double click in the sheet opens
+// it, see the window test) the almanac's editor's Enter stores a number
+// there as one step and closes, the arrows close it, and no other key ends
+// it.
 TEST_F(AlmanacTest, TheEditorsEnterStoresABudgetNumberAndTheArrowsCloseIt) {
     part.DataType = 9;
     rows.Objects = {static_cast<CBaseData*>(project)};
