@@ -30,6 +30,7 @@
 #include "views/grid/GridSelectionQueries.h"
 #include "views/grid/GridSupplies.h"
 #include "views/grid/GridTable.h"
+#include "views/grid/SheetQuantities.h"
 #include "views/grid/TableExchange.h"
 
 namespace lumora {
@@ -172,6 +173,8 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         t.On(id, [this, id] { RunTableFileCommand(*this, id); }, hasDocument);
     for (int id : {F::ImportText, F::ImportWorkbook})
         t.On(id, [this, id] { RunTableFileCommand(*this, id); }, [this](CCmdUI& ui) { ui.Enabled = IsTableImportEnabled(*this); });
+    for (int id : {F::ImportQuantities, F::ImportQuantitiesToo})
+        t.On(id, [this] { RunQuantityImport(*this); }, [this](CCmdUI& ui) { ui.Enabled = IsQuantityImportEnabled(*this); });
     // The row commands: the part decides, as for its keys.
     for (int id : {Cmd::Indent, Cmd::Outdent, Cmd::InsertElement, Cmd::DeleteElements, Cmd::MoveRowUp,
                    Cmd::MoveRowDown}) {

@@ -29,6 +29,7 @@
 #include "platform/Workbook.h"
 #include "views/CommandTable.h"
 #include "views/grid/GridTableFixture.h"
+#include "views/grid/SheetQuantities.h"
 #include "views/grid/TableExchange.h"
 #include "model/schedule/tasks/LinkArray.h"
 
@@ -807,6 +808,262 @@ TEST_F(TableExchange, AWideHeaderIsMatchedToTheFieldsOnce) {
     EXPECT_LE(steps, 4 * (fields + kColumns + static_cast<uint64_t>(held))) << steps << " steps, " << fields << " fields";
     ASSERT_EQ(table.Tasks().GetSize(), held + 1);
     EXPECT_EQ(table.Task(held)->Name, L"Wide");
+}
+
+// --- The quantity import ---
+
+// The sample of one building and two floors, every task in square metres;
+// the formwork of floor 1 spans the stretch given.
+CTask* QuantityTask(CVexoDoc& doc, const wchar_t* code, const wchar_t* floor) {
+    for (CBaseData* d : doc.GetProject(0)->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->Code == code && t->GetPlace() && t->GetPlace()->Name == floor) return t;
+    }
+    return nullptr;
+}
+CTask* PrepareQuantities(CVexoDoc& doc, double start, double end) {
+    BuildSampleProject(doc, 1, 2);
+    for (CBaseData* d : doc.GetProject(0)->Tasks) static_cast<CTask*>(d)->ExtraForWrite().Unit = L"m2";
+    CTask* t = QuantityTask(doc, L"FW", L"Floor 1");
+    if (t) t->StartPos.Value = start, t->EndPos.Value = end;
+    return t;
+}
+
+struct QuantityRow {
+    const wchar_t *place, *x1, *x2;
+    double amount, target;
+};
+
+// The list as the distribution reads it: data from row 8, the unit in row
+// 5 and the code in row 6 over the column pair 5 and 6.
+SheetQuantityRows QuantityList(const std::wstring& unit, const std::wstring& code, const std::vector<QuantityRow>& data) {
+    SheetQuantityRows rows(8 + data.size(), std::vector<SheetQuantityCell>(8));
+    rows[0][0].Text = L"Quantities";
+    rows[5][5].Text = unit;
+    rows[6][5].Text = code;
+    for (size_t k = 0; k < data.size(); ++k) {
+        auto& r = rows[8 + k];
+        r[0].Text = data[k].place;
+        r[3].Text = data[k].x1;
+        r[4].Text = data[k].x2;
+        NumberToText(data[k].amount, r[5].Text);
+        NumberToText(data[k].target, r[6].Text);
+    }
+    return rows;
+}
+
+// Each row's quantities go to the tasks of its place, code and unit in
+// proportion to the overlap of the two stretches, in either order; a sum in
+// a position is worked out; rows add up; a task that takes part and gets no
+// share ends at 0, and the other tasks keep their amounts.
+TEST_F(TableExchange, QuantitiesAreSharedByTheOverlapOfTheStretches) {
+    struct Case {
+        const char* what;
+        double start, end;
+        const wchar_t *unit, *code;
+        std::vector<QuantityRow> rows;
+        double amount, target;
+    };
+    const Case cases[] = {
+        {"half of the row's stretch", 150, 300, L"m2", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}, 25, 10},
+        {"the row's positions reversed", 150, 300, L"m2", L"FW", {{L"Floor 1", L"200", L"100", 50, 20}}, 25, 10},
+        {"the task's positions reversed", 300, 150, L"m2", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}, 25, 10},
+        {"inside the row", 120, 140, L"m2", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}, 10, 4},
+        {"touching, no overlap", 0, 100, L"m2", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}, 0, 0},
+        {"a row of no length", 150, 300, L"m2", L"FW", {{L"Floor 1", L"150", L"150", 50, 20}}, 0, 0},
+        {"a sum as position", 140, 300, L"m2", L"FW", {{L"Floor 1", L"100", L"120+30", 50, 20}}, 10, 4},
+        {"two rows add up", 150, 300, L"m2", L"FW",
+         {{L"Floor 1", L"100", L"200", 50, 20}, {L"Floor 1", L"200", L"300", 30, 0}}, 55, 10},
+        {"another place's row", 150, 300, L"m2", L"FW", {{L"Floor 2", L"100", L"200", 50, 20}}, 0, 0},
+        {"names without case", 150, 300, L"M2", L"fw", {{L"FLOOR 1", L"100", L"200", 50, 20}}, 25, 10},
+        {"another unit", 150, 300, L"m3", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexoDoc doc;
+        CTask* task = PrepareQuantities(doc, c.start, c.end);
+        ASSERT_TRUE(task);
+        CTask* other = QuantityTask(doc, L"FW", L"Floor 2");
+        CTask* neighbour = QuantityTask(doc, L"RE", L"Floor 1");
+        ASSERT_TRUE(other && neighbour);
+        const double otherAmount = other->Plan.Amount, neighbourAmount = neighbour->Plan.Amount;
+        ASSERT_GT(task->Plan.Amount, 0);
+        const int given = DistributeSheetQuantities(doc, *doc.GetProject(0), QuantityList(c.unit, c.code, c.rows));
+        EXPECT_EQ(given, c.amount != 0 || c.target != 0 ? 1 : 0);
+        EXPECT_NEAR(task->Plan.Amount, c.amount, 1e-9);
+        EXPECT_NEAR(task->Tgt().Amount, c.target, 1e-9);
+        EXPECT_EQ(other->Plan.Amount, otherAmount) << "a task without a stretch";
+        EXPECT_EQ(neighbour->Plan.Amount, neighbourAmount) << "a task of another code";
+    }
+}
+
+// A row whose place name matches no place applies to the tasks that have
+// no place.
+TEST_F(TableExchange, AQuantityRowOfNoKnownPlaceGoesToTheTasksWithoutOne) {
+    CVexoDoc doc;
+    CTask* task = PrepareQuantities(doc, 150, 300);
+    ASSERT_TRUE(task);
+    task->SetPlace(nullptr, false);
+    ASSERT_EQ(task->GetPlace(), nullptr);
+    DistributeSheetQuantities(doc, *doc.GetProject(0), QuantityList(L"m2", L"FW", {{L"Floor 1", L"100", L"200", 50, 20}}));
+    EXPECT_NEAR(task->Plan.Amount, 100, 1e-9) << "floor 1 is a place; the task has none";
+    DistributeSheetQuantities(doc, *doc.GetProject(0), QuantityList(L"m2", L"FW", {{L"Roof", L"100", L"200", 50, 20}}));
+    EXPECT_NEAR(task->Plan.Amount, 25, 1e-9);
+}
+
+// The cells as the list keeps them, and where its data begins.
+TEST_F(TableExchange, TheQuantityListKeepsCellsAsTextsAndFindsItsDataRow) {
+    WorkbookSheet sheet;
+    sheet.Rows.resize(1);
+    auto cell = [](WorkbookCell::Kind kind, double number, bool date, const wchar_t* text) {
+        WorkbookCell c;
+        c.Type = kind;
+        c.Number = number;
+        c.IsDate = date;
+        c.Text = text;
+        return c;
+    };
+    sheet.Rows[0] = {cell(WorkbookCell::Kind::Number, 1e21, false, L""),
+                     cell(WorkbookCell::Kind::Number, WorkbookDate(2026, 12, 22, 10, 0, 0), true, L""),
+                     cell(WorkbookCell::Kind::Text, 0, false, L"Floor 1"), cell(WorkbookCell::Kind::Number, 12.5, false, L""),
+                     cell(WorkbookCell::Kind::Number, 1234.56789, false, L"")};
+    sheet.LastRow = 1, sheet.LastColumn = 5;
+    const SheetQuantityRows rows = ReadSheetQuantityRows(sheet, 0, 1, 0, 5);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 6u) << "a cell more than read";
+    EXPECT_EQ(rows[0][0].Text, L"1000000000000000000000");
+    EXPECT_EQ(rows[0][1].Text, L"22.12.26");
+    EXPECT_EQ(rows[0][2].Text, L"Floor 1");
+    EXPECT_EQ(rows[0][3].Text, L"12.5");
+    EXPECT_EQ(rows[0][4].Number, 1234.56789) << "the number beside its text of six digits";
+    EXPECT_TRUE(rows[0][5].Text.empty());
+
+    struct Case {
+        size_t rows;
+        bool row3;
+        int start;
+    };
+    for (const Case& c : {Case{4, true, 8}, Case{5, true, 9}, Case{5, false, 8}, Case{12, true, 9}}) {
+        SheetQuantityRows list(c.rows, std::vector<SheetQuantityCell>(2));
+        if (c.row3) list[3][0].Text = L"x";
+        EXPECT_EQ(SheetQuantityDataStart(list), c.start) << c.rows << " rows";
+    }
+}
+
+// A workbook of the layout, its sheet Data with a named range Q over the
+// first data row alone.
+void WriteQuantityWorkbook(const std::wstring& path) {
+    {
+        CWorkbookWriter w;
+        ASSERT_TRUE(w.Create(path));
+        ASSERT_TRUE(w.AddSheet(L"Data"));
+        w.WriteString(0, 0, L"Quantities");
+        w.WriteString(5, 5, L"m2");
+        w.WriteString(6, 5, L"FW");
+        w.WriteString(8, 0, L"Floor 1");
+        w.WriteNumber(8, 3, 100);
+        w.WriteNumber(8, 4, 200);
+        w.WriteNumber(8, 5, 50);
+        w.WriteNumber(8, 6, 20);
+        w.WriteString(9, 0, L"Floor 1");
+        w.WriteNumber(9, 3, 200);
+        w.WriteNumber(9, 4, 300);
+        w.WriteNumber(9, 5, 30);
+        w.WriteNumber(9, 6, 0);
+        std::wstring error;
+        ASSERT_TRUE(w.Save(error)) << ToUtf8(error);
+    }
+    auto parts = ZipParts(path);
+    bool named = false;
+    for (auto& [name, body] : parts) {
+        if (name != "xl/workbook.xml") continue;
+        const size_t end = body.rfind("</workbook>");
+        ASSERT_NE(end, std::string::npos);
+        body.insert(end, "<definedNames><definedName name=\"Q\">Data!$A$1:$G$9</definedName></definedNames>");
+        named = true;
+    }
+    ASSERT_TRUE(named);
+    fs::remove(fs::path(path));
+    WriteZipParts(path, parts);
+}
+
+// The command: a file, the sheet or its range, one undo step that Undo takes
+// back; a cancelled choice is no step. The range reads its cells alone.
+TEST_F(TableExchange, TheQuantityImportReadsTheChosenSheetOrRangeInOneStep) {
+    CVexoDoc doc;
+    CTask* task = PrepareQuantities(doc, 150, 300);
+    ASSERT_TRUE(task);
+    TaskTable table(doc);
+    CGridTable& t = table.bound.table;
+    const std::wstring file = dir.File("quantities.xlsx");
+    WriteQuantityWorkbook(file);
+    const double before = task->Plan.Amount;
+
+    struct Case {
+        const char* what;
+        int pick;
+        double amount, target;
+    };
+    for (const Case& c : {Case{"cancelled", -1, before, 0}, Case{"the sheet", 0, 55, 10}, Case{"the range", 1, 25, 10}}) {
+        SCOPED_TRACE(c.what);
+        const int steps = doc.UndoPosition;
+        host.paths = {file};
+        host.pick = c.pick;
+        host.choices.clear();
+        ASSERT_TRUE(t.OnTableCommand(TableFileCmd::ImportQuantities));
+        EXPECT_EQ(host.choices, (std::vector<std::wstring>{L"Data", L"Data:Q"}));
+        EXPECT_NEAR(task->Plan.Amount, c.amount, 1e-9);
+        EXPECT_NEAR(task->Tgt().Amount, c.target, 1e-9);
+        if (c.pick < 0) {
+            EXPECT_EQ(doc.UndoPosition, steps) << "no step";
+            continue;
+        }
+        ASSERT_EQ(doc.UndoPosition, steps + 1) << "one step";
+        EXPECT_EQ(doc.Undo(), 1);
+        EXPECT_EQ(doc.UndoPosition, steps);
+        task = QuantityTask(doc, L"FW", L"Floor 1");
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->Plan.Amount, before) << "Undo gives the amount back";
+    }
+    EXPECT_TRUE(messages.shown.empty());
+
+    // The other id runs the same import; a workbook that cannot be read is
+    // told and changes nothing.
+    host.paths = {file};
+    host.pick = 1;
+    ASSERT_TRUE(t.OnTableCommand(TableFileCmd::ImportQuantitiesToo));
+    EXPECT_NEAR(QuantityTask(doc, L"FW", L"Floor 1")->Plan.Amount, 25, 1e-9);
+    const int steps = doc.UndoPosition;
+    std::ofstream(fs::path(dir.File("broken.xlsx")), std::ios::binary) << "not a workbook";
+    host.paths = {dir.File("broken.xlsx")};
+    ASSERT_TRUE(t.OnTableCommand(TableFileCmd::ImportQuantities));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(doc.UndoPosition, steps);
+}
+
+// Only a task table of an editable document whose part follows no master.
+TEST_F(TableExchange, TheQuantityImportIsOpenInAnEditableTaskTableOnly) {
+    CVexoDoc doc;
+    PrepareQuantities(doc, 150, 300);
+    struct Case {
+        int type;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, false}, Case{4, false}, Case{7, false}, Case{2, false}}) {
+        BoundTable table(doc, c.type);
+        CCmdUI ui;
+        ASSERT_TRUE(table.table.OnUpdateTableCommand(TableFileCmd::ImportQuantities, ui)) << c.type;
+        EXPECT_EQ(ui.Enabled, c.enabled) << c.type;
+    }
+    BoundTable table(doc, 1);
+    table.part.linked = true;
+    EXPECT_FALSE(IsQuantityImportEnabled(table.table)) << "a part linked to a master part";
+    table.part.linked = false;
+    doc.ReadOnly = true;
+    CCmdUI ui;
+    ASSERT_TRUE(table.table.OnUpdateTableCommand(TableFileCmd::ImportQuantitiesToo, ui));
+    EXPECT_FALSE(ui.Enabled) << "a read-only document";
+    doc.ReadOnly = false;
 }
 
 }  // namespace
