@@ -4,7 +4,9 @@
 // reads it as one step, and the new table written out again holds the same
 // names, dates with their times, amounts and outline numbers; one Ctrl+Z
 // empties the table again. A workbook of two sheets shows the worksheet
-// picker, and a double click on the second sheet imports its rows.
+// picker, and a double click on the second sheet imports its rows. The
+// cell menu's quantity import shares a sheet's quantities out over the
+// tasks by place, code, unit and stretch, one step that Ctrl+Z takes back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,10 @@
 
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "platform/Workbook.h"
@@ -241,6 +246,98 @@ TEST(TableWorkbookWindow, AWorkbookOfTwoSheetsShowsThePickerAndADoubleClickImpor
     auto undone = ReadDocument(sample);
     ASSERT_TRUE(undone);
     EXPECT_FALSE(TaskNamed(*undone, L"First note"));
+    lumora.Close();
+}
+
+// The sample's formwork of A1 runs from position 150 to 300, every task in
+// square metres; a sheet gives floor A1 the stretch 100 to 200 with 50 and
+// 20 of formwork: the task takes half, 25 and 10.
+TEST(TableWorkbookWindow, TheQuantityImportSharesASheetsQuantitiesOutOverTheTasksInOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "table-quantities");
+    const fs::path sample = lumora.CopyOfSample();
+    const fs::path xlsx = lumora.Root() / "quantities.xlsx";
+    std::wstring placeText;
+    double before = 0, beforeA2 = 0;
+    {
+        auto doc = ReadDocument(sample);
+        ASSERT_TRUE(doc);
+        for (CBaseData* d : doc->GetProject(0)->Tasks) static_cast<CTask*>(d)->ExtraForWrite().Unit = L"m2";
+        CTask* formwork = TaskNamed(*doc, L"Formwork A1");
+        ASSERT_TRUE(formwork && formwork->GetPlace());
+        formwork->StartPos.Value = 150;
+        formwork->EndPos.Value = 300;
+        before = formwork->Plan.Amount;
+        CTask* a2 = TaskNamed(*doc, L"Formwork A2");
+        ASSERT_TRUE(a2);
+        beforeA2 = a2->Plan.Amount;
+        placeText = formwork->GetPlace()->FieldText(14);
+        ASSERT_TRUE(SaveDocument(*doc, sample));
+    }
+    {
+        CWorkbookWriter w;
+        ASSERT_TRUE(w.Create(TextOf(xlsx)));
+        ASSERT_TRUE(w.AddSheet(L"Quantities"));
+        w.WriteString(0, 0, L"Formwork by floor");
+        w.WriteString(5, 5, L"m2");
+        w.WriteString(6, 5, L"FW");
+        w.WriteString(8, 0, placeText);
+        w.WriteNumber(8, 3, 100);
+        w.WriteNumber(8, 4, 200);
+        w.WriteNumber(8, 5, 50);
+        w.WriteNumber(8, 6, 20);
+        std::wstring error;
+        ASSERT_TRUE(w.Save(error)) << ToUtf8(error);
+    }
+    ASSERT_TRUE(lumora.Start(sample));
+    const int steps = lumora.State().undo;
+
+    ChooseTableEntry(lumora, "q", "table-quantities-menu");
+    ChooseFile(lumora, xlsx, false, "table-quantities-open");
+    // The file dialog's completion list may take a Return: while the
+    // chooser keeps the focus, Return again.
+    std::optional<WindowInfo> list;
+    auto pressed = std::chrono::steady_clock::now();
+    WaitUntil([&] {
+        lumora.Sync();
+        list = lumora.FindWindow("", {}, [](const WindowInfo& i) { return i.name == L"SheetList"; });
+        if (list) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - pressed > std::chrono::seconds(3) && lumora.ActiveWindowTitle() == "Open") {
+            lumora.Key("Return");
+            pressed = now;
+        }
+        return false;
+    });
+    ASSERT_TRUE(list) << "the worksheet picker, also for one sheet";
+    EXPECT_EQ(lumora.State().undo, steps) << "nothing before the choice";
+    lumora.Screenshot("table-quantities-picker");
+    lumora.TheScreen().WaitPastDoubleClick();
+    lumora.DoubleClick({list->rect.x + 30, list->rect.y + 8});
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "one step";
+    lumora.Sync();
+    lumora.Screenshot("table-quantities-imported");
+
+    ASSERT_TRUE(lumora.Save());
+    {
+        auto saved = ReadDocument(sample);
+        ASSERT_TRUE(saved);
+        CTask* formwork = TaskNamed(*saved, L"Formwork A1");
+        ASSERT_TRUE(formwork);
+        EXPECT_NEAR(formwork->Plan.Amount, 25, 1e-9);
+        EXPECT_NEAR(formwork->Tgt().Amount, 10, 1e-9);
+        CTask* other = TaskNamed(*saved, L"Formwork A2");
+        ASSERT_TRUE(other);
+        EXPECT_NEAR(other->Plan.Amount, beforeA2, 1e-9) << "a task without a stretch keeps its amount";
+    }
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    ASSERT_TRUE(lumora.Save());
+    auto undone = ReadDocument(sample);
+    ASSERT_TRUE(undone);
+    CTask* formwork = TaskNamed(*undone, L"Formwork A1");
+    ASSERT_TRUE(formwork);
+    EXPECT_NEAR(formwork->Plan.Amount, before, 1e-9) << "Ctrl+Z gives the amount back";
     lumora.Close();
 }
 
