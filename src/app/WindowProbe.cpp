@@ -521,6 +521,9 @@ private:
                 out << "looks " << data->DisplayFlags << " " << chart->SnapStep << " " << data->RowLineInterval
                     << " " << Options().YearLine.Width << " " << Options().YearLine.Color
                     << " format=" << Quoted(chart->DateFormat.Pattern) << "\n";
+            // The axis rows in use and the chart's period-name set.
+            if (CTimeScaleData* data = chart ? chart->GetTimeScaleData() : nullptr)
+                out << "axis " << data->AxisRowCount << " names=" << Quoted(chart->TimeNames.SetName) << "\n";
         } else if (what == "cells") {
             // The header captions and the texts of the shown rows' cells,
             // headings marked.

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include "AppMenuFiles.h"
@@ -21,6 +22,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "platform/Text.h"
 
 namespace lumora::test::window {
 namespace {
@@ -357,6 +359,73 @@ TEST(TimeLooksWindow, TheRangeMenusTimeFilterKeepsTheRowsOfTheDaysInOneStep) {
         << "Ctrl+Z gives every row back";
     lumora.Screenshot("time-filter-2-undone");
     // The shown range is the window's, not a step: the file stays unsaved.
+    lumora.Kill();
+}
+
+// The chart's axis rows in use and its period-name set, as the probe tells.
+std::pair<int, std::wstring> AxisLooks(Program& lumora) {
+    for (const std::string& line : lumora.Ask("chartlooks 0")) {
+        if (line.rfind("axis ", 0) != 0) continue;
+        const size_t names = line.find(" names=\"");
+        const int rows = std::stoi(line.substr(5));
+        std::string name = names == std::string::npos ? std::string() : line.substr(names + 8);
+        if (!name.empty() && name.back() == '"') name.pop_back();
+        return {rows, FromUtf8(name)};
+    }
+    return {-1, L""};
+}
+
+// The options' calendar areas and period names, from the program's
+// configuration files, in the time axis's menu: the first submenu holds the
+// calendar area, whose Return gives the axis its one row in one step; the
+// period names' submenu, before the visible times, takes the chart to the
+// set chosen.
+TEST(TimeLooksWindow, TheTimeAxisMenuOffersTheCalendarAreasAndThePeriodNamesOfTheOptions) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "axis-areas");
+    const fs::path config = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5";
+    fs::create_directories(config);
+    std::ofstream(config / "CalendarArea_3_5.txt", std::ios::binary) << "[Eng]\nMonths alone;7\n";
+    {
+        const std::string line = "Site;3;Ma;Ti;Ke;To;Pe;La;Su;Tam;Hel;Maa;Huh;Tou;Kes;Hei;Elo;Syy;Lok;Mar;Jou\r\n";
+        std::string bytes = "\xFF\xFE";
+        for (char c : line) bytes += std::string{c, '\0'};
+        std::ofstream(config / "TimeNames.txt", std::ios::binary) << bytes;
+    }
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const auto before = AxisLooks(lumora);
+    ASSERT_GT(before.first, 1) << "the sample's axis has more than one row";
+    EXPECT_TRUE(before.second.empty());
+    const PartInfo part = lumora.Part(0);
+    const Point axis{part.chart.x + 400, part.chart.y + 12};
+
+    // The first entry: the calendar areas; its one area.
+    lumora.Click(axis, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Down");
+    lumora.Key("Right");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().item == 20000; })) << "the calendar area " << lumora.Menus().item;
+    lumora.Screenshot("axis-areas-1-area");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "one step";
+    ASSERT_TRUE(WaitUntil([&] { return AxisLooks(lumora).first == 1; })) << "the axis shows one row";
+
+    // The period names: the submenu before the separator and the visible
+    // times; its first entry is "none", then the set.
+    lumora.Click(axis, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    lumora.Key("Up");
+    lumora.Key("Up");
+    lumora.Key("Right");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().item == 20200; })) << "no names " << lumora.Menus().item;
+    lumora.Key("Down");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().item == 20201; })) << "the set " << lumora.Menus().item;
+    lumora.Screenshot("axis-areas-2-names");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return AxisLooks(lumora).second == L"Site"; })) << "the chart takes the set";
+    lumora.Screenshot("axis-areas-3-named");
     lumora.Kill();
 }
 

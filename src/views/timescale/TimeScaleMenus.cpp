@@ -368,15 +368,31 @@ void CTimeScale::ShowChartMenu(wxPoint point) {
 
 CMenuNode CTimeScale::BuildTimeAxisMenu() {
     CMenuNode menu = LoadResMenu(kTimeAxisMenu, "0");
+    // The first item is the calendar areas' popup, before the axis rows
+    // take a place in the menu.
+    const CSortStringArray& areaEntries = Options().CalendarAreas;
+    if (CMenuNode* areas = menu.SubmenuAt(0)) {
+        if (areaEntries.empty()) {
+            menu.RemoveAt(0);
+        } else {
+            if (!areas->Items.empty()) areas->RemoveAt(0);
+            for (size_t i = 0; i < areaEntries.size(); ++i) {
+                const std::wstring label = AreaLabel(areaEntries[i]);
+                if (!label.empty()) areas->Append(CMenuNode::Item(kFirstArea + static_cast<int>(i), label));
+            }
+        }
+    }
     // The axis-row names are a label table: each row gets its choices of
-    // them as commands.
+    // them as commands, where the table stood.
     std::vector<std::wstring> labels;
     std::wstring rowsCaption;
+    int rowsAt = 0;
     for (int p = menu.Count() - 1; p >= 0; --p)
         if (IsLabelTable(menu.Items[static_cast<size_t>(p)])) {
             rowsCaption = menu.Items[static_cast<size_t>(p)].Text;
             for (const CMenuNode& label : menu.Items[static_cast<size_t>(p)].Items) labels.push_back(label.Text);
             menu.RemoveAt(p);
+            rowsAt = p;
         }
     if (!labels.empty()) {
         CMenuNode rows = CMenuNode::Popup(rowsCaption);
@@ -390,7 +406,7 @@ CMenuNode CTimeScale::BuildTimeAxisMenu() {
             }
             rows.Append(std::move(row));
         }
-        menu.InsertAt(0, std::move(rows));
+        menu.InsertAt(rowsAt, std::move(rows));
     }
     // The view's date format, as the table's menu offers it.
     CMenuNode dates = LoadResMenu(kDatesMenu, "0/0");
@@ -399,17 +415,6 @@ CMenuNode CTimeScale::BuildTimeAxisMenu() {
         menu.Append(std::move(dates));
     }
     const CVexoData& options = Options();
-    if (CMenuNode* areas = menu.SubmenuAt(0)) {
-        if (options.CalendarAreas.empty()) {
-            menu.RemoveAt(0);
-        } else {
-            if (!areas->Items.empty()) areas->RemoveAt(0);
-            for (size_t i = 0; i < options.CalendarAreas.size(); ++i) {
-                const std::wstring label = AreaLabel(options.CalendarAreas[i]);
-                if (!label.empty()) areas->Append(CMenuNode::Item(kFirstArea + static_cast<int>(i), label));
-            }
-        }
-    }
     if (!options.TimeNames.empty()) {
         CMenuNode names = CMenuNode::Popup(LoadResString(34843));
         names.Append(CMenuNode::Item(kNoTimeNames, L""));

@@ -5,14 +5,18 @@
 // cannot take.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "../EntryPrompts.h"
 #include "GanttDragFixture.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Time.h"
+#include "model/options/ConfigFiles.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
+#include "views/MenuModel.h"
 #include "views/timescale/ChartMenuPrompts.h"
 #include "model/schedule/tasks/Link.h"
 #include "views/BarStyleDialogs.h"
@@ -70,6 +74,79 @@ TEST_F(DisplayCommandsTest, EveryEntryOfTheChartsMenusTellsWhatItDoes) {
     options.CalendarAreas = kept;
     EXPECT_GT(check.Named, 1) << "a calendar and the axis preset at least";
     check.ExpectNoneMissing();
+}
+
+// The time axis menu: the calendar areas of the options in their popup
+// (an entry without a label gets no item, its number stays its own), the
+// period name sets in a popup of their own after "none", beside the axis
+// rows; without calendar areas their popup goes and the rows stay.
+TEST_F(DisplayCommandsTest, TheTimeAxisMenuOffersTheCalendarAreasAndPeriodNames) {
+    CVexoData& options = Options();
+    const CSortStringArray keptAreas = options.CalendarAreas;
+    const std::vector<CConfigTimeNames> keptNames = options.TimeNames;
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        options.CalendarAreas = keptAreas;
+        options.TimeNames = keptNames;
+    }};
+    // The popup whose items hold the id, and its caption.
+    auto popupOf = [](CMenuNode& menu, int id) -> CMenuNode* {
+        std::function<CMenuNode*(CMenuNode&)> walk = [&](CMenuNode& node) -> CMenuNode* {
+            for (CMenuNode& item : node.Items) {
+                if (!item.Submenu && item.Id == id) return &node;
+                if (item.Submenu)
+                    if (CMenuNode* found = walk(item)) return found;
+            }
+            return nullptr;
+        };
+        return walk(menu);
+    };
+    const std::wstring rowsCaption = LoadResMenu(215, "0").Items.at(1).Text;
+    const std::wstring areasCaption = LoadResMenu(215, "0").Items.at(0).Text;
+
+    options.CalendarAreas = CSortStringArray();
+    for (const wchar_t* entry : {L"North;1;2", L";;", L";South;3"}) options.CalendarAreas.push_back(entry);
+    options.TimeNames.clear();
+    for (const wchar_t* name : {L"Site", L"Office"}) {
+        CConfigTimeNames set;
+        set.Name = name;
+        options.TimeNames.push_back(set);
+    }
+    {
+        CMenuNode menu = chart->BuildTimeAxisMenu();
+        CMenuNode* areas = popupOf(menu, 20000);
+        ASSERT_TRUE(areas) << "calendar area 0";
+        EXPECT_EQ(areas->Text, areasCaption);
+        ASSERT_EQ(areas->Count(), 2) << "the placeholder goes, the entry of no label gets no item";
+        EXPECT_EQ(areas->Items[0].Text, L"North");
+        EXPECT_EQ(areas->Items[1].Id, 20002);
+        EXPECT_EQ(areas->Items[1].Text, L"South");
+        EXPECT_FALSE(menu.Find(20001));
+        CMenuNode* names = popupOf(menu, 20201);
+        ASSERT_TRUE(names) << "the period name sets";
+        EXPECT_EQ(names->Text, LoadResString(34843));
+        ASSERT_EQ(names->Count(), 3);
+        EXPECT_EQ(names->Items[0].Id, 20200);
+        EXPECT_EQ(names->Items[2].Id, 20202);
+        EXPECT_EQ(names->Items[2].Text, L"Office");
+        ASSERT_TRUE(menu.Find(AxisCommandId(0, 2))) << "the axis rows stay";
+        const CMenuNode* rows = popupOf(menu, AxisCommandId(0, 2));
+        ASSERT_TRUE(rows);
+    }
+    options.CalendarAreas = CSortStringArray();
+    options.TimeNames.clear();
+    {
+        CMenuNode menu = chart->BuildTimeAxisMenu();
+        EXPECT_FALSE(popupOf(menu, 20000));
+        EXPECT_FALSE(popupOf(menu, 20200));
+        for (const CMenuNode& item : menu.Items) EXPECT_NE(item.Text, areasCaption) << "no calendar area popup";
+        EXPECT_TRUE(menu.Find(AxisCommandId(0, 2))) << "the axis rows stay";
+        bool rowsShown = false;
+        for (const CMenuNode& item : menu.Items) rowsShown = rowsShown || item.Text == rowsCaption;
+        EXPECT_TRUE(rowsShown) << ToUtf8(rowsCaption);
+    }
 }
 
 TEST_F(DisplayCommandsTest, FlagsRowsPresetsAndFormatsAsTheTablesSay) {
