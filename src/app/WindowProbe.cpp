@@ -524,6 +524,9 @@ private:
             // The axis rows in use and the chart's period-name set.
             if (CTimeScaleData* data = chart ? chart->GetTimeScaleData() : nullptr)
                 out << "axis " << data->AxisRowCount << " names=" << Quoted(chart->TimeNames.SetName) << "\n";
+            // The widths of the program's link lines.
+            out << "linklines " << Options().CriticalLinkLine.Width << " " << Options().AdjustingLinkLine.Width << " "
+                << Options().NonCriticalLinkLine.Width << "\n";
         } else if (what == "cells") {
             // The header captions and the texts of the shown rows' cells,
             // headings marked.

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <sstream>
+#include <vector>
 #include <thread>
 
 #include "AppMenuFiles.h"
@@ -426,6 +428,73 @@ TEST(TimeLooksWindow, TheTimeAxisMenuOffersTheCalendarAreasAndThePeriodNamesOfTh
     lumora.Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return AxisLooks(lumora).second == L"Site"; })) << "the chart takes the set";
     lumora.Screenshot("axis-areas-3-named");
+    lumora.Kill();
+}
+
+// The widths of the program's link lines: conflict, no float, the others.
+std::vector<float> LinkLineWidths(Program& lumora) {
+    for (const std::string& line : lumora.Ask("chartlooks 0")) {
+        if (line.rfind("linklines ", 0) != 0) continue;
+        std::istringstream in(line.substr(10));
+        std::vector<float> widths(3, -1);
+        in >> widths[0] >> widths[1] >> widths[2];
+        return widths;
+    }
+    return {};
+}
+
+// The chart menu's Bars and links: its fifth entry edits the line of the
+// critical links, the program's style, in the line dialog: width 3 there
+// is the program's line, and no step of the document; the other two link
+// lines keep theirs.
+TEST(TimeLooksWindow, TheChartMenuEditsTheProgramsLineOfTheCriticalLinks) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "link-lines");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const int steps = lumora.State().undo;
+    const std::vector<float> before = LinkLineWidths(lumora);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_NE(before[0], 3.0f);
+    const PartInfo part = lumora.Part(0);
+    const Point free{part.chart.Right() - 20, part.chart.Bottom() - 40};
+
+    lumora.Click(free, 3);
+    ASSERT_TRUE(lumora.WaitForMenu());
+    // From the end up to Bars and links, whose first entry is Links.
+    bool found = false;
+    for (int k = 0; k < 6 && !found; ++k) {
+        lumora.Key("Up");
+        lumora.Key("Right");
+        found = WaitUntil([&] { return lumora.Menus().item == 32971; }, std::chrono::milliseconds(600));
+        if (!found) lumora.Key("Left");
+    }
+    ASSERT_TRUE(found) << "Bars and links";
+    for (int k = 0; k < 4; ++k) lumora.Key("Down");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().item == 709; })) << "the critical links' line " << lumora.Menus().item;
+    lumora.Screenshot("link-lines-1-menu");
+    lumora.Key("Return");
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"", std::chrono::seconds(10))) << "the line style dialog";
+    auto control = [&](int id) {
+        std::optional<WindowInfo> w = lumora.FindControl("wxDialog", id);
+        EXPECT_TRUE(w) << id;
+        return w ? w->rect : Rect{};
+    };
+    const Rect width = control(1014);
+    lumora.Click({width.x + 10, width.Centre().y});
+    lumora.Key("ctrl+a");
+    lumora.Type("3");
+    lumora.Key("Tab");
+    lumora.Screenshot("link-lines-2-dialog");
+    lumora.Click(control(5100).Centre());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<float> now = LinkLineWidths(lumora);
+        return now.size() == 3 && now[0] == 3.0f;
+    })) << "the program's line of the critical links";
+    const std::vector<float> after = LinkLineWidths(lumora);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(lumora.State().undo, steps) << "a style of the program is no step of the document";
     lumora.Kill();
 }
 

@@ -18,7 +18,38 @@ CBar CChartOptions::*const kPaintedBars[kProgramBarCount] = {
     &CChartOptions::TargetBar, &CChartOptions::ActualBar, &CChartOptions::CriticalBar,  &CChartOptions::NonCriticalBar,
     &CChartOptions::FloatBar,  &CChartOptions::AlarmBar,  &CChartOptions::PeriodValueBar};
 
+struct LinkLineOf {
+    int id;
+    CLine COptionValues::*options;
+    CLine CChartOptions::*painted;
+};
+constexpr LinkLineOf kLinkLines[] = {
+    {709, &COptionValues::CriticalLinkLine, &CChartOptions::CriticalLinkLine},
+    {33686, &COptionValues::AdjustingLinkLine, &CChartOptions::AdjustingLinkLine},
+    {33687, &COptionValues::NonCriticalLinkLine, &CChartOptions::NonCriticalLinkLine},
+};
+const LinkLineOf* LinkLine(int id) {
+    for (const LinkLineOf& l : kLinkLines)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
 }  // namespace
+
+bool ProgramLinkLine(int id, CLine& line) {
+    const LinkLineOf* l = LinkLine(id);
+    if (!l) return false;
+    line = Options().*(l->options);
+    return true;
+}
+
+bool SetProgramLinkLine(int id, const CLine& line) {
+    const LinkLineOf* l = LinkLine(id);
+    if (!l) return false;
+    Options().*(l->options) = line;
+    ChartOptions().*(l->painted) = line;
+    return true;
+}
 
 CTimeScaleData* DefaultChartLook() { return dynamic_cast<CTimeScaleData*>(Options().ChartTimeScale.Record.get()); }
 

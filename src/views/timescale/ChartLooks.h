@@ -12,6 +12,7 @@ namespace lumora {
 
 class CBaseData;
 class CFill;
+class CLine;
 class CTimeScaleData;
 
 // The program's default time-scale settings; null before the program has
@@ -27,6 +28,14 @@ bool TakeDefaultChartLook(CTimeScaleData& settings, CFill& background);
 // options' end symbols stay). The styles are the program's, no document's.
 ProgramBars ProgramBarStyles();
 void SetProgramBarStyles(const ProgramBars& bars);
+
+// The program's link lines that the chart menu edits one by one: 709 the
+// line of a link in conflict, 33686 of a link without float, 33687 of the
+// other links (the rows 709, 34138 and 710 of the options' fields). A copy
+// of the options' line; false for another id.
+bool ProgramLinkLine(int id, CLine& line);
+// The line given back to the options and the painters' copy.
+bool SetProgramLinkLine(int id, const CLine& line);
 
 // The properties pane on the element, or on the chart's settings without
 // one; false without a frame.

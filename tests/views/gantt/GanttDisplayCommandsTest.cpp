@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "views/MenuModel.h"
 #include "views/timescale/ChartMenuPrompts.h"
+#include "views/timescale/ChartOptions.h"
 #include "model/schedule/tasks/Link.h"
 #include "views/BarStyleDialogs.h"
 #include "views/MessageRecorder.h"
@@ -432,6 +433,67 @@ TEST_F(DisplayCommandsTest, TheLineStylesOfTheTimeAxisAreTheProgramsAndMakeNoSte
     TimeLinesQuestion() = nullptr;
     o.YearLine = year;
     o.MonthLine = month;
+}
+
+// The chart menu's link lines are the program's: each id edits its own line
+// of the options and the painters' copy, Cancel keeps it, no step of the
+// document, greyed in a read-only document.
+TEST_F(DisplayCommandsTest, TheLinkLinesOfTheChartMenuAreTheProgramsAndMakeNoStep) {
+    COptionValues& o = Options();
+    CChartOptions& painted = ChartOptions();
+    struct Case {
+        int id;
+        CLine COptionValues::*line;
+        CLine CChartOptions::*copy;
+    };
+    const Case cases[] = {{709, &COptionValues::CriticalLinkLine, &CChartOptions::CriticalLinkLine},
+                          {33686, &COptionValues::AdjustingLinkLine, &CChartOptions::AdjustingLinkLine},
+                          {33687, &COptionValues::NonCriticalLinkLine, &CChartOptions::NonCriticalLinkLine}};
+    const CLine kept[] = {o.CriticalLinkLine, o.AdjustingLinkLine, o.NonCriticalLinkLine};
+    CMenuNode menu = chart->BuildChartMenu();
+    bool answer = false;
+    float width = 0;
+    CTimeScale::SetStyleQuestion([&](CDrawing& style) {
+        auto* line = dynamic_cast<CLine*>(&style);
+        if (!line) return false;
+        line->Width = width;
+        return answer;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_NE(menu.Find(c.id), nullptr) << "the chart menu offers it";
+        const int steps = Steps();
+        for (const Case& other : cases) {
+            o.*other.line = kept[0];
+            (o.*other.line).Width = 1;
+        }
+        EXPECT_TRUE(State(c.id).Enabled);
+        answer = false, width = 4;
+        Run(c.id);
+        EXPECT_FLOAT_EQ((o.*c.line).Width, 1.0f) << "Cancel";
+        answer = true, width = 5;
+        Run(c.id);
+        EXPECT_FLOAT_EQ((o.*c.line).Width, 5.0f);
+        EXPECT_FLOAT_EQ((painted.*c.copy).Width, 5.0f) << "the painters' copy";
+        for (const Case& other : cases) {
+            if (other.id == c.id) continue;
+            EXPECT_FLOAT_EQ((o.*other.line).Width, 1.0f) << "line of " << other.id;
+        }
+        EXPECT_EQ(Steps(), steps);
+        doc.ReadOnly = true;
+        EXPECT_FALSE(State(c.id).Enabled);
+        width = 6;
+        Run(c.id);
+        EXPECT_FLOAT_EQ((o.*c.line).Width, 5.0f);
+        doc.ReadOnly = false;
+    }
+    CTimeScale::SetStyleQuestion(nullptr);
+    o.CriticalLinkLine = kept[0];
+    o.AdjustingLinkLine = kept[1];
+    o.NonCriticalLinkLine = kept[2];
+    painted.CriticalLinkLine = kept[0];
+    painted.AdjustingLinkLine = kept[1];
+    painted.NonCriticalLinkLine = kept[2];
 }
 
 TEST_F(DisplayCommandsTest, TheTimeFilterAndTheDiagramRowsRebuildTheRowsOneStepEach) {
