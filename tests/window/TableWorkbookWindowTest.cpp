@@ -173,6 +173,26 @@ std::optional<WindowInfo> WaitForNamed(Program& lumora, const std::wstring& name
     return found;
 }
 
+// The worksheet picker after the file dialog's Return. The dialog's
+// completion list may take a Return: while the chooser keeps the focus,
+// Return again.
+std::optional<WindowInfo> WaitForSheetPicker(Program& lumora) {
+    std::optional<WindowInfo> list;
+    auto pressed = std::chrono::steady_clock::now();
+    WaitUntil([&] {
+        lumora.Sync();
+        list = lumora.FindWindow("", {}, [](const WindowInfo& i) { return i.name == L"SheetList"; });
+        if (list) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - pressed > std::chrono::seconds(3) && lumora.ActiveWindowTitle() == "Open") {
+            lumora.Key("Return");
+            pressed = now;
+        }
+        return false;
+    });
+    return list;
+}
+
 TEST(TableWorkbookWindow, AWorkbookOfTwoSheetsShowsThePickerAndADoubleClickImportsTheSecond) {
     Screen screen(1600, 1000);
     Program lumora(screen, "table-sheets");
@@ -197,12 +217,7 @@ TEST(TableWorkbookWindow, AWorkbookOfTwoSheetsShowsThePickerAndADoubleClickImpor
 
     ChooseTableEntry(lumora, "k", "table-sheets-menu");
     ChooseFile(lumora, xlsx, false, "table-sheets-open");
-    auto list = WaitForNamed(lumora, L"SheetList");
-    if (!list) {
-        // The file dialog's completion list may take the first Return.
-        lumora.Key("Return");
-        list = WaitForNamed(lumora, L"SheetList");
-    }
+    auto list = WaitForSheetPicker(lumora);
     ASSERT_TRUE(list) << "the worksheet picker";
     EXPECT_EQ(lumora.State().undo, steps) << "nothing imported before the choice";
     auto selected = [&] {
@@ -294,21 +309,7 @@ TEST(TableWorkbookWindow, TheQuantityImportSharesASheetsQuantitiesOutOverTheTask
 
     ChooseTableEntry(lumora, "q", "table-quantities-menu");
     ChooseFile(lumora, xlsx, false, "table-quantities-open");
-    // The file dialog's completion list may take a Return: while the
-    // chooser keeps the focus, Return again.
-    std::optional<WindowInfo> list;
-    auto pressed = std::chrono::steady_clock::now();
-    WaitUntil([&] {
-        lumora.Sync();
-        list = lumora.FindWindow("", {}, [](const WindowInfo& i) { return i.name == L"SheetList"; });
-        if (list) return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - pressed > std::chrono::seconds(3) && lumora.ActiveWindowTitle() == "Open") {
-            lumora.Key("Return");
-            pressed = now;
-        }
-        return false;
-    });
+    auto list = WaitForSheetPicker(lumora);
     ASSERT_TRUE(list) << "the worksheet picker, also for one sheet";
     EXPECT_EQ(lumora.State().undo, steps) << "nothing before the choice";
     lumora.Screenshot("table-quantities-picker");
