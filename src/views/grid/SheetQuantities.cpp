@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/Workbook.h"
+#include "views/CommandIds.h"
 #include "views/grid/GridTable.h"
 #include "views/grid/TableExchange.h"
 
@@ -223,6 +224,8 @@ bool ImportSheetQuantities(CGridTable& t, const std::wstring& path, std::wstring
     project->Tasks.RenumberOutline();
     step.Push(kCaptionImport);
     t.RowsChanged();
+    // The chart beside the table takes the time range of its rows again.
+    if (t.Companion) t.Companion->RunChartCommand(Cmd::FitWholeRange);
     t.RepaintNow();
     return true;
 }

@@ -1027,12 +1027,23 @@ TEST_F(TableExchange, TheQuantityImportReadsTheChosenSheetOrRangeInOneStep) {
     }
     EXPECT_TRUE(messages.shown.empty());
 
-    // The other id runs the same import; a workbook that cannot be read is
+    // The other id runs the same import, and the chart beside the table
+    // fits its time range to the rows; a workbook that cannot be read is
     // told and changes nothing.
+    struct Chart : IGridCompanion {
+        bool RunChartCommand(int id) override {
+            commands.push_back(id);
+            return true;
+        }
+        std::vector<int> commands;
+    } chart;
+    t.Companion = &chart;
     host.paths = {file};
     host.pick = 1;
     ASSERT_TRUE(t.OnTableCommand(TableFileCmd::ImportQuantitiesToo));
     EXPECT_NEAR(QuantityTask(doc, L"FW", L"Floor 1")->Plan.Amount, 25, 1e-9);
+    EXPECT_EQ(chart.commands, std::vector<int>{33015}) << "the chart fits its range";
+    t.Companion = nullptr;
     const int steps = doc.UndoPosition;
     std::ofstream(fs::path(dir.File("broken.xlsx")), std::ios::binary) << "not a workbook";
     host.paths = {dir.File("broken.xlsx")};
