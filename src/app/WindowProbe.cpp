@@ -885,6 +885,8 @@ private:
             CVexoPropertyGrid* grid = pane ? pane->Grid() : nullptr;
             if (grid && grid->IsShownOnScreen()) {
                 out << "grid " << RectOf(grid) << " mode=" << pane->GetMode() << "\n";
+                if (const wxRect bar = ShownVerticalScrollBar(*grid); !bar.IsEmpty())
+                    out << "vscroll " << bar.x << " " << bar.y << " " << bar.width << " " << bar.height << "\n";
                 const int split = grid->GetSplitterPosition();
                 for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
                     wxPGProperty* p = *it;

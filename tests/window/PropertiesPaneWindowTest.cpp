@@ -3,10 +3,14 @@
 // folder picked in the folder dialog that the application menu's model
 // list then follows, the pane's toolbar changing its rows, the workspace
 // layouts showing and hiding their panes, and a task's recorded actuals
-// listed from a double click and edited as one undo step.
+// listed from a double click and edited as one undo step; a new
+// document's row buttons stand left of the pane's scroll bar.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "AppMenuFiles.h"
@@ -456,4 +460,86 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
 }
 
 }  // namespace
+
+// The pane's vertical scroll bar as the toolkit placed it; empty when none
+// is shown.
+Rect PaneScrollBar(Program& lumora) {
+    Rect bar;
+    for (const std::string& line : lumora.Ask("properties"))
+        if (line.rfind("vscroll ", 0) == 0) std::istringstream(line.substr(8)) >> bar.x >> bar.y >> bar.w >> bar.h;
+    return bar;
+}
+
+// The editor the pane shows on its selected row: the drop-down box or the
+// button at the row's right end.
+std::optional<Rect> RowEditor(Program& lumora, const Rect& grid, const PropertyRow& row) {
+    std::optional<Rect> editor;
+    for (const WindowInfo& w : lumora.Windows())
+        if ((w.cls == "wxPGComboBox" || w.cls == "wxButton") && w.rect.x >= row.rect.x && w.rect.x < grid.Right() &&
+            w.rect.y <= row.rect.Centre().y && w.rect.Bottom() >= row.rect.Centre().y)
+            if (!editor || w.rect.Right() > editor->Right()) editor = w.rect;
+    return editor;
+}
+
+// A new document's pane at 1280 x 800 has more rows than it shows, so its
+// scroll bar stands at the pane's right edge, where the rows' drop-down
+// arrows and buttons end: the value column ends left of the bar, and the
+// Place row's arrow opens its list.
+TEST(PropertiesPaneWindow, ANewDocumentsRowButtonsStandLeftOfThePanesScrollBarAndTakeTheirClicks) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "pane-row-arrows");
+    ASSERT_TRUE(lumora.Start());
+    {
+        const PartInfo part = lumora.Part(0);
+        int nameX = -1;
+        for (const Column& c : part.columns)
+            if (c.field == 14) nameX = c.x + c.w / 2;
+        ASSERT_GT(nameX, 0);
+        lumora.Click({nameX, part.grid.y + 40 + 9});
+        lumora.Type("Wall");
+        lumora.Key("Return");
+        lumora.Key("Up");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return PaneText(lumora).find(L"=Wall\n") != std::wstring::npos; }))
+        << "the pane lists the new task: " << ToUtf8(PaneText(lumora));
+    const int steps = lumora.State().undo;
+    const Rect bar = PaneScrollBar(lumora);
+    ASSERT_GT(bar.w, 0) << "the rows need the scroll bar at this size";
+
+    // The Place row's list, the line kind's list and the fill's style button.
+    for (const int field : {27, 477, 17}) {
+        SCOPED_TRACE("field " + std::to_string(field));
+        auto row = PaneRowOf(lumora, field);
+        ASSERT_TRUE(row);
+        Rect grid;
+        lumora.Properties(&grid);
+        EXPECT_LE(row->rect.Right(), bar.x) << "the value cell ends left of the scroll bar";
+        lumora.Click(row->rect.Centre());
+        std::optional<Rect> editor;
+        ASSERT_TRUE(WaitUntil([&] { return (editor = RowEditor(lumora, grid, *row)).has_value(); }))
+            << "the row's editor shows";
+        EXPECT_LE(editor->Right(), bar.x) << "the editor's button ends left of the scroll bar";
+        EXPECT_GT(editor->Right(), bar.x - 8) << "and takes the value column to its end";
+    }
+
+    // The Place row's arrow, pressed where it is drawn, opens the list.
+    auto place = PaneRowOf(lumora, 27);
+    ASSERT_TRUE(place);
+    Rect grid;
+    lumora.Properties(&grid);
+    lumora.Click(place->rect.Centre());
+    std::optional<Rect> box;
+    ASSERT_TRUE(WaitUntil([&] { return (box = RowEditor(lumora, grid, *place)).has_value(); }));
+    const Rect before = PaneRowOf(lumora, 27)->rect;
+    lumora.Click({box->Right() - 6, box->Centre().y});
+    const bool opened = WaitUntil([&] { return !screen.Popups().empty(); }, std::chrono::seconds(5));
+    lumora.Screenshot("pane-row-arrows-place-list");
+    EXPECT_TRUE(opened) << "the arrow's click opens the Place list";
+    EXPECT_EQ(PaneRowOf(lumora, 27)->rect.y, before.y) << "the click did not scroll the rows";
+    if (opened) lumora.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return screen.Popups().empty(); }));
+    EXPECT_EQ(lumora.State().undo, steps) << "looking at the list records nothing";
+    // A new document would ask where to save it: the test drops it.
+    lumora.Kill();
+}
 }  // namespace lumora::test::window

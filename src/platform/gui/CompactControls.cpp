@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/window.h>
 
 namespace lumora {
 
@@ -17,6 +18,26 @@ void SetTextBoxWidth(wxTextCtrl& box, int width) {
 
 void CloseShownMenu(wxMenu& menu) {
     if (menu.m_menu && GTK_IS_MENU(menu.m_menu)) gtk_menu_popdown(GTK_MENU(menu.m_menu));
+}
+
+void KeepScrollBarsBesideContent(wxWindow& window) {
+    if (GtkWidget* widget = window.GetHandle(); widget && GTK_IS_SCROLLED_WINDOW(widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+}
+
+wxRect ShownVerticalScrollBar(const wxWindow& window) {
+    GtkRange* range = window.m_scrollBar[wxWindow::ScrollDir_Vert];
+    if (!range) return {};
+    GtkWidget* bar = GTK_WIDGET(range);
+    GdkWindow* drawn = gtk_widget_get_window(bar);
+    if (!drawn || !gtk_widget_get_visible(bar) || !gtk_widget_get_mapped(bar)) return {};
+    // A bar without a window of its own is placed in its parent's.
+    GtkAllocation a;
+    gtk_widget_get_allocation(bar, &a);
+    int x = 0, y = 0;
+    gdk_window_get_origin(drawn, &x, &y);
+    if (gtk_widget_get_has_window(bar)) return {x, y, a.width, a.height};
+    return {x + a.x, y + a.y, a.width, a.height};
 }
 
 }  // namespace lumora

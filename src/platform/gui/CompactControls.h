@@ -1,11 +1,15 @@
 // What the toolkit's controls offer beyond the window library: a text box
 // narrower than the toolkit would make it (a bar that gives each of its
 // boxes a width of its own needs the box to keep it), a popup menu closed
-// from a timer.
+// from a timer, scroll bars that stand beside a window's content instead
+// of over it.
 #pragma once
+
+#include <wx/gdicmn.h>
 
 class wxMenu;
 class wxTextCtrl;
+class wxWindow;
 
 namespace lumora {
 
@@ -17,5 +21,15 @@ void SetTextBoxWidth(wxTextCtrl& box, int width);
 // Takes a shown popup menu off the screen, as a key outside it would; its
 // popup call then returns with nothing chosen.
 void CloseShownMenu(wxMenu& menu);
+
+// Gives a scrolled window's scroll bars room of their own beside its
+// content. The desktop may float them over the content's right edge,
+// where they take the clicks meant for what is drawn there (the buttons
+// at a list's right edge).
+void KeepScrollBarsBesideContent(wxWindow& window);
+
+// The window's vertical scroll bar on the screen, as the toolkit placed
+// it; empty when it has none or it is not shown.
+wxRect ShownVerticalScrollBar(const wxWindow& window);
 
 }  // namespace lumora

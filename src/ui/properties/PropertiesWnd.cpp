@@ -31,6 +31,7 @@
 #include "views/grid/GridCaptions.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/gui/CompactControls.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/properties/PaneGraph.h"
 #include "ui/ribbon/RibbonLayout.h"
@@ -158,6 +159,9 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(pa
     });
 
     m_grid = new CVexoPropertyGrid(this, this);
+    // The value column ends left of the scroll bar, so a row's drop-down
+    // arrow at the pane's right edge stays whole and takes its click.
+    KeepScrollBarsBesideContent(*m_grid);
     m_grid->m_pObjectCombo = m_combo;
     m_grid->m_pFrame = frame;
     // A font of the pane's own, from the options' default text style and
