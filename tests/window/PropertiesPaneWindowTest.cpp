@@ -4,7 +4,8 @@
 // list then follows, the pane's toolbar changing its rows, the workspace
 // layouts showing and hiding their panes, and a task's recorded actuals
 // listed from a double click and edited as one undo step; a new
-// document's row buttons stand left of the pane's scroll bar.
+// document's row buttons stand left of the pane's scroll bar, and a place
+// picked from the Place row's list moves the sample's task in one step.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/Task.h"
@@ -459,7 +461,6 @@ TEST(PropertiesPaneWindow, AStyleRowsButtonStylesTheSelectedTasksAsOneStep) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
-}  // namespace
 
 // The pane's vertical scroll bar as the toolkit placed it; empty when none
 // is shown.
@@ -542,4 +543,95 @@ TEST(PropertiesPaneWindow, ANewDocumentsRowButtonsStandLeftOfThePanesScrollBarAn
     // A new document would ask where to save it: the test drops it.
     lumora.Kill();
 }
+
+// The saved task's place as its path.
+std::wstring SavedPlace(const fs::path& file, const std::wstring& task) {
+    auto doc = ReadDocument(file);
+    CTask* t = doc ? TaskNamed(*doc, task) : nullptr;
+    if (!t) return L"(no task)";
+    return t->GetPlace() ? t->GetPlace()->FieldText(14) : std::wstring();
+}
+
+// On the sample at 1280 x 800 a place picked from the Place row's list,
+// opened by its arrow, moves the task there in one step that Ctrl+Z takes
+// back; the pick by keys and the pick by the mouse each take.
+TEST(PropertiesPaneWindow, APlacePickedFromThePlaceRowsListMovesTheTaskInOneStep) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "pane-place-pick");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::wstring placeBefore = SavedPlace(file, L"Formwork A1");
+    int nameX = -1;
+    for (const Column& c : lumora.Part(0).columns)
+        if (c.field == 14) nameX = c.x + c.w / 2;
+    ASSERT_GT(nameX, 0);
+    lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
+    ASSERT_TRUE(WaitUntil([&] { return PaneText(lumora).find(L"=Formwork A1\n") != std::wstring::npos; }));
+    ASSERT_GT(PaneScrollBar(lumora).w, 0) << "the rows need the scroll bar at this size";
+
+    // Opens the Place row's list by its arrow; false when no list shows.
+    auto openList = [&](std::wstring& shown) {
+        auto place = PaneRowOf(lumora, 27);
+        if (!place) return false;
+        Rect grid;
+        lumora.Properties(&grid);
+        lumora.Click(place->rect.Centre());
+        std::optional<Rect> box;
+        if (!WaitUntil([&] { return (box = RowEditor(lumora, grid, *place)).has_value(); })) return false;
+        shown = place->value;
+        lumora.Click({box->Right() - 6, box->Centre().y});
+        return WaitUntil([&] { return !screen.Popups().empty(); }, std::chrono::seconds(5));
+    };
+    std::wstring shown;
+    const int steps = lumora.State().undo;
+    ASSERT_TRUE(openList(shown)) << "the arrow opens the list";
+    EXPECT_EQ(shown, placeBefore);
+    lumora.Screenshot("pane-place-pick-list");
+    // Waits for the pick's step; the schedule's message about the place
+    // chain that a move may bring is answered.
+    auto stepped = [&](int undo) {
+        return WaitUntil([&] {
+            if (lumora.State().undo == undo) return true;
+            if (lumora.WaitForDialogWindow(std::chrono::milliseconds(200))) lumora.Key("Return");
+            return false;
+        });
+    };
+    lumora.Key("Down");
+    lumora.Key("Return");
+    ASSERT_TRUE(stepped(steps + 1)) << "the pick by keys is one step";
+    const std::wstring byKeys = PaneRowOf(lumora, 27)->value;
+    EXPECT_NE(byKeys, placeBefore);
+    // Saved from the table, which has the keys again.
+    lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedPlace(file, L"Formwork A1"), byKeys) << "the task is on the picked place";
+
+    // The mouse: the list's first entry.
+    ASSERT_TRUE(openList(shown));
+    EXPECT_EQ(shown, byKeys);
+    const std::vector<Rect> popups = screen.Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    lumora.Click({popups[0].x + popups[0].w / 2, popups[0].y + 6});
+    ASSERT_TRUE(stepped(steps + 2)) << "the pick by the mouse is one step";
+    const std::wstring byMouse = PaneRowOf(lumora, 27)->value;
+    EXPECT_NE(byMouse, byKeys);
+    lumora.Screenshot("pane-place-pick-mouse");
+    lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(SavedPlace(file, L"Formwork A1"), byMouse);
+
+    // Ctrl+Z in the table takes each pick back in turn.
+    for (const std::wstring& expected : {byKeys, placeBefore}) {
+        SCOPED_TRACE(ToUtf8(expected));
+        const int before = lumora.State().undo;
+        lumora.Key("ctrl+z");
+        EXPECT_TRUE(stepped(before - 1));
+        ASSERT_TRUE(lumora.Save());
+        EXPECT_EQ(SavedPlace(file, L"Formwork A1"), expected);
+    }
+    EXPECT_EQ(lumora.State().undo, steps);
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
 }  // namespace lumora::test::window
