@@ -939,10 +939,10 @@ void CVexoApp::OnFileNew() {
                 StartProcess({m_strModulePath});
                 return;
             }
-            // Yes: the document goes with its own save question.
-            if (!doc->SaveModified()) return;
         }
         if (doc) {
+            // Yes, or an unchanged document: it goes with its own save
+            // question, asked once.
             if (!doc->SaveModified()) return;
             // The frame goes on with a fresh document; the old one closes
             // with its views.

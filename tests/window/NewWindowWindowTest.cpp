@@ -4,6 +4,8 @@
 // the byte; closing either window leaves the other one working.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -136,6 +138,103 @@ TEST(NewWindowWindow, NewWindowOpensASecondFrameAndTheFirstKeepsItsDocument) {
     })) << "the first frame closes";
     EXPECT_EQ(lumora.State().title, second);
     ExpectBaseViewTabs(lumora, "new-window-left-alone");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The texts of the shown question dialog's labels and buttons, and the
+// buttons' places; empty when none shows.
+struct Question {
+    std::wstring text;
+    std::vector<std::pair<std::wstring, Rect>> buttons;
+};
+std::optional<Question> ShownQuestion(Program& lumora) {
+    const std::vector<WindowInfo> windows = lumora.Windows();
+    for (size_t k = 0; k < windows.size(); ++k) {
+        if (windows[k].cls.find("MessageDialog") == std::string::npos || windows[k].rect.w <= 0) continue;
+        Question q;
+        for (size_t c = k + 1; c < windows.size() && windows[c].depth > windows[k].depth; ++c) {
+            if (windows[c].cls == "wxButton") q.buttons.emplace_back(windows[c].label, windows[c].rect);
+            else if (windows[c].cls == "wxStaticText") q.text += windows[c].label + L"\n";
+        }
+        return q;
+    }
+    return std::nullopt;
+}
+
+// File New on a changed document asks whether the new document replaces
+// it in this window, as its buttons then do: Cancel keeps the changed
+// document; Yes asks whether to save it, and No there gives the window a
+// new document and writes nothing to the old one's file.
+TEST(NewWindowWindow, NewOnAChangedDocumentAsksToReplaceItAndCancelAndYesDoWhatTheyName) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "new-replace");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const std::string bytes = ReadBytes(file);
+    {
+        const PartInfo part = lumora.Part(0);
+        int nameX = -1;
+        for (const Column& c : part.columns)
+            if (c.field == 14) nameX = c.x + c.w / 2;
+        ASSERT_GT(nameX, 0);
+        lumora.Click({nameX, part.rows.back().MidY() + part.rows.back().h});
+        lumora.Type("Wall");
+        lumora.Key("Return");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().modified && lumora.State().undo == 1; }));
+    const int rows = lumora.Part(0).rowCount;
+    const std::wstring title = lumora.State().title;
+
+    std::optional<Question> asked;
+    lumora.Key("ctrl+n");
+    ASSERT_TRUE(WaitUntil([&] { return (asked = ShownQuestion(lumora)).has_value(); })) << "New asks first";
+    lumora.Screenshot("new-replace-question");
+    EXPECT_NE(asked->text.find(L"Replace " + file.wstring() + L" in this window?"), std::wstring::npos)
+        << "the question asks whether to replace, not whether to save: " << ToUtf8(asked->text);
+    EXPECT_NE(asked->text.find(L"No: open in a window of its own."), std::wstring::npos) << ToUtf8(asked->text);
+    auto button = [&](const std::wstring& label) {
+        for (auto& [text, rect] : asked->buttons)
+            if (text == label) return rect;
+        return Rect{};
+    };
+    ASSERT_GT(button(L"&Yes").w, 0);
+    ASSERT_GT(button(L"&No").w, 0);
+    ASSERT_GT(button(L"&Cancel").w, 0);
+
+    // Cancel: the changed document stays, with its step.
+    lumora.Click(button(L"&Cancel").Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !ShownQuestion(lumora); }));
+    lumora.Sync();
+    EXPECT_EQ(lumora.State().title, title);
+    EXPECT_TRUE(lumora.State().modified);
+    EXPECT_EQ(lumora.State().undo, 1);
+    EXPECT_EQ(lumora.Part(0).rowCount, rows);
+
+    // Yes: the changed document goes with its own save question, whose No
+    // saves nothing; the window takes a new document.
+    lumora.Key("ctrl+n");
+    ASSERT_TRUE(WaitUntil([&] { return (asked = ShownQuestion(lumora)).has_value(); }));
+    const std::wstring replace = asked->text;
+    lumora.Click(button(L"&Yes").Centre());
+    ASSERT_TRUE(WaitUntil([&] { return (asked = ShownQuestion(lumora)).has_value() && asked->text != replace; }))
+        << "the save question";
+    lumora.Screenshot("new-replace-save-question");
+    EXPECT_NE(asked->text.find(L"Save"), std::wstring::npos) << ToUtf8(asked->text);
+    ASSERT_GT(button(L"&No").w, 0);
+    lumora.Click(button(L"&No").Centre());
+    ASSERT_TRUE(WaitUntil([&] { return !ShownQuestion(lumora) && lumora.State().title != title; }))
+        << "the save question is asked once, and the window takes a new document";
+    EXPECT_TRUE(WaitUntil([&] { return lumora.Part(0).rowCount == 0; }));
+    EXPECT_FALSE(lumora.State().modified);
+    EXPECT_EQ(lumora.State().undo, 0);
+    EXPECT_EQ(ShownFrames(lumora).size(), 1u) << "one window";
+    lumora.Screenshot("new-replace-yes");
+    EXPECT_EQ(ReadBytes(file), bytes) << "Yes saves nothing";
     EXPECT_EQ(lumora.Close(), 0);
 }
 
