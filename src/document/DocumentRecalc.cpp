@@ -28,6 +28,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/run/PartialRun.h"
 
 namespace lumora {
 
@@ -74,6 +75,9 @@ void CVexoDoc::RecalcAll() {
     bool usageCurrent = false;
     // The touched tasks go to the run of a lone project.
     const bool bounded = m_runBounded && m_projects->GetSize() == 1 && !master;
+    // The spans below change what the resources sum: their one roll-up
+    // follows the last of them, not every run as well.
+    ValueGuard<bool> usageLater(UsageFollowsRun, SpansAfterRun);
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
         const bool recalculated = Recalculated;
@@ -112,6 +116,12 @@ void CVexoDoc::RecalcAll() {
         master->Plan.Dur = CapSeconds(work);
     }
     if (!usageCurrent) ResourcePools().RecalcUsage();
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        if (!p->PartialRun || !p->PartialRun->KeepResourcesLater) continue;
+        p->PartialRun->KeepResourcesLater = false;
+        p->PartialRun->KeepResources(*p, ResourcePools());
+    }
     ReportOverloads();
     CChangeNotice notice;
     notice.Kind = ChangeKind::Recalculated;
@@ -367,7 +377,7 @@ void CProgressScope::End() {
 // The per-project relinks all write document-wide objects (the places' task
 // lists, the pools' counts and spans, the resources' spans), so they run
 // one project after another.
-void CVexoDoc::RelinkData(int code) {
+void CVexoDoc::RelinkData(int code, Usage usage) {
     if (code == 0 || code == DataType::Place) {
         for (CBaseData* d : GetPlaceArray()) static_cast<CPlace*>(d)->TaskList.Clear();
     }
@@ -389,7 +399,7 @@ void CVexoDoc::RelinkData(int code) {
             default: break;
         }
     }
-    if (code == 0 || code == DataType::WeekTaskPool) ResourcePools().RecalcUsage();
+    if ((code == 0 || code == DataType::WeekTaskPool) && usage == Usage::Sum) ResourcePools().RecalcUsage();
 }
 
 void CVexoDoc::RecalcPlaces() {

@@ -645,7 +645,9 @@ void CVexoDoc::LoadPass(CVexoArchive& ar) {
     if (ar.Above(95)) SerializeMilestones(ar);
     if (UndoRestore) return;
     if (ar.Above(109)) DocCalendar.Serialize(ar);
-    RelinkData(0);
+    // The recalculation below ends with the resources' usage summed
+    // (by its runs or by itself): a sum here would only be made again.
+    RelinkData(0, AutoCalc && !RestoringBackup ? Usage::LeaveToRun : Usage::Sum);
     // The document's own image holds the results of its runs.
     if (!RestoringBackup) {
         CounterGuard relookup(CalendarCacheBypass);

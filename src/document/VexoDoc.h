@@ -535,8 +535,10 @@ public:
 
     // --- Relinking and id upkeep ---
     // Re-resolves the cross references of a data type (0: all) in every
-    // project.
-    void RelinkData(int code);
+    // project. Without usage, the resources' usage is left to a roll-up
+    // that the caller makes next.
+    enum class Usage { Sum, LeaveToRun };
+    void RelinkData(int code, Usage usage = Usage::Sum);
     // Places, task pools with their spans, assignments and supplies of
     // every project.
     void RecalcPlaces();

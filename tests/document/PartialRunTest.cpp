@@ -15,6 +15,7 @@
 #include <string>
 
 #include "SampleProject.h"
+#include "TempFolder.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
 #include "model/records/EditCommit.h"
@@ -439,6 +440,63 @@ TEST(ResourceRollUp, RunsAgainListHiddenResourcesAsTheFirstRunDid) {
         EXPECT_EQ(static_cast<CResourcePool*>(r)->Assignments.GetSize(), expected[r]);
     }
     EXPECT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc()));
+}
+
+// A file opened sums its resources once, after the run and the spans that
+// end the load, and the sums are those a full re-sum gives from the loaded
+// assignments: with automatic calculation the recalculation's roll-up sums
+// them, without it the relink; flat projects with hidden resources, summary
+// tasks, and the sample site of places, pools and crews.
+TEST(ResourceRollUp, AnOpenedFileSumsItsResourcesOnceAsAFullReSumDoes) {
+    struct Case {
+        const char* name;
+        int tasks;
+        int subTasksPerParent;
+        bool hidden;
+        bool sample;
+        bool autoCalc;
+    };
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    TempFolder dir;
+    for (const Case& c : {Case{"flat, hidden resources", 600, 0, true, false, true},
+                          Case{"summary tasks", 700, 6, false, false, true},
+                          Case{"sample site", 0, 0, false, true, true},
+                          Case{"flat, no automatic calculation", 600, 0, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File("open.vxd");
+        if (c.sample) {
+            CVexoDoc site;
+            BuildSampleProject(site, 3, 4, true);
+            site.SetRecalcFlag();
+            site.RecalcAll();
+            ASSERT_GT(site.ResourcePools().GetSize(), 0);
+            ASSERT_TRUE(site.SaveToPath(path, nullptr));
+        } else {
+            EditedDocument d(c.tasks, c.subTasksPerParent);
+            if (c.hidden) HideSomeResources(d);
+            ASSERT_TRUE(d.doc().SaveToPath(path, nullptr));
+        }
+        CVexoDoc loaded;
+        loaded.AutoCalc = c.autoCalc;
+        loaded.PathName = path;
+        const uint64_t before = loaded.ResourcePools().UsagePasses();
+        loaded.LoadFromStorage();
+        ASSERT_TRUE(loaded.LoadAccepted);
+        EXPECT_EQ(loaded.ResourcePools().UsagePasses() - before, 1u);
+        const std::vector<int64_t> opened = RollUpValues(loaded);
+        bool listed = false;
+        for (CBaseData* r : loaded.ResourcePools()) listed = listed || !static_cast<CResourcePool*>(r)->Assignments.IsEmpty();
+        EXPECT_TRUE(listed);
+        loaded.ResourcePools().RecalcUsage();
+        EXPECT_EQ(opened, RollUpValues(loaded));
+        // What the roll-up left is kept for the next edit's run, as a run's
+        // own roll-up keeps it.
+        const CProject& p = *loaded.GetProject(0);
+        EXPECT_EQ(p.PartialRun && p.PartialRun->ResourcesKept, c.autoCalc);
+        if (p.PartialRun) EXPECT_FALSE(p.PartialRun->KeepResourcesLater);
+    }
 }
 
 }  // namespace

@@ -146,6 +146,11 @@ public:
     // read (places, task pools, resources and their usage): each project
     // leaves the resources to that relink.
     bool RelinkFollowsLoad = false;
+    // Set while the document's recalculation sums the resources' usage
+    // itself once every project has run (the spans it gives after the runs
+    // change what the sums read): each run leaves its roll-up of the
+    // resources to that.
+    bool UsageFollowsRun = false;
     // Locks of the document that every assignment obeys unless its task
     // overrides them.
     bool LockedHours = false;

@@ -584,6 +584,7 @@ bool CResourcePoolArray::DeferRollUp() {
 void CResourcePoolArray::RecalcUsage() {
     // The usage is whole again, whatever a batch held back.
     m_rollUpDeferred = false;
+    ++m_usagePasses;
     // Links of assignments are checked against the pool before use: a
     // resource deleted since the last relinking is not followed.
     std::unordered_set<const CBaseData*> live(m_items.begin(), m_items.end());

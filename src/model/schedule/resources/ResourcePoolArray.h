@@ -90,6 +90,9 @@ public:
     // and its totals. Hidden resources are left as they are. Runs once at a
     // time and never beside changes of the pool or the assignments.
     void RecalcUsage();
+    // How many times RecalcUsage has summed the whole pool: each pass goes
+    // over every assignment, so callers that can share one are held to it.
+    uint64_t UsagePasses() const { return m_usagePasses; }
     // Rebuilds only the week-task lists; the totals stay.
     void RelinkWeekTasks();
     // The resources' assignment and week-task lists hold no destroyed item;
@@ -173,6 +176,7 @@ private:
     mutable std::mutex m_indexMutex;
     mutable Order m_order;
     uint64_t m_listsStamp = ~0ULL;
+    uint64_t m_usagePasses = 0;
     int m_rollUpBatches = 0;
     bool m_rollUpDeferred = false;
     mutable Index m_codes;

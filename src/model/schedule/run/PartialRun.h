@@ -76,6 +76,9 @@ struct CPartialRun {
     std::vector<const CBaseHier*> PoolParents;
     // How many roll-ups (places, resources) went over some trees alone.
     int64_t SomeRollUps = 0;
+    // Set by a run that left its resources' roll-up to the document
+    // (UsageFollowsRun): what it left is kept once the document has summed.
+    bool KeepResourcesLater = false;
 
     // --- The run under way ---
     // Whether the forward pass, the backward pass and the steps after them

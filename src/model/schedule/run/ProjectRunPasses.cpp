@@ -1074,7 +1074,9 @@ void CProject::CalcSummaryTask() {
                                 ? PartialRun.get()
                                 : nullptr;
         doc->TaskPools().RecalcAll();
-        if (!some || !some->RollUpSomeResources(*this, doc->ResourcePools())) {
+        if (doc->UsageFollowsRun) {
+            if (PartialRun) PartialRun->KeepResourcesLater = true;
+        } else if (!some || !some->RollUpSomeResources(*this, doc->ResourcePools())) {
             doc->ResourcePools().RecalcUsage();
             if (PartialRun) PartialRun->KeepResources(*this, doc->ResourcePools());
         }
