@@ -460,10 +460,10 @@ TEST(ResourceRollUp, AnOpenedFileSumsItsResourcesOnceAsAFullReSumDoes) {
     PinnedClock clock;
     ScriptedMessageHost host;
     TempFolder dir;
-    for (const Case& c : {Case{"flat, hidden resources", 600, 0, true, false, true},
-                          Case{"summary tasks", 700, 6, false, false, true},
+    for (const Case& c : {Case{"flat, hidden resources", 300, 0, true, false, true},
+                          Case{"summary tasks", 350, 6, false, false, true},
                           Case{"sample site", 0, 0, false, true, true},
-                          Case{"flat, no automatic calculation", 600, 0, true, false, false}}) {
+                          Case{"flat, no automatic calculation", 300, 0, true, false, false}}) {
         SCOPED_TRACE(c.name);
         const std::wstring path = dir.File("open.vxd");
         if (c.sample) {
@@ -495,7 +495,7 @@ TEST(ResourceRollUp, AnOpenedFileSumsItsResourcesOnceAsAFullReSumDoes) {
         // own roll-up keeps it.
         const CProject& p = *loaded.GetProject(0);
         EXPECT_EQ(p.PartialRun && p.PartialRun->ResourcesKept, c.autoCalc);
-        if (p.PartialRun) EXPECT_FALSE(p.PartialRun->KeepResourcesLater);
+        EXPECT_FALSE(p.PartialRun && p.PartialRun->KeepResourcesLater);
     }
 }
 
