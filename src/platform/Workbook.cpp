@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/CheckedNumbers.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "platform/XmlTagScan.h"
@@ -38,6 +40,14 @@ const WorkbookCell* WorkbookSheet::Cell(int row, int column) const {
 // for every date from March 1900 on) ---
 
 namespace {
+// A whole decimal number of an attribute, or `otherwise` when the text is
+// none or lies past an int: the file's digits never overflow our sums.
+int WholeNumber(std::string_view text, int otherwise) {
+    long long v = 0;
+    if (!ParseInteger(FromUtf8(std::string(text)), v) || v < INT_MIN || v > INT_MAX) return otherwise;
+    return static_cast<int>(v);
+}
+
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -355,7 +365,7 @@ public:
                     WorkbookName n;
                     n.Name = FromUtf8(r.Attribute("name"));
                     const std::string local = r.Attribute("localSheetId");
-                    n.Sheet = local.empty() ? -1 : std::atoi(local.c_str());
+                    n.Sheet = WholeNumber(local, -1);
                     std::string ref = r.ElementText();
                     if (n.Name.rfind(L"_xlnm.", 0) == 0 || names.size() > 10000) continue;
                     names.emplace_back(n, ref);
@@ -389,13 +399,13 @@ private:
         bool inXfs = false;
         while (r.Next()) {
             if (r.IsStart("numFmt")) {
-                if (IsDateFormatCode(r.Attribute("formatCode"))) dateFormats.insert(std::atoi(r.Attribute("numFmtId").c_str()));
+                if (IsDateFormatCode(r.Attribute("formatCode"))) dateFormats.insert(WholeNumber(r.Attribute("numFmtId"), -1));
             } else if (r.IsStart("cellXfs")) {
                 inXfs = !r.IsEmpty();
             } else if (r.IsEnd("cellXfs")) {
                 inXfs = false;
             } else if (inXfs && r.IsStart("xf")) {
-                const int id = std::atoi(r.Attribute("numFmtId").c_str());
+                const int id = WholeNumber(r.Attribute("numFmtId"), 0);
                 m_dateStyles.push_back(IsBuiltInDateFormat(id) || dateFormats.count(id) > 0);
                 if (m_dateStyles.size() > 1000000) throw Refused{L"it holds too many cell formats"};
             }
@@ -499,11 +509,12 @@ private:
             const XlsxReader& owner = st.Owner;
             if (std::strcmp(name, "row") == 0) {
                 const std::string at(AttributeOf(attributeCount, attributes, "r"));
-                const int next = at.empty() ? st.Row + 1 : std::atoi(at.c_str()) - 1;
+                // An unreadable number counts as row 0, which is refused below.
+                const long long next = at.empty() ? st.Row + 1LL : WholeNumber(at, 0) - 1LL;
                 if (next <= st.Row || next >= owner.m_limits.MaxRows)
                     throw Refused{Format(L"a row of %s lies outside 1 to %d or out of order", FromUtf8(st.Part),
                                          owner.m_limits.MaxRows)};
-                st.Row = next;
+                st.Row = static_cast<int>(next);
                 st.Column = -1;
             } else if (std::strcmp(name, "c") == 0) {
                 if (st.Row < 0) throw Refused{L"a cell of " + FromUtf8(st.Part) + L" stands outside a row"};
@@ -585,7 +596,7 @@ private:
         WorkbookCell cell;
         CellOf(st.Type, st.HasValue, st.Value, st.HasInline, st.Inline, cell);
         if (cell.Type == WorkbookCell::Kind::Number && !st.Style.empty()) {
-            const long s = std::atol(st.Style.c_str());
+            const long s = WholeNumber(st.Style, -1);
             cell.IsDate = s >= 0 && static_cast<size_t>(s) < m_dateStyles.size() && m_dateStyles[static_cast<size_t>(s)];
         }
         if (cell.Type == WorkbookCell::Kind::Empty) return;

@@ -326,6 +326,17 @@ TEST(Workbook, OutsideWorkbooksThatLieAreRefusedWithAReason) {
         {"a shared string that does not exist",
          [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"))); },
          {}, L"shared string 7"},
+        {"a row numbered at the int's least value",
+         [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="-2147483648"><c><v>1</v></c></row>)"))); }, {},
+         L"outside 1 to 1048576"},
+        {"a row numbered past 64 bits",
+         [&](const std::wstring& p) {
+             WriteZip(p, Parts(Sheet(R"(<row r="99999999999999999999999"><c><v>1</v></c></row>)")));
+         },
+         {}, L"outside 1 to 1048576"},
+        {"a row numbered by a word",
+         [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="two"><c><v>1</v></c></row>)"))); }, {},
+         L"outside 1 to 1048576"},
         {"a row past the limit",
          [&](const std::wstring& p) { WriteZip(p, Parts(Sheet(R"(<row r="2000000"><c><v>1</v></c></row>)"))); }, {},
          L"outside 1 to 1048576"},
