@@ -1,8 +1,8 @@
 // What a document tells the windows that show it.
 //
 // Any number of listeners subscribe to a document (the main frame, views,
-// panes, the status bar, tests); every notice goes to each of them, in the
-// order they subscribed. A change reaches them as one notice after the
+// panes, the status bar, tests); every notice goes to each of them, by their
+// listening order and within it in the order they subscribed. A change reaches them as one notice after the
 // document's upkeep has run: the gesture's commit, an undo or redo, or a
 // refresh asked for without a change (after an open, a new size). The
 // listener reacts (repaints, refills its pane) and never writes the model.
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,15 @@ public:
     virtual void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) = 0;
 };
 
+// When a listener hears a notice. The views rebuild their rows before the
+// panes read the current element from them; the frame's own steps that come
+// before the views (the palettes' marks, the date buttons) hear first.
+enum class ListenOrder : uint8_t {
+    BeforeViews,
+    Views,
+    Panes,
+};
+
 // The progress bar of the document's window, and its wait cursor: shown
 // with a range, moved to a position, hidden. Opening moves it once per
 // project of a multi-project file and once per view, saving the project
@@ -111,6 +121,34 @@ public:
 private:
     CVexoDoc* m_doc = nullptr;
     IDocumentListener* m_listener = nullptr;
+    std::weak_ptr<bool> m_alive;
+};
+
+// A subscription that is a member of the window it serves: it hands each
+// notice to its handler, follows the document it is pointed at, and ends
+// with its owner, so that a closed window hears nothing. Every view's hold
+// on its document is one of these.
+class CChangeSubscription : public IDocumentListener {
+public:
+    using Handler = std::function<void(CVexoDoc&, const CChangeNotice&)>;
+    explicit CChangeSubscription(Handler handler, ListenOrder order = ListenOrder::Views)
+        : m_handler(std::move(handler)), m_order(order) {}
+    ~CChangeSubscription() override { Follow(nullptr); }
+    CChangeSubscription(const CChangeSubscription&) = delete;
+    CChangeSubscription& operator=(const CChangeSubscription&) = delete;
+    // Listens to `doc` from now on (null: to none); the same document again
+    // changes nothing.
+    void Follow(CVexoDoc* doc);
+    // The document listened to; null once it is gone.
+    CVexoDoc* Document() const { return m_alive.expired() ? nullptr : m_doc; }
+    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override {
+        if (m_handler) m_handler(doc, notice);
+    }
+
+private:
+    Handler m_handler;
+    ListenOrder m_order;
+    CVexoDoc* m_doc = nullptr;
     std::weak_ptr<bool> m_alive;
 };
 

@@ -325,12 +325,21 @@ void CVexoDoc::ShowMessageBar(const std::wstring& text) {
 
 // --- Subscribers ---
 
-void CVexoDoc::Subscribe(IDocumentListener* listener) {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+void CVexoDoc::Subscribe(IDocumentListener* listener, ListenOrder order) {
+    if (!listener || std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) return;
+    // After every listener of its order or an earlier one.
+    const auto at = std::upper_bound(m_listenOrders.begin(), m_listenOrders.end(), order);
+    const auto index = at - m_listenOrders.begin();
+    m_listenOrders.insert(at, order);
+    m_listeners.insert(m_listeners.begin() + index, listener);
 }
 
-void CVexoDoc::Unsubscribe(IDocumentListener* listener) { std::erase(m_listeners, listener); }
+void CVexoDoc::Unsubscribe(IDocumentListener* listener) {
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it == m_listeners.end()) return;
+    m_listenOrders.erase(m_listenOrders.begin() + (it - m_listeners.begin()));
+    m_listeners.erase(it);
+}
 
 void CVexoDoc::Notify(const CChangeNotice& notice) {
     // A listener may leave (or others join) while it hears the notice: the
@@ -354,6 +363,14 @@ void CDocumentSubscription::Reset() {
     m_doc = nullptr;
     m_listener = nullptr;
     m_alive.reset();
+}
+
+void CChangeSubscription::Follow(CVexoDoc* doc) {
+    if (doc && doc == Document()) return;
+    if (CVexoDoc* old = Document()) old->Unsubscribe(this);
+    m_doc = doc;
+    m_alive = doc ? std::weak_ptr<bool>(doc->AliveToken()) : std::weak_ptr<bool>();
+    if (doc) doc->Subscribe(this, m_order);
 }
 
 CProgressScope::CProgressScope(CVexoDoc& doc, int lower, int upper, bool show)

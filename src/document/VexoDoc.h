@@ -468,9 +468,10 @@ public:
     // after a load, an import, an undo or a redo, or inside a gesture.
     void ReviewTheRun();
 
-    // Listeners of the change notices, in the order they subscribed; a
-    // listener subscribed twice hears each notice once.
-    void Subscribe(IDocumentListener* listener);
+    // Listeners of the change notices, by their order and within it in the
+    // order they subscribed; a listener subscribed twice hears each notice
+    // once, at its first order.
+    void Subscribe(IDocumentListener* listener, ListenOrder order = ListenOrder::Panes);
     void Unsubscribe(IDocumentListener* listener);
     const std::vector<IDocumentListener*>& Listeners() const { return m_listeners; }
     // Sends a notice to every subscriber (also to one that subscribes or
@@ -900,6 +901,7 @@ private:
     uint32_t m_extentOptions = 0;
     void NoteRunTouch(const CEditTouch& touch);
     std::vector<IDocumentListener*> m_listeners;
+    std::vector<ListenOrder> m_listenOrders;  // beside m_listeners
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int ApplySteps(int n, bool redo);
     void ApplyField(CUndo& record, CBaseData* object);

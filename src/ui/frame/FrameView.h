@@ -1,12 +1,29 @@
-// What the main window's refresh asks of a document view in its client
-// area; the document view implements it, tests use stand-ins.
+// A document view in the main window's client area, as the frame's tabs see
+// it, and its own hold on the document's change notices. The view rebuilds
+// and repaints itself after a change (a hidden one when its tab is chosen
+// again); the frame keeps only its own panes. The document view implements
+// it, tests use stand-ins.
 #pragma once
 
 #include <string>
 
+#include "document/ChangeNotice.h"
+
 namespace lumora {
 
 class CBaseData;
+class CVexoDoc;
+
+// What a view asks of the window that holds it when a change arrives.
+class IViewRefreshHost {
+public:
+    virtual ~IViewRefreshHost() = default;
+    // Whether the refreshes of `doc` are held: while the window closes,
+    // while several undo steps run, while it shows another document.
+    virtual bool RefreshHeld(CVexoDoc& doc) = 0;
+    // The window's refresh log.
+    virtual void LogStep(const wchar_t* /*step*/) {}
+};
 
 class IFrameView {
 public:
@@ -34,6 +51,21 @@ public:
     // The status bar's Value box: its text goes into the active table's
     // current cell, as typed there.
     virtual void StoreCellValue(const std::wstring& /*text*/) {}
+
+    // Hears `doc`'s changes from now on, held back by `host`; the hold ends
+    // with the view, or with StopListening when the view leaves its window.
+    void ListenTo(CVexoDoc& doc, IViewRefreshHost& host);
+    void StopListening();
+    bool IsListening() const { return m_changes.Document() != nullptr; }
+    // The view is shown again: a change that passed it by while it was
+    // hidden rebuilds its rows now, once.
+    void CatchUp();
+
+private:
+    void OnChange(CVexoDoc& doc, const CChangeNotice& notice);
+    IViewRefreshHost* m_host = nullptr;
+    bool m_stale = false;
+    CChangeSubscription m_changes{[this](CVexoDoc& doc, const CChangeNotice& notice) { OnChange(doc, notice); }};
 };
 
 }  // namespace lumora

@@ -151,7 +151,6 @@ constexpr int kNotANumberMessage = 64110;
 
 }  // namespace
 
-bool CMainFrame::TreeRebuildRequested[2] = {false, false};
 
 CMainFrame::ClientViewFactory& CMainFrame::ClientFactory() {
     static ClientViewFactory factory;
@@ -1034,9 +1033,9 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     if (!document) return;
     if (m_commonPanel) m_commonPanel->Forget();
     // The views of the old document go before it does.
+    for (IFrameView* view : m_views) view->StopListening();
     m_views.clear();
     m_storedTabs.clear();
-    m_staleViews.clear();
     if (m_client && std::find(m_viewWindows.begin(), m_viewWindows.end(), m_client) == m_viewWindows.end())
         m_viewWindows.push_back(m_client);
     for (wxWindow* window : m_viewWindows) {
@@ -1103,6 +1102,7 @@ void CMainFrame::ReplaceDocument() {
 void CMainFrame::AddFrameView(IFrameView* view) {
     if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
     m_views.push_back(view);
+    if (m_document) view->ListenTo(*m_document, *this);
     std::wstring name = view->ViewName();
     if (name.empty()) name = LoadResText(608);
     // One tab per view before the "+" tab; the first view takes the tab
@@ -1117,6 +1117,7 @@ void CMainFrame::RemoveFrameView(IFrameView* view) {
     if (it == m_views.end()) return;
     const int position = static_cast<int>(it - m_views.begin());
     m_views.erase(it);
+    view->StopListening();
     m_tabRow->RemoveTab(position);
     if (m_tabRow->GetTabCount() < 2) m_tabRow->InsertTab(0, LoadResText(608));
 }
@@ -1159,8 +1160,8 @@ void CMainFrame::RefreshAfterChange(int64_t hint, CBaseData* object, int flags) 
     if (m_host.IsClosing() || UndoInProgress) return;
     CVexoDoc* doc = GetActiveDocument();
     if (doc) {
-        // The document runs its upkeep and tells its subscribers, this frame
-        // among them (ShowChange).
+        // The document runs its upkeep and tells its subscribers: this frame
+        // (ShowChangeBeforeViews, ShowChange) and its views.
         doc->RefreshAfterChange(ChangeKind::Refresh, hint, object, flags);
         return;
     }
@@ -1173,13 +1174,19 @@ void CMainFrame::RefreshAfterChange(int64_t hint, CBaseData* object, int flags) 
 }
 
 void CMainFrame::Attach(CVexoDoc& doc) {
-    doc.Subscribe(this);
+    doc.Subscribe(this, ListenOrder::Panes);
+    m_beforeViews.Follow(&doc);
     doc.Progress = this;
     doc.Tabs = this;
 }
 
 void CMainFrame::Detach(CVexoDoc& doc) {
     doc.Unsubscribe(this);
+    m_beforeViews.Follow(nullptr);
+    // The views outlive the frame's part of its destruction: they stop
+    // asking it now.
+    for (wxWindow* window : m_viewWindows)
+        if (auto* view = dynamic_cast<IFrameView*>(window)) view->StopListening();
     if (doc.Progress == this) doc.Progress = nullptr;
     if (doc.Tabs == this) doc.Tabs = nullptr;
 }
@@ -1207,6 +1214,13 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         FillViewTabs(&doc, notice.ActiveTab);
         return;
     }
+    if (!IsChange(notice.Kind) || RefreshHeld(doc)) return;
+    ShowChange(doc, notice);
+}
+
+bool CMainFrame::RefreshHeld(CVexoDoc& doc) { return &doc != GetActiveDocument() || m_host.IsClosing() || UndoInProgress; }
+
+void CMainFrame::ShowChangeBeforeViews(CVexoDoc& doc, const CChangeNotice& notice) {
     if (!IsChange(notice.Kind) || &doc != GetActiveDocument()) return;
     // The palette's marks follow the columns an undo put back.
     if (m_fieldPalette && m_fieldPalette->IsShown() && (m_fieldPalette->Target() || m_fieldPalette->FormTarget()))
@@ -1221,10 +1235,6 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
     // An undo or redo puts back elements the edit panel may hold.
     if ((notice.Kind == ChangeKind::Undo || notice.Kind == ChangeKind::Redo) && m_commonPanel) m_commonPanel->Forget();
     if (m_host.IsClosing() || UndoInProgress) return;
-    ShowChange(doc, notice);
-}
-
-void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
     Step(L"change notice");
     for (const wchar_t* step : notice.UpkeepSteps) Step(step);
     const int flags = notice.Flags;
@@ -1233,32 +1243,13 @@ void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
         Step(L"date buttons");
         UpdateProjectFields(project);
     }
-    if (!(flags & Refresh::NoViews)) {
-        Step(L"views");
-        const bool trees = TreeRebuildRequested[0] || TreeRebuildRequested[1];
-        for (size_t k = 0; k < m_views.size(); ++k) {
-            IFrameView* view = m_views[k];
-            const bool visible = view->IsViewVisible();
-            if ((flags & Refresh::RebuildAllViews) || (!(flags & Refresh::NoVisibleRebuild) && visible)) {
-                if ((flags & Refresh::KeepFreshRows) && !notice.Recalculated && !trees && !view->TreeRebuildRequested() &&
-                    view->RowsFresh()) {
-                    Step(L"rows kept");
-                } else {
-                    view->RefreshViewParts(trees || view->TreeRebuildRequested());
-                    view->ClearTreeRebuildRequest();
-                }
-            } else if (!visible) {
-                // A hidden window is rebuilt when its tab is chosen.
-                auto* window = dynamic_cast<wxWindow*>(view);
-                if (window && std::find(m_viewWindows.begin(), m_viewWindows.end(), window) != m_viewWindows.end() &&
-                    std::find(m_staleViews.begin(), m_staleViews.end(), view) == m_staleViews.end())
-                    m_staleViews.push_back(view);
-            }
-            if (visible) view->RedrawViewParts(notice.Object);
-        }
-        UpdateViewTabs();
-    }
-    TreeRebuildRequested[0] = TreeRebuildRequested[1] = false;
+    // The views hear the notice next and rebuild themselves (IFrameView).
+    if (!(flags & Refresh::NoViews)) Step(L"views");
+}
+
+void CMainFrame::ShowChange(CVexoDoc& doc, const CChangeNotice& notice) {
+    const int flags = notice.Flags;
+    if (!(flags & Refresh::NoViews)) UpdateViewTabs();
     if (Hooks.ShowFormElement) Hooks.ShowFormElement();
     if (!(flags & Refresh::NoProperties) && Hooks.FillPropertyList) {
         Step(L"properties");

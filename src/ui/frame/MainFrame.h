@@ -20,6 +20,7 @@
 
 #include "document/VexoDoc.h"
 #include "ui/frame/CommandRouter.h"
+#include "ui/frame/FrameView.h"
 #include "ui/frame/IMainFrame.h"
 #include "views/grid/GridHosts.h"
 
@@ -69,7 +70,6 @@ class CVexoRibbon;
 struct RibbonInputs;
 class CVexoStatusBar;
 class IFrameHost;
-class IFrameView;
 
 class CPlace;
 // The step that the split by place step proposes for a place: its own
@@ -86,6 +86,7 @@ bool ParseRibbonNumber(const std::wstring& text, double low, double high, double
 class CMainFrame : public wxFrame,
                    public IMainFrame,
                    public IDocumentListener,
+                   public IViewRefreshHost,
                    public IDocumentProgress,
                    public IViewTabs,
                    public ICommandTarget,
@@ -243,9 +244,13 @@ public:
     static constexpr size_t kProjectTextLength = 255;
 
     // --- The document's notices: the frame's reaction to a change (date
-    // buttons, views, tabs, form pane, properties, panels, title), the
-    // message bar ---
+    // buttons before the views rebuild themselves; tabs, form pane,
+    // properties, panels, title after), the message bar ---
     void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
+    // --- IViewRefreshHost: the views' refreshes wait while the frame closes or
+    // runs several undo steps ---
+    bool RefreshHeld(CVexoDoc& doc) override;
+    void LogStep(const wchar_t* step) override { Step(step); }
     // --- IDocumentProgress: the wait cursor ---
     void BeginWait(CVexoDoc& doc) override;
     void EndWait(CVexoDoc& doc) override;
@@ -784,9 +789,6 @@ public:
         std::function<void(CVexoDoc&)> MirvoSync;
     };
     RefreshHooks Hooks;
-    // Raised where a hierarchy that an item tree shows changed; the refresh
-    // rebuilds the trees once and clears them.
-    static bool TreeRebuildRequested[2];
     // Set while several undo steps run in a row: their refreshes do nothing.
     bool UndoInProgress = false;
     bool PreviewShown = false;
@@ -848,8 +850,12 @@ private:
     void Attach(CVexoDoc& doc);
     void Detach(CVexoDoc& doc);
     // The reaction to a change: the steps of the central refresh that are
-    // the window's.
+    // the window's, before the views hear it and after.
+    void ShowChangeBeforeViews(CVexoDoc& doc, const CChangeNotice& notice);
     void ShowChange(CVexoDoc& doc, const CChangeNotice& notice);
+    CChangeSubscription m_beforeViews{
+        [this](CVexoDoc& doc, const CChangeNotice& notice) { ShowChangeBeforeViews(doc, notice); },
+        ListenOrder::BeforeViews};
     static ClientViewFactory& ClientFactory();
     void SetupViewTabCommands();
     // --- Option, pane, help and workspace commands ---
@@ -926,8 +932,6 @@ private:
     // and the stand-ins of the views that have none yet.
     std::vector<wxWindow*> m_viewWindows;
     std::vector<std::unique_ptr<IFrameView>> m_storedTabs;
-    // Windows that a refresh passed by while hidden: rebuilt when shown.
-    std::vector<IFrameView*> m_staleViews;
     // Set while the tabs are refilled: "+" adds nothing then.
     bool m_filling = false;
     // The grid that last had the focus (gone with its window).

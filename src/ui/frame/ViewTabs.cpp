@@ -151,6 +151,8 @@ wxWindow* CMainFrame::MakeViewWindow(CVexoDoc& doc, int index) {
     window->Hide();
     m_clientArea->GetSizer()->Add(window, 1, wxEXPAND);
     m_viewWindows.push_back(window);
+    // The view follows the document's changes itself.
+    if (auto* view = dynamic_cast<IFrameView*>(window)) view->ListenTo(doc, *this);
     return window;
 }
 
@@ -197,11 +199,7 @@ bool CMainFrame::ActivateView(int tab) {
     auto* view = dynamic_cast<IFrameView*>(window);
     if (view) {
         // A refresh that passed it by while hidden is made up for now.
-        auto stale = std::find(m_staleViews.begin(), m_staleViews.end(), view);
-        if (stale != m_staleViews.end()) {
-            m_staleViews.erase(stale);
-            view->RefreshViewParts(false);
-        }
+        view->CatchUp();
         view->RedrawViewParts(nullptr);
     }
     if (auto* shown = dynamic_cast<CVexoView*>(window)) {
@@ -231,7 +229,8 @@ void CMainFrame::FillViewTabs(CVexoDoc* doc, int activeTab) {
                 continue;
             }
             m_viewWindows.erase(m_viewWindows.begin() + static_cast<std::ptrdiff_t>(k));
-            if (auto* view = dynamic_cast<IFrameView*>(w)) std::erase(m_staleViews, view);
+            // Gone from the list, it hears no more changes.
+            if (auto* view = dynamic_cast<IFrameView*>(w)) view->StopListening();
             if (m_client == w) m_client = nullptr;
             w->Hide();
             m_clientArea->GetSizer()->Detach(w);

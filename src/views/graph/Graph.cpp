@@ -156,18 +156,6 @@ bool CGraph::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
     return true;
 }
 
-void CGraph::EnsureSubscribed() {
-    CVexoDoc* doc = GetDocument() ? GetDocument() : GetViewDocument();
-    if (doc == m_subscribed) return;
-    m_subscription.reset();
-    m_subscribed = doc;
-    if (doc) m_subscription = std::make_unique<CDocumentSubscription>(*doc, *this);
-}
-
-void CGraph::OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) {
-    if (IsChange(notice.Kind)) ++m_changeCount;
-}
-
 void CGraph::InvalidateContent() {
     CGANTT::InvalidateContent();
     ++m_changeCount;

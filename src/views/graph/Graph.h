@@ -63,7 +63,7 @@ private:
     CGraph* m_graph;
 };
 
-class CGraph : public CGANTT, public IDocumentListener {
+class CGraph : public CGANTT {
 public:
     void ResetValueFields() override;
     const CPeriodItem* PickedValue() const override;
@@ -314,9 +314,6 @@ public:
     // on); true when the mark changed.
     bool HoverAt(float x, float y);
 
-    // IDocumentListener
-    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
-
     // --- Members ---
     CGraphData GraphData;
     int CurrentField = -1;
@@ -359,7 +356,6 @@ private:
     // A key of what the kept series depend on; a rebuild when it changes.
     std::string SeriesKey();
     void UpdateButtonFaces();
-    void EnsureSubscribed();
     // Gives the series' value filters to the periods of its values for the
     // length of a build.
     void AttachSeriesFilters(CGraphField& f, CPeriodList& list);
@@ -375,8 +371,10 @@ private:
     CPeriodList m_template;
     std::string m_seriesKey;
     uint64_t m_changeCount = 0;
-    std::unique_ptr<CDocumentSubscription> m_subscription;
-    CVexoDoc* m_subscribed = nullptr;
+    // The kept drawing is keyed on the document's changes.
+    CChangeSubscription m_changes{[this](CVexoDoc&, const CChangeNotice& notice) {
+        if (IsChange(notice.Kind)) ++m_changeCount;
+    }};
     std::vector<CVexoFieldBtn*> m_fieldButtons;
 };
 

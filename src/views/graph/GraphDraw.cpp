@@ -546,7 +546,7 @@ void CGraph::DrawReferencePass(BaseGraphics& g, const RectF& chart) {
 }
 
 void CGraph::Draw(BaseGraphics& g) {
-    EnsureSubscribed();
+    m_changes.Follow(GetDocument() ? GetDocument() : GetViewDocument());
     CumulativeGuard cumulative(GraphData);
     if (GraphData.UnitAxis) {
         GraphData.Rebuild = 1;

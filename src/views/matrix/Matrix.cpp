@@ -133,18 +133,6 @@ void CMatrix::UpdateFollowFace() {
     FollowSelectionButton->SetBitmapPressed(ChartToolFace(0, !on));
 }
 
-void CMatrix::EnsureSubscribed() {
-    CVexoDoc* doc = Doc();
-    if (doc == m_subscribed) return;
-    m_subscription.reset();
-    m_subscribed = doc;
-    if (doc) m_subscription = std::make_unique<CDocumentSubscription>(*doc, *this);
-}
-
-void CMatrix::OnDocumentChanged(CVexoDoc&, const CChangeNotice& notice) {
-    if (IsChange(notice.Kind)) ++m_changeCount;
-}
-
 void CMatrix::InvalidateContent() {
     CGANTT::InvalidateContent();
     ++m_changeCount;

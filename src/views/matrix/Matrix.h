@@ -79,7 +79,7 @@ private:
     CMatrix* m_matrix;
 };
 
-class CMatrix : public CGANTT, public CMatrixOptions, public IDocumentListener {
+class CMatrix : public CGANTT, public CMatrixOptions {
 public:
     void ResetValueFields() override;
     enum : int {
@@ -447,9 +447,6 @@ public:
     void AppendPresetMenu(CMenuNode& menu);
     void ApplyPreset(int id, bool ctrl);
 
-    // IDocumentListener
-    void OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) override;
-
     // --- Members ---
     // The options record is CMatrixOptions'.
     uint8_t SubCells = 0;
@@ -493,7 +490,6 @@ private:
     // What the picture of a paint depends on besides the content.
     std::string PictureKey();
     void DrawContent(BaseGraphics& g, const RectF& chart, const RectF& whole, const std::string& key, bool rebuild);
-    void EnsureSubscribed();
     void UpdateFollowFace();
     // The row range of a paint (last may equal the row count).
     void VisibleRows(int& first, int& last);
@@ -511,8 +507,10 @@ private:
     wxBitmap m_picture;
     int m_builtLevelCount = 1;
     uint64_t m_changeCount = 0;
-    std::unique_ptr<CDocumentSubscription> m_subscription;
-    CVexoDoc* m_subscribed = nullptr;
+    // The kept drawing is keyed on the document's changes.
+    CChangeSubscription m_changes{[this](CVexoDoc&, const CChangeNotice& notice) {
+        if (IsChange(notice.Kind)) ++m_changeCount;
+    }};
     std::vector<CMatrixFieldBtn*> m_fieldButtons;
 };
 

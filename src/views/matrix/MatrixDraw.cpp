@@ -155,7 +155,7 @@ std::string CMatrix::PictureKey() {
 }
 
 void CMatrix::Draw(BaseGraphics& g) {
-    EnsureSubscribed();
+    m_changes.Follow(Doc());
     RectF chart;
     GetChartRect(chart);
     const wxSize client = GetHandle() ? GetClientSize() : wxSize(static_cast<int>(chart.Width), static_cast<int>(chart.Height));

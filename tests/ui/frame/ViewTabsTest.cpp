@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "document/RecentFileList.h"
 #include "document/VexoDoc.h"
+#include "model/records/EditCommit.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -413,6 +414,38 @@ TEST_F(ViewTabsTest, AViewHiddenDuringAChangeRebuildsItsRowsWhenItsTabIsChosen) 
     Choose(0);
     Choose(1);
     EXPECT_EQ(second->rebuilt, before + 1) << "once";
+}
+
+// Each view window hears a change once itself; a deleted view's window
+// hears nothing from the moment it leaves the tabs, before it is destroyed,
+// and its subscription goes with it.
+TEST_F(ViewTabsTest, AChangeReachesEachOpenViewOnceAndADeletedViewNoMore) {
+    const size_t listeners = doc->Listeners().size();
+    Choose(1);  // "+"
+    auto* second = dynamic_cast<TestDocumentView*>(frame->ClientView());
+    Choose(0);
+    auto* first = dynamic_cast<TestDocumentView*>(frame->ClientView());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(first->IsListening());
+    EXPECT_TRUE(second->IsListening());
+    EXPECT_EQ(doc->Listeners().size(), listeners + 1);
+    const int firstBefore = first->rebuilt, secondBefore = second->rebuilt;
+    frame->RefreshAfterChange(0, nullptr, Refresh::RebuildAllViews);
+    EXPECT_EQ(first->rebuilt, firstBefore + 1);
+    EXPECT_EQ(second->rebuilt, secondBefore + 1);
+
+    Choose(1);
+    frame->OnCommand(32827, 0);  // delete the view shown
+    ASSERT_EQ(doc->Views.size(), 1u);
+    EXPECT_FALSE(second->IsListening());
+    const int deleted = second->rebuilt;
+    frame->RefreshAfterChange(0, nullptr, Refresh::RebuildAllViews);
+    EXPECT_EQ(second->rebuilt, deleted) << "gone from the tabs, not yet destroyed";
+    EXPECT_EQ(first->rebuilt, firstBefore + 2);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(doc->Listeners().size(), listeners);
 }
 
 // The view clipboard: a copied three-part view pasted over a changed one
