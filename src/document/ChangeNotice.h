@@ -34,13 +34,16 @@ enum class ChangeKind : uint8_t {
     Refresh,
     // The side notices.
     UndoLists,         // the undo and redo lists changed
-    Message,           // a text for the message bar
-    Properties,        // the properties pane is to show its element again
+    Message,           // a text for the message bar (the model's too)
+    Properties,        // the properties pane is to show its element again (the model's too)
     Recalculated,      // the scheduling run finished (RecalcAll)
     Repaint,           // an undo step changed collections the views show
     ViewsRestored,     // an undo step replaced the views: rebuild the tabs
     ViewRestored,      // an undo step put back one view's state
     RegistersRebuilt,  // the registers were built again
+    // The model's word (ModelNotice::NoCurrentElement): elements go, none
+    // is current.
+    NoCurrentElement,
 };
 
 // Whether a notice kind is a change (the views' refresh follows it).

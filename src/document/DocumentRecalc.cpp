@@ -310,16 +310,16 @@ void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* obje
     Recalculated = false;
 }
 
-void CVexoDoc::RefreshProperties() {
+void CVexoDoc::Tell(ModelNotice what, const std::wstring& text) {
     CChangeNotice notice;
-    notice.Kind = ChangeKind::Properties;
-    Notify(notice);
-}
-
-void CVexoDoc::ShowMessageBar(const std::wstring& text) {
-    CChangeNotice notice;
-    notice.Kind = ChangeKind::Message;
-    notice.Text = text;
+    switch (what) {
+        case ModelNotice::NoCurrentElement: notice.Kind = ChangeKind::NoCurrentElement; break;
+        case ModelNotice::Properties: notice.Kind = ChangeKind::Properties; break;
+        case ModelNotice::Message:
+            notice.Kind = ChangeKind::Message;
+            notice.Text = text;
+            break;
+    }
     Notify(notice);
 }
 

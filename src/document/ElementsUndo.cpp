@@ -150,7 +150,7 @@ void RemoveTasks(CProject& p, const std::vector<CTask*>& doomed) {
         if (set.count(t->TaskPoolSucc)) t->TaskPoolSucc = nullptr;
         if (t->Parent && set.count(static_cast<CTask*>(t->Parent))) t->Parent = nullptr;
     }
-    if (doc) doc->MakeCurrent(nullptr);
+    if (doc) doc->Tell(ModelNotice::NoCurrentElement);
     p.Tasks.RemoveWhere([&](CBaseData* d) { return set.count(static_cast<CTask*>(d)) != 0; });
     for (CTask* t : doomed) {
         t->Parent = nullptr;

@@ -440,8 +440,10 @@ public:
     // The same for a change of a kind (a commit, an undo, a redo).
     void RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* object, int flags, const CUndo* step = nullptr,
                             int steps = 0);
-    void RefreshProperties() override;
-    void ShowMessageBar(const std::wstring& text) override;
+    // The model's word, sent on as a notice of its kind.
+    void Tell(ModelNotice notice, const std::wstring& text = {}) override;
+    void RefreshProperties() { Tell(ModelNotice::Properties); }
+    void ShowMessageBar(const std::wstring& text) { Tell(ModelNotice::Message, text); }
     // Inside a gesture that stays open over a modal dialog: the upkeep and
     // a change notice now, so that the views behind the dialog show each
     // change as it is written, while the gesture's push still makes the one

@@ -23,7 +23,9 @@ namespace {
 
 class CTracedDoc : public CVexoDocBase {
 public:
-    void ShowMessageBar(const std::wstring& text) override { bar.push_back(text); }
+    void Tell(ModelNotice notice, const std::wstring& text) override {
+        if (notice == ModelNotice::Message) bar.push_back(text);
+    }
     void RefreshAfterChange(int, CBaseData*, int) override { ++refreshes; }
     std::vector<std::wstring> bar;
     int refreshes = 0;

@@ -28,7 +28,9 @@ namespace lumora::test {
 class CNotesDoc : public CVexoDocBase {
 public:
     void RemoveNotesOf(CBaseData* owner) override { notesRemovedOf.push_back(owner); }
-    void ShowMessageBar(const std::wstring& text) override { messageBar.push_back(text); }
+    void Tell(ModelNotice notice, const std::wstring& text) override {
+        if (notice == ModelNotice::Message) messageBar.push_back(text);
+    }
     std::vector<CBaseData*> notesRemovedOf;
     // What the model put on the message bar.
     std::vector<std::wstring> messageBar;

@@ -28,6 +28,14 @@ class CVexoDocBase;
 class CProject;
 class CCalendar;
 
+// What the model tells the windows of its document, which sends it on as a
+// change notice of the same kind: the model names no window.
+enum class ModelNotice : uint8_t {
+    NoCurrentElement,  // elements go, or a project changed wholesale: none is current
+    Properties,        // the properties pane is to read its element again
+    Message,           // a text for the message bar
+};
+
 // What the records of a document ask of it: the edit commit, the refresh
 // notices, the current element, the collections by type code, the calendar
 // and project lists, and the flags that storing and loading read.
@@ -86,16 +94,10 @@ public:
     // to any calendar), so that the next access looks it up again by id;
     // run before a calendar goes and when a collection is emptied.
     virtual void RecalcTaskPools(CCalendar* /*calendar*/) {}
-    // The main frame's side of a structural change: the document becomes the
-    // frame's current document with `element` (null: none) as its current
-    // element.
-    virtual void MakeCurrent(CBaseData* /*element*/) {}
     // The central refresh after a change (the frame's side).
     virtual void RefreshAfterChange(int /*hint*/, CBaseData* /*object*/, int /*flags*/) {}
-    // Refreshes the properties pane of the current element.
-    virtual void RefreshProperties() {}
-    // Shows a text in the main frame's message bar.
-    virtual void ShowMessageBar(const std::wstring& /*text*/) {}
+    // Tells the document's windows (`text`: the message bar's).
+    virtual void Tell(ModelNotice /*notice*/, const std::wstring& /*text*/ = {}) {}
 
     void SetRecalcFlag(bool value = true) { RecalcNeeded = value; }
     // The password flags ask for protection that the password has not lifted.

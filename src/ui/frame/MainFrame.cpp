@@ -1208,6 +1208,20 @@ void CMainFrame::OnDocumentChanged(CVexoDoc& doc, const CChangeNotice& notice) {
         ShowMessageBar(notice.Text);
         return;
     }
+    // The model's word on the properties pane. With no current element the
+    // pane lets its element go before a deletion takes it. Told to read its
+    // element again, it does once the change is over: an undo tells before
+    // the views have let go of the elements it replaced. A view's notice
+    // names the element it shows; that one is its own.
+    if (notice.Kind == ChangeKind::Properties || notice.Kind == ChangeKind::NoCurrentElement) {
+        if (&doc != GetActiveDocument() || m_host.IsClosing() || !m_properties || notice.Object) return;
+        if (notice.Kind == ChangeKind::NoCurrentElement) m_properties->ResetPropertyList(true);
+        else
+            CallAfter([this] {
+                if (m_properties && !m_host.IsClosing()) m_properties->RefreshValues();
+            });
+        return;
+    }
     // An undo step put views back: the tabs follow the list it restored.
     if ((notice.Kind == ChangeKind::ViewsRestored || notice.Kind == ChangeKind::ViewRestored) &&
         &doc == GetActiveDocument()) {

@@ -355,7 +355,7 @@ void CProgressArray::DeleteSnapshot(int id) {
         if (CurrentId == id) CurrentId = 0;
         return;
     }
-    if (CVexoDocBase* doc = GetReachableDoc()) doc->RefreshProperties();
+    if (CVexoDocBase* doc = GetReachableDoc()) doc->Tell(ModelNotice::Properties);
     Remove(snapshot);
     delete snapshot;
     for (int i = TaskItems.GetSize() - 1; i >= 0; --i) {

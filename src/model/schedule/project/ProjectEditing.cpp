@@ -55,7 +55,7 @@ int64_t CapDrag(int64_t v) { return std::clamp<int64_t>(v, 0, MaxDuration); }
 
 void CProject::Clear() {
     CVexoDocBase* doc = GetDoc();
-    if (doc) doc->MakeCurrent(nullptr);
+    if (doc) doc->Tell(ModelNotice::NoCurrentElement);
     const TimeValue now = TIME::Now();
     StatusTime = now;
     SummaryTask.OverallStart = now;
@@ -169,7 +169,7 @@ void CProject::MoveToStart(TimeValue newStart) {
     ResetDateCache();
     Recalculate();
     CalcSupplies(nullptr);
-    if (CVexoDocBase* doc = GetDoc()) doc->MakeCurrent(nullptr);
+    if (CVexoDocBase* doc = GetDoc()) doc->Tell(ModelNotice::NoCurrentElement);
     commit.Push();
 }
 
@@ -425,7 +425,7 @@ void CProject::CalcTaskDrag(CTask* task) {
     ResetDateCache();
     if (doc) {
         doc->BulkOperation = bulk;
-        doc->RefreshProperties();
+        doc->Tell(ModelNotice::Properties);
     }
     task->DRAG = CPeriod(drag);
 }

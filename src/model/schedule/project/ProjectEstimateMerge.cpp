@@ -142,7 +142,7 @@ void CTask::UpdateAmountFrom(CTask& estimate) {
 bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
     CVexoDocBase* doc = GetDoc();
     auto trace = [&](int step) {
-        if (withFrame && doc) doc->ShowMessageBar(kTrace[step - 1]);
+        if (withFrame && doc) doc->Tell(ModelNotice::Message, kTrace[step - 1]);
     };
     auto changed = [&](const CBaseData* d) { return d->Changed > Aikaleima; };
     // Dozens of records, one step: one undo takes the whole merge back.
@@ -314,7 +314,7 @@ bool CProject::MergeFromEstimate(CProject& estimate, bool withFrame) {
                                 LoadResString(kAddedHeading) + L":\r\n\r\n" + added + L"\r\n" +
                                 LoadResString(kUpdatedHeading) + L":\r\n\r\n" + updated;
     ShowMessageBox(report, Msg::Ok | Msg::IconInformation, LoadResString(kMergeCaption));
-    if (doc) doc->MakeCurrent(nullptr);
+    if (doc) doc->Tell(ModelNotice::NoCurrentElement);
     commit.Push(kMergeCaption);
     return true;
 }

@@ -332,7 +332,7 @@ void CProject::CreateMissingPools() {
     if (created) {
         doc->SetRecalcFlag();
         doc->SetModifiedFlag();
-        doc->MakeCurrent(nullptr);
+        doc->Tell(ModelNotice::NoCurrentElement);
     }
 
     // Buffers switched on: offer to pin the starts of the buffered tasks.

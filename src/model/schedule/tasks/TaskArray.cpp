@@ -142,7 +142,7 @@ bool CTaskArray::DeleteTask(CTask* task, bool undo) {
         if (t->Flags & CBaseData::FlagKeep) return false;
     }
     CVexoDocBase* doc = GetReachableDoc();
-    if (doc) doc->MakeCurrent(nullptr);
+    if (doc) doc->Tell(ModelNotice::NoCurrentElement);
     if (CTask* parent = task->ParentTask()) parent->AskedPin = 0;
     if (DeferDeletion) {
         task->DeletedMark = 1;
@@ -161,7 +161,7 @@ void CTaskArray::DestroyTrees(const std::vector<CTask*>& roots, const std::vecto
     // roots after it to the first sibling that stays.
     for (CTask* task : roots)
         if (CTask* next = static_cast<CTask*>(task->NextSibling())) next->SetOutlineCount(next->OutlineCount + task->OutlineCount);
-    if (doc) doc->RefreshProperties();
+    if (doc) doc->Tell(ModelNotice::Properties);
 
     // Out of the outline: the sub-trees go with their roots.
     for (CTask* task : roots) RemoveFromOutline(task);
@@ -309,7 +309,7 @@ void CTaskArray::DeleteMarkedTasks() {
         doomed.insert(doomed.end(), tree.begin(), tree.end());
     }
     if (roots.empty()) return;
-    if (CVexoDocBase* doc = GetReachableDoc()) doc->MakeCurrent(nullptr);
+    if (CVexoDocBase* doc = GetReachableDoc()) doc->Tell(ModelNotice::NoCurrentElement);
     DestroyTrees(roots, doomed);
 }
 
@@ -545,7 +545,7 @@ void CTaskArray::BuildLinksFromText() {
     // Tasks are not added below, so the list can be walked by index.
     for (int i = 0; i < GetSize(); ++i) {
         CTask* t = GetTask(i);
-        if (i % 100 == 0 && doc) doc->ShowMessageBar(Format(L"Build links: %d", i));
+        if (i % 100 == 0 && doc) doc->Tell(ModelNotice::Message, Format(L"Build links: %d", i));
         if (t->Extra().PredecessorText.empty()) continue;
         const std::wstring text = t->Extra().PredecessorText;
         size_t start = 0;

@@ -206,7 +206,7 @@ CTask* CTask::SetPlacePred(CTask* pred) {
         if (!ProbeAccepted(project, pred, this)) PlacePred = old;
     }
     if (PlacePred) {
-        if (CVexoDocBase* doc = GetDoc()) doc->ShowMessageBar(PlacePred->Name + L"->" + Name);
+        if (CVexoDocBase* doc = GetDoc()) doc->Tell(ModelNotice::Message, PlacePred->Name + L"->" + Name);
     }
     return PlacePred;
 }
@@ -231,7 +231,7 @@ CTask* CTask::SetPlaceSucc(CTask* succ, bool report) {
         }
     }
     if (PlaceSucc) {
-        if (CVexoDocBase* doc = GetDoc()) doc->ShowMessageBar(Name + L"->" + PlaceSucc->Name);
+        if (CVexoDocBase* doc = GetDoc()) doc->Tell(ModelNotice::Message, Name + L"->" + PlaceSucc->Name);
     }
     return PlaceSucc;
 }

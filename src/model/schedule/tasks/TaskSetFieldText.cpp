@@ -53,7 +53,7 @@ std::wstring Trimmed(const std::wstring& text) {
 
 // The message bar of the task's document says it.
 void TellAboutDuration(CTask& task, const std::wstring& text) {
-    if (CVexoDocBase* doc = task.GetDoc()) doc->ShowMessageBar(text);
+    if (CVexoDocBase* doc = task.GetDoc()) doc->Tell(ModelNotice::Message, text);
 }
 
 // A typed duration that a summary, a milestone or the work done does not
