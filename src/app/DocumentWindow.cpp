@@ -100,6 +100,13 @@ public:
         OnTimeSliderMoved(position, maximum);
         m_sliderBusy = false;
     }
+    void ReleaseTimeSlider(int position, int maximum) override {
+        if (m_sliderBusy) return;
+        OnTimeSliderReleased(position, maximum);
+        // The charts show the moved range; the slider stays where it was
+        // let go.
+        CVexoView::RedrawViewParts();
+    }
     // A chart's time scale goes to every view of the document.
     void ApplyTimeScaleToAll(const CBaseData& source) override { m_frame.ApplyTimeScaleToAllViews(source); }
     void StoreCellValue(const std::wstring& text) override {

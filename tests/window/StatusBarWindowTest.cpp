@@ -1,12 +1,15 @@
 // The status bar on a screen 1280 pixels wide: every element stands whole
 // on one row, at the start and after the view and table commands that
-// change the bar's texts.
+// change the bar's texts; letting go of the zoom slider's thumb moves the
+// view's range to where the thumb stands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
 #include "WindowHarness.h"
 #include "platform/Text.h"
 
@@ -86,6 +89,55 @@ TEST(StatusBarWindow, At1280PixelsEveryElementStandsWholeOnOneRowAfterTheViewAnd
     }
     // The view commands changed the document's view: it is saved, so that
     // the close asks nothing.
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The thumb is let go twice, at two places: each time the range keeps the
+// span the drag gave it and its start goes where the thumb stands. The
+// sample is shorter than a year, so the slider measures against a year:
+// its range is twice that with a fifth of it on either side, and a step of
+// the thumb moves the start by 2.4 years over the slider's range.
+TEST(StatusBarWindow, LettingGoOfTheZoomSliderMovesTheRangeToTheThumbAndKeepsItsSpan) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "status-slider-release");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto slider = [&] {
+        const auto s = lumora.FindWindow("wxSlider");
+        EXPECT_TRUE(s);
+        return s ? *s : WindowInfo{};
+    };
+    const WindowInfo bar = slider();
+    ASSERT_GT(bar.rect.w, 16);
+    auto thumbAt = [&](int value) { return bar.rect.x + 8 + (bar.rect.w - 16) * value / 100; };
+    struct Release {
+        Program::Range range;
+        int value = 0;
+    };
+    // Drags the thumb by `dx` and waits for the release to move the start.
+    auto dragBy = [&](int dx) {
+        const Program::Range before = lumora.ViewRange();
+        const int x = thumbAt(std::stoi(ToUtf8(slider().value)));
+        lumora.Drag({x, bar.rect.Centre().y}, {x + dx, bar.rect.Centre().y}, 8);
+        EXPECT_TRUE(WaitUntil([&] { return lumora.ViewRange().start != before.start; }))
+            << "the release moved the range's start";
+        lumora.Sync();
+        return Release{lumora.ViewRange(), std::stoi(ToUtf8(slider().value))};
+    };
+    const Program::Range first = lumora.ViewRange();
+    ASSERT_GT(first.Span(), 0);
+    const Release left = dragBy(-40);
+    lumora.Screenshot("status-slider-release-left");
+    EXPECT_GT(left.range.Span(), first.Span()) << "the drag lengthened the span";
+    const Release right = dragBy(25);
+    lumora.Screenshot("status-slider-release-right");
+    ASSERT_GT(right.value, left.value);
+    EXPECT_LT(right.range.Span(), left.range.Span()) << "the drag shortened the span";
+    // Further right, earlier: the start moves back by 2.4 years a hundredth.
+    const int64_t year = 31536000;
+    const int64_t moved = 24 * year / 10 * (right.value - left.value) / 100;
+    EXPECT_NEAR(static_cast<double>(left.range.start - right.range.start), static_cast<double>(moved), 2.0);
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
 }

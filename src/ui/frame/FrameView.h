@@ -48,6 +48,9 @@ public:
     // The status bar's zoom slider moved to `position` of 0..`maximum`:
     // the view's visible span follows it.
     virtual void ApplyTimeSlider(int /*position*/, int /*maximum*/) {}
+    // The planner let go of the slider's thumb at `position`: the view's
+    // range keeps its span and moves to where the thumb stands.
+    virtual void ReleaseTimeSlider(int /*position*/, int /*maximum*/) {}
     // The status bar's Value box: its text goes into the active table's
     // current cell, as typed there.
     virtual void StoreCellValue(const std::wstring& /*text*/) {}

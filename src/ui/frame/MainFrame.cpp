@@ -300,6 +300,17 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
         }
         view->ApplyTimeSlider(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
     });
+    // Letting go of the thumb after a drag (the zoom buttons send no such
+    // release).
+    Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
+        wxSlider* slider = m_statusBar ? m_statusBar->TimeSlider() : nullptr;
+        auto* view = dynamic_cast<IFrameView*>(m_client);
+        if (event.GetId() != kZoomSlider || !slider || !view) {
+            event.Skip();
+            return;
+        }
+        view->ReleaseTimeSlider(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
+    });
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     SetGridFrame(this);
     // The model's styles are edited in our dialogs.

@@ -381,6 +381,7 @@ void CVexoStatusBar::Add(const Element& e) {
         focus->Bind(wxEVT_TEXT, relabel);
         focus->Bind(wxEVT_TEXT_ENTER, relabel);
         focus->Bind(wxEVT_SLIDER, relabel);
+        focus->Bind(wxEVT_SCROLL_THUMBRELEASE, relabel);
     }
     m_windows.push_back(window);
     m_commands.push_back(e.Command);

@@ -45,7 +45,8 @@ public:
     std::wstring ElementText(int command) const;
     void SetElementText(int command, const std::wstring& text);
     // The zoom slider (element 1087); its moves and its zoom buttons send
-    // wxEVT_SLIDER under the command id.
+    // wxEVT_SLIDER under the command id, and letting go of its thumb after
+    // a drag wxEVT_SCROLL_THUMBRELEASE.
     wxSlider* TimeSlider() const { return m_slider; }
     // The windows of the elements in order (separators included).
     const std::vector<wxWindow*>& Elements() const { return m_windows; }

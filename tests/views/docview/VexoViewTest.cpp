@@ -203,6 +203,26 @@ TEST_F(DocView, TheSliderSpansTwiceTheRowsAndAZeroMaximumLeavesTheRange) {
     EXPECT_EQ(view->ViewEnd, e);
 }
 
+// Letting go of the thumb keeps the span and puts the start where the
+// thumb stands: over a year (the sample is shorter) and a fifth of it on
+// either side, the left end the earliest.
+TEST_F(DocView, TheSliderReleaseKeepsTheSpanAndPutsTheStartAtTheThumb) {
+    view->GetViewPart(0)->RefreshGrid();
+    TimeValue a = 0, b = 0;
+    view->GetRowsTimeRange(a, b);
+    ASSERT_GT(b, a);
+    ASSERT_LT(b - a, 31536000);
+    const int64_t year = 31536000, margin = 2 * year / 10;
+    for (int p : {0, 37, 100}) {
+        SCOPED_TRACE(p);
+        view->ViewStart = a + 86400;
+        view->ViewEnd = a + 86400 + 20 * 86400;
+        view->OnTimeSliderReleased(p, 100);
+        EXPECT_EQ(view->ViewStart, a - margin + (2 * year + 2 * margin) * (100 - p) / 100);
+        EXPECT_EQ(view->ViewEnd - view->ViewStart, 20 * 86400);
+    }
+}
+
 TEST_F(DocView, RefreshesReachFollowersAndSkipEmptyParts) {
     view->AddViewPart();
     CVexoViewPart* master = view->GetViewPart(0);
