@@ -1,16 +1,23 @@
 // The status bar on a screen 1280 pixels wide: every element stands whole
 // on one row, at the start and after the view and table commands that
 // change the bar's texts; letting go of the zoom slider's thumb moves the
-// view's range to where the thumb stands.
+// view's range to where the thumb stands; the status date keeps the old
+// one as the previous when the previous progress is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "WaitUntil.h"
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -140,6 +147,53 @@ TEST(StatusBarWindow, LettingGoOfTheZoomSliderMovesTheRangeToTheThumbAndKeepsIts
     EXPECT_NEAR(static_cast<double>(left.range.start - right.range.start), static_cast<double>(moved), 2.0);
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
+}
+
+// With the previous progress kept, the status date button makes the old
+// status date the previous one, each task keeping its progress point at
+// it, in the one step of the new date; the file keeps both.
+TEST(StatusBarWindow, WithThePreviousProgressKeptTheStatusDateKeepsTheOldOneAsThePrevious) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "status-previous-progress");
+    lumora.SetSetting(L"PreviousProgress", 1);
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    TimeValue old = 0;
+    {
+        auto saved = ReadDocument(file);
+        ASSERT_TRUE(saved && saved->GetProject(0));
+        old = saved->GetProject(0)->StatusTime;
+        ASSERT_GT(old, 0);
+        ASSERT_EQ(saved->GetProject(0)->PreviousStatusTime(), 0);
+    }
+    // The second of the two buttons that show dates: the status date.
+    std::vector<WindowInfo> dates;
+    for (const WindowInfo& w : lumora.Windows()) {
+        const std::wstring& t = w.label;
+        if (w.cls == "wxButton" && !t.empty() && std::iswdigit(t[0]) && std::count(t.begin(), t.end(), L'.') == 2)
+            dates.push_back(w);
+    }
+    ASSERT_EQ(dates.size(), 2u);
+    std::sort(dates.begin(), dates.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.rect.x < b.rect.x; });
+    const int undo = lumora.State().undo;
+    lumora.Click(dates[1].rect.Centre());
+    ASSERT_TRUE(lumora.WaitForWindow("wxDialog", L"Status date"));
+    for (int k = 0; k < 2; ++k) lumora.Key("Right");
+    lumora.Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "one step";
+    lumora.Screenshot("status-previous-progress");
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved && saved->GetProject(0));
+    CProject* project = saved->GetProject(0);
+    EXPECT_GT(project->StatusTime, old);
+    EXPECT_EQ(project->PreviousStatusTime(), old);
+    int kept = 0;
+    for (int i = 0; i < project->Tasks.GetSize(); ++i)
+        if (auto* task = dynamic_cast<CTask*>(project->Tasks.GetAt(i)); task && task->PrevProgress > 0) ++kept;
+    EXPECT_GT(kept, 0) << "the tasks keep their progress points";
 }
 
 }  // namespace

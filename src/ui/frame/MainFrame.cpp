@@ -611,17 +611,10 @@ void CMainFrame::ChooseStatusDate() {
     if (!AskFrameDate(756, date)) return;
     CEditCommit step(doc);
     step.Model();
-    // With the previous progress kept, each task remembers where its
-    // progress line stood at the old status date.
-    if (Options().PreviousProgress && project->StatusTime >= 1) {
-        CTaskArray& tasks = project->Tasks;
-        for (int i = 0; i < tasks.GetSize(); ++i)
-            if (auto* task = dynamic_cast<CTask*>(tasks.GetAt(i))) {
-                TimeValue point = 0;
-                task->GetProgressPoint(point, project->StatusTime);
-                task->PrevProgress = point;
-            }
-    }
+    // With the previous progress kept, the old status date becomes the
+    // previous one and each task remembers where its progress line stood
+    // at it.
+    if (Options().PreviousProgress && project->StatusTime >= 1) project->KeepPreviousProgress();
     project->StatusTime = toWork(date);
     step.Push(602);
 }

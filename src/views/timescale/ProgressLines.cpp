@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/VexoDoc.h"
+#include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "model/schedule/resources/Res.h"
@@ -12,9 +13,9 @@
 
 namespace lumora {
 
-TimeValue CTimeScale::GetPreviousStatusDate(CProject*) {
-    // The projects keep no previous progress report yet.
-    return 0;
+TimeValue CTimeScale::GetPreviousStatusDate(CProject* project) {
+    // The line is drawn only while the previous progress is kept.
+    return project && Options().PreviousProgress ? project->PreviousStatusTime() : 0;
 }
 
 void CTimeScale::DrawSteppedLine(BaseGraphics& g, TimeValue date, const CLine& line, bool target, bool previous) {

@@ -20,6 +20,7 @@
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
+#include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
 
 namespace lumora::test {
@@ -112,12 +113,32 @@ TEST_F(ProjectFields, TheStatusDateKeepsThePreviousProgressInItsOneStep) {
     frame->OnCommand(Cmd::StatusDate, 0);
     EXPECT_EQ(Steps(), 0u) << "Cancel leaves no step";
     EXPECT_EQ(project->StatusTime, old);
+    ASSERT_EQ(project->PreviousStatusTime(), 0);
     frame->OnCommand(Cmd::StatusDate, 0);
     ASSERT_EQ(Steps(), 1u);
     EXPECT_GT(project->StatusTime, old);
     for (auto [task, point] : expected) EXPECT_EQ(task->PrevProgress, point) << ToUtf8(task->Name);
+    // The old status date is the previous one: the charts draw the
+    // previous progress line through it while the previous progress is kept.
+    EXPECT_EQ(project->PreviousStatusTime(), old);
+    EXPECT_EQ(CTimeScale::GetPreviousStatusDate(project), old);
+    Options().PreviousProgress = false;
+    EXPECT_EQ(CTimeScale::GetPreviousStatusDate(project), 0);
+    Options().PreviousProgress = true;
+    // A second status date keeps only the last but one.
+    const TimeValue second = project->StatusTime;
+    frame->DateQuestion = [&](int, TimeValue& date) {
+        date = TIME::MakeTime(2026, 12, 2, 12);
+        return true;
+    };
+    frame->OnCommand(Cmd::StatusDate, 0);
+    ASSERT_EQ(Steps(), 2u);
+    EXPECT_EQ(project->PreviousStatusTime(), second);
+    frame->OnCommand(Cmd::EditUndo, 0);
+    EXPECT_EQ(doc->GetProject(-1)->PreviousStatusTime(), old);
     frame->OnCommand(Cmd::EditUndo, 0);
     EXPECT_EQ(doc->GetProject(-1)->StatusTime, old);
+    EXPECT_EQ(doc->GetProject(-1)->PreviousStatusTime(), 0);
     CTaskArray& tasks = doc->GetProject(-1)->Tasks;
     for (int i = 0; i < tasks.GetSize(); ++i) {
         if (auto* t = dynamic_cast<CTask*>(tasks.GetAt(i))) {

@@ -479,6 +479,15 @@ public:
     // The status date (field TimeNow, "StatusDate"): the time up to which
     // progress is reported.
     TimeValue StatusTime = 0;
+    // The status date of the previous progress report, through which the
+    // previous progress line runs; 0 none. It is the summary task's previous
+    // progress (project field 475), so that files and undo keep it with the
+    // task.
+    TimeValue PreviousStatusTime() const;
+    // Keeps the progress report of the status date as the previous one:
+    // the status date becomes the previous status date, and each task keeps
+    // the point its progress line reaches at it.
+    void KeepPreviousProgress();
     // The latest finish the project allows; 0 = none.
     TimeValue FinishLimit = 0;
     // Cleared whenever a fixed start or finish is set.

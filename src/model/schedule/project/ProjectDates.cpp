@@ -215,4 +215,16 @@ double CProject::GetValueInPeriod(int field, double& out, TimeValue from, TimeVa
     return ValueInPeriod(*this, field, out, from, to, collector, view, -1);
 }
 
+TimeValue CProject::PreviousStatusTime() const { return SummaryTask.PrevProgress; }
+
+void CProject::KeepPreviousProgress() {
+    SummaryTask.PrevProgress = StatusTime;
+    for (int i = 0; i < Tasks.GetSize(); ++i)
+        if (auto* task = dynamic_cast<CTask*>(Tasks.GetAt(i))) {
+            TimeValue point = 0;
+            task->GetProgressPoint(point, StatusTime);
+            task->PrevProgress = point;
+        }
+}
+
 }  // namespace lumora
