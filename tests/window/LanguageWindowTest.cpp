@@ -1,7 +1,8 @@
 // A planner switches the interface language in the About box and meets it
 // again at the next start; and each language, started as the options name
 // it, shows its ribbon, its About box, the new calendar's dialogs and its
-// status bar without a text that its control cuts off.
+// status bar without a text that its control cuts off; a switch while a
+// document is open gives the status bar the new language's texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 #include "AppMenuFiles.h"
 #include "WindowHarness.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/project/Project.h"
 #include "model/options/VexoData.h"
 #include "views/timescale/GanttData.h"
 #include "views/grid/GridLayout.h"
@@ -211,6 +214,50 @@ TEST(LanguageWindow, TheLanguageChosenInTheAboutBoxIsTheLanguageOfTheNextStart) 
         lumora.Screenshot(std::string(c.name) + "-next-start");
         EXPECT_EQ(lumora.Close(), 0);
     }
+}
+
+// Switched in the About box while a document is open, the status bar
+// speaks the new language at once, and its project code box still takes a
+// typed code when the planner leaves it, in one step.
+TEST(LanguageWindow, AfterASwitchTheStatusBarSpeaksTheNewLanguageAndItsCodeBoxCommitsOnLeaving) {
+    Screen screen(1280, 900);
+    Program lumora(screen, "language-status-bar");
+    ASSERT_TRUE(WriteOptions(lumora, L""));
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    // At 1280 pixels the boxes show no captions: each tells its label as
+    // its tip.
+    auto box = [&](const std::string& code, int label) {
+        const std::wstring tip = TableText(code, label);
+        return lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) { return w.tip == tip; });
+    };
+    constexpr int kCount = 836, kCode = 66;
+    ASSERT_NE(TableText("Eng", kCount), TableText("Fin", kCount));
+    ASSERT_TRUE(box("Eng", kCount)) << "the Count box in English";
+    ASSERT_TRUE(OpenAbout(lumora));
+    auto button = WaitForButton(lumora, L"language" + std::to_wstring(kFinnish));
+    ASSERT_TRUE(button) << "the About box offers Finnish";
+    lumora.Click(button->rect.Centre());
+    ASSERT_TRUE(WaitForTab(lumora, TableText("Fin", kViewTab))) << "the ribbon after the switch";
+    ASSERT_TRUE(CloseAbout(lumora));
+    lumora.Screenshot("language-status-bar-finnish");
+    EXPECT_TRUE(box("Fin", kCount)) << "the Count box in Finnish";
+    EXPECT_FALSE(box("Eng", kCount)) << "no box left in English";
+
+    const auto code = box("Fin", kCode);
+    ASSERT_TRUE(code) << "the code box in Finnish";
+    const int undo = lumora.State().undo;
+    lumora.Click(code->rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("SITE-9");
+    lumora.Key("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return lumora.State().undo == undo + 1; })) << "leaving the box made one step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->GetProject(0));
+    EXPECT_EQ(saved->GetProject(0)->Code, L"SITE-9");
 }
 
 Rect Union(const std::vector<Rect>& rects) {

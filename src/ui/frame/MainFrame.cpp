@@ -1,4 +1,5 @@
 #include "ui/frame/MainFrame.h"
+#include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "ui/dialogs/InsertPalettes.h"
 
 #include <wx/combobox.h>
@@ -349,14 +350,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnResizeDone, this, m_resizeTimer.GetId());
-    for (int id : {Cmd::ProjectCode, Cmd::ProjectName}) {
-        if (wxWindow* edit = m_statusBar->FindElement(id)) {
-            edit->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
-                OnCommand(id, EditCode::KillFocus);
-                event.Skip();
-            });
-        }
-    }
+    BindStatusBoxes();
     m_firstLayout = m_aui.SavePerspective();
 }
 
@@ -1600,15 +1594,41 @@ bool CMainFrame::CellValueFits(const std::wstring& text) {
     return !numeric || typed.empty() || std::any_of(typed.begin(), typed.end(), [](wchar_t c) { return std::iswdigit(c); });
 }
 
+void CMainFrame::BindStatusBoxes() {
+    // Leaving the project's code or name box commits it, as Enter does.
+    for (int id : {Cmd::ProjectCode, Cmd::ProjectName}) {
+        if (wxWindow* edit = m_statusBar->FindElement(id)) {
+            edit->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+                OnCommand(id, EditCode::KillFocus);
+                event.Skip();
+            });
+        }
+    }
+}
+
 void CMainFrame::ReloadStatusBarTexts() {
     if (!m_statusBar) return;
     const std::wstring level = m_statusBar->ElementText(34886);
     const std::wstring value = m_statusBar->ElementText(Cmd::CellValue);
     // The bar is made again from the new language's texts; what the boxes
-    // show is put back.
+    // show is put back, and its new boxes commit as the old ones did.
     m_statusBar->CreateStatusBar(level);
     m_statusBar->SetElementText(Cmd::CellValue, value);
+    BindStatusBoxes();
     FitStatusBar();
+    // The tool palettes the tables opened speak the old language: they go,
+    // and the next command opens them in the new one.
+    auto close = [](auto*& palette) {
+        if (!palette) return;
+        palette->Destroy();
+        palette = nullptr;
+    };
+    close(m_fieldPalette);
+    close(m_resourcePalette);
+    close(m_taskPalette);
+    close(m_ratuPalette);
+    // The trees of the panes and views are built again with the new names.
+    TreeRebuildRequested[0] = TreeRebuildRequested[1] = true;
     ShowMessageBar(std::wstring());
     UpdateProjectFields(nullptr);
     if (auto* view = dynamic_cast<IFrameView*>(m_client)) view->RedrawViewParts(nullptr);

@@ -217,7 +217,8 @@ public:
     // cell: a number, duration or money field takes no text without digits.
     bool CellValueFits(const std::wstring& text);
     // The status bar's texts in the interface language just loaded, its
-    // boxes and buttons filled again.
+    // boxes and buttons filled again; the tool palettes of the tables are
+    // closed, and the trees are rebuilt at the next refresh.
     void ReloadStatusBarTexts();
     // The date dialog of the frame's date commands (caption string id; the
     // date in and out); false for Cancel. Empty: the program's dialog
@@ -879,6 +880,9 @@ private:
     // calendar, in one undo step (none for Cancel).
     void ChooseProjectStart();
     void ChooseStatusDate();
+    // The status bar's project code and name boxes commit when they lose
+    // the focus (the bar's boxes are made again on a language change).
+    void BindStatusBoxes();
     // The document and project the two date buttons work on; false when
     // there is none or the document takes no edits.
     bool DateTarget(CVexoDoc*& doc, CProject*& project);

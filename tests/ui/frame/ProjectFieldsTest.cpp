@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "ui/dialogs/InsertPalettes.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"
 #include "ui/frame/TestDocumentView.h"
@@ -145,6 +146,24 @@ TEST_F(ProjectFields, TheStatusDateKeepsThePreviousProgressInItsOneStep) {
             EXPECT_EQ(t->PrevProgress, 0) << ToUtf8(t->Name);
         }
     }
+}
+
+// The language reload makes the bar's boxes again: the new code box
+// commits when it loses the focus, as the old one did, and the tables'
+// palettes, which speak the old language, are closed.
+TEST_F(ProjectFields, AfterTheLanguageReloadTheCodeBoxCommitsOnLeavingAndThePalettesAreClosed) {
+    frame->MadeFieldPalette()->Show();
+    frame->ReloadStatusBarTexts();
+    EXPECT_EQ(frame->FieldPalette(), nullptr);
+    wxWindow* box = frame->StatusBar()->FindElement(Cmd::ProjectCode);
+    ASSERT_NE(box, nullptr);
+    frame->StatusBar()->SetElementText(Cmd::ProjectCode, L"SITE-4");
+    frame->OnCommand(Cmd::ProjectCode, EditCode::Change);
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, box->GetId());
+    leave.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(doc->GetProject(-1)->Code, L"SITE-4");
+    EXPECT_EQ(Steps(), 1u);
 }
 
 TEST_F(ProjectFields, TheProjectStartIsOneStepAndCancelNone) {
