@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "AppMenuFiles.h"
@@ -278,6 +279,83 @@ TEST(GraphWindow, ThePresetDrawsTheResourcesWeeklyHoursOnTheTimeAxis) {
 // A part of a new document switched to resources takes the graph of the
 // base document's resource view: the planned hours as bars and the
 // available hours as a line, with no preset chosen.
+// The View tab's Presets button holds the items of the view window the
+// planner works in: under the resources' graph, the graph's presets; the
+// first one chosen there replaces the series in one step, as the palette's
+// does.
+TEST(GraphWindow, TheViewMenuButtonHoldsTheGraphsPresetsAndOneChosenIsOneStep) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "graph-view-menu");
+    const fs::path file = lumora.CopyOfSample();
+    {
+        Program first(screen, "graph-view-menu-first");
+        ASSERT_TRUE(first.Start(file));
+        ASSERT_TRUE(first.Save());
+        first.Close();
+    }
+    {
+        // Tasks above, resources below, both in the Gantt kind.
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        ASSERT_FALSE(doc->Views.empty());
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        ASSERT_NE(view, nullptr);
+        view->ViewPartCount = 2;
+        view->PartTop = {5, 455, 0, 0, 0};
+        view->PartHeight = {445, 400, 0, 0, 0};
+        view->LastClientHeight = 860;
+        view->GetViewPart(0)->DataType = 1;
+        view->GetViewPart(0)->ViewKind = 1;
+        view->GetViewPart(1)->DataType = 4;
+        view->GetViewPart(1)->ViewKind = 1;
+        ASSERT_TRUE(SaveDocument(*doc, file));
+    }
+    ASSERT_TRUE(lumora.Start(file));
+    int resourcePart = -1;
+    for (const PartInfo& p : lumora.Parts())
+        if (p.type == 4 && resourcePart < 0) resourcePart = p.index;
+    ASSERT_GE(resourcePart, 0);
+    const PartInfo part = lumora.Part(resourcePart);
+    auto tab = lumora.FindWindow("PartTab", LoadResText(717), [&](const WindowInfo& w) {
+        return w.rect.Inside(part.rect) && w.rect.y > part.rect.y + part.rect.h / 2;
+    });
+    ASSERT_TRUE(tab) << "the Graph tab";
+    lumora.Click(tab->rect.Centre());
+    ASSERT_EQ(lumora.Part(resourcePart).kind, 4);
+    // The resources' table takes the focus: the button follows its part.
+    const PartInfo shown = lumora.Part(resourcePart);
+    ASSERT_FALSE(shown.rows.empty());
+    lumora.Click({shown.grid.x + 20, shown.rows.front().MidY()});
+    const GraphState before = AskGraph(lumora, resourcePart);
+    ASSERT_TRUE(before.shown);
+
+    auto ribbonElement = [&](const std::string& kind, int id, const std::wstring& label) -> std::optional<RibbonElement> {
+        for (const RibbonElement& e : lumora.Ribbon())
+            if (e.kind == kind && (label.empty() ? e.id == id : e.label == label) && e.rect.w > 0) return e;
+        return std::nullopt;
+    };
+    const auto viewTab = ribbonElement("tab", 0, LoadResText(594));
+    ASSERT_TRUE(viewTab) << "the View tab";
+    lumora.Click(viewTab->rect.Centre());
+    lumora.Sync();
+    constexpr int kPresets = 34526;
+    const auto presets = ribbonElement("button", kPresets, {});
+    ASSERT_TRUE(presets) << "the Presets button";
+    EXPECT_TRUE(presets->enabled);
+    const int undo = lumora.State().undo;
+    lumora.Click(presets->rect.Centre());
+    ASSERT_TRUE(lumora.WaitForMenu()) << "the button's menu";
+    lumora.Screenshot("graph-view-menu-open");
+    lumora.Key("Down");
+    lumora.Key("Return");
+    lumora.Sync();
+    EXPECT_TRUE(WaitUntil([&] { return AskGraph(lumora, resourcePart).fields != before.fields; }));
+    EXPECT_EQ(AskGraph(lumora, resourcePart).fields, (std::vector<std::pair<int, int>>{{26, 0}, {161, 1}}));
+    EXPECT_EQ(lumora.State().undo, undo + 1) << "one step";
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 TEST(GraphWindow, APartSwitchedToResourcesTakesTheBaseDocumentsHoursGraph) {
     Screen screen(1600, 1000);
     Program lumora(screen, "graph-base");

@@ -139,6 +139,7 @@ void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
         if (!doc || !doc->Loading) {
             m_focusedGrid = grid;
             if (!grid->Standalone) PalettesFollowTable(grid);
+            if (!grid->Standalone) SetRibbonButtonMenu();
         }
         return;
     }

@@ -104,6 +104,7 @@ void CMainFrame::SetupProjectCommands() {
     t.On(34695, [] {});
     t.On(34525, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(34528, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(kViewMenuButton, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(kCrewHalve, [this] { OnCrewFactor(0.5); }, taskTable);
     t.On(kCrewDouble, [this] { OnCrewFactor(2.0); }, taskTable);
     t.On(kSplitByStep, [this] { OnSplitByStep(); }, [this](CCmdUI& ui) {

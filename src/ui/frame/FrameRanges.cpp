@@ -38,6 +38,10 @@
 #include "views/gantt/Gantt.h"
 #include "views/graph/Graph.h"
 #include "views/timetable/TimeTable.h"
+#include "views/matrix/Matrix.h"
+#include "views/matrix/MatrixOptions.h"
+#include "views/matrix/Pict.h"
+#include "ui/ribbon/RibbonLayout.h"
 #include "views/grid/GridLayout.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
@@ -439,18 +443,41 @@ void CMainFrame::OnDeleteProgressSnapshot(int index) {
     ShowPanels(true);
 }
 
+namespace {
+// The items a view window puts under the view-menu button: the presets of
+// the graph, the time table, the matrix and the picture view; the other
+// windows have none.
+CMenuNode ButtonMenuOf(CVexoWnd& window) {
+    CMenuNode menu;
+    if (auto* graph = dynamic_cast<CGraph*>(&window)) graph->FillPresetMenu(menu);
+    else if (auto* table = dynamic_cast<CTimeTable*>(&window)) table->FillPresetMenu(menu);
+    else if (auto* matrix = dynamic_cast<CMatrix*>(&window)) matrix->AppendPresetMenu(menu);
+    else if (auto* picture = dynamic_cast<CPICT*>(&window))
+        for (const auto& [id, caption] : PresetEntries(picture->PartType()))
+            menu.Append(CMenuNode::Item(id, LoadResString(caption)));
+    return menu;
+}
+}  // namespace
+
 void CMainFrame::OnButtonMenuCommand(int id) {
     CVexoGrid* grid = GetActiveEditTarget();
     auto* part = grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
-    if (!part || !part->ActiveWindow || !m_viewMenuButton) return;
+    if (!part || !part->ActiveWindow || !m_ribbon || !m_ribbon->HasButton(kViewMenuButton)) return;
     part->ActiveWindow->OnButtonMenuCommand(id);
 }
 
 void CMainFrame::SetRibbonButtonMenu() {
-    // The ribbon has no view-menu button: there is nothing to fill.
     CVexoGrid* grid = GetActiveEditTarget();
     auto* part = grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
-    if (!part || !part->ActiveWindow || !m_viewMenuButton) return;
+    if (!part || !part->ActiveWindow || !m_ribbon || !m_ribbon->HasButton(kViewMenuButton)) return;
+    m_ribbon->SetItemMenu(kViewMenuButton, RibbonMenuItems(ButtonMenuOf(*part->ActiveWindow)));
+    m_viewMenuWindow = part->ActiveWindow;
+}
+
+void CMainFrame::FollowViewMenuWindow() {
+    CVexoGrid* grid = GetActiveEditTarget();
+    auto* part = grid ? dynamic_cast<CVexoViewPart*>(grid->Part) : nullptr;
+    if (part && part->ActiveWindow && part->ActiveWindow != m_viewMenuWindow) SetRibbonButtonMenu();
 }
 
 // --- View display commands ---

@@ -345,6 +345,9 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         const wxString title(FrameTitle().c_str());
         if (GetTitle() != title) SetTitle(title);
+        // A view kind, sheet or part chosen since: the view-menu button
+        // takes the items of the window shown now.
+        FollowViewMenuWindow();
         event.Skip();
     });
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -1814,6 +1817,8 @@ void CMainFrame::BuildRibbon(bool resetQuickAccess) {
     m_fieldListType[0] = m_fieldListType[1] = 0;
     FillList34050(1);
     FillList34051(1);
+    // The new view-menu button is empty: the next idle time fills it.
+    m_viewMenuWindow = nullptr;
     FitRibbon();
 }
 

@@ -541,9 +541,11 @@ public:
     // A table range command sent to the edit target's table.
     void OnGridRangeCommand(int id);
     void OnButtonMenuCommand(int id);
-    // Refills the view-menu button from the target's view window; the
-    // ribbon has no such button, so nothing is filled.
+    // Refills the view-menu button from the target's view window.
     void SetRibbonButtonMenu();
+    // Refills it when the target's view window is another than the one
+    // it was filled from (a new view kind, sheet, part or document).
+    void FollowViewMenuWindow();
     // 34522 table-wide, 34523 window-wide, 34524 neither.
     void OnPartLayout(int id);
     void OnPartRowOption();
@@ -959,8 +961,9 @@ private:
     bool m_closing = false;
     std::unique_ptr<CStyleRecord> m_pickedFormat;
     CTask* m_pickedTask = nullptr;
-    // The view-menu button (none on this ribbon).
-    wxWindow* m_viewMenuButton = nullptr;
+    // The view window whose items the view-menu button holds; compared
+    // only, never used.
+    const void* m_viewMenuWindow = nullptr;
     std::unordered_map<const void*, int> m_shownLevels;
 };
 

@@ -62,15 +62,16 @@ RibbonItem WithMenu(RibbonItem item, std::vector<RibbonItem> menu) {
     return item;
 }
 
-// A menu of the language resources as drop-down items (submenus nest).
-std::vector<RibbonItem> ResMenuItems(const CMenuNode& node) {
+}  // namespace
+
+std::vector<RibbonItem> RibbonMenuItems(const CMenuNode& node) {
     std::vector<RibbonItem> out;
     for (const CMenuNode& n : node.Items) {
         if (n.Separator) {
             out.push_back(Sep());
         } else if (n.Submenu) {
             RibbonItem sub = Button(-1, n.Text);
-            sub.Menu = ResMenuItems(n);
+            sub.Menu = RibbonMenuItems(n);
             out.push_back(std::move(sub));
         } else {
             out.push_back(Button(n.Id, n.Text));
@@ -78,6 +79,8 @@ std::vector<RibbonItem> ResMenuItems(const CMenuNode& node) {
     }
     return out;
 }
+
+namespace {
 
 // The text after the first line break of a string, when it has one.
 std::wstring SecondLine(int id, const wchar_t* english) {
@@ -97,10 +100,18 @@ std::wstring NoAmpersand(std::wstring text) {
 
 #define S(id, text) RibbonText(id, L##text)
 
+// The view-menu button: only a drop-down, whose items the frame puts in
+// from the active view window.
+RibbonItem ViewMenuButton(std::wstring label) {
+    RibbonItem item = Button(kViewMenuButton, std::move(label));
+    item.DropDownOnly = true;
+    return item;
+}
+
 // The period button: its drop-down is the print period menu's first
 // submenu, the fit lock a check item in it.
 RibbonItem PeriodButton(std::wstring label) {
-    RibbonItem item = WithMenu(Button(34528, std::move(label)), ResMenuItems(LoadResMenu(524)));
+    RibbonItem item = WithMenu(Button(34528, std::move(label)), RibbonMenuItems(LoadResMenu(524)));
     item.DropDownOnly = true;
     std::vector<RibbonItem*> open{&item};
     while (!open.empty()) {
@@ -381,7 +392,7 @@ RibbonCategory Format(const RibbonInputs& in) {
 RibbonItem LayoutsButton() {
     RibbonItem item = Button(34529, S(856, "Layouts"));
     if (HasResMenu(421)) {
-        item = WithMenu(std::move(item), ResMenuItems(LoadResMenu(421)));
+        item = WithMenu(std::move(item), RibbonMenuItems(LoadResMenu(421)));
         item.DropDownOnly = true;
     }
     return item;
@@ -391,7 +402,7 @@ RibbonItem LayoutsButton() {
 RibbonItem DefaultStylesButton() {
     RibbonItem item = Button(Cmd::DefaultStyles, S(33303, "Default Styles"));
     if (HasResMenu(632)) {
-        item = WithMenu(std::move(item), ResMenuItems(LoadResMenu(632)));
+        item = WithMenu(std::move(item), RibbonMenuItems(LoadResMenu(632)));
         item.DropDownOnly = true;
     }
     return item;
@@ -445,7 +456,8 @@ RibbonCategory View(const RibbonInputs& in) {
                              Button(33110, S(525, "Element Down"), icons + 8, icons + 8),
                              Check(34522, S(34171, "Names")), Check(34523, S(34172, "Values")),
                              Check(34524, S(34173, "Links")),
-                             WithMenu(Button(34525, S(34085, "Predefined"), V + 2, V + 2), std::move(elements))}});
+                             WithMenu(Button(34525, S(34085, "Predefined"), V + 2, V + 2), std::move(elements)),
+                             ViewMenuButton(S(767, "Presets"))}});
     }
     if (in.IsVisible(L"ShowPeriodPanelInRibbonView"))
         c.Panels.push_back({L"ShowPeriodPanelInRibbonView", S(555, "Period"), L"",

@@ -13,6 +13,12 @@
 
 namespace lumora {
 
+class CMenuNode;
+
+// The view-menu button of View > Elements: the items of the active view
+// window (ids from 14201 on) are put under it while the program runs.
+constexpr int kViewMenuButton = 34526;
+
 // One element of a panel, a drop-down menu or the application menu.
 struct RibbonItem {
     enum class Kind { Button, Check, Combo, Label, Separator, Header, Gallery, Edit };
@@ -55,6 +61,10 @@ struct RibbonItem {
     std::wstring Text;
     int Min = 0, Max = 0;
 };
+
+// A menu of the language resources or of a view as drop-down items
+// (submenus nest).
+std::vector<RibbonItem> RibbonMenuItems(const CMenuNode& node);
 
 struct RibbonPanel {
     std::wstring Key;  // the user-level key that switches it

@@ -1399,6 +1399,9 @@ void CVexoRibbon::OnDropDown(wxCommandEvent& event) {
         ShowGalleryPopup(static_cast<GalleryKind>(item->Gallery));
         return;
     }
+    // A drop-down without items (the view-menu button under a window that
+    // has none) opens nothing.
+    if (item->Menu.empty()) return;
     ShowItemMenu(*item, bar, wxPoint(r.x, r.GetBottom()));
 }
 
