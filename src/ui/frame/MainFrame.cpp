@@ -347,7 +347,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
         if (GetTitle() != title) SetTitle(title);
         // A view kind, sheet or part chosen since: the view-menu button
         // takes the items of the window shown now.
-        FollowViewMenuWindow();
+        if (!m_closing) FollowViewMenuWindow();
         event.Skip();
     });
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -1598,11 +1598,12 @@ bool CMainFrame::CellValueFits(const std::wstring& text) {
 }
 
 void CMainFrame::BindStatusBoxes() {
-    // Leaving the project's code or name box commits it, as Enter does.
+    // Leaving the project's code or name box commits it, as Enter does;
+    // a box that loses the focus because the window goes commits nothing.
     for (int id : {Cmd::ProjectCode, Cmd::ProjectName}) {
         if (wxWindow* edit = m_statusBar->FindElement(id)) {
             edit->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
-                OnCommand(id, EditCode::KillFocus);
+                if (!m_closing && !IsBeingDeleted()) OnCommand(id, EditCode::KillFocus);
                 event.Skip();
             });
         }
