@@ -1631,8 +1631,8 @@ void CMainFrame::ReloadStatusBarTexts() {
     close(m_resourcePalette);
     close(m_taskPalette);
     close(m_ratuPalette);
-    // The trees of the panes and views are built again with the new names.
-    TreeRebuildRequested[0] = TreeRebuildRequested[1] = true;
+    // The views' item trees are built again with the new names.
+    for (IFrameView* view : m_views) view->RefreshViewParts(true);
     ShowMessageBar(std::wstring());
     UpdateProjectFields(nullptr);
     if (auto* view = dynamic_cast<IFrameView*>(m_client)) view->RedrawViewParts(nullptr);
