@@ -251,6 +251,7 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
     const InRows& rows = *in.Rows;
     std::wstring cellText;
     CTaskRowText taskRow;
+    std::vector<CTask*> imported;
     for (size_t r = 0; r < rows.Count(); ++r) {
         const size_t width = rows.Width(r);
         if (in.Workbook && (r + 1) % 100 == 0) doc->ShowMessageBar(Format(L"Excel import: %d", static_cast<int>(r + 1)));
@@ -311,23 +312,25 @@ bool ImportIntoTable(CGridTable& t, const InTable& in, std::wstring& error) {
                 }
             }
         }
-        if (task) taskRow.End();
+        if (task) {
+            taskRow.End();
+            imported.push_back(task);
+        }
         if (made) {
             CBaseData* added = made.release();
             if (auto* item = hier ? dynamic_cast<CBaseHier*>(added) : nullptr) hier->Insert(item, nullptr, nullptr, false);
             else collection->Add(added);
         }
     }
-    // The closing steps: outline numbers, links, the outline from them.
-    if (taskList) {
-        if (!outlineColumn)
-            for (CBaseData* d : *taskList) static_cast<CBaseHier*>(static_cast<CTask*>(d))->OutlineNumber.clear();
-        taskList->BuildLinksFromText();
-    }
+    // The closing steps: outline numbers, the outline from them, then the
+    // links, which may name their tasks by those numbers.
+    if (taskList && !outlineColumn)
+        for (CBaseData* d : *taskList) static_cast<CBaseHier*>(static_cast<CTask*>(d))->OutlineNumber.clear();
     if (hier) {
         if (project) project->SortByOutline(hier);
         hier->RenumberOutline();
     }
+    if (taskList) taskList->BuildLinksFromText(imported);
     step.Push(kCaptionImport, in.Workbook ? Refresh::NoRecalc : 0);
     t.RowsChanged();
     t.RepaintNow();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "../../document/SampleProject.h"
 #include "../../document/UndoFixture.h"
@@ -268,6 +269,65 @@ TEST_F(TableExchange, APredecessorColumnOfUniqueIdsBecomesLinks) {
     EXPECT_EQ(doc.Undo(), 1);
     EXPECT_EQ(project.Links.GetSize(), links);
     EXPECT_EQ(table.Tasks().GetSize(), before);
+}
+
+// The predecessors as the table itself shows them ("FS 1.2  Name  place",
+// the place's order in brackets) come back as the same links, of the same
+// types, in a new document that has no unique ids and none of the places:
+// from a workbook and from text, with the outline numbers in the file and
+// without them.
+TEST_F(TableExchange, ThePredecessorsATableShowsComeBackAsItsLinks) {
+    CVexoDoc source;
+    BuildSampleProject(source);
+    CProject& from = *source.GetProject(0);
+    // One start-to-start link, so that the type is read too.
+    ASSERT_GT(from.Links.GetSize(), 2);
+    static_cast<CLink*>(from.Links.GetAt(1))->Type = LinkType::StartStart;
+    auto linksOf = [](CProject& p) {
+        std::vector<std::tuple<std::wstring, std::wstring, int32_t>> out;
+        for (CBaseData* d : p.Links) {
+            auto* l = static_cast<CLink*>(d);
+            if (l->Pred && l->Succ) out.emplace_back(l->Pred->Name, l->Succ->Name, l->Type);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto expected = linksOf(from);
+    struct Case {
+        const char* name;
+        bool workbook, outline;
+    };
+    for (const Case& c : {Case{"workbook with outline numbers", true, true}, Case{"workbook without", true, false},
+                          Case{"text with outline numbers", false, true}, Case{"text without", false, false}}) {
+        SCOPED_TRACE(c.name);
+        BoundTable out(source, 1);
+        CGridColumnArray& set = out.table.GetColumns();
+        while (set.GetSize() > 1) set.RemoveAt(1);
+        // The name first, the predecessors before the outline number.
+        set.AddColumn(out.table.GetDataArray(), TaskField::Name, 80);
+        set.AddColumn(out.table.GetDataArray(), TaskField::Predecessors, 80);
+        if (c.outline) set.AddColumn(out.table.GetDataArray(), TaskField::Hier, 80);
+        out.table.CodeField = TaskField::Hier;
+        out.AddAllRows();
+        out.table.RowsChanged();
+        ASSERT_NE(out.table.CellText(2, 1).find(L"  "), std::wstring::npos)
+            << "the second task shows its predecessor by number and name: " << ToUtf8(out.table.CellText(2, 1));
+        const std::wstring file = dir.File(c.workbook ? "shown.xlsx" : "shown.txt");
+        std::wstring error;
+        ASSERT_TRUE(c.workbook ? ExportTableWorkbook(out.table, file, error) : ExportTableText(out.table, file, true, error))
+            << ToUtf8(error);
+
+        CVexoDoc target;
+        BoundTable in(target, 1);
+        ASSERT_TRUE(c.workbook ? ImportTableWorkbook(in.table, file, error) : ImportTableText(in.table, file, true, error))
+            << ToUtf8(error);
+        CProject& to = *target.GetProject(0);
+        ASSERT_EQ(to.Tasks.GetSize(), from.Tasks.GetSize());
+        EXPECT_EQ(linksOf(to), expected);
+        for (CBaseData* d : to.Tasks) EXPECT_TRUE(static_cast<CTask*>(d)->Extra().PredecessorText.empty());
+        EXPECT_EQ(target.Undo(), 1);
+        EXPECT_EQ(to.Links.GetSize(), 0) << "the links are part of the import's step";
+    }
 }
 
 // Into an empty list and into one that holds tasks, from text and from a

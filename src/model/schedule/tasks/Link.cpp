@@ -336,7 +336,7 @@ std::wstring CLink::GetTypeText(int type) {
     }
 }
 
-void CLink::ParseType(const std::wstring& text) {
+int32_t CLink::TypeOfText(const std::wstring& text) {
     struct Row {
         const wchar_t* text;
         int32_t type;
@@ -351,17 +351,15 @@ void CLink::ParseType(const std::wstring& text) {
     };
     for (int type : {1, 2, 3, 4}) {
         const std::wstring name = GetTypeText(type);
-        if (!name.empty() && text == name) {
-            Type = type;
-            return;
-        }
+        if (!name.empty() && text == name) return type;
     }
-    for (const Row& r : rows) {
-        if (text == r.text) {
-            Type = r.type;
-            return;
-        }
-    }
+    for (const Row& r : rows)
+        if (text == r.text) return r.type;
+    return LinkType::None;
+}
+
+void CLink::ParseType(const std::wstring& text) {
+    if (const int32_t type = TypeOfText(text); type != LinkType::None) Type = type;
 }
 
 int CLink::GetErpLinkType() const {

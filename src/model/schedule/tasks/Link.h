@@ -106,6 +106,9 @@ public:
     static std::wstring GetTypeText(int type);
     // Sets the type from a text; an unknown text leaves it.
     void ParseType(const std::wstring& text);
+    // The type a text names (the interface's short form or another
+    // program's), LinkType::None when it names none.
+    static int32_t TypeOfText(const std::wstring& text);
     // Fills the link from a row of the exchange database's "Link" table.
     void SetFromRecord(const CLinkDBRecord& row);
     // The type's code at the ERP service; -1 for none.

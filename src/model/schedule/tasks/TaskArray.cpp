@@ -535,13 +535,58 @@ void CTaskArray::AssignPlaces(bool codeOnly, bool /*assign*/) {
     }
 }
 
-void CTaskArray::BuildLinksFromText() {
+namespace {
+
+// A predecessor as a table shows it: the link type's short form, then the
+// task's outline number and name (and place), two spaces apart.
+struct ShownPredecessor {
+    int32_t type = LinkType::FinishStart;
+    std::wstring number, name;
+};
+
+bool ReadShownPredecessor(const std::wstring& part, ShownPredecessor& out) {
+    std::wstring rest = Trim(part);
+    // The place's own order comes back with the places, not as a link.
+    if (rest.empty() || rest.front() == L'(') return false;
+    if (const size_t space = rest.find(L' '); space != std::wstring::npos) {
+        if (const int32_t type = CLink::TypeOfText(rest.substr(0, space)); type != LinkType::None) {
+            out.type = type;
+            rest = Trim(rest.substr(space + 1));
+        }
+    }
+    const size_t gap = rest.find(L"  ");
+    out.number = rest.substr(0, gap);
+    if (gap != std::wstring::npos) {
+        const size_t from = rest.find_first_not_of(L' ', gap);
+        const size_t to = from == std::wstring::npos ? from : rest.find(L"  ", from);
+        if (from != std::wstring::npos) out.name = rest.substr(from, to == std::wstring::npos ? to : to - from);
+    }
+    return !out.number.empty();
+}
+
+CTask* FindShown(const std::vector<CTask*>& tasks, const ShownPredecessor& p) {
+    for (CTask* t : tasks)
+        if (t->OutlineNumber == p.number && t->Name == p.name) return t;
+    // A task without an outline number shows its name first.
+    if (p.name.empty())
+        for (CTask* t : tasks)
+            if (t->OutlineNumber.empty() && t->Name == p.number) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void CTaskArray::BuildLinksFromText(const std::vector<CTask*>& imported) {
     if (!Project) return;
     CVexoDocBase* doc = GetReachableDoc();
     // The unique ids, first task winning, looked up without case.
     std::unordered_map<std::wstring, CTask*> byUniqueId;
-    for (CBaseData* d : *this)
+    std::vector<CTask*> all;
+    all.reserve(static_cast<size_t>(GetSize()));
+    for (CBaseData* d : *this) {
         byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->Extra().UniqueID), static_cast<CTask*>(d));
+        all.push_back(static_cast<CTask*>(d));
+    }
     // Tasks are not added below, so the list can be walked by index.
     for (int i = 0; i < GetSize(); ++i) {
         CTask* t = GetTask(i);
@@ -555,12 +600,21 @@ void CTaskArray::BuildLinksFromText() {
             const std::wstring part = text.substr(start, end - start);
             start = end + 1;
             if (part.empty()) continue;
-            auto it = byUniqueId.find(ToLower(part));
-            if (it == byUniqueId.end()) continue;
+            CTask* pred = nullptr;
+            int32_t type = LinkType::FinishStart;
+            if (auto it = byUniqueId.find(ToLower(part)); it != byUniqueId.end()) {
+                pred = it->second;
+            } else if (ShownPredecessor shown; ReadShownPredecessor(part, shown)) {
+                // The table's own export names tasks as it shows them.
+                pred = FindShown(imported, shown);
+                if (!pred) pred = FindShown(all, shown);
+                type = shown.type;
+            }
+            if (!pred || pred == t) continue;
             auto* link = static_cast<CLink*>(Project->Links.NewElement());
             link->SetLine(Options().DefaultLinkLine);
-            link->Type = LinkType::FinishStart;
-            link->Pred = it->second;
+            link->Type = type;
+            link->Pred = pred;
             link->Succ = t;
             t->ClearMustStart();
             Project->AddLink(link);

@@ -80,7 +80,10 @@ public:
     // Task pools and places by the tasks' codes.
     void AssignTaskPools();
     void AssignPlaces(bool codeOnly, bool assign);
-    void BuildLinksFromText();
+    // Links from the predecessor texts a table import left: each part a
+    // unique id, or a task as a table shows it ("FS 1.2  Name  place"),
+    // found among the imported tasks first.
+    void BuildLinksFromText(const std::vector<CTask*>& imported = {});
     // Stores the plan of every task as the current target.
     void SaveTargets(CTgtArray& targets);
     void ClearLinkMarks();
