@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "FieldPalette.h"
 #include "TwoPartSample.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -66,16 +68,11 @@ TEST(CellChoicesWindow, TheCodeCellListsThePoolsAndCtrlDownGrowsTheRows) {
     Program lumora(screen, "cell-choices");
     const fs::path file = lumora.CopyOfSample();
     ASSERT_TRUE(lumora.Start(file));
-    PartInfo part = lumora.Part(0);
-    const int codeX = ColumnX(part, 13), nameX = ColumnX(part, 14);
-    ASSERT_GT(codeX, 0);
-    ASSERT_GT(nameX, codeX) << "the name right of the code";
-    const Row row = lumora.RowOf(L"Concrete B3");
-    // The name cell, then one cell left: the code cell is current, and a
-    // click into it opens its tree.
-    lumora.Click({nameX, row.MidY()});
-    lumora.Key("Left");
-    lumora.Click({codeX, row.MidY()});
+    // The code cell current by the arrows, its column in sight: a click
+    // into it opens its tree.
+    const std::optional<Point> code = CellInSight(lumora, L"Concrete B3", 13);
+    ASSERT_TRUE(code) << "the code column";
+    lumora.Click(*code);
     const std::vector<TreeItem> items = lumora.TreeItems();
     lumora.Screenshot("cell-choices-code-tree");
     ASSERT_EQ(items.size(), 3u) << "the sample's three task pools";
@@ -117,15 +114,20 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     PartInfo part = lumora.Part(0);
     lumora.Click({ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
     lumora.Key("Escape");
-    InsertTaskColumnsFromPalette(lumora, file, {23, 28}, {ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
+    // The palette lists the fields the table does not show yet: a table
+    // that leads with the planner's columns shows the predecessors.
+    std::vector<int> missing;
+    for (int field : {23, 28})
+        if (!ColumnOfField(part, field)) missing.push_back(field);
+    ASSERT_FALSE(missing.empty());
+    InsertTaskColumnsFromPalette(lumora, file, missing, {ColumnX(part, 14), lumora.RowOf(L"Concrete B3").MidY()});
     if (HasFatalFailure()) return;
     part = lumora.Part(0);
     lumora.Screenshot("cell-trees-columns");
-    const int resX = ColumnX(part, 23), predX = ColumnX(part, 28);
+    ASSERT_TRUE(ColumnOfField(part, 28)) << "the predecessors column";
+    const int resX = ColumnX(part, 23);
     ASSERT_GT(resX, part.grid.x);
     ASSERT_LT(resX, part.grid.Right());
-    ASSERT_GT(predX, part.grid.x);
-    ASSERT_LT(predX, part.grid.Right());
     int steps = lumora.State().undo;
 
     // The resources: the task's own pool checked; STL switched on.
@@ -164,6 +166,12 @@ TEST(CellChoicesWindow, CheckTreesSwitchAssignmentsAndLinksAndModeDShowsOneColum
     steps = lumora.State().undo;
 
     // The predecessors: the two linked ones checked; Formwork B3 added.
+    // Their column brought into sight, its cell not the current one.
+    const std::optional<Point> pred = CellInSightNotCurrent(lumora, L"Concrete B3", 28);
+    ASSERT_TRUE(pred) << "the predecessors column in sight";
+    const int predX = pred->x;
+    ASSERT_GT(predX, part.grid.x);
+    ASSERT_LT(predX, part.grid.Right());
     items = OpenCellTree(lumora, predX, lumora.RowOf(L"Concrete B3"));
     lumora.Screenshot("cell-trees-predecessors");
     std::vector<std::wstring> preds;

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "AppMenuFiles.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "app/AssertionMark.h"
 #include "document/VexoDoc.h"
@@ -535,9 +536,8 @@ TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers)
     ASSERT_TRUE(lumora.Start(file));
     const int steps = lumora.State().undo;
     const PartInfo part = lumora.Part(0);
-    const int nameX = ColumnX(part, 14), codeX = ColumnX(part, 13);
+    const int nameX = ColumnX(part, 14);
     ASSERT_GT(nameX, 0);
-    ASSERT_GT(codeX, 0);
 
     // An edit first: a task renamed.
     lumora.Click({nameX, lumora.RowOf(L"Formwork A1").MidY()});
@@ -548,8 +548,8 @@ TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers)
 
     // Home › Group on the Code column groups the rows, one step.
     lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
-    lumora.Click({codeX, lumora.RowOf(L"Concrete A1").MidY()});
-    lumora.Key("Escape");
+    // A code cell current, its column brought into sight.
+    ASSERT_TRUE(CellInSight(lumora, L"Concrete A1", 13)) << "the code column";
     const RibbonElement group = lumora.RibbonButton(32900);
     EXPECT_EQ(group.label, L"Group");
     lumora.Click(group.rect.Centre());
@@ -565,16 +565,15 @@ TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers)
     EXPECT_TRUE(std::find(names.begin(), names.end(), L"Formwork X1") != names.end()) << "the rename stays";
 
     // Ascending on the outline numbers: 1, 2, ... 18, not 1, 10, 11.
-    const int outlineX = ColumnX(part, [&] {
+    const int outlineField = [&] {
         const TableCells cells = lumora.Cells();
         const int c = cells.ColumnCaptioned(L"Outline number");
         for (const Column& col : part.columns)
             if (col.index == c) return col.field;
         return -1;
-    }());
-    ASSERT_GT(outlineX, 0);
-    lumora.Click({outlineX, lumora.RowOf(L"Concrete A1").MidY()});
-    lumora.Key("Escape");
+    }();
+    ASSERT_GT(outlineField, 0);
+    ASSERT_TRUE(CellInSight(lumora, L"Concrete A1", outlineField)) << "the outline number column";
     lumora.Click(lumora.RibbonButton(32898).rect.Centre());
     auto outlineColumn = [&] {
         const TableCells cells = lumora.Cells();
@@ -585,8 +584,7 @@ TEST(CommandNamesWindow, AGroupingIsAStepOfItsOwnAndOutlineNumbersSortAsNumbers)
     std::vector<std::wstring> expected;
     for (int k = 18; k >= 1; --k) expected.push_back(std::to_wstring(k));
     EXPECT_EQ(outlineColumn(), expected) << "descending";
-    lumora.Click({outlineX, lumora.RowOf(L"Concrete A1").MidY()});
-    lumora.Key("Escape");
+    ASSERT_TRUE(CellInSight(lumora, L"Concrete A1", outlineField)) << "the outline number column";
     lumora.Click(lumora.RibbonButton(32897).rect.Centre());
     lumora.Screenshot("group-sort-outline");
     std::reverse(expected.begin(), expected.end());

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "ErpWindow.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "erp/ErpTestUtil.h"
 #include "erp/ServiceStub.h"
@@ -78,7 +79,10 @@ void Load(Program& lumora, ServiceStub& stub) {
 
 // A click on a task's name; a second click on the current cell would open
 // its editor, so Escape closes whatever opened.
+// The name's column is brought back into sight when an edit to the right
+// scrolled it away.
 void ClickName(Program& lumora, const std::wstring& task) {
+    ASSERT_TRUE(CellInSight(lumora, task, kNameField)) << "the name column";
     const int x = NameX(lumora.Part(0));
     ASSERT_GT(x, 0);
     lumora.Click({x, lumora.RowOf(task).MidY()});
@@ -87,8 +91,10 @@ void ClickName(Program& lumora, const std::wstring& task) {
 
 // A name typed into the empty row under the last task.
 void AddTask(Program& lumora, const std::string& name) {
-    const PartInfo part = lumora.Part(0);
+    PartInfo part = lumora.Part(0);
     ASSERT_FALSE(part.rows.empty());
+    ASSERT_TRUE(CellInSight(lumora, part.rows.back().name, kNameField)) << "the name column";
+    part = lumora.Part(0);
     lumora.Click({NameX(part), part.rows.back().MidY() + part.rows.back().h});
     lumora.Type(name);
     lumora.Key("Return");

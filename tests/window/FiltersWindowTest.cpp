@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppMenuFiles.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -66,19 +67,14 @@ TEST(FiltersWindow, ThisWeekFromADateHeaderAndRemoveAllFilters) {
     ASSERT_FALSE(thisWeek.empty());
     ASSERT_LT(static_cast<int>(thisWeek.size()), tasks) << "the week must hold some tasks, not all";
 
-    // The start column scrolled into the table: the current cell moves
-    // right from the name until the column shows.
+    // The start column brought into the table's sight, wherever the
+    // layout puts it.
     auto startColumn = [&](const PartInfo& p) -> std::optional<Column> {
-        for (const Column& c : p.columns)
-            if (c.field == TaskField::EarlyStart && c.x >= p.grid.x && c.x + c.w <= p.grid.Right()) return c;
-        return std::nullopt;
+        std::optional<Column> c = ColumnOfField(p, TaskField::EarlyStart);
+        return c && ColumnInSight(p, *c) ? c : std::nullopt;
     };
-    lumora.Click({part.columns.back().x + 4, part.rows[0].MidY()});
-    lumora.Key("Escape");
-    for (int i = 0; i < 60 && !startColumn(part); ++i) {
-        lumora.Key("Right");
-        part = lumora.Part(0);
-    }
+    ASSERT_TRUE(CellInSight(lumora, part.rows[0].name, TaskField::EarlyStart));
+    part = lumora.Part(0);
     ASSERT_TRUE(startColumn(part)) << "the sample's task table shows the start";
     const Column date = *startColumn(part);
 
@@ -310,10 +306,11 @@ TEST(FiltersWindow, EqualToListsEveryCodeOfTheColumnAndKeepsItsTasks) {
     const int tasks = doc->GetProject(0)->Tasks.GetSize();
     PartInfo part = lumora.Part(0);
     ASSERT_EQ(part.rowCount, tasks);
-    std::optional<Column> code;
-    for (const Column& c : part.columns)
-        if (c.field == TaskField::Code && c.x >= part.grid.x && c.x + c.w <= part.grid.Right()) code = c;
-    ASSERT_TRUE(code) << "the sample's task table shows the code";
+    // The code column brought into sight, wherever the layout puts it.
+    ASSERT_TRUE(CellInSight(lumora, part.rows[0].name, TaskField::Code));
+    part = lumora.Part(0);
+    std::optional<Column> code = ColumnOfField(part, TaskField::Code);
+    ASSERT_TRUE(code && ColumnInSight(part, *code)) << "the sample's task table shows the code";
     const struct {
         const wchar_t* code;
         int downs;  // from "...": the empty entry, then the codes in order

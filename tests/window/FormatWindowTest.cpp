@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/Task.h"
@@ -214,11 +215,10 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
     ASSERT_TRUE(lumora.Save());
     const std::wstring original = Fills(file, 1);
     const int steps = lumora.State().undo;
-    PartInfo part = lumora.Part(0);
-    int fillX = -1;
-    for (const Column& c : part.columns)
-        if (c.field == 17) fillX = c.x + c.w / 2;
-    ASSERT_GT(fillX, 0) << "the sample's table shows the bars";
+    // The fill column brought into sight, wherever the layout puts it.
+    const std::optional<Point> fill = CellInSightNotCurrent(lumora, kChosen[0], 17);
+    ASSERT_TRUE(fill) << "the sample's table shows the bars";
+    const int fillX = fill->x;
     const Bar bar = lumora.BarOf(kChosen[0]);
     const Rect bars{static_cast<int>(bar.x0), static_cast<int>(bar.y), static_cast<int>(bar.x1 - bar.x0), static_cast<int>(bar.h)};
     const Image before = lumora.Screenshot("style-dialog-before");

@@ -666,30 +666,61 @@ TEST(GanttMouseWindow, TheTaskAndLinkCommandsOnThreeTasksAreOneStepEach) {
     };
     int steps = lumora.State().undo;
 
-    // A painted link of one of them, its menu by its longest stretch: start
-    // to start.
-    const std::vector<LinkPath> links = lumora.Links(0);
-    const LinkPath* link = nullptr;
-    for (const LinkPath& l : links)
-        if (!link && std::find(three.begin(), three.end(), l.pred) != three.end()) link = &l;
-    ASSERT_NE(link, nullptr) << "the sample links one of the three";
-    const std::wstring pred = link->pred, succ = link->succ;
-    ASSERT_GE(link->points.size(), 2u);
-    Point grab = link->points[0];
-    int longest = -1;
-    for (size_t k = 1; k < link->points.size(); ++k) {
-        const Point a = link->points[k - 1], b = link->points[k];
-        const int length = std::abs(b.x - a.x) + std::abs(b.y - a.y);
-        if (length > longest) {
-            longest = length;
-            grab = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    // A painted link of one of them, its menu by the point of a path that
+    // stands farthest from every bar and the link handles before a bar's
+    // start and after its end (four hit tolerances of a third of the bar,
+    // 5 to 15 pixels): start to start. A chart too narrow for such a point
+    // shows half the span until the link's menu is done.
+    std::wstring pred, succ;
+    std::optional<Point> grab;
+    int zoomed = 0;
+    for (; zoomed < 3; ++zoomed) {
+        const std::vector<Bar> bars = lumora.Part(0).bars;
+        auto clearance = [&](Point p) {
+            double least = 1e9;
+            const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+            for (const Bar& b : bars) {
+                const float handle = 4 * std::clamp((b.x1 - b.x0) / 3, 5.0f, 15.0f) + 2;
+                const float dx = std::max({b.x0 - handle - x, x - (b.x1 + handle), 0.0f});
+                const float dy = std::max({b.y - 2 - y, y - (b.y + b.h + 2), 0.0f});
+                least = std::min(least, static_cast<double>(std::hypot(dx, dy)));
+            }
+            return least;
+        };
+        double best = 3;
+        for (const LinkPath& l : lumora.Links(0)) {
+            if (std::find(three.begin(), three.end(), l.pred) == three.end()) continue;
+            for (size_t k = 1; k < l.points.size(); ++k) {
+                const Point a = l.points[k - 1], b = l.points[k];
+                for (int tenth = 1; tenth < 10; ++tenth) {
+                    const Point p{a.x + (b.x - a.x) * tenth / 10, a.y + (b.y - a.y) * tenth / 10};
+                    if (const double c = clearance(p); c > best) {
+                        best = c;
+                        grab = p;
+                        pred = l.pred;
+                        succ = l.succ;
+                    }
+                }
+            }
         }
+        if (grab) break;
+        const auto half = lumora.FindWindow("wxButton", L"1/2x");
+        ASSERT_TRUE(half) << "the status bar's 1/2x";
+        lumora.Click(half->rect.Centre());
+        lumora.Sync();
     }
-    lumora.Click(grab, 3);
+    ASSERT_TRUE(grab) << "a link of the three with a point off the bars";
+    lumora.Click(*grab, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     lumora.Screenshot("gantt-three-0-link-menu");
     ASSERT_TRUE(choose({}, L"Makes the link start to start"));
     ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "the link type is one step";
+    for (int k = 0; k < zoomed; ++k) {
+        const auto twice = lumora.FindWindow("wxButton", L"2x");
+        ASSERT_TRUE(twice) << "the status bar's 2x";
+        lumora.Click(twice->rect.Centre());
+        lumora.Sync();
+    }
 
     ASSERT_TRUE(barMenu());
     lumora.Screenshot("gantt-three-1-chosen");

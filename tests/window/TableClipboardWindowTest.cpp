@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../DocumentImage.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
@@ -192,11 +193,29 @@ TEST_F(TableClipboardWindow, TextOfAnotherProgramFillsTheSelectionByRepeats) {
     part = lumora.Part(0);
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(part.rows[i].name, names[i]) << "row " << i;
 
-    // The code column and the name column beside it, two rows.
-    int codeX = -1;
-    for (size_t i = 0; i + 1 < part.columns.size(); ++i)
-        if (part.columns[i].field == 13 && part.columns[i + 1].field == 14) codeX = part.columns[i].x + part.columns[i].w / 2;
-    ASSERT_GT(codeX, part.grid.x) << "the code column stands before the name column";
+    // The code column and the name column beside it, two rows: a table
+    // that leads with the name gets its code column moved before it by
+    // Home › Columns › Left, each move a step of its own.
+    lumora.Click(lumora.RibbonTab(L"Home").rect.Centre());
+    std::optional<RibbonElement> left;
+    for (const RibbonElement& e : lumora.Ribbon())
+        if (e.kind == "button" && e.group == L"Columns" && e.label == L"Left") left = e;
+    ASSERT_TRUE(left) << "Home › Columns › Left";
+    auto beside = [](const PartInfo& p) {
+        const std::optional<Column> code = ColumnOfField(p, 13), name = ColumnOfField(p, 14);
+        return code && name && code->index + 1 == name->index;
+    };
+    for (int k = 0; k < 40 && !beside(part); ++k) {
+        ASSERT_TRUE(CellInSight(lumora, names[0], 13)) << "the code column";
+        lumora.Click(left->rect.Centre());
+        part = lumora.Part(0);
+    }
+    ASSERT_TRUE(beside(part)) << "the code column stands before the name column";
+    const int moved = lumora.State().undo;
+    const std::optional<Point> codeCell = CellInSight(lumora, names[0], 13);
+    ASSERT_TRUE(codeCell) << "the code column";
+    part = lumora.Part(0);
+    const int codeX = codeCell->x;
     ASSERT_TRUE(WriteClipboard(display, "\"x\"\"y\""));
     ASSERT_EQ(ReadClipboard(display), "\"x\"\"y\"");
     lumora.Click({codeX, part.rows[0].MidY()});
@@ -213,7 +232,7 @@ TEST_F(TableClipboardWindow, TextOfAnotherProgramFillsTheSelectionByRepeats) {
     ASSERT_FALSE(lumora.FindWindow("MessageDialog"));
     part = lumora.Part(0);
     lumora.Screenshot("table-clipboard-xclip-quoted");
-    EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+    EXPECT_EQ(lumora.State().undo, moved + 1) << "one step";
     EXPECT_EQ(part.rows[0].name, L"x\"y");
     EXPECT_EQ(part.rows[1].name, L"x\"y");
     EXPECT_EQ(part.rows[2].name, names[2]);

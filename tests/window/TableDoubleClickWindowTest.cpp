@@ -16,6 +16,7 @@
 #include "FieldPalette.h"
 #include "GroupByMonth.h"
 #include "TwoPartSample.h"
+#include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
@@ -220,9 +221,11 @@ TEST(TableDoubleClickWindow, AValueListCellTakesThePickedEntryInOneStepAndAGroup
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(Text1Of(file, L"Concrete B3"), L"North") << "one Ctrl+Z gives the old text back";
 
-    // The rows grouped by month from a date column's header menu.
+    // The rows grouped by month from a date column's header menu; the name
+    // column back in sight after the walk to the date column.
     GroupRowsByMonth(lumora, 0);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(CellInSight(lumora, L"Concrete B3", kName)) << "the name column";
     const TableCells grouped = lumora.Cells(0);
     ASSERT_GT(grouped.HeadingRows(), 0) << "heading rows";
     int heading = -1;

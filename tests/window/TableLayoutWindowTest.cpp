@@ -89,7 +89,8 @@ TEST(TableLayoutWindow, TheHeaderMenusFormulaOpensTheEditPanelOnTheColumnsFormul
     Screen screen(1600, 1000);
     Program lumora(screen, "table-formula");
     const fs::path file = lumora.CopyOfSample();
-    // The first shown number column of the task table gets a formula.
+    // The first shown number column of the task table gets a formula; not
+    // the duration, which the formula reads.
     int field = -1;
     {
         ASSERT_TRUE(lumora.Start(file));
@@ -98,7 +99,7 @@ TEST(TableLayoutWindow, TheHeaderMenusFormulaOpensTheEditPanelOnTheColumnsFormul
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
         CTaskArray& tasks = doc->GetProject(0)->Tasks;
-        field = FormulaNumberField(tasks, columns);
+        field = FormulaNumberField(tasks, columns, TaskField::PlanDur);
         ASSERT_GT(field, 0) << "a number column in the task table";
         tasks.Formulas[static_cast<size_t>(field)] = L"[56]*2";
         ASSERT_TRUE(SaveDocument(*doc, file));
