@@ -1036,6 +1036,7 @@ CVexoDoc* CVexoApp::OpenInMainWindow(const std::wstring& path) {
     // was.
     auto document = std::make_unique<CVexoDoc>();
     if (!document->OnOpenDocument(path)) return nullptr;
+    TakeBaseViewWithoutOwn(*document);
     CVexoDoc* opened = document.get();
     doc->Modified = false;
     frame->SetDocument(std::move(document));
@@ -1053,6 +1054,18 @@ CVexoDoc* CVexoApp::OpenInMainWindow(const std::wstring& path) {
     return opened;
 }
 
+void CVexoApp::TakeBaseViewWithoutOwn(CVexoDoc& document) {
+    // A file that stores no view (one written without the program, as the
+    // sample is) opens on the base's first view, as a new document does,
+    // instead of a bare table that leads with the style columns.
+    if (!document.Views.empty()) return;
+    if (!m_pBaseDoc) LoadBaseDocument();
+    if (!m_pBaseDoc || m_pBaseDoc->Views.empty()) return;
+    const bool modified = document.Modified;
+    document.RestoreViews(nullptr, {m_pBaseDoc->Views.front().get()});
+    document.Modified = modified;
+}
+
 CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent) {
     for (const CVexoDocFrameInfo& info : m_docFrames) {
         // A frame that went on with a fresh document no longer shows it.
@@ -1064,6 +1077,7 @@ CVexoDoc* CVexoApp::OpenDocumentFile(const std::wstring& path, bool addToRecent)
     }
     auto document = std::make_unique<CVexoDoc>();
     if (!document->OnOpenDocument(path)) return nullptr;
+    TakeBaseViewWithoutOwn(*document);
     CVexoDoc* opened = document.get();
     IMainFrame* frame = Ui().CreateMainFrame(std::move(document));
     if (!frame) return nullptr;

@@ -448,6 +448,7 @@ private:
     std::vector<CVexoPreDefElement> m_PreDefElements;
     CVexoCommandLineInfo m_cmdInfo;
     std::unique_ptr<CVexoDoc> m_pBaseDoc;
+    void TakeBaseViewWithoutOwn(CVexoDoc& document);
     std::unique_ptr<CVexoDoc> m_pSupplyBaseDoc;
     bool m_bSupplyBaseRead = false;
     CCommandTable m_appCommands;

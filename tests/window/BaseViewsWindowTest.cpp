@@ -87,6 +87,31 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {{2, "form"}, {3, "timetable"}, {5, "matrix"}, {6, "map"}};
 
+// The sample, a file that stores no view, opens on the base's first view
+// as a new document does: its task table leads with the planner's columns
+// (the name first, the style columns after), not with Font, Fill and Line.
+TEST(BaseViewsWindow, TheSampleLeadsItsTaskTableAsANewDocumentDoes) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "base-views-lead");
+    std::vector<std::wstring> lead[2];
+    for (const bool sample : {false, true}) {
+        SCOPED_TRACE(sample ? "sample" : "new");
+        ASSERT_TRUE(lumora.Start(sample ? lumora.CopyOfSample() : fs::path()));
+        std::vector<std::wstring> headers;
+        for (const std::wstring& h : lumora.Cells(0).headers)
+            if (!h.empty()) headers.push_back(h);
+        ASSERT_GE(headers.size(), 3u);
+        EXPECT_EQ(headers[0], L"Name");
+        EXPECT_EQ(headers[1], L"Place");
+        for (const wchar_t* style : {L"Font", L"Fill", L"Line"})
+            EXPECT_EQ(std::find(headers.begin(), headers.begin() + 3, style), headers.begin() + 3) << ToUtf8(style);
+        lead[sample ? 1 : 0] = std::vector<std::wstring>(headers.begin(), headers.begin() + 3);
+        if (sample) lumora.Screenshot("sample-first-view");
+        EXPECT_EQ(lumora.Close(), 0);
+    }
+    EXPECT_EQ(lead[1], lead[0]);
+}
+
 TEST(BaseViewsWindow, TheFormTimeTableAndMatrixTabsShowTheProjectWithoutSetUp) {
     Screen screen(1600, 1000);
     Program lumora(screen, "base-views");

@@ -61,6 +61,25 @@ WorkbookSheet FirstSheet(const fs::path& file) {
     return book.Sheets.empty() ? WorkbookSheet{} : book.Sheets[0];
 }
 
+// The links of a predecessors cell ("Finish-start 1.2  Name  place", the
+// place's own order in brackets) as type, outline number and name: the new
+// document has none of the places.
+std::vector<std::wstring> LinksShown(const std::wstring& text) {
+    std::vector<std::wstring> links;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(L';', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring part = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part.front() == L'(') continue;
+        const size_t number = part.find(L"  ");
+        const size_t place = number == std::wstring::npos ? number : part.find(L"  ", number + 2);
+        links.push_back(part.substr(0, place));
+    }
+    return links;
+}
+
 TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumentInOneStep) {
     Screen screen(1600, 1000);
     Program lumora(screen, "table-workbook");
@@ -120,7 +139,7 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
         ASSERT_NE(it, columnOf.end()) << ToUtf8(h->Text) << " is in the new document's table";
         to[c] = it->second;
     }
-    int dates = 0, numbers = 0, outline = -1, name = -1, timed = 0;
+    int dates = 0, numbers = 0, outline = -1, name = -1, timed = 0, linked = 0;
     for (int c = 0; c < a.LastColumn; ++c) {
         const WorkbookCell* h = a.Cell(0, c);
         if (h && h->Text == L"Name") name = c;
@@ -137,6 +156,12 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
             // The id is the new document's own; it has no places, and its
             // task pools were declined.
             if (head && (head->Text == L"ID" || head->Text == L"Place" || head->Text == L"Task pool")) continue;
+            if (head && head->Text == L"Predecessors") {
+                const std::vector<std::wstring> links = LinksShown(x ? x->Text : L"");
+                EXPECT_EQ(LinksShown(y ? y->Text : L""), links);
+                if (!links.empty()) ++linked;
+                continue;
+            }
             ASSERT_EQ(x == nullptr, y == nullptr);
             if (!x) continue;
             EXPECT_EQ(x->Type, y->Type);
@@ -149,6 +174,7 @@ TEST(TableWorkbookWindow, TheTaskTableGoesToAWorkbookAndComesBackIntoANewDocumen
         }
     }
     EXPECT_GT(dates, 0);
+    EXPECT_GT(linked, 0) << "predecessors that came back as links";
     EXPECT_GT(timed, 0) << "dates with a time of day";
     EXPECT_GT(numbers, 0);
 

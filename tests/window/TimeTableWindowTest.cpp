@@ -88,7 +88,9 @@ TableState AskTable(Program& lumora, int part) {
     return t;
 }
 
-// The part's Time table tab, then its fields button: the default field.
+// The part's Time table tab: the default field, planned hours, which the
+// base view gives the table (a table without fields takes it from its
+// fields button).
 TableState OpenWithDefaultField(Program& lumora, int part) {
     const PartInfo info = lumora.Part(part);
     auto tab = lumora.FindWindow("PartTab", LoadResText(716), [&](const WindowInfo& w) {
@@ -98,6 +100,7 @@ TableState OpenWithDefaultField(Program& lumora, int part) {
     if (!tab) return {};
     lumora.Click(tab->rect.Centre());
     TableState table = AskTable(lumora, part);
+    if (!table.fields.empty()) return table;
     lumora.Click(table.fieldsButton.Centre());
     return AskTable(lumora, part);
 }
@@ -456,12 +459,19 @@ TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
     ASSERT_GT(table.fieldsButton.w, 0) << "the fields button";
     const int undoBefore = lumora.State().undo;
 
-    // The fields button adds the default field, planned hours.
+    // The base view shows the default field, planned hours; the fields
+    // button adds it once more, one step, and Ctrl+Z takes it away.
+    ASSERT_EQ(table.fields, std::vector<int>{88});
     lumora.Click(table.fieldsButton.Centre());
+    table = AskTable(lumora, part);
+    ASSERT_EQ(table.fields, (std::vector<int>{88, 88}));
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+    lumora.Key("ctrl+z");
+    lumora.Sync();
     table = AskTable(lumora, part);
     ASSERT_EQ(table.fields, std::vector<int>{88});
     ASSERT_EQ(table.buttons.count(0), 1u);
-    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
+    EXPECT_EQ(lumora.State().undo, undoBefore);
 
     // Its button's menu: planned amount from the change list.
     CBaseArray* fields = doc->GetDataArray(1, -1);
@@ -480,7 +490,7 @@ TEST(TimeTableWindow, PlannedAmountOfFormworkSpreadOverItsWeeksAndUndone) {
     lumora.Sync();
     table = AskTable(lumora, part);
     ASSERT_EQ(table.fields, std::vector<int>{53});
-    EXPECT_EQ(lumora.State().undo, undoBefore + 2);
+    EXPECT_EQ(lumora.State().undo, undoBefore + 1);
     const Image shot = lumora.Screenshot("timetable-2-planned-amount");
 
     // Formwork A1's row and Formwork B2's (two weeks): each task's planned
