@@ -843,6 +843,39 @@ TEST_F(TableExchange, TheUniqueIdsOfManyNewRowsAreCheckedThroughAnIndex) {
     EXPECT_EQ(idOf.count(kTricky[0]), 0u) << "u100 updated the task that holds U100";
 }
 
+// Thousands of rows, each naming the row before it as the table shows a
+// predecessor: the tasks are found through an index made once (the searches
+// are counted), each row linked to the one before.
+TEST_F(TableExchange, TheShownPredecessorsOfManyRowsAreFoundThroughAnIndex) {
+    CVexoDoc doc;
+    TaskTable table(doc);
+    constexpr int kRows = 3000;
+    std::string text = "Name;Outline number;Predecessors\n";
+    for (int i = 1; i <= kRows; ++i) {
+        text += "R" + std::to_string(i) + ";" + std::to_string(i) + ";";
+        if (i > 1) text += "FS " + std::to_string(i - 1) + "  R" + std::to_string(i - 1);
+        text += "\n";
+    }
+    const std::wstring file = dir.File("chain.txt");
+    std::ofstream(fs::path(file), std::ios::binary) << text;
+    std::wstring error;
+    const uint64_t before = ListSearchSteps();
+    ASSERT_TRUE(ImportTableText(table.bound.table, file, false, error)) << ToUtf8(error);
+    const uint64_t steps = ListSearchSteps() - before;
+    // A walk of the list for every link costs about kRows * kRows / 2.
+    EXPECT_LE(steps, 20u * static_cast<uint64_t>(kRows)) << steps << " steps";
+    ASSERT_EQ(table.Tasks().GetSize(), kRows);
+    CProject& project = *doc.GetProject(0);
+    ASSERT_EQ(project.Links.GetSize(), kRows - 1);
+    for (int i : {1, kRows / 2, kRows - 1}) {
+        const CTask* t = table.Task(i);
+        ASSERT_FALSE(t->Links.empty()) << i;
+        const CLink* l = t->Links[0];
+        EXPECT_EQ(l->Succ, t);
+        EXPECT_EQ(l->Pred, table.Task(i - 1));
+    }
+}
+
 // A header of thousands of cells is matched to the fields through a map of
 // their names made once (the searches are counted): the cells that name no
 // field are passed over, and the one that does is read.

@@ -9,6 +9,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/calendars/Calendar.h"
 #include "model/records/EditCommit.h"
+#include "model/records/ListSearchSteps.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/core/Globals.h"
@@ -564,15 +565,29 @@ bool ReadShownPredecessor(const std::wstring& part, ShownPredecessor& out) {
     return !out.number.empty();
 }
 
-CTask* FindShown(const std::vector<CTask*>& tasks, const ShownPredecessor& p) {
-    for (CTask* t : tasks)
-        if (t->OutlineNumber == p.number && t->Name == p.name) return t;
-    // A task without an outline number shows its name first.
-    if (p.name.empty())
-        for (CTask* t : tasks)
-            if (t->OutlineNumber.empty() && t->Name == p.number) return t;
-    return nullptr;
-}
+// The tasks by outline number and name, first one winning, made on first
+// use: a large import would otherwise walk every task for each link.
+class ShownTasks {
+public:
+    explicit ShownTasks(const std::vector<CTask*>& tasks) : m_tasks(tasks) {}
+    CTask* Find(const ShownPredecessor& p) {
+        if (!m_made) {
+            for (CTask* t : m_tasks) m_byKey.try_emplace(Key(t->OutlineNumber, t->Name), t);
+            AddListSearchSteps(m_tasks.size());
+            m_made = true;
+        }
+        auto it = m_byKey.find(Key(p.number, p.name));
+        // A task without an outline number shows its name first.
+        if (it == m_byKey.end() && p.name.empty()) it = m_byKey.find(Key(std::wstring(), p.number));
+        return it == m_byKey.end() ? nullptr : it->second;
+    }
+
+private:
+    static std::wstring Key(const std::wstring& number, const std::wstring& name) { return number + L'\x1f' + name; }
+    const std::vector<CTask*>& m_tasks;
+    std::unordered_map<std::wstring, CTask*> m_byKey;
+    bool m_made = false;
+};
 
 }  // namespace
 
@@ -587,6 +602,7 @@ void CTaskArray::BuildLinksFromText(const std::vector<CTask*>& imported) {
         byUniqueId.emplace(ToLower(static_cast<CTask*>(d)->Extra().UniqueID), static_cast<CTask*>(d));
         all.push_back(static_cast<CTask*>(d));
     }
+    ShownTasks shownImported(imported), shownAll(all);
     // Tasks are not added below, so the list can be walked by index.
     for (int i = 0; i < GetSize(); ++i) {
         CTask* t = GetTask(i);
@@ -606,8 +622,8 @@ void CTaskArray::BuildLinksFromText(const std::vector<CTask*>& imported) {
                 pred = it->second;
             } else if (ShownPredecessor shown; ReadShownPredecessor(part, shown)) {
                 // The table's own export names tasks as it shows them.
-                pred = FindShown(imported, shown);
-                if (!pred) pred = FindShown(all, shown);
+                pred = shownImported.Find(shown);
+                if (!pred) pred = shownAll.Find(shown);
                 type = shown.type;
             }
             if (!pred || pred == t) continue;
