@@ -112,6 +112,29 @@ TEST(BaseViewsWindow, TheSampleLeadsItsTaskTableAsANewDocumentDoes) {
     EXPECT_EQ(lead[1], lead[0]);
 }
 
+// The sample's first view shows the name, place and pool columns whole:
+// the table's edge falls after the pool's column, so that it cuts none of
+// them ("Task pool" and "Reinforcement" read whole).
+TEST(BaseViewsWindow, TheSamplesTableEdgeCutsNoneOfItsLeadingColumns) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "base-views-edge");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    for (const int field : {TaskField::Name, TaskField::Place, TaskField::TaskPoolName}) {
+        const auto c = std::find_if(part.columns.begin(), part.columns.end(), [&](const Column& k) { return k.field == field; });
+        ASSERT_NE(c, part.columns.end()) << "field " << field;
+        EXPECT_GE(c->x, part.grid.x) << "field " << field;
+        EXPECT_LE(c->x + c->w, part.grid.Right()) << "field " << field << " whole";
+    }
+    for (const Column& c : part.columns) {
+        if (c.x >= part.grid.x && c.x < part.grid.Right()) {
+            EXPECT_LE(c.x + c.w, part.grid.Right()) << "field " << c.field << " is cut by the table's edge";
+        }
+    }
+    lumora.Screenshot("sample-first-view-edge");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 TEST(BaseViewsWindow, TheFormTimeTableAndMatrixTabsShowTheProjectWithoutSetUp) {
     Screen screen(1600, 1000);
     Program lumora(screen, "base-views");

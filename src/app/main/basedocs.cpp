@@ -63,8 +63,11 @@ void AddBaseViews(lumora::CVexoDoc& doc) {
     using namespace lumora;
     auto tasks = std::make_unique<CVexoView>();
     // The task table leads with what a planner reads; the style columns
-    // come after.
-    LeadWithPlannerColumns(doc, *tasks->GetViewPart(0));
+    // come after. The split falls after the pool's column (the splitter bar
+    // takes two pixels of the table), so that the table's edge cuts none of
+    // the leading columns.
+    const int lead = LeadWithPlannerColumns(doc, *tasks->GetViewPart(0));
+    if (lead > 0) tasks->SplitterPos = lead + 2;
     // Its bars carry their tasks' names, and every link has its arrow.
     NameBarsByTheirTasks(*tasks->GetViewPart(0));
     DrawEveryLink(*tasks->GetViewPart(0));

@@ -49,7 +49,7 @@ std::vector<int> PlannerTaskFields() {
     return fields;
 }
 
-void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
+int LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     ModelPart host(doc, DataType::Task);
     CGridTable table;
     table.Part = &host;
@@ -58,7 +58,7 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     CBaseArray* tasks = table.GetDataArray();
     if (sets.IsEmpty() || !tasks) {
         table.Part = nullptr;
-        return;
+        return 0;
     }
     CGridColumnArray& set = sets.GetAt(0);
     const CGridColumnArray before = set;
@@ -67,6 +67,8 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     if (!before.IsEmpty()) set.AddColumn(tasks, before.GetAt(0).FieldId, before.GetAt(0).Width);
     // Wide enough for a name and a place's whole path ("Building A>Floor 1").
     for (const LeadingColumn& c : kPlannerColumns) set.AddColumn(tasks, c.field, c.width);
+    int lead = before.IsEmpty() ? 0 : before.GetAt(0).Width;
+    for (size_t k = 0; k < 3; ++k) lead += kPlannerColumns[k].width;
     for (int i = 1; i < before.GetSize(); ++i) {
         const int field = before.GetAt(i).FieldId;
         if (set.FindField(field) < 0) set.AddColumn(tasks, field, before.GetAt(i).Width);
@@ -75,6 +77,7 @@ void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part) {
     part.KeepTableSettings(table);
     part.Document = nullptr;
     table.Part = nullptr;
+    return lead;
 }
 
 // A scratch Gantt chart from the kind's maker: the table names no chart.

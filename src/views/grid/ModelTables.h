@@ -17,8 +17,10 @@ std::vector<int> PlannerTaskFields();
 
 // Gives the document's task part a table that leads with the planner's
 // fields (each once, kept at its width where the default set has it), the
-// default set's other columns after them in their order.
-void LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part);
+// default set's other columns after them in their order. Answers the width
+// of the row header and the name, place and pool columns, for a split that
+// shows them whole.
+int LeadWithPlannerColumns(CVexoDoc& doc, CVexoViewPart& part);
 
 // Appends the model views behind the document's views. A type whose
 // default set would hold no field column gets none.
