@@ -1,6 +1,9 @@
 #include "views/controls/SampleButton.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 
 #include "platform/gui/BaseGraphics.h"
 #include "views/paint/ButtonFrame.h"
@@ -32,6 +35,28 @@ CSampleButton::CSampleButton(wxWindow* parent, int id, wxSize size, Painter pain
             e.Skip();
             Refresh(false);
         });
+    UpdatePicture();
+}
+
+void CSampleButton::Refresh(bool eraseBackground, const wxRect* rect) {
+    UpdatePicture();
+    wxButton::Refresh(eraseBackground, rect);
+}
+
+void CSampleButton::UpdatePicture() {
+    const wxSize size = GetSize();
+    const int w = std::max(8, size.x - 12), h = std::max(6, size.y - 10);
+    wxBitmap picture(w, h);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        PaintSample(dc, wxRect(0, 0, w, h));
+    }
+    // The blank label goes first: set after the picture it would take its
+    // place.
+    SetLabel(wxString(L" "));
+    SetBitmap(picture);
 }
 
 void CSampleButton::PaintFace(wxDC& dc, bool focused, bool pressed) {
@@ -39,6 +64,10 @@ void CSampleButton::PaintFace(wxDC& dc, bool focused, bool pressed) {
     DrawButtonFrame(dc, rect, focused, pressed);
     // The sample keeps two more pixels off the bevel.
     rect.Deflate(2);
+    PaintSample(dc, rect);
+}
+
+void CSampleButton::PaintSample(wxDC& dc, wxRect rect) {
     if (rect.IsEmpty() || !m_paint) return;
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(*wxTRANSPARENT_PEN);

@@ -22,8 +22,14 @@ public:
     // the sample inside them, over the button's whole client area.
     void PaintFace(wxDC& dc, bool focused, bool pressed);
     bool IsHeldDown() const { return m_pressed; }
+    // The desktop draws its own buttons and sends them no paint: the sample
+    // stands on the button as its picture, drawn again at every refresh.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
+    void UpdatePicture();
+    void PaintSample(wxDC& dc, wxRect rect);
+
     Painter m_paint;
     bool m_pressed = false;
 };

@@ -73,5 +73,34 @@ TEST(SampleButton, TheFaceIsTheButtonFrameAndTheSampleSitsInsideItsBevel) {
     frame->Destroy();
 }
 
+// The desktop draws the button itself: the sample stands on it as its
+// picture, and a refresh after the style changed draws the picture anew.
+TEST(SampleButton, TheSampleIsTheButtonsPictureAndARefreshDrawsItAgain) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "samples", wxDefaultPosition, wxSize(300, 120));
+    CFill fill;
+    fill.SetColor(0xFFFF0000u);
+    fill.Outline.Width = 0;
+    auto* button = new CSampleButton(frame, 1003, wxSize(120, 26), [&fill](BaseGraphics& g, const RectF& r) {
+        fill.DeleteBrush();
+        fill.FillRectF(g, r);
+    });
+    frame->Show();
+    auto centre = [&] {
+        const wxBitmap picture = button->GetBitmap();
+        EXPECT_TRUE(picture.IsOk());
+        if (!picture.IsOk()) return wxImage();
+        return picture.ConvertToImage();
+    };
+    wxImage shown = centre();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(NearColour(shown, shown.GetWidth() / 2, shown.GetHeight() / 2, 0xFFFF0000u));
+    fill.SetColor(0xFF0000FFu);
+    button->Refresh();
+    shown = centre();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(NearColour(shown, shown.GetWidth() / 2, shown.GetHeight() / 2, 0xFF0000FFu)) << "drawn again";
+    frame->Destroy();
+}
+
 }  // namespace
 }  // namespace lumora::test
