@@ -243,7 +243,17 @@ TEST(MapViewWindow, TheRecordingPageGetsTheRowsAndGetStoresItsGeometryInOneStep)
     // and Get takes what the page drew for it.
     lumora.Click(map.toggle.Centre());
     ClickNameCell(lumora, target);
-    map = WaitForPage(lumora, 0);
+    // The page is idle before it takes the new row too: the wait ends once
+    // its last push holds the row without geometry, not the first row's
+    // point.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            map = WaitForPage(lumora, 0);
+            const size_t push = map.page.rfind("[\"deleteAllFeatures\"");
+            return push != std::string::npos && map.page.find("\"POINT(1 1)\"", push) == std::string::npos;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100)))
+        << "the page shows the target's row";
     EXPECT_EQ(map.selection, 1);
     ASSERT_GT(map.get.w, 0);
     lumora.Click(map.get.Centre());
