@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "AppMenuFiles.h"
 #include "ProbeWaits.h"
@@ -193,6 +195,41 @@ TEST(ElementDialogWindow, TheTaskDialogsBarButtonShowsTheTasksBarAndThePaneKeeps
         std::chrono::seconds(10)))
         << "Escape closes the dialog";
     EXPECT_TRUE(WaitUntil([&] { return paneName() == L"Concrete B3"; }, std::chrono::seconds(10))) << paneName();
+    lumora.Kill();
+}
+
+// The task dialog's dates read day, month, year, the order of the table
+// and of the interface, not month/day/year.
+TEST(ElementDialogWindow, TheTaskDialogsDatesReadInTheInterfacesOrder) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "task-dialog-dates");
+    const fs::path file = lumora.CopyOfSample();
+    auto original = ReadDocument(file);
+    ASSERT_TRUE(original);
+    CTask* task = TaskNamed(*original, L"Concrete B3");
+    ASSERT_TRUE(task);
+    auto dayText = [](TimeValue t) {
+        const time_t seconds = static_cast<time_t>(t);
+        tm local{};
+        localtime_r(&seconds, &local);
+        wchar_t text[16];
+        std::swprintf(text, 16, L"%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+        return std::wstring(text);
+    };
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(OpenTaskDialog(lumora, L"Concrete B3")) << "the double click opens the task dialog";
+    for (const auto& [field, date] : {std::pair{int(TaskField::EarlyStart), task->Plan.Start}, std::pair{int(TaskField::EarlyFinish), task->Plan.Finish}}) {
+        SCOPED_TRACE(field);
+        const std::optional<WindowInfo> box = Control(lumora, "CTaskDlg", field);
+        ASSERT_TRUE(box) << "the date box";
+        // The text the box shows is its entry's, inside it.
+        const std::optional<WindowInfo> shown = lumora.FindWindow("", {}, [&](const WindowInfo& w) {
+            return w.depth > box->depth && w.rect.Inside(box->rect) && w.cls.find("Text") != std::string::npos;
+        });
+        ASSERT_TRUE(shown) << "the date box's entry";
+        EXPECT_EQ(shown->value, dayText(date));
+    }
+    lumora.Key("Escape");
     lumora.Kill();
 }
 
