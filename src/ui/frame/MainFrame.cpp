@@ -291,27 +291,20 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     Bind(wxEVT_BUTTON, &CMainFrame::OnButtonCommand, this);
     Bind(wxEVT_TEXT, &CMainFrame::OnTextCommand, this);
-    // The zoom slider (and its buttons) set the active view's span.
-    Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
+    // The zoom slider's place within its range goes to the active view.
+    auto toView = [this](wxEvent& event, void (IFrameView::*tell)(int, int)) {
         wxSlider* slider = m_statusBar ? m_statusBar->TimeSlider() : nullptr;
         auto* view = dynamic_cast<IFrameView*>(m_client);
         if (event.GetId() != kZoomSlider || !slider || !view) {
             event.Skip();
             return;
         }
-        view->ApplyTimeSlider(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
-    });
-    // Letting go of the thumb after a drag (the zoom buttons send no such
-    // release).
-    Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
-        wxSlider* slider = m_statusBar ? m_statusBar->TimeSlider() : nullptr;
-        auto* view = dynamic_cast<IFrameView*>(m_client);
-        if (event.GetId() != kZoomSlider || !slider || !view) {
-            event.Skip();
-            return;
-        }
-        view->ReleaseTimeSlider(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
-    });
+        (view->*tell)(slider->GetValue() - slider->GetMin(), slider->GetMax() - slider->GetMin());
+    };
+    // The slider (and its buttons) set the view's span; letting go of the
+    // thumb after a drag moves its range (the buttons send no release).
+    Bind(wxEVT_SLIDER, [toView](wxCommandEvent& event) { toView(event, &IFrameView::ApplyTimeSlider); });
+    Bind(wxEVT_SCROLL_THUMBRELEASE, [toView](wxScrollEvent& event) { toView(event, &IFrameView::ReleaseTimeSlider); });
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     SetGridFrame(this);
     // The model's styles are edited in our dialogs.
