@@ -37,8 +37,11 @@ bool BreaksRules(CLink* l) {
 }  // namespace
 
 CTask* CProject::GetSummaryTask() {
-    SummaryTask.pArray = &Tasks;
-    SummaryTask.IsProjectSummary = 1;
+    // Stores only what differs: the run's threads ask for the summary at
+    // every buffered task and link push, and a store each time would take
+    // the line of its buffer and ALAP flags from every other thread.
+    if (SummaryTask.pArray != &Tasks) SummaryTask.pArray = &Tasks;
+    if (SummaryTask.IsProjectSummary != 1) SummaryTask.IsProjectSummary = 1;
     return &SummaryTask;
 }
 
