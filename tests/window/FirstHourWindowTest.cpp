@@ -699,7 +699,7 @@ TEST(FirstHourScreens, EveryStatusBarElementIsOnTheScreen) {
             for (size_t j = i + 1; j < elements.size(); ++j)
                 EXPECT_FALSE(e.rect.Overlaps(elements[j].rect)) << ToUtf8(e.label) << " and " << ToUtf8(elements[j].label);
         }
-        for (const wchar_t* label : {L"2x", L"1/2x", L"Whole project", L"Today", L"Summary bar"}) {
+        for (const wchar_t* label : {L"2x", L"1/2x", L"Visible time", L"Step", L"Whole project"}) {
             const auto button = lumora.FindWindow("wxButton", label);
             ASSERT_TRUE(button) << ToUtf8(label);
             EXPECT_TRUE(button->rect.Inside(bar)) << ToUtf8(label);
@@ -776,9 +776,9 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_GT(lumora.ViewRange().Span(), beforeDrag.Span());
         EXPECT_LT(std::stoi(ToUtf8(slider().value)), std::stoi(ToUtf8(bar.value)));
 
-        // "Summary bar" shows the document's whole time with a tenth of it
-        // on both sides.
-        lumora.Click(button(L"Summary bar"));
+        // "Whole project" shows the document's whole time with a tenth of
+        // it on both sides.
+        lumora.Click(button(L"Whole project"));
         lumora.Screenshot("first-hour-status-fit-" + size);
         auto saved = ReadDocument(file);
         ASSERT_TRUE(saved);
@@ -814,9 +814,9 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_FALSE(lumora.FindWindow("CSelectDateDlg"));
         EXPECT_EQ(lumora.ViewRange().start, r.start);
 
-        // "Today" chooses the time step: Week rounds the range to whole
-        // weeks from a Monday.
-        lumora.Click(button(L"Today"));
+        // "Step" chooses the time step: Week rounds the range to whole weeks
+        // from a Monday.
+        lumora.Click(button(L"Step"));
         lumora.Screenshot("first-hour-status-step-menu-" + size);
         for (int k = 0; k < 6; ++k) lumora.Key("Down");
         lumora.Key("Return");
@@ -882,7 +882,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         ASSERT_TRUE(formwork);
         EXPECT_EQ(formwork->Plan.Dur, 2 * 8 * 3600) << "the typed value in the cell";
 
-        // "Whole project" opens the visible-time menu: the hidden periods,
+        // "Visible time" opens the visible-time menu: the hidden periods,
         // the working times, then the presets. The time
         // axis runs in the working time of the document's calendar: the
         // sample's weekend takes no room.
@@ -909,7 +909,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_EQ(weekendWidth(), 0);
         const float barBefore = acrossTheWeekend("sample");
         int undo = lumora.State().undo;
-        lumora.Click(button(L"Whole project"));
+        lumora.Click(button(L"Visible time"));
         ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Screenshot("first-hour-status-visible-menu-" + size);
         for (int k = 0; k < 3; ++k) lumora.Key("Down");
@@ -929,7 +929,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_EQ(savedSaturday(), 0);
         // The working times: Saturday gets a morning.
         undo = lumora.State().undo;
-        lumora.Click(button(L"Whole project"));
+        lumora.Click(button(L"Visible time"));
         ASSERT_TRUE(lumora.WaitForMenu());
         for (int k = 0; k < 2; ++k) lumora.Key("Down");
         lumora.Key("Return");
@@ -963,7 +963,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_NEAR(weekendWidth(), shift / 2, 1) << "Saturday's four hours against Monday's eight";
         acrossTheWeekend("saturday-morning");
         // Escape leaves the menu and changes nothing.
-        lumora.Click(button(L"Whole project"));
+        lumora.Click(button(L"Visible time"));
         ASSERT_TRUE(lumora.WaitForMenu());
         lumora.Key("Escape");
         EXPECT_EQ(lumora.State().undo, undo + 1);

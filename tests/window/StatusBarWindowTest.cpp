@@ -49,10 +49,10 @@ TEST(StatusBarWindow, At1280PixelsEveryElementStandsWholeOnOneRowAfterTheViewAnd
         {"start", [] {}},
         {"1/2x", [&] { lumora.Click(button(L"1/2x")); }},
         {"2x", [&] { lumora.Click(button(L"2x")); }},
-        {"summary bar", [&] { lumora.Click(button(L"Summary bar")); }},
+        {"whole project", [&] { lumora.Click(button(L"Whole project")); }},
         {"a week's step",
          [&] {
-             lumora.Click(button(L"Today"));
+             lumora.Click(button(L"Step"));
              ASSERT_TRUE(lumora.WaitForMenu());
              for (int k = 0; k < 6; ++k) lumora.Key("Down");
              lumora.Key("Return");

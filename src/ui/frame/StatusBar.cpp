@@ -102,14 +102,16 @@ const std::vector<CVexoStatusBar::Element>& CVexoStatusBar::Table() {
         {true, K::Button, 33672, 755, 0, 0, kSampleDate, 0},
         {true, K::Separator, 0, 0, 0, 0, nullptr, 0},
         {true, K::Button, 33694, 756, 0, 0, kSampleDate, 0},
-        {true, K::Button, 33815, 752, 0, 597, nullptr, 0},
+        // The time buttons are named by what they do: the visible-time
+        // menu, the time step, the fit to the whole project.
+        {true, K::Button, 33815, 752, 0, 752, nullptr, 0},
         {true, K::Button, 34709, 34709, 34736, 34709, nullptr, 0},
         {true, K::Separator, 0, 0, 0, 0, nullptr, 0},
         {true, K::Button, 33818, 42, 0, 42, nullptr, 0},
         {true, K::Slider, 1087, 753, 0, 0, nullptr, 200},
         {true, K::Button, 33819, 43, 0, 43, nullptr, 0},
         {true, K::Separator, 0, 0, 0, 0, nullptr, 0},
-        {true, K::Button, 33015, 754, 0, 743, nullptr, 0},
+        {true, K::Button, 33015, 597, 0, 597, nullptr, 0},
         {true, K::Separator, 0, 0, 0, 0, nullptr, 0},
         {true, K::Button, 33260, 33260, 0, 0, L"1/2x", 0},
         {true, K::Separator, 0, 0, 0, 0, nullptr, 0},

@@ -562,7 +562,9 @@ TEST_F(MainFrameTest, TheStatusBarHoldsItsElementsInOrderOnceAndShowsTheProjects
     frame->SetUserLevelText(L"Planner");
     EXPECT_EQ(bar->ElementText(34886), L"Planner");
     EXPECT_EQ(bar->ElementText(33259), L"2x");
-    EXPECT_EQ(bar->ElementText(33815), LoadResString(597));
+    // Each time button is named by what it does.
+    EXPECT_EQ(bar->ElementText(33815), LoadResString(752)) << "the visible-time menu";
+    EXPECT_EQ(bar->ElementText(33015), LoadResString(597)) << "the fit to the whole project";
 
     project->StatusTime = TIME::MakeTime(2011, 6, 4, 8, 0);
     frame->RefreshAfterChange(0, nullptr, 0);
