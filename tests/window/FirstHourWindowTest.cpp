@@ -723,7 +723,6 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         SCOPED_TRACE(size + "x" + std::to_string(height));
         Screen screen(width, height);
         Program lumora(screen, "status-acts-" + size);
-        lumora.SetSetting(L"UserLevelsEng", L"Beginner;Planner;Expert");
         {
             // Two visible-time presets.
             const fs::path folder = lumora.Root() / "data" / "KarvoLumora" / "Karvo Lumora 3.5";
@@ -1067,7 +1066,7 @@ TEST(FirstHourScreens, EveryStatusBarControlActs) {
         EXPECT_FALSE(redAt(statusShot, statusBefore));
 
         // The user-level button shows the level and chooses another one.
-        lumora.Click(button(L"Beginner"));
+        lumora.Click(button(L"Expert"));
         ASSERT_TRUE(lumora.WaitForWindow("CUserLevelDlg"));
         lumora.Screenshot("first-hour-status-level-" + size);
         lumora.Key("Down");

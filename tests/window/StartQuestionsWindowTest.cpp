@@ -194,13 +194,13 @@ TEST(StartQuestionsWindow, TheFirstStartsUserLevelIsStoredWithItsNotice) {
     for (const Round r : {Round{2, 2, true}, Round{0, 0, false}}) {
         SCOPED_TRACE(r.stored);
         Program lumora(screen, "user-level-" + std::to_string(r.stored));
-        lumora.SetSetting(L"UserLevelsEng", L"Beginner;Planner;Expert");
+        // The levels are those the program ships.
         WriteInt(lumora, L"UserLevel", -1);
         ASSERT_TRUE(lumora.Launch());
         ASSERT_TRUE(lumora.WaitForWindow("CUserLevelDlg", {}, std::chrono::seconds(30)));
         auto list = Control(lumora, "CUserLevelDlg", 1001);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->value, L"Beginner") << "no level yet: the first entry";
+        EXPECT_EQ(list->value, L"Expert") << "no level yet: the first entry";
         for (int k = 0; k < r.downs; ++k) lumora.Key("Down");
         lumora.Screenshot("user-level-" + std::to_string(r.stored));
         lumora.Key("Return");

@@ -272,7 +272,8 @@ TEST(ViewTabsWindow, TheTabMenuCopiesAndPastesTheViewsLayoutInOneStep) {
     ASSERT_EQ(lumora.Parts().size(), 3u);
     const auto threeParts = Shown(lumora);
     // The menu's last items: Copy View, Paste View (offered once a view was
-    // copied in this run), the picture's two; the keys walk up to them.
+    // copied in this run), the picture's two, the view's user level; the
+    // keys walk up to them.
     auto choose = [&](int up, const std::string& shot) {
         lumora.Click(Tabs(lumora)[0].rect.Centre(), 3);
         ASSERT_TRUE(lumora.WaitForMenu());
@@ -281,7 +282,7 @@ TEST(ViewTabsWindow, TheTabMenuCopiesAndPastesTheViewsLayoutInOneStep) {
         lumora.Key("Return");
         lumora.Sync();
     };
-    choose(3, "view-tabs-layout-1-copy");
+    choose(4, "view-tabs-layout-1-copy");
     const std::string copied = ReadClipboard(screen.DisplayName(), format);
     ASSERT_GT(copied.size(), 16u) << "the view's block on the clipboard";
 
@@ -290,12 +291,12 @@ TEST(ViewTabsWindow, TheTabMenuCopiesAndPastesTheViewsLayoutInOneStep) {
     ASSERT_EQ(lumora.Parts().size(), 2u);
     const auto twoParts = Shown(lumora);
     const int changed = lumora.State().undo;
-    choose(3, "view-tabs-layout-2-paste");
+    choose(4, "view-tabs-layout-2-paste");
     EXPECT_TRUE(WaitUntil([&] { return lumora.Parts().size() == 3u; })) << "the three parts back";
     EXPECT_EQ(Shown(lumora), threeParts);
     EXPECT_EQ(lumora.State().undo, changed + 1) << "one step";
     lumora.Screenshot("view-tabs-layout-3-pasted");
-    choose(4, "view-tabs-layout-4-copy-again");
+    choose(5, "view-tabs-layout-4-copy-again");
     // A chart's settings carry the second their window made them: those
     // stamps (times of the program's today, as 64-bit values) are left out.
     auto unstamped = [](std::string block) {
