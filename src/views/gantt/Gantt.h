@@ -143,6 +143,7 @@ public:
     int GetOptionStarted() override { return Data.Started; }
     int GetOptionNotStarted() override { return Data.NotStarted; }
     virtual void ResetColourMode() { Data.LegendMode = 0; }
+    bool OnChartKey(int key, bool ctrl, bool alt, bool shift) override;
     // Command 33955: separate or combined bars.
     void OnBarsDontCrash();
     void BuildChartCommands(CCommandTable& table) override;

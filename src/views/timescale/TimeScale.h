@@ -459,6 +459,9 @@ public:
     void OnXButtonDown(int flags, int button);
     // Ctrl going down or up refreshes the hover at the pointer.
     void OnKeyDown(int key, bool down);
+    // A key the chart answers itself, before the default handling; true
+    // when it took the key.
+    virtual bool OnChartKey(int /*key*/, bool /*ctrl*/, bool /*alt*/, bool /*shift*/) { return false; }
     // Scroll codes 0 line back, 1 line forward, 2 and 3 a page (Part
     // ScrollTime's codes).
     void OnHScroll(int code, int position);

@@ -148,6 +148,9 @@ void CTimeScale::OnCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void CTimeScale::OnKeyEvent(wxKeyEvent& event) {
+    if (event.GetEventType() == wxEVT_KEY_DOWN &&
+        OnChartKey(event.GetKeyCode(), event.ControlDown(), event.AltDown(), event.ShiftDown()))
+        return;
     if (event.GetKeyCode() == WXK_CONTROL || event.GetKeyCode() == WXK_RAW_CONTROL)
         OnKeyDown(WXK_CONTROL, event.GetEventType() == wxEVT_KEY_DOWN);
     event.Skip();
