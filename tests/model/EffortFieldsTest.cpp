@@ -248,6 +248,25 @@ TEST_F(EffortFieldsTest, TextsOfTheFields) {
     EXPECT_EQ(e->GetDateValue(21), At(2024, 3, 6));
 }
 
+// The style fields by the effort's own numbers are its fill, bar, font,
+// line and symbol; field 19 is the unit cost, no style, while style kind 19
+// still reads the line.
+TEST_F(EffortFieldsTest, TheStyleFieldsAreTheEffortsOwnNumbers) {
+    CEffort* e = AddEffort(AddTask(L"Walls"));
+    const std::pair<int, const CDrawing*> styles[] = {
+        {8, &e->Fill}, {39, &e->Bar}, {40, &e->Font}, {41, &e->Line}, {42, &e->Symbol}};
+    for (const auto& [field, style] : styles) EXPECT_EQ(e->GetFieldStyle(field), style) << field;
+    EXPECT_EQ(e->GetFieldStyle(19), nullptr) << "the unit cost";
+    CLine wide;
+    wide.Width = 6;
+    EXPECT_FALSE(e->SetFieldStyle(19, wide));
+    EXPECT_NE(e->Line.Width, 6.0f);
+    e->Line.Width = 3;
+    CLine read;
+    e->GetStyleOf(19, read);
+    EXPECT_FLOAT_EQ(read.Width, 3.0f);
+}
+
 TEST_F(EffortFieldsTest, BarAndPlaceTypesFromTheirCaptions) {
     CEffort* e = AddEffort();
     e->BarType = 0;

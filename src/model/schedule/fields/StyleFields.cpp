@@ -135,7 +135,6 @@ const CDrawing* CEffort::GetFieldStyle(int field) const {
     switch (field) {
         case FieldBar: return &Bar;
         case FieldFont: return &Font;
-        case 19:
         case FieldLine: return &Line;
         case FieldSymbol: return &Symbol;
         default: return CBaseHier::GetFieldStyle(field);
