@@ -394,14 +394,11 @@ bool CAlmanac::OpenCellEditor(wxPoint at) {
     if (!CellEdit || LayoutKind() != 2 || !IsDocumentEditable() || !ProjectBandAt(at, row, index, top, height))
         return false;
     auto* project = static_cast<CProject*>(Table->GetRowObject(row));
-    // The period of the sheet's day under the point (the sheet draws no
-    // time axis); only the units with bounds of their own (years,
-    // quarters, months, weeks) give one.
-    TimeValue day = 0, start = 0, finish = 0;
+    // Only the units with bounds of their own (years, quarters, months,
+    // weeks) give a period.
+    TimeValue start = 0, finish = 0;
     int column = 0;
-    if (!SheetDayAt(at, day, column)) return false;
-    GetPeriodBounds(day + 43200, start, finish);
-    if (start >= finish) return false;
+    if (!PeriodAt(at, start, finish, column) || start >= finish) return false;
     EditRow = row;
     EditField = Settings.GetField(index)->FieldNo;
     EditStart = start;
@@ -430,15 +427,27 @@ bool CAlmanac::OpenCellEditor(wxPoint at) {
     return true;
 }
 
+bool CAlmanac::PeriodAt(wxPoint point, TimeValue& start, TimeValue& finish, int& column) {
+    TimeValue t = XToTime(static_cast<float>(point.x));
+    if (LayoutKind() == 2) {
+        if (!SheetDayAt(point, t, column)) return false;
+        t += 43200;
+    }
+    GetPeriodBounds(t, start, finish);
+    return true;
+}
+
 bool CAlmanac::FieldPeriodCommand(int id) {
     const wxPoint at = ContextPoint;
-    int row = -1, index = -1;
+    int row = -1, index = -1, column = 0;
     float top = 0, height = 0;
-    if (!ProjectBandAt(at, row, index, top, height)) return false;
+    TimeValue start = 0, finish = 0;
+    if (!ProjectBandAt(at, row, index, top, height) || !PeriodAt(at, start, finish, column)) return false;
     auto* project = static_cast<CProject*>(Table->GetRowObject(row));
     EditRow = row;
     EditField = Settings.GetField(index)->FieldNo;
-    GetPeriodBounds(XToTime(static_cast<float>(at.x)), EditStart, EditFinish);
+    EditStart = start;
+    EditFinish = finish;
     CVexoDoc* doc = Doc();
     CEditCommit step(doc);
     step.Collection(&project->Budget);

@@ -122,6 +122,9 @@ public:
     bool PressInSheet(wxPoint point);
     // The sheet's day under a point (its midnight) and its column.
     bool SheetDayAt(wxPoint point, TimeValue& day, int& column) const;
+    // The period under a point: on the project sheet, which draws no time
+    // axis, that of the sheet's day there; else that of the axis time.
+    bool PeriodAt(wxPoint point, TimeValue& start, TimeValue& finish, int& column);
     bool ReleaseInSheet();
     void SetSlotLength(int seconds);
     void ToggleSelectedOnly();

@@ -500,7 +500,20 @@ TEST_F(AlmanacTest, FieldPeriodCommandsClearAProjectsBudgetAsOneStepEach) {
     Paint();
     float top = 0, height = 0;
     almanac->GetRowPosition(0, top, height);
-    const int x = static_cast<int>(almanac->TimeToX(At(3, 15)));
+    const int y = static_cast<int>(top + height / 2);
+    // The project sheet draws days, no time axis: the press is on a
+    // February day of the sheet, where the view's time at that x is in March.
+    project->SetPeriodValue(518, 300, At(2, 1), At(3, 1));
+    int x = -1;
+    for (int c = 0; c < almanac->DaysPerRow && x < 0; ++c) {
+        const int at = static_cast<int>((static_cast<float>(c) + 0.5f) * almanac->ColumnWidth);
+        TimeValue day = 0;
+        int column = 0;
+        if (almanac->SheetDayAt(wxPoint(at, y), day, column) && day >= At(2, 1) && day < At(3, 1) &&
+            almanac->XToTime(static_cast<float>(at)) >= At(3, 1))
+            x = at;
+    }
+    ASSERT_GE(x, 0);
     auto value = [&](int field, TimeValue s, TimeValue f) {
         double v = 0;
         int origin = 0;
@@ -512,17 +525,21 @@ TEST_F(AlmanacTest, FieldPeriodCommandsClearAProjectsBudgetAsOneStepEach) {
     // The header: nothing.
     almanac->ContextPoint = wxPoint(x, 2);
     EXPECT_FALSE(almanac->FieldPeriodCommand(33263));
-    almanac->ContextPoint = wxPoint(x, static_cast<int>(top + height / 2));
+    almanac->ContextPoint = wxPoint(x, y);
     ASSERT_TRUE(almanac->FieldPeriodCommand(33263));
-    EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 0);
+    EXPECT_DOUBLE_EQ(value(518, At(2, 1), At(3, 1)), 0) << "the pressed day's period";
+    EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 100);
     EXPECT_DOUBLE_EQ(value(519, At(3, 1), At(4, 1)), 50);
     EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
     ASSERT_TRUE(almanac->FieldPeriodCommand(33261));
+    EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 0);
+    EXPECT_DOUBLE_EQ(value(519, At(3, 1), At(4, 1)), 50);
     EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 0);
     ASSERT_TRUE(almanac->FieldPeriodCommand(33262));
     EXPECT_EQ(project->Budget.GetSize(), 0);
     EXPECT_EQ(doc.UndoStack.size(), before + 3);
     doc.Undo(3);
+    EXPECT_DOUBLE_EQ(value(518, At(2, 1), At(3, 1)), 300);
     EXPECT_DOUBLE_EQ(value(518, At(3, 1), At(4, 1)), 100);
     EXPECT_DOUBLE_EQ(value(518, At(4, 1), At(5, 1)), 200);
 }
