@@ -1,40 +1,16 @@
 #include "views/controls/SampleButton.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 
 #include "platform/gui/BaseGraphics.h"
-#include "views/paint/ButtonFrame.h"
 
 namespace lumora {
 
 CSampleButton::CSampleButton(wxWindow* parent, int id, wxSize size, Painter paint)
     : wxButton(parent, id, wxEmptyString, wxDefaultPosition, size), m_paint(std::move(paint)) {
     SetName(wxString::Format("%d", id));
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(this);
-        PaintFace(dc, HasFocus(), m_pressed);
-    });
-    auto held = [this](bool down) {
-        return [this, down](wxMouseEvent& e) {
-            e.Skip();
-            if (m_pressed == down) return;
-            m_pressed = down;
-            Refresh(false);
-        };
-    };
-    Bind(wxEVT_LEFT_DOWN, held(true));
-    Bind(wxEVT_LEFT_DCLICK, held(true));
-    Bind(wxEVT_LEFT_UP, held(false));
-    Bind(wxEVT_LEAVE_WINDOW, held(false));
-    for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
-        Bind(type, [this](wxFocusEvent& e) {
-            e.Skip();
-            Refresh(false);
-        });
     UpdatePicture();
 }
 
@@ -57,14 +33,6 @@ void CSampleButton::UpdatePicture() {
     // place.
     SetLabel(wxString(L" "));
     SetBitmap(picture);
-}
-
-void CSampleButton::PaintFace(wxDC& dc, bool focused, bool pressed) {
-    wxRect rect(GetClientSize());
-    DrawButtonFrame(dc, rect, focused, pressed);
-    // The sample keeps two more pixels off the bevel.
-    rect.Deflate(2);
-    PaintSample(dc, rect);
 }
 
 void CSampleButton::PaintSample(wxDC& dc, wxRect rect) {

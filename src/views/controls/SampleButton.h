@@ -1,5 +1,5 @@
-// A dialog's push button that shows a sample of the style it stands for on
-// the owner-drawn button face: a click opens that style's dialog.
+// A dialog's push button that shows a sample of the style it stands for as
+// its picture: a click opens that style's dialog.
 #pragma once
 
 #include <wx/button.h>
@@ -18,10 +18,6 @@ public:
     using Painter = std::function<void(BaseGraphics&, const RectF&)>;
     CSampleButton(wxWindow* parent, int id, wxSize size, Painter paint);
 
-    // The face and bevel (sunk while held down, framed with the focus) and
-    // the sample inside them, over the button's whole client area.
-    void PaintFace(wxDC& dc, bool focused, bool pressed);
-    bool IsHeldDown() const { return m_pressed; }
     // The desktop draws its own buttons and sends them no paint: the sample
     // stands on the button as its picture, drawn again at every refresh.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
@@ -31,7 +27,6 @@ private:
     void PaintSample(wxDC& dc, wxRect rect);
 
     Painter m_paint;
-    bool m_pressed = false;
 };
 
 }  // namespace lumora
