@@ -435,6 +435,16 @@ void CMainFrame::SetupRouting() {
         SetProjectField(*project, field, text);
         step.Push(field == 13 ? 66 : 57645, Refresh::NoDateButtons | Refresh::NoRecalc);
     };
+    // The status date's progress report kept as the previous one: one step.
+    h.StorePreviousProgress = [this] {
+        CVexoDoc* doc = GetActiveDocument();
+        CProject* project = doc ? doc->GetProject(-1) : nullptr;
+        if (!project || doc->ReadOnly || doc->IsWriteProtected()) return;
+        CEditCommit step(doc);
+        step.Model();
+        project->KeepPreviousProgress();
+        step.Push(Cmd::StorePreviousProgress, Refresh::NoRecalc);
+    };
     // Project fields 13 and 14: the code and the name.
     h.CommitProjectCode = [commitField] { commitField(Cmd::ProjectCode, 13); };
     h.CommitProjectName = [commitField] { commitField(Cmd::ProjectName, 14); };

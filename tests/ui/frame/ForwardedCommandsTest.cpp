@@ -164,6 +164,34 @@ TEST_F(ForwardedCommands, ProgressStatusDateAndConstraintsAreOneStepEachThatUndo
     for (int k = 0; k < 3; ++k) EXPECT_EQ(task(k)->StartNoEarlier, status) << "constraints back " << k;
 }
 
+// Store previous progress: the status date becomes the previous one and
+// each task keeps where its progress line stands at it, in one step that
+// undo takes back; a read-only document keeps its report.
+TEST_F(ForwardedCommands, StorePreviousProgressKeepsTheStatusDatesReportInOneStep) {
+    std::vector<CTask*> tasks = ChooseThree();
+    frame->OnCommand(33599, 0);
+    doc->ClearUndoStack();
+    CProject& project = *doc->GetProject(0);
+    const std::wstring name = tasks[0]->Name;
+    ASSERT_EQ(project.PreviousStatusTime(), 0);
+    doc->ReadOnly = true;
+    frame->OnCommand(Cmd::StorePreviousProgress, 0);
+    EXPECT_EQ(project.PreviousStatusTime(), 0);
+    EXPECT_EQ(Steps(), 0u);
+    doc->ReadOnly = false;
+    frame->OnCommand(Cmd::StorePreviousProgress, 0);
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(project.PreviousStatusTime(), project.StatusTime);
+    CTask* started = TaskNamed(name);
+    TimeValue point = 0;
+    started->GetProgressPoint(point, project.StatusTime);
+    EXPECT_GT(point, 0);
+    EXPECT_EQ(started->PrevProgress, point);
+    Undo();
+    EXPECT_EQ(doc->GetProject(0)->PreviousStatusTime(), 0);
+    EXPECT_EQ(TaskNamed(name)->PrevProgress, 0);
+}
+
 TEST_F(ForwardedCommands, CasesOfTheChartAndTableCommands) {
     // Row height: 399 grows to the largest height, and no further.
     grid->GetLayout().RowHeight = 399;
