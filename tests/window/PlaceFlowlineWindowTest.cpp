@@ -307,8 +307,8 @@ TEST_F(PlaceFlowlineWindow, ANewSitesPoolsHaveTheirColoursAndTargetAndActualLine
         ASSERT_TRUE(lumora.WaitForMenu());
         for (int k = 0; k < 3; ++k) lumora.Key("Up");
         lumora.Key("Right");
-        // "Target lines", the seventh entry of Bars and links.
-        for (int k = 0; k < 6; ++k) lumora.Key("Down");
+        // "Target lines", the tenth entry of Bars and links.
+        for (int k = 0; k < 9; ++k) lumora.Key("Down");
         lumora.Key("Return");
         ASSERT_TRUE(WaitForSteps(lumora, ++steps)) << "target lines off is a step of the view";
         const Image none = lumora.Screenshot("place-flowlines-2-no-targets");

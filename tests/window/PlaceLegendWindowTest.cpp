@@ -59,7 +59,7 @@ TEST_F(PlaceLegendWindow, APlaceCellClickedPicksItsPlaceAlone) {
     ASSERT_GE(part.rows.size(), 8u);
     const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
     const int steps = lumora.State().undo;
-    ChooseInBarsAndLinks(lumora, free, 18);
+    ChooseInBarsAndLinks(lumora, free, 21);
     EXPECT_EQ(lumora.State().undo, steps) << "a display switch records no step";
     const Image plain = lumora.Screenshot("place-labels-0-columns");
     // Floors are the second level: their cells are the second column.
@@ -99,7 +99,7 @@ TEST_F(PlaceLegendWindow, AShiftClickAddsAPlaceAndASecondOneReleasesIt) {
     ASSERT_GE(part.rows.size(), 8u);
     const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
     const int steps = lumora.State().undo;
-    ChooseInBarsAndLinks(lumora, free, 18);
+    ChooseInBarsAndLinks(lumora, free, 21);
     const Image plain = lumora.Screenshot("place-labels-shift-0-columns");
     const Row a2 = part.rows.at(2), b = part.rows.at(4), b3 = part.rows.at(7);
     auto cell = [&](const Row& r) { return Rect{part.chart.x + 32, r.y + 2, 26, r.h - 4}; };
@@ -144,7 +144,7 @@ TEST_F(PlaceLegendWindow, ThePoolLegendsMenuRemovesThePoolsLinksInOneStep) {
     const PartInfo part = lumora.Part(0);
     const Point free{part.chart.Right() - 20, part.chart.y + part.chart.h / 2};
     const int steps = lumora.State().undo;
-    ChooseInBarsAndLinks(lumora, free, 13);
+    ChooseInBarsAndLinks(lumora, free, 16);
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "the pool colours are a step of the view";
     ASSERT_TRUE(lumora.Save());
     const std::vector<uint8_t> coloured = Bytes(file);

@@ -571,10 +571,10 @@ TEST_F(PlaceMouseWindow, TheChartMenuColoursTheLinesByTheirPools) {
     lumora.Click(free, 3);
     ASSERT_TRUE(lumora.WaitForMenu());
     // From the end: the task pools, Snap to, then Bars and links; in it the
-    // fourteenth entry.
+    // seventeenth entry.
     for (int k = 0; k < 3; ++k) lumora.Key("Up");
     lumora.Key("Right");
-    for (int k = 0; k < 13; ++k) lumora.Key("Down");
+    for (int k = 0; k < 16; ++k) lumora.Key("Down");
     lumora.Screenshot("place-chart-menu-1-menu");
     lumora.Key("Return");
     ASSERT_TRUE(WaitForSteps(lumora, steps + 1)) << "a step of the view";

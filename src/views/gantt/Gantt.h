@@ -540,9 +540,6 @@ public:
     // The program's bar styles in their dialog (one view step on OK; the
     // styles belong to the options, which every chart paints from).
     bool EditProgramBarStyles();
-    // 709, 33686, 33687: one of the program's link lines in its editor; the
-    // program's style, so no step of the document.
-    bool EditProgramLinkLine(int id);
     // The bar texts: style, the three fields, the repeat, one step on OK.
     bool EditBarTextSettings();
     // The options' default time-scale settings and window style into the

@@ -111,16 +111,6 @@ bool CGANTT::EditProgramBarStyles() {
     return ChangeChart(kCaptionView, [&] { SetProgramBarStyles(bars); });
 }
 
-bool CGANTT::EditProgramLinkLine(int id) {
-    if (!IsDocumentEditable()) return false;
-    CLine line;
-    if (!ProgramLinkLine(id, line) || !AskStyle(line)) return false;
-    SetProgramLinkLine(id, line);
-    InvalidateContent();
-    if (GetHandle()) Redraw();
-    return true;
-}
-
 bool CGANTT::EditBarTextSettings() {
     if (!IsDocumentEditable()) return false;
     BarTextChoice choice;
@@ -236,7 +226,7 @@ void CGANTT::BuildGanttStyleCommands(CCommandTable& t) {
     t.On(33088, [this] { EditWindowStyle(); }, editable);
     t.On(33009, [this] { EditProgramBarStyles(); }, editable);
     t.On(33180, [this] { EditBarTextSettings(); }, editable);
-    for (int id : {709, 33686, 33687}) t.On(id, [this, id] { EditProgramLinkLine(id); }, editable);
+    AddProgramLinkLineCommands(t);
     t.On(33308, [this] { TakeDefaultLook(); }, editable);
     t.On(33537, [this] { MakeDefaultLook(); }, editable);
     t.On(33755, [this] { ShowChartProperties(); }, editable);

@@ -441,6 +441,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
         if (DefaultChartLook()) ChangeView(false, [this] { TakeDefaultChartLook(Data, BackgroundFill); });
     }, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(33009, [this] { EditBarStyles(); }, editable);
+    AddProgramLinkLineCommands(t);
     t.On(33180, [this] { EditLabelTexts(); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(33755, [this] {
         if (IsDocumentEditable()) ShowChartProperties(dynamic_cast<CTask*>(GetCurrentObject()), Data);

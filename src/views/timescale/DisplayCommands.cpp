@@ -21,6 +21,7 @@
 #include "views/StyleDialogs.h"
 #include "views/ValueQuestions.h"
 #include "views/ViewGlobals.h"
+#include "views/timescale/ChartLooks.h"
 #include "views/timescale/RowSwitches.h"
 #include "views/timescale/TimeScale.h"
 #include "views/timescale/TimeScaleData.h"
@@ -153,6 +154,21 @@ void CTimeScale::SetStyleQuestion(std::function<bool(CDrawing&)> question) {
 bool CTimeScale::AskStyle(CDrawing& style) {
     if (StyleQuestionSlot()) return StyleQuestionSlot()(style);
     return EditDrawingStyle(GetHandle() ? this : nullptr, style, true);
+}
+
+bool CTimeScale::EditProgramLinkLine(int id) {
+    if (!IsDocumentEditable()) return false;
+    CLine line;
+    if (!ProgramLinkLine(id, line) || !AskStyle(line)) return false;
+    SetProgramLinkLine(id, line);
+    InvalidateContent();
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+void CTimeScale::AddProgramLinkLineCommands(CCommandTable& t) {
+    for (int id : {709, 33686, 33687})
+        t.On(id, [this, id] { EditProgramLinkLine(id); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
 }
 
 bool CTimeScale::ChangeDisplay(int captionId, const std::function<void(CTimeScaleData&)>& change) {

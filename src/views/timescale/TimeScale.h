@@ -253,6 +253,11 @@ public:
     // place (null: the dialogs).
     static void SetStyleQuestion(std::function<bool(CDrawing&)> question);
     bool AskStyle(CDrawing& style);
+    // 709, 33686, 33687: one of the program's link lines, which the Gantt
+    // chart and the place diagram paint, in its editor; the program's
+    // style, so no step of the document.
+    bool EditProgramLinkLine(int id);
+    void AddProgramLinkLineCommands(CCommandTable& table);
     // A style field of the settings in its editor; OK is one view step,
     // Cancel none.
     bool EditSettingsStyle(int field);

@@ -208,6 +208,51 @@ TEST_F(PlaceMenusTest, TheProgramsBarStylesChangeTheOptionsAndNoDocumentStep) {
     ChartOptions().TargetBar = keptPainted;
 }
 
+// The diagram paints its links with the program's three link lines; its
+// Bars and links menu edits each as the Gantt chart's does: OK gives the
+// options and the painters the line, Cancel keeps it, no document step,
+// greyed in a read-only document.
+TEST_F(PlaceMenusTest, TheProgramsLinkLinesAreEditedFromTheDiagramsMenu) {
+    const std::pair<int, CLine COptionValues::*> lines[] = {{709, &COptionValues::CriticalLinkLine},
+                                                            {33686, &COptionValues::AdjustingLinkLine},
+                                                            {33687, &COptionValues::NonCriticalLinkLine}};
+    const CLine kept[] = {Options().CriticalLinkLine, Options().AdjustingLinkLine, Options().NonCriticalLinkLine};
+    CMenuNode menu = chart->BuildChartMenu();
+    bool ok = false;
+    CTimeScale::SetStyleQuestion([&ok](CDrawing& style) {
+        auto* line = dynamic_cast<CLine*>(&style);
+        if (line) line->Width = 7;
+        return ok && line;
+    });
+    for (const auto& [id, line] : lines) {
+        SCOPED_TRACE(id);
+        CMenuNode* entry = menu.Find(id);
+        ASSERT_NE(entry, nullptr) << "the diagram's menu offers it";
+        EXPECT_TRUE(entry->Enabled);
+        (Options().*line).Width = 1;
+        const size_t steps = doc.UndoStack.size();
+        for (bool answer : {false, true}) {
+            ok = answer;
+            EXPECT_TRUE(chart->RunChartCommand(id));
+            EXPECT_FLOAT_EQ((Options().*line).Width, answer ? 7.0f : 1.0f);
+        }
+        EXPECT_EQ(doc.UndoStack.size(), steps);
+        doc.ReadOnly = true;
+        CCmdUI ui;
+        EXPECT_TRUE(chart->UpdateChartCommand(id, ui));
+        EXPECT_FALSE(ui.Enabled);
+        doc.ReadOnly = false;
+    }
+    EXPECT_FLOAT_EQ(ChartOptions().NonCriticalLinkLine.Width, 7.0f) << "the painters' copy";
+    CTimeScale::SetStyleQuestion(nullptr);
+    Options().CriticalLinkLine = kept[0];
+    Options().AdjustingLinkLine = kept[1];
+    Options().NonCriticalLinkLine = kept[2];
+    ChartOptions().CriticalLinkLine = kept[0];
+    ChartOptions().AdjustingLinkLine = kept[1];
+    ChartOptions().NonCriticalLinkLine = kept[2];
+}
+
 // The menu button offers the place diagrams of the other open views of the
 // same data type; one of them gives this diagram its settings and window
 // fill in one view step.
