@@ -56,8 +56,11 @@
 #include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResArray.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/options/VexoData.h"
 #include "views/PopupMenus.h"
@@ -87,6 +90,7 @@
 #include "views/budget/Budget.h"
 #include "views/almanac/Almanac.h"
 #include "views/form/Form.h"
+#include "views/grid/GridMenus.h"
 #include "views/grid/VexoGrid.h"
 #include "views/placediagram/PlaceDiag.h"
 #include "views/viewpart/PartTabStrip.h"
@@ -734,6 +738,18 @@ private:
                 int id = 0;
                 while (in >> id) tell(id, std::wstring(), "asked");
             }
+        } else if (what == "viewmenus") {
+            // Every entry of the views' own menus in the menu files, asked
+            // of the window that shows the menu (each chart kind made in the
+            // part, its table, the document view) as its menu asks when it
+            // opens: handled when a row of its commands gives the entry a
+            // state, whatever the state is.
+            int partIndex = 0;
+            in >> partIndex;
+            CVexoViewPart* p = Part(partIndex);
+            CVexoView* view = View();
+            CMainFrame* frame = Frame();
+            if (p && view && frame) ViewMenus(*frame, *view, *p, out);
         } else if (what == "dialogs") {
             // Runs each command on the line as its ribbon element sends it,
             // with every modal dialog it opens answered by Cancel before it
@@ -1027,6 +1043,104 @@ private:
         } else {
             out << "unknown\n";
         }
+    }
+
+    // The command ids of a menu of the menu files, its submenus too.
+    static std::vector<int> MenuCommands(int menu) {
+        std::vector<int> ids;
+        for (const std::string& path : LoadMenuPaths(menu))
+            for (const MenuResItem& item : LoadMenuItems(menu, path))
+                if (item.Command > 0) ids.push_back(item.Command);
+        return ids;
+    }
+
+    void ViewMenus(CMainFrame& frame, CVexoView& view, CVexoViewPart& part, std::ostream& out) {
+        auto tell = [&](const char* window, std::initializer_list<int> menus, const std::function<bool(int, CCmdUI&)>& state) {
+            for (int menu : menus)
+                for (int id : MenuCommands(menu)) {
+                    CCmdUI ui;
+                    const bool handled = state(id, ui);
+                    out << "entry " << window << " " << menu << " " << id << " " << (handled ? 1 : 0) << " "
+                        << (ui.Enabled ? 1 : 0) << "\n";
+                }
+        };
+        struct ChartMenus {
+            const char* Name;
+            ChartKind Kind;
+            std::initializer_list<int> Menus;
+        };
+        const ChartMenus charts[] = {
+            {"gantt", ChartKind::Gantt, {188, 215, 422, 430, 434, 446, 495, 496, 497, 498}},
+            {"placediagram", ChartKind::PlaceDiag, {1201, 215, 435, 430, 434, 446, 1202}},
+            {"graph", ChartKind::Graph, {191, 359, 428, 447, 188}},
+            {"matrix", ChartKind::Matrix, {448, 488, 489, 491, 492}},
+            {"picture", ChartKind::Picture, {488, 491}},
+            {"calendar", ChartKind::Calendar, {630, 631}},
+            {"map", ChartKind::Map, {423}},
+            {"form", ChartKind::Form, {187, 477, 478}},
+        };
+        for (const ChartMenus& c : charts) {
+            CTimeScale* chart = part.MakeChart(c.Kind);
+            if (!chart) {
+                out << "missing " << c.Name << "\n";
+                continue;
+            }
+            auto* form = dynamic_cast<CVexoForm*>(chart);
+            tell(c.Name, c.Menus, [chart, form](int id, CCmdUI& ui) {
+                // The form answers its own entries before the chart's.
+                return (form && form->OnUpdateFormCommand(id, ui.Enabled, ui.Checked)) || chart->ChartMenuState(id, ui);
+            });
+        }
+        // The views whose menus are made in their code, not read from the
+        // menu files, as each builds them.
+        auto tellBuilt = [&](const char* window, CTimeScale* chart, const std::vector<CMenuNode>& menus) {
+            if (!chart) {
+                out << "missing " << window << "\n";
+                return;
+            }
+            std::function<void(const CMenuNode&)> walk = [&](const CMenuNode& node) {
+                for (const CMenuNode& item : node.Items) {
+                    if (item.Submenu) walk(item);
+                    if (item.Submenu || item.Separator || item.Id <= 0) continue;
+                    CCmdUI ui;
+                    const bool handled = chart->ChartMenuState(item.Id, ui);
+                    out << "entry " << window << " 0 " << item.Id << " " << (handled ? 1 : 0) << " " << (ui.Enabled ? 1 : 0)
+                        << "\n";
+                }
+            };
+            for (const CMenuNode& menu : menus) walk(menu);
+        };
+        // The place diagram's element menus are the Gantt chart's, less what
+        // it does not carry out and with entries of its own.
+        CVexoDoc* doc = frame.GetActiveDocument();
+        CProject* project = doc ? doc->GetProject(0) : nullptr;
+        if (auto* diagram = static_cast<CPlaceDiag*>(part.MakeChart(ChartKind::PlaceDiag)); diagram && project) {
+            std::vector<CMenuNode> menus;
+            if (project->Tasks.GetSize() > 0) menus.push_back(diagram->BuildElementMenu(*project->Tasks.GetAt(0)));
+            if (project->Links.GetSize() > 0) menus.push_back(diagram->BuildElementMenu(*project->Links.GetAt(0)));
+            if (project->Assignments.GetSize() > 0)
+                if (auto* a = dynamic_cast<CRes*>(project->Assignments.GetAt(0))) menus.push_back(diagram->BuildAssignmentMenu(*a));
+            tellBuilt("placediagram", diagram, menus);
+        }
+        if (auto* budget = static_cast<CBudget*>(part.MakeChart(ChartKind::Budget)))
+            tellBuilt("budget", budget, {budget->BuildCellsMenu(), budget->BuildLegendMenu()});
+        if (auto* almanac = static_cast<CAlmanac*>(part.MakeChart(ChartKind::Almanac)))
+            tellBuilt("almanac", almanac, {almanac->BuildContextMenu(), almanac->BuildSettingsMenu()});
+        if (auto* table = static_cast<CTimeTable*>(part.MakeChart(ChartKind::TimeTable)))
+            tellBuilt("timetable", table, {table->BuildCellsMenu(), table->BuildFieldMenu(0)});
+        if (CVexoGrid* grid = part.Grid)
+            tell("table",
+                 {1203, 1204, 1205, 133, 179, 182, 189, 197, 198, 199, 208, 209, 210, 211, 212, 213, 356, 357, 358, 379,
+                  433, 493, 523},
+                 [grid](int id, CCmdUI& ui) { return TableMenuState(*grid, id, ui); });
+        // The document view's menu asks the frame's routing, then the view.
+        tell("view", {137}, [&](int id, CCmdUI& ui) {
+            if (frame.HasCommandHandler(id)) {
+                ui = frame.CommandState(id);
+                return true;
+            }
+            return view.ViewCommands().OnUpdateCommand(id, ui);
+        });
     }
 
     void Parts(std::ostream& out) {

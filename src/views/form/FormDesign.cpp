@@ -347,7 +347,7 @@ void CVexoForm::SetMenuStates(CMenuNode& menu, bool chartCommands) {
             item.Checked = checked;
         } else if (chartCommands) {
             // What neither the form nor the view carries out shows greyed.
-            const bool known = UpdateChartCommand(item.Id, ui);
+            const bool known = ChartMenuState(item.Id, ui);
             item.Enabled = known && ui.Enabled;
             item.Checked = known && ui.Checked;
         }

@@ -476,13 +476,16 @@ void CGANTT::BuildChartCommands(CCommandTable& t) {
             x.Bar.DeleteBrush();
         });
     }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentAssignment(); });
-    t.On(33575, [this] {
-        if (!ViewPart || !IsDocumentEditable()) return;
-        // No stale link is hit before the next paint.
-        DrawnLinks.clear();
-        if (ViewPart->DeleteSelectedElements())
-            if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
-    }, editable);
+    // The selected elements deleted: the task menu's Delete task (33558)
+    // and the command of the same work without a menu entry (33575).
+    for (int id : {33558, 33575})
+        t.On(id, [this] {
+            if (!ViewPart || !IsDocumentEditable()) return;
+            // No stale link is hit before the next paint.
+            DrawnLinks.clear();
+            if (ViewPart->DeleteSelectedElements())
+                if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
+        }, editable);
     t.On(34444, [this] { ReverseCurrentLink(); }, currentLink);
     t.On(33689, [this] { RemoveTaskLinks(); }, editable);
 

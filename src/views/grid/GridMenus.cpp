@@ -213,9 +213,9 @@ constexpr ItemGate kItemGates[] = {
     {kTableImportResourcePools, L"ShowLoadResPoolsInResPoolTablePopup"},
 };
 
-// Asks the table, then its part, for the item's state; false when neither
-// carries the command out.
-bool AskState(CGridTable& t, int id, CCmdUI& ui) {
+}  // namespace
+
+bool TableMenuState(CGridTable& t, int id, CCmdUI& ui) {
     if (id == TableFileCmd::ExportXml) {
         ui.Enabled = t.GetDocument() != nullptr;
         return true;
@@ -223,7 +223,6 @@ bool AskState(CGridTable& t, int id, CCmdUI& ui) {
     if (t.OnUpdateTableCommand(id, ui)) return true;
     return t.Part && t.Part->UpdatePartCommandId(id, ui.Enabled, ui.Checked);
 }
-}  // namespace
 
 GridFieldKind ColumnFieldKind(CGridTable& t, int column) {
     const CFieldDefBits bits = t.GetColumnFieldBits(column, false);
@@ -483,7 +482,7 @@ void InitMenuStates(CGridTable& t, CMenuNode& menu) {
         }
         CCmdUI ui{item.Enabled, item.Checked};
         // What no one carries out yet is shown greyed.
-        if (AskState(t, id, ui)) {
+        if (TableMenuState(t, id, ui)) {
             item.Enabled = item.Enabled && ui.Enabled;
             item.Checked = item.Checked || ui.Checked;
         } else {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "views/CommandTable.h"
 #include "views/MenuModel.h"
 
 namespace lumora {
@@ -40,6 +41,9 @@ std::wstring TableEntryPrompt(const CGridTable& t, int command, const std::wstri
 // The user-level key of a group by its first item in a table of the
 // table's data type; empty when no key gates it.
 std::wstring PopupGroupKey(CGridTable& t, int firstId);
+// An entry's state from the table's, then its part's, update handlers;
+// false when neither carries the command out.
+bool TableMenuState(CGridTable& t, int id, CCmdUI& ui);
 // Sets the state of every item from the table's and its part's update
 // handlers (an item no one carries out is greyed) and removes what the
 // user level hides, submenus included.

@@ -522,6 +522,9 @@ public:
     // derived views add theirs in BuildChartCommands.
     bool RunChartCommand(int id);
     bool UpdateChartCommand(int id, CCmdUI& ui);
+    // The state an entry of the window's menus shows; false when no row of
+    // its commands carries the id.
+    bool ChartMenuState(int id, CCmdUI& ui);
     CCommandTable& ChartCommands();
     virtual void BuildChartCommands(CCommandTable& table);
     // The questions of the range menu's dialogs: a milestone's name and the

@@ -672,7 +672,7 @@ void CTimeScale::UpdateMenuStates(CMenuNode& menu) {
         }
         CCmdUI ui{item.Enabled, item.Checked};
         // What no handler carries out yet shows greyed.
-        if (UpdateChartCommand(id, ui)) {
+        if (ChartMenuState(id, ui)) {
             item.Enabled = item.Enabled && ui.Enabled;
             item.Checked = item.Checked || ui.Checked;
         } else {
@@ -695,6 +695,12 @@ CCommandTable& CTimeScale::ChartCommands() {
 bool CTimeScale::RunChartCommand(int id) { return ChartCommands().OnCommand(id); }
 
 bool CTimeScale::UpdateChartCommand(int id, CCmdUI& ui) { return ChartCommands().OnUpdateCommand(id, ui); }
+
+bool CTimeScale::ChartMenuState(int id, CCmdUI& ui) {
+    // A handler without an update rule is enabled, as a menu of the desktop
+    // shows it.
+    return UpdateChartCommand(id, ui) || ChartCommands().HasCommand(id);
+}
 
 void CTimeScale::BuildChartCommands(CCommandTable& t) {
     BuildDisplayCommands(t);

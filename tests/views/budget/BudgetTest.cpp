@@ -502,6 +502,8 @@ TEST_F(BudgetTest, StyleCommandsAreOneStepOnOkAndNoneOnCancel) {
         budget->LastPoint = secondEntry;
         CMenuNode menu = c.legendMenu ? budget->BuildLegendMenu() : budget->BuildCellsMenu();
         ASSERT_NE(menu.Find(c.command), nullptr) << c.command;
+        // A command without an update rule is offered, not greyed.
+        EXPECT_TRUE(menu.Find(c.command)->Enabled) << c.command;
         const int before = doc.UndoPosition;
         answer = false;
         ASSERT_TRUE(budget->RunChartCommand(c.command));
