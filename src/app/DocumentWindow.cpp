@@ -81,6 +81,15 @@ public:
                 part->RepaintLater = false;
             }
     }
+    void ApplyViewSettings(bool redraw) override {
+        ApplySettingsToViewParts();
+        if (redraw) CVexoView::RedrawViewParts();
+    }
+    void RepaintParts() override {
+        if (!IsShown()) return;
+        for (int i = 0; i < ViewPartCount && i < kMaxParts; ++i)
+            if (CVexoViewPart* part = GetViewPart(i); part && part->GetHandle()) part->Refresh();
+    }
     // Each part repaints its table and its chart, the chart's slider with
     // it: the slider needs no redraw of its own.
     void RedrawViewParts(CBaseData*) override {

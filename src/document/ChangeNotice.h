@@ -44,6 +44,10 @@ enum class ChangeKind : uint8_t {
     // The model's word (ModelNotice::NoCurrentElement): elements go, none
     // is current.
     NoCurrentElement,
+    // The window's word to its views, each of which acts on it alone:
+    ViewSettings,  // the options' view settings changed: the parts lay out again (Redraw: and repaint)
+    PartsRepaint,  // a file brought in collections: the shown views repaint their parts
+    ItemTrees,     // the language changed: every view builds its rows and item trees again
 };
 
 // Whether a notice kind is a change (the views' refresh follows it).
@@ -70,6 +74,8 @@ struct CChangeNotice {
     std::wstring Text;
     int ActiveTab = 0;
     CDocView* View = nullptr;
+    // ViewSettings: the parts repaint once laid out.
+    bool Redraw = false;
 };
 
 class IDocumentListener {

@@ -106,11 +106,7 @@ bool CMainFrame::EditOptionsStyle(CDrawing& style) {
 }
 
 void CMainFrame::RelayoutViews() {
-    for (IFrameView* v : m_views)
-        if (auto* view = dynamic_cast<CVexoView*>(v)) {
-            view->ApplySettingsToViewParts();
-            view->RedrawViewParts();
-        }
+    TellViews(ChangeKind::ViewSettings, true);
     LayoutTabRow();
 }
 

@@ -276,8 +276,7 @@ void CMainFrame::SetupOptionCommands() {
                 if (command == 33271) return;
                 if (command == 33273) {
                     LayoutTabRow();
-                    for (IFrameView* v : m_views)
-                        if (auto* view = dynamic_cast<CVexoView*>(v)) view->ApplySettingsToViewParts();
+                    TellViews(ChangeKind::ViewSettings);
                     return;
                 }
                 relayoutActive();

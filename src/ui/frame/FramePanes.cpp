@@ -316,13 +316,14 @@ void CMainFrame::ApplyUiFont() {
     LayoutTabRow();
 }
 
-void CMainFrame::RefreshViewPartTrees() {
-    for (IFrameView* v : m_views) {
-        auto* view = dynamic_cast<CVexoView*>(v);
-        if (!view || !view->IsShown()) continue;
-        for (int i = 0; i < view->ViewPartCount && i < CVexoView::kMaxParts; ++i)
-            if (CVexoViewPart* part = view->GetViewPart(i); part && part->GetHandle()) part->Refresh();
-    }
+void CMainFrame::RefreshViewPartTrees() { TellViews(ChangeKind::PartsRepaint); }
+
+void CMainFrame::TellViews(ChangeKind kind, bool redraw) {
+    if (!m_document) return;
+    CChangeNotice notice;
+    notice.Kind = kind;
+    notice.Redraw = redraw;
+    m_document->Notify(notice);
 }
 
 size_t CMainFrame::CommandHash::operator()(int id) const {

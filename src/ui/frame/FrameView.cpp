@@ -24,6 +24,14 @@ void IFrameView::CatchUp() {
 }
 
 void IFrameView::OnChange(CVexoDoc& doc, const CChangeNotice& notice) {
+    // The window's own word is no change of the document: no hold keeps
+    // it back.
+    switch (notice.Kind) {
+        case ChangeKind::ViewSettings: ApplyViewSettings(notice.Redraw); return;
+        case ChangeKind::PartsRepaint: RepaintParts(); return;
+        case ChangeKind::ItemTrees: RefreshViewParts(true); return;
+        default: break;
+    }
     if (!IsChange(notice.Kind) || !m_host || m_host->RefreshHeld(doc)) return;
     const int flags = notice.Flags;
     if (flags & Refresh::NoViews) return;

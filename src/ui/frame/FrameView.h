@@ -45,6 +45,11 @@ public:
     // Repaints the shown view parts, each window once, the charts' time
     // slider with them.
     virtual void RedrawViewParts(CBaseData* object) = 0;
+    // The options' view settings changed: the parts take them and, with
+    // `redraw`, repaint.
+    virtual void ApplyViewSettings(bool /*redraw*/) {}
+    // The shown view repaints its parts as they stand (no rows rebuilt).
+    virtual void RepaintParts() {}
     // The status bar's zoom slider moved to `position` of 0..`maximum`:
     // the view's visible span follows it.
     virtual void ApplyTimeSlider(int /*position*/, int /*maximum*/) {}

@@ -1634,8 +1634,8 @@ void CMainFrame::ReloadStatusBarTexts() {
     close(m_resourcePalette);
     close(m_taskPalette);
     close(m_ratuPalette);
-    // The views' item trees are built again with the new names.
-    for (IFrameView* view : m_views) view->RefreshViewParts(true);
+    // The views build their item trees again with the new names.
+    TellViews(ChangeKind::ItemTrees);
     ShowMessageBar(std::wstring());
     UpdateProjectFields(nullptr);
     if (auto* view = dynamic_cast<IFrameView*>(m_client)) view->RedrawViewParts(nullptr);

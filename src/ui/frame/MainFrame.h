@@ -620,8 +620,11 @@ public:
     // The options' interface font on the tab row, the panes, the list pages
     // and the message bar, each window given a font value of its own.
     void ApplyUiFont();
-    // Repaints the item trees of the document's shown view parts.
+    // The document's shown views repaint their parts, each on the notice.
     void RefreshViewPartTrees();
+    // Tells the document's views the window's word (ViewSettings,
+    // PartsRepaint, ItemTrees): each acts on it itself.
+    void TellViews(ChangeKind kind, bool redraw = false);
     // The images of commands 33026 and 33066 (made on first request);
     // null for any other command and while tooltips go without their
     // descriptions.
@@ -772,7 +775,8 @@ public:
     // A style of the options in its own dialog (a test's answer when one
     // is set); false on Cancel.
     bool EditOptionsStyle(CDrawing& style);
-    // Every view of the document takes the options again and repaints.
+    // Every view of the document takes the options again and repaints (on
+    // the notice), then the tab row.
     void RelayoutViews();
     // One chart's time-scale settings into every chart of every view of the
     // document, as one view step, then the central refresh.

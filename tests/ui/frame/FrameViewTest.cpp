@@ -17,6 +17,9 @@ namespace {
 
 struct Heard {
     int rebuilt = 0, redrawn = 0;
+    // Trees rebuilt; settings taken, with and without their repaint; parts
+    // repainted alone.
+    int trees = 0, laidOut = 0, laidOutAndRedrawn = 0, repainted = 0;
 };
 
 // A view that counts into a tally that outlives it.
@@ -26,8 +29,13 @@ public:
     std::wstring ViewName() const override { return L"View"; }
     bool IsViewVisible() const override { return visible; }
     bool RowsFresh() override { return fresh; }
-    void RefreshViewParts(bool) override { ++heard.rebuilt; }
+    void RefreshViewParts(bool trees) override {
+        ++heard.rebuilt;
+        heard.trees += trees;
+    }
     void RedrawViewParts(CBaseData*) override { ++heard.redrawn; }
+    void ApplyViewSettings(bool redraw) override { ++(redraw ? heard.laidOutAndRedrawn : heard.laidOut); }
+    void RepaintParts() override { ++heard.repainted; }
     Heard& heard;
     bool visible, fresh;
 };
@@ -117,6 +125,54 @@ TEST_F(FrameViewTest, TheRefreshRuleFollowsTheFlagsAndTheViewsState) {
         EXPECT_EQ(heard.rebuilt, c.rebuilt + c.caughtUp);
     }
     host.held = false;
+}
+
+// The window's word after an options change, an import or a new language
+// reaches each view that listens, which acts on it itself: no hold keeps it
+// back, a stopped or destroyed view hears nothing, and a change of the
+// document still follows its own rule.
+TEST_F(FrameViewTest, TheWindowsWordReachesEachListeningViewWhichActsOnItItself) {
+    struct Case {
+        const char* name;
+        ChangeKind kind;
+        bool redraw;
+        Heard expected;
+    };
+    const std::vector<Case> cases = {
+        {"settings and repaint", ChangeKind::ViewSettings, true, {0, 0, 0, 0, 1, 0}},
+        {"settings alone", ChangeKind::ViewSettings, false, {0, 0, 0, 1, 0, 0}},
+        {"parts repainted", ChangeKind::PartsRepaint, false, {0, 0, 0, 0, 0, 1}},
+        {"item trees", ChangeKind::ItemTrees, false, {1, 0, 1, 0, 0, 0}},
+    };
+    auto same = [](const Heard& a, const Heard& b) {
+        return a.rebuilt == b.rebuilt && a.redrawn == b.redrawn && a.trees == b.trees && a.laidOut == b.laidOut &&
+               a.laidOutAndRedrawn == b.laidOutAndRedrawn && a.repainted == b.repainted;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard shown, hidden, stopped, gone;
+        CountingView a(shown, true), b(hidden, false), s(stopped, true);
+        auto d = std::make_unique<CountingView>(gone, true);
+        for (CountingView* v : {&a, &b, &s, d.get()}) v->ListenTo(doc, host);
+        s.StopListening();
+        d.reset();
+        // The window's refreshes are held (another document shows): its
+        // own word is not.
+        host.held = true;
+        CChangeNotice notice;
+        notice.Kind = c.kind;
+        notice.Redraw = c.redraw;
+        doc.Notify(notice);
+        host.held = false;
+        EXPECT_TRUE(same(shown, c.expected));
+        // Hidden or shown, the view decides itself what the word asks of it.
+        EXPECT_TRUE(same(hidden, c.expected));
+        EXPECT_TRUE(same(stopped, Heard{}));
+        EXPECT_TRUE(same(gone, Heard{}));
+        // Nor is the word a change: a hidden view has nothing to catch up.
+        b.CatchUp();
+        EXPECT_EQ(hidden.rebuilt, c.expected.rebuilt);
+    }
 }
 
 // Listeners hear by their order whenever they subscribed; within an order,

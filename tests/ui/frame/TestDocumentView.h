@@ -38,9 +38,14 @@ public:
     std::wstring ViewName() const override { return CVexoView::ViewName; }
     int ViewUserLevel() const override { return GetUserLevel(); }
     bool IsViewVisible() const override { return IsShown(); }
-    void RefreshViewParts(bool) override { ++rebuilt; }
+    void RefreshViewParts(bool rebuildTrees) override {
+        ++rebuilt;
+        trees += rebuildTrees;
+    }
     void RedrawViewParts(CBaseData*) override {}
-    int rebuilt = 0;
+    void ApplyViewSettings(bool redraw) override { ++(redraw ? laidOutAndRedrawn : laidOut); }
+    void RepaintParts() override { ++repainted; }
+    int rebuilt = 0, trees = 0, laidOut = 0, laidOutAndRedrawn = 0, repainted = 0;
 };
 
 // A host whose user level hides the keys it is given.

@@ -49,6 +49,17 @@ struct ViewTabsTest : public FrameWithViews {
     // The tab chosen as a click chooses it.
     void Choose(int tab) { frame->TabRow()->TabSelected(tab); }
     static std::wstring Named(int i) { return LoadResText(714) + L" " + std::to_wstring(i); }
+    // A second view by the "+" tab, then the first shown again: their two
+    // windows.
+    void OpenTwoViews(TestDocumentView*& first, TestDocumentView*& second) {
+        Choose(1);  // "+"
+        second = dynamic_cast<TestDocumentView*>(frame->ClientView());
+        Choose(0);
+        first = dynamic_cast<TestDocumentView*>(frame->ClientView());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(first, second);
+    }
 
 };
 
@@ -421,13 +432,8 @@ TEST_F(ViewTabsTest, AViewHiddenDuringAChangeRebuildsItsRowsWhenItsTabIsChosen) 
 // and its subscription goes with it.
 TEST_F(ViewTabsTest, AChangeReachesEachOpenViewOnceAndADeletedViewNoMore) {
     const size_t listeners = doc->Listeners().size();
-    Choose(1);  // "+"
-    auto* second = dynamic_cast<TestDocumentView*>(frame->ClientView());
-    Choose(0);
-    auto* first = dynamic_cast<TestDocumentView*>(frame->ClientView());
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(first, second);
+    TestDocumentView *first = nullptr, *second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTwoViews(first, second));
     EXPECT_TRUE(first->IsListening());
     EXPECT_TRUE(second->IsListening());
     EXPECT_EQ(doc->Listeners().size(), listeners + 1);
@@ -446,6 +452,40 @@ TEST_F(ViewTabsTest, AChangeReachesEachOpenViewOnceAndADeletedViewNoMore) {
     EXPECT_EQ(first->rebuilt, firstBefore + 2);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(doc->Listeners().size(), listeners);
+}
+
+// The window's word after an options change, an import or a new language
+// reaches each view window through its own subscription, shown or hidden,
+// and a deleted view's window no more.
+TEST_F(ViewTabsTest, OptionsImportsAndTheLanguageReachEachViewWindowThroughItsSubscription) {
+    TestDocumentView *first = nullptr, *second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTwoViews(first, second));
+    auto heard = [](const TestDocumentView* v) {
+        return std::vector<int>{v->laidOut, v->laidOutAndRedrawn, v->repainted, v->trees};
+    };
+    auto tell = [this] {
+        // A display switch, twice so that the option stays as it was.
+        frame->OnCommand(33273, 0);
+        frame->OnCommand(33273, 0);
+        // A default style edited, a file imported, the language switched.
+        frame->RelayoutViews();
+        frame->RefreshViewPartTrees();
+        frame->ReloadStatusBarTexts();
+    };
+    const std::vector<int> firstBefore = heard(first);
+    tell();
+    const std::vector<int> once = {firstBefore[0] + 2, firstBefore[1] + 1, firstBefore[2] + 1, firstBefore[3] + 1};
+    EXPECT_EQ(heard(first), once);
+    EXPECT_EQ(heard(second), (std::vector<int>{2, 1, 1, 1})) << "the hidden view hears it too";
+
+    Choose(1);
+    frame->OnCommand(32827, 0);  // delete the view shown
+    ASSERT_EQ(doc->Views.size(), 1u);
+    const std::vector<int> deleted = heard(second);
+    tell();
+    EXPECT_EQ(heard(second), deleted) << "gone from the tabs, not yet destroyed";
+    EXPECT_EQ(heard(first), (std::vector<int>{once[0] + 2, once[1] + 1, once[2] + 1, once[3] + 1}));
+    wxTheApp->ProcessIdle();
 }
 
 // The view clipboard: a copied three-part view pasted over a changed one
