@@ -1696,6 +1696,12 @@ void CMainFrame::ShowFrame() {
     Maximize();
     Show();
     Raise();
+    // The pane and the ribbon's boxes show the table's current row from
+    // the start, not only once a cell is clicked.
+    if (CVexoGrid* grid = GetActiveEditTarget()) {
+        FillPropertyList(grid->GetCurrentObject(), grid, false, 0);
+        RibbonFollowsTable(grid);
+    }
 }
 
 bool CMainFrame::CloseFrame() {
