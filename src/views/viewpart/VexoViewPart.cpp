@@ -907,6 +907,7 @@ void CVexoViewPart::OnSize(wxSizeEvent& event) {
     if (size.x != 0 || size.y != 0) {
         LayoutDirty = true;
         RecalcLayout();
+        if (View && ActiveWindow) View->ChartSized(ActiveWindow);
     }
     event.Skip();
 }
