@@ -1525,12 +1525,10 @@ void CMainFrame::RibbonFollowsTable(CGridTable* table) {
     // without an element leaves them as they were.
     CBaseData* element = table->GetCurrentObject();
     if (!m_ribbon || !element || !element->pArray) return;
-    // The text style boxes show the current element's face and size.
-    if (const CText* text = table->CurrentTextStyle()) {
+    // The face box shows the current element's face (the size box keeps
+    // its chosen size, 11 from the start).
+    if (const CText* text = table->CurrentTextStyle())
         if (wxComboBox* face = m_ribbon->FindCombo(33800)) face->SetValue(wxString(text->FaceName.c_str()));
-        if (wxComboBox* size = m_ribbon->FindCombo(33809); size && table->CurrentTextPoints() > 0)
-            size->SetValue(wxString::Format("%d", table->CurrentTextPoints()));
-    }
     struct FieldBox {
         int id, caption;
     };
