@@ -23,6 +23,7 @@
 #include <cwctype>
 
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/accel.h>
 #include <wx/filedlg.h>
 #include <wx/dcscreen.h>
@@ -1690,7 +1691,12 @@ void CMainFrame::SetUserLevelText(const std::wstring& text) {
 
 void CMainFrame::ShowFrame() {
     // The main window opens maximised, so that the status bar and the
-    // view's strips fit the screen.
+    // view's strips fit the screen. It takes the screen's size before it
+    // shows: the window manager's maximising then changes little, and the
+    // window is not laid out and drawn a second time at another size.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    if (!area.IsEmpty()) SetSize(area);
     Maximize();
     Show();
     Raise();

@@ -787,6 +787,13 @@ void CVexoView::ChartSized(CVexoWnd* window) {
 
 void CVexoView::OnSize(wxSizeEvent& event) {
     const wxSize size = event.GetSize();
+    // The toolkit tells the same size again and again while the frame
+    // settles: only a new size, or a layout asked for, lays out and redraws.
+    if (GetClientSize() == m_laidOutSize && !LayoutDirty) {
+        event.Skip();
+        return;
+    }
+    m_laidOutSize = GetClientSize();
     const int cy = GetClientSize().y;
     const float ratio = cy != 0 && LastClientHeight != 0 ? static_cast<float>(cy) / static_cast<float>(LastClientHeight) : 1.0f;
     LayoutDirty = true;

@@ -904,6 +904,12 @@ void CVexoViewPart::GetVisibleRange(TimeValue& start, TimeValue& end) {
 
 void CVexoViewPart::OnSize(wxSizeEvent& event) {
     const wxSize size = event.GetSize();
+    // A size told again lays nothing out anew.
+    if (size == m_laidOutSize && !LayoutDirty) {
+        event.Skip();
+        return;
+    }
+    m_laidOutSize = size;
     if (size.x != 0 || size.y != 0) {
         LayoutDirty = true;
         RecalcLayout();

@@ -472,6 +472,8 @@ private:
     // thumb is being dragged.
     TimeValue m_timeScrollFirst = 0, m_timeScrollLast = 0;
     bool m_timeThumbHeld = false;
+    // The size the part was last laid out for.
+    wxSize m_laidOutSize;
     // The strip: its fill, the caption read upwards, the two bars.
     void DrawHeader(BaseGraphics& g);
     void BuildStripCommands();
