@@ -1,5 +1,6 @@
 #include "app/StartTimes.h"
 
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <cstdio>
@@ -22,6 +23,9 @@ namespace lumora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the window stays without a paint before it counts as still.
+constexpr int kStillMs = 500;
 
 // How long the process ran before the entry point (the loader and the
 // static objects): its start in clock ticks since boot against the boot
@@ -51,6 +55,9 @@ struct Recorder {
     double beforeEntry = -1;
     std::vector<StartMark> marks;
     bool bound = false, gridPainted = false, chartPainted = false, written = false;
+    // Paints of the table and the chart until the window stays still.
+    int gridPaints = 0, chartPaints = 0;
+    std::unique_ptr<wxTimer> still;
 
     void Mark(const std::string& name) {
         timespec cpu{};
@@ -73,29 +80,42 @@ struct Recorder {
         // A part without one of them waits for the other alone.
         gridPainted = !grid;
         chartPainted = !chart;
-        if (grid) grid->Bind(wxEVT_PAINT, [this, &app](wxPaintEvent& e) { Painted(app, gridPainted, "table painted"); e.Skip(); });
-        if (chart) chart->Bind(wxEVT_PAINT, [this, &app](wxPaintEvent& e) { Painted(app, chartPainted, "chart painted"); e.Skip(); });
+        if (grid) grid->Bind(wxEVT_PAINT, [this, &app](wxPaintEvent& e) {
+            ++gridPaints;
+            Painted(app, gridPainted, "table painted");
+            e.Skip();
+        });
+        if (chart) chart->Bind(wxEVT_PAINT, [this, &app](wxPaintEvent& e) {
+            ++chartPaints;
+            Painted(app, chartPainted, "chart painted");
+            e.Skip();
+        });
     }
 
     void Painted(CVexoApp& app, bool& flag, const char* name) {
+        if (written && still) still->StartOnce(kStillMs);
         if (flag || written) return;
         flag = true;
         Mark(name);
         if (gridPainted && chartPainted) Finish(app);
     }
 
-    // Written once the window is drawn; then the program closes as its
+    // Written once the window is drawn; the paints are counted on until
+    // the window has stayed still a while, then the program closes as its
     // user would close it, with nothing to save.
     void Finish(CVexoApp& app) {
         written = true;
         std::ofstream(file) << StartTimesText(marks, beforeEntry);
         auto* frame = dynamic_cast<wxWindow*>(app.MainFrame());
         if (!frame) return;
-        frame->CallAfter([&app] {
+        still = std::make_unique<wxTimer>();
+        still->Bind(wxEVT_TIMER, [this, &app](wxTimerEvent&) {
+            std::ofstream(file, std::ios::app) << "table paints " << gridPaints << "\nchart paints " << chartPaints << "\n";
             for (IMainFrame* f : app.MainFrames())
                 if (CVexoDoc* d = f->GetActiveDocument()) d->Modified = false;
             if (auto* w = dynamic_cast<wxWindow*>(app.MainFrame())) w->Close(true);
         });
+        still->StartOnce(kStillMs);
     }
 };
 

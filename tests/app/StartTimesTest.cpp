@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -12,6 +13,9 @@
 
 namespace lumora::test {
 namespace {
+
+// The paints of the table and of the chart that start-up may cost.
+constexpr int kMostStartPaints = 10;
 
 struct Line {
     std::string name;
@@ -99,6 +103,22 @@ TEST_F(ProgramDeathTest, NotesEveryStepAndTheFirstPaintsThenCloses) {
         last = l.ms;
     }
     EXPECT_NEAR(sum, last, 0.05 * static_cast<double>(lines.size()) + 0.1);
+    // Then how often the table and the chart were drawn until the window
+    // stayed still: once for the show, and not again for every size the
+    // frame passes through as it settles (it was 15 of each).
+    std::map<std::string, int> paints;
+    std::ifstream in(times);
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream words(text);
+        std::string what, word;
+        int count = -1;
+        if (words >> what >> word >> count && word == "paints") paints[what] = count;
+    }
+    for (const char* what : {"table", "chart"}) {
+        ASSERT_TRUE(paints.count(what)) << what;
+        EXPECT_GE(paints[what], 1) << what;
+        EXPECT_LE(paints[what], kMostStartPaints) << what;
+    }
 }
 
 }  // namespace
