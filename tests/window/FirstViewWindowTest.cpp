@@ -1,0 +1,215 @@
+// The sample as a planner first sees it at 1280 by 800: the properties
+// pane shows the current row before anything is clicked, the first bar's
+// name stands whole at the chart's left edge, every group of the Format
+// category fits or folds with its text style boxes filled, and the map
+// fills its page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WindowHarness.h"
+#include "WaitUntil.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "platform/Text.h"
+
+namespace lumora::test::window {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+bool Dark(Rgb c) { return c.r + c.g + c.b < 200; }
+
+// The columns of `band` in [x0, x1) that hold ink which the same columns
+// of `empty` (a row without a bar) do not: the lines across all rows cancel.
+std::vector<int> InkColumns(const Image& shot, Rect band, Rect empty, int x0, int x1) {
+    std::vector<int> columns;
+    for (int x = x0; x < x1; ++x) {
+        bool ink = false, line = false;
+        for (int y = band.y; y < band.Bottom() && !ink; ++y) ink = shot.Has(x, y) && Dark(shot.At(x, y));
+        for (int y = empty.y; y < empty.Bottom() && !line; ++y) line = shot.Has(x, y) && Dark(shot.At(x, y));
+        if (ink && !line) columns.push_back(x);
+    }
+    return columns;
+}
+
+// The window the probe lists under that name (a ribbon box is named by its
+// command).
+std::optional<WindowInfo> Named(Program& lumora, const std::wstring& name) {
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.name == name) return w;
+    return std::nullopt;
+}
+
+TEST(FirstViewWindow, ThePropertiesPaneShowsTheCurrentRowBeforeAnyClick) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-properties");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    const PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty());
+    const std::wstring current = part.rows[static_cast<size_t>(std::max(0, part.currentRow))].name;
+    std::wstring shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const PropertyRow& r : lumora.Properties())
+            if (r.field == TaskField::Name) shown = r.value;
+        return !shown.empty();
+    })) << "the pane lists no name";
+    EXPECT_EQ(shown, current);
+    lumora.Screenshot("first-view");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The bars' names stand left of them: the range opens early enough that
+// the first one is not cut by the chart's edge.
+TEST(FirstViewWindow, TheFirstBarsNameStandsWholeAtTheChartsLeftEdge) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-names");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    lumora.Sync();
+    const PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.bars.size(), 2u);
+    const Bar first = *std::min_element(part.bars.begin(), part.bars.end(),
+                                        [](const Bar& a, const Bar& b) { return a.x0 < b.x0; });
+    ASSERT_LT(static_cast<size_t>(first.row), part.rows.size());
+    const std::wstring name = part.rows[static_cast<size_t>(first.row)].name;
+    ASSERT_FALSE(name.empty());
+    // A few pixels a letter at the least: the sample's names read at about six.
+    EXPECT_GE(first.x0 - static_cast<float>(part.chart.x), 4.0f * static_cast<float>(name.size()))
+        << "only " << first.x0 - part.chart.x << " pixels for \"" << ToUtf8(name) << "\" before the bar";
+    // A row below the tasks shows the lines the bar's row shares.
+    const Row& last = part.rows.back();
+    const Image shot = screen.Grab();
+    lumora.Screenshot("first-view-names");
+    // The middle of the rows: the lines at their edges are no text.
+    const Rect band{part.chart.x, static_cast<int>(first.y) + 3, part.chart.w, static_cast<int>(first.h) - 6};
+    const Rect empty{part.chart.x, last.y + last.h + 5, part.chart.w, last.h - 6};
+    ASSERT_LE(empty.Bottom(), part.chart.Bottom()) << "a row without a bar in sight";
+    const std::vector<int> ink = InkColumns(shot, band, empty, part.chart.x, static_cast<int>(first.x0) - 1);
+    ASSERT_FALSE(ink.empty()) << "no name left of the first bar";
+    // A name cut by the edge has ink in its first columns.
+    EXPECT_GT(ink.front(), part.chart.x + 1) << "the name \"" << ToUtf8(name) << "\" touches the chart's edge in "
+                                             << band.y << ".." << band.Bottom() << ", empty " << empty.y << ".." << empty.Bottom();
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// At the screen's width every group of the Format category stands whole in
+// its page or folds to its label, and its text style boxes show the
+// current row's face and size.
+TEST(FirstViewWindow, TheFormatCategoryFitsAndItsTextStyleBoxesAreFilled) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-format");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
+    Rect page;
+    std::vector<RibbonElement> groups;
+    ASSERT_TRUE(WaitUntil([&] {
+        page = {};
+        groups.clear();
+        for (const RibbonElement& e : lumora.Ribbon()) {
+            if (e.kind == "page" && e.label == L"Format") page = e.rect;
+            if (e.kind == "panel") groups.push_back(e);
+        }
+        return page.w > 0 && groups.size() >= 4;
+    })) << "the Format category's groups";
+    lumora.Screenshot("first-view-format");
+    int folded = 0;
+    for (const RibbonElement& g : groups) {
+        folded += g.checked ? 1 : 0;
+        EXPECT_GE(g.rect.x, page.x) << ToUtf8(g.label);
+        EXPECT_LE(g.rect.Right(), page.Right()) << "the group " << ToUtf8(g.label) << " is cut at " << page.w;
+    }
+    EXPECT_LT(folded, static_cast<int>(groups.size())) << "every group folded";
+    for (const wchar_t* box : {L"33800", L"33809"}) {
+        auto w = Named(lumora, box);
+        ASSERT_TRUE(w) << "the box " << ToUtf8(box);
+        EXPECT_FALSE(w->value.empty()) << "the box " << ToUtf8(box) << " stands empty";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The sample's places and tasks carry geometry: the map's page draws them
+// over its width or height, not in a corner of it.
+TEST(FirstViewWindow, TheSamplesMapFillsItsPage) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-map");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    std::optional<WindowInfo> tab;
+    const PartInfo part = lumora.Part(0);
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.cls.ends_with("PartTab") && w.id == 6 && w.rect.Inside(part.rect)) tab = w;
+    ASSERT_TRUE(tab) << "the map's tab";
+    lumora.Click(tab->rect.Centre());
+    Rect map;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::string& line : lumora.Ask("map 0")) {
+                std::istringstream in(line);
+                std::string word;
+                in >> word;
+                if (word != "map" || line.find("loaded=1") == std::string::npos) continue;
+                // The window's rect ends the line.
+                std::string field;
+                std::vector<std::string> fields;
+                while (in >> field) fields.push_back(field);
+                if (fields.size() < 4) continue;
+                const size_t n = fields.size();
+                map = {std::stoi(fields[n - 4]), std::stoi(fields[n - 3]), std::stoi(fields[n - 2]), std::stoi(fields[n - 1])};
+                return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200)))
+        << "the map's page";
+    // Where the page drew the places: pixels of their fill, above the
+    // legend's row. The page fits them keeping their shape: they reach
+    // across its width or its height.
+    const Rgb place{0xe4, 0xe0, 0xd6};
+    // Rows and columns that hold a stretch of it (a scroll bar's thin
+    // column of a like grey is none).
+    int rows = 0, columns = 0;
+    const int height = map.h - 24;
+    auto measure = [&] {
+        const Image shot = screen.Grab();
+        std::vector<int> perColumn(static_cast<size_t>(std::max(0, map.w)), 0);
+        rows = columns = 0;
+        for (int y = map.y; y < map.y + height; ++y) {
+            int inRow = 0;
+            for (int x = map.x; x < map.Right(); ++x)
+                if (shot.Has(x, y) && shot.At(x, y).DistanceTo(place) < 12) {
+                    ++inRow;
+                    ++perColumn[static_cast<size_t>(x - map.x)];
+                }
+            rows += inRow >= 20 ? 1 : 0;
+        }
+        for (int n : perColumn) columns += n >= 20 ? 1 : 0;
+        return columns * 10 >= map.w * 8 || rows * 10 >= height * 8;
+    };
+    EXPECT_TRUE(WaitUntil(measure, std::chrono::seconds(20), std::chrono::milliseconds(200)))
+        << "the places take " << columns << " columns and " << rows << " rows of " << map.w << " by " << height;
+    lumora.Screenshot("first-view-map");
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The Home, Edit and View categories of the sample's window, as pictures.
+TEST(FirstViewWindow, TheHomeEditAndViewCategoriesArePictured) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-categories");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    for (const wchar_t* label : {L"Home", L"Edit", L"View"}) {
+        lumora.Click(lumora.RibbonTab(label).rect.Centre());
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const RibbonElement& e : lumora.Ribbon())
+                if (e.kind == "page" && e.label == label) return true;
+            return false;
+        })) << ToUtf8(label);
+        lumora.Sync();
+        lumora.Screenshot("first-view-" + ToUtf8(label));
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test::window
