@@ -14,6 +14,7 @@
 #include "model/records/EditCommit.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

@@ -19,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "../DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

@@ -21,6 +21,7 @@
 #include "platform/ZlibBomb.h"
 #include "../DocumentImage.h"
 #include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

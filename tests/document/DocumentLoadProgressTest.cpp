@@ -7,6 +7,7 @@
 #include "platform/FileLock.h"
 #include "platform/Progress.h"
 #include "platform/Resources.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

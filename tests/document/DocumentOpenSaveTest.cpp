@@ -23,6 +23,7 @@
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 extern char** environ;
 

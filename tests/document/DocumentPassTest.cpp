@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "../DocumentImage.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

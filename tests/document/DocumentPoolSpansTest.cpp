@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

@@ -8,6 +8,7 @@
 #include "UndoFixture.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "model/schedule/places/Area.h"

@@ -16,6 +16,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/StyleEditor.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "document/MultiProject.h"
 #include "model/schedule/project/ProjectRecords.h"
 #include "model/core/TextUtil.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
 

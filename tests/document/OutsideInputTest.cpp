@@ -21,6 +21,7 @@
 #include "platform/Resources.h"
 #include "../DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

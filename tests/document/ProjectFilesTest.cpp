@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include "../DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/pools/SupplyArray.h"
 

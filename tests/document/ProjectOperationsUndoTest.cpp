@@ -7,6 +7,7 @@
 #include "UndoFixture.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "DocumentFixture.h"
 #include "SampleProject.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

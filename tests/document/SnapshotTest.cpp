@@ -6,6 +6,7 @@
 
 #include "UndoFixture.h"
 #include "model/core/Time.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
 
 namespace lumora::test {

@@ -9,6 +9,7 @@
 #include "model/schedule/pools/WeekTaskPool.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

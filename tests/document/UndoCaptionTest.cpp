@@ -12,6 +12,7 @@
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/resources/Target.h"

@@ -125,17 +125,7 @@ struct PinnedClock {
 
 // Clears the change stamps of every element of the document: edits stamp
 // them with the time of day, which no undo gives back.
-inline void ClearStamps(CVexoDoc& doc) {
-    doc.ForEachCollection([](CBaseArray& list) {
-        for (CBaseData* d : list) {
-            if (d) d->Created = d->Changed = 0;
-        }
-    });
-    for (CBaseData* d : doc.Projects()) {
-        auto* p = static_cast<CProject*>(d);
-        p->SummaryTask.Created = p->SummaryTask.Changed = 0;
-    }
-}
+void ClearStamps(CVexoDoc& doc);
 
 // The streams of the document's file as a save writes them before it
 // deflates them (the main stream and the seven revision streams), with the

@@ -8,6 +8,7 @@
 #include "SampleProject.h"
 #include "UndoFixture.h"
 #include "document/DocumentMemo.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

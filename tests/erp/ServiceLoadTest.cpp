@@ -23,6 +23,7 @@
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

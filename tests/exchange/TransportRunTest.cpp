@@ -18,6 +18,7 @@
 #include "exchange/TransportRun.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"

@@ -18,7 +18,6 @@
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/core/Time.h"
 #include "model/core/Values.h"
 #include "model/options/VexoData.h"
@@ -194,17 +193,8 @@ protected:
         if (resultText) *resultText = t;
         return truth;
     }
-    CRes* Assignment(CTask* task) {
-        auto* r = static_cast<CRes*>(project->Assignments.NewElement());
-        project->Assignments.Add(r);
-        task->AttachAssignment(r);
-        return r;
-    }
-    CTask* Task() {
-        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
-        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
-        return t;
-    }
+    CRes* Assignment(CTask* task);
+    CTask* Task();
 
     CVexoDocBase doc;
     CCalendar* calendar = nullptr;

@@ -8,6 +8,7 @@
 #include "FormulaFixture.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {

@@ -1,6 +1,7 @@
 // Relative period expressions: spans and labels on a pinned clock, and the
 // values of period-value fields.
 #include "FormulaFixture.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

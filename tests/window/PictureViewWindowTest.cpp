@@ -15,6 +15,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test::window {
 namespace {

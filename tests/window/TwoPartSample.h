@@ -17,7 +17,6 @@
 #include "model/records/FieldDef.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "views/docview/VexoView.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -100,17 +99,6 @@ inline Point Along(const FlowLine& l, double share) {
 }
 
 // A week task of `task` at the task's planned dates, on the task's place.
-inline CWeekTask* AddWeekTaskOf(CProject& project, CTask& task, const std::wstring& name) {
-    auto* week = static_cast<CWeekTask*>(project.WeekTasks.NewElement());
-    week->Name = name;
-    week->Task = &task;
-    week->TaskId = task.Id;
-    week->PlaceId = -1;
-    week->EarlyStart = task.Plan.Start;
-    week->EarlyFinish = task.Plan.Finish;
-    week->PlaceType = 1;
-    project.WeekTasks.Add(week);
-    return week;
-}
+CWeekTask* AddWeekTaskOf(CProject& project, CTask& task, const std::wstring& name);
 
 }  // namespace lumora::test::window

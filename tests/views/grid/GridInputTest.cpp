@@ -23,6 +23,7 @@
 #include "views/grid/GridSupplies.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/grid/GridTableFixture.h"
 #include "TempFolder.h"
 #include "../../DocumentImage.h"

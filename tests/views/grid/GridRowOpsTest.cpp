@@ -22,6 +22,7 @@
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "views/CommandIds.h"

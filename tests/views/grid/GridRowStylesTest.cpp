@@ -20,6 +20,7 @@
 #include "model/records/Styles.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/CommandIds.h"
 #include "views/CommandTable.h"
 #include "views/ValueDialogsStub.h"

@@ -26,6 +26,7 @@
 #include "views/grid/GridFixture.h"
 #include "views/grid/GridTableFixture.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/pools/Effort.h"

@@ -33,6 +33,7 @@
 #include "views/grid/SheetQuantities.h"
 #include "views/grid/TableExchange.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "views/matrix/Pict.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

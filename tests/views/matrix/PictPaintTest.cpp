@@ -11,6 +11,7 @@
 #include "SpriteSamples.h"
 #include "views/ViewStandIns.h"
 #include "views/matrix/Pict.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "../../document/SampleProject.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 #include "platform/Exceptions.h"
 #include "platform/Resources.h"
 #include "views/matrix/Sprite.h"

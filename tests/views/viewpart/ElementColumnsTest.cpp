@@ -10,6 +10,7 @@
 #include "SamplePart.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 #include "views/grid/GridColumn.h"
 #include "views/viewpart/ViewPartCore.h"
 

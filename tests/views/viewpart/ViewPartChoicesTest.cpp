@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "views/viewpart/ViewPartCore.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

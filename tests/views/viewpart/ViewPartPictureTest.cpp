@@ -21,6 +21,7 @@
 #include "views/viewpart/VexoViewPart.h"
 #include "SampleView.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {
