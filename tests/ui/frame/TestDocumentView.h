@@ -15,7 +15,6 @@
 #include "PinnedClock.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/EmptyProfile.h"
 #include "platform/Messages.h"
 #include "ui/frame/FakeFrameHost.h"
@@ -104,17 +103,7 @@ public:
 // The tasks of a document's first project by their names, in that order
 // (an undo may have put new ones in their places); a name not found is
 // left out.
-inline std::vector<CTask*> TasksNamed(CVexoDoc& doc, const std::vector<std::wstring>& names) {
-    std::vector<CTask*> out;
-    CTaskArray& list = doc.GetProject(0)->Tasks;
-    for (const std::wstring& name : names)
-        for (int i = 0; i < list.GetSize(); ++i)
-            if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Name == name) {
-                out.push_back(t);
-                break;
-            }
-    return out;
-}
+std::vector<CTask*> TasksNamed(CVexoDoc& doc, const std::vector<std::wstring>& names);
 
 // Installs the view makers and opens a shown frame on a new document.
 struct FrameWithViews : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/records/EditCommit.h"
+#include "model/schedule/tasks/Task.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/CommandIds.h"

@@ -1,0 +1,20 @@
+// The frame fixture's task lookup, out of line (see TestDocumentView.h).
+#include "TestDocumentView.h"
+
+#include "model/schedule/tasks/Task.h"
+
+namespace lumora::test {
+
+std::vector<CTask*> TasksNamed(CVexoDoc& doc, const std::vector<std::wstring>& names) {
+    std::vector<CTask*> out;
+    CTaskArray& list = doc.GetProject(0)->Tasks;
+    for (const std::wstring& name : names)
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Name == name) {
+                out.push_back(t);
+                break;
+            }
+    return out;
+}
+
+}  // namespace lumora::test
