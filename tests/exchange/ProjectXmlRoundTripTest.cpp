@@ -5,7 +5,6 @@
 #include "document/SampleProject.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 
 namespace lumora::test {

@@ -21,7 +21,6 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {

@@ -12,7 +12,6 @@
 #include "GuiTestEnvironment.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "ui/dialogs/ValueDialogs.h"
 #include "views/grid/CellEdit.h"
 #include "views/grid/CellEditPress.h"

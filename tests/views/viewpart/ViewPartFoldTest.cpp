@@ -4,7 +4,6 @@
 
 #include "SamplePart.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/gui/KeyboardState.h"
 #include "views/grid/GridRow.h"

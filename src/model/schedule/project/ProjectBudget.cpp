@@ -10,7 +10,6 @@
 #include "model/records/FieldDef.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
-#include "model/schedule/tasks/Task.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
