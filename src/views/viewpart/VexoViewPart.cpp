@@ -913,12 +913,7 @@ void CVexoViewPart::OnSize(wxSizeEvent& event) {
     if (size.x != 0 || size.y != 0) {
         LayoutDirty = true;
         RecalcLayout();
-        // After the size handler: a range moved redraws at once, and a
-        // drawing may make windows that bind to this part.
-        if (View && ActiveWindow)
-            CallAfter([this] {
-                if (View && ActiveWindow) View->ChartSized(ActiveWindow);
-            });
+        if (View && ActiveWindow) View->ChartSized(ActiveWindow);
     }
     event.Skip();
 }
