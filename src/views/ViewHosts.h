@@ -32,9 +32,6 @@ public:
     virtual void SetViewEnd(TimeValue end) = 0;
     // Recomputes the range and the zoom slider from the shared range.
     virtual void UpdateTimeSlider() {}
-    // The part's chart has its size: a range that was fitted to the rows
-    // moves its start back for the texts left of the first bars.
-    virtual void ChartSized(CVexoWnd* /*chart*/) {}
     // 0 on the screen, 1 while a print preview renders, 2 while printing.
     virtual int GetPrintMode() const { return 0; }
     // The window invalidated together with a view window, or null.

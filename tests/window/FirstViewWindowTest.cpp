@@ -1,8 +1,7 @@
 // The sample as a planner first sees it at 1280 by 800: the properties
-// pane shows the current row before anything is clicked, the first bar's
-// name stands whole at the chart's left edge, every group of the Format
-// category fits or folds with its text style boxes filled, and the map
-// fills its page.
+// pane shows the current row before anything is clicked, every group of
+// the Format category fits or folds with its text style boxes filled, and
+// the map fills its page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,21 +19,6 @@ namespace lumora::test::window {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-
-bool Dark(Rgb c) { return c.r + c.g + c.b < 200; }
-
-// The columns of `band` in [x0, x1) that hold ink which the same columns
-// of `empty` (a row without a bar) do not: the lines across all rows cancel.
-std::vector<int> InkColumns(const Image& shot, Rect band, Rect empty, int x0, int x1) {
-    std::vector<int> columns;
-    for (int x = x0; x < x1; ++x) {
-        bool ink = false, line = false;
-        for (int y = band.y; y < band.Bottom() && !ink; ++y) ink = shot.Has(x, y) && Dark(shot.At(x, y));
-        for (int y = empty.y; y < empty.Bottom() && !line; ++y) line = shot.Has(x, y) && Dark(shot.At(x, y));
-        if (ink && !line) columns.push_back(x);
-    }
-    return columns;
-}
 
 // The window the probe lists under that name (a ribbon box is named by its
 // command).
@@ -59,39 +43,6 @@ TEST(FirstViewWindow, ThePropertiesPaneShowsTheCurrentRowBeforeAnyClick) {
     })) << "the pane lists no name";
     EXPECT_EQ(shown, current);
     lumora.Screenshot("first-view");
-    EXPECT_EQ(lumora.Close(), 0);
-}
-
-// The bars' names stand left of them: the range opens early enough that
-// the first one is not cut by the chart's edge.
-TEST(FirstViewWindow, TheFirstBarsNameStandsWholeAtTheChartsLeftEdge) {
-    Screen screen(kWidth, kHeight);
-    Program lumora(screen, "first-view-names");
-    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
-    lumora.Sync();
-    const PartInfo part = lumora.Part(0);
-    ASSERT_GE(part.bars.size(), 2u);
-    const Bar first = *std::min_element(part.bars.begin(), part.bars.end(),
-                                        [](const Bar& a, const Bar& b) { return a.x0 < b.x0; });
-    ASSERT_LT(static_cast<size_t>(first.row), part.rows.size());
-    const std::wstring name = part.rows[static_cast<size_t>(first.row)].name;
-    ASSERT_FALSE(name.empty());
-    // A few pixels a letter at the least: the sample's names read at about six.
-    EXPECT_GE(first.x0 - static_cast<float>(part.chart.x), 4.0f * static_cast<float>(name.size()))
-        << "only " << first.x0 - part.chart.x << " pixels for \"" << ToUtf8(name) << "\" before the bar";
-    // A row below the tasks shows the lines the bar's row shares.
-    const Row& last = part.rows.back();
-    const Image shot = screen.Grab();
-    lumora.Screenshot("first-view-names");
-    // The middle of the rows: the lines at their edges are no text.
-    const Rect band{part.chart.x, static_cast<int>(first.y) + 3, part.chart.w, static_cast<int>(first.h) - 6};
-    const Rect empty{part.chart.x, last.y + last.h + 5, part.chart.w, last.h - 6};
-    ASSERT_LE(empty.Bottom(), part.chart.Bottom()) << "a row without a bar in sight";
-    const std::vector<int> ink = InkColumns(shot, band, empty, part.chart.x, static_cast<int>(first.x0) - 1);
-    ASSERT_FALSE(ink.empty()) << "no name left of the first bar";
-    // A name cut by the edge has ink in its first columns.
-    EXPECT_GT(ink.front(), part.chart.x + 1) << "the name \"" << ToUtf8(name) << "\" touches the chart's edge in "
-                                             << band.y << ".." << band.Bottom() << ", empty " << empty.y << ".." << empty.Bottom();
     EXPECT_EQ(lumora.Close(), 0);
 }
 

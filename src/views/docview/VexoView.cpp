@@ -761,25 +761,8 @@ void CVexoView::SettleFirstShow() {
             const TimeValue margin = (b - a) / 20;
             ViewStart = a - margin;
             ViewEnd = b + margin;
-            m_fitted = {true, ViewStart, ViewStart, ViewEnd};
-            ChartSized(m_parts[0]->ActiveWindow);
         }
     }
-    AfterTimeChange();
-}
-
-void CVexoView::ChartSized(CVexoWnd* window) {
-    if (!m_fitted.Kept) return;
-    // A range moved since is the planner's.
-    if (ViewStart != m_fitted.Shown || ViewEnd != m_fitted.End || Preview) {
-        m_fitted.Kept = false;
-        return;
-    }
-    auto* chart = dynamic_cast<CTimeScale*>(window);
-    if (!chart || chart != m_parts[0]->ActiveWindow) return;
-    const TimeValue start = chart->StartWithRoomForTexts(m_fitted.Start, m_fitted.End);
-    if (start == ViewStart) return;
-    ViewStart = m_fitted.Shown = start;
     AfterTimeChange();
 }
 

@@ -255,7 +255,6 @@ public:
     void OnTimeSliderReleased(int position, int maximum);
     // The range fitted to the rows before the first paint (unless kept).
     void SettleFirstShow();
-    void ChartSized(CVexoWnd* chart) override;
     // Whether the rows the first show built are still the document's:
     // nothing has rebuilt them or recorded a change since.
     bool RowsFresh();
@@ -461,13 +460,8 @@ private:
     // stored (the record holds five edges).
     float m_sixthEdge = 0;
     bool m_settled = false;
+    // The size the view and its parts were last laid out for.
     wxSize m_laidOutSize;
-    // The range fitted to the rows, while nothing else has moved it: the
-    // fitted start, the start shown for the texts, and the end.
-    struct FittedRange {
-        bool Kept = false;
-        TimeValue Start = 0, Shown = 0, End = 0;
-    } m_fitted;
     bool m_rowsFresh = false;
     std::pair<size_t, int> m_freshUndo{0, 0};
     // The document's entry of this window; null when it has none.

@@ -1,14 +1,7 @@
 // The texts beside and over the bars, the period steps of their centre
 // values, and the value of a field over a span.
 #include <algorithm>
-#include <cmath>
-#include <utility>
-#include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-
-#include "model/calendars/Calendar.h"
 #include "model/records/BaseArray.h"
 #include "model/records/BaseHier.h"
 #include "model/records/FieldDef.h"
@@ -132,48 +125,6 @@ void CGANTT::DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float
         style.Alignment = CText::Near;
         style.DrawString(g, t, Truncated(x2 + 5 + symbolShift, band.Y, w + 4, band.Height));
     }
-}
-
-TimeValue CGANTT::StartWithRoomForTexts(TimeValue start, TimeValue end) {
-    const int field = Data.TextFields()[0];
-    RectF chart;
-    GetChartRect(chart);
-    if (!Table || field <= 0 || field == kStatusField || end <= start || chart.Width < 50) return start;
-    CText style = Data.BarTextStyle;
-    style.SetSize(style.Size * Table->GetZoom());
-    style.FormatFlags |= StringFormat::NoWrap;
-    wxBitmap scratch(1, 1);
-    wxMemoryDC dc(scratch);
-    BaseGraphics g(dc);
-    // Each task's start and the pixels its left text takes, as drawn.
-    std::vector<std::pair<TimeValue, float>> texts;
-    for (int row = 0; row < Table->GetRowCount(); ++row) {
-        auto* task = dynamic_cast<CTask*>(Table->GetRowObject(row));
-        if (!task || task->Type == 1) continue;
-        const std::wstring t = field == 2 ? Format(L"%d", row + 1) : field == 10 ? task->OutlineNumber : task->FieldText(field);
-        if (t.empty()) continue;
-        const float symbol = task->Plan.Dur == 0 ? static_cast<float>(task->Extra().Symbol.Size) : 0;
-        const float w = MeasureStringWidth(style, g, t) + 4 + symbol;
-        // A text wider than half the chart would leave no room for bars.
-        if (w < chart.Width / 2) texts.emplace_back(task->GetStartConstraintTime(), w);
-    }
-    // The axis runs on working time. Moving the start back widens the
-    // range and so a pixel's share of it: a few rounds settle it.
-    const CCalendar* calendar = GetDocCalendar();
-    auto work = [calendar](TimeValue a, TimeValue b) { return calendar ? calendar->GetWorkTime(a, b) : b - a; };
-    auto back = [calendar](TimeValue t, int64_t d) { return calendar ? calendar->SubtractWorkTime(t, d) : t - d; };
-    TimeValue first = start;
-    for (int round = 0; round < 8; ++round) {
-        const double perPixel = static_cast<double>(work(first, end)) / chart.Width;
-        TimeValue next = first;
-        for (const auto& [s, w] : texts) {
-            const int64_t needed = static_cast<int64_t>(std::ceil(static_cast<double>(w) * perPixel));
-            if (work(first, s) < needed) next = std::min(next, back(s, needed));
-        }
-        if (next >= first) break;
-        first = next;
-    }
-    return first;
 }
 
 void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {

@@ -171,7 +171,6 @@ public:
     void DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int offset, CTask* styleSource);
     void DrawSummaryMarkers(BaseGraphics& g, CTask& task, int row);
     void DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child);
-    TimeValue StartWithRoomForTexts(TimeValue start, TimeValue end) override;
     // The three bar texts of any other element over its span.
     void DrawElementTexts(BaseGraphics& g, CBaseData& object, int row, float x1, float x2, const RectF& rowRect,
                           const CBarPos* layer, bool numericTest, float symbolShift = 0);

@@ -127,10 +127,6 @@ public:
     // Derived views drop their computed content here.
     virtual void InvalidateContent() {}
     virtual void GetChartRect(RectF& rect);
-    // The earliest start that a range ending at `end` needs for the texts
-    // drawn left of its elements to stand whole; `start` when none reaches
-    // past it.
-    virtual TimeValue StartWithRoomForTexts(TimeValue start, TimeValue /*end*/) { return start; }
     virtual void UpdateView() { Redraw(); }
     virtual void PositionToolButtons() {}
     virtual void DrawSelectionOverlay() {}

@@ -913,7 +913,6 @@ void CVexoViewPart::OnSize(wxSizeEvent& event) {
     if (size.x != 0 || size.y != 0) {
         LayoutDirty = true;
         RecalcLayout();
-        if (View && ActiveWindow) View->ChartSized(ActiveWindow);
     }
     event.Skip();
 }
