@@ -34,6 +34,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/ribbon/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -214,6 +215,9 @@ void ListOverflows(const wxWindow* dialog, const wxWindow* w, std::ostream& out)
 }
 
 void ListChoiceBoxOverflows(const wxWindow* w, std::ostream& out) {
+    // A folded group's boxes are off the screen until its label opens it.
+    if (!w->IsShown()) return;
+    if (auto* panel = dynamic_cast<const wxRibbonPanel*>(w); panel && panel->IsMinimised()) return;
     if (auto* box = dynamic_cast<const wxComboBox*>(w); box && box->HasFlag(wxCB_READONLY)) {
         const wxSize size = box->GetSize(), best = box->GetBestSize();
         if (best.x > size.x)
