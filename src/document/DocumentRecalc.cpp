@@ -419,13 +419,13 @@ void CVexoDoc::RelinkData(int code, Usage usage) {
     if ((code == 0 || code == DataType::WeekTaskPool) && usage == Usage::Sum) ResourcePools().RecalcUsage();
 }
 
-void CVexoDoc::RecalcPlaces() {
+void CVexoDoc::RecalcPlaces(bool relinked) {
     // The pools by name, first in outline order winning: built once.
     std::unordered_map<std::wstring, CTaskPool*> pools;
     TaskPools().ForEachInOutline([&](CBaseHier* h) { pools.emplace(static_cast<CTaskPool*>(h)->Name, static_cast<CTaskPool*>(h)); });
     for (CBaseData* d : *m_projects) {
         auto* p = static_cast<CProject*>(d);
-        p->Tasks.AssignPlaces(false, false);
+        if (!relinked) p->Tasks.AssignPlaces(false, false);
         for (CBaseData* td : p->Tasks) {
             auto* task = static_cast<CTask*>(td);
             CTaskPool* pool = nullptr;
@@ -446,7 +446,7 @@ void CVexoDoc::RecalcPlaces() {
             }
             if (pool->EarlyFinish == 0 || pool->EarlyFinish < finish) pool->RaiseEarlyFinish(finish);
         }
-        p->Assignments.LinkToResourcePools();
+        if (!relinked) p->Assignments.LinkToResourcePools();
         p->CalcSupplies(nullptr);
     }
 }

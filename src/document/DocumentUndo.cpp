@@ -982,7 +982,10 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
                 LinkMasterLists();
             }
             MultiProject = multi != 0;
-            RelinkData(0);
+            // The run that ends the apply sums the resources' usage over the
+            // new assignments: a sum here would only be made again.
+            RelinkData(0, m_applyRunFollows ? Usage::LeaveToRun : Usage::Sum);
+            m_modelRelinked = true;
             break;
         }
         case UndoKind::Settings:
@@ -1130,6 +1133,7 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
 CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& target) {
     // What a step puts back is no gesture's declaration.
     m_runBounded = false;
+    m_modelRelinked = false;
     // The stamps as they are before the step applies go into the step for
     // the next apply; the step's own are put in place once it applied.
     const bool whole = step.Kind == UndoKind::Document || step.Kind == UndoKind::Model;
@@ -1307,6 +1311,8 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     bool any = false, failed = false;
     {
         ValueGuard<bool> batch(UndoBatch, true);
+        // The refresh below runs the recalculation, which sums the usage.
+        ValueGuard<bool> runFollows(m_applyRunFollows, AutoCalc);
         for (int k = 0; k < n && (redo ? CanRedo() : CanUndo()); ++k) {
             any = true;
             const ApplyResult result = ApplyStep(redo ? UndoPosition + 1 : UndoPosition, redo);
@@ -1323,7 +1329,9 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     // capture, which the refresh completes like any load.
     if (applied == 0 && !failed) return 0;
     // One refresh for the whole batch, without questions from the model.
-    RecalcPlaces();
+    // After a whole-model step as the last, its relink found every task's
+    // place and every assignment's resource already.
+    RecalcPlaces(std::exchange(m_modelRelinked, false));
     RefreshProperties();
     ValueGuard<bool> quiet(BulkOperation, true);
     SetRecalcFlag();

@@ -543,8 +543,9 @@ public:
     enum class Usage { Sum, LeaveToRun };
     void RelinkData(int code, Usage usage = Usage::Sum);
     // Places, task pools with their spans, assignments and supplies of
-    // every project.
-    void RecalcPlaces();
+    // every project; the places and resources of the tasks and assignments
+    // are looked up again unless a relink of everything just did.
+    void RecalcPlaces(bool relinked = false);
     // Drops the cached pointers to the calendar (null: to any) of every
     // element of the document and its projects.
     void RecalcTaskPools(CCalendar* calendar) override;
@@ -892,6 +893,12 @@ private:
     bool m_pushRefresh = false;
     // Set while the upkeep of such a refresh runs the recalculation.
     bool m_runFromUpkeep = false;
+    // Set while undo or redo applies steps that a refresh with a run ends:
+    // a whole-model step leaves the resources' usage to that run's roll-up.
+    bool m_applyRunFollows = false;
+    // Whether the last step applied read the whole model and relinked
+    // every project, with nothing applied after it.
+    bool m_modelRelinked = false;
     // Set while the review asks and refreshes its fixes.
     bool m_reviewing = false;
     // The upkeep's extents: whether every project's are those of the

@@ -442,40 +442,55 @@ TEST(ResourceRollUp, RunsAgainListHiddenResourcesAsTheFirstRunDid) {
     EXPECT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc()));
 }
 
+// The documents whose resources the roll-up tests sum: flat projects with
+// hidden resources, summary tasks, and the sample site of places, pools and
+// crews, calculated; the case's calculation setting is for the document
+// that the test then makes of it.
+struct RollUpCase {
+    const char* name;
+    int tasks;
+    int subTasksPerParent;
+    bool hidden;
+    bool sample;
+    bool autoCalc;
+};
+constexpr RollUpCase kRollUpCases[] = {{"flat, hidden resources", 300, 0, true, false, true},
+                                       {"summary tasks", 350, 6, false, false, true},
+                                       {"sample site", 0, 0, false, true, true},
+                                       {"flat, no automatic calculation", 300, 0, true, false, false}};
+
+struct RollUpDocument {
+    std::unique_ptr<EditedDocument> generated;
+    std::unique_ptr<CVexoDoc> site;
+    explicit RollUpDocument(const RollUpCase& c) {
+        if (c.sample) {
+            site = std::make_unique<CVexoDoc>();
+            BuildSampleProject(*site, 3, 4, true);
+            site->SetRecalcFlag();
+            site->RecalcAll();
+        } else {
+            generated = std::make_unique<EditedDocument>(c.tasks, c.subTasksPerParent);
+            if (c.hidden) HideSomeResources(*generated);
+        }
+    }
+    CVexoDoc& doc() { return site ? *site : generated->doc(); }
+};
+
 // A file opened sums its resources once, after the run and the spans that
 // end the load, and the sums are those a full re-sum gives from the loaded
 // assignments: with automatic calculation the recalculation's roll-up sums
-// them, without it the relink; flat projects with hidden resources, summary
-// tasks, and the sample site of places, pools and crews.
+// them, without it the relink.
 TEST(ResourceRollUp, AnOpenedFileSumsItsResourcesOnceAsAFullReSumDoes) {
-    struct Case {
-        const char* name;
-        int tasks;
-        int subTasksPerParent;
-        bool hidden;
-        bool sample;
-        bool autoCalc;
-    };
     UndoOptions options;
     PinnedClock clock;
     ScriptedMessageHost host;
     TempFolder dir;
-    for (const Case& c : {Case{"flat, hidden resources", 300, 0, true, false, true},
-                          Case{"summary tasks", 350, 6, false, false, true},
-                          Case{"sample site", 0, 0, false, true, true},
-                          Case{"flat, no automatic calculation", 300, 0, true, false, false}}) {
+    for (const RollUpCase& c : kRollUpCases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = dir.File("open.vxd");
-        if (c.sample) {
-            CVexoDoc site;
-            BuildSampleProject(site, 3, 4, true);
-            site.SetRecalcFlag();
-            site.RecalcAll();
-            ASSERT_GT(site.ResourcePools().GetSize(), 0);
-            ASSERT_TRUE(site.SaveToPath(path, nullptr));
-        } else {
-            EditedDocument d(c.tasks, c.subTasksPerParent);
-            if (c.hidden) HideSomeResources(d);
+        {
+            RollUpDocument d(c);
+            ASSERT_GT(d.doc().ResourcePools().GetSize(), 0);
             ASSERT_TRUE(d.doc().SaveToPath(path, nullptr));
         }
         CVexoDoc loaded;
@@ -496,6 +511,88 @@ TEST(ResourceRollUp, AnOpenedFileSumsItsResourcesOnceAsAFullReSumDoes) {
         const CProject& p = *loaded.GetProject(0);
         EXPECT_EQ(p.PartialRun && p.PartialRun->ResourcesKept, c.autoCalc);
         EXPECT_FALSE(p.PartialRun && p.PartialRun->KeepResourcesLater);
+    }
+}
+
+// A whole-model undo and its redo sum the resources once (the run's roll-up
+// with automatic calculation, the relink without it) and leave the places'
+// lists, the sums and every run value as a full relink, re-sum and run over
+// the restored model give them, alone or in a batch with a step that moves
+// a task to another place.
+TEST(ResourceRollUp, AWholeModelUndoSumsOnceAsAFullRunDoes) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    for (const RollUpCase& c : kRollUpCases) {
+        SCOPED_TRACE(c.name);
+        RollUpDocument d(c);
+        CVexoDoc& doc = d.doc();
+        doc.AutoCalc = c.autoCalc;
+        CProject& p = *doc.GetProject(0);
+        ASSERT_GT(p.Assignments.GetSize(), 3);
+        auto values = [&] {
+            std::vector<int64_t> v = RollUpValues(doc);
+            // Without the starts before the run, which are the last run's.
+            CProject& now = *doc.GetProject(0);
+            const std::vector<int64_t> run = RunValues(now);
+            v.insert(v.end(), run.begin(), run.end() - static_cast<ptrdiff_t>(now.KeptStarts.size()));
+            return v;
+        };
+        // What a full re-sum and a full run give over the model as it is.
+        auto fullRun = [&] {
+            doc.RecalcPlaces();
+            doc.ResourcePools().RecalcUsage();
+            doc.SetRecalcFlag();
+            doc.RefreshAfterChange(0, nullptr, Refresh::NotModified);
+            return values();
+        };
+        const std::vector<int64_t> before = fullRun();
+        {
+            // A longer leaf task and a larger amount, as one gesture over the
+            // whole model.
+            CEditCommit gesture(&doc);
+            gesture.Model();
+            for (CBaseData* d : p.Tasks) {
+                auto* t = static_cast<CTask*>(d);
+                if (t->HasChildren()) continue;
+                std::wstring days = L"9";
+                t->SetFieldText(TaskField::PlanDur, days);
+                break;
+            }
+            p.Assignments.GetRes(3)->Plan.Amount += 100;
+            gesture.Push(0);
+        }
+        ASSERT_NE(fullRun(), before);
+        // Then a leaf task onto another place that has tasks, a step of its
+        // own: two steps at once apply the model last when undone and the
+        // place last when redone.
+        CTask* moved = nullptr;
+        for (CBaseData* x : p.Tasks) {
+            if (!static_cast<CTask*>(x)->HasChildren()) moved = static_cast<CTask*>(x);
+        }
+        CPlace* other = nullptr;
+        for (CBaseData* x : doc.GetPlaceArray()) {
+            auto* place = static_cast<CPlace*>(x);
+            if (place != moved->GetPlace() && !place->TaskList.IsEmpty()) other = place;
+        }
+        ASSERT_NE(other, nullptr);
+        {
+            CEditCommit gesture(&doc);
+            gesture.Object(moved);
+            moved->SetPlace(other, false);
+            gesture.Push(0);
+        }
+        // Steps to redo (undo below zero), and whether the model's step is
+        // among them: without automatic calculation only its relink sums.
+        const std::pair<int, bool> batches[] = {{-2, true}, {2, true}, {-1, false}, {-1, true}, {1, true}, {1, false}};
+        for (const auto& [steps, model] : batches) {
+            SCOPED_TRACE(steps);
+            const uint64_t passes = doc.ResourcePools().UsagePasses();
+            ASSERT_EQ(steps > 0 ? doc.Redo(steps) : doc.Undo(-steps), std::abs(steps));
+            EXPECT_EQ(doc.ResourcePools().UsagePasses() - passes, c.autoCalc || model ? 1u : 0u);
+            const std::vector<int64_t> applied = values();
+            EXPECT_EQ(applied, fullRun());
+        }
     }
 }
 
