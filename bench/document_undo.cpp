@@ -3,7 +3,7 @@
 // on a generated project. Record writes and deflates the image; Apply undoes
 // the step, which captures the current state for redo and reads the image
 // back, and redoes it again, so each iteration is two applies (`per_apply`
-// is the wall time of one).
+// is the wall time of one, `usage_sums` how often one sums the resources).
 #include <benchmark/benchmark.h>
 
 #include "GeneratedDocument.h"
@@ -53,10 +53,14 @@ void Apply(benchmark::State& state) {
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
     CVexoDoc& doc = g.doc();
     RecordModel(doc);
+    const uint64_t sums = doc.ResourcePools().UsagePasses();
     for (auto _ : state) {
         if (doc.Undo() != 1 || doc.Redo() != 1) state.SkipWithError("the step did not apply");
     }
     state.counters["tasks"] = static_cast<double>(doc.GetProject(0)->Tasks.GetSize());
+    // How often each apply summed the resources' usage.
+    state.counters["usage_sums"] = static_cast<double>(doc.ResourcePools().UsagePasses() - sums) /
+                                   (2.0 * static_cast<double>(state.iterations()));
     state.counters["per_apply"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
