@@ -18,6 +18,7 @@
 #include "TempFolder.h"
 #include "UndoFixture.h"
 #include "model/GeneratedProject.h"
+#include "model/calendars/WorkTime.h"
 #include "model/records/EditCommit.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/pools/WeekTask.h"
@@ -476,6 +477,31 @@ struct RollUpDocument {
     CVexoDoc& doc() { return site ? *site : generated->doc(); }
 };
 
+// What a full re-sum and a full run give over the model as it is.
+void RunWhole(CVexoDoc& doc) {
+    doc.RecalcPlaces();
+    doc.ResourcePools().RecalcUsage();
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, Refresh::NotModified);
+}
+
+// A longer leaf task and a larger amount, as one gesture over the whole
+// model.
+void LongerTaskAndLargerAmount(CVexoDoc& doc) {
+    CProject& p = *doc.GetProject(0);
+    CEditCommit gesture(&doc);
+    gesture.Model();
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->HasChildren()) continue;
+        std::wstring days = L"9";
+        t->SetFieldText(TaskField::PlanDur, days);
+        break;
+    }
+    p.Assignments.GetRes(3)->Plan.Amount += 100;
+    gesture.Push(0);
+}
+
 // A file opened sums its resources once, after the run and the spans that
 // end the load, and the sums are those a full re-sum gives from the loaded
 // assignments: with automatic calculation the recalculation's roll-up sums
@@ -538,30 +564,12 @@ TEST(ResourceRollUp, AWholeModelUndoSumsOnceAsAFullRunDoes) {
             v.insert(v.end(), run.begin(), run.end() - static_cast<ptrdiff_t>(now.KeptStarts.size()));
             return v;
         };
-        // What a full re-sum and a full run give over the model as it is.
         auto fullRun = [&] {
-            doc.RecalcPlaces();
-            doc.ResourcePools().RecalcUsage();
-            doc.SetRecalcFlag();
-            doc.RefreshAfterChange(0, nullptr, Refresh::NotModified);
+            RunWhole(doc);
             return values();
         };
         const std::vector<int64_t> before = fullRun();
-        {
-            // A longer leaf task and a larger amount, as one gesture over the
-            // whole model.
-            CEditCommit gesture(&doc);
-            gesture.Model();
-            for (CBaseData* d : p.Tasks) {
-                auto* t = static_cast<CTask*>(d);
-                if (t->HasChildren()) continue;
-                std::wstring days = L"9";
-                t->SetFieldText(TaskField::PlanDur, days);
-                break;
-            }
-            p.Assignments.GetRes(3)->Plan.Amount += 100;
-            gesture.Push(0);
-        }
+        LongerTaskAndLargerAmount(doc);
         ASSERT_NE(fullRun(), before);
         // Then a leaf task onto another place that has tasks, a step of its
         // own: two steps at once apply the model last when undone and the
@@ -596,6 +604,88 @@ TEST(ResourceRollUp, AWholeModelUndoSumsOnceAsAFullRunDoes) {
     }
 }
 
+// Documents as a planner has them, each opened from its file: the stored
+// sample, and generated projects over buildings of floors, one of them with
+// summary tasks. A whole-model edit undone gives back every place's,
+// resource's and task's values as they were before it, bit for bit, and a
+// full run over the undone model changes none of them; its redo, run whole,
+// gives back those of after the edit.
+TEST(ResourceRollUp, AWholeModelUndoGivesBackEveryValueOfBeforeTheEdit) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        int tasks;
+        int subTasksPerParent;
+    };
+    for (const Case& c : {Case{"stored sample", 0, 0}, Case{"parent places", 300, 0}, Case{"summary tasks", 350, 6}}) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.File("undo.vxd");
+        std::filesystem::remove(path);
+        if (c.tasks == 0) {
+            std::filesystem::copy_file(StoredSample(), path);
+        } else {
+            EditedDocument made(c.tasks, c.subTasksPerParent);
+            // The outlines a file holds, as the program's own inserts leave them.
+            made.doc().GetPlaceArray().RenumberOutline();
+            made.project().Tasks.RenumberOutline();
+            made.doc().SetRecalcFlag();
+            made.doc().RefreshAfterChange(0, nullptr, Refresh::NotModified);
+            ASSERT_TRUE(made.doc().SaveToPath(path, nullptr));
+        }
+        CVexoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << ToUtf8(doc.LastLoadError);
+        ASSERT_TRUE(doc.AutoCalc);
+        CProject& p = *doc.GetProject(0);
+        // The fixture has what the sums reach: parent places with tasks
+        // below them, summary tasks where asked, assignments.
+        bool parentPlace = false;
+        for (CBaseData* x : doc.GetPlaceArray()) {
+            auto* place = static_cast<CPlace*>(x);
+            parentPlace = parentPlace || (place->HasSubPlaces() && place->Plan.Start > 0);
+        }
+        ASSERT_TRUE(parentPlace);
+        bool summary = false;
+        for (CBaseData* x : p.Tasks) summary = summary || static_cast<CTask*>(x)->HasChildren();
+        ASSERT_EQ(summary, c.subTasksPerParent > 0);
+        ASSERT_GT(p.Assignments.GetSize(), 3);
+        auto values = [&] {
+            std::vector<int64_t> v = RollUpValues(doc);
+            CProject& now = *doc.GetProject(0);
+            std::vector<int64_t> run = RunValues(now);
+            // Without the mark the edit's propagation leaves on the project's
+            // summary: no run clears it and no file holds it.
+            constexpr size_t kTaskWords = 37, kModifiedWord = 34;
+            run[static_cast<size_t>(now.Tasks.GetSize()) * kTaskWords + kModifiedWord] = 0;
+            v.insert(v.end(), run.begin(), run.end());
+            return v;
+        };
+        auto fullRun = [&] {
+            RunWhole(doc);
+            return values();
+        };
+        const std::vector<int64_t> before = fullRun();
+        LongerTaskAndLargerAmount(doc);
+        // The edit's own run leaves the project's working span that of its
+        // dates, as a full run does.
+        CTask& top = p.SummaryTask;
+        EXPECT_EQ(top.CalendarSpan.Seconds, CapDuration(WorkBetween(top.GetCalendar(), top.Plan.Start, top.Plan.Finish)));
+        const std::vector<int64_t> edited = fullRun();
+        ASSERT_NE(edited, before);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_EQ(doc.Undo(1), 1);
+            EXPECT_EQ(values(), before);
+            EXPECT_EQ(fullRun(), before);
+            ASSERT_EQ(doc.Redo(1), 1);
+            EXPECT_EQ(fullRun(), edited);
+        }
+        doc.OnCloseDocument();
+    }
+}
+
 }  // namespace
 // A task whose new sub-tasks grow its span: its crew, which works the
 // task's whole span, takes the hours of the grown span in the same run. A
@@ -627,3 +717,4 @@ TEST(WholeRun, ASummarysCrewTakesTheHoursOfItsGrownSpanInOneRun) {
 }
 
 }  // namespace lumora::test
+

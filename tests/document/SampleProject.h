@@ -6,6 +6,9 @@
 // same kind (buildings A, B, C ...).
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "document/VexoDoc.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/places/Place.h"
@@ -23,6 +26,14 @@
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
+
+// The sample the program ships, in the source tree.
+inline std::filesystem::path StoredSample() {
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    const std::filesystem::path root =
+        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return root / "samples" / "Sample.vxd";
+}
 
 // crewsWork: each assignment takes its task's dates and hours, as when its
 // code is typed into the task (the stored sample and the fixture of the

@@ -15,12 +15,6 @@
 namespace lumora::test {
 namespace {
 
-fs::path StoredSample() {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return root / "samples" / "Sample.vxd";
-}
-
 // The codes of a collection's elements, in order (places keep their code
 // in field 10, task pools in field 14).
 std::wstring Codes(CBaseArray& list, int codeField = 10) {

@@ -589,8 +589,6 @@ void CProject::CalcEarlyDates() {
         ProjectStart = GetStart(nullptr);
         ProjectFinish = GetFinish(nullptr);
     }
-    // The summary task's working span.
-    summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
     // The project finish is the latest task finish.
     if (n > 0) ProjectFinish = LatestTaskFinish();
 }
@@ -1063,6 +1061,9 @@ void CProject::CalcSummaryTask() {
     summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
     // The dates into the value blocks.
     summary->StoreDatesInCalc();
+    // The working span of the dates just summed: taken in the forward pass,
+    // it held the previous run's dates.
+    summary->CalendarSpan.Seconds = CapDuration(WorkBetween(summary->GetCalendar(), summary->Plan.Start, summary->Plan.Finish));
     // The document's lists, one after the other: the places rebind the
     // tasks that the pools and resources read.
     // A run over some parts of a lone project sums again only the place
