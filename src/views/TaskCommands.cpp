@@ -11,6 +11,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/schedule/resources/Target.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -48,6 +49,42 @@ void GiveShare(CTask& piece, double share, int64_t duration) {
 }
 
 }  // namespace
+
+void SetTaskTarget(CTask& task, CProject& project, bool clear) {
+    if (clear) {
+        task.ClearTargetValues();
+        return;
+    }
+    CTgtArray& targets = project.Targets;
+    const int current = targets.CurrentTarget;
+    task.EditTgt([&](BASECALC& b) { b.Assign(task.Plan); });
+    if (CTaskTgtItem* item = targets.FindTaskTarget(current, task.Id)) {
+        CTgtArray::TargetReportedDates(&task);
+        item->Values.Assign(task.Tgt());
+        targets.AddResTargetsOfTask(current, &task);
+    } else {
+        targets.AddTaskTarget(current, &task, false, false);
+    }
+}
+
+bool ReverseLink(CProject& project, CLink& link) {
+    if (!link.Pred || !link.Succ) return false;
+    auto* reversed = static_cast<CLink*>(project.Links.NewElement());
+    auto* kept = static_cast<CLink*>(project.Links.NewElement());
+    reversed->CopyFrom(link);
+    kept->CopyFrom(link);
+    reversed->Id = kept->Id = 0;
+    std::swap(reversed->Pred, reversed->Succ);
+    reversed->PredId = reversed->Pred->Id;
+    reversed->SuccId = reversed->Succ->Id;
+    project.DeleteLinkById(link.Id);
+    if (project.AddLink(reversed, false, true, true, false, true)) {
+        delete kept;
+        return true;
+    }
+    project.AddLink(kept, false, true, true, false, false);
+    return false;
+}
 
 TimeValue SplitTime(CTask& task, double fraction) {
     CCalendar* cal = task.GetCalendar();

@@ -14,6 +14,7 @@
 namespace lumora {
 
 class CBaseData;
+class CLink;
 class CProject;
 class CRes;
 class CVexoDoc;
@@ -50,6 +51,15 @@ CTask* SplitTask(CTask& task, const CTaskSplit& how, CTask** first = nullptr);
 // A finish-to-start link in the options' line style, added after its
 // checks; false when refused.
 bool AddFinishStartLink(CProject& project, CTask& pred, CTask& succ);
+
+// The task's entry in its project's current target: the plan as it stands
+// (setting it twice gives the same target, not the sums twice), or
+// cleared with its assignments'.
+void SetTaskTarget(CTask& task, CProject& project, bool clear);
+// The link turned round, its copy added after the project's checks; a
+// refused one (a loop, or the way back exists already) comes back as it
+// was, as a copy. The link itself is gone either way. False when refused.
+bool ReverseLink(CProject& project, CLink& link);
 
 // The split time of a fraction: the working time of the share from the
 // task's start.

@@ -555,9 +555,6 @@ public:
     // The current project's bar and symbol styles from the base document's
     // first project, one step.
     bool CopyProjectStylesFromBase();
-    // Decimals of link fields 13 and 14 of the current project.
-    bool SetLinkDecimals(int decimals);
-    int LinkDecimals();
     // The dialogs answer here in tests.
     static std::function<bool(ProgramBars&)>& ProgramBarsQuestion();
     static std::function<bool(BarTextChoice&)>& BarTextQuestion();

@@ -145,22 +145,7 @@ bool CGANTT::SetTaskTargets(bool clear) {
     for (CTask* t : tasks) {
         CProject* p = ProjectOf(t);
         if (!p || p->Targets.GetSize() == 0) continue;
-        if (clear) {
-            t->ClearTargetValues();
-            continue;
-        }
-        // The target becomes the plan as it stands: setting it twice gives
-        // the same target, not the sums twice.
-        CTgtArray& targets = p->Targets;
-        const int current = targets.CurrentTarget;
-        t->EditTgt([&](BASECALC& b) { b.Assign(t->Plan); });
-        if (CTaskTgtItem* item = targets.FindTaskTarget(current, t->Id)) {
-            CTgtArray::TargetReportedDates(t);
-            item->Values.Assign(t->Tgt());
-            targets.AddResTargetsOfTask(current, t);
-        } else {
-            targets.AddTaskTarget(current, t, false, false);
-        }
+        SetTaskTarget(*t, *p, clear);
     }
     for (CProject* p : projects) p->CalcSummaryTask();
     commit.Push(kCaptionTarget, clear ? 0 : Refresh::NoRecalc);
@@ -222,22 +207,7 @@ bool CGANTT::ReverseCurrentLink() {
     CurrentObject = nullptr;
     m_hoverLink = nullptr;
     OutlinedLink = nullptr;
-    auto* reversed = static_cast<CLink*>(project->Links.NewElement());
-    auto* kept = static_cast<CLink*>(project->Links.NewElement());
-    reversed->CopyFrom(*link);
-    kept->CopyFrom(*link);
-    reversed->Id = kept->Id = 0;
-    std::swap(reversed->Pred, reversed->Succ);
-    reversed->PredId = reversed->Pred->Id;
-    reversed->SuccId = reversed->Succ->Id;
-    project->DeleteLinkById(link->Id);
-    // Refused (a loop, or the way back exists already): the link stays as
-    // it was, as a copy.
-    if (project->AddLink(reversed, false, true, true, false, true)) {
-        delete kept;
-    } else {
-        project->AddLink(kept, false, true, true, false, false);
-    }
+    ReverseLink(*project, *link);
     commit.Push(kCaptionLink);
     if (GetHandle()) Redraw();
     return true;

@@ -24,7 +24,6 @@ namespace lumora {
 namespace {
 
 constexpr int kCaptionView = 39, kCaptionBars = 720, kCaptionBarText = 564;
-constexpr int kLinkValueFields[] = {13, 14};
 
 // The painted copies of the options' bars and colours with their
 // originals, so that a style edited through the legend reaches both.
@@ -201,26 +200,6 @@ bool CGANTT::CopyProjectStylesFromBase() {
     return true;
 }
 
-int CGANTT::LinkDecimals() {
-    CProject* project = GetCurrentProject();
-    if (!project || project->Links.GetFieldCount() <= 13) return 0;
-    return project->Links.GetFieldDecimals(13);
-}
-
-bool CGANTT::SetLinkDecimals(int decimals) {
-    CVexoDoc* doc = GetDocument();
-    CProject* project = GetCurrentProject();
-    if (!doc || !project || !IsDocumentEditable() || decimals < 0 || decimals > 3) return false;
-    CEditCommit commit(doc);
-    commit.FieldSettings(&project->Links);
-    for (int field : kLinkValueFields)
-        if (project->Links.GetFieldCount() > field) project->Links.SetFieldDecimals(field, decimals);
-    commit.Push(kCaptionView);
-    InvalidateContent();
-    if (GetHandle()) Redraw();
-    return true;
-}
-
 void CGANTT::BuildGanttStyleCommands(CCommandTable& t) {
     auto editable = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); };
     t.On(33088, [this] { EditWindowStyle(); }, editable);
@@ -242,11 +221,7 @@ void CGANTT::BuildGanttStyleCommands(CCommandTable& t) {
         CVexoDoc* doc = GetDocument();
         ui.Enabled = IsDocumentEditable() && doc && doc->BaseDocument && doc->BaseDocument != doc;
     });
-    for (int d = 0; d <= 3; ++d)
-        t.On(33843 + d, [this, d] { SetLinkDecimals(d); }, [this, d](CCmdUI& ui) {
-            ui.Enabled = IsDocumentEditable() && GetCurrentProject();
-            ui.Checked = LinkDecimals() == d;
-        });
+    AddLinkDecimalCommands(t);
 }
 
 }  // namespace lumora

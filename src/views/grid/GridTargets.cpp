@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "views/CommandTable.h"
+#include "views/TaskCommands.h"
 #include "views/ValueQuestions.h"
 #include "views/grid/GridRowOps.h"
 #include "views/grid/GridSelectionQueries.h"
@@ -50,20 +51,6 @@ bool Locked(CGridTable& t) {
 void Declare(CEditCommit& step, CProject& project) {
     step.Collection(&project.Tasks);
     step.Collection(&project.Targets);
-}
-
-// The current values into the task's target block and its item of the
-// current set: a copy, so that storing twice gives the same targets.
-void StoreTask(CTgtArray& targets, CTask& task) {
-    const int current = targets.CurrentTarget;
-    task.EditTgt([&](BASECALC& b) { b.Assign(task.Plan); });
-    if (CTaskTgtItem* item = targets.FindTaskTarget(current, task.Id)) {
-        CTgtArray::TargetReportedDates(&task);
-        item->Values.Assign(task.Tgt());
-        targets.AddResTargetsOfTask(current, &task);
-    } else {
-        targets.AddTaskTarget(current, &task, false, false);
-    }
 }
 
 void StoreAssignment(CTgtArray& targets, CRes& a) {
@@ -120,7 +107,7 @@ bool StoreTargets(CGridTable& t, bool selectedOnly) {
         else s.project->Tasks.SaveTargets(targets);
     } else {
         for (CBaseData* e : LiveSelected(t)) {
-            if (auto* task = dynamic_cast<CTask*>(e)) StoreTask(targets, *task);
+            if (auto* task = dynamic_cast<CTask*>(e)) SetTaskTarget(*task, *s.project, false);
             else if (auto* a = dynamic_cast<CRes*>(e)) StoreAssignment(targets, *a);
         }
     }

@@ -113,10 +113,13 @@ std::vector<CTask*> CTimeScale::SelectedTasks(bool summaries) {
 }
 
 bool CTimeScale::ProgressToStatus(bool summaries, const std::function<void(CTask&, TimeValue)>& progress) {
+    return ProgressToStatus(SelectedTasks(summaries), progress);
+}
+
+bool CTimeScale::ProgressToStatus(const std::vector<CTask*>& tasks,
+                                  const std::function<void(CTask&, TimeValue)>& progress) {
     CVexoDoc* doc = GetDocument();
-    if (!doc || !IsDocumentEditable()) return false;
-    const std::vector<CTask*> tasks = SelectedTasks(summaries);
-    if (tasks.empty()) return false;
+    if (!doc || !IsDocumentEditable() || tasks.empty()) return false;
     CEditCommit step(doc);
     for (CTask* task : tasks) DeclareSubtree(step, *task);
     for (CTask* task : tasks) {
@@ -135,6 +138,11 @@ bool CTimeScale::OnToTimeNow(bool ctrl) {
 }
 
 bool CTimeScale::SetProgressFromStatusDate() { return ProgressToStatus(true, ProgressFromStatus); }
+
+bool CTimeScale::SetProgressFromStatusDate(CTask& task) {
+    // Spelled out: a braced pointer would pick the overload taking a flag.
+    return ProgressToStatus(std::vector<CTask*>{&task}, ProgressFromStatus);
+}
 
 bool CTimeScale::OnClearConstraints() {
     CVexoDoc* doc = GetDocument();

@@ -14,6 +14,8 @@
 #include "model/options/VexoData.h"
 #include "model/records/EditCommit.h"
 #include "model/records/Styles.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/LinkArray.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -169,6 +171,34 @@ bool CTimeScale::EditProgramLinkLine(int id) {
 void CTimeScale::AddProgramLinkLineCommands(CCommandTable& t) {
     for (int id : {709, 33686, 33687})
         t.On(id, [this, id] { EditProgramLinkLine(id); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
+}
+
+int CTimeScale::LinkDecimals() {
+    CProject* project = GetCurrentProject();
+    if (!project || project->Links.GetFieldCount() <= 13) return 0;
+    return project->Links.GetFieldDecimals(13);
+}
+
+bool CTimeScale::SetLinkDecimals(int decimals) {
+    CVexoDoc* doc = GetDocument();
+    CProject* project = GetCurrentProject();
+    if (!doc || !project || !IsDocumentEditable() || decimals < 0 || decimals > 3) return false;
+    CEditCommit commit(doc);
+    commit.FieldSettings(&project->Links);
+    for (int field : {13, 14})
+        if (project->Links.GetFieldCount() > field) project->Links.SetFieldDecimals(field, decimals);
+    commit.Push(kCaptionView);
+    InvalidateContent();
+    if (GetHandle()) Redraw();
+    return true;
+}
+
+void CTimeScale::AddLinkDecimalCommands(CCommandTable& t) {
+    for (int d = 0; d <= 3; ++d)
+        t.On(33843 + d, [this, d] { SetLinkDecimals(d); }, [this, d](CCmdUI& ui) {
+            ui.Enabled = IsDocumentEditable() && GetCurrentProject();
+            ui.Checked = LinkDecimals() == d;
+        });
 }
 
 bool CTimeScale::ChangeDisplay(int captionId, const std::function<void(CTimeScaleData&)>& change) {

@@ -214,6 +214,8 @@ public:
     // 34187: the progress of the chosen tasks (summaries too) from the
     // status date, then the same must-start rule, one undo step.
     bool SetProgressFromStatusDate();
+    // The same for one task (a chart without a table: its current task).
+    bool SetProgressFromStatusDate(CTask& task);
     // The chosen rows' elements and the table's current row's.
     std::vector<CBaseData*> SelectedRowsAndCurrent();
     // The chosen rows' tasks of a task view (summaries with the flag).
@@ -221,6 +223,7 @@ public:
     // Each chosen task's progress against its project's status date, then
     // the status tail, in one step.
     bool ProgressToStatus(bool summaries, const std::function<void(CTask&, TimeValue)>& progress);
+    bool ProgressToStatus(const std::vector<CTask*>& tasks, const std::function<void(CTask&, TimeValue)>& progress);
     // The six date constraints of the chosen tasks (of a project's summary
     // task for project rows) cleared, one undo step.
     bool OnClearConstraints();
@@ -258,6 +261,11 @@ public:
     // style, so no step of the document.
     bool EditProgramLinkLine(int id);
     void AddProgramLinkLineCommands(CCommandTable& table);
+    // 33843 .. 33846: the decimals of the current project's link fields 13
+    // and 14, one step of the links' field settings.
+    bool SetLinkDecimals(int decimals);
+    int LinkDecimals();
+    void AddLinkDecimalCommands(CCommandTable& table);
     // A style field of the settings in its editor; OK is one view step,
     // Cancel none.
     bool EditSettingsStyle(int field);
