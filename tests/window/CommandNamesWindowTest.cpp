@@ -20,6 +20,7 @@
 
 #include "AppMenuFiles.h"
 #include "TableColumns.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "app/AssertionMark.h"
 #include "document/VexoDoc.h"
@@ -267,32 +268,6 @@ struct RibbonDialog {
     const wchar_t* list = nullptr;
     const wchar_t* entry = nullptr;
 };
-
-// Keys through the open menu, into each submenu and out again, until the
-// entry of the command is highlighted.
-bool HighlightCommand(Program& lumora, int id) {
-    auto press = [&](const char* key) {
-        const int before = lumora.Menus().highlights;
-        lumora.Key(key);
-        // A key the menu passes over (a separator's) moves no highlight.
-        WaitUntil([&] { return lumora.Menus().highlights > before; }, std::chrono::milliseconds(400));
-        return lumora.Menus();
-    };
-    for (int top = 0; top < 30; ++top) {
-        MenuState m = press("Down");
-        if (m.item == id) return true;
-        if (!m.submenu) continue;
-        m = press("Right");
-        for (int k = 0; k < 30 && m.inSubmenu; ++k) {
-            if (m.item == id) return true;
-            const int was = m.item;
-            m = press("Down");
-            if (m.item == was) break;
-        }
-        press("Left");
-    }
-    return false;
-}
 
 // Opens the dialog through its element with the mouse and keys.
 void OpenThroughTheRibbon(Program& lumora, const RibbonDialog& d) {

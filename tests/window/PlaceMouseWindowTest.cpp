@@ -3,7 +3,8 @@
 // dragged a day later, a whole line moved to the next floor and a link
 // drawn from one line's end to another line are each one undo step, and
 // Ctrl+Z gives the saved file back; so is a task without a place split over
-// the rows an Alt drag crosses. A right press during each kind of drag puts
+// the rows an Alt drag crosses, and the task's menu's target set and
+// cleared. A right press during each kind of drag puts
 // back everything the drag changed, leaves no step and opens no menu.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <set>
 
 #include "TwoPartSample.h"
+#include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
@@ -23,6 +25,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
+#include "model/schedule/resources/Target.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Text.h"
@@ -440,6 +443,59 @@ TEST_F(PlaceMouseWindow, ANoteIsAddedFromTheTasksMenuAndMovedByItsBox) {
     EXPECT_TRUE(lumora.Notes(0).empty());
     ASSERT_TRUE(lumora.Save());
     EXPECT_TRUE(Bytes(file) == original) << "undoing all gives the saved file back, the notes switch too";
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The task's menu sets the task's target from its plan and clears it, one
+// step each, with a target stored in the first project; undoing both gives
+// the saved file back.
+TEST_F(PlaceMouseWindow, TheTasksMenuSetsAndClearsItsTargetOneStepEach) {
+    Program lumora(*screen, "place-target");
+    const fs::path file = lumora.CopyOfSample();
+    WritePlaceDiagram(file, [](CVexoDoc& doc) { doc.GetProject(0)->Targets.AddTarget(L"Baseline", true); });
+    ASSERT_TRUE(lumora.Start(file));
+    ASSERT_TRUE(lumora.Save());
+    const std::vector<uint8_t> original = Bytes(file);
+    {
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* task = TaskNamed(*doc, L"Formwork B2");
+        ASSERT_TRUE(task);
+        EXPECT_LT(task->Tgt().Start, 1) << "no target yet";
+    }
+    const char* shots[] = {"place-target-0-set", "place-target-1-clear"};
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<FlowLine> lines = lumora.Lines(0);
+        const FlowLine* b2 = LineOf(lines, L"Formwork B2");
+        ASSERT_TRUE(b2);
+        lumora.TheScreen().WaitPastDoubleClick();
+        lumora.Click(Along(*b2, 0.5), 3);
+        ASSERT_TRUE(lumora.WaitForMenu());
+        ASSERT_TRUE(HighlightCommand(lumora, k == 0 ? 33573 : 33574)) << shots[k];
+        lumora.Screenshot(shots[k]);
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitForSteps(lumora, k + 1)) << shots[k] << " is one step";
+        ASSERT_TRUE(lumora.Save());
+        auto doc = ReadDocument(file);
+        ASSERT_TRUE(doc);
+        CTask* task = TaskNamed(*doc, L"Formwork B2");
+        ASSERT_TRUE(task);
+        CTgtArray& targets = doc->GetProject(0)->Targets;
+        if (k == 0) {
+            EXPECT_EQ(task->Tgt().Start, task->Plan.Start);
+            EXPECT_EQ(task->Tgt().Finish, task->Plan.Finish);
+            EXPECT_NE(targets.FindTaskTarget(targets.CurrentTarget, task->Id), nullptr) << "the target holds the task";
+        } else {
+            EXPECT_LT(task->Tgt().Start, 1) << "the target is cleared";
+            EXPECT_EQ(task->Tgt().Amount, 0);
+        }
+    }
+    for (int k = 2; k >= 1; --k) {
+        lumora.Key("ctrl+z");
+        ASSERT_TRUE(WaitForSteps(lumora, k - 1));
+    }
+    ASSERT_TRUE(lumora.Save());
+    EXPECT_TRUE(Bytes(file) == original) << "undoing both gives the saved file back";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -30,6 +30,32 @@ inline bool MenuKey(Program& lumora, const std::string& key,
     return WaitUntil([&] { return lumora.Menus().highlights > before; }, timeout);
 }
 
+// Keys through the open menu, into each submenu and out again, until the
+// entry of the command is highlighted.
+inline bool HighlightCommand(Program& lumora, int id) {
+    auto press = [&](const char* key) {
+        const int before = lumora.Menus().highlights;
+        lumora.Key(key);
+        // A key the menu passes over (a separator's) moves no highlight.
+        WaitUntil([&] { return lumora.Menus().highlights > before; }, std::chrono::milliseconds(400));
+        return lumora.Menus();
+    };
+    for (int top = 0; top < 30; ++top) {
+        MenuState m = press("Down");
+        if (m.item == id) return true;
+        if (!m.submenu) continue;
+        m = press("Right");
+        for (int k = 0; k < 30 && m.inSubmenu; ++k) {
+            if (m.item == id) return true;
+            const int was = m.item;
+            m = press("Down");
+            if (m.item == was) break;
+        }
+        press("Left");
+    }
+    return false;
+}
+
 // Waits until the probe answers "ok" to a sync: the main window's size has
 // settled and the refresh that follows a resize has run. That refresh
 // sets the views and the pane afresh, and takes away what the pointer or a

@@ -156,15 +156,10 @@ TEST(RibbonWindow, NoViewMenuEntryIsDisabledForWantOfAHandler) {
     Screen screen(1600, 1000);
     Program lumora(screen, "view-menus");
     ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
-    // Entries not built yet, as the README names them: the place diagram's
-    // task, assignment and link menus (the Gantt chart's) offer the targets,
-    // Up to time now, the progress-line kinds, the link decimals and Reverse;
-    // the picture view's tool and value-field menus are the matrix's. Each
-    // must still show greyed: one that gets its handler leaves this list.
+    // Entries not built yet, as the README names them: the picture view's
+    // tool and value-field menus are the matrix's. Each must still show
+    // greyed: one that gets its handler leaves this list.
     std::set<std::pair<std::string, int>> notBuilt;
-    for (int id : {33573, 33574, 33577, 33578, 34187, 34764, 34959, 34960, 387, 42, 43, 602, 33843, 33844, 33845,
-                   33846, 34444})
-        notBuilt.insert({"placediagram", id});
     for (int id : {33415, 33426, 33427, 33428, 33429, 33430, 33431, 33434, 33435, 33436, 33437, 33438, 33439, 33440,
                    33441, 33442, 33443, 33444, 33446, 33447, 33448, 33449, 33450, 33479, 33480, 33481, 33482, 33483,
                    33486, 33488, 33773, 33792, 33794, 33873, 34223, 34275, 34873, 34874, 463,   57634, 33136, 33137,

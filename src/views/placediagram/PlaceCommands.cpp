@@ -22,6 +22,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/Target.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/KeyboardState.h"
@@ -73,6 +74,8 @@ constexpr IdValue kLinkTypes[] = {{33607, 2}, {33608, 1}, {33609, 4}, {33610, 3}
 // An assignment's amount and hour modes.
 constexpr IdValue kCalcDurs[] = {{33581, 0}, {33582, 1}, {33583, 2}, {33584, 3}, {33585, 4}, {34388, 5}};
 constexpr IdValue kCalcHours[] = {{33587, 0}, {33588, 1}, {33589, 2}};
+// The task's progress line kinds.
+constexpr IdValue kProgLines[] = {{34960, 0}, {34959, 1}, {34764, 2}, {602, 3}, {387, 4}, {42, 5}, {43, 6}};
 // Colouring: with a view step, and the older ids without one.
 constexpr IdValue kLegendModes[] = {{33283, 0}, {33284, 1}, {33285, 2}, {33286, 3}, {33958, 4}, {33965, 5}};
 constexpr IdValue kPlainLegendModes[] = {{33681, 0}, {33682, 1}, {33683, 2}, {33684, 3}};
@@ -226,6 +229,23 @@ bool CPlaceDiag::SplitCurrentTask(double fraction, bool ctrl) {
         if (GetHandle()) Redraw();
     }
     return done;
+}
+
+bool CPlaceDiag::SetCurrentTaskTarget(bool clear) {
+    CVexoDoc* doc = GetDocument();
+    auto* task = dynamic_cast<CTask*>(GetCurrentObject());
+    CProject* project = task ? ProjectOf(task) : nullptr;
+    if (!doc || !project || task->DeletedMark || project->Targets.GetSize() == 0 || !IsDocumentEditable() ||
+        !CanDrag(task))
+        return false;
+    CEditCommit commit(doc);
+    commit.Collection(&project->Targets);
+    commit.Object(task);
+    SetTaskTarget(*task, *project, clear);
+    project->CalcSummaryTask();
+    commit.Push(kCaptionTarget, clear ? 0 : Refresh::NoRecalc);
+    if (GetHandle()) Redraw();
+    return true;
 }
 
 bool CPlaceDiag::ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change) {
@@ -442,6 +462,7 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     }, [](CCmdUI& ui) { ui.Enabled = true; });
     t.On(33009, [this] { EditBarStyles(); }, editable);
     AddProgramLinkLineCommands(t);
+    AddLinkDecimalCommands(t);
     t.On(33180, [this] { EditLabelTexts(); }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
     t.On(33755, [this] {
         if (IsDocumentEditable()) ShowChartProperties(dynamic_cast<CTask*>(GetCurrentObject()), Data);
@@ -567,6 +588,33 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     });
     t.OnRange(33986, 33994, [this](int id) { SplitCurrentTask((id - 33985) / 10.0, KeyboardState().IsControlDown()); },
               [](int, CCmdUI& ui) { ui.Enabled = true; });
+    t.On(34187, [this, task] {
+        if (CTask* x = task(); x && !x->DeletedMark && CanDrag(x)) SetProgressFromStatusDate(*x);
+    }, [this](CCmdUI& ui) {
+        ui.Enabled = IsDocumentEditable() && (!ViewPart || ViewPart->CanEdit(nullptr));
+        ui.Checked = false;
+    });
+    for (auto [id, value] : kProgLines) {
+        const int v = value;
+        t.On(id, [this, v] { ChangeCurrentTask(kCaptionStyle, [v](CTask& x) { x.ProgLine = v; }, false); },
+             [=, this](CCmdUI& ui) {
+                 ui.Enabled = IsDocumentEditable();
+                 ui.Checked = tasksShown() && task() && task()->ProgLine == v;
+             });
+    }
+    // The targets: with one stored in the first project.
+    auto targetState = [this](CCmdUI& ui) {
+        CVexoDoc* doc = GetDocument();
+        CProject* first = doc ? ProjectAt(doc, -1) : nullptr;
+        ui.Enabled = IsDocumentEditable() && first && first->Targets.GetSize() > 0;
+    };
+    t.On(33573, [this] { SetCurrentTaskTarget(false); }, targetState);
+    t.On(33574, [this] { SetCurrentTaskTarget(true); }, targetState);
+    t.On(33577, [this] {
+        ChangeCurrentAssignment(kCaptionTarget, [](CRes& a) { a.Tgt.CopyFrom(a.Plan); }, false);
+    }, targetState);
+    t.On(33578, [this] { ChangeCurrentAssignment(kCaptionTarget, [](CRes& a) { a.Tgt.Clear(); }, false); },
+         targetState);
     // The resources' choices: each assigns, "Remove all" takes every one
     // away; one step with the scheduling run.
     t.OnRange(kFirstAssignChoice, kFirstResourceChoice - 1, [this](int id) {
@@ -652,6 +700,13 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     t.On(33617, [this] { EditCurrentLinkStyle(); }, [this](CCmdUI& ui) {
         ui.Enabled = IsDocumentEditable() && GetCurrentLink();
     });
+    t.On(34444, [this] {
+        ChangeCurrentLink(kCaptionLink, [this](CLink& l, CProject& p) {
+            CurrentObject = nullptr;
+            HoverElement = nullptr;
+            ReverseLink(p, l);
+        });
+    }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentLink(); });
 
     // --- The current assignment (an assignment part) ---
     auto assignmentState = [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable() && GetCurrentAssignment(); };
@@ -686,7 +741,6 @@ void CPlaceDiag::BuildChartCommands(CCommandTable& t) {
     });
     BuildLegendCommands(t);
     (void)always;
-    (void)kCaptionTarget;
     // The base's rows after the chart's own: the first row naming an id
     // runs it, and the place choices lie inside the base's calendar range.
     CTimeScale::BuildChartCommands(t);

@@ -466,6 +466,9 @@ public:
     // Opens the current task's fill (an area) or line in the style dialog;
     // OK is one step.
     bool EditCurrentTaskStyle();
+    // The current task's entry in its project's current target, from its
+    // plan or cleared; one step with the targets. False without a target.
+    bool SetCurrentTaskTarget(bool clear);
     bool ChangeCurrentLink(int caption, const std::function<void(CLink&, CProject&)>& change);
     // The current link's line in the style dialog, on a copy: OK is one step.
     bool EditCurrentLinkStyle();

@@ -1,8 +1,13 @@
 // The place diagram's commands on a link and on an assignment from their
 // menus: the link's line style, the assignment's bar style and its amount
-// and hour modes, each one step that Ctrl+Z takes back, and the deletion of
-// the part's selected elements.
+// and hour modes, the targets, the progress to the status date, the
+// progress-line kinds, the link's reversal and decimals, each one step that
+// Ctrl+Z takes back, and the deletion of the part's selected elements.
 #include <gtest/gtest.h>
+
+#include "model/calendars/WorkTime.h"
+#include "model/schedule/resources/Target.h"
+#include "views/TaskCommands.h"
 
 #include "PlaceDragFixture.h"
 #include "model/schedule/resources/Res.h"
@@ -212,6 +217,208 @@ TEST_F(PlaceElementCommandsTest, DeleteSelectedGoesToThePartFromTheTaskAndAssign
     EXPECT_EQ(deleting.Deletes, 2) << "a read-only document deletes nothing";
     doc.ReadOnly = false;
     chart->ViewPart = &part;
+}
+
+// The targets of the task's and the assignment's menus: greyed while the
+// first project stores no target; then set gives the plan as it stands
+// (twice: no sums), clear empties it, each one step.
+TEST_F(PlaceElementCommandsTest, TheTargetsAreSetFromThePlanAndClearedInOneStepEach) {
+    CTask* task = Named(L"Formwork A2");
+    ASSERT_TRUE(task);
+    EXPECT_TRUE(InMenu(chart->BuildElementMenu(*task), 33573));
+    chart->SetCurrentObject(task);
+    for (int id : {33573, 33574, 33577, 33578}) EXPECT_FALSE(Enabled(id)) << id << " without a target";
+    doc.ClearUndoStack();
+    chart->RunChartCommand(33573);
+    EXPECT_EQ(doc.UndoStack.size(), 0u) << "no target, no step";
+    sample->Targets.AddTarget(L"Baseline", true);
+    task->Plan.CostTask = 1200;
+    ASSERT_GT(task->Plan.Amount, 0);
+    for (int id : {33573, 33574, 33577, 33578}) EXPECT_TRUE(Enabled(id)) << id;
+
+    const std::vector<uint8_t> image = SettledImage();
+    doc.ClearUndoStack();
+    undoBefore = 0;
+    chart->SetCurrentObject(task);
+    chart->RunChartCommand(33573);
+    ASSERT_EQ(doc.UndoStack.size(), 1u);
+    const std::vector<uint8_t> set = SettledImage();
+    chart->RunChartCommand(33573);
+    ExpectImage(set);
+    EXPECT_EQ(task->Tgt().Amount, task->Plan.Amount);
+    EXPECT_EQ(task->Tgt().CostTask, 1200);
+    EXPECT_EQ(task->Tgt().Start, task->Plan.Start);
+    CTaskTgtItem* item = sample->Targets.FindTaskTarget(sample->Targets.CurrentTarget, task->Id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Values.CostTask, 1200);
+    // The second set changed nothing: undoing the first gives the image.
+    EXPECT_EQ(doc.UndoPosition, 0);
+    while (doc.CanUndo()) ASSERT_EQ(doc.Undo(), 1);
+    ExpectImage(image);
+    Paint();
+    EXPECT_EQ(sample->Targets.FindTaskTarget(sample->Targets.CurrentTarget, task->Id), nullptr);
+
+    chart->SetCurrentObject(task);
+    chart->RunChartCommand(33573);
+    ExpectImage(set);
+    doc.ClearUndoStack();
+    undoBefore = 0;
+    chart->RunChartCommand(33574);
+    EXPECT_EQ(task->Tgt().Amount, 0);
+    EXPECT_LT(task->Tgt().Start, 1);
+    ExpectOneStepRestoring(set);
+    EXPECT_EQ(task->Tgt().CostTask, 1200) << "Ctrl+Z gives the target back";
+
+    // The assignment's own: copied from its plan, then cleared.
+    CRes* a = AssignmentRows();
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(InMenu(chart->BuildAssignmentMenu(*a), 33577));
+    a->Plan.Dur = 5 * 3600;
+    a->Tgt.Clear();
+    const std::vector<uint8_t> bare = SettledImage();
+    doc.ClearUndoStack();
+    undoBefore = 0;
+    chart->SetCurrentObject(a);
+    chart->RunChartCommand(33577);
+    a = static_cast<CRes*>(table.Objects.front());
+    const int64_t planned = a->Plan.Dur;
+    EXPECT_EQ(a->Tgt.Dur, planned);
+    EXPECT_GT(a->Tgt.Dur, 0);
+    chart->RunChartCommand(33578);
+    EXPECT_EQ(a->Tgt.Dur, 0);
+    EXPECT_EQ(doc.UndoStack.size(), 2u);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(static_cast<CRes*>(table.Objects.front())->Tgt.Dur, planned) << "the clear is its own step";
+    ASSERT_EQ(doc.Undo(), 1);
+    ExpectImage(bare);
+
+    doc.ReadOnly = true;
+    for (int id : {33573, 33574, 33577, 33578}) EXPECT_FALSE(Enabled(id)) << id << " read-only";
+    doc.ReadOnly = false;
+}
+
+// Up to time now: the current task's progress from its project's status
+// date, one step that Ctrl+Z takes back; before the task nothing changes.
+// (The status date is set after the scheduling run, which would move an
+// unstarted task past it.)
+TEST_F(PlaceElementCommandsTest, UpToTimeNowTakesTheProgressFromTheStatusDate) {
+    CTask* task = Named(L"Formwork A2");
+    ASSERT_TRUE(task);
+    struct Case {
+        const char* what;
+        double share;  // of the duration, where the status date stands
+        double done;
+    } cases[] = {{"after the finish", 2.0, 1.0}, {"half way", 0.5, 0.5}, {"before the start", -1.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettledImage();
+        const int64_t duration = task->GetPlanDuration();
+        ASSERT_GT(duration, 0);
+        sample->StatusTime = c.share < 0   ? task->Plan.Start - 86400
+                             : c.share > 1 ? task->Plan.Finish + 86400
+                                           : AddWork(task->GetCalendar(), task->Plan.Start,
+                                                     static_cast<int64_t>(duration * c.share));
+        doc.ClearUndoStack();
+        chart->SetCurrentObject(task);
+        ASSERT_TRUE(Enabled(34187));
+        chart->RunChartCommand(34187);
+        if (c.share < 0) {
+            EXPECT_LT(task->Act.Start, 1) << "not started by the status date";
+            EXPECT_EQ(doc.UndoPosition, -1) << "nothing changed, no step";
+            continue;
+        }
+        EXPECT_GE(task->Act.Start, 1);
+        EXPECT_NEAR(task->GetProgressFraction(0, 0), c.done, 0.02);
+        EXPECT_EQ(doc.UndoPosition, 0) << "one step";
+        ASSERT_EQ(doc.Undo(), 1);
+        EXPECT_LT(task->Act.Start, 1) << "Ctrl+Z takes the progress back";
+    }
+    doc.ReadOnly = true;
+    EXPECT_FALSE(Enabled(34187));
+    doc.ReadOnly = false;
+}
+
+// Each progress-line kind is the current task's, checked then, one step.
+TEST_F(PlaceElementCommandsTest, EachProgressLineKindIsTheCurrentTasksInOneStep) {
+    const std::pair<int, int> kinds[] = {{34960, 0}, {34959, 1}, {34764, 2}, {602, 3}, {387, 4}, {42, 5}, {43, 6}};
+    CTask* task = Named(L"Formwork A2");
+    ASSERT_TRUE(task);
+    for (auto [id, kind] : kinds) {
+        SCOPED_TRACE(id);
+        task->ProgLine = kind == 3 ? 4 : 3;
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        chart->SetCurrentObject(task);
+        ASSERT_TRUE(Enabled(id));
+        chart->RunChartCommand(id);
+        EXPECT_EQ(task->ProgLine, kind);
+        CCmdUI ui;
+        chart->UpdateChartCommand(id, ui);
+        EXPECT_TRUE(ui.Checked);
+        ExpectOneStepRestoring(image);
+    }
+}
+
+// Reverse turns a link round in one step that Ctrl+Z takes back; one the
+// project refuses (its tasks follow each other on their place) stays as
+// it was.
+TEST_F(PlaceElementCommandsTest, ReverseTurnsTheCurrentLinkRoundOrKeepsARefusedOne) {
+    // Two tasks without a place: nothing but the link joins them.
+    CTask* left = AppendDefaultTask(*sample);
+    CTask* right = AppendDefaultTask(*sample);
+    ASSERT_TRUE(left && right);
+    left->Name = L"Left";
+    right->Name = L"Right";
+    sample->Tasks.RenumberOutline();
+    ASSERT_TRUE(AddFinishStartLink(*sample, *left, *right));
+    struct Case {
+        const wchar_t* pred;
+        const wchar_t* succ;
+        bool turned;
+    } cases[] = {{L"Formwork A1", L"Reinforcement A1", false}, {L"Left", L"Right", true}};
+    chart->SetCurrentObject(nullptr);
+    EXPECT_FALSE(Enabled(34444)) << "no current link";
+    // The turned one last: its undo makes the tasks and links anew.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turned);
+        CLink* link = LinkBetween(Named(c.pred), Named(c.succ));
+        ASSERT_TRUE(link);
+        EXPECT_TRUE(InMenu(chart->BuildElementMenu(*link), 34444));
+        const std::vector<uint8_t> image = SettledImage();
+        doc.ClearUndoStack();
+        undoBefore = 0;
+        chart->SetCurrentObject(link);
+        ASSERT_TRUE(Enabled(34444));
+        chart->RunChartCommand(34444);
+        EXPECT_EQ(LinkBetween(Named(c.succ), Named(c.pred)) != nullptr, c.turned);
+        EXPECT_EQ(LinkBetween(Named(c.pred), Named(c.succ)) != nullptr, !c.turned) << "a refused link is kept";
+        if (!c.turned) continue;
+        ExpectOneStepRestoring(image);
+        EXPECT_NE(LinkBetween(Named(c.pred), Named(c.succ)), nullptr);
+    }
+}
+
+// The link decimals: the current project's link fields 13 and 14, checked
+// by their value, one step each.
+TEST_F(PlaceElementCommandsTest, TheLinkDecimalsAreTheProjectsLinkFieldsInOneStep) {
+    ASSERT_GT(sample->Links.GetFieldCount(), 14);
+    for (int d : {2, 0, 3, 1}) {
+        SCOPED_TRACE(d);
+        doc.ClearUndoStack();
+        ASSERT_TRUE(Enabled(33843 + d));
+        chart->RunChartCommand(33843 + d);
+        EXPECT_EQ(sample->Links.GetFieldDecimals(13), d);
+        EXPECT_EQ(sample->Links.GetFieldDecimals(14), d);
+        for (int k = 0; k <= 3; ++k) {
+            CCmdUI ui;
+            chart->UpdateChartCommand(33843 + k, ui);
+            EXPECT_EQ(ui.Checked, k == d) << k;
+        }
+        EXPECT_EQ(doc.UndoStack.size(), 1u);
+    }
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(sample->Links.GetFieldDecimals(13), 3) << "Ctrl+Z gives the decimals before";
 }
 
 }  // namespace
