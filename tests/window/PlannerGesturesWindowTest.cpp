@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/core/Types.h"
 #include "model/records/BaseArray.h"
 #include "platform/Resources.h"
@@ -130,6 +132,12 @@ TEST(PlannerGesturesWindow, DeleteEmptiesTheCellsOfWholeRowsAndCtrlDeleteDeletes
         if (c.deletes) DeclineReview(lumora, std::chrono::seconds(30));
         lumora.Screenshot(std::string("delete-rows-") + (c.deletes ? "deleted" : "emptied"));
         EXPECT_EQ(lumora.State().undo, steps + 1) << "one step";
+        if (!c.deletes) {
+            // The pane shows the emptied row, not its old values.
+            const std::optional<PropertyRow> name = PaneRowOf(lumora, TaskField::Name);
+            ASSERT_TRUE(name) << "the pane's Name row";
+            EXPECT_EQ(name->value, L"") << "the pane after Delete";
+        }
         ASSERT_TRUE(lumora.Save());
         const std::vector<std::wstring> saved = SavedOrder(file);
         EXPECT_EQ(count(saved, first), 0);

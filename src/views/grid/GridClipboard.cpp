@@ -557,6 +557,8 @@ bool ClearTableSelection(CGridTable& t) {
     }
     t.Selection = {-1, -1, -1, -1};
     step.Push(kCaptionClear, Refresh::TableEdit);
+    // The cursor stays, so nothing else tells the pane its rows were emptied.
+    if (CVexoDoc* doc = t.GetDocument()) doc->RefreshProperties();
     t.InvalidateColumnSums();
     t.DrawSelection();
     t.RepaintNow();

@@ -231,6 +231,8 @@ void CGridTable::ClearSelectedCells() {
         for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, L"", false);
     }
     step.Push(kCaptionCellEdit, Refresh::TableEdit);
+    // The cursor stays, so nothing else tells the pane its row was emptied.
+    if (doc) doc->RefreshProperties();
     RedrawTable();
 }
 
