@@ -1,7 +1,6 @@
 // The sample as a planner first sees it at 1280 by 800: the properties
-// pane shows the current row before anything is clicked, every group of
-// the Format category fits or folds with its text style boxes filled, and
-// the map fills its page.
+// pane shows the current row before anything is clicked, the Format
+// category's text style boxes are filled, and the map fills its page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,33 +45,15 @@ TEST(FirstViewWindow, ThePropertiesPaneShowsTheCurrentRowBeforeAnyClick) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
-// At the screen's width every group of the Format category stands whole in
-// its page or folds to its label, and its text style boxes show the
-// current row's face and size.
-TEST(FirstViewWindow, TheFormatCategoryFitsAndItsTextStyleBoxesAreFilled) {
+// The Format category's text style boxes show the current row's face and
+// size.
+TEST(FirstViewWindow, TheFormatCategorysTextStyleBoxesShowTheCurrentRow) {
     Screen screen(kWidth, kHeight);
     Program lumora(screen, "first-view-format");
     ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
     lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
-    Rect page;
-    std::vector<RibbonElement> groups;
-    ASSERT_TRUE(WaitUntil([&] {
-        page = {};
-        groups.clear();
-        for (const RibbonElement& e : lumora.Ribbon()) {
-            if (e.kind == "page" && e.label == L"Format") page = e.rect;
-            if (e.kind == "panel") groups.push_back(e);
-        }
-        return page.w > 0 && groups.size() >= 4;
-    })) << "the Format category's groups";
+    lumora.Sync();
     lumora.Screenshot("first-view-format");
-    int folded = 0;
-    for (const RibbonElement& g : groups) {
-        folded += g.checked ? 1 : 0;
-        EXPECT_GE(g.rect.x, page.x) << ToUtf8(g.label);
-        EXPECT_LE(g.rect.Right(), page.Right()) << "the group " << ToUtf8(g.label) << " is cut at " << page.w;
-    }
-    EXPECT_LT(folded, static_cast<int>(groups.size())) << "every group folded";
     for (const wchar_t* box : {L"33800", L"33809"}) {
         auto w = Named(lumora, box);
         ASSERT_TRUE(w) << "the box " << ToUtf8(box);

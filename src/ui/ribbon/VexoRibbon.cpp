@@ -250,20 +250,6 @@ std::vector<RibbonItem> LookMenuItems() {
     return items;
 }
 
-// A group that may fold to its label only when the fit says so: left to
-// itself the page folds the widest group first, wherever it stands.
-class CFoldingPanel : public wxRibbonPanel {
-public:
-    CFoldingPanel(wxWindow* parent, const wxString& label, const wxBitmap& icon)
-        : wxRibbonPanel(parent, wxID_ANY, label, icon, wxDefaultPosition, wxDefaultSize,
-                        wxRIBBON_PANEL_NO_AUTO_MINIMISE) {}
-    void AllowFolding(bool allow) {
-        if (allow) m_flags &= ~static_cast<long>(wxRIBBON_PANEL_NO_AUTO_MINIMISE);
-        else m_flags |= wxRIBBON_PANEL_NO_AUTO_MINIMISE;
-    }
-    bool FoldingAllowed() const { return (m_flags & wxRIBBON_PANEL_NO_AUTO_MINIMISE) == 0; }
-};
-
 // The editable boxes whose typed text counts on Enter.
 bool TakesEnter(int id) { return id == 34961 || id == 548 || id == 33879 || id == 33809 || id == 34048 || id == 1076; }
 
@@ -977,7 +963,8 @@ void CVexoRibbon::FillPage(size_t index) {
     // Panels without a picture of their own take the icon strip's image 27.
     const wxBitmap panelIcon = BitmapOf(27, 16);
     for (const RibbonPanel& p : category.Panels) {
-        auto* panel = new CFoldingPanel(page, Wx(p.Label), panelIcon);
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(p.Label), panelIcon, wxDefaultPosition, wxDefaultSize,
+                                        wxRIBBON_PANEL_NO_AUTO_MINIMISE);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         std::set<uint64_t> usedInGroup;
         wxRibbonButtonBar* bar = nullptr;
@@ -1304,18 +1291,8 @@ void CVexoRibbon::FitPage(size_t index) {
         const wxRect last = panels.back()->GetRect();
         return last.GetRight() + 1 > width || panels.front()->GetPosition().x < 0;
     };
-    for (wxRibbonPanel* panel : panels)
-        if (auto* folding = dynamic_cast<CFoldingPanel*>(panel)) folding->AllowFolding(false);
     for (wxRibbonPanel* panel : panels) pictureOnly(panel, false);
     for (auto it = panels.rbegin(); it != panels.rend() && over(); ++it) pictureOnly(*it, true);
-    // Groups that find no room even with small pictures (boxes and
-    // galleries do not shrink) fold to their labels from the last one on;
-    // a folded group opens below its label.
-    for (auto it = panels.rbegin(); it != panels.rend() && over(); ++it)
-        if (auto* folding = dynamic_cast<CFoldingPanel*>(*it)) {
-            folding->AllowFolding(true);
-            folding->InvalidateBestSize();
-        }
     // A bar whose size stayed keeps the layout it chose for its old
     // buttons unless it is told its size again.
     for (wxRibbonPanel* panel : panels)
