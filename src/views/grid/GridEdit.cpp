@@ -215,25 +215,26 @@ void CGridTable::SetCellValue(int column, int row, std::wstring text, bool /*com
 
 void CGridTable::ClearSelectedCells() {
     if (IsDocumentReadOnly()) return;
+    CVexoDoc* doc = GetDocument();
     int c0, r0, c1, r1;
     if (IsSelectionCollapsed() || !GetSelectionBounds(c0, r0, c1, r1)) {
         SetCellValue(GetCurrentColumn(), CurrentRow, L"", true);
-        return;
+    } else {
+        int left, top, right, bottom;
+        GetSelectionRect(left, top, right, bottom);
+        CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
+        CEditCommit step(doc, !NoUndo);
+        step.Collection(target);
+        for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
+            if (!IsRowDataRow(r)) continue;
+            for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, L"", false);
+        }
+        step.Push(kCaptionCellEdit, Refresh::TableEdit);
+        RedrawTable();
     }
-    int left, top, right, bottom;
-    GetSelectionRect(left, top, right, bottom);
-    CVexoDoc* doc = GetDocument();
-    CObject* target = Part && Part->GetUndoTarget() ? Part->GetUndoTarget() : GetDataArray();
-    CEditCommit step(doc, !NoUndo);
-    step.Collection(target);
-    for (int r = std::max(0, top); r <= bottom && r < GetRowCount(); ++r) {
-        if (!IsRowDataRow(r)) continue;
-        for (int c = std::max(1, left); c <= right; ++c) SetCellValue(c, r, L"", false);
-    }
-    step.Push(kCaptionCellEdit, Refresh::TableEdit);
-    // The cursor stays, so nothing else tells the pane its row was emptied.
+    // The cursor stays, so nothing else tells the pane its row was emptied:
+    // a single cell as much as a range.
     if (doc) doc->RefreshProperties();
-    RedrawTable();
 }
 
 // --- The in-place editor ---
