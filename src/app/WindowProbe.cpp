@@ -1078,7 +1078,6 @@ private:
             {"placediagram", ChartKind::PlaceDiag, {1201, 215, 435, 430, 434, 446, 1202}},
             {"graph", ChartKind::Graph, {191, 359, 428, 447, 188}},
             {"matrix", ChartKind::Matrix, {448, 488, 489, 491, 492}},
-            {"picture", ChartKind::Picture, {488, 491}},
             {"calendar", ChartKind::Calendar, {630, 631}},
             {"map", ChartKind::Map, {423}},
             {"form", ChartKind::Form, {187, 477, 478}},
@@ -1126,6 +1125,10 @@ private:
                 if (auto* a = dynamic_cast<CRes*>(project->Assignments.GetAt(0))) menus.push_back(diagram->BuildAssignmentMenu(*a));
             tellBuilt("placediagram", diagram, menus);
         }
+        // The picture view's tool menu is the matrix's less its cell
+        // entries; a value field's menu is the matrix's, its popups in front.
+        if (auto* picture = static_cast<CPICT*>(part.MakeChart(ChartKind::Picture)))
+            tellBuilt("picture", picture, {picture->BuildToolMenu(), picture->BuildValueFieldMenu(0)});
         if (auto* budget = static_cast<CBudget*>(part.MakeChart(ChartKind::Budget)))
             tellBuilt("budget", budget, {budget->BuildCellsMenu(), budget->BuildLegendMenu()});
         if (auto* almanac = static_cast<CAlmanac*>(part.MakeChart(ChartKind::Almanac)))
@@ -1447,6 +1450,8 @@ private:
         for (int i = 0; i < 3; ++i)
             if (wxBitmapButton* b = picture.FilterButtons[i]; b && b->IsShown())
                 out << "filter " << i << " " << RectOf(b) << "\n";
+        // The tool menu's button.
+        if (picture.PaletteButton && picture.PaletteButton->IsShown()) out << "tools " << RectOf(picture.PaletteButton) << "\n";
         for (CSprite* s : picture.DrawnSprites) {
             out << "sprite " << s->Id << " kind=" << s->ShapeKind << " link=" << (s->Link ? s->Link->Id : 0);
             for (const CSprite::Point& q : s->Points) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ProbeWaits.h"
 #include "SpriteSamples.h"
 #include "TwoPartSample.h"
 #include "WindowHarness.h"
@@ -195,6 +196,70 @@ TEST(PictureEditWindow, SpritesShowFollowTheFiltersAndEachEditIsOneStepThatCtrlZ
     EXPECT_EQ(stored.Sprites.GetSprite(1)->Points, polygon) << "B's polygon as it was";
     ASSERT_NE(stored.Sprites.GetSprite(1)->Link, nullptr);
     EXPECT_EQ(stored.Sprites.GetSprite(1)->Link->Id, idB);
+    lumora.Kill();
+}
+
+// The picture view's tool button opens its tool menu, the matrix's less
+// the entries on cells: a planner picks "Show empty keys" and, in Progress
+// state, "By progress", each one undo step; the saved document keeps both,
+// and two Ctrl+Z give the saved file back as it was.
+TEST(PictureEditWindow, TheToolMenusOptionsAreOneStepEachAndTheSavedFileKeepsThem) {
+    Screen screen(1600, 1000);
+    Program lumora(screen, "picture-tools");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    AskPicture(lumora, "showpicture 0");
+    lumora.Sync();
+    Rect tools;
+    for (const std::string& line : lumora.Ask("picture 0")) {
+        std::istringstream in(line);
+        std::string word;
+        if (in >> word && word == "tools") in >> tools.x >> tools.y >> tools.w >> tools.h;
+    }
+    ASSERT_GT(tools.w, 0) << "the tool button shows";
+    // The program saves; the file's first part's picture view as read.
+    auto savedPicture = [&](std::unique_ptr<CVexoDoc>& doc) -> const CPICT* {
+        if (!lumora.Save() || !(doc = ReadDocument(file)) || doc->Views.empty()) return nullptr;
+        auto* view = dynamic_cast<CVexoView*>(doc->Views[0].get());
+        return view ? &view->GetViewPart(0)->GetPicture() : nullptr;
+    };
+    std::unique_ptr<CVexoDoc> before, saved, undone;
+    const CPICT* wasRead = savedPicture(before);
+    ASSERT_NE(wasRead, nullptr);
+    const CPICT& was = *wasRead;
+    ASSERT_FALSE(was.ShowEmptyKeys);
+    ASSERT_NE(was.StateMeasure, 1);
+    const int steps = lumora.State().undo;
+
+    const struct {
+        int id;
+        const char* shot;
+    } picks[] = {{33488, "picture-tools-1-empty-keys"}, {33427, "picture-tools-2-by-progress"}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.id);
+        const int at = lumora.State().undo;
+        lumora.Click(tools.Centre());
+        ASSERT_TRUE(WaitUntil([&] { return lumora.Menus().open > 0; })) << "the tool menu opens";
+        ASSERT_TRUE(HighlightCommand(lumora, pick.id));
+        lumora.Screenshot(pick.shot);
+        lumora.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == at + 1; })) << "one step";
+    }
+    const CPICT* stored = savedPicture(saved);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->ShowEmptyKeys);
+    EXPECT_EQ(stored->StateMeasure, 1);
+    EXPECT_EQ(lumora.State().undo, steps + 2);
+
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; }));
+    lumora.Key("ctrl+z");
+    ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
+    lumora.Screenshot("picture-tools-3-undone");
+    const CPICT* back = savedPicture(undone);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->ShowEmptyKeys);
+    EXPECT_EQ(back->StateMeasure, was.StateMeasure);
     lumora.Kill();
 }
 

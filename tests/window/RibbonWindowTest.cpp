@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -145,9 +144,10 @@ TEST(RibbonWindow, NoRibbonOrFrameMenuEntryIsDisabledForWantOfAHandler) {
 }
 
 // Every entry of the views' own menus in the menu files, and of those the
-// budget, the almanac and the time table make in their code, is asked of
-// the window that shows it, as its menu asks when it opens: each chart kind
-// made in the sample's first part, its table and the document view. An
+// place diagram, the picture view, the budget, the almanac and the time
+// table make in their code, is asked of the window that shows it, as its
+// menu asks when it opens: each chart kind made in the sample's first part,
+// its table and the document view. An
 // entry may show disabled by its update rule, never because no row of that
 // window's commands takes its id. (The page preview's menus and the charts'
 // time-range menu have no states of their rows: each entry is a case of
@@ -156,15 +156,6 @@ TEST(RibbonWindow, NoViewMenuEntryIsDisabledForWantOfAHandler) {
     Screen screen(1600, 1000);
     Program lumora(screen, "view-menus");
     ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
-    // Entries not built yet, as the README names them: the picture view's
-    // tool and value-field menus are the matrix's. Each must still show
-    // greyed: one that gets its handler leaves this list.
-    std::set<std::pair<std::string, int>> notBuilt;
-    for (int id : {33415, 33426, 33427, 33428, 33429, 33430, 33431, 33434, 33435, 33436, 33437, 33438, 33439, 33440,
-                   33441, 33442, 33443, 33444, 33446, 33447, 33448, 33449, 33450, 33479, 33480, 33481, 33482, 33483,
-                   33486, 33488, 33773, 33792, 33794, 33873, 34223, 34275, 34873, 34874, 463,   57634, 33136, 33137,
-                   33143, 33144, 33147, 33148, 33157, 33158, 33159, 33161, 33369, 33490, 33883})
-        notBuilt.insert({"picture", id});
     std::map<std::string, int> told;
     for (const std::string& line : lumora.Ask("viewmenus 0")) {
         std::istringstream in(line);
@@ -175,11 +166,7 @@ TEST(RibbonWindow, NoViewMenuEntryIsDisabledForWantOfAHandler) {
         if (word == "missing") ADD_FAILURE() << "no window of kind " << window;
         if (word != "entry") continue;
         ++told[window];
-        if (notBuilt.count({window, id})) {
-            EXPECT_FALSE(handled) << window << " entry " << id << " is built now: take it off the list";
-        } else if (!handled) {
-            ADD_FAILURE() << window << " menu " << menu << " entry " << id << " is disabled: nothing takes it";
-        }
+        if (!handled) ADD_FAILURE() << window << " menu " << menu << " entry " << id << " is disabled: nothing takes it";
     }
     for (const char* window :
          {"gantt", "placediagram", "graph", "matrix", "picture", "calendar", "map", "form", "budget", "almanac", "timetable",

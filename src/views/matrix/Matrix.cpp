@@ -195,6 +195,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         data.SetProperty(L"Verticals", std::to_wstring(bits));
         data.SetProperty(L"SubCells", std::to_wstring(SubCells));
         data.SetProperty(L"SubCols", std::to_wstring(SubCols));
+        PutTextAlignment(data, GraphData);
     }
     if (ar.IsLoading()) ReleasePropertiesField();
     CGANTT::SerializeSettings(ar);
@@ -217,6 +218,7 @@ void CMatrix::SerializeSettings(CVexoArchive& ar) {
         for (int i = 0; i < kLevelCount; ++i) Verticals[static_cast<size_t>(i)] = (bits >> i) & 1;
         SubCells = static_cast<uint8_t>(number(L"SubCells"));
         SubCols = number(L"SubCols");
+        TakeTextAlignment(data, GraphData);
         for (auto& f : GraphData.Fields) f->Button = nullptr;
         for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
         CurrentField = -1;

@@ -342,9 +342,6 @@ public:
     void MakeDocumentCurrent();
     void InvalidateCommand(unsigned id) override;
     void BuildChartCommands(CCommandTable& table) override;
-    void OnFieldColour();
-    void StoreDefaultStyles();
-    void TakeDefaultStyles();
     void ReleasePropertiesField();
 
     // --- Selection, creation and header drags by the mouse ---

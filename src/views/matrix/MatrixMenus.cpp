@@ -137,201 +137,42 @@ CGraphField* CMatrix::CurrentValueField() {
     return GraphData.Fields[static_cast<size_t>(CurrentField)].get();
 }
 
-void CMatrix::StoreDefaultStyles() { StoreSharedDefaultStyles(*this, *this); }
-
-void CMatrix::TakeDefaultStyles() {
-    ReleasePropertiesField();
-    const CVexoData& o = Options();
-    for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
-    if (auto* defaults = dynamic_cast<CTimeTableData*>(o.MatrixTableData.Record.get()))
-        static_cast<CTimeTableData&>(GraphData) = *defaults;
-    for (auto& f : GraphData.Fields) f->Button = nullptr;
-    BackgroundFill = o.MatrixFill;
-    Data.AxisBackground = o.MatrixScaleFill;
-    Data.AxisFrameLine = o.MatrixScaleLine;
-    Data.AxisText = o.MatrixScaleText;
-    HeaderFill = Data.AxisBackground;
-    HeaderLine = Data.AxisFrameLine;
-    HeaderText = Data.AxisText;
-    m_contentKey.clear();
-    LayoutFieldButtons();
-}
-
 // --- The option commands ---
 
 void CMatrix::BuildChartCommands(CCommandTable& t) {
     auto redraw = [this] {
         if (GetHandle()) Redraw();
     };
-    auto stale = [this, redraw] {
-        GraphData.Rebuild = 1;
-        m_contentKey.clear();
-        redraw();
-    };
     auto enabled = [](CCmdUI& ui) { ui.Enabled = true; };
     // Every row answers its state: what has none is enabled.
     auto on = [&t, enabled](int id, std::function<void()> run, std::function<void(CCmdUI&)> update = nullptr) {
         t.On(id, std::move(run), update ? std::move(update) : std::function<void(CCmdUI&)>(enabled));
     };
-    // Plain choices of one member.
-    auto choice = [&](int id, int32_t& member, int value, bool rebuild, bool checks) {
-        on(id, [&member, value, rebuild, stale, redraw] {
-            member = value;
-            if (rebuild) stale();
-            else redraw();
-        }, checks ? std::function<void(CCmdUI&)>([&member, value](CCmdUI& ui) { ui.Checked = member == value; })
-                  : std::function<void(CCmdUI&)>(enabled));
-    };
     AddSharedOptionCommands(t, *this, *this, [this] { m_contentKey.clear(); });
-    // The matrix's own settings.
-    for (int k = 0; k < 6; ++k)
-        on(33426 + k, [this, k, redraw] {
-            SetStateMeasure(k);
-            m_contentKey.clear();
-            redraw();
-        }, [this, k](CCmdUI& ui) { ui.Checked = StateMeasure == k; });
-    for (int k = 0; k <= 10; ++k)
-        choice(IdClickPercentFirst + k, ClickPercent, 10 * k, false, true);
-    for (int k = 0; k < 5; ++k)
-        on(IdClickSetFirst + k, [this, k] {
-            int32_t& on = ClickSet[static_cast<size_t>(k)];
-            on = on ? 0 : 1;
-        }, [this, k](CCmdUI& ui) { ui.Checked = ClickSet[static_cast<size_t>(k)] != 0; });
-    auto styleEdit = [&](int id, auto member, bool line) {
-        on(id, [this, member, line, redraw] {
-            const bool changed = line ? EditLineStyle(this, reinterpret_cast<CLine&>(this->*member))
-                                      : EditAreaStyle(this, reinterpret_cast<CFill&>(this->*member));
-            if (changed) redraw();
-        });
+    OptionRecordHooks hooks;
+    hooks.Stale = [this] { m_contentKey.clear(); };
+    hooks.FieldsChanging = [this] {
+        ReleasePropertiesField();
+        for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
     };
-    on(33479, [this, redraw] {
-        if (AskTextStyle(this, HeaderText)) redraw();
-    });
-    on(33483, [this, redraw] {
-        if (AskTextStyle(this, CellText)) redraw();
-    });
-    on(33480, [this, redraw] {
-        if (EditLineStyle(this, HeaderLine)) redraw();
-    });
-    on(33482, [this, redraw] {
-        if (EditLineStyle(this, GridLine)) redraw();
-    });
-    on(33481, [this, redraw] {
-        if (EditAreaStyle(this, HeaderFill)) redraw();
-    });
-    (void)styleEdit;
+    hooks.Layout = [this] { LayoutFieldButtons(); };
+    AddOptionRecordCommands(t, *this, *this, std::move(hooks));
     on(32857, [this, redraw] {
         if (EditAreaStyle(this, BackgroundFill)) redraw();
     }, [this](CCmdUI& ui) { ui.Enabled = IsDocumentEditable(); });
-    auto toggle = [&](int id, bool& member, bool layout) {
-        on(id, [this, &member, layout, redraw] {
-            member = !member;
-            m_contentKey.clear();
-            if (layout) LayoutFieldButtons();
-            redraw();
-        }, [&member](CCmdUI& ui) { ui.Checked = member; });
-    };
-    toggle(33488, ShowEmptyKeys, false);
-    toggle(33873, ShowProgressBars, false);
-    on(33415, [this, redraw] {
-        StateColors4 = !StateColors4;
-        if (StateColors4) StateColors3 = false;
-        LayoutFieldButtons();
-        redraw();
-    }, [this](CCmdUI& ui) { ui.Checked = StateColors4; });
-    on(34223, [this, redraw] {
-        StateColors3 = !StateColors3;
-        if (StateColors3) StateColors4 = false;
-        LayoutFieldButtons();
-        redraw();
-    }, [this](CCmdUI& ui) { ui.Checked = StateColors3; });
-    on(kLegendColour, [this] { OnFieldColour(); });
-    constexpr int kOrders[6] = {33492, 33493, 33747, 34101, 34902, 34903};
-    for (int k = 0; k < 6; ++k)
+    // The orders the picture view has not: reversed, and the two by dates
+    // that change the tasks.
+    const int kOrders[3] = {34101, 34902, 34903};
+    for (int k = 0; k < 3; ++k)
         on(kOrders[k], [this, k] {
-            ColumnOrder = k;
+            RecordUndo(718, [&] { ColumnOrder = 3 + k; });
             m_contentKey.clear();
             if (GetHandle()) Redraw();
         }, [this, k](CCmdUI& ui) {
-            ui.Checked = ColumnOrder == k;
-            if (k >= 4) ui.Enabled = IsDocumentEditable();
+            ui.Checked = ColumnOrder == 3 + k;
+            if (k >= 1) ui.Enabled = IsDocumentEditable();
         });
-    on(33486, [this, redraw] {
-        TakeDefaultStyles();
-        redraw();
-    });
-    on(33369, [this, redraw] {
-        CGraphField* f = CurrentValueField();
-        if (!f) return;
-        CText copy = f->Text;
-        if (!AskTextStyle(this, copy)) return;
-        f->Text = copy;
-        LayoutFieldButtons();
-        redraw();
-    });
-    on(33375, [this, redraw] {
-        if (CGraphField* f = CurrentValueField()) {
-            AskTextStyle(this, f->Text);
-            redraw();
-        }
-    }, [this](CCmdUI& ui) { ui.Enabled = CurrentValueField() != nullptr; });
     on(kDeleteField, [this] { DeleteCurrentField(); });
-    on(33136, [this, redraw] {
-        if (CurrentField > 0 && CurrentField < GraphData.FieldCount()) {
-            for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
-            GraphData.MoveFieldUp(CurrentField);
-            m_contentKey.clear();
-            LayoutFieldButtons();
-            redraw();
-        }
-    }, [this](CCmdUI& ui) { ui.Enabled = GraphData.FieldCount() > 1 && CurrentField > 0; });
-    on(33137, [this, redraw] {
-        if (CurrentField >= 0 && CurrentField < GraphData.FieldCount() - 1) {
-            for (CMatrixFieldBtn* b : m_fieldButtons) b->Field = nullptr;
-            GraphData.MoveFieldDown(CurrentField);
-            m_contentKey.clear();
-            LayoutFieldButtons();
-            redraw();
-        }
-    }, [this](CCmdUI& ui) { ui.Enabled = GraphData.FieldCount() > 1 && CurrentField < GraphData.FieldCount() - 1; });
-    on(33143, [this] {
-        CGraphField* f = CurrentValueField();
-        if (!f) return;
-        CFill work = f->Fill;
-        work.DeleteBrush();
-        if (!EditAreaStyle(this, work)) return;
-        RecordUndo(718, [&] {
-            f->Fill = work;
-            f->Fill.DeleteBrush();
-        });
-        LayoutFieldButtons();
-        if (GetHandle()) Redraw();
-    });
-    // The current field's switches.
-    auto fieldFlag = [&](int id, int32_t CGraphField::*member, bool rebuild) {
-        on(id, [this, member, rebuild, redraw] {
-            if (CGraphField* f = CurrentValueField()) f->*member = f->*member ? 0 : 1;
-            if (rebuild) GraphData.Rebuild = 1;
-            m_contentKey.clear();
-            redraw();
-        }, [this, member](CCmdUI& ui) {
-            if (CGraphField* f = CurrentValueField()) ui.Checked = f->*member != 0;
-        });
-    };
-    fieldFlag(33148, &CGraphField::Flag11, false);
-    fieldFlag(33144, &CGraphField::Flag12, true);
-    fieldFlag(33147, &CGraphField::Flag13, true);
-    fieldFlag(33161, &CGraphField::Flag14, false);
-    fieldFlag(33883, &CGraphField::Option, false);
-    for (int k = 0; k < 3; ++k)
-        on(33157 + k, [this, k, redraw] {
-            CGraphField* f = CurrentValueField();
-            if (!f) return;
-            f->Kind = k;
-            redraw();
-        }, [this, k](CCmdUI& ui) {
-            if (CGraphField* f = CurrentValueField()) ui.Checked = f->Kind == k;
-        });
     // The cell and column commands.
     on(IdHideColumns, [this] { OnHideColumns(false); }, enabled);
     on(IdHideOtherColumns, [this] { OnHideColumns(true); }, enabled);
@@ -394,27 +235,6 @@ void CMatrix::BuildChartCommands(CCommandTable& t) {
     for (int id : {7000, 7001, 7003}) t.On(id, [] {}, enabled);
     on(7004, [] {}, [this](CCmdUI& ui) { ui.Checked = StateColors4; });
     CGANTT::BuildChartCommands(t);
-}
-
-void CMatrix::OnFieldColour() {
-    if (!StateColors4 && !StateColors3) {
-        CGraphField* f = CurrentValueField();
-        if (!f) return;
-        if (AskDrawingStyle(this, f->Fill)) {
-            f->Fill.DeleteBrush();
-            LayoutFieldButtons();
-            if (GetHandle()) Redraw();
-        }
-        return;
-    }
-    CVexoData& o = Options();
-    Argb* colours[4] = {&o.MatrixColor1, &o.MatrixColor3, &o.MatrixColor2, &o.MatrixColor4};
-    if (CurrentField < 0 || CurrentField > 3) return;
-    CFill pick;
-    pick.SetColor(*colours[CurrentField]);
-    if (!AskDrawingStyle(this, pick)) return;
-    *colours[CurrentField] = 0xFF000000u | (pick.Color1 & 0x00FFFFFFu);
-    if (GetHandle()) Redraw();
 }
 
 void CMatrix::OnExpandColumnRows() {

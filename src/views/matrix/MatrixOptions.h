@@ -17,6 +17,7 @@
 namespace lumora {
 
 class CBaseArray;
+class CBaseData;
 class CCommandTable;
 class CGANTT;
 class CProject;
@@ -75,10 +76,39 @@ struct CMatrixOptions {
 // The option commands that every view carrying the options record answers
 // alike (period unit, decimals, running sums, Gantt overlay, text
 // alignment, tolerance, storing the defaults, the further fill). They act
-// on the chart and the record given; `stale` runs where the cell values
-// must be built again, after the record is marked for it.
+// on the chart and the record given, each change of the view one undo step;
+// `stale` runs where the cell values must be built again, after the record
+// is marked for it.
 void AddSharedOptionCommands(CCommandTable& table, CGANTT& chart, CMatrixOptions& options,
                              std::function<void()> stale);
+// What a view carrying the options record does around the record's
+// commands: the matrix drops its kept cells and lays its value-field
+// buttons out again; the picture view keeps neither.
+struct OptionRecordHooks {
+    // The cell values are to be built again (after the record is marked).
+    std::function<void()> Stale;
+    // Before the value-field list or a field's place in it changes: no
+    // button or pane may keep a field.
+    std::function<void()> FieldsChanging;
+    // After a value field's look or the list changed.
+    std::function<void()> Layout;
+};
+// The record's own commands that the matrix and the picture view answer
+// alike: the state measure, the Ctrl+click percentage and switches, the
+// header and cell styles, empty keys, comparison colours, progress bars,
+// the column orders 33492, 33493 and 33747, the default styles and the
+// current value field's switches, kind, styles, colour and place. Each
+// change of the document's view is one undo step; a style dialog left with
+// Cancel changes nothing.
+void AddOptionRecordCommands(CCommandTable& table, CGANTT& chart, CMatrixOptions& options, OptionRecordHooks hooks);
+// The options' default graph settings, background and header styles
+// become the view's; the value fields are the defaults' copies.
+void TakeSharedDefaultStyles(CGANTT& chart, CMatrixOptions& options);
+// The current value field's fill, or while comparison colours show, the
+// options' comparison colour that CurrentField names (0 on time, 1 ahead,
+// 2 behind, 3 no target): true when one changed. The field's fill is one
+// undo step; the colours are the application's, no step.
+bool EditSharedFieldColour(CGANTT& chart, CMatrixOptions& options);
 // The comparison tolerance in seconds, with item `item` of the ribbon's
 // tolerance box following.
 void SetSharedTolerance(CGANTT& chart, int seconds, int item);
@@ -114,6 +144,12 @@ CMenuNode SameTypeMenu(CVexoDoc* doc, int type, int first, int last, int caption
 // collection whose fields a data set of the part names.
 CBaseArray* OptionsDataArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int type, int index);
 CBaseArray* OptionsElementArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int requested);
+
+// The value texts' alignment, which the graph settings' stored form has
+// no room for, kept in the chart record's properties; a record without
+// them (older files) gives the default, centred.
+void PutTextAlignment(CBaseData& record, const CGraphData& data);
+void TakeTextAlignment(const CBaseData& record, CGraphData& data);
 
 // The chart's three state filters (finished, started, not started) and
 // its comparison tolerance, as the options record stores them.

@@ -78,6 +78,10 @@ void CPICT::PositionToolButtons() {
     FollowSelectionButton->Show();
     ZoomResetButton->Show();
     ZoomSlider->Show();
+    // The tool menu's button stands as the matrix's does: the picture
+    // view has no element band to ask.
+    if (PaletteButton && IsUserLevelShown(L"ShowGANTTPaletteButton"))
+        PaletteButton->Show(IsElementInfoShown() && !(Table && Table->HidesElementInfoBand()));
 }
 
 void CPICT::SerializeSettings(CVexoArchive& ar) {
@@ -89,8 +93,11 @@ void CPICT::SerializeSettings(CVexoArchive& ar) {
         for (CBaseData* d : Sprites) all.push_back(static_cast<CSprite*>(d));
         ForgetSprites(all);
     }
+    if (ar.IsLoading()) ReleaseFieldInProperties();
+    if (ar.IsStoring()) PutTextAlignment(Data, GraphData);
     CGANTT::SerializeSettings(ar);
     GraphData.Serialize(ar);
+    if (ar.IsLoading()) TakeTextAlignment(Data, GraphData);
     ar.Io(Zoom).Io(ScrollX).Io(ScrollY);
     for (int32_t& edge : PictureRect) ar.Io(edge);
     if (ar.Above(30)) {
@@ -100,7 +107,14 @@ void CPICT::SerializeSettings(CVexoArchive& ar) {
         SerializeStyles(ar);
     }
     if (ar.Above(83)) ar.Io(ShowEmptyKeys).Io(StateColors4).Io(LevelCount).Io(ColumnOrder);
-    if (ar.Above(130)) ar.Io(ShowProgressBars);
+    if (ar.Above(130)) {
+        // The byte's second bit is the three comparison colours, as the
+        // matrix keeps them; older files hold 0 or 1 there.
+        uint8_t flags = static_cast<uint8_t>((ShowProgressBars ? 1 : 0) | (StateColors3 ? 2 : 0));
+        ar.Io(flags);
+        ShowProgressBars = (flags & 1) != 0;
+        StateColors3 = (flags & 2) != 0;
+    }
     if (ar.Above(136)) ar.Io(DataSet).Io(DataSetIndex);
     if (CVexoArchive* rev300 = ar.LinkAbove(CVexoArchive::Rev300, 299)) {
         Picture.Serialize(*rev300);
@@ -134,6 +148,9 @@ void CPICT::ForgetElements(const std::unordered_set<const CBaseData*>& doomed) {
 
 void CPICT::BuildChartCommands(CCommandTable& t) {
     AddSharedOptionCommands(t, *this, *this, nullptr);
+    OptionRecordHooks hooks;
+    hooks.FieldsChanging = [this] { ReleaseFieldInProperties(); };
+    AddOptionRecordCommands(t, *this, *this, std::move(hooks));
     // The view's own commands, for the ribbon and the menus.
     auto own = [this, &t](int id) {
         t.On(id, [this, id] { OnPictureCommand(id); }, [](CCmdUI& ui) { ui.Enabled = true; });
@@ -142,6 +159,17 @@ void CPICT::BuildChartCommands(CCommandTable& t) {
                    402, 543, 1090})
         own(id);
     for (int id = IdPresetFirst; id <= IdPresetLast; ++id) own(id);
+    // The value-field popups' and the copy popup's items.
+    auto enabled = [](int, CCmdUI& ui) { ui.Enabled = true; };
+    t.OnRange(IdAddFieldBase + 1, IdAddFieldBase + 598, [this](int id) { OnPictureCommand(id); }, enabled);
+    t.OnRange(IdChangeFieldBase + 1, IdChangeFieldBase + 598, [this](int id) { OnPictureCommand(id); },
+              [this](int id, CCmdUI& ui) {
+                  ui.Enabled = true;
+                  const CGraphField* f =
+                      CurrentField >= 0 && CurrentField < GraphData.FieldCount() ? GraphData.GetField(CurrentField) : nullptr;
+                  ui.Checked = f && f->FieldNo == id - IdChangeFieldBase;
+              });
+    t.OnRange(IdCopyFirst, IdCopyLast, [this](int id) { CopySettingsFromPart(id - IdCopyFirst); }, enabled);
     CGANTT::BuildChartCommands(t);
 }
 

@@ -193,7 +193,12 @@ public:
     void AddValueField(int field);
     bool CopySettingsFromPart(int n);
     bool OnDataSetCommand(int id);
+    // Menu 488 with the copies, the date formats, the presets and the data
+    // sets appended, less the matrix's cell, export and copy entries,
+    // which the picture view has not.
     CMenuNode BuildToolMenu();
+    // Menu 491 with the add-field and change-field popups in front.
+    CMenuNode BuildValueFieldMenu(int i);
     CBaseArray* DataSetCollection();
     int PartType();
 
@@ -221,6 +226,10 @@ private:
     void RemoveSprite(CSprite* sprite);
     void MoveSprite(CSprite* sprite, bool toFront);
     void ShowInProperties(CBaseData* element);
+    // The pane shows a value field by its pointer: it lets go before the
+    // field list changes or is read again.
+    void ReleaseFieldInProperties();
+    bool m_fieldInProperties = false;
     void ValueFieldMenu(int i);
     void OnZoomSlider();
     bool AskPictureFile(std::wstring& path);

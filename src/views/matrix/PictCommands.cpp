@@ -24,6 +24,23 @@ namespace {
 // The step of the options, as the matrix's.
 constexpr int kOptionsStep = 718;
 constexpr int kSameTypeCaption = 39990, kDataSetCaption = 39984;
+// The matrix's entries of its body menu that act on cells the picture view
+// has not: the sub-cell layout, the value texts' sizes, the copy and the
+// spreadsheet export.
+constexpr int kMatrixOnly[] = {34873, 34275, 463, 34874, 33794, 33792, 57634, 33773};
+
+// No separator leads, ends or doubles a menu or its popups.
+void DropStraySeparators(CMenuNode& menu) {
+    for (CMenuNode& item : menu.Items)
+        if (item.Submenu) DropStraySeparators(item);
+    std::vector<CMenuNode> kept;
+    for (CMenuNode& item : menu.Items) {
+        if (item.Separator && (kept.empty() || kept.back().Separator)) continue;
+        kept.push_back(std::move(item));
+    }
+    while (!kept.empty() && kept.back().Separator) kept.pop_back();
+    menu.Items = std::move(kept);
+}
 
 // A popup of the collection's named fields, ids base + field; `checked`
 // is the field checked.
@@ -56,6 +73,7 @@ void CPICT::AddValueField(int field) {
 
 void CPICT::ApplyPreset(int id, bool ctrl) {
     if (id < IdPresetFirst || id > IdPresetLast) return;
+    ReleaseFieldInProperties();
     if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
     RecordUndo(kOptionsStep, [&] {
         if (!ctrl) {
@@ -78,6 +96,7 @@ void CPICT::SetKeyField(int level, int field) {
         const int type = PartType();
         if (type >= 0 && type < kLevelTypes) LevelFields[static_cast<size_t>(level)][static_cast<size_t>(type)] = field;
         if (DataSet != 0) {
+            ReleaseFieldInProperties();
             CBaseArray* old = DataSetCollection();
             DataSet = 0;
             if (old) RemapOptionFields(*this, old, DataSetCollection());
@@ -104,6 +123,7 @@ bool CPICT::OnDataSetCommand(int id) {
     int set = 0, index = DataSetIndex;
     if (!DataSetOfCommand(id, set, index)) return false;
     RecordUndo(kOptionsStep, [&] {
+        ReleaseFieldInProperties();
         CBaseArray* old = DataSetCollection();
         DataSet = set;
         DataSetIndex = index;
@@ -115,6 +135,14 @@ bool CPICT::OnDataSetCommand(int id) {
 
 CMenuNode CPICT::BuildToolMenu() {
     CMenuNode menu = LoadResMenu(488, "0");
+    for (int id : kMatrixOnly) menu.RemoveId(id);
+    for (int k = menu.Count() - 1; k >= 0; --k)
+        if (CMenuNode* sub = menu.SubmenuAt(k)) {
+            for (int id : kMatrixOnly) sub->RemoveId(id);
+            // A popup of matrix entries alone goes with them.
+            if (sub->FirstId() < 0) menu.RemoveAt(k);
+        }
+    DropStraySeparators(menu);
     CMenuNode dates = LoadResMenu(493, "0/0");
     dates.Submenu = true;
     dates.Text = LoadResString(465);
@@ -128,15 +156,27 @@ CMenuNode CPICT::BuildToolMenu() {
     return menu;
 }
 
+CMenuNode CPICT::BuildValueFieldMenu(int i) {
+    CBaseArray* set = DataSetCollection();
+    CMenuNode menu = LoadResMenu(491, "0");
+    const CGraphField* field = i >= 0 && i < GraphData.FieldCount() ? GraphData.GetField(i) : nullptr;
+    menu.InsertAt(0, NamedFieldMenu(set, LoadResString(456), IdAddFieldBase, -1));
+    menu.InsertAt(1, NamedFieldMenu(set, LoadResString(457), IdChangeFieldBase, field ? field->FieldNo : -1));
+    return menu;
+}
+
+void CPICT::ReleaseFieldInProperties() {
+    if (!m_fieldInProperties) return;
+    m_fieldInProperties = false;
+    if (IGridFrame* frame = GetGridFrame()) frame->ResetPropertyList();
+}
+
 void CPICT::ValueFieldMenu(int i) {
     CurrentField = i;
-    CBaseArray* set = DataSetCollection();
-    if (!set) return;
-    CMenuNode menu = LoadResMenu(491, "0");
-    const int own = GraphData.GetField(i)->FieldNo;
-    menu.InsertAt(0, NamedFieldMenu(set, LoadResString(456), IdAddFieldBase, -1));
-    menu.InsertAt(1, NamedFieldMenu(set, LoadResString(457), IdChangeFieldBase, own));
+    if (!DataSetCollection() || i < 0 || i >= GraphData.FieldCount()) return;
+    CMenuNode menu = BuildValueFieldMenu(i);
     ShowInProperties(GraphData.GetField(i));
+    m_fieldInProperties = true;
     UpdateMenuStates(menu);
     const int chosen = TrackPopup(menu, wxPoint(0, 0));
     if (chosen > 0) OnPictureCommand(chosen);
@@ -196,6 +236,7 @@ bool CPICT::OnPictureCommand(int id, int index, bool ctrl) {
         }
         if (id == IdDeleteField) {
             if (CurrentField < 0 || CurrentField >= GraphData.FieldCount()) return true;
+            ReleaseFieldInProperties();
             if (CVexoDoc* doc = GetDocument()) doc->RefreshProperties();
             RecordUndo(kOptionsStep, [&] {
                 GraphData.Fields.erase(GraphData.Fields.begin() + CurrentField);

@@ -9,11 +9,19 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "../MessageRecorder.h"
 #include "../viewpart/SampleView.h"
+#include "ScriptedStyleEditor.h"
 #include "SpriteSamples.h"
 #include "TempFolder.h"
+#include "model/options/VexoData.h"
+#include "views/CommandTable.h"
+#include "views/MenuModel.h"
+#include "views/matrix/MatrixOptions.h"
+#include "views/timescale/TimeScaleData.h"
 #include "views/grid/VexoGrid.h"
 #include "views/matrix/Pict.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -382,6 +390,235 @@ TEST_F(PictEdit, EachCommandIdHasOneEffect) {
     EXPECT_EQ(pict->GraphData.SelectionOnly, follow == 0 ? 1 : 0);
     EXPECT_TRUE(pict->RunChartCommand(CPICT::IdFollowSelectionButton));
     EXPECT_EQ(pict->GraphData.SelectionOnly, follow);
+}
+
+
+// The ids of a menu and its popups, separators as 0.
+void MenuIds(const CMenuNode& menu, std::vector<int>& ids) {
+    for (const CMenuNode& item : menu.Items) {
+        if (item.Submenu) MenuIds(item, ids);
+        else ids.push_back(item.Separator ? 0 : item.Id);
+    }
+}
+
+bool StraySeparator(const CMenuNode& menu) {
+    for (size_t i = 0; i < menu.Items.size(); ++i) {
+        const CMenuNode& item = menu.Items[i];
+        if (item.Submenu && StraySeparator(item)) return true;
+        if (item.Separator && (i == 0 || i + 1 == menu.Items.size() || menu.Items[i - 1].Separator)) return true;
+    }
+    return false;
+}
+
+// The tool menu is the matrix's body menu less the entries on cells the
+// picture view has not; every entry it keeps, and every entry of a value
+// field's menu, is one the view carries out.
+TEST_F(PictEdit, TheToolAndValueFieldMenusHoldOnlyWhatTheViewCarriesOut) {
+    pict->AddValueField(88);
+    for (const CMenuNode& menu : {pict->BuildToolMenu(), pict->BuildValueFieldMenu(0)}) {
+        EXPECT_FALSE(StraySeparator(menu));
+        std::vector<int> ids;
+        MenuIds(menu, ids);
+        for (int id : ids) {
+            if (id == 0) continue;
+            CCmdUI ui;
+            EXPECT_TRUE(pict->ChartMenuState(id, ui)) << id << " has no handler";
+        }
+    }
+    std::vector<int> tool;
+    MenuIds(pict->BuildToolMenu(), tool);
+    for (int id : {34873, 34275, 463, 34874, 33794, 33792, 57634, 33773})
+        EXPECT_EQ(std::count(tool.begin(), tool.end(), id), 0) << id << " is the matrix's alone";
+    for (int id : {33426, 33434, 33446, 33479, 33488, 33415, 33873, 33486, 33540, 33594, 32884})
+        EXPECT_EQ(std::count(tool.begin(), tool.end(), id), 1) << id;
+}
+
+// Each option command of the tool and value-field menus changes the
+// picture view's record in one step, which the saved document keeps and
+// undo takes back.
+TEST_F(PictEdit, EachOptionCommandIsOneStepTheSavedFileKeepsAndUndoTakesBack) {
+    pict->AddValueField(88);
+    pict->AddValueField(57);
+    pict->StateColors4 = false;
+    steps = doc.UndoStack.size();
+    // A style dialog's answer: a line 3 wide, a text of 17, a red fill.
+    ScriptedStyleEditor editor([](CDrawing& style) {
+        if (auto* line = dynamic_cast<CLine*>(&style)) line->Width = 3.0f;
+        else if (auto* text = dynamic_cast<CText*>(&style)) text->Size = 17.0f;
+        else if (auto* fill = dynamic_cast<CFill*>(&style)) fill->SetColor(0xFFFF0000u);
+        else return false;
+        return true;
+    });
+    struct Case {
+        int id;
+        int field;  // the current value field, -1 none
+        std::function<std::string(CPICT&)> state;
+        std::string after;
+    };
+    auto field = [](int i, auto member) {
+        return [i, member](CPICT& p) {
+            const CGraphField* f = p.GraphData.GetField(i);
+            return f ? std::to_string(f->*member) : std::string("none");
+        };
+    };
+    auto fieldNumbers = [](CPICT& p) {
+        std::string s;
+        for (int i = 0; i < p.GraphData.FieldCount(); ++i) s += std::to_string(p.GraphData.GetField(i)->FieldNo) + " ";
+        return s;
+    };
+    auto colour = [](uint32_t c) { return std::to_string(c); };
+    const Case cases[] = {
+        {33429, -1, [](CPICT& p) { return std::to_string(p.StateMeasure); }, "3"},
+        {33437, -1, [](CPICT& p) { return std::to_string(p.ClickPercent); }, "30"},
+        {33448, -1, [](CPICT& p) { return std::to_string(p.ClickSet[2]); }, "1"},
+        {33479, -1, [](CPICT& p) { return std::to_string(static_cast<int>(p.HeaderText.Size)); }, "17"},
+        {33480, -1, [](CPICT& p) { return std::to_string(static_cast<int>(p.HeaderLine.Width)); }, "3"},
+        {33481, -1, [&](CPICT& p) { return colour(p.HeaderFill.Color2); }, colour(0xFFFF0000u)},
+        {33482, -1, [](CPICT& p) { return std::to_string(static_cast<int>(p.GridLine.Width)); }, "3"},
+        {33483, -1, [](CPICT& p) { return std::to_string(static_cast<int>(p.CellText.Size)); }, "17"},
+        {33488, -1, [](CPICT& p) { return std::to_string(p.ShowEmptyKeys); }, "1"},
+        {33873, -1, [](CPICT& p) { return std::to_string(p.ShowProgressBars); }, "1"},
+        {33415, -1, [](CPICT& p) { return std::to_string(p.StateColors4) + std::to_string(p.StateColors3); }, "10"},
+        {34223, -1, [](CPICT& p) { return std::to_string(p.StateColors4) + std::to_string(p.StateColors3); }, "01"},
+        {33493, -1, [](CPICT& p) { return std::to_string(p.ColumnOrder); }, "1"},
+        {33747, -1, [](CPICT& p) { return std::to_string(p.ColumnOrder); }, "2"},
+        {33148, 1, field(1, &CGraphField::Flag11), "1"},
+        {33144, 1, field(1, &CGraphField::Flag12), "1"},
+        {33147, 1, field(1, &CGraphField::Flag13), "1"},
+        {33161, 1, field(1, &CGraphField::Flag14), "1"},
+        {33883, 1, field(1, &CGraphField::Option), "0"},
+        {33159, 1, field(1, &CGraphField::Kind), "2"},
+        {33369, 1, [](CPICT& p) { return std::to_string(static_cast<int>(p.GraphData.GetField(1)->Text.Size)); }, "17"},
+        {33375, 0, [](CPICT& p) { return std::to_string(static_cast<int>(p.GraphData.GetField(0)->Text.Size)); }, "17"},
+        {33143, 1, [&](CPICT& p) { return colour(p.GraphData.GetField(1)->Fill.Color2); }, colour(0xFFFF0000u)},
+        {33490, 0, [&](CPICT& p) { return colour(p.GraphData.GetField(0)->Fill.Color2); }, colour(0xFFFF0000u)},
+        // The commands the matrix's handlers answer for both.
+        {32816, -1, [](CPICT& p) { return std::to_string(p.GraphData.PeriodUnit); }, "5"},
+        {33454, -1, [](CPICT& p) { return std::to_string(p.GraphData.DisplayMode); }, "2"},
+        {33424, -1, [](CPICT& p) { return std::to_string(p.SnapStep); }, "2592000"},
+        {32884, -1, [](CPICT& p) { return std::to_string(p.GraphData.LayoutMode); }, "1"},
+        {33462, -1, [](CPICT& p) { return std::to_string(p.GraphData.MatrixOption1); }, "2"},
+        {33136, 1, fieldNumbers, "57 88 "},
+        {33137, 0, fieldNumbers, "57 88 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        pict->CurrentField = c.field;
+        const std::string before = c.state(*pict);
+        ASSERT_NE(before, c.after);
+        const size_t at = doc.UndoCaptions().size();
+        CCmdUI ui;
+        ASSERT_TRUE(pict->ChartMenuState(c.id, ui));
+        EXPECT_TRUE(ui.Enabled);
+        ASSERT_TRUE(pict->RunChartCommand(c.id));
+        EXPECT_EQ(c.state(*pict), c.after);
+        EXPECT_EQ(doc.UndoCaptions().size(), at + 1) << "one step";
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        std::unique_ptr<CVexoDoc> saved = OpenStored(bytes);
+        CVexoView* stored = StoredView(*saved);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(c.state(stored->GetViewPart(0)->GetPicture()), c.after) << "the saved file";
+        Undo();
+        EXPECT_EQ(c.state(*pict), before) << "undo";
+    }
+}
+
+// Default styles take the options' value fields and header styles in one
+// step; Cancel in a style dialog changes nothing and makes no step.
+TEST_F(PictEdit, DefaultStylesAreOneStepAndACancelledStyleChangesNothing) {
+    pict->AddValueField(88);
+    pict->HeaderLine.Width = 5.0f;
+    // The options' default value fields: one of 24, the options' own back
+    // at the end.
+    struct Defaults {
+        std::unique_ptr<CBaseData> kept = std::move(Options().MatrixTableData.Record);
+        Defaults() {
+            auto record = std::make_unique<CTimeTableData>();
+            auto field = std::make_unique<CGraphField>();
+            field->FieldNo = 24;
+            record->Fields.push_back(std::move(field));
+            Options().MatrixTableData.Record = std::move(record);
+        }
+        ~Defaults() { Options().MatrixTableData.Record = std::move(kept); }
+    } defaults;
+    steps = doc.UndoCaptions().size();
+    {
+        ScriptedStyleEditor cancel([](CDrawing&) { return false; });
+        for (int id : {33479, 33480, 33481, 33482, 33483}) EXPECT_TRUE(pict->RunChartCommand(id));
+        pict->CurrentField = 0;
+        for (int id : {33369, 33143, 33490}) EXPECT_TRUE(pict->RunChartCommand(id));
+    }
+    EXPECT_EQ(doc.UndoCaptions().size(), steps);
+    EXPECT_EQ(pict->HeaderLine.Width, 5.0f);
+    ASSERT_TRUE(pict->RunChartCommand(33486));
+    EXPECT_EQ(doc.UndoCaptions().size(), steps + 1);
+    EXPECT_EQ(pict->HeaderLine.Width, Options().MatrixScaleLine.Width);
+    ASSERT_EQ(pict->GraphData.FieldCount(), 1);
+    EXPECT_EQ(pict->GraphData.GetField(0)->FieldNo, 24);
+    Undo();
+    EXPECT_EQ(pict->HeaderLine.Width, 5.0f);
+    ASSERT_EQ(pict->GraphData.FieldCount(), 1);
+    EXPECT_EQ(pict->GraphData.GetField(0)->FieldNo, 88);
+}
+
+// While comparison colours show, the colour entry edits the options'
+// colour the current entry names (1: ahead) to the colour the dialog
+// chose: the application's, so no step of the document.
+TEST_F(PictEdit, TheColourEntryOfAComparisonColourTakesTheChosenColour) {
+    CVexoData& o = Options();
+    struct Kept {
+        Argb colours[4];
+        Kept() : colours{Options().MatrixColor1, Options().MatrixColor2, Options().MatrixColor3, Options().MatrixColor4} {}
+        ~Kept() {
+            CVexoData& o = Options();
+            o.MatrixColor1 = colours[0];
+            o.MatrixColor2 = colours[1];
+            o.MatrixColor3 = colours[2];
+            o.MatrixColor4 = colours[3];
+        }
+    } kept;
+    ScriptedStyleEditor editor([](CDrawing& style) {
+        auto* fill = dynamic_cast<CFill*>(&style);
+        if (fill) fill->SetColor(0x80123456u);
+        return fill != nullptr;
+    });
+    pict->StateColors4 = true;
+    pict->CurrentField = 1;
+    ASSERT_TRUE(pict->RunChartCommand(33490));
+    EXPECT_EQ(o.MatrixColor3, 0xFF123456u) << "opaque, as chosen";
+    EXPECT_EQ(o.MatrixColor1, kept.colours[0]);
+    EXPECT_EQ(o.MatrixColor2, kept.colours[1]);
+    EXPECT_EQ(doc.UndoCaptions().size(), steps);
+}
+
+// The value texts' alignment rides in the chart record's properties: a
+// record from before them, or with a value out of range, gives centred.
+TEST(TextAlignment, ARecordWithoutItOrWithABadValueGivesCentred) {
+    struct Case {
+        const wchar_t *h, *v;
+        int alignH, alignV;
+    };
+    const Case cases[] = {{nullptr, nullptr, 1, 1}, {L"2", L"0", 2, 0}, {L"x", L"3", 1, 1}, {L" 0 ", L"22", 0, 1}};
+    for (const Case& c : cases) {
+        CTimeScaleData record;
+        if (c.h) record.SetProperty(L"TextAlignH", c.h);
+        if (c.v) record.SetProperty(L"TextAlignV", c.v);
+        CGraphData data;
+        data.MatrixOption1 = data.MatrixOption2 = 2;
+        TakeTextAlignment(record, data);
+        EXPECT_EQ(data.MatrixOption1, c.alignH) << (c.h ? c.h : L"none");
+        EXPECT_EQ(data.MatrixOption2, c.alignV) << (c.v ? c.v : L"none");
+    }
+    CTimeScaleData record;
+    CGraphData data;
+    data.MatrixOption1 = 0;
+    data.MatrixOption2 = 2;
+    PutTextAlignment(record, data);
+    CGraphData back;
+    TakeTextAlignment(record, back);
+    EXPECT_EQ(back.MatrixOption1, 0);
+    EXPECT_EQ(back.MatrixOption2, 2);
 }
 
 }  // namespace
