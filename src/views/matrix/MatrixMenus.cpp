@@ -79,33 +79,17 @@ void CMatrix::SetStateMeasure(int n) {
 }
 
 void CMatrix::SyncRibbon() {
-    SetStateMeasure(StateMeasure);
-    SelectRibbonItem(7003, GraphData.DisplayMode);
-    const int index = ToleranceItemOf(SnapStep);
-    SelectRibbonItem(7000, index < 0 ? 0 : index);
+    MakeDocumentCurrent();
+    SyncSharedRibbon(*this, *this);
 }
 
 void CMatrix::InvalidateCommand(unsigned id) {
     MakeDocumentCurrent();
-    int selected = -1;
-    if (id == 7004) {
-        // The check box has no selection; its presence is what counts.
-        if (!GetRibbonSelection(7004, selected)) return;
-        StateColors4 = !StateColors4;
-    } else if (id == 7000 || id == 7001 || id == 7003) {
-        if (!GetRibbonSelection(static_cast<int>(id), selected)) return;
-        if (id == 7000) {
-            if (selected >= 0 && selected < 9) SnapStep = kToleranceSeconds[selected];
-        } else if (id == 7001) {
-            StateMeasure = selected;
-        } else {
-            GraphData.DisplayMode = selected;
-        }
-    } else {
+    if (!IsSharedRibbonControl(id)) {
         CGANTT::InvalidateCommand(id);
         return;
     }
-    if (GetHandle()) Redraw();
+    if (TakeSharedRibbonControl(*this, *this, id) && GetHandle()) Redraw();
 }
 
 void CMatrix::ReleasePropertiesField() {
@@ -231,9 +215,7 @@ void CMatrix::BuildChartCommands(CCommandTable& t) {
     t.OnRange(kOwnItemFirst, kOwnItemLast, none, [](int, CCmdUI&) {});
     for (int id : {403, 401, 404, 402, 395, 543, 1090, 391}) t.On(id, [] {}, enabled);
     t.OnRange(850, 1009, none, [](int, CCmdUI&) {});
-    // The ribbon's controls.
-    for (int id : {7000, 7001, 7003}) t.On(id, [] {}, enabled);
-    on(7004, [] {}, [this](CCmdUI& ui) { ui.Checked = StateColors4; });
+    AddSharedRibbonControls(t, *this);
     CGANTT::BuildChartCommands(t);
 }
 

@@ -353,6 +353,34 @@ void AddOptionRecordCommands(CCommandTable& t, CGANTT& chart, CMatrixOptions& op
         });
 }
 
+bool IsSharedRibbonControl(unsigned id) { return id == 7000 || id == 7001 || id == 7003 || id == 7004; }
+
+void SyncSharedRibbon(const CGANTT& chart, const CMatrixOptions& options) {
+    SelectRibbonItem(7001, options.StateMeasure);
+    SelectRibbonItem(7003, options.GraphData.DisplayMode);
+    const int index = ToleranceItemOf(chart.SnapStep);
+    SelectRibbonItem(7000, index < 0 ? 0 : index);
+}
+
+bool TakeSharedRibbonControl(CGANTT& chart, CMatrixOptions& o, unsigned id) {
+    int selected = -1;
+    // The check box has no selection; its presence is what counts.
+    if (!IsSharedRibbonControl(id) || !GetRibbonSelection(static_cast<int>(id), selected)) return false;
+    chart.RecordUndo(kOptionsStep, [&] {
+        if (id == 7004) o.StateColors4 = !o.StateColors4;
+        else if (id == 7000 && selected >= 0 && selected < 9) chart.SnapStep = kToleranceSeconds[selected];
+        else if (id == 7001) o.StateMeasure = selected;
+        else if (id == 7003) o.GraphData.DisplayMode = selected;
+    });
+    return true;
+}
+
+void AddSharedRibbonControls(CCommandTable& t, CMatrixOptions& options) {
+    CMatrixOptions* o = &options;
+    for (int id : {7000, 7001, 7003}) t.On(id, [] {}, [](CCmdUI& ui) { ui.Enabled = true; });
+    t.On(7004, [] {}, [o](CCmdUI& ui) { ui.Checked = o->StateColors4; });
+}
+
 void PutTextAlignment(CBaseData& record, const CGraphData& data) {
     record.SetProperty(L"TextAlignH", std::to_wstring(data.MatrixOption1));
     record.SetProperty(L"TextAlignV", std::to_wstring(data.MatrixOption2));

@@ -145,6 +145,17 @@ CMenuNode SameTypeMenu(CVexoDoc* doc, int type, int first, int last, int caption
 CBaseArray* OptionsDataArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int type, int index);
 CBaseArray* OptionsElementArray(CVexoDoc* doc, IViewPartHost* part, CProject* project, int requested);
 
+// The ribbon's boxes of the record: the tolerance (7000), the state
+// measure (7001), the decimals (7003) and the four comparison colours
+// (7004). Sync shows the record's settings in them (the view took the
+// focus); Take reads the box that changed into the record as one undo step
+// and is false when the id is none of them or the ribbon has no such box.
+bool IsSharedRibbonControl(unsigned id);
+void SyncSharedRibbon(const CGANTT& chart, const CMatrixOptions& options);
+bool TakeSharedRibbonControl(CGANTT& chart, CMatrixOptions& options, unsigned id);
+// Their rows: enabled, 7004 checked by the four colours.
+void AddSharedRibbonControls(CCommandTable& table, CMatrixOptions& options);
+
 // The value texts' alignment, which the graph settings' stored form has
 // no room for, kept in the chart record's properties; a record without
 // them (older files) gives the default, centred.

@@ -55,6 +55,11 @@ bool CPICT::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
         else e.Skip();
     });
     ZoomSlider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnZoomSlider(); });
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        NoteRibbonViewFocus(this);
+        SyncSharedRibbon(*this, *this);
+    });
     SetFollowSelection(GraphData.SelectionOnly);
     PositionToolButtons();
     return true;
@@ -151,6 +156,7 @@ void CPICT::BuildChartCommands(CCommandTable& t) {
     OptionRecordHooks hooks;
     hooks.FieldsChanging = [this] { ReleaseFieldInProperties(); };
     AddOptionRecordCommands(t, *this, *this, std::move(hooks));
+    AddSharedRibbonControls(t, *this);
     // The view's own commands, for the ribbon and the menus.
     auto own = [this, &t](int id) {
         t.On(id, [this, id] { OnPictureCommand(id); }, [](CCmdUI& ui) { ui.Enabled = true; });
@@ -171,6 +177,14 @@ void CPICT::BuildChartCommands(CCommandTable& t) {
               });
     t.OnRange(IdCopyFirst, IdCopyLast, [this](int id) { CopySettingsFromPart(id - IdCopyFirst); }, enabled);
     CGANTT::BuildChartCommands(t);
+}
+
+void CPICT::InvalidateCommand(unsigned id) {
+    if (!IsSharedRibbonControl(id)) {
+        CGANTT::InvalidateCommand(id);
+        return;
+    }
+    if (TakeSharedRibbonControl(*this, *this, id) && GetHandle()) Redraw();
 }
 
 CPICT& CPICT::CopySettings(const CPICT& source) {

@@ -93,6 +93,9 @@ public:
     void ForgetElements(const std::unordered_set<const CBaseData*>& doomed) override;
     // The option commands it shares with the matrix, before the chart's.
     void BuildChartCommands(CCommandTable& table) override;
+    // The ribbon's tolerance, state measure, decimals and comparison-colours
+    // boxes act on this view while it has the focus, as on the matrix.
+    void InvalidateCommand(unsigned id) override;
 
     // Takes another picture view's options and styles with the chart's
     // display record and tolerance; not its picture, sprites, zoom, scroll

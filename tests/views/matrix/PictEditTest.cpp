@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "../MessageRecorder.h"
@@ -20,6 +21,7 @@
 #include "model/options/VexoData.h"
 #include "views/CommandTable.h"
 #include "views/MenuModel.h"
+#include "views/ViewGlobals.h"
 #include "views/matrix/MatrixOptions.h"
 #include "views/timescale/TimeScaleData.h"
 #include "views/grid/VexoGrid.h"
@@ -619,6 +621,56 @@ TEST(TextAlignment, ARecordWithoutItOrWithABadValueGivesCentred) {
     TakeTextAlignment(record, back);
     EXPECT_EQ(back.MatrixOption1, 0);
     EXPECT_EQ(back.MatrixOption2, 2);
+}
+
+// The ribbon's matrix boxes act on the picture view as on the matrix: a
+// changed box is one step on the view's record, and the view shows its own
+// settings in them.
+TEST_F(PictEdit, TheRibbonsBoxesSetTheRecordInOneStepAndShowIt) {
+    std::map<int, int> boxes{{7000, 4}, {7001, 3}, {7003, 2}, {7004, -1}};
+    RibbonControlAccess access;
+    access.Selected = [&](int id, int& selected) {
+        if (!boxes.count(id)) return false;
+        selected = boxes[id];
+        return true;
+    };
+    access.Select = [&](int id, int item) {
+        if (!boxes.count(id)) return false;
+        boxes[id] = item;
+        return true;
+    };
+    SetRibbonControlAccess(access);
+    struct Restore {
+        ~Restore() { SetRibbonControlAccess({}); }
+    } restore;
+    const bool four = pict->StateColors4;
+    const struct {
+        unsigned id;
+        std::function<int()> value;
+        int expected;
+    } cases[] = {
+        {7000, [&] { return pict->SnapStep; }, 86400},
+        {7001, [&] { return pict->StateMeasure; }, 3},
+        {7003, [&] { return pict->GraphData.DisplayMode; }, 2},
+        {7004, [&] { return int(pict->StateColors4); }, int(!four)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const size_t at = doc.UndoCaptions().size();
+        pict->InvalidateCommand(c.id);
+        EXPECT_EQ(c.value(), c.expected);
+        EXPECT_EQ(doc.UndoCaptions().size(), at + 1);
+        CCmdUI ui;
+        EXPECT_TRUE(pict->UpdateChartCommand(static_cast<int>(c.id), ui));
+        EXPECT_TRUE(ui.Enabled);
+    }
+    pict->SnapStep = 604800;
+    pict->StateMeasure = 5;
+    pict->GraphData.DisplayMode = 1;
+    SyncSharedRibbon(*pict, *pict);
+    EXPECT_EQ(boxes[7000], 6);
+    EXPECT_EQ(boxes[7001], 5);
+    EXPECT_EQ(boxes[7003], 1);
 }
 
 }  // namespace
