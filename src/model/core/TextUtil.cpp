@@ -51,6 +51,8 @@ double TextToDouble(const std::wstring& text) {
 
 bool TextToBool(const std::wstring& text) {
     if (text.empty()) return false;
+    // Stored and exchanged files write "1" and "0": no caption to compare.
+    if (text.size() == 1 && (text[0] == L'0' || text[0] == L'1')) return text[0] == L'1';
     std::wstring up = ToUpper(text);
     if (up == L"YES" || up == L"TRUE" || up == L"KYLLÄ" || up == L"TOSI" || up == ToUpper(LoadResString(34093))) return true;
     if (up == L"NO" || up == L"FALSE" || up == L"EI" || up == L"EPÄTOSI" || up == ToUpper(LoadResString(34094))) return false;

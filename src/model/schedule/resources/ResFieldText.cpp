@@ -89,39 +89,41 @@ int MatchCaption(const std::wstring& text, const int* ids, int count) {
 }
 
 // The setters of the block fields that text and values share; false for
-// other fields.
-bool SetBlockValue(CRes& r, int f, double v) {
+// other fields. The value is asked for only by a block field: for another
+// field, reading it would format and parse the field's text for nothing.
+template <class Value>
+bool SetBlockValue(CRes& r, int f, const Value& value) {
     switch (f) {
-        case AssignmentField::PlanPcs: r.SetPlanPcs(v, true); break;
-        case AssignmentField::PlanHour: r.SetPlanHours(v, true); break;
-        case AssignmentField::PlanAmount: r.SetPlanAmount(v, true); break;
-        case AssignmentField::PlanUnitHour: r.SetPlanUnitHours(v); break;
-        case AssignmentField::PlanAmountPerTask: r.SetAmountPerTask(v); break;
-        case AssignmentField::PlanCost: r.SetPlanCost(v); break;
-        case AssignmentField::PlanIncome: r.SetPlanIncome(v); break;
-        case AssignmentField::PlanUnitCost: r.SetPlanUnitCost(v); break;
-        case AssignmentField::PlanHourCost: r.SetPlanHourCost(v); break;
-        case AssignmentField::ActHour: r.SetActualHours(v, true); break;
-        case AssignmentField::ActAmount: r.SetActualAmount(v); break;
-        case AssignmentField::ActUnitHour: r.SetActualUnitHours(v); break;
-        case AssignmentField::ActAmountPerTask: r.SetActualAmountPerTask(v); break;
-        case AssignmentField::ActCost: r.SetActualCost(v); break;
-        case AssignmentField::ActIncome: r.SetActualIncome(v); break;
-        case AssignmentField::ActUnitCost: r.SetActualUnitCost(v); break;
-        case AssignmentField::ActHourCost: r.SetActualHourCost(v); break;
-        case AssignmentField::RemPcs: r.SetRemainingPcs(v); break;
-        case AssignmentField::RemHour: r.SetRemainingHours(v); break;
-        case AssignmentField::RemAmount: r.SetRemainingAmount(v); break;
-        case AssignmentField::RemUnitHour: r.SetRemainingUnitHours(v); break;
-        case AssignmentField::RemAmountPerTask: r.SetRemainingAmountPerTask(v); break;
-        case AssignmentField::RemCost: r.SetRemainingCost(v); break;
+        case AssignmentField::PlanPcs: r.SetPlanPcs(value(), true); break;
+        case AssignmentField::PlanHour: r.SetPlanHours(value(), true); break;
+        case AssignmentField::PlanAmount: r.SetPlanAmount(value(), true); break;
+        case AssignmentField::PlanUnitHour: r.SetPlanUnitHours(value()); break;
+        case AssignmentField::PlanAmountPerTask: r.SetAmountPerTask(value()); break;
+        case AssignmentField::PlanCost: r.SetPlanCost(value()); break;
+        case AssignmentField::PlanIncome: r.SetPlanIncome(value()); break;
+        case AssignmentField::PlanUnitCost: r.SetPlanUnitCost(value()); break;
+        case AssignmentField::PlanHourCost: r.SetPlanHourCost(value()); break;
+        case AssignmentField::ActHour: r.SetActualHours(value(), true); break;
+        case AssignmentField::ActAmount: r.SetActualAmount(value()); break;
+        case AssignmentField::ActUnitHour: r.SetActualUnitHours(value()); break;
+        case AssignmentField::ActAmountPerTask: r.SetActualAmountPerTask(value()); break;
+        case AssignmentField::ActCost: r.SetActualCost(value()); break;
+        case AssignmentField::ActIncome: r.SetActualIncome(value()); break;
+        case AssignmentField::ActUnitCost: r.SetActualUnitCost(value()); break;
+        case AssignmentField::ActHourCost: r.SetActualHourCost(value()); break;
+        case AssignmentField::RemPcs: r.SetRemainingPcs(value()); break;
+        case AssignmentField::RemHour: r.SetRemainingHours(value()); break;
+        case AssignmentField::RemAmount: r.SetRemainingAmount(value()); break;
+        case AssignmentField::RemUnitHour: r.SetRemainingUnitHours(value()); break;
+        case AssignmentField::RemAmountPerTask: r.SetRemainingAmountPerTask(value()); break;
+        case AssignmentField::RemCost: r.SetRemainingCost(value()); break;
         case AssignmentField::RemIncome:
-            r.SetPlanIncome(v + ValueOrZero(r.Act.Income));
+            r.SetPlanIncome(value() + ValueOrZero(r.Act.Income));
             r.CalcPlanFromActualAndRemaining();
             break;
-        case AssignmentField::RemUnitCost: r.SetRemainingUnitCost(v); break;
-        case AssignmentField::RemHourCost: r.SetRemainingHourCost(v); break;
-        case AssignmentField::PlanPct: r.SetPlanPct(v); break;
+        case AssignmentField::RemUnitCost: r.SetRemainingUnitCost(value()); break;
+        case AssignmentField::RemHourCost: r.SetRemainingHourCost(value()); break;
+        case AssignmentField::PlanPct: r.SetPlanPct(value()); break;
         default: return false;
     }
     return true;
@@ -468,7 +470,9 @@ bool CRes::SetPeriodFieldText(int f, std::wstring& text) {
     return true;
 }
 
-bool CRes::SetBlockFieldText(int f, const std::wstring& t) { return SetBlockValue(*this, f, Typed(t, GetFieldValue(f))); }
+bool CRes::SetBlockFieldText(int f, const std::wstring& t) {
+    return SetBlockValue(*this, f, [&] { return Typed(t, GetFieldValue(f)); });
+}
 
 bool CRes::SetFieldText(int f, std::wstring& text) {
     if (IsLocked()) return true;
@@ -650,7 +654,7 @@ bool CRes::SetFieldValue(int f, double v) {
         }
         default: break;
     }
-    SetBlockValue(*this, f, v);
+    SetBlockValue(*this, f, [v] { return v; });
     return true;
 }
 
