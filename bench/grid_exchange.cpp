@@ -1,10 +1,12 @@
 // A task table of 100,000 tasks to files and back: the text export and its
 // import into an empty document's task table (one undo step), and the same
-// with an .xlsx workbook. Each import runs on a fresh document.
+// with an .xlsx workbook. Each import runs on a fresh document; the imports
+// also read a table of 20,000 tasks.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "TaskTableFixture.h"
@@ -23,8 +25,9 @@ std::wstring TempFile(const char* name) {
 
 // The written file, made once.
 struct Written {
-    explicit Written(bool workbook) : path(TempFile(workbook ? ".xlsx" : ".txt")) {
-        RowsFixture f(kTasks);
+    Written(bool workbook, int tasks)
+        : path(TempFile((std::to_string(tasks) + (workbook ? ".xlsx" : ".txt")).c_str())) {
+        RowsFixture f(tasks);
         std::wstring error;
         if (workbook) ExportTableWorkbook(f.table, path, error);
         else ExportTableText(f.table, path, true, error);
@@ -60,15 +63,11 @@ void Import(benchmark::State& state, bool workbook) {
     static FirstSheet host;
     SetTableFileHost(&host);
     // Only the file this import reads: a filtered run makes no other.
-    auto written = [](bool book) -> const Written& {
-        if (book) {
-            static Written w(true);
-            return w;
-        }
-        static Written w(false);
-        return w;
-    };
-    const std::wstring& path = written(workbook).path;
+    static std::map<std::pair<bool, int>, std::unique_ptr<Written>> files;
+    const int tasks = static_cast<int>(state.range(0));
+    std::unique_ptr<Written>& written = files[{workbook, tasks}];
+    if (!written) written = std::make_unique<Written>(workbook, tasks);
+    const std::wstring& path = written->path;
     for (auto _ : state) {
         state.PauseTiming();
         auto into = std::make_unique<RowsFixture>(0);
@@ -77,7 +76,7 @@ void Import(benchmark::State& state, bool workbook) {
         const bool ok = workbook ? ImportTableWorkbook(into->table, path, error)
                                  : ImportTableText(into->table, path, true, error);
         state.PauseTiming();
-        if (!ok || into->doc.GetProject(0)->Tasks.GetSize() != kTasks) state.SkipWithError("the import failed");
+        if (!ok || into->doc.GetProject(0)->Tasks.GetSize() != tasks) state.SkipWithError("the import failed");
         into.reset();
         state.ResumeTiming();
     }
@@ -89,7 +88,7 @@ void ImportText(benchmark::State& s) { Import(s, false); }
 void ImportWorkbook(benchmark::State& s) { Import(s, true); }
 BENCHMARK(ExportText)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportWorkbook)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ImportText)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ImportWorkbook)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportText)->Arg(20000)->Arg(kTasks)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportWorkbook)->Arg(20000)->Arg(kTasks)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
