@@ -91,6 +91,7 @@ public:
         m_error = nullptr;
         const int helpers = threads - 1;
         m_loop += 2;
+        m_loops.fetch_add(1, std::memory_order_relaxed);
         const uint32_t go = m_loop + (helpersMayStayOut ? 1 : 0);
         if (helpersMayStayOut) {
             m_gate.store(uint64_t{go} << 32, std::memory_order_relaxed);
@@ -121,6 +122,7 @@ public:
     }
 
     int Started() const { return m_started.load(std::memory_order_relaxed); }
+    int64_t Loops() const { return m_loops.load(std::memory_order_relaxed); }
 
 private:
     static int RangeStart(int n, int threads, int k) {
@@ -176,6 +178,7 @@ private:
     alignas(64) std::atomic<uint64_t> m_gate{0};
     uint32_t m_loop = 0;
     std::atomic<int> m_started{0};
+    std::atomic<int64_t> m_loops{0};
 };
 
 // The team lives as long as the process: its threads sleep between loops
@@ -225,6 +228,11 @@ int ParallelTeamSize(int n, int grain) {
 int ParallelThreadsStarted() {
     Team* team = g_team.load(std::memory_order_acquire);
     return team ? team->Started() : 0;
+}
+
+int64_t ParallelTeamLoops() {
+    Team* team = g_team.load(std::memory_order_acquire);
+    return team ? team->Loops() : 0;
 }
 
 namespace detail {

@@ -118,4 +118,8 @@ void ParallelFor(int n, int grain, F&& f) {
 // How many threads the team has started so far (for tests).
 int ParallelThreadsStarted();
 
+// How many loops have run on the team so far, in any thread (for tests: a
+// loop that stayed in its caller is not counted).
+int64_t ParallelTeamLoops();
+
 }  // namespace lumora

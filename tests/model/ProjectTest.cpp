@@ -20,6 +20,7 @@
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/options/VexoData.h"
+#include "platform/Parallel.h"
 #include "platform/ParallelScope.h"
 #include "model/schedule/resources/ResArray.h"
 
@@ -555,6 +556,26 @@ TEST(ProjectRun, BuffersThatBreakThePlaceRulesGoWithAnyThreads) {
         EXPECT_EQ(messages[0], messages[1]) << c.what;
         EXPECT_TRUE(chains[0] == chains[1]) << c.what;
     }
+}
+
+// A run below the least work for a team keeps every loop on its caller
+// whatever the thread setting, so that 8 threads cost a small project
+// nothing; with that floor off, the same run shares its loops.
+TEST(ProjectRun, ASmallRunWakesNoThreadOfTheTeam) {
+    GeneratedProject g(6000);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(8);
+    ScriptedMessageHost host;
+    const int64_t before = ParallelTeamLoops();
+    g.project->Recalculate();
+    g.project->Recalculate();
+    EXPECT_EQ(ParallelTeamLoops(), before);
+    {
+        const ParallelScope onATeam({.teamMinWork = 0});
+        g.project->Recalculate();
+    }
+    EXPECT_GT(ParallelTeamLoops(), before);
+    omp_set_num_threads(saved);
 }
 
 // One thread or eight: the same dates, floats, spans, task values and place
