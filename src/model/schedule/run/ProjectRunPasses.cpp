@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/schedule/resources/Actuals.h"
@@ -624,7 +625,7 @@ void CProject::CalcLateDates() {
     // No calendar changes in the rest of the pass. Most tasks count back
     // from the project finish here, sharing their counts.
     schedule::BackwardCounts counts;
-    each([&](int i) {
+    auto start = [&](int i, schedule::DateMemo& dates) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
                             &a->PlaceCache, &a->RunFlag);
@@ -639,7 +640,7 @@ void CProject::CalcLateDates() {
             t->LateFinish = mf;
         } else {
             t->LateStart = t->LateFinish = ProjectFinish;
-            schedule::CalcLateStart(t, counts.Dates);
+            schedule::CalcLateStart(t, dates);
         }
         // A finish link out of a leaf clears its chain-end flag; only flags
         // are cleared, so the order of the links does not matter.
@@ -651,7 +652,19 @@ void CProject::CalcLateDates() {
                 }
             }
         }
-    });
+    };
+    if (partial) {
+        each([&](int i) { start(i, counts.Dates); });
+    } else {
+        // Each task writes only itself, so the tasks share the threads; a
+        // memo only saves counting, so each range keeps its own and the
+        // caller's goes on into the walks.
+        ParallelRanges(n, kParallelMin, [&](int begin, int end) {
+            std::optional<schedule::DateMemo> own;
+            schedule::DateMemo& dates = begin == 0 ? counts.Dates : own.emplace(8);
+            for (int i = begin; i < end; ++i) start(i, dates);
+        });
+    }
     // Links from tasks outside the table.
     for (int j = 0; j < runLinks.LinkCount() && !predsInTable; ++j) {
         LinkAhead(Links, j, [](const CLink* a) {
