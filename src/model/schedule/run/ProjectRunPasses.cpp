@@ -536,8 +536,9 @@ void CProject::CalcEarlyDates() {
         });
     });
     // Summaries roll up their sub-tasks.
-    // A leaf has nothing to roll up.
-    for (int i = 0; i < n && !partial; ++i) {
+    // A leaf has nothing to roll up, and a list without summaries (the
+    // shape's walk saw every task) needs no walk for them.
+    for (int i = 0; i < n && !partial && shape.Summaries; ++i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild); });
         if (CTask* t = TaskAt(Tasks, i); t->HasChildren()) RunSteps(byRank, [&] { t->RollUpFromSubTasks(); });
     }
@@ -554,11 +555,19 @@ void CProject::CalcEarlyDates() {
     // So the summaries run first in list order, then the leaves in parallel,
     // which is what one pass in list order gives when every summary stands
     // before its sub-tasks; otherwise the whole loop runs in list order.
+    const std::vector<CBaseData*>& items = Tasks.Items();
+    auto finishLeaf = [&](int i, const int* next) {
+        if (next) {
+            const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(*next)]);
+            PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Act.Dur, &a->Rem.Dur,
+                            &a->FirstRes, &a->ActualsList, &a->OverallStart, &a->CalendarSpan, &a->RecordedStart);
+        }
+        TaskAt(Tasks, i)->FinishForwardStep();
+    };
     std::vector<int> leaves;
-    leaves.reserve(static_cast<size_t>(n));
     // The link table numbered the tasks in their ListMark.
     bool ordered = true;
-    for (int i = 0; i < n && ordered && !partial; ++i) {
+    for (int i = 0; i < n && ordered && !partial && shape.Summaries; ++i) {
         Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->Parent); });
         CTask* t = TaskAt(Tasks, i);
         if (CTask* p = t->ParentTask(); p && OwnerProject(p) == this && p->ListMark >= i) ordered = false;
@@ -567,22 +576,24 @@ void CProject::CalcEarlyDates() {
         // No summaries: the leaves write only themselves.
         ForEachIndex(static_cast<int>(partial->Tasks.size()),
                      [&](int k) { TaskAt(Tasks, partial->Tasks[static_cast<size_t>(k)])->FinishForwardStep(); });
+    } else if (!shape.Summaries) {
+        // Every task is a leaf.
+        ForEachIndex(n, [&](int i) {
+            const int next = i + static_cast<int>(kPrefetchAhead);
+            finishLeaf(i, next < n ? &next : nullptr);
+        });
     } else if (!ordered) {
         for (int i = 0; i < n; ++i) TaskAt(Tasks, i)->FinishForwardStep();
     } else {
+        leaves.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             CTask* t = TaskAt(Tasks, i);
             if (t->HasChildren()) t->FinishForwardStep();
             else leaves.push_back(i);
         }
-        const std::vector<CBaseData*>& items = Tasks.Items();
         ForEachIndex(static_cast<int>(leaves.size()), [&](int k) {
-            if (static_cast<size_t>(k) + kPrefetchAhead < leaves.size()) {
-                const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(leaves[static_cast<size_t>(k) + kPrefetchAhead])]);
-                PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Act.Dur, &a->Rem.Dur,
-                                &a->FirstRes, &a->ActualsList, &a->OverallStart, &a->CalendarSpan, &a->RecordedStart);
-            }
-            TaskAt(Tasks, leaves[static_cast<size_t>(k)])->FinishForwardStep();
+            const size_t ahead = static_cast<size_t>(k) + kPrefetchAhead;
+            finishLeaf(leaves[static_cast<size_t>(k)], ahead < leaves.size() ? &leaves[ahead] : nullptr);
         });
     }
     // The project's span from its tasks.
