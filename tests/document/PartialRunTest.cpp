@@ -33,6 +33,7 @@
 #include "platform/ParallelScope.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/LinkArray.h"
+#include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
@@ -368,6 +369,93 @@ TEST(PartialRun, ResourceTreesSummedSideBySideGiveTheWholeRunsSums) {
     omp_set_num_threads(4);
     RunCase(Case{6000, 0, 60, 5});
     omp_set_num_threads(saved);
+}
+
+// The generated document's assignments moved onto twelve crews in a tree:
+// two gangs of six under one firm. The four flat crews keep nothing.
+void CrewsInATree(EditedDocument& d) {
+    CResourcePoolArray& resources = d.doc().ResourcePools();
+    auto make = [&](const std::wstring& code, CResourcePool* parent) {
+        auto* r = static_cast<CResourcePool*>(resources.NewElement());
+        r->Code = code;
+        r->Name = code;
+        if (!parent) {
+            resources.Add(r);
+            return r;
+        }
+        r->Parent = parent;
+        r->Level = parent->Level + 1;
+        resources.Insert(r, nullptr, nullptr, false);
+        return r;
+    };
+    CResourcePool* firm = make(L"F", nullptr);
+    CResourcePool* gangs[] = {make(L"G0", firm), make(L"G1", firm)};
+    std::vector<CResourcePool*> crews;
+    for (int k = 0; k < 12; ++k) crews.push_back(make(Format(L"C%d", k), gangs[k / 6]));
+    for (CBaseData* x : d.project().Assignments) {
+        auto* a = static_cast<CRes*>(x);
+        a->Resource = crews[static_cast<size_t>(a->Id % 12)];
+        a->Code = a->Name = a->Resource->Code;
+    }
+    d.doc().SetRecalcFlag();
+    d.doc().RefreshAfterChange(0, nullptr, Refresh::NotModified);
+}
+
+// A task added at the end or one deleted, as the table's row commands do.
+void InsertOrDelete(EditedDocument& d, std::mt19937& rng, bool whole) {
+    CVexoDoc& doc = d.doc();
+    CTaskArray& tasks = d.project().Tasks;
+    if (whole) doc.SetRecalcFlag();
+    CEditCommit commit(&doc);
+    commit.Collection(&tasks);
+    if (rng() % 2) {
+        auto* t = static_cast<CTask*>(tasks.NewElement());
+        t->Name = L"New";
+        t->Plan.SetDur(86400 * (1 + static_cast<int64_t>(rng() % 5)));
+        tasks.InsertTask(t, nullptr, tasks.GetLastRoot(), true, true);
+    } else {
+        tasks.DeleteTask(tasks.GetTask(static_cast<int>(rng() % static_cast<unsigned>(tasks.GetSize()))), true);
+    }
+    tasks.RenumberOutline();
+    commit.Push(-1, Refresh::TableEdit);
+}
+
+TEST(PartialRun, AnEditSumsAgainOnlyTheCrewsItsPartsNameAndTheirParents) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    EditedDocument partial(600, 0), whole(600, 0);
+    CrewsInATree(partial);
+    CrewsInATree(whole);
+    ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc()));
+    const int resources = partial.doc().ResourcePools().GetSize();
+    std::mt19937 a(11), b(11), rows(12);
+    int some = 0, fewer = 0, inserts = 0;
+    for (int e = 0; e < 1000; ++e) {
+        if (e % 25 == 24) {
+            std::mt19937 same = rows;
+            InsertOrDelete(partial, rows, false);
+            InsertOrDelete(whole, same, true);
+            ++inserts;
+        } else {
+            RandomEdit(partial, a, false);
+            RandomEdit(whole, b, true);
+        }
+        ASSERT_EQ(RunValues(partial.project()), RunValues(whole.project())) << "edit " << e;
+        ASSERT_EQ(RollUpValues(partial.doc()), RollUpValues(whole.doc())) << "edit " << e;
+        const CPartialRun* run = partial.project().PartialRun.get();
+        if (run && run->SomeResourceRollUps > some) {
+            some = static_cast<int>(run->SomeResourceRollUps);
+            fewer += run->ResourcesSummed < resources;
+        }
+    }
+    EXPECT_EQ(inserts, 40);
+    // Most edits ran over their parts, and their roll-ups left crews that
+    // no task of the parts names, with the four empty ones, as they were.
+    EXPECT_GT(some, 300);
+    EXPECT_GT(fewer, some / 2);
+    std::printf("%d roll-ups over some resources, %d of them over fewer than all\n", some, fewer);
+    EXPECT_TRUE(SameBytes(partial.doc(), whole.doc()));
 }
 
 TEST(PartialRun, OneThreadAndManyGiveTheSameValues) {

@@ -251,6 +251,9 @@ public:
     // Held back while the pool has a roll-up batch open.
     void RollUp();
     void RollUpNow();
+    // This resource alone: its own assignments in list order and then its
+    // children's totals, which must be current.
+    void RebuildTotals();
     static void CalcBlockRates(BASECALC_RES& block);
     void CalcProgressPercents();
 
@@ -355,8 +358,6 @@ private:
         void Note(const BASECALC_RES& block);
         void Apply(BASECALC_RES& block) const;
     };
-    // This resource alone: its own assignments and its children's totals.
-    void RebuildTotals();
     // The inheriting assignments of the list.
     template <class F>
     void ForEachInheritor(F f);

@@ -156,22 +156,17 @@ void CPartialRun::KeepResources(CProject& project, CResourcePoolArray& pools) {
     ResourcesKept = false;
     Pools.clear();
     PoolParents.clear();
-    std::unordered_map<const CBaseData*, int32_t> index;
     for (CBaseData* d : pools) {
-        index.emplace(d, static_cast<int32_t>(Pools.size()));
         Pools.push_back(d);
         PoolParents.push_back(static_cast<const CBaseHier*>(d)->Parent);
     }
     const int n = project.Assignments.GetSize();
     Assigned.resize(static_cast<size_t>(n));
     AssignedTo.resize(static_cast<size_t>(n));
-    AssignedPool.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const auto* a = static_cast<const CRes*>(project.Assignments[k]);
-        const auto it = index.find(a->Resource);
         Assigned[static_cast<size_t>(k)] = a;
         AssignedTo[static_cast<size_t>(k)] = a->Resource;
-        AssignedPool[static_cast<size_t>(k)] = it == index.end() ? -1 : it->second;
     }
     ResourcesKept = true;
 }
@@ -197,49 +192,47 @@ bool CPartialRun::RollUpSomeResources(CProject& project, CResourcePoolArray& poo
     const size_t cap = static_cast<size_t>(np) + 1;
     std::unordered_map<const CBaseData*, int32_t> index;
     for (int k = 0; k < np; ++k) index.emplace(pools[k], k);
-    std::vector<int32_t> topOf(static_cast<size_t>(np));
-    for (int k = 0; k < np; ++k) topOf[static_cast<size_t>(k)] = index.at(TopOf(static_cast<const CBaseHier*>(pools[k]), cap));
-    // The trees of the resources that the parts' tasks' assignments use.
-    std::vector<uint8_t> topTouched(static_cast<size_t>(np), 0);
+    // The resources of the parts' tasks' assignments: the edit and the run
+    // may have changed any of these, and no other.
+    std::vector<uint8_t> summed(static_cast<size_t>(np), 0);
     const std::vector<CBaseData*>& items = project.Tasks.Items();
     for (int i : Tasks) {
         static_cast<const CTask*>(items[static_cast<size_t>(i)])->ForEachAssignment([&](const CRes* a) {
-            if (const auto it = index.find(a->Resource); it != index.end()) topTouched[static_cast<size_t>(topOf[static_cast<size_t>(it->second)])] = 1;
+            if (const auto it = index.find(a->Resource); it != index.end()) summed[static_cast<size_t>(it->second)] = 1;
         });
     }
-    auto touched = [&](int k) { return topTouched[static_cast<size_t>(topOf[static_cast<size_t>(k)])] != 0; };
-    // What the whole roll-up does, for those trees alone.
+    // Their parents sum their children's totals again, children first:
+    // each resource goes after every one below it by its depth.
+    std::vector<std::pair<int, CResourcePool*>> order;
+    std::vector<uint8_t> listed(static_cast<size_t>(np), 0);
     for (int k = 0; k < np; ++k) {
-        if (touched(k)) static_cast<CResourcePool*>(pools[k])->ResetTotals();
-    }
-    for (int k = 0; k < na; ++k) {
-        const int32_t r = AssignedPool[static_cast<size_t>(k)];
-        if (r < 0 || !touched(r)) continue;
-        auto* a = static_cast<CRes*>(project.Assignments[k]);
+        if (!summed[static_cast<size_t>(k)]) continue;
         size_t steps = 0;
-        for (CBaseHier* h = a->Resource; h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
-            if (auto* pool = dynamic_cast<CResourcePool*>(h)) pool->Assignments.Append(a);
+        for (CBaseHier* h = static_cast<CBaseHier*>(pools[k]); h && steps <= cap; h = h->Parent == h ? nullptr : h->Parent, ++steps) {
+            const auto it = index.find(h);
+            if (it == index.end() || listed[static_cast<size_t>(it->second)]) continue;
+            listed[static_cast<size_t>(it->second)] = 1;
+            int depth = 0;
+            for (const CBaseHier* up = h; up->Parent && up->Parent != up && static_cast<size_t>(depth) <= cap; up = up->Parent) ++depth;
+            order.emplace_back(depth, static_cast<CResourcePool*>(h));
         }
     }
-    // A root's roll-up writes only its own tree and reads its lists in
-    // order: with threads to share them, the roots run side by side, as the
-    // whole roll-up runs them.
-    std::vector<CResourcePool*> roots;
-    size_t listed = 0;
-    int steps = 0;
-    for (CBaseHier* root = pools.FirstRoot; root && steps <= np; root = root->NextSibling(), ++steps) {
-        auto* r = dynamic_cast<CResourcePool*>(root);
-        if (!r) continue;
-        const auto it = index.find(r);
-        if (it == index.end() || !touched(it->second)) continue;
-        roots.push_back(r);
-        listed += static_cast<size_t>(r->Assignments.GetSize());
+    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    // The resources of one depth write only themselves and read only those
+    // below: with threads to share them, they run side by side.
+    for (size_t from = 0; from < order.size();) {
+        size_t to = from;
+        size_t listedThere = 0;
+        while (to < order.size() && order[to].first == order[from].first) listedThere += static_cast<size_t>(order[to++].second->Assignments.GetSize());
+        const int count = static_cast<int>(to - from);
+        const int threads = ParallelTeamSize(static_cast<int>(std::min<size_t>(listedThere, 1u << 30)), kAssignmentsPerThread);
+        ParallelChunks(count, threads > 1 ? std::max(1, count / threads) : count + 1, 0, [&](int begin, int end) {
+            for (int k = begin; k < end; ++k) order[from + static_cast<size_t>(k)].second->RebuildTotals();
+        });
+        from = to;
     }
-    const int count = static_cast<int>(roots.size());
-    const int threads = ParallelTeamSize(static_cast<int>(std::min<size_t>(listed, 1u << 30)), kAssignmentsPerThread);
-    ParallelChunks(count, threads > 1 ? std::max(1, count / threads) : count + 1, 0, [&](int begin, int end) {
-        for (int k = begin; k < end; ++k) roots[static_cast<size_t>(k)]->RollUpNow();
-    });
+    ResourcesSummed = static_cast<int>(order.size());
+    ++SomeResourceRollUps;
     ++SomeRollUps;
     return true;
 }

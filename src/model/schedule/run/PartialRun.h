@@ -20,11 +20,16 @@
 // task is no longer in the list, tasks have sub-tasks, links reach another
 // project, or no edit said what it touched.
 //
-// The roll-ups into places and resources follow the same rule: a place tree
-// or a resource tree that holds none of the touched parts' tasks, before the
-// edit or after it, sums what it summed, so it keeps its sums; the trees
-// that do are summed again from nothing, each over its tasks and
-// assignments in list order, as the whole roll-up sums them.
+// The roll-ups into places follow the same rule: a place tree that holds
+// none of the touched parts' tasks, before the edit or after it, sums what
+// it summed, so it keeps its sums; the trees that do are summed again from
+// nothing, each over its tasks in list order, as the whole roll-up sums
+// them. A resource that none of the parts' tasks' assignments name keeps
+// its sums, and so do its lists while the assignments and their resources
+// are those listed; one that such an assignment names is summed again over
+// its whole list in order, and its parents after it, each alone: no sum of
+// doubles can take a changed term back out and keep the bits of the sum
+// in order, and the other resources of its tree sum what they summed.
 #pragma once
 
 #include <cstdint>
@@ -64,18 +69,21 @@ struct CPartialRun {
 
     // What the last roll-up left: the place each task was put on, by list
     // index; the project's assignments with the resource each was listed
-    // under and that resource's index in the resource list; the resources
-    // with their parents. Each half is read only while it is kept.
+    // under; the resources with their parents. Each half is read only while
+    // it is kept.
     bool PlacesKept = false;
     bool ResourcesKept = false;
     std::vector<CPlace*> Placed;
     std::vector<const CRes*> Assigned;
     std::vector<const CBaseData*> AssignedTo;
-    std::vector<int32_t> AssignedPool;
     std::vector<const CBaseData*> Pools;
     std::vector<const CBaseHier*> PoolParents;
-    // How many roll-ups (places, resources) went over some trees alone.
+    // How many roll-ups (places, resources) went over some trees alone; of
+    // resources, how many went over some resources alone and how many
+    // resources the last of them summed again.
     int64_t SomeRollUps = 0;
+    int64_t SomeResourceRollUps = 0;
+    int ResourcesSummed = 0;
     // Set by a run that left its resources' roll-up to the document
     // (UsageFollowsRun): what it left is kept once the document has summed.
     bool KeepResourcesLater = false;
@@ -105,8 +113,10 @@ struct CPartialRun {
     bool Choose(const std::vector<CTask*>& touched, const CRunLinks& links);
     // Keeps what the completed run left, for the next.
     void Keep(const CRunLinks& links);
-    // The roll-ups of a run over some parts, over the trees that hold their
-    // tasks; false (and nothing done) where the roll-up must run whole.
+    // The roll-ups of a run over some parts: the places of the trees that
+    // hold their tasks, the resources of their assignments and those
+    // resources' parents; false (and nothing done) where the roll-up must
+    // run whole.
     // items is the project's task list.
     bool RollUpSomeResources(CProject& project, CResourcePoolArray& pools);
     bool RollUpSomePlaces(CPlaceArray& places, const std::vector<CBaseData*>& items);
