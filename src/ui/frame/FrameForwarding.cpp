@@ -359,13 +359,13 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
 
 bool CMainFrame::ChooseTaskPlaces(CGridTable* table) {
     auto* grid = dynamic_cast<CVexoGrid*>(table);
-    if (!m_commonPanel || !grid) return false;
+    if (!grid) return false;
     OpenSplitPanel(grid, SplitChoice::TaskPlaces);
     return true;
 }
 
 void CMainFrame::OpenSplitPanel(CVexoGrid* table, SplitChoice choice) {
-    if (!m_commonPanel || !table) return;
+    if (!table) return;
     if (HasCapture()) ReleaseMouse();
     auto* task = dynamic_cast<CTask*>(table->GetCurrentObject());
     CProject* project = task && task->pArray ? task->Proj() : nullptr;
@@ -373,11 +373,12 @@ void CMainFrame::OpenSplitPanel(CVexoGrid* table, SplitChoice choice) {
     // 500 x 400 about the middle of the table's window.
     wxWindow* around = table->GetParent() ? table->GetParent() : static_cast<wxWindow*>(table);
     const wxPoint centre = around->GetScreenRect().GetPosition() + around->GetSize() / 2;
-    m_commonPanel->PanelRect = wxRect(centre.x - 250, centre.y - 200, 500, 400);
+    CCommonPanel& panel = *CommonPanel();
+    panel.PanelRect = wxRect(centre.x - 250, centre.y - 200, 500, 400);
     switch (choice) {
-        case SplitChoice::TaskPools: m_commonPanel->ShowTaskPoolChooser(project, table, true, true); break;
-        case SplitChoice::Places: m_commonPanel->ShowPlaceChooser(project, table, false, true, true); break;
-        case SplitChoice::TaskPlaces: m_commonPanel->ShowTaskPlaceChooser(project, table, false, true, true); break;
+        case SplitChoice::TaskPools: panel.ShowTaskPoolChooser(project, table, true, true); break;
+        case SplitChoice::Places: panel.ShowPlaceChooser(project, table, false, true, true); break;
+        case SplitChoice::TaskPlaces: panel.ShowTaskPlaceChooser(project, table, false, true, true); break;
     }
 }
 
@@ -389,13 +390,13 @@ wxRect CMainFrame::MiddleHalfOfWindow() const {
 bool CMainFrame::ChooseElementColumnFields(CGridTable* table, CBaseArray* fieldsOf, CVexoUIntArray* offered,
                                            CVexoUIntArray* chosen) {
     auto* grid = dynamic_cast<CVexoGrid*>(table);
-    if (!m_commonPanel || !grid || !fieldsOf || !offered || !chosen) return false;
+    if (!grid || !fieldsOf || !offered || !chosen) return false;
     if (HasCapture()) ReleaseMouse();
     // At the table's top-left corner, 300 high and wide enough for a field
     // name at the panel's font.
     const wxPoint corner = grid->GetScreenRect().GetPosition();
     const int width = std::max(300, grid->GetTextExtent(wxT("Text")).GetWidth() * 300 / 25);
-    m_commonPanel->PanelRect = wxRect(corner.x, corner.y, width, 300);
+    CommonPanel()->PanelRect = wxRect(corner.x, corner.y, width, 300);
     m_commonPanel->ShowFieldChooser(grid, fieldsOf, offered, chosen);
     return true;
 }
@@ -409,17 +410,17 @@ void PlaceEditPanel(CMainFrame& frame, CCommonPanel& panel) {
 }  // namespace
 
 bool CMainFrame::EditCellComment(CBaseData* element, int field, const std::wstring& text) {
-    if (!m_commonPanel || !element) return false;
-    PlaceEditPanel(*this, *m_commonPanel);
+    if (!element) return false;
+    PlaceEditPanel(*this, *CommonPanel());
     m_commonPanel->ShowCommentEditor(element, field, text);
     return true;
 }
 
 bool CMainFrame::EditElementText(CBaseData* element, int field, const std::wstring& text, int x, int y, int width,
                                  int height, int captionId) {
-    if (!m_commonPanel || !element) return false;
+    if (!element) return false;
     if (HasCapture()) ReleaseMouse();
-    m_commonPanel->PanelRect = wxRect(x, y, width, height);
+    CommonPanel()->PanelRect = wxRect(x, y, width, height);
     m_commonPanel->ShowTextEditor(element, field, text, captionId ? RibbonText(captionId, L"") : std::wstring());
     return true;
 }
@@ -435,8 +436,8 @@ void CMainFrame::ShowMenuHelp(const std::wstring& text) {
 }
 
 bool CMainFrame::EditColumnFormula(CBaseArray* collection, int field) {
-    if (!m_commonPanel || !collection) return false;
-    PlaceEditPanel(*this, *m_commonPanel);
+    if (!collection) return false;
+    PlaceEditPanel(*this, *CommonPanel());
     m_commonPanel->ShowFormulaEditor(nullptr, collection, field);
     return true;
 }

@@ -177,7 +177,7 @@ void CMainFrame::AttachPane(Pane which, wxWindow* window, std::function<void(CVe
     // The form pane starts floating.
     if (which == Pane::Form) info.Float().FloatingSize(wxSize(400, 400));
     m_aui.AddPane(window, info);
-    m_aui.Update();
+    if (!m_constructing) m_aui.Update();
 }
 
 wxWindow* CMainFrame::PaneWindow(Pane which) const { return m_panes[static_cast<int>(which)].Window; }

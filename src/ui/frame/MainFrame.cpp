@@ -199,9 +199,9 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetPlaceReplicationOpener([](wxWindow& from, CTask& task, CVexoGrid& places) {
         auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&from));
         CProject* project = task.pArray ? task.Proj() : nullptr;
-        if (!frame || !frame->m_commonPanel || !project) return false;
+        if (!frame || !project) return false;
         if (frame->HasCapture()) frame->ReleaseMouse();
-        CCommonPanel& panel = *frame->m_commonPanel;
+        CCommonPanel& panel = *frame->CommonPanel();
         panel.PanelRect = frame->MiddleHalfOfWindow();
         panel.SetTarget(&task);
         panel.ShowLeafPlaceChooser(project, &places, false);
@@ -271,6 +271,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     SetApplicationLook(m_host.Profile().GetInt(L"ApplicationLook", 1215), true);
     BuildRibbon(true);
     if (const int skin = m_host.Profile().GetInt(L"Skin", -1); skin >= 0) SetApplicationLook(1310 + skin, false);
+    m_constructing = false;
     m_aui.Update();
     m_host.SetSplashStatus(L"Starting up...");
 
@@ -1310,6 +1311,23 @@ void CMainFrame::ShowSelectionSummary(const std::wstring& sum, const std::wstrin
 
 void CMainFrame::ShowCellValue(const std::wstring& text) { SetValueBox(text); }
 
+CCommonPanel* CMainFrame::CommonPanel() {
+    if (m_commonPanel) return m_commonPanel;
+    // The common edit panel floats, hidden until a view opens it; it is
+    // made then, since its many controls would slow the window's start.
+    m_commonPanel = new CCommonPanel(this, this);
+    m_aui.AddPane(m_commonPanel, wxAuiPaneInfo()
+                                     .Name("commonpanel")
+                                     .Caption(wxString())
+                                     .Float()
+                                     .Hide()
+                                     .DestroyOnClose(false)
+                                     .FloatingSize(wxSize(500, 400))
+                                     .MinSize(wxSize(200, 120)));
+    m_commonPanel->UpdateFonts();
+    return m_commonPanel;
+}
+
 void CMainFrame::CreateDockingPanes() {
     m_properties = new CPropertiesWnd(this, this);
     Slot(Pane::Properties).Window = m_properties;
@@ -1321,16 +1339,6 @@ void CMainFrame::CreateDockingPanes() {
                                     .CloseButton(false)
                                     .BestSize(wxSize(static_cast<int>(300 * ScaleFactor()), -1))
                                     .MinSize(wxSize(160, 100)));
-    // The common edit panel floats, hidden until a view opens it.
-    m_commonPanel = new CCommonPanel(this, this);
-    m_aui.AddPane(m_commonPanel, wxAuiPaneInfo()
-                                     .Name("commonpanel")
-                                     .Caption(wxString())
-                                     .Float()
-                                     .Hide()
-                                     .DestroyOnClose(false)
-                                     .FloatingSize(wxSize(500, 400))
-                                     .MinSize(wxSize(200, 120)));
     // Desktop's Properties shows or hides the pane; its list chooses what the
     // pane shows.
     m_frameCommands.On(
@@ -1855,7 +1863,7 @@ void CMainFrame::FitRibbon() {
     if (!pane.IsOk()) return;
     const wxSize best = m_ribbon->GetBestSize();
     pane.MinSize(wxSize(-1, best.y)).BestSize(wxSize(GetClientSize().x, best.y));
-    m_aui.Update();
+    if (!m_constructing) m_aui.Update();
 }
 
 bool CMainFrame::HasCommandHandler(int id) { return m_router.HasHandler(id); }

@@ -172,7 +172,8 @@ public:
     // The common edit panel (a floating pane, hidden until a view opens
     // it): floated at a rectangle of the screen (empty: the middle half of
     // the frame), hidden, and captioned.
-    CCommonPanel* CommonPanel() const { return m_commonPanel; }
+    // Made on first use.
+    CCommonPanel* CommonPanel();
     void FloatCommonPanel(const wxRect& rect, bool raise);
     void HideCommonPanel();
     bool IsCommonPanelShown();
@@ -897,6 +898,9 @@ private:
     IFrameHost& m_host;
     std::unique_ptr<CVexoDoc> m_document;
     wxAuiManager m_aui;
+    // While the constructor runs, the panes and the ribbon are laid out
+    // once at its end rather than as each one is added.
+    bool m_constructing = true;
     wxWindow* m_clientArea = nullptr;
     wxWindow* m_client = nullptr;
     CVexoMainTabCtrl* m_tabRow = nullptr;

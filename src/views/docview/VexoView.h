@@ -283,8 +283,11 @@ public:
     static std::wstring ToolTipText(int id);
 
     // --- Note rows ---
-    // The six notes' windows (first step of making the parts' windows).
+    // The windows of the notes whose rows show (first step of making the
+    // parts' windows); the others are made when their rows first show.
     void CreateNotes();
+    CNoteEdit* MakeNote(size_t i);
+    void FillNote(size_t i);
     // The notes' windows show NoteTexts again.
     void NotesChanged();
     // A note's edits become its text, one view step.

@@ -11,30 +11,38 @@
 
 namespace lumora {
 
+// A note's edit box is made when its row first shows: a rich edit box
+// is costly, and most views show no note rows.
+CNoteEdit* CVexoView::MakeNote(size_t i) {
+    if (Notes[i]) return Notes[i];
+    auto* note = new CNoteEdit(this, static_cast<int>(i));
+    note->FocusTaken = [this](CNoteEdit& n) { FocusedNote = &n; };
+    note->FocusLost = [this](CNoteEdit& n) { StoreNote(n); };
+    // A command of the note's menu is kept at once, one step.
+    note->Changed = [this, note] { StoreNote(*note); };
+    note->ChangeZone = [this](int delta) { ChangeNoteRow(delta); };
+    note->Document = m_doc;
+    note->Hide();
+    Notes[i] = note;
+    return note;
+}
+
+void CVexoView::FillNote(size_t i) {
+    CNoteEdit* note = Notes[i];
+    if (!note) return;
+    note->SetRTF(NoteTexts[i]);
+    note->SetParagraphAlignment(static_cast<int>(i % 3));
+    note->MarkStored();
+}
+
 void CVexoView::CreateNotes() {
-    for (size_t i = 0; i < Notes.size(); ++i) {
-        if (Notes[i]) continue;
-        auto* note = new CNoteEdit(this, static_cast<int>(i));
-        note->FocusTaken = [this](CNoteEdit& n) { FocusedNote = &n; };
-        note->FocusLost = [this](CNoteEdit& n) { StoreNote(n); };
-        // A command of the note's menu is kept at once, one step.
-        note->Changed = [this, note] { StoreNote(*note); };
-        note->ChangeZone = [this](int delta) { ChangeNoteRow(delta); };
-        note->Document = m_doc;
-        note->Hide();
-        Notes[i] = note;
-    }
+    for (size_t i = 0; i < Notes.size(); ++i)
+        if (i < 3 ? HeaderRowShown(*this) : FooterRowShown(*this)) MakeNote(i);
     NotesChanged();
 }
 
 void CVexoView::NotesChanged() {
-    for (size_t i = 0; i < Notes.size(); ++i) {
-        CNoteEdit* note = Notes[i];
-        if (!note) continue;
-        note->SetRTF(NoteTexts[i]);
-        note->SetParagraphAlignment(static_cast<int>(i % 3));
-        note->MarkStored();
-    }
+    for (size_t i = 0; i < Notes.size(); ++i) FillNote(i);
     LayoutDirty = true;
 }
 
@@ -53,10 +61,14 @@ void CVexoView::StoreNote(CNoteEdit& note) {
 
 void CVexoView::PositionNotes(int width, int height) {
     for (int i = 0; i < 6; ++i) {
-        CNoteEdit* note = Notes[static_cast<size_t>(i)];
-        if (!note) continue;
         const bool header = i < 3;
         const bool shown = header ? HeaderRowShown(*this) : FooterRowShown(*this);
+        CNoteEdit* note = Notes[static_cast<size_t>(i)];
+        if (!note && shown && GetHandle()) {
+            note = MakeNote(static_cast<size_t>(i));
+            FillNote(static_cast<size_t>(i));
+        }
+        if (!note) continue;
         const int column = i % 3;
         if (!shown) {
             note->SetSize(0, 0, 0, 0);

@@ -83,7 +83,15 @@ CGridMonth::CGridMonth(CVexoGrid& grid) : m_grid(grid) {}
 CGridMonth::~CGridMonth() = default;
 
 bool CGridMonth::Create(wxWindow* parent) {
-    m_popup = new wxPopupTransientWindow(parent, wxBORDER_SIMPLE);
+    m_parent = parent;
+    return true;
+}
+
+// The month calendar costs a good part of a table's creation: it is made
+// when a date cell first drops it down.
+void CGridMonth::Make() {
+    if (m_popup || !m_parent) return;
+    m_popup = new wxPopupTransientWindow(m_parent, wxBORDER_SIMPLE);
     auto* month = new CMonth(m_popup, wxID_ANY, wxCAL_MONDAY_FIRST | wxCAL_SHOW_WEEK_NUMBERS | wxCAL_SHOW_SURROUNDING_WEEKS);
     // The table is the month's owner: the picked day goes into its cell.
     month->Table = [this](TimeValue day) { m_grid.OnCalendarDatePicked(day); };
@@ -100,19 +108,25 @@ bool CGridMonth::Create(wxWindow* parent) {
         // A day clicked in the month shown is picked; paging is not.
         if (e.GetDate().GetMonth() == m_calendar->GetDate().GetMonth()) e.Skip();
     });
-    return true;
 }
 
-TimeValue CGridMonth::PickedDay() const { return CMonth::DayOf(m_calendar->GetDate()); }
+wxGenericCalendarCtrl* CGridMonth::Calendar() {
+    Make();
+    return m_calendar;
+}
+
+TimeValue CGridMonth::PickedDay() const { return m_calendar ? CMonth::DayOf(m_calendar->GetDate()) : 0; }
 
 void CGridMonth::MarkFreeDays() {
+    if (!m_calendar) return;
     const wxDateTime shown = m_calendar->GetDate();
     const std::vector<uint32_t> states = m_grid.GetFreeDayStates(shown.GetYear(), static_cast<int>(shown.GetMonth()) + 1, 1);
-    // The calendar is the month made in Create.
+    // The calendar is the month that Make made.
     static_cast<CMonth*>(m_calendar)->MarkDays(states.empty() ? 0 : states[0]);
 }
 
 void CGridMonth::ShowAt(const wxPoint& screen, TimeValue day) {
+    Make();
     if (!m_popup) return;
     if (const wxDateTime date = CMonth::DateOf(day); date.IsValid()) m_calendar->SetDate(date);
     MarkFreeDays();

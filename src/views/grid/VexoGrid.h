@@ -43,13 +43,16 @@ public:
     bool IsShown() const;
     // Marks the free days of the month shown.
     void MarkFreeDays();
-    wxGenericCalendarCtrl* Calendar() const { return m_calendar; }
+    // Made on first use, as when the month first drops down.
+    wxGenericCalendarCtrl* Calendar();
     wxPopupTransientWindow* Popup() const { return m_popup; }
     // The calendar's day as a time value (00:00).
     TimeValue PickedDay() const;
 
 private:
+    void Make();
     CVexoGrid& m_grid;
+    wxWindow* m_parent = nullptr;
     wxPopupTransientWindow* m_popup = nullptr;
     wxGenericCalendarCtrl* m_calendar = nullptr;
 };

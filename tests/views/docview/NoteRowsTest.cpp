@@ -51,7 +51,11 @@ struct NoteRows : ::testing::Test {
         CVexoViewPart* part = view->GetViewPart(0);
         return part->GetPosition().y + part->GetSize().y;
     }
-    bool NoteShown(int i) { return view->Notes[static_cast<size_t>(i)]->IsShown(); }
+    // A row that never showed has no edit box yet.
+    bool NoteShown(int i) {
+        CNoteEdit* note = view->Notes[static_cast<size_t>(i)];
+        return note && note->IsShown();
+    }
 
     const bool savedSwitch = Options().ViewSwitch1;
     TableSettingsGuard settings;
