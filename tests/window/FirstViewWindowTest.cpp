@@ -1,9 +1,12 @@
 // The sample as a planner first sees it at 1280 by 800: the properties
 // pane shows the current row before anything is clicked, the Format
-// category's text style boxes are filled, and the map fills its page.
+// category's boxes are filled, the first bars' names stand whole, and the
+// map fills its page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +14,8 @@
 
 #include "WindowHarness.h"
 #include "WaitUntil.h"
+#include "document/VexoDoc.h"
+#include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 
@@ -24,6 +29,13 @@ constexpr int kWidth = 1280, kHeight = 800;
 std::optional<WindowInfo> Named(Program& lumora, const std::wstring& name) {
     for (const WindowInfo& w : lumora.Windows())
         if (w.name == name) return w;
+    return std::nullopt;
+}
+
+// The ribbon's box of that caption.
+std::optional<WindowInfo> Box(Program& lumora, const std::wstring& caption) {
+    for (const WindowInfo& w : lumora.Windows())
+        if (w.cls.find("ComboBox") != std::string::npos && ToLower(w.name) == ToLower(caption)) return w;
     return std::nullopt;
 }
 
@@ -58,6 +70,42 @@ TEST(FirstViewWindow, TheFormatCategorysTextStyleBoxesShowTheCurrentRow) {
         auto w = Named(lumora, box);
         ASSERT_TRUE(w) << "the box " << ToUtf8(box);
         EXPECT_FALSE(w->value.empty()) << "the box " << ToUtf8(box) << " stands empty";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The bar's and the line's boxes show the current row's transparency,
+// bar type and line width, as the document holds them.
+TEST(FirstViewWindow, TheFormatCategorysBarAndLineBoxesShowTheCurrentRow) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-format-boxes");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    const PartInfo part = lumora.Part(0);
+    ASSERT_FALSE(part.rows.empty());
+    const std::wstring current = part.rows[static_cast<size_t>(std::max(0, part.currentRow))].name;
+    lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
+    lumora.Sync();
+    auto doc = ReadDocument(file);
+    ASSERT_TRUE(doc);
+    CTask* task = TaskNamed(*doc, current);
+    ASSERT_NE(task, nullptr) << ToUtf8(current);
+    ASSERT_NE(task->GetFillStyle(), nullptr);
+    ASSERT_NE(task->GetLineStyle(), nullptr);
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", std::round((1.0 - task->GetFillStyle()->Opacity) * 100.0));
+    const std::wstring transparency = FromUtf8(number);
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(task->GetLineStyle()->Width));
+    const std::wstring width = FromUtf8(number);
+    const struct {
+        const wchar_t* caption;
+        std::wstring value;
+    } boxes[] = {{L"Transparency", transparency}, {L"Bar Type", CTask::GetBarTypeText(task->BarType)}, {L"Width", width}};
+    lumora.Screenshot("first-view-format-boxes");
+    for (const auto& b : boxes) {
+        const std::optional<WindowInfo> w = Box(lumora, b.caption);
+        ASSERT_TRUE(w) << "the box " << ToUtf8(b.caption);
+        EXPECT_EQ(w->value, b.value) << "the box " << ToUtf8(b.caption) << " for " << ToUtf8(current);
     }
     EXPECT_EQ(lumora.Close(), 0);
 }

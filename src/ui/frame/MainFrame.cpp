@@ -187,6 +187,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
         m_fieldListType[0] = m_fieldListType[1] = 0;
         FillList34050(1);
         FillList34051(1);
+        FillBarTypeList();
         if (CVexoGrid* grid = GetActiveEditTarget()) RibbonFollowsTable(grid);
     };
     InstallRibbonControlAccess();
@@ -1528,6 +1529,14 @@ void CMainFrame::PalettesFollowTable(CGridTable* table) {
     RibbonFollowsTable(table);
 }
 
+void CMainFrame::FillBarTypeList() {
+    wxComboBox* box = m_ribbon ? m_ribbon->FindCombo(34048) : nullptr;
+    if (!box || box->GetCount() > 0) return;
+    // The box keeps its width: its longest types would push the groups
+    // after it off the screen.
+    for (int type = 0; type <= 6; ++type) box->Append(wxString(CTask::GetBarTypeText(type)));
+}
+
 void CMainFrame::RibbonFollowsTable(CGridTable* table) {
     if (!table) return;
     // The ribbon's field boxes show the current element's values; a row
@@ -1538,6 +1547,12 @@ void CMainFrame::RibbonFollowsTable(CGridTable* table) {
     // its chosen size, 11 from the start).
     if (const CText* text = table->CurrentTextStyle())
         if (wxComboBox* face = m_ribbon->FindCombo(33800)) face->SetValue(wxString(text->FaceName.c_str()));
+    // The number boxes: the bar's transparency and the line's width.
+    if (wxComboBox* box = m_ribbon->FindCombo(33879))
+        if (const CFill* bar = element->ReadFillStyle())
+            box->ChangeValue(wxString::Format("%g", std::round((1.0 - static_cast<double>(bar->Opacity)) * 100.0)));
+    if (wxComboBox* box = m_ribbon->FindCombo(548))
+        if (const CLine* line = element->ReadLineStyle()) box->ChangeValue(wxString::Format("%g", static_cast<double>(line->Width)));
     struct FieldBox {
         int id, caption;
     };
@@ -1845,6 +1860,7 @@ void CMainFrame::BuildRibbon(bool resetQuickAccess) {
     m_fieldListType[0] = m_fieldListType[1] = 0;
     FillList34050(1);
     FillList34051(1);
+    FillBarTypeList();
     // The new view-menu button is empty: the next idle time fills it.
     m_viewMenuWindow = nullptr;
     FitRibbon();

@@ -506,6 +506,8 @@ public:
     // week tasks 40 have them), filled when the type changed.
     void FillList34050(int dataType);
     void FillList34051(int dataType);
+    // The bar-type box lists the bar types, as the table's column names them.
+    void FillBarTypeList();
     // The look commands 1210 - 1221 and the skins from 1310; the choice is
     // stored in "ApplicationLook" and "Skin".
     void OnApplicationLook(int id);
