@@ -32,6 +32,22 @@ std::optional<WindowInfo> Named(Program& lumora, const std::wstring& name) {
     return std::nullopt;
 }
 
+bool Dark(Rgb c) { return c.r + c.g + c.b < 200; }
+
+// The columns of `band` in [x0, x1) that hold ink which the same columns
+// of `empty` (a row without a bar) do not: the lines across all rows
+// cancel.
+std::vector<int> InkColumns(const Image& shot, Rect band, Rect empty, int x0, int x1) {
+    std::vector<int> columns;
+    for (int x = x0; x < x1; ++x) {
+        bool ink = false, line = false;
+        for (int y = band.y; y < band.Bottom() && !ink; ++y) ink = shot.Has(x, y) && Dark(shot.At(x, y));
+        for (int y = empty.y; y < empty.Bottom() && !line; ++y) line = shot.Has(x, y) && Dark(shot.At(x, y));
+        if (ink && !line) columns.push_back(x);
+    }
+    return columns;
+}
+
 // The ribbon's box of that caption.
 std::optional<WindowInfo> Box(Program& lumora, const std::wstring& caption) {
     for (const WindowInfo& w : lumora.Windows())
@@ -106,6 +122,42 @@ TEST(FirstViewWindow, TheFormatCategorysBarAndLineBoxesShowTheCurrentRow) {
         const std::optional<WindowInfo> w = Box(lumora, b.caption);
         ASSERT_TRUE(w) << "the box " << ToUtf8(b.caption);
         EXPECT_EQ(w->value, b.value) << "the box " << ToUtf8(b.caption) << " for " << ToUtf8(current);
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The names left of the bars: one that the chart's left edge would cut
+// is drawn whole, none touches the edge.
+TEST(FirstViewWindow, TheFirstBarsNamesStandWholeAtTheChartsLeftEdge) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-names");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    lumora.Sync();
+    const PartInfo part = lumora.Part(0);
+    ASSERT_GE(part.bars.size(), 4u);
+    std::vector<Bar> bars = part.bars;
+    std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x0 < b.x0; });
+    // A row below the tasks shows the lines the bars' rows share.
+    const Row& last = part.rows.back();
+    const Rect empty{part.chart.x, last.y + last.h + 5, part.chart.w, last.h - 6};
+    ASSERT_LE(empty.Bottom(), part.chart.Bottom()) << "a row without a bar in sight";
+    const Image shot = screen.Grab();
+    lumora.Screenshot("first-view-names");
+    // The four bars nearest the edge: their names are the ones it cut.
+    for (size_t k = 0; k < 4; ++k) {
+        const Bar& bar = bars[k];
+        ASSERT_LT(static_cast<size_t>(bar.row), part.rows.size());
+        const std::wstring name = part.rows[static_cast<size_t>(bar.row)].name;
+        ASSERT_FALSE(name.empty());
+        // The middle of the row: the lines at its edges are no text.
+        const Rect band{part.chart.x, static_cast<int>(bar.y) + 3, part.chart.w, static_cast<int>(bar.h) - 6};
+        std::vector<int> ink;
+        for (int x : InkColumns(shot, band, empty, part.chart.x, part.chart.Right()))
+            if (x < static_cast<int>(bar.x0) - 1 || x > static_cast<int>(bar.x1) + 1) ink.push_back(x);
+        ASSERT_FALSE(ink.empty()) << "no name beside the bar of \"" << ToUtf8(name) << "\"";
+        EXPECT_GT(ink.front(), part.chart.x + 1) << "the name \"" << ToUtf8(name) << "\" touches the chart's edge";
+        // A few pixels a letter at the least: the sample's names read at about six.
+        EXPECT_GE(ink.size(), 3 * name.size()) << "\"" << ToUtf8(name) << "\" is cut";
     }
     EXPECT_EQ(lumora.Close(), 0);
 }

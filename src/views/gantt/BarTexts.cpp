@@ -159,8 +159,17 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
         } else {
             std::wstring t = textOf(fields[0]);
             float w = MeasureStringWidth(style, g, t);
-            style.Alignment = CText::Far;
-            style.DrawString(g, t, Truncated(x1 - (w + 4) - symbol, C.Y, w + 4, h));
+            RectF chart;
+            GetChartRect(chart);
+            // A name that the chart's left edge would cut stands right of
+            // its bar instead, where no text of that side is drawn.
+            if (x1 - (w + 4) - symbol < chart.X && !(fields[2] > 0)) {
+                style.Alignment = CText::Near;
+                style.DrawString(g, t, Truncated(x2 + symbol, C.Y, w + 4, h));
+            } else {
+                style.Alignment = CText::Far;
+                style.DrawString(g, t, Truncated(x1 - (w + 4) - symbol, C.Y, w + 4, h));
+            }
         }
     }
     if (centre && fields[1] > 0) {
