@@ -53,6 +53,7 @@
 #include "app/VexoApp.h"
 #include "platform/gui/CompactControls.h"
 #include "ui/frame/MainTabCtrl.h"
+#include "ui/frame/StatusBar.h"
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
@@ -421,6 +422,19 @@ private:
             out << "erp " << (frame && frame->MirvoSyncBusy() ? "busy" : "idle") << "\n";
         } else if (what == "windows") {
             for (wxWindow* top : wxTopLevelWindows) ListWindows(top, 0, out);
+        } else if (what == "statusboxes") {
+            // The status bar's text boxes: their text's width and the room
+            // the box has for it.
+            if (CMainFrame* frame = Frame(); frame && frame->StatusBar()) {
+                std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+                    if (auto* box = dynamic_cast<wxTextCtrl*>(w); box && box->IsShownOnScreen()) {
+                        const wxSize fit = TextBoxTextAndRoom(*box);
+                        out << "statusbox " << Quoted(box->GetValue().ToStdWstring()) << " " << fit.x << " " << fit.y << "\n";
+                    }
+                    for (wxWindow* child : w->GetChildren()) walk(child);
+                };
+                walk(frame->StatusBar());
+            }
         } else if (what == "overflows") {
             for (const wxWindow* top : wxTopLevelWindows)
                 if (dynamic_cast<const wxDialog*>(top) && top->IsShown()) {

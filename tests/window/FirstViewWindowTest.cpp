@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -159,6 +160,28 @@ TEST(FirstViewWindow, TheFirstBarsNamesStandWholeAtTheChartsLeftEdge) {
         // A few pixels a letter at the least: the sample's names read at about six.
         EXPECT_GE(ink.size(), 3 * name.size()) << "\"" << ToUtf8(name) << "\" is cut";
     }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The status bar's boxes show their texts whole: the project's code
+// "SAMPLE" read "SAMPL" in its box of 60 pixels.
+TEST(FirstViewWindow, TheStatusBarsBoxesShowTheirTextsWhole) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-status");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    lumora.Sync();
+    lumora.Screenshot("first-view-status");
+    bool code = false;
+    for (const std::string& line : lumora.Ask("statusboxes")) {
+        std::istringstream in(line);
+        std::string word, value;
+        int text = 0, room = 0;
+        in >> word >> std::quoted(value) >> text >> room;
+        if (word != "statusbox") continue;
+        code = code || value == "SAMPLE";
+        EXPECT_LE(text, room) << "the box of \"" << value << "\"";
+    }
+    EXPECT_TRUE(code) << "no box shows the project's code";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

@@ -7,13 +7,39 @@
 
 namespace lumora {
 
+namespace {
+// The desktop's text boxes keep about eight pixels of padding each side,
+// a fifth of a narrow box: such a box keeps two.
+GtkCssProvider* NarrowPadding() {
+    static GtkCssProvider* css = [] {
+        GtkCssProvider* p = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(p, "entry { padding-left: 2px; padding-right: 2px; }", -1, nullptr);
+        return p;
+    }();
+    return css;
+}
+}  // namespace
+
 void SetTextBoxWidth(wxTextCtrl& box, int width) {
     // The least width then comes from one character, the rest from the size
     // the box is given.
-    if (GtkWidget* widget = box.GetHandle(); widget && GTK_IS_ENTRY(widget))
+    if (GtkWidget* widget = box.GetHandle(); widget && GTK_IS_ENTRY(widget)) {
         gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(NarrowPadding()),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
     box.SetMinSize(wxSize(width, -1));
     box.SetSize(wxSize(width, -1));
+}
+
+wxSize TextBoxTextAndRoom(const wxTextCtrl& box) {
+    GtkWidget* widget = box.GetHandle();
+    if (!widget || !GTK_IS_ENTRY(widget)) return {};
+    int text = 0, height = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(widget)), &text, &height);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
+    return {text, area.width};
 }
 
 void CloseShownMenu(wxMenu& menu) {

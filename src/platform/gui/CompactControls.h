@@ -14,9 +14,13 @@ class wxWindow;
 namespace lumora {
 
 // Makes a single-line text box `width` pixels wide and lets it keep that
-// width; by default the toolkit keeps it about a dozen characters wide at
-// least.
+// width, with little padding beside its text; by default the toolkit keeps
+// it about a dozen characters wide at least.
 void SetTextBoxWidth(wxTextCtrl& box, int width);
+
+// The pixels a single-line text box's text takes and those the box has for
+// it, as the toolkit lays them out; both 0 for another kind of box.
+wxSize TextBoxTextAndRoom(const wxTextCtrl& box);
 
 // Takes a shown popup menu off the screen, as a key outside it would; its
 // popup call then returns with nothing chosen.
