@@ -56,6 +56,13 @@ std::optional<WindowInfo> Box(Program& lumora, const std::wstring& caption) {
     return std::nullopt;
 }
 
+// The sample's window, its Format category shown.
+void ShowFormat(Program& lumora, const fs::path& file) {
+    ASSERT_TRUE(lumora.Start(file));
+    lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
+    lumora.Sync();
+}
+
 TEST(FirstViewWindow, ThePropertiesPaneShowsTheCurrentRowBeforeAnyClick) {
     Screen screen(kWidth, kHeight);
     Program lumora(screen, "first-view-properties");
@@ -79,14 +86,33 @@ TEST(FirstViewWindow, ThePropertiesPaneShowsTheCurrentRowBeforeAnyClick) {
 TEST(FirstViewWindow, TheFormatCategorysTextStyleBoxesShowTheCurrentRow) {
     Screen screen(kWidth, kHeight);
     Program lumora(screen, "first-view-format");
-    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
-    lumora.Click(lumora.RibbonTab(L"Format").rect.Centre());
-    lumora.Sync();
+    ShowFormat(lumora, lumora.CopyOfSample());
     lumora.Screenshot("first-view-format");
     for (const wchar_t* box : {L"33800", L"33809"}) {
         auto w = Named(lumora, box);
         ASSERT_TRUE(w) << "the box " << ToUtf8(box);
         EXPECT_FALSE(w->value.empty()) << "the box " << ToUtf8(box) << " stands empty";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The text style's boxes stand in one row over its toolbar, as a font
+// group has them: beside it they took the room that left the Line Style
+// group's boxes off the screen at 1280 pixels.
+TEST(FirstViewWindow, TheFormatCategorysTextBoxesStandOverTheirToolbar) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-format-groups");
+    ShowFormat(lumora, lumora.CopyOfSample());
+    lumora.Screenshot("first-view-format-groups");
+    const auto face = Named(lumora, L"33800"), size = Named(lumora, L"33809"), tools = Named(lumora, L"ToolBar577");
+    ASSERT_TRUE(face && size && tools);
+    EXPECT_LE(std::max(face->rect.Bottom(), size->rect.Bottom()), tools->rect.y) << "the toolbar is under the boxes";
+    EXPECT_LT(tools->rect.x, size->rect.Right()) << "and not beside them";
+    // The boxes of the groups after it come on the screen whole.
+    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Kind", L"Width", L"Line Kind"}) {
+        const std::optional<WindowInfo> w = Box(lumora, caption);
+        ASSERT_TRUE(w) << ToUtf8(caption);
+        EXPECT_LE(w->rect.Right(), kWidth) << "the box " << ToUtf8(caption) << " is cut";
     }
     EXPECT_EQ(lumora.Close(), 0);
 }

@@ -327,7 +327,7 @@ RibbonItem Tool(RibbonItem item) {
 RibbonCategory Format(const RibbonInputs& in) {
     RibbonCategory c{L"Format", S(34071, "Format"), L"f", {}, 20};
     if (in.IsVisible(L"ShowTextStylePanelInRibbonFormat")) {
-        RibbonPanel p{L"ShowTextStylePanelInRibbonFormat", S(34072, "Text Style"), L"zf", {}};
+        RibbonPanel p{L"ShowTextStylePanelInRibbonFormat", S(34072, "Text Style"), L"zf", {}, true};
         p.Items.push_back(Combo(33800, L"", {}));
         p.Items.push_back(Combo(33809, L"",
                                 {L"6", L"8", L"9", L"10", L"11", L"12", L"13", L"14", L"15", L"16", L"18", L"20",
@@ -340,9 +340,12 @@ RibbonCategory Format(const RibbonInputs& in) {
         p.Items.push_back(Tool(Button(33793, S(33793, "Italic"), 8)));
         p.Items.push_back(Tool(Button(33799, S(33799, "Underline"), 9)));
         p.Items.push_back(Tool(Button(33795, S(33795, "Strikeout"), 10)));
+        // The toolbar's groups, which its two rows share out.
+        p.Items.push_back(Tool(Sep()));
         p.Items.push_back(Tool(Button(33788, S(33788, "Regular"), 11)));
         p.Items.push_back(Tool(Button(33792, S(33792, "Grow Font"), 12)));
         p.Items.push_back(Tool(Button(33794, S(33794, "Shrink Font"), 13)));
+        p.Items.push_back(Tool(Sep()));
         RibbonItem cases = WithMenu(Button(33910, S(33910, "Change Case"), 5),
                                     {Button(33911, S(33911, "Sentence case.")), Button(33912, S(33912, "Capitalize Each Word")),
                                      Button(33913, S(33913, "lowercase")), Button(33914, S(33914, "UPPERCASE")),

@@ -71,6 +71,9 @@ struct RibbonPanel {
     std::wstring Label;
     std::wstring KeyTip;
     std::vector<RibbonItem> Items;
+    // The boxes stand in one row above the toolbar, as a font group has
+    // them, rather than beside it.
+    bool BoxesOverTools = false;
 };
 
 struct RibbonCategory {

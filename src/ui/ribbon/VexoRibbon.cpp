@@ -966,12 +966,21 @@ void CVexoRibbon::FillPage(size_t index) {
         auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(p.Label), panelIcon, wxDefaultPosition, wxDefaultSize,
                                         wxRIBBON_PANEL_NO_AUTO_MINIMISE);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        // With the boxes over the toolbar, both stand in a column of their own.
+        wxSizer* column = sizer;
+        wxSizer* boxes = sizer;
+        if (p.BoxesOverTools) {
+            column = new wxBoxSizer(wxVERTICAL);
+            boxes = new wxBoxSizer(wxHORIZONTAL);
+            column->Add(boxes, 0);
+            sizer->Add(column, 0, wxALIGN_CENTER_VERTICAL);
+        }
         std::set<uint64_t> usedInGroup;
         wxRibbonButtonBar* bar = nullptr;
         wxRibbonToolBar* tools = nullptr;
         for (const RibbonItem& item : p.Items) {
             if (item.Tool) {
-                AddTool(panel, sizer, tools, item);
+                AddTool(panel, column, tools, item, p.BoxesOverTools);
                 bar = nullptr;
                 continue;
             }
@@ -1043,7 +1052,7 @@ void CVexoRibbon::FillPage(size_t index) {
                     });
                     if (!item.Label.empty()) box->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0);
                     box->Add(combo, 0);
-                    sizer->Add(box, 0, wxALL, 2);
+                    boxes->Add(box, 0, wxALL, 2);
                     m_combos.push_back({item.Id, combo});
                     bar = nullptr;
                     continue;
@@ -1565,7 +1574,10 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
     for (wxRibbonToolBar* tools : m_toolbars) {
         if (!tools->IsShownOnScreen()) continue;
         for (size_t k = 0; k < tools->GetToolCount(); ++k) {
-            const int id = tools->GetToolId(tools->GetToolByPos(k));
+            // The separators between the groups count as places too.
+            wxRibbonToolBarToolBase* tool = tools->GetToolByPos(k);
+            if (!tool) continue;
+            const int id = tools->GetToolId(tool);
             const RibbonItem* item = FindLayoutItem(m_layout, id);
             CCmdUI ui;
             if (State) ui = State(id);
@@ -1613,12 +1625,13 @@ std::vector<CVexoRibbon::ElementInfo> CVexoRibbon::Elements() {
 
 // --- The Format category's style controls ---
 
-void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item) {
+void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item, bool oneRow) {
     if (!tools) {
         tools = new wxRibbonToolBar(panel, wxID_ANY);
         HoldLooks(tools, LooksOf(this));
         tools->SetName("ToolBar577");
-        tools->SetRows(2, 2);
+        // Under a row of boxes the panel has room for one row of tools.
+        tools->SetRows(oneRow ? 1 : 2, oneRow ? 1 : 2);
         sizer->Add(tools, 0, wxALL, 2);
         m_toolbars.push_back(tools);
         tools->Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) {
@@ -1642,6 +1655,10 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
             e.Skip();
             m_hoverTip->Hide();
         });
+    }
+    if (item.Type == Kind::Separator) {
+        tools->AddSeparator();
+        return;
     }
     wxBitmap icon = ThemePicture(item.Id, 16);
     if (!icon.IsOk()) icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);

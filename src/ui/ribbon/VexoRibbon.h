@@ -213,7 +213,7 @@ private:
     // The item of a command in a category whose panels are not built.
     const RibbonItem* UnbuiltItem(int id) const;
     // A tool of a panel's toolbar, the toolbar made when `tools` is null.
-    void AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item);
+    void AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& tools, const RibbonItem& item, bool oneRow = false);
     // The screen rectangle of a button or tool of a command; empty when
     // none shows.
     wxRect ElementRect(int id) const;
