@@ -65,8 +65,21 @@ static_assert(sizeof(void*) <= kLine);
 
 size_t CSlabPool::FirstSlot() { return (sizeof(Block) + kLine - 1) / kLine * kLine; }
 
+namespace {
+
+// Whole cache lines; a multiple of eight lines gets one more, since with such
+// a stride the same member of every object falls into a few cache sets only,
+// and a pass over one member of many objects would keep evicting itself.
+size_t SlotBytes(size_t size) {
+    size_t lines = (size + kLine - 1) / kLine;
+    if (lines % 8 == 0) ++lines;
+    return lines * kLine;
+}
+
+}  // namespace
+
 CSlabPool::CSlabPool(size_t slotSize, const std::type_info* cls)
-    : m_slotSize((slotSize + kLine - 1) / kLine * kLine),
+    : m_slotSize(SlotBytes(slotSize)),
       m_slotsPerBlock((kBlockSize - FirstSlot()) / m_slotSize) {
     if (cls) {
         PoolRegistry& r = Registry();

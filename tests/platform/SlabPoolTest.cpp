@@ -33,7 +33,7 @@ TEST(SlabPoolTest, SlotsAreAlignedDistinctAndReused) {
     struct Case {
         size_t asked, slot;
     };
-    for (const Case c : {Case{1, 64}, Case{64, 64}, Case{65, 128}, Case{5544, 5568}}) {
+    for (const Case c : {Case{1, 64}, Case{64, 64}, Case{65, 128}, Case{384, 384}, Case{500, 576}, Case{2048, 2112}, Case{5544, 5568}}) {
         CSlabPool pool(c.asked);
         EXPECT_EQ(pool.SlotSize(), c.slot) << c.asked;
         // Two and a half blocks' worth.
