@@ -70,8 +70,8 @@ void TaskExtras(IXmlWriter& w, CBaseData& element, bool outline) {
     auto* t = dynamic_cast<CTask*>(&element);
     if (!t) return;
     if (outline) w.WriteElementString(L"EmptyRows", std::to_wstring(t->GetEmptyRows()));
-    w.WriteElementString(L"TextPosX", TextPositionText(t->TextPos1));
-    w.WriteElementString(L"TextPosY", TextPositionText(t->TextPos2));
+    w.WriteElementString(L"TextPosX", TextPositionText(t->Extra().TextPos1));
+    w.WriteElementString(L"TextPosY", TextPositionText(t->Extra().TextPos2));
     if (t->PlacePred) w.WriteElementString(L"PlacePred", std::to_wstring(t->PlacePred->Id));
     if (t->PlaceSucc) w.WriteElementString(L"PlaceSucc", std::to_wstring(t->PlaceSucc->Id));
     if (outline) w.WriteElementString(L"Manual", t->IsUnconstrained() ? L"1" : L"0");

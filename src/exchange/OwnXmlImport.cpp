@@ -256,7 +256,7 @@ private:
                 return;
             }
             if (Is(name, "TextPosX") || Is(name, "TextPosY")) {
-                (Is(name, "TextPosX") ? t->TextPos1 : t->TextPos2) = static_cast<float>(TextToDouble(Trim(value)));
+                t->SetTextPos(Is(name, "TextPosX") ? 0 : 1, static_cast<float>(TextToDouble(Trim(value))));
                 return;
             }
             if (Is(name, "PlacePred") || Is(name, "PlaceSucc")) {

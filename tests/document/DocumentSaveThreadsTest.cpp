@@ -51,8 +51,8 @@ void Build(CVexoDoc& doc, GeneratedProject& g) {
             t.StartBuffer.Seconds = 3600;
             t.VertPos.Value = 0.25;
             t.PlaceBarHgt.Value = 1.0 / 3.0;
-            t.TextPos1 = 1.5f;
-            t.TextPos2 = 1e-9f;
+            t.SetTextPos(0, 1.5f);
+            t.SetTextPos(1, 1e-9f);
             t.ProgLine = i;
         }
         if (i % 11 == 0) t.SetProperty(L"Note", Format(L"own %d", i));

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "ArchiveFixture.h"
 #include "GeneratedProject.h"
 #include "TaskFixture.h"
 #include "platform/Messages.h"
+#include "platform/SlabPool.h"
 
 namespace lumora::test {
 namespace {
@@ -119,6 +121,36 @@ TEST_F(TaskExtraTest, AReadThatFailsHalfWayLeavesNothingToTheNextTask) {
     EXPECT_EQ(whole.Extra().Text[29], L"left over");
     EXPECT_EQ(whole.Extra().QumoMemo, L"memo");
     EXPECT_EQ(whole.Extra().PlaceTexts[0], L"north wing");
+}
+
+TEST_F(TaskExtraTest, TheTextPositionAndTheSpareValuesLiveInTheBlock) {
+    CTask& t = *AddTask(L"a");
+    // The default position, from the place diagram or a file, makes no block.
+    t.SetTextPos(0, 12.0f);
+    t.SetTextPos(1, 12.0f);
+    EXPECT_FALSE(t.HasExtra());
+    EXPECT_EQ(t.Extra().Share1, 50);
+    t.SetTextPos(1, -4.5f);
+    ASSERT_TRUE(t.HasExtra());
+    t.ExtraForWrite().SpareValue = 0x0102030405060708LL;
+    t.ExtraForWrite().FlagByte1 = 1;
+    CTask& back = *AddTask(L"b");
+    Load(Save(t), back);
+    ASSERT_TRUE(back.HasExtra());
+    EXPECT_EQ(back.Extra().TextPos2, -4.5f);
+    EXPECT_EQ(back.Extra().TextPos1, 12.0f);
+    EXPECT_EQ(back.Extra().SpareValue, 0x0102030405060708LL);
+    EXPECT_EQ(back.Extra().FlagByte1, 1);
+    // Each of them alone keeps the block through a load.
+    for (int k = 0; k < 3; ++k) {
+        CTask& one = *AddTask(L"c");
+        if (k == 0) one.ExtraForWrite().SpareInt2 = 3;
+        if (k == 1) one.ExtraForWrite().Share2 = 20;
+        if (k == 2) one.SetTextPos(0, 1.0f);
+        CTask& read = *AddTask(L"d");
+        Load(Save(one), read);
+        EXPECT_TRUE(read.HasExtra()) << k;
+    }
 }
 
 TEST_F(TaskExtraTest, CopiesTakeTheMembersAsTheyStand) {
@@ -379,6 +411,7 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Tasks) made += d->HasBaseExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasTgt() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEffortBlock() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEarned() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
@@ -387,6 +420,46 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     const auto* last = static_cast<CTask*>(g.project->Tasks.GetAt(g.project->Tasks.GetSize() - 1));
     EXPECT_EQ(first->CreatedBy, UserName());
     EXPECT_EQ(&first->CreatedBy.str(), &last->CreatedBy.str());
+}
+
+TEST(TaskExtraRun, OnlyATaskWithATargetHoldsEarnedValues) {
+    GeneratedProject g(200);
+    ScriptedMessageHost host;
+    g.project->Recalculate();
+    auto* t = static_cast<CTask*>(g.project->Tasks.GetAt(7));
+    BASECALC& target = t->TgtForWrite();
+    target.Start = t->Plan.Start;
+    target.Finish = t->Plan.Finish;
+    target.Dur = t->Plan.Dur;
+    target.CostAll = 1000;
+    g.project->Recalculate();
+    int earned = 0;
+    for (CBaseData* d : g.project->Tasks) earned += static_cast<CTask*>(d)->HasEarned() ? 1 : 0;
+    EXPECT_EQ(earned, 1);
+    ASSERT_TRUE(t->HasEarned());
+    // Status date unset: the whole target is scheduled work.
+    EXPECT_EQ(t->Earned().BCWS.Value, 1000.0);
+    EXPECT_EQ(t->GetFieldValue(TaskField::BCWS), 1000.0);
+    EXPECT_NE(t->FieldText(TaskField::BCWS).find(L"1"), std::wstring::npos);
+    // Without its target the task gives the block up and reads zeros again.
+    t->ClearTgt(true);
+    g.project->Recalculate();
+    EXPECT_FALSE(t->HasEarned());
+    for (int f : {TaskField::CV, TaskField::CVI, TaskField::SV, TaskField::SVI, TaskField::BCWP, TaskField::BCWS})
+        EXPECT_EQ(t->GetFieldValue(f), 0.0) << f;
+}
+
+TEST(TaskExtraRun, ATaskTakesAtMostThirtyThreeCacheLinesOfItsPool) {
+    // The pool's slots are whole cache lines: one member more than fits
+    // costs a line for every task of a plan. A stride of a multiple of eight
+    // lines gets a line more, so that a member of neighbouring tasks does not
+    // fall into the same few cache sets.
+    GeneratedProject g(10);
+    const CSlabPool* pool = CSlabPool::ForClass(typeid(CTask));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_LE(sizeof(CTask), 32u * 64u);
+    EXPECT_LE(pool->SlotSize(), 33u * 64u);
+    EXPECT_NE(pool->SlotSize() / 64 % 8, 0u);
 }
 
 TEST(TaskExtraRun, PlacingTasksGivesABlockOnlyToThoseOnAPlaceWithACode) {

@@ -829,7 +829,7 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
         for (CBaseData* d : p.Tasks) {
             auto* t = static_cast<CTask*>(d);
             for (double v : {t->EffortAmount(), t->EffortSums().Hour, t->EffortSums().CostAll, t->ActDurPct.Value, t->ActCostPct.Value,
-                             t->ActHourPct.Value, t->BCWP.Value, t->CV.Value})
+                             t->ActHourPct.Value, t->Earned().BCWP.Value, t->Earned().CV.Value})
                 image.push_back(bits(v));
             image.push_back(static_cast<int64_t>(t->Efforts.size()));
         }

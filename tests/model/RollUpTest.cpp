@@ -176,7 +176,7 @@ TEST_F(RollUpTest, RunGivesTheHandWorkedRollUp) {
     project->Recalculate();
     ExpectHandWorkedValues();
     // No target yet at the run's status date: nothing worked of it.
-    EXPECT_DOUBLE_EQ(a->BCWS.Value, 0.0);
+    EXPECT_DOUBLE_EQ(a->Earned().BCWS.Value, 0.0);
     // Sums are rebuilt, never accumulated: a second run gives the same.
     project->Recalculate();
     ExpectHandWorkedValues();
@@ -187,20 +187,20 @@ TEST_F(RollUpTest, EarnedValueAtTheStatusDate) {
     project->Recalculate();
     project->StatusTime = Mar(6, 8);
     a->CalcEarnedValue();
-    EXPECT_DOUBLE_EQ(a->BCWP.Value, 600.0);
-    EXPECT_DOUBLE_EQ(a->BCWS.Value, 800.0);
-    EXPECT_DOUBLE_EQ(a->CV.Value, 100.0);
-    EXPECT_NEAR(a->CVI.Value, 100.0 / 600.0, 1e-12);
-    EXPECT_DOUBLE_EQ(a->SV.Value, -200.0);
-    EXPECT_DOUBLE_EQ(a->SVI.Value, -0.25);
+    EXPECT_DOUBLE_EQ(a->Earned().BCWP.Value, 600.0);
+    EXPECT_DOUBLE_EQ(a->Earned().BCWS.Value, 800.0);
+    EXPECT_DOUBLE_EQ(a->Earned().CV.Value, 100.0);
+    EXPECT_NEAR(a->Earned().CVI.Value, 100.0 / 600.0, 1e-12);
+    EXPECT_DOUBLE_EQ(a->Earned().SV.Value, -200.0);
+    EXPECT_DOUBLE_EQ(a->Earned().SVI.Value, -0.25);
     // A status date after the target finish: the whole target is due.
     project->StatusTime = Mar(8, 8);
     a->CalcEarnedValue();
-    EXPECT_DOUBLE_EQ(a->BCWS.Value, 1200.0);
+    EXPECT_DOUBLE_EQ(a->Earned().BCWS.Value, 1200.0);
     // Without a target start every earned value is 0.
     a->TgtForWrite().Start = 0;
     a->CalcEarnedValue();
-    for (double v : {a->BCWP.Value, a->BCWS.Value, a->CV.Value, a->CVI.Value, a->SV.Value, a->SVI.Value}) EXPECT_EQ(v, 0.0);
+    for (double v : {a->Earned().BCWP.Value, a->Earned().BCWS.Value, a->Earned().CV.Value, a->Earned().CVI.Value, a->Earned().SV.Value, a->Earned().SVI.Value}) EXPECT_EQ(v, 0.0);
 }
 
 TEST_F(RollUpTest, AmountsOfAnotherUnitStayOutOfTheSummary) {

@@ -24,11 +24,11 @@ TEST_F(TaskTest, NewTaskHasTheRecordDefaults) {
     EXPECT_DOUBLE_EQ(t.PlaceBarHgt.Value, 1.0);
     EXPECT_EQ(t.CreatedBy, UserName());
     EXPECT_FALSE(t.CreatedBy.empty());
-    EXPECT_EQ(t.Share1, 50);
-    EXPECT_EQ(t.Share2, 50);
+    EXPECT_EQ(t.Extra().Share1, 50);
+    EXPECT_EQ(t.Extra().Share2, 50);
     EXPECT_EQ(t.CopiedFromId, -1);
-    EXPECT_FLOAT_EQ(t.TextPos1, 12.0f);
-    EXPECT_FLOAT_EQ(t.TextPos2, 12.0f);
+    EXPECT_FLOAT_EQ(t.Extra().TextPos1, 12.0f);
+    EXPECT_FLOAT_EQ(t.Extra().TextPos2, 12.0f);
     EXPECT_EQ(t.Extra().Bar.Color1, 0xFF00FFFFu);
     EXPECT_EQ(t.Extra().Bar.Color2, 0xFF0000FFu);
     EXPECT_EQ(t.Extra().Font.FaceName, L"Arial");

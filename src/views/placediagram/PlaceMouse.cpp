@@ -657,13 +657,13 @@ void CPlaceDiag::DragLabel(CTask& t, float x, float y) {
         const float len = std::hypot(dx, dy);
         const float dist = len > 0 ? std::fabs((x - p1.X) * dy - (y - p1.Y) * dx) / len : std::hypot(x - p1.X, y - p1.Y);
         const float c = (y - p1.Y) * dx - (x - p1.X) * dy;
-        t.TextPos2 = c < 0 ? dist : -dist;
+        t.SetTextPos(1, c < 0 ? dist : -dist);
     } else {
         LabelGeometry label;
         float len = 0;
         if (GetLabelGeometry(&t, label))
             len = std::hypot(std::trunc(label.Extent.X), std::trunc(label.Extent.Y));
-        t.TextPos1 = std::hypot(x - p1.X, y - p1.Y) - len;
+        t.SetTextPos(0, std::hypot(x - p1.X, y - p1.Y) - len);
     }
     AfterStep(t, false);
 }

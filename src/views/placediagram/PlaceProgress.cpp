@@ -309,8 +309,8 @@ void CPlaceDiag::DrawLabels(BaseGraphics& g, CTask& task, const RectF& R0, int p
         }
         if (task.PlaceText == 4) {
             const double rad = a * kPi / 180, rad90 = (a + 90) * kPi / 180;
-            at.X += static_cast<float>(std::cos(rad) * task.TextPos1 - std::cos(rad90) * task.TextPos2);
-            at.Y += static_cast<float>(std::sin(rad) * task.TextPos1 - std::sin(rad90) * task.TextPos2);
+            at.X += static_cast<float>(std::cos(rad) * task.Extra().TextPos1 - std::cos(rad90) * task.Extra().TextPos2);
+            at.Y += static_cast<float>(std::sin(rad) * task.Extra().TextPos1 - std::sin(rad90) * task.Extra().TextPos2);
             const float w = MeasureStringWidth(font, g, text);
             // Hit tests and label drags read the free label from the paint.
             m_labels[&task] = LabelGeometry{at, PointF{static_cast<float>(w * std::cos(rad)),

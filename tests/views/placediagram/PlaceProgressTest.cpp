@@ -116,8 +116,8 @@ TEST_F(PlaceLinesTest, AFreeLabelIsHitAlongItsBaseLine) {
     task->PlaceType = 4;
     task->VertPos = CNumber(0.5);
     task->PlaceText = 4;
-    task->TextPos1 = 12;
-    task->TextPos2 = 12;
+    task->SetTextPos(0, 12);
+    task->SetTextPos(1, 12);
     task->Name = L"Screed the floor";
     chart->Data.BarTextField = {TaskField::Name, -1, -1};
     chart->Data.BarTextOption = 1;  // one combined label

@@ -70,7 +70,15 @@ bool CTaskExtra::IsDefault() const {
            Address1 == d.Address1 && Address2 == d.Address2 && StoredResources == d.StoredResources &&
            QumoMemo == d.QumoMemo && UserDates == d.UserDates && RATU == d.RATU &&
            PredecessorText == d.PredecessorText && SpareText1 == d.SpareText1 && SameNumbers(Number2, d.Number2) &&
-           MapText == d.MapText && SpareText2 == d.SpareText2 && SpareText3 == d.SpareText3;
+           MapText == d.MapText && SpareText2 == d.SpareText2 && SpareText3 == d.SpareText3 &&
+           SpareInt1 == d.SpareInt1 && SpareInt2 == d.SpareInt2 && SpareValue == d.SpareValue && Share1 == d.Share1 &&
+           Share2 == d.Share2 && FlagByte1 == d.FlagByte1 && FlagByte2 == d.FlagByte2 && TextPos1 == d.TextPos1 &&
+           TextPos2 == d.TextPos2;
+}
+
+const CEarnedValue& CTask::Earned() const {
+    static const CEarnedValue zero;
+    return m_earned ? *m_earned : zero;
 }
 
 const CTaskExtra& CTask::DefaultExtra() {
@@ -102,6 +110,12 @@ void CTask::StoreEffort(const BASECALC& block) {
     rest.Amount = 0;
     if (rest.IsZero()) m_effortAmount = block.Amount;
     else m_effort = std::make_unique<BASECALC>(block);
+}
+
+void CTask::SetTextPos(int which, float value) {
+    const float& now = which == 0 ? Extra().TextPos1 : Extra().TextPos2;
+    if (!m_extra && now == value) return;
+    (which == 0 ? ExtraForWrite().TextPos1 : ExtraForWrite().TextPos2) = value;
 }
 
 void CTask::SetPlaceTexts(const std::array<std::wstring, 6>& texts) {
@@ -137,7 +151,6 @@ void CTask::Copy(CTask& o) {
     StartNoLater = o.StartNoLater;
     FinishNoEarlier = o.FinishNoEarlier;
     FinishNoLater = o.FinishNoLater;
-    FlagByte2 = o.FlagByte2;
     SumAmounts = o.SumAmounts;
     CommCost.Value = ValueOrZero(o.CommCost.Value);
     CommCostPct = o.CommCostPct;
@@ -166,6 +179,13 @@ void CTask::Copy(CTask& o) {
         x.UserDates = ox.UserDates;
         x.MapText = ox.MapText;
         x.RATU = ox.RATU;
+        x.SpareInt1 = ox.SpareInt1;
+        x.FlagByte1 = ox.FlagByte1;
+        x.FlagByte2 = ox.FlagByte2;
+        if (!o.IsProjectSummary) x.SpareInt2 = ox.SpareInt2;
+        x.SpareValue = ox.SpareValue;
+        x.Share1 = ox.Share1;
+        x.Share2 = ox.Share2;
     }
     PlaceFieldText = o.PlaceFieldText;
     BarText = o.BarText;
@@ -190,13 +210,7 @@ void CTask::Copy(CTask& o) {
     StartAlarm = o.StartAlarm;
     FinishAlarm = o.FinishAlarm;
     ActMoment = o.ActMoment;
-    SpareInt1 = o.SpareInt1;
-    FlagByte1 = o.FlagByte1;
     BarSubRows = o.BarSubRows;
-    if (!o.IsProjectSummary) SpareInt2 = o.SpareInt2;
-    SpareValue = o.SpareValue;
-    Share1 = o.Share1;
-    Share2 = o.Share2;
     Bits.Value = o.Bits.Value;
     if (!CopyWithoutServerIds) SetQumoId(o.QumoId());
 

@@ -66,6 +66,16 @@ struct CProcurementRow {
 
 // The members of a task that most tasks leave at their defaults (see
 // CTask::Extra).
+// The earned values of a task with a target (see CTask::Earned).
+struct CEarnedValue {
+    CCurrency CV;
+    CNumber CVI;
+    CCurrency SV;
+    CNumber SVI;
+    CCurrency BCWP;
+    CCurrency BCWS;
+};
+
 struct CTaskExtra {
     CTaskExtra();
     // Every member equals that of a new task (a number without a value never
@@ -100,6 +110,17 @@ struct CTaskExtra {
     std::wstring MapText;
     std::wstring SpareText2;
     std::wstring SpareText3;
+    // Stored numbers and flags that nothing here reads.
+    int32_t SpareInt1 = 0;
+    int32_t SpareInt2 = 0;
+    int64_t SpareValue = 0;
+    int32_t Share1 = 50;
+    int32_t Share2 = 50;
+    uint8_t FlagByte1 = 0;
+    uint8_t FlagByte2 = 0;
+    // Where the place diagram draws the task's text, from its bar.
+    float TextPos1 = 12.0f;
+    float TextPos2 = 12.0f;
 };
 
 class CTask : public CBaseHier {
@@ -851,6 +872,10 @@ public:
         return *m_tgt;
     }
     bool HasTgt() const { return m_tgt != nullptr; }
+    // The earned values, which only a task with a target has; zero for every
+    // other task, which holds no block for them.
+    const CEarnedValue& Earned() const;
+    bool HasEarned() const { return m_earned != nullptr; }
     // Runs the edit on the block; a task without one is given one only when
     // the edit leaves a value other than zero.
     template <class F>
@@ -877,6 +902,7 @@ private:
     // no cache line of its own.
     std::unique_ptr<CTaskExtra> m_extra;
     std::unique_ptr<BASECALC> m_tgt;
+    std::unique_ptr<CEarnedValue> m_earned;
     std::unique_ptr<BASECALC> m_effort;
     // The effort amount of a task without an effort block.
     double m_effortAmount = 0;
@@ -892,20 +918,20 @@ public:
     CNumber ActProfitPct;
     CNumber ActHourPct;
     CNumber ActAmountPct;
-    int32_t SpareInt1 = 0;
-    uint8_t FlagByte1 = 0;
-    uint8_t FlagByte2 = 0;
     uint8_t SumAmounts = 1;
     uint8_t BarSubRows = 0;
     int32_t BarType = 3;
     CTaskPool* TaskPool = nullptr;
-    int64_t SpareValue = 0;
-    int32_t Share1 = 50;
-    int32_t Share2 = 50;
     CBits Bits;
     uint8_t IsGroupRow = 0;
     uint8_t SpareByte1 = 0;
-    int64_t SpareValues[2] = {0, 0};
+    // Stored; kept here, where it fills a gap.
+    uint8_t IsPlace = 0;
+    // Set once the task's missing task pool was offered, so that it is not
+    // offered again; a new code clears it.
+    uint8_t MissingPoolAsked = 0;
+    // The loop check's mark word.
+    int32_t LinkMarks = 0;
     CCurrency DirectUnitCost;
     std::vector<CWeekTask*> WeekTasks;
     std::vector<CBaseData*> Supplies;
@@ -951,7 +977,9 @@ public:
     // Turned off by the fixed-date setters.
     uint8_t FreeDates = 1;
     uint8_t OutsideBounds = 0;
-    uint8_t SpareFlag = 0;
+    // Set by the project XML reader for a task scheduled by hand: its fixed
+    // dates are then taken from the file.
+    uint8_t ManualSchedule = 0;
     CNumber StartPos;
     CNumber EndPos;
     TimeValue PrevProgress = 0;
@@ -959,10 +987,6 @@ public:
     TimeValue FinishAlarm = 0;
     // The task's quantities per place; owned.
     std::vector<std::unique_ptr<CBaseData>> PlaceTasks;
-    CPeriod SparePeriod;
-    float TextPos1 = 12.0f;
-    float TextPos2 = 12.0f;
-    float TextPosExtra[2] = {0, 0};
     CPeriod StartBuffer;
     CPeriod EndBuffer;
     CNumber PctBuffer;
@@ -971,23 +995,15 @@ public:
     CNumber VertPos{0.5};
     CNumber PlaceBarHgt{1.0};
     CNumber PlaceBarPos;
-    CCurrency CV;
-    CNumber CVI;
-    CCurrency SV;
-    CNumber SVI;
-    CCurrency BCWP;
-    CCurrency BCWS;
     CPeriod DRAG;
     // Carried from a deleted task to its next sibling, reset on a duplicate;
     // never negative.
     int32_t OutlineCount = 0;
     // The id of the task or task pool this task was copied from; -1 = none.
     int32_t CopiedFromId = -1;
-    uint8_t SpareBytes1[5] = {0, 0, 0, 0, 0};
     // The task's own modified flag.
     uint8_t OwnModified = 0;
     uint8_t CopiedByte = 0;
-    uint8_t SpareBytes2[7] = {0, 0, 0, 0, 0, 0, 0};
     uint8_t IgnoreHierStyle = 0;
     int32_t ProgLine = 0;
 
@@ -999,18 +1015,6 @@ public:
     // The name under which the service knows a task it has not numbered
     // yet: made once, when the task first goes to the service.
     std::wstring MirvoPhantomId;
-    // Stored; kept here, where it fills a gap between the run-time members.
-    uint8_t IsPlace = 0;
-    // The loop check's mark word.
-    int32_t LinkMarks = 0;
-    // Set once the task's missing task pool was offered, so that it is not
-    // offered again; a new code clears it.
-    uint8_t MissingPoolAsked = 0;
-    // Set by the project XML reader for a task scheduled by hand: its fixed
-    // dates are then taken from the file.
-    uint8_t ManualSchedule = 0;
-    // Stored; kept here, where it fills a gap.
-    int32_t SpareInt2 = 0;
     // The rows of a table's group heading, for a transient task that stands
     // for the heading: its values over time are those of its rows. Null for
     // every other task.
@@ -1040,6 +1044,9 @@ public:
     static const CTaskExtra& DefaultExtra();
     // Takes a place's texts; empty ones leave a task without its block so.
     void SetPlaceTexts(const std::array<std::wstring, 6>& texts);
+    // Sets the text position along (0) or across (1) the bar; the default
+    // position leaves a task without its block.
+    void SetTextPos(int which, float value);
 
     // The setter keeps the outline count at 0 or above.
     void SetOutlineCount(int32_t n) { OutlineCount = n < 0 ? 0 : n; }

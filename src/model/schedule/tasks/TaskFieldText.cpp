@@ -686,12 +686,12 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         case TaskField::ProjCode:
             if (!IsProjectSummary && project) text = project->Code;
             return;
-        case TaskField::CV: money(CV.Value); return;
-        case TaskField::SV: money(SV.Value); return;
-        case TaskField::BCWP: money(BCWP.Value); return;
-        case TaskField::BCWS: money(BCWS.Value); return;
-        case TaskField::CVI: number(CVI.Value); return;
-        case TaskField::SVI: number(SVI.Value); return;
+        case TaskField::CV: money(Earned().CV.Value); return;
+        case TaskField::SV: money(Earned().SV.Value); return;
+        case TaskField::BCWP: money(Earned().BCWP.Value); return;
+        case TaskField::BCWS: money(Earned().BCWS.Value); return;
+        case TaskField::CVI: number(Earned().CVI.Value); return;
+        case TaskField::SVI: number(Earned().SVI.Value); return;
         case TaskField::DRAG: text = DurationText(*this, DRAG.Seconds, decimals); return;
         case TaskField::DRAGPCT: text = PercentText(100.0 * GetDragPct(), decimals, false); return;
         case TaskField::DRAGPROJPCT: text = PercentText(100.0 * GetDragProjPct(), decimals, false); return;

@@ -453,19 +453,23 @@ void CTask::CalcUnitHours() {
 }
 
 void CTask::CalcEarnedValue() {
-    CV.Value = CVI.Value = SV.Value = SVI.Value = BCWP.Value = BCWS.Value = 0;
-    if (Tgt().Start <= 0 || Tgt().Dur == 0) return;
+    if (Tgt().Start <= 0 || Tgt().Dur == 0) {
+        m_earned.reset();
+        return;
+    }
+    if (!m_earned) m_earned = std::make_unique<CEarnedValue>();
+    CEarnedValue& ev = *m_earned;
     const CProject* project = OwnerProject(this);
     const TimeValue status = project ? project->StatusTime : 0;
     const TimeValue e = status > 0 ? std::min(Tgt().Finish, status) : Tgt().Finish;
     const int64_t w = CapSeconds(WorkBetween(GetCalendar(), Tgt().Start, e));
     const double share = std::clamp(static_cast<double>(w) / static_cast<double>(CapSeconds(Tgt().Dur)), 0.0, 1.0);
-    BCWP.Value = V0(V0(ActDurPct.Value) * V0(Tgt().CostAll) / 100.0);
-    BCWS.Value = V0(V0(Tgt().CostAll) * share);
-    CV.Value = V0(BCWP.Value - V0(Act.CostAll));
-    CVI.Value = Quot(CV.Value, BCWP.Value);
-    SV.Value = V0(BCWP.Value - BCWS.Value);
-    SVI.Value = Quot(SV.Value, BCWS.Value);
+    ev.BCWP.Value = V0(V0(ActDurPct.Value) * V0(Tgt().CostAll) / 100.0);
+    ev.BCWS.Value = V0(V0(Tgt().CostAll) * share);
+    ev.CV.Value = V0(ev.BCWP.Value - V0(Act.CostAll));
+    ev.CVI.Value = Quot(ev.CV.Value, ev.BCWP.Value);
+    ev.SV.Value = V0(ev.BCWP.Value - ev.BCWS.Value);
+    ev.SVI.Value = Quot(ev.SV.Value, ev.BCWS.Value);
 }
 
 void CTask::CalcPercentages(bool withParents) {

@@ -72,8 +72,8 @@ void PutExtensionFields(CTask& t) {
     IdText(t.PlaceSucc, next());
     IdText(t.TaskPoolPred, next());
     IdText(t.TaskPoolSucc, next());
-    StoredNumberText(t.TextPos1, next());
-    StoredNumberText(t.TextPos2, next());
+    StoredNumberText(t.Extra().TextPos1, next());
+    StoredNumberText(t.Extra().TextPos2, next());
     next() = t.Extra().MapText;
     t.PlaceFieldText.clear();
     t.GetFieldText(TaskField::Place, t.PlaceFieldText);
@@ -101,9 +101,9 @@ void TakeExtensionFields(CTask& t) {
     v = p.View(7);
     if (!v.empty()) t.PlaceBarPos.SetValue(StoredTextToDouble(v) / 100.0);
     v = p.View(12);
-    if (!v.empty()) t.TextPos1 = static_cast<float>(StoredTextToDouble(v));
+    if (!v.empty()) t.SetTextPos(0, static_cast<float>(StoredTextToDouble(v)));
     v = p.View(13);
-    if (!v.empty()) t.TextPos2 = static_cast<float>(StoredTextToDouble(v));
+    if (!v.empty()) t.SetTextPos(1, static_cast<float>(StoredTextToDouble(v)));
     const std::wstring_view mapText = p.View(14);
     if (!mapText.empty() || t.HasExtra()) t.ExtraForWrite().MapText.assign(mapText);
     t.PlaceFieldText.assign(p.View(15));
@@ -208,11 +208,11 @@ void ReadPlaceTasks(CTask& t, CVexoArchive& a) {
     CPlaceTask::SpreadTaskValues(t);
 }
 
-void WriteRaw16(CVexoArchive& ar, CTask& t) { ar << t.SpareValue << t.Share1 << t.Share2; }
+void WriteRaw16(CVexoArchive& ar, const CTaskExtra& x) { ar << x.SpareValue << x.Share1 << x.Share2; }
 
-void ReadRaw16(CVexoArchive& ar, CTask& t) {
+void ReadRaw16(CVexoArchive& ar, CTaskExtra& x) {
     if (ar.Remaining() < 16) throw CArchiveException(CArchiveException::endOfFile);
-    ar >> t.SpareValue >> t.Share1 >> t.Share2;
+    ar >> x.SpareValue >> x.Share1 >> x.Share2;
 }
 
 void IoUserDates(CVexoArchive& a, CTaskExtra& x) {
@@ -348,20 +348,20 @@ void CTask::Serialize(CVexoArchive& ar) {
     IoNumber(ar, CommCost);
     for (CNumber* n : {&CommCostPct, &ActDurPct, &ActCostPct, &ActIncomePct, &ActProfitPct, &ActHourPct, &ActAmountPct})
         IoNumber(ar, *n);
-    ar.Io(SpareInt1);
-    IoFlag(ar, FlagByte1);
-    IoFlag(ar, FlagByte2);
+    ar.Io(x.SpareInt1);
+    IoFlag(ar, x.FlagByte1);
+    IoFlag(ar, x.FlagByte2);
     IoFlag(ar, SumAmounts);
     IoFlag(ar, BarSubRows);
     if (storing) {
-        ar << BarType << SpareInt2;
-        WriteRaw16(ar, *this);
+        ar << BarType << x.SpareInt2;
+        WriteRaw16(ar, x);
     } else {
         int32_t barType = 0;
         ar >> barType;
         BarType = rev < 351 && barType > 6 ? barType + 2 : barType;
-        ar >> SpareInt2;
-        ReadRaw16(ar, *this);
+        ar >> x.SpareInt2;
+        ReadRaw16(ar, x);
         Code = Trim(Code);
         x.Unit = Trim(x.Unit);
     }
