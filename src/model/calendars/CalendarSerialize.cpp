@@ -19,8 +19,8 @@ constexpr size_t kMinCalendarBytes = 1 + 8 * 40;
 // The smallest main-stream part of an exception or milestone record.
 constexpr size_t kMinHolidayBytes = 1 + 4 + 8 + 8 + 40 + 1;
 
-CVexoDocBase* DocOf(CBaseArray& list, CVexoArchive& ar) {
-    if (CVexoDocBase* doc = list.GetReachableDoc()) return doc;
+CDocumentLink DocOf(CBaseArray& list, CVexoArchive& ar) {
+    if (CDocumentLink doc = list.GetReachableDoc()) return doc;
     return ar.Document;
 }
 

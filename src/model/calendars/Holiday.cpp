@@ -77,7 +77,7 @@ int ChoiceIndex(const int (&ids)[N], const std::wstring& text) {
     return -1;
 }
 
-CVexoDocBase* DocumentOf(CHoliday& h) { return h.Document ? h.Document : h.GetDoc(); }
+CDocumentLink DocumentOf(CHoliday& h) { return h.Document ? h.Document : h.GetDoc(); }
 
 // The task list of the line's project: its own project when set, else the
 // document's first.
@@ -663,7 +663,7 @@ CHoliday* CMilestoneArray::InsertNamed(CHoliday* line) {
 }
 
 void CMilestoneArray::CopyFrom(const CBaseDataList& lines) {
-    CVexoDocBase* doc = GetReachableDoc();
+    const CDocumentLink doc = GetReachableDoc();
     for (CBaseData* d : lines) {
         auto* source = dynamic_cast<CHoliday*>(d);
         if (!source) continue;
@@ -671,7 +671,7 @@ void CMilestoneArray::CopyFrom(const CBaseDataList& lines) {
         *line = *source;
         line->IsMilestone = 1;
         // A line from another document must not point into that document.
-        if (line->Document != doc) {
+        if (line->Document.Get() != doc.Get()) {
             line->Document = doc;
             line->Project = nullptr;
         }

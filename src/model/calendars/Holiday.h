@@ -93,7 +93,7 @@ public:
     static void FillListFieldDef(int field, CFieldDef* def);
 
     // --- Members, in stored order ---
-    CVexoDocBase* Document = nullptr;
+    CDocumentLink Document;
     uint8_t Field20Flag = 0;
     TimeValue StartDate = 0;
     TimeValue FinishDate = 0;
@@ -117,7 +117,7 @@ public:
     int32_t Angle = 90;
     int32_t StartTask = -1;
     int32_t EndTask = 0;
-    CProject* Project = nullptr;
+    CProjectLink Project;
     uint8_t FullVertArea = 0;
     int32_t RepeatCount = 0;
     int32_t RepeatMonth = 0;

@@ -312,7 +312,7 @@ void CVexoData::LoadDefaults() {
     for (const std::wstring& line : lines) add(line);
 }
 
-void CVexoData::LoadPanelFields(CVexoDocBase* doc) {
+void CVexoData::LoadPanelFields(CRecordDocument* doc) {
     if (!doc) return;
     std::vector<std::wstring> lines;
     if (!ReadLines(ConfigPath(L"PanelFields_3_5.txt"), lines)) return;
@@ -324,7 +324,7 @@ void CVexoData::LoadPanelFields(CVexoDocBase* doc) {
         type = Trim(type);
         field = Trim(field);
         for (int c = 0; c <= 21; ++c) {
-            CBaseArray* list = RecordOf(doc)->GetDataArray(c, -1);
+            CBaseArray* list = doc->GetDataArray(c, -1);
             if (!list || !EqualsNoCase(list->GetTypeName(), type)) continue;
             const int number = list->FindFieldByName(field);
             if (number >= 0) TypeFieldLists[static_cast<size_t>(c)].push_back(static_cast<uint32_t>(number));

@@ -31,6 +31,7 @@
 
 namespace lumora {
 
+class CRecordDocument;
 class CVexoDocBase;
 class IProfile;
 class ISecretStore;
@@ -484,7 +485,7 @@ public:
     void LoadCalendarAreas();
     void LoadHelpTopics();
     void LoadDefaults();
-    void LoadPanelFields(CVexoDocBase* doc);
+    void LoadPanelFields(CRecordDocument* doc);
     void LoadTimeNames();
     void LoadVisibleTimes();
     // Reads "UserLevel.txt"; the setting's level names serve unless the

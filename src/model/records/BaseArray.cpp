@@ -381,7 +381,7 @@ CProject* CBaseArray::GetTopProject() {
     return Project;
 }
 
-CVexoDocBase* CBaseArray::GetReachableDoc() const {
+CDocumentLink CBaseArray::GetReachableDoc() const {
     if (Document) return Document;
     if (CProjectRecord* project = RecordOf(Project); project && project->pArray) return project->pArray->Document;
     return nullptr;

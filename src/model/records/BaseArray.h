@@ -17,7 +17,7 @@
 
 #include "model/records/BaseData.h"
 #include "model/records/FieldDef.h"
-#include "model/records/ProjectLink.h"
+#include "model/records/RoomLink.h"
 #include "model/core/TextUtil.h"
 #include "platform/Object.h"
 
@@ -207,9 +207,9 @@ public:
     // new element is numbered from the ids as they now stand.
     void IdsChanged();
     CProject* GetTopProject();
-    CVexoDocBase* GetDocument() const { return Document; }
+    CDocumentLink GetDocument() const { return Document; }
     // The document of the collection, or that of its project's collection.
-    CVexoDocBase* GetReachableDoc() const;
+    CDocumentLink GetReachableDoc() const;
 
     // Gives a new element the configured default values of its empty fields.
     void ApplyDefaults(CBaseData* element);
@@ -309,7 +309,7 @@ public:
     int32_t ArrayFlags = 0;  // 4 locks every element
     bool GroupSwitchFlag = false;
     bool KeepIds = false;
-    CVexoDocBase* Document = nullptr;
+    CDocumentLink Document;
     int32_t FieldCount = 0;
     int32_t HighestId = 0;
     CProjectLink Project;

@@ -129,14 +129,14 @@ std::atomic<CCalendar*> g_scopeCalendar{nullptr};
 
 }  // namespace
 
-DefaultCalendarScope::DefaultCalendarScope(CVexoDocBase* doc)
+DefaultCalendarScope::DefaultCalendarScope(const CDocumentLink& doc)
     : previousDoc_(g_scopeDoc.load()), previousCal_(g_scopeCalendar.load()) {
     // Only a list whose first entry is a calendar: the other cases keep
     // their own answers (an exception for an empty list).
     CCalendar* first = nullptr;
     CRecordDocument* records = RecordOf(doc);
     if (records && records->CalendarList().GetSize() > 0) first = CalendarOf(records->CalendarList().GetAt(0));
-    g_scopeDoc.store(first ? doc : nullptr);
+    g_scopeDoc.store(first ? doc.Get() : nullptr);
     g_scopeCalendar.store(first);
 }
 
@@ -158,7 +158,7 @@ namespace {
 
 // CBaseArray::GetReachableDoc, inline for the look-up that every work-time
 // computation of a run makes.
-inline CVexoDocBase* ReachableDocOf(const CBaseArray& a) {
+inline CDocumentLink ReachableDocOf(const CBaseArray& a) {
     if (a.Document) return a.Document;
     CProjectRecord* project = RecordOf(a.Project);
     return project && project->pArray ? project->pArray->Document : nullptr;
@@ -203,7 +203,7 @@ CCalendar* ResolveCalendar(CBaseData& self) {
     }
     // The document's default calendar, else the project's.
     if (pArray && self.GetTypeCode(nullptr) != 0) {
-        CVexoDocBase* doc = self.GetDoc();
+        CDocumentLink doc = self.GetDoc();
         if (doc) {
             if (CCalendar* held = DefaultCalendarScope::Find(doc)) return held;
             CBaseArray& cals = RecordOf(doc)->CalendarList();
@@ -680,7 +680,7 @@ void CBaseData::GetStartFinish(TimeValue& start, TimeValue& finish) {
 }
 
 // A project answers itself (CProject overrides this).
-CProject* CBaseData::Proj() {
+CProjectLink CBaseData::Proj() {
     if (pArray) return pArray->Project;
     ShowMessageBox(kProjWithoutArray, Msg::Ok);
     return nullptr;
@@ -721,13 +721,13 @@ CBaseData& CBaseData::CopyBase(const CBaseData& other) {
     return *this;
 }
 
-CVexoDocBase* CBaseData::GetDoc() {
+CDocumentLink CBaseData::GetDoc() {
     if (!pArray) return nullptr;
     return pArray->GetReachableDoc();
 }
 
 CProject* CBaseData::GetTopProject() {
-    CProject* p = Proj();
+    CProjectLink p = Proj();
     if (!p) return nullptr;
     CRecordDocument* doc = RecordOf(RecordOf(p)->GetDoc());
     if (doc && doc->MasterProject) return doc->MasterProject;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/records/PropertyName.h"
+#include "model/records/RoomLink.h"
 #include "model/records/Styles.h"
 #include "model/core/TextUtil.h"
 #include "model/core/Types.h"
@@ -205,7 +206,7 @@ public:
     virtual bool IsRelatedTo(int /*kind*/, CBaseData* /*other*/, int /*depth*/, int /*flag*/) { return false; }
     virtual bool ApplyRelation(int /*kind*/, CBaseData* /*other*/, int /*depth*/, int /*flag*/) { return false; }
     virtual void GetStartFinish(TimeValue& start, TimeValue& finish);
-    virtual CProject* Proj();
+    virtual CProjectLink Proj();
     virtual const wchar_t* GetXmlName() { return L"Object"; }
     virtual bool SetStyleFromText(const std::wstring& /*text*/, int /*field*/) { return true; }
     virtual bool CopyStyleFrom(CBaseData* /*other*/, int /*field*/) { return true; }
@@ -243,7 +244,7 @@ public:
 
     // --- Non-virtual operations ---
     CBaseData& CopyBase(const CBaseData& other);
-    CVexoDocBase* GetDoc();
+    CDocumentLink GetDoc();
     CProject* GetTopProject();
     CBaseArray* GetFieldArray();
     CBaseArray* GetFieldArrayOwner() { return GetFieldArray(); }

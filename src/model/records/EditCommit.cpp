@@ -15,7 +15,7 @@ CEditCommit::CEditCommit(CRecordDocument* doc, bool record) : m_doc(doc), m_exce
     m_level = m_doc->OpenCommit(record);
 }
 
-CEditCommit::CEditCommit(CVexoDocBase* doc, bool record) : CEditCommit(RecordOf(doc), record) {}
+CEditCommit::CEditCommit(const CDocumentLink& doc, bool record) : CEditCommit(doc.Record(), record) {}
 
 CEditCommit::~CEditCommit() {
     // An exception on its way out of the gesture takes its changes back.

@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+#include "model/records/RoomLink.h"
+
 namespace lumora {
 
 class CBaseArray;
@@ -126,7 +128,8 @@ struct CEditCaption {
 class CEditCommit {
 public:
     explicit CEditCommit(CRecordDocument* doc, bool record = true);
-    explicit CEditCommit(CVexoDocBase* doc, bool record = true);
+    // A collection's or an archive's document (RoomLink.h).
+    explicit CEditCommit(const CDocumentLink& doc, bool record = true);
     ~CEditCommit();
     CEditCommit(const CEditCommit&) = delete;
     CEditCommit& operator=(const CEditCommit&) = delete;

@@ -2,11 +2,11 @@
 //
 // They lie in rooms above the records, which know them only by name and reach
 // them through faces of their own: the document implements CRecordDocument, a
-// project is a CProjectRecord and a calendar a CCalendarRecord. The files
-// that define those classes hand the conversions down at start
-// (SetDocumentView, SetProjectView, SetCalendarViews), as the options hand
-// down their value options; no object of theirs exists before, so a record
-// never asks too early.
+// project is a CProjectRecord and a calendar a CCalendarRecord. A collection
+// and an archive hold their document and project by links that keep both
+// faces (RoomLink.h); the calendars hand their conversion down at start
+// (SetCalendarViews), as the options hand down their value options; no
+// calendar exists before, so a record never asks too early.
 #pragma once
 
 #include <cstdint>
@@ -106,7 +106,7 @@ public:
     bool RecalcNeeded = false;
     bool SettingsChanged = false;
     bool LookupIndexFlag = false;
-    CProject* MasterProject = nullptr;
+    CProjectLink MasterProject;
     int32_t PasswordFlags = 0;
     bool PasswordGiven = false;
     // The currency text written after roll-up totals of money fields.
@@ -145,29 +145,18 @@ public:
     std::wstring Name;
 };
 
-// The conversions that the rooms above hand down: the document's, a
-// project's (each from the file that defines the class), and the calendars':
-// a calendar's record and the calendar that an object is (null when it is
-// none).
-using DocumentView = CRecordDocument* (*)(CVexoDocBase* document);
-using ProjectView = CProjectRecord* (*)(CProject* project);
+// The conversions that the calendars hand down: a calendar's record and the
+// calendar that an object is (null when it is none).
 using CalendarRecordView = CCalendarRecord* (*)(CCalendar* calendar);
 using CalendarView = CCalendar* (*)(CObject* object);
-void SetDocumentView(DocumentView view);
-void SetProjectView(ProjectView view);
 void SetCalendarViews(CalendarRecordView record, CalendarView calendar);
 
 namespace detail {
-extern DocumentView g_documentView;
-extern ProjectView g_projectView;
 extern CalendarRecordView g_calendarRecordView;
 extern CalendarView g_calendarView;
 }  // namespace detail
 
-inline CRecordDocument* RecordOf(CVexoDocBase* document) {
-    return document ? detail::g_documentView(document) : nullptr;
-}
-inline CProjectRecord* RecordOf(CProject* project) { return project ? detail::g_projectView(project) : nullptr; }
+inline CRecordDocument* RecordOf(const CDocumentLink& document) { return document.Record(); }
 inline CProjectRecord* RecordOf(const CProjectLink& project) { return project.Record(); }
 inline CCalendarRecord* RecordOf(CCalendar* calendar) {
     return calendar ? detail::g_calendarRecordView(calendar) : nullptr;
@@ -177,8 +166,8 @@ inline CCalendar* CalendarOf(CObject* object) { return object ? detail::g_calend
 
 // The active document of the main window; model objects outside any
 // collection take their calendar from it.
-CVexoDocBase* ActiveDocument();
-void SetActiveDocument(CVexoDocBase* doc);
+CDocumentLink ActiveDocument();
+void SetActiveDocument(CDocumentLink doc);
 
 // While one stands, elements of the document that fall back to its default
 // calendar (CBaseData::GetCalendar) take the one it found at its start
@@ -186,7 +175,9 @@ void SetActiveDocument(CVexoDocBase* doc);
 // no calendar list; opened on the calling thread before any parallel loop.
 class DefaultCalendarScope {
 public:
-    explicit DefaultCalendarScope(CVexoDocBase* doc);
+    explicit DefaultCalendarScope(const CDocumentLink& doc);
+    template <class Document>
+    explicit DefaultCalendarScope(Document* doc) : DefaultCalendarScope(CDocumentLink(doc)) {}
     ~DefaultCalendarScope();
     DefaultCalendarScope(const DefaultCalendarScope&) = delete;
     DefaultCalendarScope& operator=(const DefaultCalendarScope&) = delete;

@@ -86,7 +86,7 @@ void CGridTable::BindArray(CBaseArray* collection, CVexoDoc* doc) {
 CVexoDoc* CGridTable::GetDocument() {
     if (ExplicitDocument) return ExplicitDocument;
     if (Part) return Part->GetPartDocument();
-    if (ExplicitArray) return dynamic_cast<CVexoDoc*>(ExplicitArray->GetReachableDoc());
+    if (ExplicitArray) return dynamic_cast<CVexoDoc*>(ExplicitArray->GetReachableDoc().Get());
     return nullptr;
 }
 

@@ -151,8 +151,8 @@ void WriteProperties(CVexoArchive& ar, CPropertyBag& bag) {
     for (const auto& p : bag) ar << p.Name << p.Value;
 }
 
-CVexoDocBase* DocOf(CBaseArray& array, CVexoArchive& ar) {
-    if (CVexoDocBase* doc = array.GetReachableDoc()) return doc;
+CDocumentLink DocOf(CBaseArray& array, CVexoArchive& ar) {
+    if (CDocumentLink doc = array.GetReachableDoc()) return doc;
     return ar.Document;
 }
 

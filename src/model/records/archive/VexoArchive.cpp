@@ -191,7 +191,7 @@ std::unique_ptr<CVexoArchiveSet> CVexoArchiveSet::ForLoad(std::unique_ptr<CVexoA
     return set;
 }
 
-void CVexoArchiveSet::SetDocument(CVexoDocBase* doc) {
+void CVexoArchiveSet::SetDocument(CDocumentLink doc) {
     m_main->Document = doc;
     for (auto& s : m_streams) s->Document = doc;
 }

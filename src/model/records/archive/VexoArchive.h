@@ -116,7 +116,7 @@ public:
     CVexoVersion Version;
     uint8_t PasteFlag = 0;      // the archive reads clipboard data
     uint8_t UndoImageFlag = 0;  // the archive writes or reads an undo image
-    CVexoDocBase* Document = nullptr;
+    CDocumentLink Document;
     bool ForceFlat = false;
     // An image copied within the process (copies, backups): written and read
     // at the current revision, projects kept in files of their own whole.
@@ -158,7 +158,11 @@ public:
     CVexoArchive& Main() { return *m_main; }
     // Revision archive k (exists for every k, linked or not).
     CVexoArchive& Stream(int k) { return *m_streams[static_cast<size_t>(k)]; }
-    void SetDocument(CVexoDocBase* doc);
+    void SetDocument(CDocumentLink doc);
+    template <class Document>
+    void SetDocument(Document* doc) {
+        SetDocument(CDocumentLink(doc));
+    }
 
 private:
     std::unique_ptr<CVexoArchive> m_main;

@@ -28,8 +28,8 @@ namespace lumora {
 
 namespace {
 
-CVexoDocBase* DocOf(CTaskPool& p, CVexoArchive& ar) {
-    if (CVexoDocBase* d = p.GetDoc()) return d;
+CDocumentLink DocOf(CTaskPool& p, CVexoArchive& ar) {
+    if (CDocumentLink d = p.GetDoc()) return d;
     return ar.Document;
 }
 
@@ -309,7 +309,7 @@ void ForEachDocumentTask(CVexoDocBase& doc, F f) {
 
 bool CTaskPoolArray::RemovePool(CTaskPool* pool, bool recordUndo) {
     if (!pool || pool->pArray != this || IndexOf(pool) < 0) return true;
-    CVexoDocBase* doc = GetReachableDoc();
+    const CDocumentLink doc = GetReachableDoc();
     CEditCommit commit(recordUndo ? RecordOf(doc) : nullptr);
     commit.Collection(this);
     // The tasks keep a plain pointer: those of the pool and of its sub-pools

@@ -22,10 +22,6 @@
 namespace lumora {
 
 namespace {
-// The records see the document through their own face of it.
-CRecordDocument* DocumentAsRecords(CVexoDocBase* document) { return document; }
-const bool g_viewHandedDown = (SetDocumentView(&DocumentAsRecords), true);
-
 SaveCommentPrompt& CommentPrompt() {
     static SaveCommentPrompt prompt;
     return prompt;

@@ -26,10 +26,6 @@ LUMORA_IMPLEMENT_DYNCREATE(CProjectArray, CHierArray)
 
 namespace {
 
-// The records of a project's lists see it through their own face of it.
-CProjectRecord* ProjectAsRecord(CProject* project) { return project; }
-const bool g_viewHandedDown = (SetProjectView(&ProjectAsRecord), true);
-
 constexpr int kUnitStringIds[8] = {110, 52, 53, 54, 55, 56, 57, 58};
 constexpr Argb kBarColors[CProject::kBarPositions] = {0xFFF0F8FF, 0xFFFAEBD7, 0xFF00FFFF, 0xFF7FFFD4, 0xFFF0FFFF,
                                                       0xFFF5F5DC, 0xFFFFE4C4, 0xFF000000, 0xFFFFEBCD, 0xFF0000FF};

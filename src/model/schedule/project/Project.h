@@ -97,7 +97,7 @@ public:
     CProject();
     ~CProject() override;
     int GetTypeCode(std::wstring* name = nullptr) override;
-    CProject* Proj() override { return this; }
+    CProjectLink Proj() override { return CProjectLink(this); }
 
     // --- The field interface (ProjectFieldText.cpp) ---
     // The project's own fields; every other field is its summary task's.

@@ -305,11 +305,12 @@ int CResourcePool::GetTypeCode(std::wstring* name) {
     return DataType::Resource;
 }
 
-CProject* CResourcePool::Proj() {
+CProjectLink CResourcePool::Proj() {
     if (pArray && pArray->Project) return pArray->Project;
     CVexoDocBase* doc = GetDoc();
     if (!doc) return nullptr;
-    return doc->MasterProject ? doc->MasterProject : doc->GetProject(-1);
+    if (doc->MasterProject) return doc->MasterProject;
+    return CProjectLink(doc->GetProject(-1));
 }
 
 void CResourcePool::GetStyleOf(int field, CDrawing& style) {

@@ -171,7 +171,7 @@ public:
     CDrawing* GetStyleObject() override { return &Symbol; }
     TimeValue GetStartOrFinish(int which) override;
     bool IsRelatedTo(int kind, CBaseData* other, int index, int flag) override;
-    CProject* Proj() override;
+    CProjectLink Proj() override;
     const wchar_t* GetXmlName() override { return L"Resource"; }
     bool WriteMSPDI(void* writer, int number) override;
     bool CopyStyleFrom(CBaseData* other, int field) override;
