@@ -11,7 +11,10 @@
 # with "../".
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
-# check> [-DSTAMP=<file written when clean>] -P CheckIncludes.cmake
+# check> [-DSTAMP=<file written when clean>] [-DCLIMBING_ONLY=ON] -P CheckIncludes.cmake
+# CLIMBING_ONLY keeps the rule against "../" alone, for the tests: their
+# folders bear the layers' names, but a test may use the fixtures of any
+# layer its program links.
 # Each offending line is reported as "file:line: ... includes ...", and the
 # script fails when there is any.
 
@@ -133,7 +136,7 @@ foreach(file ${files})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" target "${line}")
     list(APPEND faults "${file}:${at}: ${rel} includes ${target}, a path that climbs out of its folder")
   endforeach()
-  if(NOT pattern)
+  if(NOT pattern OR CLIMBING_ONLY)
     continue()
   endif()
   room_of("${rel}" room allowed)

@@ -38,17 +38,26 @@ endfunction()
 # Nothing of a layer compiles before its files are shown to include nothing
 # of the layers above it (cmake/CheckIncludes.cmake names each offending
 # file and line). The check runs again whenever a file of the layer changes.
+# ROOT is the folder its includes are named from (src by default);
+# CLIMBING_ONLY checks only that none climbs with "../". When `name` is no
+# target, the check is the target ${name}_includes for others to wait on.
 function(lumora_check_includes name dir)
+  cmake_parse_arguments(C "CLIMBING_ONLY" "ROOT" "" ${ARGN})
+  if(NOT C_ROOT)
+    set(C_ROOT ${PROJECT_SOURCE_DIR}/src)
+  endif()
   file(GLOB_RECURSE checked CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.hpp ${dir}/*.cpp ${dir}/*.inc)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
   set(script ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -DDIR=${dir} -DSTAMP=${stamp} -P ${script}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${C_ROOT} -DDIR=${dir} -DSTAMP=${stamp} -DCLIMBING_ONLY=${C_CLIMBING_ONLY} -P ${script}
     DEPENDS ${checked} ${script}
     COMMENT "Checking the includes of ${name}"
     VERBATIM)
   add_custom_target(${name}_includes DEPENDS ${stamp})
-  add_dependencies(${name} ${name}_includes)
+  if(TARGET ${name})
+    add_dependencies(${name} ${name}_includes)
+  endif()
 endfunction()
 
 # One test program per layer, run by ctest. DISPLAY programs run under
@@ -65,6 +74,7 @@ function(lumora_test_program name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  add_dependencies(${name} lumora_tests_includes)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main lumora_warnings)
   # Every test file parses GoogleTest and most the same few standard headers;

@@ -111,51 +111,59 @@ set(cases
   "ui/Probe.cpp|#include \"views/graph/Graph.h\"|pass"
 )
 
-# Every case is a file of its own in one tree, checked in one run: each
-# failing case must be named with its line, no passing case may be.
+# Every case is a file of its own in one tree, checked in one run (the
+# check's further arguments after the list): each failing case must be
+# named with its line, no passing case may be. Adds to `failures` and
+# leaves what the check said in `said`.
+function(check_probes root list)
+  set(i 0)
+  set(names "")
+  foreach(entry IN LISTS ${list})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 path)
+    list(GET parts 1 line)
+    get_filename_component(folder "${path}" DIRECTORY)
+    get_filename_component(ext "${path}" EXT)
+    set(file "${root}/${folder}/Probe${i}${ext}")
+    # A clean include before the probe line, so that the line number counts.
+    file(WRITE "${file}" "// probe\n#include <string>\n${line}\n")
+    list(APPEND names "${file}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DDIR=${root} ${ARGN} -P ${CHECK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(said "${out}${err}")
+  if(rc EQUAL 0)
+    message(SEND_ERROR "the check passed a tree with upward includes")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  set(i 0)
+  foreach(entry IN LISTS ${list})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 path)
+    list(GET parts 1 line)
+    list(GET parts 2 expect)
+    list(GET names ${i} file)
+    string(FIND "${said}" "${file}:" named)
+    string(FIND "${said}" "${file}:3: " namedAtLine)
+    if(expect STREQUAL "pass" AND NOT named EQUAL -1)
+      message(SEND_ERROR "${path} with '${line}' should pass, but the check named it")
+      math(EXPR failures "${failures} + 1")
+    elseif(expect STREQUAL "fail" AND namedAtLine EQUAL -1)
+      message(SEND_ERROR "${path} with '${line}' should be named at line 3")
+      math(EXPR failures "${failures} + 1")
+    endif()
+    math(EXPR i "${i} + 1")
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+  set(said "${said}" PARENT_SCOPE)
+endfunction()
+
 set(failures 0)
 set(root "${WORK}/probes/src")
 file(REMOVE_RECURSE "${WORK}/probes")
 file(WRITE "${root}/model/core/Clean.h" "#include \"model/core/Time.h\"\n#include \"platform/Text.h\"\n")
-set(i 0)
-set(names "")
-foreach(entry IN LISTS cases)
-  string(REPLACE "|" ";" parts "${entry}")
-  list(GET parts 0 path)
-  list(GET parts 1 line)
-  get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(ext "${path}" EXT)
-  set(file "${root}/${folder}/Probe${i}${ext}")
-  # A clean include before the probe line, so that the line number counts.
-  file(WRITE "${file}" "// probe\n#include <string>\n${line}\n")
-  list(APPEND names "${file}")
-  math(EXPR i "${i} + 1")
-endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DDIR=${root} -P ${CHECK}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(said "${out}${err}")
-if(rc EQUAL 0)
-  message(SEND_ERROR "the check passed a tree with upward includes")
-  math(EXPR failures "${failures} + 1")
-endif()
-set(i 0)
-foreach(entry IN LISTS cases)
-  string(REPLACE "|" ";" parts "${entry}")
-  list(GET parts 0 path)
-  list(GET parts 1 line)
-  list(GET parts 2 expect)
-  list(GET names ${i} file)
-  string(FIND "${said}" "${file}:" named)
-  string(FIND "${said}" "${file}:3: " namedAtLine)
-  if(expect STREQUAL "pass" AND NOT named EQUAL -1)
-    message(SEND_ERROR "${path} with '${line}' should pass, but the check named it")
-    math(EXPR failures "${failures} + 1")
-  elseif(expect STREQUAL "fail" AND namedAtLine EQUAL -1)
-    message(SEND_ERROR "${path} with '${line}' should be named at line 3")
-    math(EXPR failures "${failures} + 1")
-  endif()
-  math(EXPR i "${i} + 1")
-endforeach()
+check_probes("${root}" cases)
 string(FIND "${said}" "Clean.h" neighbour)
 if(NOT neighbour EQUAL -1)
   message(SEND_ERROR "the check named a clean file")
@@ -197,6 +205,32 @@ if(NOT rc EQUAL 0)
   math(EXPR failures "${failures} + 1")
 endif()
 
+# The tests' tree: only a climbing include is refused there, so a test of a
+# lower layer may still use a fixture of a higher one.
+set(test_cases
+  "ui/frame/Probe.cpp|#include \"../../document/SampleProject.h\"|fail"
+  "views/docview/Probe.cpp|#include \"../MouseEvents.h\"|fail"
+  "model/Probe.h|#include <../TempFolder.h>|fail"
+  "ui/frame/Probe.cpp|#include \"document/SampleProject.h\"|pass"
+  "model/Probe.cpp|#include \"document/VexoDoc.h\"|pass"
+  "views/Probe.cpp|#include \"ui/frame/MainFrame.h\"|pass"
+  "ui/frame/Probe.cpp|#include \"TestDocumentView.h\"|pass")
+set(root "${WORK}/test-probes/tests")
+file(REMOVE_RECURSE "${WORK}/test-probes")
+check_probes("${root}" test_cases -DCLIMBING_ONLY=TRUE)
+if(failures GREATER 0)
+  message(STATUS "The check said of the tests' tree:\n${said}")
+endif()
+
+# The project's own tests are clean.
+get_filename_component(tests "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tests} -DDIR=${tests} -DCLIMBING_ONLY=TRUE -P ${CHECK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(SEND_ERROR "the tests climb out of their folders:\n${err}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
 # No file of the records, the calendars or the options names a header of the
 # schedule, the registers or the document.
 set(lower "")
@@ -234,6 +268,8 @@ foreach(header model/schedule/project/Project.h model/schedule/project/DocumentB
 endforeach()
 
 list(LENGTH cases count)
+list(LENGTH test_cases test_count)
+math(EXPR count "${count} + ${test_count}")
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} include-check case(s) failed")
 endif()

@@ -17,7 +17,7 @@
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "platform/FileLock.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"

@@ -4,7 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "model/schedule/pools/EffortPool.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileLock.h"
 #include "platform/Resources.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
 

@@ -18,7 +18,7 @@
 #include "ThreadCpuTime.h"
 #include "platform/CompoundFile.h"
 #include "platform/Exceptions.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

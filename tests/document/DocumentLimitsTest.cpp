@@ -19,7 +19,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
 #include "platform/ZlibBomb.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/tasks/Task.h"
 

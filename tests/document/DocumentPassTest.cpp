@@ -6,7 +6,7 @@
 #include "platform/PasswordVerifier.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/tasks/Task.h"
 

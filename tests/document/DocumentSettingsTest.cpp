@@ -10,7 +10,7 @@
 #include "document/DocumentMemo.h"
 #include "model/records/EditCommit.h"
 #include "platform/Exceptions.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "model/schedule/pools/WeekTaskPool.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "model/core/Time.h"
 #include "platform/CompoundFile.h"
 #include "platform/Resources.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"

@@ -13,7 +13,7 @@
 #include "platform/Resources.h"
 
 #include <sys/stat.h>
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/resources/ResArray.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../PinnedClock.h"
+#include "PinnedClock.h"
 #include "DocumentFixture.h"
 #include "SampleProject.h"
 #include "model/schedule/tasks/LinkArray.h"

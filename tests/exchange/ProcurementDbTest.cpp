@@ -23,7 +23,7 @@
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "model/schedule/pools/SupplyArray.h"
 
 namespace lumora::test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "../TempFolder.h"
+#include "TempFolder.h"
 #include "TaskFixture.h"
 #include "model/schedule/places/Area.h"
 #include "model/records/FieldDef.h"

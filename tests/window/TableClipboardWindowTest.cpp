@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "../DocumentImage.h"
+#include "DocumentImage.h"
 #include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "document/ChangeNotice.h"
 #include "model/calendars/Calendar.h"

@@ -9,7 +9,7 @@
 
 #include <wx/frame.h>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/calendars/Calendar.h"
 #include "model/calendars/Holiday.h"

@@ -4,7 +4,7 @@
 // menu, each change one undo step.
 #include <gtest/gtest.h>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/tasks/Link.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
-#include "../../views/ValueDialogsStub.h"
+#include "document/SampleProject.h"
+#include "views/ValueDialogsStub.h"
 #include "GuiTestEnvironment.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"

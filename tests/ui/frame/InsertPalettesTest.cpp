@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
@@ -24,7 +24,7 @@
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
 #include "views/CommandIds.h"
-#include "../../views/ValueDialogsStub.h"
+#include "views/ValueDialogsStub.h"
 #include "platform/Text.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/calendars/Calendar.h"
 #include "model/options/VexoData.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "PinnedClock.h"
 #include "document/VexoDoc.h"

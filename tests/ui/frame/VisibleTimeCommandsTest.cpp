@@ -6,7 +6,7 @@
 
 #include <wx/button.h>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "DocumentImage.h"
 #include "GuiTestEnvironment.h"
 #include "model/core/TextUtil.h"

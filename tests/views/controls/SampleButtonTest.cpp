@@ -4,7 +4,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "../../GuiTestEnvironment.h"
+#include "GuiTestEnvironment.h"
 #include "model/records/Styles.h"
 #include "platform/gui/BaseGraphics.h"
 #include "views/controls/SampleButton.h"

@@ -7,8 +7,8 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../MouseEvents.h"
+#include "GuiTestEnvironment.h"
+#include "views/MouseEvents.h"
 #include "views/controls/VexoBmpBtn.h"
 
 namespace lumora::test {

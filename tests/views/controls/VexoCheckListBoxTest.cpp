@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../../GuiTestEnvironment.h"
+#include "GuiTestEnvironment.h"
 #include "views/controls/VexoCheckListBox.h"
 
 namespace lumora::test {

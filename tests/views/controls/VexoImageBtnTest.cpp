@@ -7,8 +7,8 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../MouseEvents.h"
+#include "GuiTestEnvironment.h"
+#include "views/MouseEvents.h"
 #include "model/records/Styles.h"
 #include "views/ViewGlobals.h"
 #include "views/controls/VexoImageBtn.h"

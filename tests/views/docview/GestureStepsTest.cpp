@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../MouseEvents.h"
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
+#include "GuiTestEnvironment.h"
+#include "views/MouseEvents.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
 #include "document/ChangeNotice.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"

@@ -3,7 +3,7 @@
 // chart's.
 #include <gtest/gtest.h>
 
-#include "../viewpart/SampleView.h"
+#include "views/viewpart/SampleView.h"
 #include "views/gantt/Gantt.h"
 #include "views/viewpart/ViewPartCore.h"
 #include "views/viewpart/VexoViewPart.h"

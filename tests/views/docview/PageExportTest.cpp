@@ -12,8 +12,8 @@
 #include <regex>
 #include <sstream>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "platform/Mail.h"
 #include "platform/Resources.h"
 #include "platform/PrivateFolder.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <map>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/core/Time.h"
 #include "views/ViewGlobals.h"
 #include "views/calendar/CalendarPart.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
-#include "../EntryPrompts.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
+#include "views/EntryPrompts.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"

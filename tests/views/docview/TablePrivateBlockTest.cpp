@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"

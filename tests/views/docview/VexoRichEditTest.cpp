@@ -12,8 +12,8 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../TempFolder.h"
+#include "GuiTestEnvironment.h"
+#include "TempFolder.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Resources.h"

@@ -5,8 +5,8 @@
 #include <wx/frame.h>
 #include <wx/tglbtn.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "model/schedule/tasks/TaskArray.h"

@@ -8,8 +8,8 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/calendars/WorkTime.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/NoteEdit.h"
 #include "views/docview/NoteText.h"

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/schedule/project/Project.h"
 #include "platform/Messages.h"
 #include "views/ViewGlobals.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../MouseEvents.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "views/MouseEvents.h"
+#include "document/SampleProject.h"
 #include "document/Undo.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
@@ -24,7 +24,7 @@
 #include "views/docview/VexoView.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/viewpart/VexoViewPart.h"
-#include "../../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

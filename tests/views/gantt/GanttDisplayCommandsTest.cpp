@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "../EntryPrompts.h"
+#include "views/EntryPrompts.h"
 #include "GanttDragFixture.h"
 #include "model/calendars/WorkTime.h"
 #include "model/core/Time.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "TempFolder.h"
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
-#include "../MessageRecorder.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
+#include "views/MessageRecorder.h"
 #include "model/records/FieldDef.h"
 #include "model/records/Filter.h"
 #include "views/docview/VexoView.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
-#include "../../model/ArchiveFixture.h"
+#include "document/SampleProject.h"
+#include "model/ArchiveFixture.h"
 #include "GridTableFixture.h"
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/SupplyArray.h"

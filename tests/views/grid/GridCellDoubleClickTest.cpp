@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScriptedStyleEditor.h"
-#include "../viewpart/SamplePart.h"
+#include "views/viewpart/SamplePart.h"
 #include "document/VexoDoc.h"
 #include "model/records/Styles.h"
 #include "model/schedule/project/Project.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "../grid/GridFixture.h"
+#include "views/grid/GridFixture.h"
 #include "FuzzMutate.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"

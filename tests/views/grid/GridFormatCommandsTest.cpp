@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../ValueDialogsStub.h"
-#include "../viewpart/SamplePart.h"
+#include "views/ValueDialogsStub.h"
+#include "views/viewpart/SamplePart.h"
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"

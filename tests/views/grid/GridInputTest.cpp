@@ -26,7 +26,7 @@
 #include "model/schedule/tasks/Task.h"
 #include "views/grid/GridTableFixture.h"
 #include "TempFolder.h"
-#include "../../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "../../document/SampleProject.h"
-#include "../viewpart/SamplePart.h"
+#include "document/SampleProject.h"
+#include "views/viewpart/SamplePart.h"
 #include "document/VexoDoc.h"
 #include "model/records/BaseArray.h"
 #include "model/records/archive/VexoArchive.h"

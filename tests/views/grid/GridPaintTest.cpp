@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../../GuiTestEnvironment.h"
+#include "GuiTestEnvironment.h"
 #include "document/DocumentSettings.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"

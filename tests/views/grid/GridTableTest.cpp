@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "TempFolder.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"

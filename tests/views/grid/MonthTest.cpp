@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../viewpart/SampleView.h"
+#include "views/viewpart/SampleView.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"

@@ -14,8 +14,8 @@
 #include <map>
 #include <tuple>
 
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
 #include "FuzzMutate.h"
 #include "TempFolder.h"
 #include "model/core/Globals.h"

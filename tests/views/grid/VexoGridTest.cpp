@@ -11,8 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
 #include "views/grid/GridTableFixture.h"
@@ -481,7 +481,7 @@ TEST(VexoGrid, HelpAndTheExtraButtonsReachTheirTopicAndTheSheets) {
 }  // namespace
 }  // namespace lumora::test
 
-#include "../ValueDialogsStub.h"
+#include "views/ValueDialogsStub.h"
 #include "ScriptedStyleEditor.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/tasks/TaskField.h"

@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "../MessageRecorder.h"
-#include "../viewpart/SampleView.h"
+#include "views/MessageRecorder.h"
+#include "views/viewpart/SampleView.h"
 #include "ScriptedStyleEditor.h"
 #include "SpriteSamples.h"
 #include "TempFolder.h"

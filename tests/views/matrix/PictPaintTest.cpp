@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "GuiTestEnvironment.h"
 #include "SpriteSamples.h"
 #include "views/ViewStandIns.h"

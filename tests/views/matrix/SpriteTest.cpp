@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/Task.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "../../GuiTestEnvironment.h"
+#include "GuiTestEnvironment.h"
 #include "views/almanac/Almanac.h"
 #include "views/budget/Budget.h"
 #include "views/calendar/CalendarPart.h"

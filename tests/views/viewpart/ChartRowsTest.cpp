@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/records/Filter.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "SamplePart.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"

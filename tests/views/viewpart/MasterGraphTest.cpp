@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ValueDialogsStub.h"
+#include "views/ValueDialogsStub.h"
 #include "SampleView.h"
 #include "model/records/Filter.h"
 #include "platform/Exceptions.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "model/core/Time.h"
 #include "model/records/TimeValue.h"
 #include "model/schedule/places/Place.h"

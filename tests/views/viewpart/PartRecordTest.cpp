@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
-#include "../MessageRecorder.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
+#include "views/MessageRecorder.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PoleSpace.h"
 #include "model/schedule/project/Project.h"

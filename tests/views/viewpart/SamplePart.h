@@ -2,7 +2,7 @@
 // table and the document, the rows built.
 #pragma once
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "document/VexoDoc.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"

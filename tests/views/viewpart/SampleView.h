@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "model/records/archive/VexoArchive.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"

@@ -7,10 +7,10 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
-#include "../MouseEvents.h"
-#include "../ViewStandIns.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
+#include "views/MouseEvents.h"
+#include "views/ViewStandIns.h"
 #include "model/core/Time.h"
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"

@@ -9,8 +9,8 @@
 #include <wx/checkbox.h>
 #include <wx/scrolbar.h>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "document/SampleProject.h"
 #include "PinnedClock.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskArray.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../document/SampleProject.h"
+#include "document/SampleProject.h"
 #include "SamplePart.h"
 #include "model/core/Globals.h"
 #include "model/options/VexoData.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "../../document/SampleProject.h"
-#include "../../document/UndoFixture.h"
+#include "document/SampleProject.h"
+#include "document/UndoFixture.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/Task.h"

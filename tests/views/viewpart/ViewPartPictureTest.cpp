@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../../GuiTestEnvironment.h"
-#include "../../SpriteSamples.h"
-#include "../../document/SampleProject.h"
+#include "GuiTestEnvironment.h"
+#include "SpriteSamples.h"
+#include "document/SampleProject.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Exceptions.h"
 #include "views/ViewGlobals.h"

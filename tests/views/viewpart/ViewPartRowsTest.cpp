@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "../../document/SampleProject.h"
-#include "../grid/GridFixture.h"
+#include "document/SampleProject.h"
+#include "views/grid/GridFixture.h"
 #include "SamplePart.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/places/Place.h"
@@ -22,7 +22,7 @@
 #include "platform/Resources.h"
 #include "views/grid/GridTable.h"
 #include "views/viewpart/ViewPartCore.h"
-#include "../../DocumentImage.h"
+#include "DocumentImage.h"
 
 namespace lumora::test {
 namespace {
