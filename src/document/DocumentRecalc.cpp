@@ -471,7 +471,7 @@ void CVexoDoc::RecalcTaskPools(CCalendar* calendar) {
     // that the next look-up finds the calendar again by its id: nothing
     // keeps pointing at a calendar that is about to go.
     auto forget = [calendar](CBaseData& e) {
-        CCalendar* cached = e.CalendarCache.load();
+        CCalendarRecord* cached = e.CalendarCache.load();
         if (cached && (!calendar || cached == calendar || cached->Id == calendar->Id)) e.CalendarCache.store(nullptr);
     };
     ForEachCollection([&](CBaseArray& list) {

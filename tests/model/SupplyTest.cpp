@@ -28,7 +28,7 @@ TimeValue Mar(int day, int hour = 0) { return On(3, day, hour); }
 // A task whose calendar cannot be had: the supply calculation fails on it.
 class CFailingTask : public CTask {
 public:
-    CCalendar* GetCalendar() override { throw CInvalidArgException("no calendar"); }
+    CCalendarRecord* GetCalendarRecord() override { throw CInvalidArgException("no calendar"); }
 };
 
 class SupplyTest : public TaskTest {

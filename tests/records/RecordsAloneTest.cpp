@@ -1,8 +1,9 @@
 // The records with no room above them: a document, a project and a
 // collection as the records' own faces of them. The edit commit's levels and
 // the one refresh of a gesture, a collection that reaches its document
-// through its project's list, and an element outside every collection that
-// takes its calendar from the active document.
+// through its project's list, an element outside every collection that
+// takes its calendar from the active document, and calendars held by the
+// records' face of them.
 #include <string>
 #include <vector>
 
@@ -132,11 +133,63 @@ TEST(RecordsAlone, AnElementOutsideEveryCollectionAsksTheActiveDocumentForItsCal
     CItem loose(DataType::Task);
     const CDocumentLink before = ActiveDocument();
     SetActiveDocument(nullptr);
-    EXPECT_EQ(loose.GetCalendar(), nullptr);
+    EXPECT_EQ(loose.GetCalendarRecord(), nullptr);
     CFaceDocument doc;
     SetActiveDocument(CDocumentLink::RecordsOnly(&doc));
-    EXPECT_THROW(loose.GetCalendar(), CInvalidArgException);
+    EXPECT_THROW(loose.GetCalendarRecord(), CInvalidArgException);
     SetActiveDocument(before);
+}
+
+// A calendar as the records alone know it: every other second works. No
+// calendar class stands above it here.
+class CHalfCalendar : public CCalendarRecord {
+public:
+    CHalfCalendar() : CCalendarRecord(nullptr) {}
+    int GetTypeCode(std::wstring* name) override {
+        if (name) *name = L"Calendar";
+        return DataType::Calendar;
+    }
+    int64_t WorkTimeBetween(TimeValue from, TimeValue to) const override { return (to - from) / 2; }
+    int64_t WeekWorkSeconds() const override { return 5 * DayWorkSeconds(); }
+    int64_t DayWorkSeconds() const override { return 8 * 3600; }
+};
+
+// An element of a project's list takes its own calendar by id, else the
+// document's first, and works by that calendar's face; a calendar answers
+// as one, any other element not.
+TEST(RecordsAlone, AnElementWorksByTheCalendarItNamesOrTheDocumentsFirst) {
+    CFaceDocument doc;
+    doc.projects.Document = CDocumentLink::RecordsOnly(&doc);
+    auto* standard = new CHalfCalendar;
+    auto* night = new CHalfCalendar;
+    doc.calendars.Add(standard);
+    doc.calendars.Add(night);
+    ASSERT_NE(standard->Id, night->Id);
+    auto* project = new CProjectRecord;
+    doc.projects.Add(project);
+    CItems tasks(DataType::Task);
+    tasks.Project = CProjectLink::RecordsOnly(project);
+    CBaseData* own = tasks.NewElement();
+    CBaseData* plain = tasks.NewElement();
+    tasks.Add(own);
+    tasks.Add(plain);
+    own->CalendarId = night->Id;
+
+    EXPECT_EQ(own->GetCalendarRecord(), night);
+    EXPECT_EQ(own->CalendarCache.load(), night) << "found by id, then kept";
+    EXPECT_EQ(plain->GetCalendarRecord(), standard);
+    EXPECT_EQ(plain->GetCalendar(), nullptr) << "no calendar class stands above this face";
+    const TimeValue start = 1000, finish = 5000;
+    EXPECT_EQ(own->GetOverlap(0, 10000, own->GetCalendarRecord(), nullptr, &start, &finish), 2000);
+
+    EXPECT_EQ(CalendarRecordOf(night), night);
+    EXPECT_EQ(CalendarRecordOf(own), nullptr);
+    EXPECT_EQ(CalendarRecordOf(nullptr), nullptr);
+    EXPECT_EQ(plain->SetCalendarPtr(night), nullptr);
+    EXPECT_EQ(plain->CalendarId, night->Id);
+    EXPECT_EQ(plain->GetCalendarRecord(), night);
+    EXPECT_EQ(plain->SetCalendarPtr(own), nullptr) << "an element that is no calendar";
+    EXPECT_EQ(plain->CalendarCache.load(), nullptr);
 }
 
 }  // namespace

@@ -26,11 +26,6 @@ std::atomic<int> CCalendar::s_created{0};
 
 namespace {
 
-// The records see a calendar through their own face of it.
-CCalendarRecord* CalendarAsRecord(CCalendar* calendar) { return calendar; }
-CCalendar* ObjectAsCalendar(CObject* object) { return dynamic_cast<CCalendar*>(object); }
-const bool g_viewsHandedDown = (SetCalendarViews(&CalendarAsRecord, &ObjectAsCalendar), true);
-
 constexpr int kNameField = 10;
 constexpr int kMondayField = 11;
 constexpr int kSundayField = 17;
@@ -68,7 +63,7 @@ std::wstring UniqueCalendarName(CCalendar* self, const std::wstring& requested) 
 
 }  // namespace
 
-CCalendar::CCalendar() {
+CCalendar::CCalendar() : CCalendarRecord(this) {
     Name = Format(L"Calendar %d", ++s_created);
     Fill = CalendarOptions().CalendarFill;
     Fill.DeleteBrush();

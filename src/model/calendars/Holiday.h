@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/records/BaseHier.h"
+#include "model/records/RecordDocument.h"
 #include "model/records/Styles.h"
 #include "model/calendars/WorkWeek.h"
 
@@ -62,7 +63,10 @@ public:
 
     // The calendar this exception belongs to (the model object's calendar
     // pointer), or null.
-    CCalendar* OwnerCalendar() const { return CalendarCache.load(); }
+    CCalendar* OwnerCalendar() const {
+        CCalendarRecord* owner = CalendarCache.load();
+        return owner ? owner->Calendar() : nullptr;
+    }
 
     // --- Model-object slots ---
     void Serialize(CVexoArchive& ar) override;

@@ -438,7 +438,7 @@ bool CBaseArray::GetValueText(int field, int index, std::wstring& text, bool) {
         if (!doc || doc->CalendarList().IsEmpty() || index < 0) return false;
         CBaseHier* h = dynamic_cast<CBaseHier*>(doc->CalendarList().GetAt(0));
         for (int step = 0; h && step < index; ++step) h = CHierArray::NextInOutline(h);
-        CCalendarRecord* cal = RecordOf(CalendarOf(h));
+        CCalendarRecord* cal = CalendarRecordOf(h);
         if (!cal) return false;
         text = cal->Name;
         return true;

@@ -125,7 +125,7 @@ TimeValue CBaseData::SetModifiedTime(TimeValue time) {
 namespace {
 
 std::atomic<const CVexoDocBase*> g_scopeDoc{nullptr};
-std::atomic<CCalendar*> g_scopeCalendar{nullptr};
+std::atomic<CCalendarRecord*> g_scopeCalendar{nullptr};
 
 }  // namespace
 
@@ -133,9 +133,9 @@ DefaultCalendarScope::DefaultCalendarScope(const CDocumentLink& doc)
     : previousDoc_(g_scopeDoc.load()), previousCal_(g_scopeCalendar.load()) {
     // Only a list whose first entry is a calendar: the other cases keep
     // their own answers (an exception for an empty list).
-    CCalendar* first = nullptr;
+    CCalendarRecord* first = nullptr;
     CRecordDocument* records = RecordOf(doc);
-    if (records && records->CalendarList().GetSize() > 0) first = CalendarOf(records->CalendarList().GetAt(0));
+    if (records && records->CalendarList().GetSize() > 0) first = CalendarRecordOf(records->CalendarList().GetAt(0));
     g_scopeDoc.store(first ? doc.Get() : nullptr);
     g_scopeCalendar.store(first);
 }
@@ -145,7 +145,7 @@ DefaultCalendarScope::~DefaultCalendarScope() {
     g_scopeCalendar.store(previousCal_);
 }
 
-CCalendar* DefaultCalendarScope::Find(const CVexoDocBase* doc) {
+CCalendarRecord* DefaultCalendarScope::Find(const CVexoDocBase* doc) {
     return doc && g_scopeDoc.load(std::memory_order_relaxed) == doc ? g_scopeCalendar.load(std::memory_order_relaxed) : nullptr;
 }
 
@@ -154,7 +154,7 @@ namespace {
 // The rest of the calendar look-up (the element's own calendar by id, the
 // document's default, the project's), kept out of line so that the common answers (the cache,
 // the default calendar of a run) take few instructions.
-[[gnu::noinline]] CCalendar* ResolveCalendar(CBaseData& self);
+[[gnu::noinline]] CCalendarRecord* ResolveCalendar(CBaseData& self);
 
 // CBaseArray::GetReachableDoc, inline for the look-up that every work-time
 // computation of a run makes.
@@ -166,16 +166,16 @@ inline CDocumentLink ReachableDocOf(const CBaseArray& a) {
 
 }  // namespace
 
-CCalendar* CBaseData::GetCalendar() {
+CCalendarRecord* CBaseData::GetCalendarRecord() {
     // While documents load, import or apply undo, cached calendars may be
     //    stale.
     if (CalendarCacheBypass.load() > 0) CalendarCache.store(nullptr);
     // A calendar already found.
-    if (CCalendar* c = CalendarCache.load()) return c;
+    if (CCalendarRecord* c = CalendarCache.load()) return c;
     // Without a calendar of its own, an element of the document that a run
     // holds the default for gets that default.
     if (CalendarId < 0 && pArray) {
-        if (CCalendar* held = DefaultCalendarScope::Find(ReachableDocOf(*pArray))) {
+        if (CCalendarRecord* held = DefaultCalendarScope::Find(ReachableDocOf(*pArray))) {
             if (GetTypeCode(nullptr) != 0) return held;
         }
     }
@@ -184,7 +184,7 @@ CCalendar* CBaseData::GetCalendar() {
 
 namespace {
 
-CCalendar* ResolveCalendar(CBaseData& self) {
+CCalendarRecord* ResolveCalendar(CBaseData& self) {
     CBaseArray* const pArray = self.pArray;
     CProjectRecord* project = pArray ? RecordOf(pArray->Project) : nullptr;
     // Our own calendar, by id.
@@ -192,7 +192,7 @@ CCalendar* ResolveCalendar(CBaseData& self) {
         CRecordDocument* doc = RecordOf(project->GetDoc());
         if (doc) {
             CBaseData* found = doc->CalendarList().FindById(self.CalendarId);
-            if (CCalendar* cal = CalendarOf(found)) {
+            if (CCalendarRecord* cal = CalendarRecordOf(found)) {
                 // Only the atomic cache is published: the calendar found
                 // carries our id already, and runs read this from many
                 // threads.
@@ -205,25 +205,25 @@ CCalendar* ResolveCalendar(CBaseData& self) {
     if (pArray && self.GetTypeCode(nullptr) != 0) {
         CDocumentLink doc = self.GetDoc();
         if (doc) {
-            if (CCalendar* held = DefaultCalendarScope::Find(doc)) return held;
+            if (CCalendarRecord* held = DefaultCalendarScope::Find(doc)) return held;
             CBaseArray& cals = RecordOf(doc)->CalendarList();
             if (cals.GetSize() == 0) throw CInvalidArgException("the document has no calendars");
-            if (CCalendar* first = CalendarOf(cals.GetAt(0))) return first;
+            if (CCalendarRecord* first = CalendarRecordOf(cals.GetAt(0))) return first;
         }
         if (project && static_cast<CBaseData*>(project) != &self) {
-            if (CCalendar* c = project->CalendarCache.load()) return c;
-            if (CCalendar* c = project->GetCalendar()) return c;
+            if (CCalendarRecord* c = project->CalendarCache.load()) return c;
+            if (CCalendarRecord* c = project->GetCalendarRecord()) return c;
         }
         CRecordDocument* arrayDoc = RecordOf(pArray->Document);
         if (!arrayDoc) return nullptr;
         if (arrayDoc->CalendarList().GetSize() == 0) return nullptr;
-        return CalendarOf(arrayDoc->CalendarList().GetAt(0));
+        return CalendarRecordOf(arrayDoc->CalendarList().GetAt(0));
     }
     // Objects outside any collection use the active document's calendar.
     CRecordDocument* active = RecordOf(ActiveDocument());
     if (!active) return nullptr;
     if (active->CalendarList().GetSize() == 0) throw CInvalidArgException("the active document has no calendars");
-    return CalendarOf(active->CalendarList().GetAt(0));
+    return CalendarRecordOf(active->CalendarList().GetAt(0));
 }
 
 }  // namespace
@@ -311,7 +311,7 @@ int CBaseData::GetFieldText(int field, std::wstring& text) {
         case BaseField::QumoID: text = QumoId(); break;
         case BaseField::ID: text = Format(L"%ld", Id); break;
         case BaseField::CalendarUID:
-            if (CCalendar* c = GetCalendar()) text = RecordOf(c)->Name;
+            if (CCalendarRecord* c = GetCalendarRecord()) text = c->Name;
             break;
         case BaseField::ProjName:
             if (CProjectRecord* p = RecordOf(Proj())) text = p->Name;
@@ -387,7 +387,7 @@ bool CBaseData::SetFieldText(int field, std::wstring& text) {
             doc->SetRecalcFlag();
             CBaseArray& cals = doc->CalendarList();
             for (int i = 0; i < cals.GetSize(); ++i) {
-                CCalendarRecord* cal = RecordOf(CalendarOf(cals.GetAt(i)));
+                CCalendarRecord* cal = CalendarRecordOf(cals.GetAt(i));
                 if (cal && EqualsNoCase(cal->Name, text)) {
                     CalendarCache.store(nullptr);
                     CalendarId = cal->Id;
@@ -651,10 +651,10 @@ bool CBaseData::MatchesCondition(const CQFilter* c) {
 }
 
 CPeriod CBaseData::GetDuration() {
-    CCalendar* cal = GetCalendar();
+    CCalendarRecord* cal = GetCalendarRecord();
     TimeValue finish = GetFinish();
     TimeValue start = GetStart();
-    int64_t seconds = cal ? RecordOf(cal)->WorkTimeBetween(start, finish) : std::max<int64_t>(0, finish - start);
+    int64_t seconds = cal ? cal->WorkTimeBetween(start, finish) : std::max<int64_t>(0, finish - start);
     return CPeriod(static_cast<int64_t>(CapDuration(seconds)));
 }
 
@@ -754,9 +754,9 @@ int CBaseData::GetDurationUnit() {
 }
 
 double CBaseData::GetDurationInUnit(int64_t seconds) {
-    CCalendar* cal = GetCalendar();
+    CCalendarRecord* cal = GetCalendarRecord();
     const int unit = GetDurationUnit();
-    double divisor = CPeriod::FormatDivisor(unit, RecordOf(cal));
+    double divisor = CPeriod::FormatDivisor(unit, cal);
     if (divisor == 0) divisor = CPeriod::FormatDivisor(unit, nullptr);
     const int64_t capped = seconds < 0 ? 0 : std::min<int64_t>(seconds, MaxDuration);
     const double v = static_cast<double>(capped) / divisor;
@@ -774,10 +774,10 @@ void CBaseData::SetDurationUnitByName(const std::wstring& name) {
 }
 
 CCalendar* CBaseData::SetCalendarPtr(CObject* calendar) {
-    if (CCalendar* cal = CalendarOf(calendar)) {
+    if (CCalendarRecord* cal = CalendarRecordOf(dynamic_cast<CBaseData*>(calendar))) {
         CalendarCache.store(cal);
-        CalendarId = RecordOf(cal)->Id;
-        return cal;
+        CalendarId = cal->Id;
+        return cal->Calendar();
     }
     CalendarCache.store(nullptr);
     return nullptr;
@@ -927,7 +927,7 @@ void CBaseData::ExpandText(std::wstring& text, int excludedField, bool noFieldRe
     if (text.find(L'{') != std::wstring::npos) ReplaceAll(text, L"{user}", UserName());
 }
 
-int64_t CBaseData::GetOverlap(TimeValue from, TimeValue to, CCalendar* calendar, bool* overlaps, const TimeValue* start,
+int64_t CBaseData::GetOverlap(TimeValue from, TimeValue to, CCalendarRecord* calendar, bool* overlaps, const TimeValue* start,
                               const TimeValue* finish) {
     TimeValue s = start ? *start : GetStart();
     TimeValue f = finish ? *finish : GetFinish();
@@ -936,7 +936,7 @@ int64_t CBaseData::GetOverlap(TimeValue from, TimeValue to, CCalendar* calendar,
     if (overlaps) *overlaps = true;
     TimeValue a = std::max(s, from);
     TimeValue b = std::min(f, to);
-    if (calendar) return RecordOf(calendar)->WorkTimeBetween(a, b);
+    if (calendar) return calendar->WorkTimeBetween(a, b);
     return b - a;
 }
 

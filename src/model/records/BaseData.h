@@ -24,6 +24,7 @@ namespace lumora {
 class CBaseArray;
 class CBaseDataList;
 class CCalendar;
+class CCalendarRecord;
 class CFieldDef;
 class CEditCommit;
 class CProject;
@@ -127,7 +128,12 @@ public:
     virtual int GetProgressState() { return 0; }
     // Sets the modified flag and the change stamp (0 = now); answers the stamp.
     virtual TimeValue SetModifiedTime(TimeValue time = 0);
-    virtual CCalendar* GetCalendar();
+    // The element's calendar as the records see it (RecordDocument.h):
+    // classes that take their calendar elsewhere answer it here.
+    virtual CCalendarRecord* GetCalendarRecord();
+    // The calendar that this element is, as the records see it; null for
+    // any other element.
+    virtual CCalendarRecord* AsCalendar() { return nullptr; }
     // The data-type code; also its name when a text is given.
     virtual int GetTypeCode(std::wstring* name = nullptr);
     virtual int GetFieldCount();
@@ -253,6 +259,14 @@ public:
     double GetDurationInUnit(int64_t seconds);
     void SetDurationUnitByName(const std::wstring& name);
     CCalendar* SetCalendarPtr(CObject* calendar);
+    // The element's calendar as the calendars name it (GetCalendarRecord's
+    // calendar). Taken where the record's class is known (RecordDocument.h),
+    // so that a run's look-up stays one virtual call.
+    template <class Record = CCalendarRecord>
+    CCalendar* GetCalendar() {
+        Record* record = GetCalendarRecord();
+        return record ? record->Calendar() : nullptr;
+    }
 
     bool SetProperty(const std::wstring& name, const std::wstring& value);
     bool RemoveProperty(const std::wstring& name);
@@ -272,7 +286,7 @@ public:
     bool IsInIdList(int field) const { return ActualFields().ContainsValue(static_cast<uint32_t>(field)); }
     void ExpandText(std::wstring& text, int excludedField = -1, bool noFieldReferences = false);
     // Working time of the object's span inside [from, to].
-    int64_t GetOverlap(TimeValue from, TimeValue to, CCalendar* calendar, bool* overlaps, const TimeValue* start = nullptr,
+    int64_t GetOverlap(TimeValue from, TimeValue to, CCalendarRecord* calendar, bool* overlaps, const TimeValue* start = nullptr,
                        const TimeValue* finish = nullptr);
 
     // A field with a formula in the collection that defines the object's
@@ -302,7 +316,7 @@ public:
     CBaseArray* pArray = nullptr;
     int32_t Id = 0;
     int32_t Index = 0;
-    std::atomic<CCalendar*> CalendarCache{nullptr};
+    std::atomic<CCalendarRecord*> CalendarCache{nullptr};
     int32_t CalendarId = -1;
     int32_t DurationUnit = 0;
     TimeValue Created = 0;

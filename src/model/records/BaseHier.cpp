@@ -97,8 +97,8 @@ double CBaseHier::GetValueInPeriod(int field, double& out, TimeValue from, TimeV
         if (start <= to && finish >= from) {
             const TimeValue a = std::max(start, from);
             const TimeValue b = std::min(finish, to);
-            CCalendar* cal = GetCalendar();
-            const int64_t work = cal ? RecordOf(cal)->WorkTimeBetween(a, b) : b - a;
+            CCalendarRecord* cal = GetCalendarRecord();
+            const int64_t work = cal ? cal->WorkTimeBetween(a, b) : b - a;
             if (work != 0) total = GetFieldValue(field) * GetDuration().Ratio(work);
         }
     }
@@ -273,7 +273,7 @@ double CBaseHier::SumChildren(int field, bool& anyNonZero, std::wstring& text, b
             const int unit = h->GetDurationUnit();
             const double seconds = f.total * static_cast<double>(SummaryUnitSeconds(unit));
             CPeriod p(seconds > 288000000.0 ? 0.0 : seconds);
-            p.Format(r.text, decimals, unit, RecordOf(h->GetCalendar()));
+            p.Format(r.text, decimals, unit, h->GetCalendarRecord());
         } else {
             CNumber(f.total).Format(r.text, decimals);
         }

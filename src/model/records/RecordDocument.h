@@ -4,9 +4,9 @@
 // them through faces of their own: the document implements CRecordDocument, a
 // project is a CProjectRecord and a calendar a CCalendarRecord. A collection
 // and an archive hold their document and project by links that keep both
-// faces (RoomLink.h); the calendars hand their conversion down at start
-// (SetCalendarViews), as the options hand down their value options; no
-// calendar exists before, so a record never asks too early.
+// faces (RoomLink.h); a calendar's record knows its calendar, and an
+// element answers whether it is a calendar (CBaseData::AsCalendar), so the
+// records convert nothing.
 #pragma once
 
 #include <cstdint>
@@ -136,33 +136,36 @@ public:
 };
 
 // A calendar as the records that use it see it: its name, its work lengths
-// and the working seconds between two times.
+// and the working seconds between two times. The records hold calendars by
+// this face and hand them up as the calendar they are.
 class CCalendarRecord : public CBaseHier, public IWorkLengths {
 public:
     // Working seconds between two times, negative when `from` is later.
     virtual int64_t WorkTimeBetween(TimeValue from, TimeValue to) const = 0;
+    CCalendarRecord* AsCalendar() final { return this; }
+    // The calendar whose record this is.
+    CCalendar* Calendar() const { return m_calendar; }
 
     std::wstring Name;
+
+protected:
+    // The calendar names itself, where its class is known.
+    explicit CCalendarRecord(CCalendar* self) : m_calendar(self) {}
+
+private:
+    // Records are not copied (CBaseData), so this stays the calendar's own.
+    CCalendar* const m_calendar;
 };
-
-// The conversions that the calendars hand down: a calendar's record and the
-// calendar that an object is (null when it is none).
-using CalendarRecordView = CCalendarRecord* (*)(CCalendar* calendar);
-using CalendarView = CCalendar* (*)(CObject* object);
-void SetCalendarViews(CalendarRecordView record, CalendarView calendar);
-
-namespace detail {
-extern CalendarRecordView g_calendarRecordView;
-extern CalendarView g_calendarView;
-}  // namespace detail
 
 inline CRecordDocument* RecordOf(const CDocumentLink& document) { return document.Record(); }
 inline CProjectRecord* RecordOf(const CProjectLink& project) { return project.Record(); }
-inline CCalendarRecord* RecordOf(CCalendar* calendar) {
-    return calendar ? detail::g_calendarRecordView(calendar) : nullptr;
+// The calendar that the element is, as the records see it and as the
+// calendars name it; null for any other element.
+inline CCalendarRecord* CalendarRecordOf(CBaseData* element) { return element ? element->AsCalendar() : nullptr; }
+inline CCalendar* CalendarOf(CBaseData* element) {
+    CCalendarRecord* record = CalendarRecordOf(element);
+    return record ? record->Calendar() : nullptr;
 }
-// The calendar that the object is; null for any other object.
-inline CCalendar* CalendarOf(CObject* object) { return object ? detail::g_calendarView(object) : nullptr; }
 
 // The active document of the main window; model objects outside any
 // collection take their calendar from it.
@@ -183,11 +186,11 @@ public:
     DefaultCalendarScope& operator=(const DefaultCalendarScope&) = delete;
 
     // The calendar that a scope holds for the document, or null.
-    static CCalendar* Find(const CVexoDocBase* doc);
+    static CCalendarRecord* Find(const CVexoDocBase* doc);
 
 private:
     const CVexoDocBase* previousDoc_;
-    CCalendar* previousCal_;
+    CCalendarRecord* previousCal_;
 };
 
 }  // namespace lumora

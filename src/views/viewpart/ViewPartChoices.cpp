@@ -280,7 +280,7 @@ bool CViewPartCore::FillFieldChoices(int field, const std::wstring& current, ICh
             int seen = 0;
             for (CBaseHier* h = n > 0 ? dynamic_cast<CBaseHier*>(calendars.GetAt(0)) : nullptr; h && seen < n;
                  h = CHierArray::NextInOutline(h), ++seen) {
-                CCalendarRecord* r = RecordOf(CalendarOf(h));
+                CCalendarRecord* r = CalendarRecordOf(h);
                 combo->AddItem(r ? r->Name : std::wstring(), 0);
             }
             return;

@@ -14,10 +14,6 @@
 #include "model/core/Time.h"
 #include "platform/Text.h"
 
-namespace lumora {
-class CCalendar;
-}
-
 namespace lumora::test {
 
 namespace ItemField {
@@ -79,7 +75,7 @@ public:
     }
     // A locked item refuses every field; an item may name its calendar.
     bool IsFieldEditable(int field) override { return !Locked && CBaseHier::IsFieldEditable(field); }
-    CCalendar* GetCalendar() override { return Calendar; }
+    CCalendarRecord* GetCalendarRecord() override { return Calendar; }
     TimeValue GetStart() override { return Start; }
     TimeValue GetFinish() override { return Finish; }
     int GetEmptyRows() override { return EmptyRows; }
@@ -102,7 +98,7 @@ public:
     TimeValue Start = 0, Finish = 0;
     bool Flag = false;
     bool Locked = false;
-    CCalendar* Calendar = nullptr;
+    CCalendarRecord* Calendar = nullptr;
 };
 
 class CGridTestArray : public CHierArray {

@@ -107,7 +107,7 @@ CPlace* CPlaceTask::GetPlace() {
     return Place;
 }
 
-CCalendar* CPlaceTask::GetCalendar() { return Task ? Task->GetCalendar() : nullptr; }
+CCalendarRecord* CPlaceTask::GetCalendarRecord() { return Task ? Task->GetCalendarRecord() : nullptr; }
 
 void CPlaceTask::GetFieldDef(int field, CFieldDef* def) {
     CPlaceTaskArray* list = ListOf(Task);

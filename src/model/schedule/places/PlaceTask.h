@@ -39,7 +39,7 @@ public:
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
     double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
                             int b = -1) override;
-    CCalendar* GetCalendar() override;
+    CCalendarRecord* GetCalendarRecord() override;
 
     // The place of LocationID in the task's document; null when gone.
     CPlace* GetPlace();

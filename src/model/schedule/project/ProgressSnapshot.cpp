@@ -513,9 +513,9 @@ CTask* CTaskProgressItem::Task() const {
     return p ? static_cast<CTask*>(p->Tasks.FindById(TaskId)) : nullptr;
 }
 
-CCalendar* CTaskProgressItem::GetCalendar() {
+CCalendarRecord* CTaskProgressItem::GetCalendarRecord() {
     CTask* task = Task();
-    return task ? task->GetCalendar() : CBaseHier::GetCalendar();
+    return task ? task->GetCalendarRecord() : CBaseHier::GetCalendarRecord();
 }
 
 TimeValue CTaskProgressItem::PlanDate(int kind) const { return DateOfKind(Plan, kind); }

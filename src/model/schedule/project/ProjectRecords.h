@@ -275,7 +275,7 @@ public:
     // An item stands until its moment.
     TimeValue GetFinish() override { return Moment; }
     bool IsRelatedTo(int kind, CBaseData* other, int depth, int flag) override;
-    CCalendar* GetCalendar() override;
+    CCalendarRecord* GetCalendarRecord() override;
 
     // The snapshot of the item's id in its project; null when none.
     CProgressInfo* Snapshot() const;

@@ -43,7 +43,7 @@ int CRes::GetProgressState() {
     return Act.Finish < 1 ? 1 : 2;
 }
 
-CCalendar* CRes::GetCalendar() {
+CCalendarRecord* CRes::GetCalendarRecord() {
     // An assignment that names no calendar (its resource had none) has none
     // that could differ from its task's: falling back to the project's
     // would date the crew of a site calendar's task on another calendar.
@@ -51,7 +51,7 @@ CCalendar* CRes::GetCalendar() {
     if ((TaskCalendar || CalendarId < 0 || (Resource && Resource->TaskCalendar)) && Task) {
         if (CCalendar* c = TaskCalendarPtr()) return c;
     }
-    return CBaseHier::GetCalendar();
+    return CBaseHier::GetCalendarRecord();
 }
 
 int CRes::GetTypeCode(std::wstring* name) {

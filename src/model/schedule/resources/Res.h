@@ -89,7 +89,7 @@ public:
 
     // --- Model-object slots ---
     int GetProgressState() override;
-    CCalendar* GetCalendar() override;
+    CCalendarRecord* GetCalendarRecord() override;
     int GetTypeCode(std::wstring* name = nullptr) override;
     int GetFieldCount() override { return 263; }
     TimeValue GetStart() override;

@@ -284,9 +284,9 @@ bool CResourcePool::IsFieldEditable(int field) {
     return CBaseHier::IsFieldEditable(field);
 }
 
-CCalendar* CResourcePool::GetCalendar() {
+CCalendarRecord* CResourcePool::GetCalendarRecord() {
     if (CalendarCacheBypass.load() > 0) CalendarCache.store(nullptr);
-    if (CCalendar* c = CalendarCache.load()) return c;
+    if (CCalendarRecord* c = CalendarCache.load()) return c;
     // The pool belongs to no project: an own calendar is looked up among the
     // document's calendars.
     if (CalendarId >= 0) {
@@ -297,7 +297,7 @@ CCalendar* CResourcePool::GetCalendar() {
             }
         }
     }
-    return CBaseHier::GetCalendar();
+    return CBaseHier::GetCalendarRecord();
 }
 
 int CResourcePool::GetTypeCode(std::wstring* name) {

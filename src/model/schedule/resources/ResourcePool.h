@@ -150,7 +150,7 @@ public:
 
     // --- Model-object slots ---
     bool IsFieldEditable(int field) override;
-    CCalendar* GetCalendar() override;
+    CCalendarRecord* GetCalendarRecord() override;
     int GetTypeCode(std::wstring* name = nullptr) override;
     void GetStyleOf(int field, CDrawing& style) override;
     TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;

@@ -65,7 +65,7 @@ void CLink::CopyFrom(const CLink& o) {
     Lag.Seconds = CapDuration(o.Lag.Seconds);
     LinkFloat.Seconds = CapDuration(o.LinkFloat.Seconds);
     DurPct = o.DurPct;
-    if (CCalendar* c = o.CalendarCache.load()) SetCalendarPtr(c);
+    if (CCalendarRecord* c = o.CalendarCache.load()) SetCalendarPtr(c);
     CalendarId = o.CalendarId;
     if (m_extra || o.m_extra) {
         CLinkExtra& x = ExtraForWrite();
@@ -83,10 +83,10 @@ void CLink::CopyFrom(const CLink& o) {
 
 bool CLink::IsActive() const { return !DeletedMark && Pred && Succ && OwnerProject(Pred) == OwnerProject(Succ); }
 
-CCalendar* CLink::GetCalendar() {
-    if (TaskCalendar == 1 && Pred) return Pred->GetCalendar();
-    if (TaskCalendar == 2 && Succ) return Succ->GetCalendar();
-    return CBaseHier::GetCalendar();
+CCalendarRecord* CLink::GetCalendarRecord() {
+    if (TaskCalendar == 1 && Pred) return Pred->GetCalendarRecord();
+    if (TaskCalendar == 2 && Succ) return Succ->GetCalendarRecord();
+    return CBaseHier::GetCalendarRecord();
 }
 
 int CLink::GetTypeCode(std::wstring* name) {

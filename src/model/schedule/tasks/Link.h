@@ -49,7 +49,7 @@ public:
     void SerializeWith(CVexoArchive& ar, bool flag) override;
     // Final, so that the link's own rules call it without a look at the
     // object's first line.
-    CCalendar* GetCalendar() final;
+    CCalendarRecord* GetCalendarRecord() final;
     int GetTypeCode(std::wstring* name = nullptr) override;
     // Kind 8 the fill, kinds 16 and 19 the line.
     void GetStyleOf(int field, CDrawing& style) override;
