@@ -42,10 +42,13 @@ struct Screen {
         SetElementInfoShown(false);
         CProject* project = CTimeScale::ProjectAt(&doc, -1);
         const TimeValue day0 = TIME::MakeTime(2024, 1, 8, 8);
+        // Each task after the one before: finding the last root walks them all.
+        CTask* last = nullptr;
         for (int i = 0; i < tasks; ++i) {
             auto* t = static_cast<CTask*>(project->Tasks.NewElement());
             t->Id = i + 1;
-            project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+            project->Tasks.InsertTask(t, nullptr, last, false, false);
+            last = t;
             // Two years of starts, each task a working week long.
             t->Plan.Start = day0 + static_cast<TimeValue>(i % 720) * 86400;
             t->Plan.Finish = t->Plan.Start + 4 * 86400 + 8 * 3600;
