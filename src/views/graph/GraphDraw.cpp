@@ -170,8 +170,12 @@ void CGraph::DrawGraph(BaseGraphics& g, const RectF& R, int r, bool final) {
     BuildTimeValues(m_template, d.PeriodUnit, start, end);
     const int n = m_template.GetSize();
     std::vector<double> sums(static_cast<size_t>(std::max(n, 0)), 0.0);
-    const std::vector<int> rows = ShownRows(r);
-    const bool overlap = RowsOverlap(rows);
+    // The shown rows matter to split fields alone; the other fields sum the
+    // rows without a walk over them here.
+    bool splitShown = false;
+    for (const auto& fp : d.Fields) splitShown = splitShown || (fp->Flag13 && (fp->Flag11 || fp->Flag14));
+    const std::vector<int> rows = splitShown ? ShownRows(r) : std::vector<int>();
+    const bool overlap = splitShown && RowsOverlap(rows);
     // The rows' series of each split field, for the shapes.
     std::vector<std::vector<std::unique_ptr<CPeriodList>>> split(static_cast<size_t>(F));
     const std::string key = SeriesKey();
