@@ -501,20 +501,81 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
             }
         }
     }
-    for (int k = 0; k <= list.LastFilledPeriod(); ++k) {
+    const int lastPeriod = list.LastFilledPeriod();
+    // The rows each period asks, in row order: a row with a span only in the
+    // periods it meets, the others in every period. Without ascending periods,
+    // or where rows meet most periods, every row is asked in every period.
+    std::vector<int> visitStart, visitRows;
+    int spanRows = 0;
+    if (!elements && lastPeriod >= 0 && rows > 0 && PeriodsAscending(list, lastPeriod)) {
+        std::vector<int> lo(static_cast<size_t>(rows), 0), hi(static_cast<size_t>(rows), lastPeriod);
+        int64_t total = 0;
+        for (int r = 0; r < rows; ++r) {
+            const RowSpan& row = spans[static_cast<size_t>(r)];
+            if (row.E && !periodWide) {
+                ++spanRows;
+                int a = 0, b = lastPeriod + 1;
+                while (a < b) {
+                    const int mid = a + (b - a) / 2;
+                    if (list[mid].Finish < row.Start) a = mid + 1;
+                    else b = mid;
+                }
+                int c = a, d = lastPeriod + 1;
+                while (c < d) {
+                    const int mid = c + (d - c) / 2;
+                    if (list[mid].Start <= row.Finish) c = mid + 1;
+                    else d = mid;
+                }
+                lo[static_cast<size_t>(r)] = a;
+                hi[static_cast<size_t>(r)] = c - 1;
+            }
+            total += std::max(0, hi[static_cast<size_t>(r)] - lo[static_cast<size_t>(r)] + 1);
+        }
+        if (total <= 4 * static_cast<int64_t>(rows)) {
+            visitStart.assign(static_cast<size_t>(lastPeriod) + 2, 0);
+            for (int r = 0; r < rows; ++r)
+                for (int k = lo[static_cast<size_t>(r)]; k <= hi[static_cast<size_t>(r)]; ++k)
+                    ++visitStart[static_cast<size_t>(k) + 1];
+            for (size_t k = 1; k < visitStart.size(); ++k) visitStart[k] += visitStart[k - 1];
+            visitRows.resize(static_cast<size_t>(total));
+            std::vector<int> at(visitStart.begin(), visitStart.end() - 1);
+            for (int r = 0; r < rows; ++r)
+                for (int k = lo[static_cast<size_t>(r)]; k <= hi[static_cast<size_t>(r)]; ++k)
+                    visitRows[static_cast<size_t>(at[static_cast<size_t>(k)]++)] = r;
+        }
+    }
+    const bool indexed = !visitStart.empty();
+    // Task rows read no marks but their own elements', so a period between
+    // the first and the last clears just those; the last clears every list,
+    // which leaves the marks as a clear before each period would.
+    const bool ownMarksOnly = indexed && type == DataType::Task;
+    for (int k = 0; k <= lastPeriod; ++k) {
         CPeriodItem& p = list[k];
         p.Owner = series;
         if (resources) resources->ClearMarks();
-        if (countOnce && k > 0) ClearCountMarks();
+        if (countOnce && k > 0) {
+            if (ownMarksOnly && k < lastPeriod) {
+                for (int slot = visitStart[static_cast<size_t>(k)]; slot < visitStart[static_cast<size_t>(k) + 1]; ++slot)
+                    if (CBaseData* e = spans[static_cast<size_t>(visitRows[static_cast<size_t>(slot)])].E) e->Mark = 0;
+            } else {
+                ClearCountMarks();
+            }
+        }
         if (!elements) {
-            for (int r = 0; r < rows; ++r) {
+            const int from = indexed ? visitStart[static_cast<size_t>(k)] : 0;
+            const int to = indexed ? visitStart[static_cast<size_t>(k) + 1] : rows;
+            int met = 0;
+            for (int slot = from; slot < to; ++slot) {
+                const int r = indexed ? visitRows[static_cast<size_t>(slot)] : slot;
                 const RowSpan& row = spans[static_cast<size_t>(r)];
                 CBaseData* E = row.E;
                 const int K = row.K, fld = row.Field;
                 if (E) {
                     // The span first: most rows miss the period, and their
                     // elements need not be read.
-                    bool skip = (!periodWide && !Meets(row.Start, row.Finish, p)) || (E->Mark && countOnce);
+                    const bool meets = periodWide || Meets(row.Start, row.Finish, p);
+                    if (meets && !periodWide) ++met;
+                    bool skip = !meets || (E->Mark && countOnce);
                     if (skip) {
                         if (s.Cumulative) {
                             p.Value = run;
@@ -641,6 +702,11 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                         break;
                 }
                 accumulate(p, v, v2);
+            }
+            // The rows left out missed the period, which sets the running sum.
+            if (indexed && met < spanRows && s.Cumulative) {
+                p.Value = run;
+                if (ratio) p.SecondValue = run2;
             }
         } else if (!elements->empty()) {
             for (size_t i = 1; i < elements->size(); ++i) {

@@ -4,6 +4,8 @@
 #include <omp.h>
 
 #include <map>
+#include <random>
+#include <set>
 
 #include "model/records/FieldDef.h"
 #include "model/schedule/resources/ResourcePool.h"
@@ -248,6 +250,98 @@ TEST_F(PeriodValuesTest, SeriesDoNotDependOnTheThreadCount) {
     EXPECT_EQ(one, eight);
     // Six projects of four tasks: 4 * (1 + ... + 6) and 6 * (2 + 3 + 4 + 5).
     EXPECT_EQ(one, (std::vector<double>{84, 84, 0}));
+}
+
+// A task that marks another task when it is asked, as a summary marks its
+// sub-tasks.
+class MarkingTask : public PeriodTask {
+public:
+    double CalcPeriodValue(int field, double& out, TimeValue from, TimeValue to, CBaseDataList* cell,
+                           CViewPartQuery* view, int bar) override {
+        if (Marks) Marks->Mark = 1;
+        return PeriodTask::CalcPeriodValue(field, out, from, to, cell, view, bar);
+    }
+    CBaseData* Marks = nullptr;
+};
+
+TEST_F(PeriodValuesTest, SeriesKeepTheRunningSumThroughPeriodsNoRowMeets) {
+    // Values on 1 and 2, then a gap, then 5 and 6; the 7th is empty.
+    PeriodTask* a = AddTask({{1, 1}, {2, 2}});
+    PeriodTask* b = AddTask({{5, 4}, {6, 8}});
+    table.Objects = {a, b};
+    CGraphField field;
+    struct Case {
+        bool cumulative;
+        std::vector<double> shown;
+    } cases[] = {{false, {1, 2, 0, 0, 4, 8, 0, 0}}, {true, {1, 3, 3, 3, 7, 15, 15, 0}}};
+    for (const auto& k : cases) {
+        settings.Cumulative = k.cumulative;
+        CPeriodList list = Days(1, 7);
+        chart->CalcGraphSeries(list, 0, settings, kPlain, lo, hi, false, &field);
+        EXPECT_EQ(Shown(list), k.shown) << k.cumulative;
+    }
+}
+
+TEST_F(PeriodValuesTest, AMarkSetInOnePeriodDoesNotSkipARowOfTheNext) {
+    // The second row marks the first when asked; the first row meets only
+    // the middle day, where it comes before its marker.
+    PeriodTask* first = AddTask({{2, 10}});
+    auto* marker = new MarkingTask;
+    CProject* project = CTimeScale::ProjectAt(&doc, -1);
+    marker->pArray = &project->Tasks;
+    marker->Id = ++nextId;
+    project->Tasks.InsertTask(marker, nullptr, project->Tasks.GetLastRoot(), false, false);
+    for (int d = 1; d <= 3; ++d) marker->Values[Day(1, d) + 10 * 3600] = 1;
+    marker->Plan.Start = Day(1, 1) + 8 * 3600;
+    marker->Plan.Finish = Day(1, 3) + 16 * 3600;
+    marker->Marks = first;
+    table.Objects = {first, marker};
+    CGraphField field;
+    CPeriodList list = Days(1, 3);
+    chart->CalcGraphSeries(list, 0, settings, kPlain, lo, hi, false, &field);
+    EXPECT_EQ(Shown(list), (std::vector<double>{1, 11, 1, 0}));
+}
+
+// Many rows of random spans, some shown twice, against the sums of the rows
+// that meet each period, each element once a period, in row order.
+TEST_F(PeriodValuesTest, SeriesOfManyRowsEqualTheSumsOfTheRowsThatMeetEachPeriod) {
+    std::mt19937 random(177);
+    CGraphField field;
+    for (int longest : {6, 60}) {
+        for (bool cumulative : {false, true}) {
+            std::vector<CBaseData*> rows;
+            for (int i = 0; i < 300; ++i) {
+                const int start = 1 + static_cast<int>(random() % 50);
+                const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
+                std::map<int, double> days;
+                for (int d = start; d < start + length; ++d) days[d] = static_cast<double>(random() % 1000) / 8;
+                PeriodTask* t = AddTask(days);
+                rows.push_back(t);
+                if (random() % 5 == 0) rows.push_back(t);
+            }
+            table.Objects = rows;
+            settings.Cumulative = cumulative;
+            CPeriodList list = Days(1, 70);
+            chart->CalcGraphSeries(list, 0, settings, kPlain, lo, hi, false, &field);
+            std::vector<double> expected;
+            double run = 0;
+            for (int k = 0; k < 70; ++k) {
+                const TimeValue from = Day(1, 1 + k), to = Day(1, 2 + k) - 1;
+                std::set<CBaseData*> counted;
+                double sum = 0;
+                for (CBaseData* e : rows) {
+                    auto* t = static_cast<PeriodTask*>(e);
+                    if (t->Plan.Start > to || t->Plan.Finish < from || !counted.insert(t).second) continue;
+                    double out = 0;
+                    sum += t->CalcPeriodValue(kPlain, out, from, to, nullptr, nullptr, -1);
+                    if (cumulative) run += t->CalcPeriodValue(kPlain, out, from, to, nullptr, nullptr, -1);
+                }
+                expected.push_back(cumulative ? run : sum);
+            }
+            expected.push_back(0);
+            EXPECT_EQ(Shown(list), expected) << longest << " " << cumulative;
+        }
+    }
 }
 
 }  // namespace
