@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,37 @@ TEST(FirstViewWindow, TheFormatCategorysTextBoxesStandOverTheirToolbar) {
         ASSERT_TRUE(w) << ToUtf8(caption);
         EXPECT_LE(w->rect.Right(), kWidth) << "the box " << ToUtf8(caption) << " is cut";
     }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
+// Every group of the Format category stands whole on a screen of 1280
+// pixels, unfolded: the Line Style group's last box and the Highlight
+// group came past its right edge.
+TEST(FirstViewWindow, EveryGroupOfTheFormatCategoryStandsWholeOnTheScreen) {
+    Screen screen(kWidth, kHeight);
+    Program lumora(screen, "first-view-format-whole");
+    ShowFormat(lumora, lumora.CopyOfSample());
+    lumora.Screenshot("first-view-Format");
+    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Kind", L"Width", L"Line Kind", L"Line End"}) {
+        const std::optional<WindowInfo> w = Box(lumora, caption);
+        ASSERT_TRUE(w) << ToUtf8(caption);
+        EXPECT_GE(w->rect.x, 0) << ToUtf8(caption);
+        EXPECT_LE(w->rect.Right(), kWidth) << "the box " << ToUtf8(caption) << " is cut";
+    }
+    // The groups' buttons, each under its own group's caption.
+    std::set<std::wstring> groups;
+    for (const RibbonElement& e : lumora.Ribbon()) {
+        if (e.kind != "button" || e.group.empty()) continue;
+        groups.insert(e.group);
+        EXPECT_LE(e.rect.Right(), kWidth) << ToUtf8(e.group) << ": " << ToUtf8(e.label) << " is cut";
+        // Its commands have no picture that says them: squeezed to
+        // pictures, the group reads as two squares.
+        if (e.group == L"Highlight") {
+            EXPECT_GT(e.rect.w, 2 * e.rect.h) << ToUtf8(e.label) << " shows no caption";
+        }
+    }
+    for (const wchar_t* group : {L"Text Style", L"Bar Style", L"Line Style", L"Highlight"})
+        EXPECT_TRUE(groups.count(group)) << "no button of " << ToUtf8(group) << " shows";
     EXPECT_EQ(lumora.Close(), 0);
 }
 

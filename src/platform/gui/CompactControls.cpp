@@ -1,6 +1,7 @@
 #include "platform/gui/CompactControls.h"
 
 #include <gtk/gtk.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -18,7 +19,37 @@ GtkCssProvider* NarrowPadding() {
     }();
     return css;
 }
+
+GtkCssProvider* CompactCombo() {
+    static GtkCssProvider* css = [] {
+        GtkCssProvider* p = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(p,
+                                        "* { min-height: 0; padding-top: 0; padding-bottom: 0; }"
+                                        "entry { padding-left: 3px; padding-right: 2px; }"
+                                        "button { padding-left: 3px; padding-right: 3px; }",
+                                        -1, nullptr);
+        return p;
+    }();
+    return css;
+}
+
+// A widget's own style context only styles the widget: its entry and
+// arrow button are given the same sheet one by one.
+void StyleTree(GtkWidget* widget, gpointer) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(CompactCombo()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (GTK_IS_ENTRY(widget)) gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), StyleTree, nullptr);
+}
 }  // namespace
+
+void MakeComboCompact(wxComboBox& box, int width) {
+    if (GtkWidget* widget = box.GetHandle()) StyleTree(widget, nullptr);
+    // The toolkit measures the box with the new sheet only when it next
+    // styles it, after the sizers have taken its size: the height is given.
+    box.InvalidateBestSize();
+    box.SetInitialSize(wxSize(width, box.GetCharHeight() + 4));
+}
 
 void SetTextBoxWidth(wxTextCtrl& box, int width) {
     // The least width then comes from one character, the rest from the size

@@ -7,6 +7,7 @@
 
 #include <wx/gdicmn.h>
 
+class wxComboBox;
 class wxMenu;
 class wxTextCtrl;
 class wxWindow;
@@ -17,6 +18,11 @@ namespace lumora {
 // width, with little padding beside its text; by default the toolkit keeps
 // it about a dozen characters wide at least.
 void SetTextBoxWidth(wxTextCtrl& box, int width);
+
+// Makes a combo box `width` pixels wide and about a text line high, so
+// that three stand in a ribbon group's height; the desktop makes each a
+// large button's height and a dozen characters wide.
+void MakeComboCompact(wxComboBox& box, int width);
 
 // The pixels a single-line text box's text takes and those the box has for
 // it, as the toolkit lays them out; both 0 for another kind of box.

@@ -319,6 +319,11 @@ RibbonItem ColorButton(int id, std::wstring label, int image) {
     return item;
 }
 
+RibbonItem SmallOnly(RibbonItem item) {
+    item.SmallOnly = true;
+    return item;
+}
+
 RibbonItem Tool(RibbonItem item) {
     item.Tool = true;
     return item;
@@ -361,10 +366,13 @@ RibbonCategory Format(const RibbonInputs& in) {
         c.Panels.push_back({L"ShowBarStylePanelInRibbonFormat", S(34073, "Bar Style"), L"",
                             {Gallery(32895, S(491, "Symbol"), 2, GalleryKind::Symbol),
                              Gallery(32885, S(816, "Bar Fill"), 3, GalleryKind::BarFill), Sep(),
-                             ColorButton(33848, S(814, "Front Colour"), 1), ColorButton(33849, S(815, "Back Colour"), 1), Sep(),
+                             SmallOnly(ColorButton(33848, S(814, "Front Colour"), 1)),
+                             SmallOnly(ColorButton(33849, S(815, "Back Colour"), 1)), Sep(),
                              Combo(33879, S(34076, "Transparency"), transparency), Combo(34048, S(439, "Bar Type"), {}),
                              Combo(34049, S(564, "Bar Kind"), {S(479, "Normal"), S(597, "Summary")}),
-                             Button(33635, S(33635, "Bar Styles"), 16)}});
+                             // The dialog's launcher, a picture as the group's caption has it.
+                             SmallOnly(Button(33635, S(33635, "Bar Styles"), 16))},
+                            false, true});
     }
     if (in.IsVisible(L"ShowLineStylePanelInRibbonFormat")) {
         std::vector<std::wstring> widths;
@@ -372,11 +380,13 @@ RibbonCategory Format(const RibbonInputs& in) {
         RibbonItem lineStyles = Button(34074, S(34074, "Line Style"), 4, 4);
         lineStyles.DropDownOnly = true;
         lineStyles.Gallery = static_cast<int>(GalleryKind::LineStyle);
+        lineStyles.SmallOnly = true;
         c.Panels.push_back({L"ShowLineStylePanelInRibbonFormat", S(34074, "Line Style"), L"",
-                            {Gallery(32883, S(438, "Line"), 4, GalleryKind::Line), ColorButton(33847, S(855, "Line Colour"), 3),
-                             Combo(548, S(548, "Width"), widths), std::move(lineStyles),
+                            {Gallery(32883, S(438, "Line"), 4, GalleryKind::Line), SmallOnly(ColorButton(33847, S(855, "Line Colour"), 3)),
+                             std::move(lineStyles), Combo(548, S(548, "Width"), widths),
                              Combo(34050, S(119, "Line Kind"), {}), Combo(34051, S(563, "Line End"), {}),
-                             Button(33636, S(33636, "Line Styles"), 17)}});
+                             SmallOnly(Button(33636, S(33636, "Line Styles"), 17))},
+                            false, true});
     }
     if (in.IsVisible(L"ShowHighlightPanelInRibbonFormat")) {
         RibbonPanel p{L"ShowHighlightPanelInRibbonFormat", NoAmpersand(S(34404, "&Highlight")), L"", {}};

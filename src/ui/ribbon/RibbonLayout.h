@@ -50,6 +50,9 @@ struct RibbonItem {
     // Never drawn large: it stands in a column of three with its bar, so
     // that the category fits a narrow window in every language.
     bool MediumOnly = false;
+    // Never drawn with its caption: a colour button whose picture says it,
+    // two to a column.
+    bool SmallOnly = false;
     // Combo boxes: their items and the one selected; editable ones take a
     // typed text on Enter.
     std::vector<std::wstring> Choices;
@@ -74,6 +77,8 @@ struct RibbonPanel {
     // The boxes stand in one row above the toolbar, as a font group has
     // them, rather than beside it.
     bool BoxesOverTools = false;
+    // The boxes stand three to a column, each caption beside its box.
+    bool StackedBoxes = false;
 };
 
 struct RibbonCategory {

@@ -38,6 +38,7 @@
 
 #include "model/options/VexoData.h"
 #include "platform/Resources.h"
+#include "platform/gui/CompactControls.h"
 #include "platform/Text.h"
 #include "ui/ribbon/RibbonEdit.h"
 #include "views/CommandIds.h"
@@ -978,7 +979,11 @@ void CVexoRibbon::FillPage(size_t index) {
         std::set<uint64_t> usedInGroup;
         wxRibbonButtonBar* bar = nullptr;
         wxRibbonToolBar* tools = nullptr;
+        // The column the group's next stacked box joins, and its boxes.
+        wxFlexGridSizer* stack = nullptr;
+        int stacked = 0;
         for (const RibbonItem& item : p.Items) {
+            if (item.Type != Kind::Combo) stack = nullptr;
             if (item.Tool) {
                 AddTool(panel, column, tools, item, p.BoxesOverTools);
                 bar = nullptr;
@@ -1022,7 +1027,6 @@ void CVexoRibbon::FillPage(size_t index) {
                     continue;
                 }
                 case Kind::Combo: {
-                    auto* box = new wxBoxSizer(wxVERTICAL);
                     wxArrayString choices;
                     for (const std::wstring& c : item.Choices) choices.Add(Wx(c));
                     // A box of a width of its own carries its command as its window id.
@@ -1032,9 +1036,12 @@ void CVexoRibbon::FillPage(size_t index) {
                                                  choices, chooseOnly              ? wxCB_READONLY
                                                           : TakesEnter(item.Id)   ? wxTE_PROCESS_ENTER
                                                                                   : 0);
+                    if (p.StackedBoxes) MakeComboCompact(*combo, width);
                     // A box that only offers its choices shows the longest of
                     // them whole: the desktop's arrow took half of 80 pixels.
-                    if (chooseOnly && combo->GetBestSize().x > width) combo->SetMinSize(wxSize(combo->GetBestSize().x, -1));
+                    // The bar kind's box is typed into, but only ever holds a kind.
+                    if ((chooseOnly || item.Id == 34049) && combo->GetBestSize().x > width)
+                        combo->SetMinSize(wxSize(combo->GetBestSize().x, combo->GetMinSize().y));
                     combo->SetName(Wx(item.Label.empty() ? std::to_wstring(item.Id) : item.Label));
                     if (item.Selected >= 0 && item.Selected < static_cast<int>(item.Choices.size()))
                         combo->SetSelection(item.Selected);
@@ -1050,9 +1057,21 @@ void CVexoRibbon::FillPage(size_t index) {
                     combo->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
                         if (State) e.Enable(State(id).Enabled);
                     });
-                    if (!item.Label.empty()) box->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0);
-                    box->Add(combo, 0);
-                    boxes->Add(box, 0, wxALL, 2);
+                    if (p.StackedBoxes) {
+                        if (!stack || stacked == 3) {
+                            stack = new wxFlexGridSizer(2, 1, 4);
+                            sizer->Add(stack, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+                            stacked = 0;
+                        }
+                        stack->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0, wxALIGN_CENTER_VERTICAL);
+                        stack->Add(combo, 0);
+                        ++stacked;
+                    } else {
+                        auto* box = new wxBoxSizer(wxVERTICAL);
+                        if (!item.Label.empty()) box->Add(new wxStaticText(panel, wxID_ANY, Wx(item.Label)), 0);
+                        box->Add(combo, 0);
+                        boxes->Add(box, 0, wxALL, 2);
+                    }
                     m_combos.push_back({item.Id, combo});
                     bar = nullptr;
                     continue;
@@ -1111,6 +1130,7 @@ void CVexoRibbon::FillPage(size_t index) {
             bar->AddButton(item.Id, Wx(item.Label), largeIcon, smallIcon, wxNullBitmap, wxNullBitmap, kind, wxString());
             m_tipTexts[item.Id] = TipTexts(item);
             if (item.MediumOnly) bar->SetButtonMaxSizeClass(item.Id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+            if (item.SmallOnly) bar->SetButtonMaxSizeClass(item.Id, wxRIBBON_BUTTONBAR_BUTTON_SMALL);
             m_pictures[item.Id] = {PictureHash(smallIcon), p.Label};
             usedInGroup.insert(m_pictures[item.Id].hash);
         }
@@ -1255,7 +1275,8 @@ void CVexoRibbon::OnSize(wxSizeEvent& event) {
 void CVexoRibbon::FitChoiceBox(wxComboBox* box) {
     if (!box) return;
     box->InvalidateBestSize();
-    box->SetMinSize(wxSize(std::max(80, box->GetBestSize().x), -1));
+    // A compact box keeps the height it was given.
+    box->SetMinSize(wxSize(std::max(80, box->GetBestSize().x), box->GetMinSize().y));
     for (wxWindow* w = box->GetParent(); w && w != this; w = w->GetParent()) w->InvalidateBestSize();
     if (const int shown = GetActivePage(); shown != wxNOT_FOUND) {
         if (wxRibbonPage* page = GetPage(shown)) page->Realize();
@@ -1283,9 +1304,9 @@ void CVexoRibbon::FitPage(size_t index) {
             for (size_t k = 0; k < bar->GetButtonCount(); ++k) {
                 const int id = bar->GetItemId(bar->GetItem(k));
                 const RibbonItem* item = FindLayoutItem(m_layout, id);
-                const wxRibbonButtonBarButtonState size = small                       ? wxRIBBON_BUTTONBAR_BUTTON_SMALL
-                                                          : item && item->MediumOnly ? wxRIBBON_BUTTONBAR_BUTTON_MEDIUM
-                                                                                     : wxRIBBON_BUTTONBAR_BUTTON_LARGE;
+                const wxRibbonButtonBarButtonState size = small || (item && item->SmallOnly) ? wxRIBBON_BUTTONBAR_BUTTON_SMALL
+                                                          : item && item->MediumOnly              ? wxRIBBON_BUTTONBAR_BUTTON_MEDIUM
+                                                                                                  : wxRIBBON_BUTTONBAR_BUTTON_LARGE;
                 bar->SetButtonMaxSizeClass(id, size);
                 changed = true;
             }
