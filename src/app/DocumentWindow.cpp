@@ -7,7 +7,7 @@
 #include "app/VexoApp.h"
 #include "platform/Profile.h"
 
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/StatusBar.h"

@@ -31,7 +31,7 @@
 #include "platform/AppFolders.h"
 #include "platform/LogFile.h"
 #include "server/OpenQumo.h"
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 #include "ui/frame/FrameHost.h"
 
 namespace lumora {

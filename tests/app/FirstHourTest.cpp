@@ -29,7 +29,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 #include "ui/frame/MainFrame.h"
 #include "views/docview/VexoView.h"
 #include "views/gantt/Gantt.h"

@@ -19,9 +19,9 @@
 #include <wx/weakref.h>
 
 #include "document/VexoDoc.h"
-#include "ui/frame/CommandRouter.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/IMainFrame.h"
+#include "ui/ribbon/CommandRouter.h"
 #include "views/grid/GridHosts.h"
 
 class wxAuiNotebook;

@@ -16,7 +16,7 @@
 #include <wx/image.h>
 #include <wx/ribbon/bar.h>
 
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "ui/ribbon/RibbonTip.h"
 #include "ui/ribbon/StyleGalleryWindow.h"

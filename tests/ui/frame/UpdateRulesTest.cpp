@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 
 namespace lumora::test {
 namespace {

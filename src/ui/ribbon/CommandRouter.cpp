@@ -1,4 +1,4 @@
-#include "ui/frame/CommandRouter.h"
+#include "ui/ribbon/CommandRouter.h"
 
 #include <initializer_list>
 #include <utility>
