@@ -17,7 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/lists/VexoMRUList.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "model/schedule/tasks/TaskArray.h"
 
 namespace lumora {

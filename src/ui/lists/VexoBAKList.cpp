@@ -16,7 +16,7 @@
 #include "platform/Opener.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 
 namespace lumora {
 

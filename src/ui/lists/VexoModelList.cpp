@@ -18,7 +18,7 @@
 #include "platform/Opener.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/places/PlaceArray.h"
 

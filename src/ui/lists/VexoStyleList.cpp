@@ -15,7 +15,7 @@
 #include "platform/DelimitedText.h"
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 
 namespace lumora {
 

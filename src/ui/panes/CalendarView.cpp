@@ -18,7 +18,7 @@
 #include "model/core/Time.h"
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "views/CalendarDialogs.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/ViewPartCore.h"

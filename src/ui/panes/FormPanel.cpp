@@ -17,7 +17,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/tasks/Task.h"
 #include "platform/Resources.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "views/CommandIds.h"
 #include "views/form/Form.h"
 #include "views/grid/VexoGrid.h"

@@ -14,7 +14,7 @@
 #include "model/schedule/project/ProjectRecords.h"
 #include "platform/Resources.h"
 #include "platform/gui/BaseGraphics.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "ui/panes/PaneTree.h"
 #include "model/schedule/project/SnapshotField.h"
 #include "views/CommandIds.h"

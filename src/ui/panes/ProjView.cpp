@@ -18,7 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "ui/lists/MultiProjList.h"
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 #include "ui/panes/PaneTree.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/tasks/TaskArray.h"

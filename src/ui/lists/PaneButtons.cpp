@@ -1,4 +1,4 @@
-#include "ui/panes/PaneButtons.h"
+#include "ui/lists/PaneButtons.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
