@@ -18,7 +18,7 @@
 #include "ui/frame/FrameView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/MainTabCtrl.h"
-#include "ui/lists/ProblemList.h"
+#include "ui/panes/ProblemList.h"
 
 namespace lumora {
 

@@ -10,7 +10,7 @@
 #include "views/PlaceReplication.h"
 #include "views/timescale/TimeScale.h"
 #include "ui/lists/MultiProjList.h"
-#include "ui/lists/ProblemList.h"
+#include "ui/panes/ProblemList.h"
 #include "ui/panes/ProgressView.h"
 #include "views/ElementDialogs.h"
 #include "ui/panes/ProjView.h"

@@ -26,7 +26,7 @@
 #include "ui/lists/VexoModelList.h"
 #include "ui/lists/VexoRATUList.h"
 #include "ui/lists/VexoStyleList.h"
-#include "ui/lists/ProblemList.h"
+#include "ui/panes/ProblemList.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/panes/CalendarView.h"
 #include "ui/panes/ProjView.h"

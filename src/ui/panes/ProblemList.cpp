@@ -1,4 +1,4 @@
-#include "ui/lists/ProblemList.h"
+#include "ui/panes/ProblemList.h"
 
 #include <unistd.h>
 
