@@ -21,6 +21,7 @@
 #include "document/VexoDoc.h"
 #include "ui/frame/FrameView.h"
 #include "ui/frame/IMainFrame.h"
+#include "ui/panel/PaneFrame.h"
 #include "ui/ribbon/CommandRouter.h"
 #include "views/grid/GridHosts.h"
 
@@ -85,6 +86,7 @@ bool ParseRibbonNumber(const std::wstring& text, double low, double high, double
 
 class CMainFrame : public wxFrame,
                    public IMainFrame,
+                   public IPaneFrame,
                    public IDocumentListener,
                    public IViewRefreshHost,
                    public IDocumentProgress,
@@ -158,7 +160,7 @@ public:
                          int height, int captionId = 0) override;
     void ShowMenuHelp(const std::wstring& text) override;
     // Where the edit panel opens for a text or a formula.
-    wxRect MiddleHalfOfWindow() const;
+    wxRect MiddleHalfOfWindow() const override;
     bool EditColumnFormula(CBaseArray* collection, int field) override;
     bool ChooseElementColumnFields(CGridTable* table, CBaseArray* fieldsOf, CVexoUIntArray* offered,
                                    CVexoUIntArray* chosen) override;
@@ -173,11 +175,11 @@ public:
     // it): floated at a rectangle of the screen (empty: the middle half of
     // the frame), hidden, and captioned.
     // Made on first use.
-    CCommonPanel* CommonPanel();
-    void FloatCommonPanel(const wxRect& rect, bool raise);
-    void HideCommonPanel();
+    CCommonPanel* CommonPanel() override;
+    void FloatCommonPanel(const wxRect& rect, bool raise) override;
+    void HideCommonPanel() override;
     bool IsCommonPanelShown();
-    void SetCommonPanelCaption(const std::wstring& text);
+    void SetCommonPanelCaption(const std::wstring& text) override;
     // 33902 and 34160: the places, or the task pools, by which the table's
     // current task is split, chosen in the panel.
     // The split choices of the current task: by places, by task pools, or
@@ -428,7 +430,7 @@ public:
     // the focus while it still has its window; else the form pane's grid
     // when the pane shows and that grid has the focus; else the active
     // view part's table.
-    CVexoGrid* GetActiveEditTarget();
+    CVexoGrid* GetActiveEditTarget() override;
     CGridTable* GetActiveEditTable() override;
     // The active view part's window of its view kind; the chart's is null
     // while the preview shows and for a form.
@@ -818,7 +820,7 @@ public:
     // Sets a project field from a text (the status bar's boxes and the
     // command line's named values).
     static void SetProjectField(CProject& project, int field, const std::wstring& text);
-    double ScaleFactor() const;
+    double ScaleFactor() const override;
 
 protected:
     void OnCloseWindow(wxCloseEvent& event);

@@ -14,7 +14,7 @@
 #include "model/options/VexoData.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
-#include "ui/frame/MainFrame.h"
+#include "ui/panel/PaneFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/CommandIds.h"
 #include "views/ViewGlobals.h"
@@ -135,7 +135,7 @@ std::vector<PanelSlot> PanelLayout(int mode, const PanelShowFlags& flags, double
     return out;
 }
 
-CCommonPanel::CCommonPanel(wxWindow* parent, CMainFrame* frame)
+CCommonPanel::CCommonPanel(wxWindow* parent, IPaneFrame* frame)
     : wxPanel(parent, kPaneId, wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL | wxWANTS_CHARS), m_frame(frame) {
     auto enabled = [](int, CCmdUI& ui) { ui.Enabled = true; };
     auto disabled = [](int, CCmdUI& ui) { ui.Enabled = false; };

@@ -29,8 +29,8 @@ namespace lumora {
 class CBaseArray;
 class CBaseData;
 class CCellEdit;
-class CMainFrame;
 class CObject;
+class IPaneFrame;
 class CProject;
 class CVexoDoc;
 class CVexoGrid;
@@ -62,7 +62,7 @@ public:
     };
     static constexpr int kPaneId = 925;
 
-    CCommonPanel(wxWindow* parent, CMainFrame* frame);
+    CCommonPanel(wxWindow* parent, IPaneFrame* frame);
 
     // --- Show operations ---
     void ShowFormulaEditor(CObject* owner, CBaseArray* collection, int field);
@@ -141,7 +141,7 @@ private:
     CVexoDoc* LiveDocument() const;
     CProject* LiveProject() const;
 
-    CMainFrame* m_frame;
+    IPaneFrame* m_frame;
     CCommandTable m_route;
     int m_mode = NoMode;
     PanelShowFlags m_show;

@@ -7,7 +7,6 @@
 #include "document/VexoDoc.h"
 #include "model/core/Globals.h"
 #include "model/records/EditCommit.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "views/grid/GridColumn.h"
 #include "views/grid/GridLayout.h"

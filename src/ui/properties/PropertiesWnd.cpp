@@ -32,8 +32,8 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/gui/CompactControls.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/properties/PaneGraph.h"
+#include "ui/panel/PaneFrame.h"
 #include "ui/ribbon/RibbonLayout.h"
 #include "views/ViewGlobals.h"
 #include "views/graph/Graph.h"
@@ -126,7 +126,7 @@ CVexoPropertyGrid::CVexoPropertyGrid(CPropertiesWnd* pane, wxWindow* parent)
     SetName("PropertyGrid");
 }
 
-CPropertiesWnd::CPropertiesWnd(wxWindow* parent, CMainFrame* frame) : wxPanel(parent, wxID_ANY), m_pFrame(frame) {
+CPropertiesWnd::CPropertiesWnd(wxWindow* parent, IPaneFrame* frame) : wxPanel(parent, wxID_ANY), m_pFrame(frame) {
     SetName("PropertiesPane");
     m_combo = new wxChoice(this, kComboId);
     m_combo->SetName("ObjectCombo");

@@ -32,10 +32,10 @@ class CBaseArray;
 class CBaseData;
 class CDrawing;
 class CGridTable;
-class CMainFrame;
 class CTask;
 class CVexoDoc;
 class CPropertiesWnd;
+class IPaneFrame;
 
 class CVexoPropertyGrid : public wxPropertyGrid {
 public:
@@ -51,7 +51,7 @@ public:
     bool m_bSkipNextChange = false;
     wxChoice* m_pObjectCombo = nullptr;
     CPropertiesWnd* m_pPane = nullptr;
-    CMainFrame* m_pFrame = nullptr;
+    IPaneFrame* m_pFrame = nullptr;
     // The transport the transport modes edit.
     CVexoTransport m_Transport;
 };
@@ -61,7 +61,7 @@ public:
     // The object combo's entries.
     enum Mode { Options = 0, Element = 1, TransportExport = 2, TransportImport = 3, Project = 4, SummaryTask = 5 };
 
-    CPropertiesWnd(wxWindow* parent, CMainFrame* frame);
+    CPropertiesWnd(wxWindow* parent, IPaneFrame* frame);
     ~CPropertiesWnd() override;
 
     // Shows an element's fields (null: the active table's kind with empty
@@ -261,7 +261,7 @@ private:
     // written, not a locked element or collection.
     static bool FieldTakesText(CBaseData& element, int field);
 
-    CMainFrame* m_pFrame;
+    IPaneFrame* m_pFrame;
     wxChoice* m_combo = nullptr;
     wxPanel* m_toolbar = nullptr;
     std::unordered_map<int, wxAnyButton*> m_tools;
