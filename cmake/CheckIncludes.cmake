@@ -7,8 +7,9 @@
 # folder includes no header of another schedule/ folder (project/ gathers
 # them; run/ may include tasks/). The views go in rooms the same way: the
 # base (the views' own files, docview, viewpart, timescale, paint, controls,
-# grid) <- gantt <- the other charts. No include climbs out of its folder
-# with "../".
+# grid) <- gantt <- the other charts. The window's parts go in rooms too, a
+# folder each: ribbon <- lists <- dialogs <- panes <- panel <- properties <-
+# frame. No include climbs out of its folder with "../".
 #
 # Script mode: cmake -DROOT=<folder that holds the layers> -DDIR=<folder to
 # check> [-DSTAMP=<file written when clean>] [-DCLIMBING_ONLY=ON] -P CheckIncludes.cmake
@@ -33,6 +34,9 @@ set(model_rooms core formula records calendars options schedule registers)
 set(view_base_folders docview viewpart timescale paint controls grid)
 set(view_chart_folders almanac budget calendar form graph map matrix placediagram timetable)
 list(JOIN view_chart_folders "|" view_charts)
+
+# The rooms of the window's parts, lowest first (src/ui/CMakeLists.txt).
+set(ui_rooms ribbon lists dialogs panes panel properties frame)
 
 # The room of a views file and the views folders it must not include (a
 # regular expression over the included path); empty outside the views.
@@ -98,19 +102,20 @@ function(forbidden_for rel out_layer out_pattern)
   set(${out_pattern} "${pattern}" PARENT_SCOPE)
 endfunction()
 
-# The room of a model file and the model folders it may include (a regular
-# expression over the included path); empty for a file outside the rooms.
-function(room_of rel out_room out_allowed)
+# The room of a file of a layer in rooms (model or ui, with its rooms lowest
+# first) and the layer's folders it may include (a regular expression over
+# the included path); empty for a file outside the rooms.
+function(room_of rel layer rooms out_room out_allowed)
   set(room "")
   set(allowed "")
-  if(rel MATCHES "^model/([^/]+)/")
-    list(FIND model_rooms "${CMAKE_MATCH_1}" at)
+  if(rel MATCHES "^${layer}/([^/]+)/")
+    list(FIND rooms "${CMAKE_MATCH_1}" at)
     if(at GREATER -1)
       set(room "${CMAKE_MATCH_1}")
-      list(SUBLIST model_rooms 0 ${at} below)
+      list(SUBLIST rooms 0 ${at} below)
       list(APPEND below "${room}")
       list(JOIN below "|" below)
-      set(allowed "^model/(${below})/")
+      set(allowed "^${layer}/(${below})/")
     endif()
   endif()
   set(${out_room} "${room}" PARENT_SCOPE)
@@ -139,11 +144,12 @@ foreach(file ${files})
   if(NOT pattern OR CLIMBING_ONLY)
     continue()
   endif()
-  room_of("${rel}" room allowed)
+  room_of("${rel}" model "${model_rooms}" room allowed)
   if(room)
     set(layer "model/${room}")
   endif()
   view_room_of("${rel}" view_room view_forbidden)
+  room_of("${rel}" ui "${ui_rooms}" ui_room ui_allowed)
   # The folder of a schedule/ header, for the rule between those folders.
   set(folder "")
   if(rel MATCHES "^model/schedule/([^/]+)/.*\\.(h|hpp|inc)$")
@@ -168,6 +174,10 @@ foreach(file ${files})
       set(bad TRUE)
       set(who "the views ${view_room} room")
       set(why "a room of the views above it")
+    elseif(ui_room AND target MATCHES "^ui/" AND NOT target MATCHES "${ui_allowed}")
+      set(bad TRUE)
+      set(who "the ui ${ui_room} room")
+      set(why "a room of the window's parts above it")
     elseif(folder AND target MATCHES "^model/schedule/([^/]+)/")
       set(other "${CMAKE_MATCH_1}")
       if(NOT other STREQUAL folder AND NOT (folder STREQUAL "run" AND other STREQUAL "tasks"))

@@ -109,6 +109,21 @@ set(cases
   "views/matrix/Probe.cpp|#include \"views/graph/Graph.h\"|pass"
   "views/almanac/Probe.h|#include \"views/viewpart/VexoViewPart.h\"|pass"
   "ui/Probe.cpp|#include \"views/graph/Graph.h\"|pass"
+  "ui/ribbon/Probe.h|#include \"ui/frame/CommandRouter.h\"|fail"
+  "ui/ribbon/Probe.cpp|#include \"ui/lists/PaneButtons.h\"|fail"
+  "ui/lists/Probe.cpp|#include \"ui/dialogs/ValueDialogs.h\"|fail"
+  "ui/lists/Probe.h|#include \"ui/panes/ProjView.h\"|fail"
+  "ui/dialogs/Probe.cpp|#include \"ui/panes/ProblemList.h\"|fail"
+  "ui/panes/Probe.cpp|#include \"ui/panel/CommonPanel.h\"|fail"
+  "ui/panel/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "ui/panel/Probe.h|#include \"ui/properties/PropertiesWnd.h\"|fail"
+  "ui/properties/Probe.cpp|#include \"ui/frame/MainFrame.h\"|fail"
+  "ui/properties/Probe.cpp|#include \"../frame/MainFrame.h\"|fail"
+  "ui/ribbon/Probe.cpp|#include \"ui/ribbon/StyleGallery.h\"|pass"
+  "ui/dialogs/Probe.cpp|#include \"ui/lists/VexoRATUList.h\"|pass"
+  "ui/panes/Probe.cpp|#include \"ui/lists/PaneButtons.h\"|pass"
+  "ui/properties/Probe.cpp|#include \"ui/panel/PaneFrame.h\"|pass"
+  "ui/frame/Probe.cpp|#include \"ui/properties/PropertiesWnd.h\"|pass"
 )
 
 # Every case is a file of its own in one tree, checked in one run (the

@@ -35,6 +35,21 @@ lumora_include_probe(include_view_viewgantt_gantt lumora_view_gantt "views/gantt
 lumora_include_probe(include_view_viewcharts_graph lumora_view_charts "views/graph/Graph.h" pass)
 lumora_include_probe(include_view_viewcharts_grid lumora_view_charts "views/grid/VexoGrid.h" pass)
 
+# The rooms of the window's parts: ribbon <- lists <- dialogs <- panes <-
+# panel <- properties <- frame; none sees a room above it.
+lumora_include_probe(include_view_uiribbon_frame lumora_ui_ribbon "ui/frame/MainFrame.h" fail)
+lumora_include_probe(include_view_uiribbon_lists lumora_ui_ribbon "ui/lists/PaneButtons.h" fail)
+lumora_include_probe(include_view_uilists_dialogs lumora_ui_lists "ui/dialogs/ValueDialogs.h" fail)
+lumora_include_probe(include_view_uidialogs_panes lumora_ui_dialogs "ui/panes/ProblemList.h" fail)
+lumora_include_probe(include_view_uipanes_panel lumora_ui_panes "ui/panel/CommonPanel.h" fail)
+lumora_include_probe(include_view_uipanel_frame lumora_ui_panel "ui/frame/MainFrame.h" fail)
+lumora_include_probe(include_view_uipanel_properties lumora_ui_panel "ui/properties/PropertiesWnd.h" fail)
+lumora_include_probe(include_view_uiproperties_frame lumora_ui_properties "ui/frame/MainFrame.h" fail)
+lumora_include_probe(include_view_uiribbon_ribbon lumora_ui_ribbon "ui/ribbon/CommandRouter.h" pass)
+lumora_include_probe(include_view_uidialogs_lists lumora_ui_dialogs "ui/lists/VexoRATUList.h" pass)
+lumora_include_probe(include_view_uiproperties_panel lumora_ui_properties "ui/panel/PaneFrame.h" pass)
+lumora_include_probe(include_view_uiframe_properties lumora_ui_frame "ui/properties/PropertiesWnd.h" pass)
+
 add_test(NAME include_views
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} "-DPROBES=${probes}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/build/IncludeViewTest.cmake)
