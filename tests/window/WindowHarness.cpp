@@ -1280,6 +1280,9 @@ void Program::ClickWith(const std::string& key, Point p) {
 }
 
 void Program::DoubleClick(Point p, int button) {
+    // A press just before would make this one's first press the second of
+    // a double click, and the pair a triple click.
+    m_screen.WaitPastDoubleClick();
     m_screen.MoveTo(p);
     Sync();
     for (int k = 0; k < 2; ++k) {
