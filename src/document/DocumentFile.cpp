@@ -380,7 +380,9 @@ int CVexoDoc::SaveToPath(const std::wstring& path, CBaseData* object) {
         CCompoundWriter storage;
         SaveToStorage(storage, object);
         const int attempts = storage.CommitToFile(path, kCommitAttempts);
-        Modified = false;
+        // A copy kept aside is not the document's file.
+        if (AutoSaveInProgress) Modified = false;
+        else MarkUnchanged();
         return attempts;
     } catch (const CException& e) {
         LastSaveFailure = ReportSaveFailure(e, path, AutoSaveInProgress);

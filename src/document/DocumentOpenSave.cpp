@@ -325,7 +325,7 @@ bool CVexoDoc::OpenFile(const std::wstring& path, bool readOnly, bool reportAndR
     // Holding the lock, no live save of another process can be writing
     // beside the file: what earlier saves left there goes.
     if (!ReadOnly && CVexoLockList::Instance().Holds(path)) RemoveSaveLeftovers(path);
-    Modified = false;
+    MarkUnchanged();
     if (!InternalDocument && !ModelDocument && !UndoRestore && !MergeTarget && !RecoveryExcluded)
         CRecentFileList::Instance().Add(path);
     return true;

@@ -223,7 +223,7 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
         step(L"limits");
         project->CheckProjectBounds();
     }
-    if (!(flags & Refresh::NotModified)) {
+    if (!(flags & Refresh::NotModified) && !m_backAtSaved) {
         step(L"modified");
         SetModifiedFlag(true);
     }
@@ -290,6 +290,10 @@ void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* obje
             if (on && doc.Progress) doc.Progress->EndWait(doc);
         }
     } endWait{*this, cursor};
+    // A change that no undo step holds: no undo or redo brings the saved
+    // state back after it.
+    const bool stepped = kind == ChangeKind::Undo || kind == ChangeKind::Redo || (kind == ChangeKind::Edit && steps > 0);
+    if (!(flags & Refresh::NotModified) && !stepped) SavedUndoPosition = std::min(SavedUndoPosition, -2);
     CChangeNotice notice;
     notice.Kind = kind;
     notice.Object = object;
@@ -302,7 +306,7 @@ void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* obje
         RunUpkeep(flags, report);
         notice.Recalculated = report.Recalculated;
         notice.UpkeepSteps = std::move(report.Steps);
-    } else if (!(flags & Refresh::NotModified)) {
+    } else if (!(flags & Refresh::NotModified) && !m_backAtSaved) {
         SetModifiedFlag(true);
     }
     Notify(notice);

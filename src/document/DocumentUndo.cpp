@@ -500,8 +500,19 @@ void CVexoDoc::ExchangeStamps(CUndo& r, CObject* target) {
 
 bool CVexoDoc::UndoRecording() const { return !Options().DisableUndo && !UndoSuppressed; }
 
+namespace {
+constexpr int32_t kSavedStateLost = -2;
+// The oldest step went off the stack: the positions after it move down one,
+// and a saved state from before it is out of reach.
+void OldestStepGone(int32_t& saved) {
+    if (saved >= -1) --saved;
+}
+}  // namespace
+
 void CVexoDoc::DropRedoSteps() {
     const size_t keep = static_cast<size_t>(std::max(UndoPosition + 1, 0));
+    // The saved state lay among the steps that redo would have applied.
+    if (SavedUndoPosition > UndoPosition) SavedUndoPosition = kSavedStateLost;
     if (UndoStack.size() > keep) UndoStack.erase(UndoStack.begin() + static_cast<ptrdiff_t>(keep), UndoStack.end());
 }
 
@@ -510,8 +521,12 @@ CUndo* CVexoDoc::PushUndo(std::unique_ptr<CUndo> record) {
     if (depth < 1 || !record) return nullptr;
     UndoStack.push_back(std::move(record));
     CUndo* stored = UndoStack.back().get();
-    if (UndoStack.size() > static_cast<size_t>(depth) + 1) UndoStack.erase(UndoStack.begin());
-    else ++UndoPosition;
+    if (UndoStack.size() > static_cast<size_t>(depth) + 1) {
+        UndoStack.erase(UndoStack.begin());
+        OldestStepGone(SavedUndoPosition);
+    } else {
+        ++UndoPosition;
+    }
     RefreshUndoLists();
     return stored;
 }
@@ -519,6 +534,7 @@ CUndo* CVexoDoc::PushUndo(std::unique_ptr<CUndo> record) {
 void CVexoDoc::ClearUndoStack() {
     UndoStack.clear();
     UndoPosition = -1;
+    SavedUndoPosition = Modified ? kSavedStateLost : -1;
     RefreshUndoLists();
 }
 
@@ -1266,6 +1282,7 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
         const std::wstring caption = r.Caption;
         UndoStack.erase(UndoStack.begin() + index);
         if (!redo) UndoPosition = index - 1;
+        if (SavedUndoPosition >= index) SavedUndoPosition = kSavedStateLost;
         ShowMessageBar(Format(LoadResString(kDroppedMessage), caption));
         RefreshUndoLists();
         return ApplyResult::Dropped;
@@ -1282,6 +1299,7 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyStep(int index, bool redo) {
         UndoStack.erase(UndoStack.begin());
         --index;
         --UndoPosition;
+        OldestStepGone(SavedUndoPosition);
     }
     CUndo& step = *UndoStack[static_cast<size_t>(index)];
     const ApplyResult result = step.Kind == UndoKind::Group ? ApplyGroup(step, redo) : ApplyRecord(step, ResolveStep(step));
@@ -1335,8 +1353,14 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     RefreshProperties();
     ValueGuard<bool> quiet(BulkOperation, true);
     SetRecalcFlag();
+    // Back at the saved state, the document is unchanged; the refresh's
+    // listeners then see the mark gone.
+    const bool saved = UndoPosition == SavedUndoPosition;
+    ValueGuard<bool> unchanged(m_backAtSaved, saved);
+    if (saved) Modified = false;
     RefreshAfterChange(redo ? ChangeKind::Redo : ChangeKind::Undo, 0, nullptr, Refresh::RebuildAllViews, nullptr,
                        applied);
+    if (saved) Modified = false;
     return applied;
 }
 

@@ -171,7 +171,7 @@ void CVexoDoc::AddProject(CProject* project) {
 void CVexoDoc::OnNewDocument() {
     Title = LoadResString(61443);
     PathName.clear();
-    Modified = false;
+    MarkUnchanged();
 }
 
 // --- Look-ups ---

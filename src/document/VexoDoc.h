@@ -532,6 +532,15 @@ public:
     // apply (-1: none); the steps after it are those that redo would apply.
     std::vector<std::unique_ptr<CUndo>> UndoStack;
     int32_t UndoPosition = -1;
+    // The undo position at which the document is as its file holds it (as
+    // opened or last saved); below -1 when no undo or redo can bring that
+    // state back. Undo or redo to it takes the change mark away again.
+    int32_t SavedUndoPosition = -1;
+    // The document is as its file holds it: unchanged, at this position.
+    void MarkUnchanged() {
+        Modified = false;
+        SavedUndoPosition = UndoPosition;
+    }
     // Set while several steps are applied in a row: each skips the refresh,
     // which the caller runs once.
     bool UndoBatch = false;
@@ -891,6 +900,9 @@ private:
     bool m_runBounded = false;
     // Set by a push for the refresh it runs itself.
     bool m_pushRefresh = false;
+    // Set for the refresh of an undo or redo that came back to the saved
+    // state: it leaves the document unchanged.
+    bool m_backAtSaved = false;
     // Set while the upkeep of such a refresh runs the recalculation.
     bool m_runFromUpkeep = false;
     // Set while undo or redo applies steps that a refresh with a run ends:

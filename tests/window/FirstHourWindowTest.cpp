@@ -524,6 +524,40 @@ TEST_F(FirstHour, ATypedDurationMovesItsSuccessorsInOneStepAndUndoAndRedoFollow)
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// Undo back to the state the file holds takes the change mark away, redo
+// past it brings it back, and a save moves that state: the title, the
+// document's flag and the close's question follow each step.
+TEST_F(FirstHour, UndoBackToTheSavedStateLeavesTheDocumentUnchanged) {
+    Program lumora(*screen, "undo-to-saved");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto expect = [&](bool changed, const std::string& after) {
+        SCOPED_TRACE(after);
+        const ProgramState state = lumora.State();
+        EXPECT_EQ(state.modified, changed);
+        EXPECT_EQ(state.title.find(L" *") != std::wstring::npos, changed) << ToUtf8(state.title);
+    };
+    expect(false, "the open");
+    TypeIntoCell(lumora, L"Formwork A1", 56, "5");
+    expect(true, "the edit");
+    lumora.Key("ctrl+z");
+    lumora.Screenshot("undo-to-saved-undone");
+    expect(false, "undo to the opened state");
+    lumora.Key("ctrl+y");
+    expect(true, "redo past it");
+    ASSERT_TRUE(lumora.Save());
+    expect(false, "the save");
+    lumora.Key("ctrl+z");
+    expect(true, "undo past the saved state");
+    lumora.Key("ctrl+y");
+    expect(false, "redo to the saved state");
+    // Unchanged, the close asks nothing; the file holds the edit.
+    EXPECT_EQ(lumora.Close(), 0);
+    auto saved = ReadDocument(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PlanDays(TaskNamed(*saved, L"Formwork A1")), 5);
+}
+
 // The gesture table with the real mouse and keys: a typed duration, a name
 // typed into three rows, a dragged bar end and Delete over three names are
 // one undo step each; Ctrl+Z four times saves the document that was saved

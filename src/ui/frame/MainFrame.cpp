@@ -240,7 +240,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     FillViewTabs(m_document.get(), 0);
     // A document opened into a new window is as its file holds it, as in
     // the shown window (SetDocument): closing it unchanged asks nothing.
-    if (m_document) m_document->Modified = false;
+    if (m_document) m_document->MarkUnchanged();
     LayoutTabRow();
 
     // The bars around the client area stay where they are.
@@ -1067,7 +1067,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CVexoDoc> document) {
     }
     FillViewTabs(m_document.get(), 0);
     Attach(*m_document);
-    m_document->Modified = false;
+    m_document->MarkUnchanged();
     SetTitle(Wx(FrameTitle()));
     LayoutTabRow();
     m_clientArea->Layout();
