@@ -100,6 +100,51 @@ TEST(StatusBarWindow, At1280PixelsEveryElementStandsWholeOnOneRowAfterTheViewAnd
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The columns that a box's text darkens, first to last (inside its border).
+std::pair<int, int> InkColumns(const Image& shot, const Rect& box) {
+    int first = -1, last = -1;
+    for (int x = box.x + 2; x < box.Right() - 2; ++x)
+        for (int y = box.y + 2; y < box.Bottom() - 2; ++y) {
+            const Rgb c = shot.At(x, y);
+            if (c.r + c.g + c.b >= 300) continue;
+            if (first < 0) first = x;
+            last = x;
+            break;
+        }
+    return {first, last};
+}
+
+// The project's code shows whole in its box: typed as the project's name
+// too, the wider name box shows the same letters, as wide.
+TEST(StatusBarWindow, TheProjectsCodeShowsWholeInItsBox) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "status-code-whole");
+    const fs::path file = lumora.CopyOfSample();
+    ASSERT_TRUE(lumora.Start(file));
+    auto box = [&](const wchar_t* tip) {
+        const auto b = lumora.FindWindow("wxTextCtrl", {}, [&](const WindowInfo& w) { return w.tip == tip; });
+        EXPECT_TRUE(b) << ToUtf8(tip);
+        return b ? *b : WindowInfo{};
+    };
+    ASSERT_EQ(box(L"Code").value, L"SAMPLE");
+    lumora.Click(box(L"Name").rect.Centre());
+    lumora.Key("ctrl+a");
+    lumora.Type("SAMPLE");
+    lumora.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return box(L"Name").value == L"SAMPLE"; }));
+    // The cursor goes back to the table, out of the name box.
+    const PartInfo part = lumora.Part(0);
+    lumora.Click({part.grid.x + part.grid.w / 2, lumora.RowOf(L"Formwork A1").MidY()});
+    lumora.Sync();
+    const Image shot = lumora.Screenshot("status-code-whole");
+    const auto [codeFirst, codeLast] = InkColumns(shot, box(L"Code").rect);
+    const auto [nameFirst, nameLast] = InkColumns(shot, box(L"Name").rect);
+    ASSERT_GT(codeFirst, 0);
+    ASSERT_GT(nameFirst, 0);
+    EXPECT_NEAR(codeLast - codeFirst, nameLast - nameFirst, 1) << "the code's letters as wide as the name's";
+    lumora.Kill();
+}
+
 // The thumb is let go twice, at two places: each time the range keeps the
 // span the drag gave it and its start goes where the thumb stands. The
 // sample is shorter than a year, so the slider measures against a year:
