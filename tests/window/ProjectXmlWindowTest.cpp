@@ -96,6 +96,15 @@ void ExpectSameBars(const Bars& a, const Bars& b) {
     }
 }
 
+// The chart's left edge, where the first bar's name starts, painted as
+// before: no window left over it unpainted.
+void ExpectSameChartEdge(Program& lumora, const Bars& a, const Bars& b) {
+    const PartInfo part = lumora.Part(0);
+    const Rect edge{part.chart.x, part.chart.y, 40, part.chart.h};
+    ASSERT_GT(edge.h, 100);
+    EXPECT_LT(a.shot.CountDifferent(b.shot, edge), edge.w * edge.h / 50) << "the chart's left edge painted alike";
+}
+
 TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars) {
     Screen screen(1600, 1000);
     Program lumora(screen, "projxml");
@@ -282,6 +291,7 @@ TEST(OwnXmlWindow, AFileOfThreeViewsReadIntoTheOpenDocumentShowsEveryTab) {
     EXPECT_EQ(TabLabels(lumora), three);
     const Bars imported = TakeBars(lumora, "ownxml-into-imported");
     ExpectSameBars(before, imported);
+    ExpectSameChartEdge(lumora, before, imported);
 
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps; }));
@@ -289,6 +299,7 @@ TEST(OwnXmlWindow, AFileOfThreeViewsReadIntoTheOpenDocumentShowsEveryTab) {
     EXPECT_EQ(TabLabels(lumora), one);
     const Bars undone = TakeBars(lumora, "ownxml-into-undone");
     ExpectSameBars(before, undone);
+    ExpectSameChartEdge(lumora, before, undone);
     lumora.Kill();
 }
 

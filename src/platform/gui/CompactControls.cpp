@@ -6,6 +6,8 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include <string>
+
 namespace lumora {
 
 namespace {
@@ -71,6 +73,24 @@ wxSize TextBoxTextAndRoom(const wxTextCtrl& box) {
     GdkRectangle area{};
     gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
     return {text, area.width};
+}
+
+namespace {
+void AddStyle(GtkWidget* widget, const std::string& rule) {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+}
+}  // namespace
+
+void SetFacelessButton(wxWindow& button) {
+    GtkWidget* widget = button.GetHandle();
+    if (!widget || !GTK_IS_BUTTON(widget)) return;
+    AddStyle(widget,
+             "button, button:hover, button:active, button:checked, button:focus { background: none; "
+             "border-color: transparent; box-shadow: none; outline-style: none; }");
 }
 
 void CloseShownMenu(wxMenu& menu) {

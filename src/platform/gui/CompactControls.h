@@ -27,6 +27,9 @@ void MakeComboCompact(wxComboBox& box, int width);
 // The pixels a single-line text box's text takes and those the box has for
 // it, as the toolkit lays them out; both 0 for another kind of box.
 wxSize TextBoxTextAndRoom(const wxTextCtrl& box);
+// A button that the toolkit draws no face for, in no state (hovered,
+// pressed): only its picture shows over what lies under it.
+void SetFacelessButton(wxWindow& button);
 
 // Takes a shown popup menu off the screen, as a key outside it would; its
 // popup call then returns with nothing chosen.

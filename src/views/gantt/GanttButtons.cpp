@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/Resources.h"
+#include "platform/gui/CompactControls.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
 
@@ -87,6 +88,9 @@ void CGANTT::CreateToolButtons() {
         return b;
     };
     PaletteButton = make(GanttPaletteBitmap(false), GanttPaletteBitmap(true), kPaletteTip);
+    // The button is as tall as the chart: a face of the toolkit's, as a
+    // hover lights it, would cover the chart's left edge.
+    SetFacelessButton(*PaletteButton);
     for (int i = 0; i < 3; ++i)
         FilterButtons[i] = make(GanttFilterBitmap(i, false), GanttFilterBitmap(i, true), kFilterTips[i]);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
