@@ -303,11 +303,15 @@ void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* obje
     notice.Steps = steps;
     if (!(flags & Refresh::NoUpkeep)) {
         UpkeepReport report;
-        RunUpkeep(flags, report);
+        {
+            ValueGuard<bool> upkeep(m_inUpkeep, true);
+            RunUpkeep(flags, report);
+        }
         notice.Recalculated = report.Recalculated;
         notice.UpkeepSteps = std::move(report.Steps);
     } else if (!(flags & Refresh::NotModified) && !m_backAtSaved) {
-        SetModifiedFlag(true);
+        // Whether an undo step holds the change was settled above.
+        Modified = true;
     }
     Notify(notice);
     // The views have seen that the run ran.

@@ -509,6 +509,12 @@ void OldestStepGone(int32_t& saved) {
 }
 }  // namespace
 
+void CVexoDoc::SetModifiedFlag(bool value) {
+    if (value && !m_commit && !UndoBatch && !IsUndoRestoring() && !m_inUpkeep && !Loading)
+        SavedUndoPosition = kSavedStateLost;
+    Modified = value;
+}
+
 void CVexoDoc::DropRedoSteps() {
     const size_t keep = static_cast<size_t>(std::max(UndoPosition + 1, 0));
     // The saved state lay among the steps that redo would have applied.

@@ -584,6 +584,9 @@ public:
     // What the projects' records ask of the document (DocumentSerialize.cpp).
     int GetSaveAsRevision() const override { return SaveAsRevision; }
     bool IsUndoRestoring() const override { return UndoRestore || UndoStore; }
+    // A change marked outside a gesture, an undo or the refresh's upkeep is
+    // held by no undo step: the saved state is then out of reach.
+    void SetModifiedFlag(bool value = true) override;
     bool IsSnapshotPass() const override { return SnapshotImage; }
     bool IsSaveLogQuiet() const override { return AutoSaveInProgress || BackupInProgress || OpenedIntoOther; }
     // Reads the project of another document file into this document's
@@ -903,6 +906,9 @@ private:
     // Set for the refresh of an undo or redo that came back to the saved
     // state: it leaves the document unchanged.
     bool m_backAtSaved = false;
+    // Set while the refresh's upkeep runs: what it marks follows the change
+    // that asked for the refresh.
+    bool m_inUpkeep = false;
     // Set while the upkeep of such a refresh runs the recalculation.
     bool m_runFromUpkeep = false;
     // Set while undo or redo applies steps that a refresh with a run ends:

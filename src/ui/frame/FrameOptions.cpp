@@ -345,7 +345,7 @@ void CMainFrame::SetupOptionCommands() {
                 // Locked hours and locked unit hours exclude each other.
                 if (doc->*member && command == 34509) doc->LockedUnitHour = false;
                 if (doc->*member && command == 34623) doc->LockedHours = false;
-                doc->Modified = true;
+                doc->SetModifiedFlag();
                 if (lock) RefreshAfterChange(0, nullptr, 0);
             },
             [this, member](CCmdUI& ui) {
