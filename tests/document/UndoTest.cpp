@@ -3,6 +3,7 @@
 // state images, views, whole-document steps, gone targets and failed loads.
 #include <gtest/gtest.h>
 #include <zlib.h>
+
 #include <functional>
 
 #include "UndoFixture.h"
@@ -95,6 +96,41 @@ TEST_F(UndoTest, TheDepthBoundsTheStack) {
             // The position denotes the newest step.
             EXPECT_EQ(doc.UndoStack[static_cast<size_t>(doc.UndoPosition)].get(), last);
         }
+    }
+}
+
+// The change mark follows the undo position of the state the file holds:
+// back at it the document is unchanged; a step that replaces the redo steps
+// it lay among, the oldest step going off a full stack, or a change that no
+// step holds put it out of reach.
+TEST_F(UndoTest, UndoBackToTheSavedStateLeavesTheDocumentUnchanged) {
+    const std::function<void()> step = [&] { Step(); };
+    const std::function<void()> undo = [&] { doc.Undo(); };
+    const std::function<void()> redo = [&] { doc.Redo(); };
+    const std::function<void()> save = [&] { doc.MarkUnchanged(); };
+    const std::function<void()> outside = [&] { doc.SetModifiedFlag(); };
+    struct Case {
+        const char* name;
+        int depth;
+        std::vector<std::function<void()>> actions;
+        bool modified;
+    } cases[] = {
+        {"undo to the opened state", 30, {step, undo}, false},
+        {"redo past it", 30, {step, undo, redo}, true},
+        {"undo past the saved state", 30, {step, save, undo}, true},
+        {"redo back to it", 30, {step, save, undo, redo}, false},
+        {"two steps undone", 30, {step, step, undo, undo}, false},
+        {"a new step over the saved one", 30, {step, save, undo, step, undo}, true},
+        {"the oldest step gone", 1, {step, step, undo, undo}, true},
+        {"a change no step holds", 30, {step, outside, undo}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().UndoDepth = c.depth;
+        doc.ClearUndoStack();
+        doc.MarkUnchanged();
+        for (const auto& action : c.actions) action();
+        EXPECT_EQ(doc.Modified, c.modified);
     }
 }
 
