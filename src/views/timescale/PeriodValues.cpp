@@ -57,6 +57,19 @@ bool PeriodsAscending(CPeriodList& list, int last) {
     return true;
 }
 
+// Over ascending periods: the first of `from`..`last` for which `before`
+// no longer holds (last + 1 when it holds for all).
+template <class Before>
+int FirstPeriodNot(CPeriodList& list, int from, int last, Before before) {
+    int a = from, b = last + 1;
+    while (a < b) {
+        const int mid = a + (b - a) / 2;
+        if (before(list[mid])) a = mid + 1;
+        else b = mid;
+    }
+    return a;
+}
+
 void Widen(double v, double& minimum, double& maximum) {
     minimum = std::min(minimum, v);
     maximum = std::max(maximum, v);
@@ -295,12 +308,7 @@ void CTimeScale::CalcRowPeriodValues(CPeriodList& list, int row, CTimeTableData&
             auto* t = dynamic_cast<CTask*>(c);
             if (!t) continue;
             const TimeValue start = t->GetStart(false), finish = t->GetFinish();
-            int lo = 0, hi = last + 1;
-            while (lo < hi) {
-                const int mid = lo + (hi - lo) / 2;
-                if (list[mid].Finish < start) lo = mid + 1;
-                else hi = mid;
-            }
+            const int lo = FirstPeriodNot(list, 0, last, [&](const CPeriodItem& p) { return p.Finish < start; });
             for (int k = lo; k <= last && list[k].Start <= finish; ++k) {
                 double out = 0;
                 sums[static_cast<size_t>(k)] += t->CalcPeriodValue(f.Field, out, list[k].Start, list[k].Finish, nullptr,
@@ -514,18 +522,10 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
             const RowSpan& row = spans[static_cast<size_t>(r)];
             if (row.E && !periodWide) {
                 ++spanRows;
-                int a = 0, b = lastPeriod + 1;
-                while (a < b) {
-                    const int mid = a + (b - a) / 2;
-                    if (list[mid].Finish < row.Start) a = mid + 1;
-                    else b = mid;
-                }
-                int c = a, d = lastPeriod + 1;
-                while (c < d) {
-                    const int mid = c + (d - c) / 2;
-                    if (list[mid].Start <= row.Finish) c = mid + 1;
-                    else d = mid;
-                }
+                const int a =
+                    FirstPeriodNot(list, 0, lastPeriod, [&](const CPeriodItem& p) { return p.Finish < row.Start; });
+                const int c =
+                    FirstPeriodNot(list, a, lastPeriod, [&](const CPeriodItem& p) { return p.Start <= row.Finish; });
                 lo[static_cast<size_t>(r)] = a;
                 hi[static_cast<size_t>(r)] = c - 1;
             }
