@@ -282,8 +282,30 @@ wxBitmap ThemePicture(int id, int size) {
         {Cmd::AppExit, wxART_QUIT},       {Cmd::Help, wxART_HELP},          {Cmd::EditCut, wxART_CUT},
         {Cmd::EditCopy, wxART_COPY},      {Cmd::EditPaste, wxART_PASTE},    {Cmd::EditUndo, wxART_UNDO},
         {Cmd::EditRedo, wxART_REDO},      {Cmd::DeleteElements, wxART_DELETE}, {34425, wxART_FIND},
-        {Cmd::MoveRowUp, wxART_GO_UP},    {Cmd::MoveRowDown, wxART_GO_DOWN}, {Cmd::Indent, wxART_GO_FORWARD},
-        {Cmd::Outdent, wxART_GO_BACK},    {58117, wxART_PLUS},              {58118, wxART_MINUS},
+        {Cmd::MoveRowUp, wxART_GO_UP},    {Cmd::MoveRowDown, wxART_GO_DOWN}, {Cmd::Indent, "format-indent-more"},
+        {Cmd::Outdent, "format-indent-less"}, {58117, wxART_PLUS},          {58118, wxART_MINUS},
+        // The table's columns and rows: move, insert, remove, fit, text size.
+        {33735, "go-previous"},           {33736, "go-next"},               {32783, "list-add"},
+        {32784, "list-remove"},           {33737, "zoom-fit-best"},         {33097, "zoom-in"},
+        {33098, "zoom-out"},              {33806, "list-add"},              {34045, "zoom-in"},
+        {34046, "zoom-out"},
+        // Sorting, selecting and the outline's fold, as a tree's [+] and [-].
+        {32897, "view-sort-ascending"},   {32898, "view-sort-descending"},  {34486, "edit-select-all"},
+        {34487, "list-remove"},           {34488, "list-add"},
+        // The outline's moves, a task cut in pieces, constraints cleared.
+        {32799, "go-up"},                 {32800, "go-down"},               {34515, "edit-cut"},
+        {33893, "edit-clear"},
+        // The views and their elements, the period shown and the status date.
+        {32826, "tab-new"},               {32827, "window-close"},          {33168, "go-previous"},
+        {33169, "go-next"},               {33104, "list-add"},              {33105, "list-remove"},
+        {33109, "go-up"},                 {33110, "go-down"},               {Cmd::DoubleSpan, "zoom-out"},
+        {Cmd::HalveSpan, "zoom-in"},      {34530, "go-previous"},           {34531, "go-next"},
+        {Cmd::StatusDate, "x-office-calendar"},
+        // The text styles, and the desktop's panes and layout.
+        {33786, "format-text-bold"},      {33793, "format-text-italic"},    {33799, "format-text-underline"},
+        {33795, "format-text-strikethrough"}, {34534, "view-fullscreen"},   {34675, "view-refresh"},
+        {Cmd::ResetLayout, "document-revert"}, {Cmd::UserLevel, "system-users"}, {33779, "preferences-system"},
+        {Cmd::Properties, "document-properties"},
     };
     static std::map<std::pair<int, int>, wxBitmap> made;
     const auto found = art.find(id);
