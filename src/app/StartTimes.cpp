@@ -1,5 +1,6 @@
 #include "app/StartTimes.h"
 
+#include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -110,6 +111,19 @@ struct Recorder {
         if (!frame) return;
         still = std::make_unique<wxTimer>();
         still->Bind(wxEVT_TIMER, [this, &app](wxTimerEvent&) {
+            // A question still open (the first start's user level) is
+            // cancelled first, as its user would: the frame goes only once
+            // the dialog, a child of it, has left its own loop.
+            bool asking = false;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) {
+                    d->EndModal(wxID_CANCEL);
+                    asking = true;
+                }
+            if (asking) {
+                still->StartOnce(kStillMs);
+                return;
+            }
             std::ofstream(file, std::ios::app) << "table paints " << gridPaints << "\nchart paints " << chartPaints << "\n";
             for (IMainFrame* f : app.MainFrames())
                 if (CVexoDoc* d = f->GetActiveDocument()) d->Modified = false;

@@ -121,5 +121,23 @@ TEST_F(ProgramDeathTest, NotesEveryStepAndTheFirstPaintsThenCloses) {
     }
 }
 
+// A first start asks for the user level over the drawn window: the
+// recorder cancels the question before it closes the frame the dialog
+// belongs to (closing under it crashed on the dialog's own memory).
+TEST_F(ProgramDeathTest, AFirstStartsQuestionIsCancelledBeforeTheWindowCloses) {
+    const fs::path root = RunRoot("first-times");
+    const fs::path copy = root / "Sample.vxd";
+    fs::copy_file(SampleDocument(), copy, fs::copy_options::overwrite_existing);
+    const fs::path times = root / "times.txt";
+    EXPECT_EXIT(std::exit(RunRecorded(copy, times)), ::testing::ExitedWithCode(0), "");
+    int counted = 0;
+    for (const Line& l : ReadTimes(times)) counted += l.name == "chart painted";
+    EXPECT_EQ(counted, 1);
+    std::ifstream in(times);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("chart paints "), std::string::npos);
+    EXPECT_EQ(text.find("chart paints "), text.rfind("chart paints "));
+}
+
 }  // namespace
 }  // namespace lumora::test
