@@ -283,7 +283,7 @@ wxBitmap ThemePicture(int id, int size) {
         {Cmd::EditCopy, wxART_COPY},      {Cmd::EditPaste, wxART_PASTE},    {Cmd::EditUndo, wxART_UNDO},
         {Cmd::EditRedo, wxART_REDO},      {Cmd::DeleteElements, wxART_DELETE}, {34425, wxART_FIND},
         {Cmd::MoveRowUp, wxART_GO_UP},    {Cmd::MoveRowDown, wxART_GO_DOWN}, {Cmd::Indent, "format-indent-more"},
-        {Cmd::Outdent, "format-indent-less"}, {58117, wxART_PLUS},          {58118, wxART_MINUS},
+        {Cmd::Outdent, "format-indent-less"}, {58117, "zoom-in"},           {58118, "zoom-out"},
         // The table's columns and rows: move, insert, remove, fit, text size.
         {33735, "go-previous"},           {33736, "go-next"},               {32783, "list-add"},
         {32784, "list-remove"},           {33737, "zoom-fit-best"},         {33097, "zoom-in"},
@@ -305,7 +305,13 @@ wxBitmap ThemePicture(int id, int size) {
         {33786, "format-text-bold"},      {33793, "format-text-italic"},    {33799, "format-text-underline"},
         {33795, "format-text-strikethrough"}, {34534, "view-fullscreen"},   {34675, "view-refresh"},
         {Cmd::ResetLayout, "document-revert"}, {Cmd::UserLevel, "system-users"}, {33779, "preferences-system"},
-        {Cmd::Properties, "document-properties"},
+        {Cmd::Properties, "document-properties"}, {Cmd::FilePrintPreview, "document-print-preview"},
+        {57606, "document-page-setup"},   {57605, "document-page-setup"},
+        // The print preview's own: print, mail, pages, close.
+        {58116, "document-print"},        {1072, "mail-send"},              {58114, "go-next"},
+        {58115, "go-previous"},           {58112, "window-close"},          {33885, "document-page-setup"},
+        {1080, "zoom-fit-best"},          {1000, "object-rotate-right"},    {1071, "document-revert"},
+        {33775, "accessories-text-editor"}, {506, "insert-image"},
     };
     static std::map<std::pair<int, int>, wxBitmap> made;
     const auto found = art.find(id);
