@@ -110,7 +110,7 @@ TEST(FirstViewWindow, TheFormatCategorysTextBoxesStandOverTheirToolbar) {
     EXPECT_LE(std::max(face->rect.Bottom(), size->rect.Bottom()), tools->rect.y) << "the toolbar is under the boxes";
     EXPECT_LT(tools->rect.x, size->rect.Right()) << "and not beside them";
     // The boxes of the groups after it come on the screen whole.
-    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Kind", L"Width", L"Line Kind"}) {
+    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Text", L"Width", L"Line Kind"}) {
         const std::optional<WindowInfo> w = Box(lumora, caption);
         ASSERT_TRUE(w) << ToUtf8(caption);
         EXPECT_LE(w->rect.Right(), kWidth) << "the box " << ToUtf8(caption) << " is cut";
@@ -126,7 +126,7 @@ TEST(FirstViewWindow, EveryGroupOfTheFormatCategoryStandsWholeOnTheScreen) {
     Program lumora(screen, "first-view-format-whole");
     ShowFormat(lumora, lumora.CopyOfSample());
     lumora.Screenshot("first-view-Format");
-    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Kind", L"Width", L"Line Kind", L"Line End"}) {
+    for (const wchar_t* caption : {L"Transparency", L"Bar Type", L"Bar Text", L"Width", L"Line Kind", L"Line End"}) {
         const std::optional<WindowInfo> w = Box(lumora, caption);
         ASSERT_TRUE(w) << ToUtf8(caption);
         EXPECT_GE(w->rect.x, 0) << ToUtf8(caption);
@@ -150,7 +150,8 @@ TEST(FirstViewWindow, EveryGroupOfTheFormatCategoryStandsWholeOnTheScreen) {
 }
 
 // The bar's and the line's boxes show the current row's transparency,
-// bar type and line width, as the document holds them.
+// bar type, bar text switch and line width, as the document holds them:
+// the bar text box read "Summary" for a plain task whose bar shows texts.
 TEST(FirstViewWindow, TheFormatCategorysBarAndLineBoxesShowTheCurrentRow) {
     Screen screen(kWidth, kHeight);
     Program lumora(screen, "first-view-format-boxes");
@@ -175,7 +176,10 @@ TEST(FirstViewWindow, TheFormatCategorysBarAndLineBoxesShowTheCurrentRow) {
     const struct {
         const wchar_t* caption;
         std::wstring value;
-    } boxes[] = {{L"Transparency", transparency}, {L"Bar Type", CTask::GetBarTypeText(task->BarType)}, {L"Width", width}};
+    } boxes[] = {{L"Transparency", transparency},
+                 {L"Bar Type", CTask::GetBarTypeText(task->BarType)},
+                 {L"Bar Text", task->BarText ? L"Yes" : L"No"},
+                 {L"Width", width}};
     lumora.Screenshot("first-view-format-boxes");
     for (const auto& b : boxes) {
         const std::optional<WindowInfo> w = Box(lumora, b.caption);

@@ -1566,7 +1566,7 @@ void CMainFrame::RibbonFollowsTable(CGridTable* table) {
         if (field < 0) continue;
         std::wstring text;
         element->GetFieldText(field, text);
-        // The kind box lists no, then yes, as its command reads it.
+        // The bar text box lists no, then yes, as its command reads it.
         if (b.id == 34049) {
             if (box->GetCount() >= 2) box->SetSelection(TextToBool(text) ? 1 : 0);
             continue;

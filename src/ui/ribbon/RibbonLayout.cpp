@@ -369,7 +369,9 @@ RibbonCategory Format(const RibbonInputs& in) {
                              SmallOnly(ColorButton(33848, S(814, "Front Colour"), 1)),
                              SmallOnly(ColorButton(33849, S(815, "Back Colour"), 1)), Sep(),
                              Combo(33879, S(34076, "Transparency"), transparency), Combo(34048, S(439, "Bar Type"), {}),
-                             Combo(34049, S(564, "Bar Kind"), {S(479, "Normal"), S(597, "Summary")}),
+                             // Whether the row's bar carries its texts, in the yes and no words its
+                             // command writes.
+                             Combo(34049, S(564, "Bar Text"), {S(34094, "No"), S(34093, "Yes")}),
                              // The dialog's launcher, a picture as the group's caption has it.
                              SmallOnly(Button(33635, S(33635, "Bar Styles"), 16))},
                             false, true});

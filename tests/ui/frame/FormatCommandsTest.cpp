@@ -55,9 +55,9 @@ struct FormatCommands : FrameWithSample {
     std::vector<CTask*> tasks;
 };
 
-// The field boxes follow the current element: the bar kind as Normal or
-// Summary, the line end by its text; a row without an element changes
-// nothing.
+// The field boxes follow the current element: whether its bar carries
+// texts in the yes and no words of the bar text field, the line end by its
+// text; a row without an element changes nothing.
 TEST_F(FormatCommands, TheFieldBoxesShowTheCurrentElementsValues) {
     CBaseArray& list = *tasks[0]->pArray;
     const int kind = list.FindField(LoadResString(564), 0), end = list.FindField(LoadResString(563), 0);
@@ -73,11 +73,13 @@ TEST_F(FormatCommands, TheFieldBoxesShowTheCurrentElementsValues) {
     ASSERT_TRUE(kinds && ends);
     grid->SetCurrentRow(1);
     frame->PalettesFollowTable(grid);
-    EXPECT_EQ(kinds->GetSelection(), 1) << "summary";
+    EXPECT_EQ(kinds->GetSelection(), 1) << "texts on";
+    EXPECT_EQ(kinds->GetValue().ToStdWstring(), LoadResString(34093));
     EXPECT_EQ(ends->GetStringSelection().ToStdWstring(), second);
     grid->SetCurrentRow(0);
     frame->PalettesFollowTable(grid);
-    EXPECT_EQ(kinds->GetSelection(), 0) << "normal";
+    EXPECT_EQ(kinds->GetSelection(), 0) << "texts off";
+    EXPECT_EQ(kinds->GetValue().ToStdWstring(), LoadResString(34094));
     EXPECT_EQ(ends->GetStringSelection().ToStdWstring(), first);
     EXPECT_EQ(Steps(), 0u) << "showing changes nothing";
 }
