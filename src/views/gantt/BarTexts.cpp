@@ -28,6 +28,37 @@ RectF Truncated(float x, float y, float w, float h) {
                  static_cast<float>(r.Height())};
 }
 
+using Spans = std::vector<std::pair<float, float>>;
+constexpr float kTextGap = 4;
+
+// The right edge of a text `w` wide that would end at `right`, moved left
+// past every date text it would meet.
+float LeftOfDates(float right, float w, const Spans& dates) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [a, b] : dates)
+            if (right - w < b + kTextGap && a - kTextGap < right) {
+                right = a - kTextGap;
+                moved = true;
+            }
+    }
+    return right;
+}
+
+// The left edge of a text `w` wide that would start at `left`, moved right
+// past every date text it would meet.
+float RightOfDates(float left, float w, const Spans& dates) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [a, b] : dates)
+            if (a - kTextGap < left + w && left < b + kTextGap) {
+                left = b + kTextGap;
+                moved = true;
+            }
+    }
+    return left;
+}
+
 }  // namespace
 
 TimeValue CGANTT::NextPeriodBoundary(int kind, TimeValue& cursor, TimeValue limit) {
@@ -161,14 +192,17 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
             float w = MeasureStringWidth(style, g, t);
             RectF chart;
             GetChartRect(chart);
+            // The text steps aside for the dates of the bar's marks, as it
+            // does for a milestone's symbol.
+            const float right = LeftOfDates(x1 - symbol, w + 4, m_dateTexts);
             // A name that the chart's left edge would cut stands right of
             // its bar instead, where no text of that side is drawn.
-            if (x1 - (w + 4) - symbol < chart.X && !(fields[2] > 0)) {
+            if (right - (w + 4) < chart.X && !(fields[2] > 0)) {
                 style.Alignment = CText::Near;
-                style.DrawString(g, t, Truncated(x2 + symbol, C.Y, w + 4, h));
+                style.DrawString(g, t, Truncated(RightOfDates(x2 + symbol, w + 4, m_dateTexts), C.Y, w + 4, h));
             } else {
                 style.Alignment = CText::Far;
-                style.DrawString(g, t, Truncated(x1 - (w + 4) - symbol, C.Y, w + 4, h));
+                style.DrawString(g, t, Truncated(right - (w + 4), C.Y, w + 4, h));
             }
         }
     }
@@ -212,7 +246,7 @@ void CGANTT::DrawBarTexts(BaseGraphics& g, CTask& task, int row, bool child) {
             std::wstring t = textOf(fields[2]);
             float w = MeasureStringWidth(style, g, t);
             style.Alignment = CText::Near;
-            style.DrawString(g, t, Truncated(x2 + symbol, C.Y, w + 4, h));
+            style.DrawString(g, t, Truncated(RightOfDates(x2 + symbol, w + 4, m_dateTexts), C.Y, w + 4, h));
         }
     }
 }

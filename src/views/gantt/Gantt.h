@@ -684,6 +684,9 @@ protected:
     int CascadeOffset(const std::vector<CBaseData*>& candidates, size_t i, const std::vector<int>& offsets,
                       bool (*counts)(CBaseData*, CBaseData*), CBaseData* rowObject, bool& stopped, bool stopRule);
     void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
+    // Where the date texts of the task being painted stand (left and right
+    // x): its name beside the bar steps aside for them.
+    std::vector<std::pair<float, float>> m_dateTexts;
     void DrawLinkOutline(BaseGraphics& g);
 
     CGanttRowLayout m_layout;

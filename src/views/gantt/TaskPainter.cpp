@@ -40,6 +40,8 @@ void CGANTT::DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r,
     style.FormatFlags |= StringFormat::NoWrap;
     std::wstring text = TIME::Format(t, DateFormat.Pattern.empty() ? std::wstring(L"%d.%m.%y") : DateFormat.Pattern);
     style.DrawString(g, text, RectF{far ? x - 200 : x, r.Y, 200, r.Height});
+    const float w = MeasureStringWidth(style, g, text);
+    m_dateTexts.emplace_back(far ? x - w : x, far ? x : x + w);
 }
 
 void CGANTT::DrawConstraintMarkers(BaseGraphics& g, CTask& task, int row, const RectF& r) {
@@ -172,6 +174,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
     int content = Data.SecondTextValue2;
     if (content == 1 && task.GetFirstRes()) {
         task.ForEachAssignment([&](CRes* a) { DrawAssignment(g, row, *a, offset, false); });
+        m_dateTexts.clear();
         DrawBarTexts(g, task, row, false);
         AddDrawn(&task);
         return;
@@ -207,6 +210,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
             drawn.push_back(c);
             DrawTask(g, row, *c, true, L, source ? source : c);
         }
+        m_dateTexts.clear();
         if (Data.BarTextHierarchically) DrawBarTexts(g, task, row, true);
         DrawSummaryMarkers(g, task, row);
         return;
@@ -322,6 +326,7 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
             else layer(f, task.FinishAlarm, opt.AlarmBar, BarLayer::Alarm);
         }
     }
+    m_dateTexts.clear();
     DrawConstraintMarkers(g, task, row, R);
     DrawBuffers(g, task, row, R);
     if (task.BarText && (Data.IsLayerShown(BarLayer::Target) || Data.MainBarsShown())) DrawBarTexts(g, task, row, child);

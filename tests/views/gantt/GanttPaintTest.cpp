@@ -4,6 +4,7 @@
 #include "views/gantt/GanttFixture.h"
 #include "views/gantt/TargetDeviation.h"
 #include "views/paint/StylePaint.h"
+#include "model/schedule/tasks/TaskField.h"
 
 using namespace lumora;
 using namespace lumora::test;
@@ -193,6 +194,40 @@ TEST_F(GanttTest, LeftTextEndsAtTheBarStart) {
     }
     EXPECT_GT(darkLeft, 2);
     EXPECT_EQ(darkRight, 0);
+}
+
+// A bar's left text and the date of its start mark both end at the bar's
+// start: after a bar was dragged right they read "Form08.01.24". The name
+// steps aside, so that the two inks together are as wide as both apart.
+TEST_F(GanttTest, TheNameLeftOfABarStepsAsideForTheDateOfItsStartMark) {
+    CTask* t = AddTask(T(15, 8), T(16, 16));
+    t->Name = L"Formwork";
+    t->StartNoEarlier = t->Plan.Start;
+    chart->Data.BarTextField = {TaskField::Name, -1, -1};
+    chart->Data.BarTextStyle.Color = 0xFF000000u;
+    chart->Data.ThreeWayOption = 1;
+    ShowRows({t});
+    // How far left of the bar's start the dark ink reaches (the mark's
+    // lines at the start left out).
+    auto reach = [&](const char* shot) {
+        const wxImage img = Paint(shot);
+        const int x1 = static_cast<int>(chart->TimeToX(t->Plan.Start)), top = RowTop(0);
+        int leftmost = x1;
+        for (int y = top + 2; y < top + 18; ++y)
+            for (int x = std::max(0, x1 - 300); x < x1 - 3; ++x)
+                if (PixelOf(img, x, y).g < 160 && PixelOf(img, x, y).r < 160) leftmost = std::min(leftmost, x);
+        return x1 - leftmost;
+    };
+    t->BarText = 1;
+    chart->Data.YesNoOption = 0;
+    const int name = reach(nullptr);
+    t->BarText = 0;
+    chart->Data.YesNoOption = 1;
+    const int date = reach(nullptr);
+    ASSERT_GT(name, 20);
+    ASSERT_GT(date, 20);
+    t->BarText = 1;
+    EXPECT_GE(reach("gantt-name-and-start-date"), name + date) << "the name and the date overlap";
 }
 
 TEST_F(GanttTest, FocusFrameComesAndGoesOverTheKeptPicture) {
