@@ -533,6 +533,28 @@ private:
                 if (what == "links") PlaceLinks(*diagram, out);
                 else Notes(diagram->GetScreenPosition(), diagram->NoteAreas, out);
             }
+        } else if (what == "legend") {
+            // The chart's legend: the chart's rect, then each entry's label,
+            // whether the band shows it, its swatch's and its label's x on
+            // the screen and the label's width.
+            int part = 0;
+            in >> part;
+            CVexoViewPart* p = Part(part);
+            auto* gantt = p ? dynamic_cast<CGANTT*>(p->ActiveWindow) : nullptr;
+            if (gantt && gantt->IsShown()) {
+                const std::vector<CGANTT::LegendEntry> entries = gantt->ColourLegendEntries();
+                const std::vector<CGANTT::LegendSlot> slots = gantt->LegendSlots();
+                const int x0 = gantt->GetScreenPosition().x;
+                out << "chart " << RectOf(gantt) << "\n";
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    const CGANTT::LegendSlot* slot = nullptr;
+                    for (const CGANTT::LegendSlot& sl : slots)
+                        if (sl.Entry == i) slot = &sl;
+                    out << "legend " << (slot ? 1 : 0) << " " << (slot ? x0 + slot->Swatch.X : 0) << " "
+                        << (slot ? x0 + slot->LabelX : 0) << " " << (slot ? slot->LabelWidth : 0)
+                        << " label=" << Quoted(entries[i].Label) << "\n";
+                }
+            }
         } else if (what == "chartlooks") {
             // A chart's display flags, snap step and date format.
             int part = 0;

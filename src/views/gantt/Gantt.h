@@ -247,6 +247,16 @@ public:
     };
     // The entries the legend shows under the colour mode, in order.
     std::vector<LegendEntry> ColourLegendEntries();
+    // Where the legend puts an entry it shows: its swatch, its label's x
+    // and width, and the room the label has up to the next swatch or the
+    // band's end. Entries past the band's end are not among them.
+    struct LegendSlot {
+        size_t Entry = 0;
+        RectF Swatch;
+        float LabelX = 0, LabelWidth = 0, Room = 0;
+    };
+    // The slots of the band at the window's bottom, as the paint lays them.
+    std::vector<LegendSlot> LegendSlots();
 
     // --- Links ---
     // The link passes the link filter (and links are shown at all).
@@ -684,6 +694,9 @@ protected:
     int CascadeOffset(const std::vector<CBaseData*>& candidates, size_t i, const std::vector<int>& offsets,
                       bool (*counts)(CBaseData*, CBaseData*), CBaseData* rowObject, bool& stopped, bool stopRule);
     void DrawDateText(BaseGraphics& g, TimeValue t, float x, const RectF& r, bool far);
+    // Lays the legend's entries along the band, drawing them when asked.
+    std::vector<LegendSlot> LayOutLegend(BaseGraphics& g, const RectF& band, const std::vector<LegendEntry>& list,
+                                         bool draw);
     // Where the date texts of the task being painted stand (left and right
     // x): its name beside the bar steps aside for them.
     std::vector<std::pair<float, float>> m_dateTexts;

@@ -3,6 +3,8 @@
 // chart draws, each label underlined while its kind is shown.
 #include <algorithm>
 
+#include <wx/dcmemory.h>
+
 #include "document/VexoDoc.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -18,6 +20,7 @@
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
 #include "views/gantt/Gantt.h"
+#include "views/paint/StylePaint.h"
 #include "views/timescale/ChartOptions.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -149,47 +152,78 @@ constexpr float kLegendTextSize = 11.0f;
 void CGANTT::DrawColourLegend(BaseGraphics& g, const RectF& band, bool entries) {
     const int type = ViewPart ? ViewPart->GetDataType() : DataType::Task;
     if (type == DataType::Milestone || (Table && Table->HidesElementInfoBand())) return;
+    Data.LegendBackground.FillRectF(g, band);
+    if (!entries) return;
+    LayOutLegend(g, band, ColourLegendEntries(), true);
+}
+
+std::vector<CGANTT::LegendSlot> CGANTT::LayOutLegend(BaseGraphics& g, const RectF& band,
+                                                      const std::vector<LegendEntry>& list, bool draw) {
+    std::vector<LegendSlot> out;
     const float s = GetScreenScaleFactor();
     // The labels stay readable whatever the second text's size (the sample's
     // drew them five pixels high): at least kLegendTextSize.
     CText text = Data.SecondTextStyle;
     text.SetSize(std::max(text.Size, kLegendTextSize) * s);
-    Data.LegendBackground.FillRectF(g, band);
-    if (!entries) return;
-    const std::vector<LegendEntry> list = ColourLegendEntries();
     const bool isList = !list.empty() && list.front().Kind == LegendEntry::List;
     float labelX = static_cast<float>(LegendIndent) + 70 * s;
     if (isList) labelX -= 40 * s;
     const float top = band.Y + 4 * s;
-    const float step = isList ? (Data.SecondTextValue1 == 1 ? 50 : 70) * s : 100 * s;
+    const float right = band.X + band.Width;
     CBar swatch;
     auto plain = [&] {
         text.StyleBits = 0;
         text.Font.Reset();
     };
-    for (const LegendEntry& e : list) {
-        swatch = e.Style;
-        const RectF box{labelX - 20 * s, top, 18 * s, 10 * s * ScaleFactor};
-        if (e.Kind == LegendEntry::List) {
-            swatch.FillRectF(g, box);
-            swatch.DrawOutlineF(g, box);
-            CText boxText = text;
-            boxText.LineAlignment = CText::Center;
-            boxText.DrawString(g, e.Label, RectF{labelX, band.Y, 50 * s, band.Height});
-            plain();
-        } else {
-            swatch.DrawOutlineF(g, box);
-            swatch.FillRectF(g, box);
-            if (e.Kind == LegendEntry::Underlined) {
-                if (e.On) text.StyleBits |= 4;
-                else text.StyleBits &= ~4;
-                text.Font.Reset();
-            }
-            text.DrawStringAt(g, PointF{labelX, top}, e.Label);
-            if (e.Kind == LegendEntry::Underlined) plain();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const LegendEntry& e = list[i];
+        if (e.Kind == LegendEntry::Underlined) {
+            if (e.On) text.StyleBits |= 4;
+            else text.StyleBits &= ~4;
+            text.Font.Reset();
         }
-        labelX += step;
+        // Each entry takes the room its label needs, then a gap and the
+        // next swatch: at a hundred pixels an entry the band's end cut the
+        // fourth label of a chart 470 pixels wide.
+        const float w = MeasureStringWidth(text, g, e.Label);
+        LegendSlot slot;
+        slot.Entry = i;
+        slot.Swatch = RectF{labelX - 20 * s, top, 18 * s, 10 * s * ScaleFactor};
+        slot.LabelX = labelX;
+        slot.LabelWidth = w;
+        slot.Room = std::min(labelX + w + 8 * s, right) - labelX;
+        // An entry whose label the band's end would cut is left out, and
+        // the ones after it.
+        if (w > slot.Room) break;
+        out.push_back(slot);
+        if (draw) {
+            swatch = e.Style;
+            if (e.Kind == LegendEntry::List) {
+                swatch.FillRectF(g, slot.Swatch);
+                swatch.DrawOutlineF(g, slot.Swatch);
+                CText boxText = text;
+                boxText.LineAlignment = CText::Center;
+                boxText.DrawString(g, e.Label, RectF{labelX, band.Y, slot.Room, band.Height});
+            } else {
+                swatch.DrawOutlineF(g, slot.Swatch);
+                swatch.FillRectF(g, slot.Swatch);
+                text.DrawStringAt(g, PointF{labelX, top}, e.Label);
+            }
+        }
+        if (e.Kind == LegendEntry::List || e.Kind == LegendEntry::Underlined) plain();
+        labelX += w + 28 * s;
     }
+    return out;
+}
+
+std::vector<CGANTT::LegendSlot> CGANTT::LegendSlots() {
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    BaseGraphics g(dc);
+    const float b = 20 * GetScreenScaleFactor();
+    const wxSize client = GetClientSize();
+    return LayOutLegend(g, RectF{0, static_cast<float>(client.y) - b, static_cast<float>(client.x), b},
+                        ColourLegendEntries(), false);
 }
 
 bool CGANTT::PickLegendEntry(float x) {
@@ -199,12 +233,12 @@ bool CGANTT::PickLegendEntry(float x) {
     PickedUserBar = -1;
     const std::vector<LegendEntry> list = ColourLegendEntries();
     if (list.empty() || list.front().Kind == LegendEntry::List) return false;
-    // The cells as the legend paints them: 100 pixels a cell from 50 past
-    // the indent.
+    // The cells as the legend paints them: from an entry's swatch to the
+    // next one's.
     const float s = GetScreenScaleFactor();
-    const float from = static_cast<float>(LegendIndent) + 50 * s;
-    if (x < from) return false;
-    const auto cell = static_cast<size_t>((x - from) / (100 * s));
+    size_t cell = list.size();
+    for (const LegendSlot& slot : LegendSlots())
+        if (x >= slot.Swatch.X && x < slot.LabelX + slot.LabelWidth + 8 * s) cell = slot.Entry;
     if (cell >= list.size()) return false;
     const LegendEntry& e = list[cell];
     if (e.Level >= 0) {

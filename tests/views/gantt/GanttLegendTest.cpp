@@ -37,11 +37,32 @@ TEST_F(GanttLegendTest, SwatchesStepAlongTheBand) {
     wxImage img = Paint("gantt-colour-legend");
     const float s = GetScreenScaleFactor();
     const float y = static_cast<float>(Height) - 20 * s + 4 * s + 5 * s;
-    const float x0 = static_cast<float>(chart->LegendIndent) + 50 * s + 9 * s;
-    const Rgba first = PixelOf(img, static_cast<int>(x0), static_cast<int>(y));
+    const std::vector<CGANTT::LegendSlot> slots = chart->LegendSlots();
+    ASSERT_GE(slots.size(), 2u);
+    EXPECT_FLOAT_EQ(slots[0].Swatch.X, static_cast<float>(chart->LegendIndent) + 50 * s) << "the first one's place";
+    const Rgba first = PixelOf(img, static_cast<int>(slots[0].Swatch.X + 9 * s), static_cast<int>(y));
     EXPECT_TRUE(first.g > 150 && first.r < 80 && first.b < 80) << int(first.r) << "," << int(first.g);
-    const Rgba second = PixelOf(img, static_cast<int>(x0 + 100 * s), static_cast<int>(y));
+    const Rgba second = PixelOf(img, static_cast<int>(slots[1].Swatch.X + 9 * s), static_cast<int>(y));
     EXPECT_TRUE(second.b > 150 && second.r < 80 && second.g < 80) << int(second.r) << "," << int(second.b);
+    // Each label has the room to the next swatch, which stands clear of it.
+    for (size_t i = 0; i + 1 < slots.size(); ++i) {
+        EXPECT_LE(slots[i].LabelWidth, slots[i].Room) << i;
+        EXPECT_GE(slots[i + 1].Swatch.X, slots[i].LabelX + slots[i].LabelWidth) << i;
+    }
+}
+
+// A band narrower than the entries shows those whose labels fit whole and
+// leaves the rest out, never a cut label.
+TEST_F(GanttLegendTest, ANarrowBandLeavesOutTheEntriesItWouldCut) {
+    chart->Data.LegendMode = 0;
+    const size_t all = chart->ColourLegendEntries().size();
+    ASSERT_EQ(chart->LegendSlots().size(), all) << "a band of " << Width << " pixels holds them all";
+    chart->SetSize(260, Height);
+    const std::vector<CGANTT::LegendSlot> slots = chart->LegendSlots();
+    EXPECT_GE(slots.size(), 1u);
+    EXPECT_LT(slots.size(), all);
+    for (const CGANTT::LegendSlot& slot : slots) EXPECT_LE(slot.LabelX + slot.LabelWidth, 260.0f);
+    chart->SetSize(Width, Height);
 }
 
 // The first label's ink: the rows of the band that hold dark pixels, right

@@ -55,10 +55,13 @@ protected:
         return ui.Checked;
     }
     size_t Steps() const { return doc.UndoStack.size(); }
-    // The x of the middle of legend cell i.
+    // The x of the middle of legend cell i, as the band lays its entries;
+    // past the last one, a point beyond the band.
     float LegendCell(int i) const {
-        const float s = GetScreenScaleFactor();
-        return static_cast<float>(chart->LegendIndent) + 50 * s + (static_cast<float>(i) + 0.5f) * 100 * s;
+        const std::vector<CGANTT::LegendSlot> slots = chart->LegendSlots();
+        if (i >= static_cast<int>(slots.size())) return 100000.0f;
+        const CGANTT::LegendSlot& slot = slots[static_cast<size_t>(i)];
+        return (slot.Swatch.X + slot.LabelX + slot.LabelWidth) / 2;
     }
 
     int asked = 0;
