@@ -555,6 +555,32 @@ private:
                         << " label=" << Quoted(entries[i].Label) << "\n";
                 }
             }
+        } else if (what == "parttabs") {
+            // The view parts' tab strips: whether each scrolls its tabs and
+            // where its arrows stand; each tab's label, whether it is drawn,
+            // its rect and the width of its text in the tab's font.
+            std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+                if (!w->IsShown()) return;
+                if (auto* strip = dynamic_cast<CPartTabStrip*>(w)) {
+                    const wxPoint origin = strip->GetScreenPosition();
+                    const wxRect left = strip->ScrollButtonRect(false), right = strip->ScrollButtonRect(true);
+                    out << "strip " << Quoted(strip->GetName().ToStdWstring()) << " " << (strip->ScrollsTabs() ? 1 : 0)
+                        << " " << RectOf(strip) << " " << origin.x + left.x << " " << origin.y + left.y << " "
+                        << left.width << " " << left.height << " " << origin.x + right.x << " " << origin.y + right.y
+                        << " " << right.width << " " << right.height << "\n";
+                    for (int i = 0; i < strip->TabCount(); ++i) {
+                        const wxRect r = strip->TabRect(i);
+                        const int text = strip->TabTextWidth(i);
+                        out << "parttab " << i << " " << (r.IsEmpty() ? 0 : 1) << " " << origin.x + r.x << " "
+                            << origin.y + r.y << " " << r.width << " " << r.height << " " << text
+                            << " label=" << Quoted(strip->TabLabel(i)) << "\n";
+                    }
+                    return;
+                }
+                for (wxWindow* child : w->GetChildren())
+                    if (!child->IsTopLevel()) walk(child);
+            };
+            if (CMainFrame* frame = Frame()) walk(frame);
         } else if (what == "chartlooks") {
             // A chart's display flags, snap step and date format.
             int part = 0;

@@ -62,6 +62,111 @@ TEST(TextsFitWindow, TheRibbonKeepsItsHeightThroughTheFirstEdit) {
     }
 }
 
+struct PartTab {
+    int index = 0;
+    bool drawn = false;
+    Rect rect;
+    int text = 0;
+    std::wstring label;
+};
+struct TabStrip {
+    bool scrolls = false;
+    Rect rect, left, right;
+    std::vector<PartTab> tabs;
+};
+
+// The first part's view-kind tab strip as the probe tells it.
+std::optional<TabStrip> KindTabs(Program& lumora) {
+    std::optional<TabStrip> strip;
+    bool ours = false;
+    for (const std::string& line : lumora.Ask("parttabs")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "strip") {
+            std::string name;
+            in >> std::quoted(name);
+            ours = !strip && name == "ViewKindTabs";
+            if (!ours) continue;
+            strip.emplace();
+            in >> strip->scrolls >> strip->rect.x >> strip->rect.y >> strip->rect.w >> strip->rect.h >> strip->left.x >>
+                strip->left.y >> strip->left.w >> strip->left.h >> strip->right.x >> strip->right.y >> strip->right.w >>
+                strip->right.h;
+        } else if (word == "parttab" && ours) {
+            PartTab t;
+            in >> t.index >> t.drawn >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h >> t.text;
+            const size_t at = line.find("label=");
+            if (at != std::string::npos) {
+                std::istringstream label(line.substr(at + 6));
+                std::string text;
+                label >> std::quoted(text);
+                t.label = FromUtf8(text);
+            }
+            strip->tabs.push_back(t);
+        }
+    }
+    return strip;
+}
+
+// Every tab the strip draws holds its whole name inside the strip, clear
+// of the arrows.
+void ExpectWholeTabs(const TabStrip& strip, std::set<std::wstring>& seen) {
+    for (const PartTab& t : strip.tabs) {
+        if (!t.drawn) continue;
+        seen.insert(t.label);
+        EXPECT_LE(t.text + 4, t.rect.w) << "the tab \"" << ToUtf8(t.label) << "\" cuts its name";
+        EXPECT_GE(t.rect.x, strip.rect.x) << ToUtf8(t.label);
+        EXPECT_LE(t.rect.Right(), strip.rect.Right()) << ToUtf8(t.label);
+        for (const Rect& arrow : {strip.left, strip.right})
+            if (strip.scrolls && arrow.w > 0) {
+                EXPECT_FALSE(t.rect.Overlaps(arrow)) << ToUtf8(t.label) << " under an arrow";
+            }
+    }
+}
+
+// The view-kind tabs of the sample's first view at 1280 by 800: with the
+// project pane open they need more room than the strip has ("Map" read
+// "Ma"). No tab is drawn cut, and the arrows bring each one in whole.
+TEST(TextsFitWindow, TheViewKindTabsShowWholeNamesOrScrollToThem) {
+    Screen screen(1280, 800);
+    Program lumora(screen, "view-kind-tabs");
+    ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+    struct Case {
+        const char* what;
+        bool projectPane;
+    } cases[] = {{"as the sample opens", false}, {"with the project pane", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.projectPane) {
+            lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+            const RibbonElement button = lumora.RibbonButton(33904);
+            ASSERT_NE(button.id, 0) << "the Project Tree button";
+            lumora.Click(button.rect.Centre());
+            ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("CProjView").has_value(); })) << "the project pane";
+            lumora.Sync();
+        }
+        std::optional<TabStrip> strip = KindTabs(lumora);
+        ASSERT_TRUE(strip) << "no view-kind tabs";
+        ASSERT_GE(strip->tabs.size(), 6u);
+        lumora.Screenshot(std::string("view-kind-tabs-") + (c.projectPane ? "pane" : "plain"));
+        std::set<std::wstring> seen;
+        ExpectWholeTabs(*strip, seen);
+        if (seen.size() == strip->tabs.size()) continue;
+        ASSERT_TRUE(strip->scrolls) << "tabs left out and no arrows to reach them";
+        // The right arrow, as a planner clicks it, until the last tab is in.
+        for (size_t step = 0; step < strip->tabs.size() && seen.size() < strip->tabs.size(); ++step) {
+            lumora.Click(strip->right.Centre());
+            lumora.Sync();
+            strip = KindTabs(lumora);
+            ASSERT_TRUE(strip);
+            ExpectWholeTabs(*strip, seen);
+        }
+        lumora.Screenshot("view-kind-tabs-scrolled");
+        for (const PartTab& t : strip->tabs) EXPECT_TRUE(seen.count(t.label)) << ToUtf8(t.label) << " never shows whole";
+    }
+    EXPECT_EQ(lumora.Close(), 0);
+}
+
 struct LegendLabel {
     bool shown = false;
     float swatch = 0, x = 0, width = 0;

@@ -1,14 +1,63 @@
 #include "views/viewpart/PartTabStrip.h"
 
 #include <wx/aui/tabart.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 namespace lumora {
 
+namespace {
+
+// Tabs as narrow as their names allow, the marked one bold and blue, each
+// drawn whole or not at all: a tab that does not fit before the strip's
+// end (or its scroll arrows) waits for the arrows to bring it in, where the
+// toolkit's art cut it to its first letters.
+class CPartTabArt : public wxAuiGenericTabArt {
+public:
+    wxAuiTabArt* Clone() override { return new CPartTabArt(*this); }
+
+    wxSize GetTabSize(wxDC& dc, wxWindow*, const wxString& caption, const wxBitmapBundle&, bool, int,
+                      int* xExtent) override {
+        dc.SetFont(m_measuringFont);
+        const wxSize text = dc.GetTextExtent(caption.empty() ? wxString("Xj") : caption);
+        const wxSize tab(text.x + 2 * kPadding, text.y + 4);
+        *xExtent = tab.x;
+        return tab;
+    }
+
+    void DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect, int closeButtonState,
+                 wxRect* outTabRect, wxRect* outButtonRect, int* xExtent) override {
+        const wxSize size = GetTabSize(dc, wnd, page.caption, page.bitmap, page.active, closeButtonState, xExtent);
+        *outButtonRect = wxRect();
+        if (size.x > inRect.width) {
+            *outTabRect = wxRect();
+            return;
+        }
+        const wxRect r(inRect.x, inRect.y, size.x, inRect.height);
+        dc.SetPen(wxPen(wxColour(0x9A, 0xA6, 0xB4)));
+        dc.SetBrush(wxBrush(page.active ? *wxWHITE : wxColour(0xE4, 0xE9, 0xF0)));
+        dc.DrawRectangle(r);
+        dc.SetFont(page.active ? m_selectedFont : m_normalFont);
+        dc.SetTextForeground(page.active ? wxColour(0x00, 0x33, 0xCC) : *wxBLACK);
+        const wxSize text = dc.GetTextExtent(page.caption);
+        dc.DrawText(page.caption, r.x + (r.width - text.x) / 2, r.y + (r.height - text.y) / 2);
+        *outTabRect = r;
+    }
+
+    const wxFont& FontOf(bool active) const { return active ? m_selectedFont : m_normalFont; }
+
+private:
+    static constexpr int kPadding = 6;
+};
+
+}  // namespace
+
 CPartTabStrip::CPartTabStrip(wxWindow* parent, int id, bool bottom)
     : wxAuiTabCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
-    // No close, scroll or list buttons: the owner's layout gives the room.
-    SetFlags(bottom ? wxAUI_NB_BOTTOM : wxAUI_NB_TOP);
+    // No close or list buttons; the scroll arrows show when the tabs need
+    // more room than the owner's layout gives.
+    SetArtProvider(new CPartTabArt);
+    SetFlags((bottom ? wxAUI_NB_BOTTOM : wxAUI_NB_TOP) | wxAUI_NB_SCROLL_BUTTONS);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &CPartTabStrip::OnPageChanging, this);
     Bind(wxEVT_AUINOTEBOOK_END_DRAG, &CPartTabStrip::OnEndDrag, this);
     Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &CPartTabStrip::OnTabRightUp, this);
@@ -97,9 +146,47 @@ int CPartTabStrip::FindData(int data) const {
 
 void CPartTabStrip::Select(int i) {
     if (i == GetActivePage()) return;
-    if (i >= 0 && i < TabCount()) SetActivePage(static_cast<size_t>(i));
-    else SetNoneActive();
+    if (i >= 0 && i < TabCount()) {
+        SetActivePage(static_cast<size_t>(i));
+        // The marked tab is scrolled into view.
+        MakeTabVisible(i, this);
+    } else {
+        SetNoneActive();
+    }
     Refresh(false);
+}
+
+void CPartTabStrip::Render(wxDC* dc, wxWindow* wnd) {
+    // A tab the drawing stops before keeps the place it had: it would take
+    // clicks there.
+    for (size_t i = 0; i < GetPageCount(); ++i) GetPage(i).rect = wxRect();
+    wxAuiTabCtrl::Render(dc, wnd);
+}
+
+int CPartTabStrip::TabTextWidth(int i) {
+    auto* art = dynamic_cast<CPartTabArt*>(GetArtProvider());
+    if (!art || i < 0 || i >= TabCount()) return 0;
+    wxClientDC dc(this);
+    dc.SetFont(art->FontOf(i == Selected()));
+    return dc.GetTextExtent(wxString(TabLabel(i).c_str())).x;
+}
+
+bool CPartTabStrip::ScrollsTabs() const {
+    for (size_t i = 0; i < m_buttons.GetCount(); ++i) {
+        const wxAuiTabContainerButton& b = m_buttons.Item(i);
+        if ((b.id == wxAUI_BUTTON_LEFT || b.id == wxAUI_BUTTON_RIGHT) && !(b.curState & wxAUI_BUTTON_STATE_HIDDEN))
+            return true;
+    }
+    return false;
+}
+
+wxRect CPartTabStrip::ScrollButtonRect(bool right) const {
+    for (size_t i = 0; i < m_buttons.GetCount(); ++i) {
+        const wxAuiTabContainerButton& b = m_buttons.Item(i);
+        if (b.id == (right ? wxAUI_BUTTON_RIGHT : wxAUI_BUTTON_LEFT) && !(b.curState & wxAUI_BUTTON_STATE_HIDDEN))
+            return b.rect;
+    }
+    return {};
 }
 
 wxRect CPartTabStrip::TabRect(int i) {

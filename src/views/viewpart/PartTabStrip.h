@@ -1,6 +1,7 @@
 // A row of tabs on the toolkit's tab control, without pages: each tab holds
 // a number of its owner's (a view kind, a sheet) and the owner decides what
-// a click, a right click or a drag does. Tabs from PinnedFrom on stay where
+// a click, a right click or a drag does. Each tab is drawn whole; arrows
+// scroll the row when it has less room than its tabs. Tabs from PinnedFrom on stay where
 // they are: nothing is dragged onto or past them.
 #pragma once
 
@@ -41,6 +42,12 @@ public:
     // The tab under a point of the strip's client area, or -1.
     int TabAt(const wxPoint& at) const;
     int PinnedFrom = -1;
+    // Whether the strip shows its scroll arrows (its tabs need more room
+    // than it has), and where one of them stands.
+    bool ScrollsTabs() const;
+    wxRect ScrollButtonRect(bool right) const;
+    // The width of a tab's name in the font it is drawn in.
+    int TabTextWidth(int i);
 
     // A left press on a tab that is not the marked one.
     std::function<void(int tab)> Clicked;
@@ -48,6 +55,9 @@ public:
     std::function<void(int tab, const wxPoint& at)> RightClicked;
     // A tab dragged and let go over another one it may take the place of.
     std::function<void(int from, int to)> Dropped;
+
+protected:
+    void Render(wxDC* dc, wxWindow* wnd) override;
 
 private:
     void OnPageChanging(wxAuiNotebookEvent& event);
