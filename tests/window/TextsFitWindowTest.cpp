@@ -62,6 +62,26 @@ TEST(TextsFitWindow, TheRibbonKeepsItsHeightThroughTheFirstEdit) {
     }
 }
 
+// The quoted text after "label=" in a probe's line.
+std::wstring LabelOf(const std::string& line) {
+    const size_t at = line.find("label=");
+    if (at == std::string::npos) return {};
+    std::istringstream label(line.substr(at + 6));
+    std::string text;
+    label >> std::quoted(text);
+    return FromUtf8(text);
+}
+
+// Desktop › Project Tree, as a planner opens the project pane.
+void OpenProjectPane(Program& lumora) {
+    lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
+    const RibbonElement button = lumora.RibbonButton(33904);
+    ASSERT_NE(button.id, 0) << "the Project Tree button";
+    lumora.Click(button.rect.Centre());
+    ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("CProjView").has_value(); })) << "the project pane";
+    lumora.Sync();
+}
+
 struct PartTab {
     int index = 0;
     bool drawn = false;
@@ -95,13 +115,7 @@ std::optional<TabStrip> KindTabs(Program& lumora) {
         } else if (word == "parttab" && ours) {
             PartTab t;
             in >> t.index >> t.drawn >> t.rect.x >> t.rect.y >> t.rect.w >> t.rect.h >> t.text;
-            const size_t at = line.find("label=");
-            if (at != std::string::npos) {
-                std::istringstream label(line.substr(at + 6));
-                std::string text;
-                label >> std::quoted(text);
-                t.label = FromUtf8(text);
-            }
+            t.label = LabelOf(line);
             strip->tabs.push_back(t);
         }
     }
@@ -138,12 +152,7 @@ TEST(TextsFitWindow, TheViewKindTabsShowWholeNamesOrScrollToThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.projectPane) {
-            lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
-            const RibbonElement button = lumora.RibbonButton(33904);
-            ASSERT_NE(button.id, 0) << "the Project Tree button";
-            lumora.Click(button.rect.Centre());
-            ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("CProjView").has_value(); })) << "the project pane";
-            lumora.Sync();
+            ASSERT_NO_FATAL_FAILURE(OpenProjectPane(lumora));
         }
         std::optional<TabStrip> strip = KindTabs(lumora);
         ASSERT_TRUE(strip) << "no view-kind tabs";
@@ -184,13 +193,7 @@ std::vector<LegendLabel> Legend(Program& lumora, Rect& chart) {
         if (word != "legend") continue;
         LegendLabel l;
         in >> l.shown >> l.swatch >> l.x >> l.width;
-        const size_t at = line.find("label=");
-        if (at != std::string::npos) {
-            std::istringstream label(line.substr(at + 6));
-            std::string text;
-            label >> std::quoted(text);
-            l.label = FromUtf8(text);
-        }
+        l.label = LabelOf(line);
         out.push_back(l);
     }
     return out;
@@ -207,10 +210,7 @@ TEST(TextsFitWindow, TheLegendShowsItsLabelsWhole) {
     for (bool pane : {false, true}) {
         SCOPED_TRACE(pane ? "with the project pane" : "as the sample opens");
         if (pane) {
-            lumora.Click(lumora.RibbonTab(L"Desktop").rect.Centre());
-            lumora.Click(lumora.RibbonButton(33904).rect.Centre());
-            ASSERT_TRUE(WaitUntil([&] { return lumora.FindWindow("CProjView").has_value(); })) << "the project pane";
-            lumora.Sync();
+            ASSERT_NO_FATAL_FAILURE(OpenProjectPane(lumora));
         }
         Rect chart;
         const std::vector<LegendLabel> legend = Legend(lumora, chart);
