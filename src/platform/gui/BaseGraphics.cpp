@@ -4,8 +4,13 @@
 
 #include <wx/dcgraph.h>
 #include <wx/dcprint.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +320,119 @@ struct BaseGraphics::MadeFonts {
         if (set->Of.size() >= kMaxTexts) set->Of.clear();
         set->Of.emplace(text, w);
         return w;
+    }
+
+    // The texts laid out on this context, by font (its colour aside) and
+    // text: a table sets the same few numbers in thousands of cells, and
+    // laying a text out costs several times more than drawing it. A layout
+    // is drawn as the toolkit draws its own; a font whose layouts do not
+    // measure as the toolkit's measures draws through the toolkit.
+    struct LaidOut {
+        FontKey Font;
+        wxFont Face;
+        bool Usable = false;
+        // A layout with the transform's turn and scale and the context's
+        // font options it was last laid out under: it is laid out again
+        // only when they change (the shift is no part of a layout).
+        struct Kept {
+            PangoLayout* Layout = nullptr;
+            double Linear[4] = {1, 0, 0, 1};
+            unsigned long Options = 0;
+        };
+        std::unordered_map<std::wstring, Kept> Of;
+    };
+    std::vector<LaidOut> Laid;
+
+    MadeFonts() = default;
+    MadeFonts(const MadeFonts&) = delete;
+    MadeFonts& operator=(const MadeFonts&) = delete;
+    ~MadeFonts() {
+        for (LaidOut& l : Laid) Release(l);
+        if (Options) cairo_font_options_destroy(Options);
+    }
+    static void Release(LaidOut& l) {
+        for (auto& [text, kept] : l.Of) g_object_unref(kept.Layout);
+        l.Of.clear();
+    }
+
+    static PangoLayout* NewLayout(cairo_t* cr, const wxFont& face, const std::wstring& text, bool attrs) {
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_font_description(layout, face.GetNativeFontInfo()->description);
+        const wxCharBuffer data = ToWx(text).utf8_str();
+        pango_layout_set_text(layout, data, static_cast<int>(data.length()));
+        if (attrs) face.GTKSetPangoAttrs(layout);
+        return layout;
+    }
+
+    // The context's font options, read again for every text.
+    cairo_font_options_t* Options = nullptr;
+
+    // The layout of the text in the selected font, fit for the context's
+    // present transform; null where the toolkit draws it.
+    PangoLayout* Layout(wxGraphicsContext* gc, const FontKey& selected, const std::wstring& text) {
+        if (gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return nullptr;
+        auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+        if (!cr) return nullptr;
+        FontKey font = selected;
+        font.Color = 0;
+        auto set = std::find_if(Laid.begin(), Laid.end(), [&](const LaidOut& l) { return l.Font == font; });
+        if (set == Laid.end()) {
+            if (Laid.size() >= kMax) {
+                Release(Laid.front());
+                Laid.erase(Laid.begin());
+            }
+            Laid.push_back(LaidOut{font, {}, false, {}});
+            set = Laid.end() - 1;
+            // The toolkit's font of a pixel size, and the same scaled as
+            // the toolkit scales it for the screen's font resolution: the
+            // one that measures a sample as the toolkit does is taken.
+            const int px = static_cast<int>(font.Size);
+            const wxFont plain(wxFontInfo(wxSize(px, px)).AllFlags(font.Flags).FaceName(ToWx(font.Face)));
+            GdkScreen* screen = gdk_screen_get_default();
+            const double resolution = screen ? gdk_screen_get_resolution(screen) : -1;
+            std::vector<wxFont> candidates{plain};
+            if (resolution > 0 && resolution != 96) candidates.push_back(plain.Scaled(static_cast<float>(resolution / 96.0)));
+            const std::wstring sample = L"Ag 0123456789 %,.-";
+            wxDouble tw = 0, th = 0;
+            gc->GetTextExtent(ToWx(sample), &tw, &th);
+            for (const wxFont& candidate : candidates) {
+                if (!candidate.IsOk()) continue;
+                PangoLayout* probe = NewLayout(cr, candidate, sample, false);
+                int w = 0, h = 0;
+                pango_layout_get_pixel_size(probe, &w, &h);
+                g_object_unref(probe);
+                if (w == static_cast<int>(tw) && h == static_cast<int>(th)) {
+                    set->Face = candidate;
+                    set->Usable = true;
+                    break;
+                }
+            }
+        }
+        if (!set->Usable) return nullptr;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+        if (!Options) Options = cairo_font_options_create();
+        cairo_get_font_options(cr, Options);
+        const unsigned long options = cairo_font_options_hash(Options);
+        if (auto it = set->Of.find(text); it != set->Of.end()) {
+            LaidOut::Kept& kept = it->second;
+            // Updating a layout always lays it out again, so it is updated
+            // only for a transform or options it was not laid out under.
+            if (!std::equal(std::begin(linear), std::end(linear), std::begin(kept.Linear)) || kept.Options != options) {
+                pango_cairo_update_layout(cr, kept.Layout);
+                std::copy(std::begin(linear), std::end(linear), std::begin(kept.Linear));
+                kept.Options = options;
+            }
+            return kept.Layout;
+        }
+        if (set->Of.size() >= kMaxTexts) Release(*set);
+        LaidOut::Kept kept;
+        kept.Layout = NewLayout(cr, set->Face, text, true);
+        std::copy(std::begin(linear), std::end(linear), std::begin(kept.Linear));
+        kept.Options = options;
+        set->Of.emplace(text, kept);
+        return kept.Layout;
     }
 };
 
@@ -809,17 +927,29 @@ int BaseGraphics::DrawString(const std::wstring& text, const GraphicsFont& font,
     int align = format.Alignment;
     if (format.FormatFlags & StringFormat::DirectionRightToLeft) align = align == 0 ? 2 : (align == 2 ? 0 : 1);
     for (const auto& line : lines) {
-        wxString s = ToWx(line);
         // A line set at the left edge needs no width.
         if (align != 0) w = m_madeFonts->Width(m_gc, m_fontKey, line);
         double x = layout.X;
         if (align == 1) x = layout.X + (layout.Width - w) * 0.5;
         else if (align == 2) x = layout.X + layout.Width - w;
-        m_gc->DrawText(s, x, y);
+        DrawTextLine(line, x, y);
         y += lineH;
     }
     if (clip) m_gc->PopState();
     return StatusOk;
+}
+
+void BaseGraphics::DrawTextLine(const std::wstring& line, double x, double y) {
+    if (line.empty()) return;
+    if (PangoLayout* layout = m_madeFonts->Layout(m_gc, m_fontKey, line)) {
+        auto* cr = static_cast<cairo_t*>(m_gc->GetNativeContext());
+        const Argb c = m_fontKey.Color;
+        cairo_set_source_rgba(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0, AlphaOf(c) / 255.0);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout);
+        return;
+    }
+    m_gc->DrawText(ToWx(line), x, y);
 }
 
 int BaseGraphics::DrawStringAt(const std::wstring& text, const GraphicsFont& font, Argb color, PointF at,

@@ -264,6 +264,8 @@ private:
     std::vector<std::wstring> LayoutLines(const std::wstring& text, const GraphicsFont& font, float width,
                                           bool wrap) const;
     void SelectFont(const GraphicsFont& font, Argb color) const;
+    // One line of text in the selected font with its top left at (x, y).
+    void DrawTextLine(const std::wstring& line, double x, double y);
     // The height of a line in the selected font.
     double SelectedLineHeight() const;
 

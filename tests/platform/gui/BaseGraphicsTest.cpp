@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <wx/graphics.h>
 
 #include "GuiTestEnvironment.h"
 #include "platform/gui/BaseGraphics.h"
@@ -237,6 +240,82 @@ TEST(BaseGraphics, TextTakesItsColourAndAlignmentWhateverWasDrawnBefore) {
             EXPECT_NEAR((first + last) / 2.0, 150, 4);
         }
     }
+}
+
+// A surface lays each text out once and draws it again wherever it stands:
+// every text shows the very pixels the toolkit's own drawing gives it, for
+// each face, size, style, colour, transform and smoothing, drawn first or
+// again, also where fonts, turns and smoothing alternate between drawings.
+TEST(BaseGraphics, AKeptTextDrawsThePixelsOfTheToolkitsDrawing) {
+    struct Font {
+        const wchar_t* face;
+        float size;
+        int style;
+    };
+    const Font fonts[] = {{L"Arial", 11, 0},  {L"Arial", 11, 1}, {L"Arial", 9.6f, 2},
+                          {L"Arial", 14, 4},  {L"Arial", 14, 8}, {L"Courier New", 12, 0}};
+    const Argb colours[] = {0xFF000000u, 0xFF204080u, 0x80FF0000u};
+    const wchar_t* texts[] = {L"200", L"12.05.26", L"Formwork \u00c4\u00f6", L"100 %"};
+    struct Turn {
+        float scale, degrees;
+    };
+    const Turn turns[] = {{1, 0}, {1.5f, 0}, {1, -90}};
+    auto flagsOf = [](int style) {
+        int flags = wxFONTFLAG_DEFAULT;
+        if (style & 1) flags |= wxFONTFLAG_BOLD;
+        if (style & 2) flags |= wxFONTFLAG_ITALIC;
+        if (style & 4) flags |= wxFONTFLAG_UNDERLINED;
+        if (style & 8) flags |= wxFONTFLAG_STRIKETHROUGH;
+        return flags;
+    };
+    // Each text again at other fractional points; the later ones are drawn
+    // from what the surface kept of the first.
+    const PointF points[] = {{3.25f, 2.5f}, {121.7f, 40.125f}, {250.5f, 7.75f}};
+    Canvas kept(640, 640), direct(640, 640);
+    {
+        BaseGraphics g(kept.DC());
+        wxGraphicsContext* gc = wxGraphicsContext::Create(direct.DC());
+        ASSERT_NE(gc, nullptr);
+        float y = 0;
+        for (const PointF& at : points)
+            for (const Turn& turn : turns)
+                for (bool smooth : {true, false})
+                    for (const Font& f : fonts)
+                        for (Argb colour : colours)
+                            for (const wchar_t* text : texts) {
+                                const GraphicsFont font(f.face, f.size, f.style);
+                                const PointF p{at.X + 300 * (colour == colours[1]), at.Y + y};
+                                y = std::fmod(y + 13, 560);
+                                g.SetAntialias(smooth);
+                                g.ResetTransform();
+                                g.TranslateTransform(p.X, p.Y);
+                                g.ScaleTransform(turn.scale, turn.scale);
+                                g.RotateTransform(turn.degrees);
+                                StringFormat near;
+                                near.FormatFlags = StringFormat::NoWrap;
+                                EXPECT_EQ(g.DrawStringAt(text, font, colour, PointF{0, 0}, near), StatusOk);
+                                gc->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+                                gc->SetTransform(gc->CreateMatrix());
+                                gc->Translate(p.X, p.Y);
+                                gc->Scale(turn.scale, turn.scale);
+                                gc->Rotate(turn.degrees * 3.14159265358979323846 / 180.0);
+                                gc->SetFont(gc->CreateFont(font.GetSize(), font.GetDrawnFace(), flagsOf(f.style),
+                                                           wxColour(RedOf(colour), GreenOf(colour), BlueOf(colour),
+                                                                    AlphaOf(colour))));
+                                gc->DrawText(text, 0, 0);
+                            }
+        delete gc;
+    }
+    const wxImage a = kept.Image(), b = direct.Image();
+    size_t differing = 0, inked = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                         a.GetBlue(x, y) != b.GetBlue(x, y);
+            inked += b.GetRed(x, y) != 255 || b.GetGreen(x, y) != 255 || b.GetBlue(x, y) != 255;
+        }
+    EXPECT_GT(inked, 20000u) << "the texts are drawn";
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST(BaseGraphics, AppendedAndPrependedTransformsComposeInTheirOrder) {
