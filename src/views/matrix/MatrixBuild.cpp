@@ -54,11 +54,6 @@ bool HasChildren(CBaseData* e) {
     return h && h->FirstChild;
 }
 
-// The fraction done of a field (measure -1) or by a progress measure.
-double DoneFraction(CBaseData* e, int field, int measure) {
-    if (auto* t = dynamic_cast<CTask*>(e)) return ValueOrZero(t->GetProgressFraction(field, measure));
-    return 0.0;
-}
 
 }  // namespace
 
@@ -328,9 +323,15 @@ void CMatrix::AddElement(CMatrixValue& v, CBaseData* e, CBaseArray* c, TimeValue
         CCalendar* cal = p ? p->GetCalendar() : nullptr;
         if (p && cal && cal->GetWorkTime(d, p->StatusTime) > SnapStep) v.Late = true;
     }
-    const bool task = e->GetTypeCode() == DataType::Task;
-    auto* hier = dynamic_cast<CBaseHier*>(e);
-    const double g = StateMeasure > 0 ? DoneFraction(e, 0, StateMeasure) : 0.0;
+    // A task is known by its type code; other elements ask their class.
+    CTask* task = e->GetTypeCode() == DataType::Task ? static_cast<CTask*>(e) : nullptr;
+    CBaseHier* hier = task ? task : dynamic_cast<CBaseHier*>(e);
+    const bool parent = hier && hier->FirstChild;
+    // The fraction done of a field (measure -1) or by a progress measure.
+    auto done = [task](int field, int measure) {
+        return task ? ValueOrZero(task->GetProgressFraction(field, measure)) : 0.0;
+    };
+    const double g = StateMeasure > 0 ? done(0, StateMeasure) : 0.0;
     for (size_t i = 0; i < GraphData.Fields.size() && i < v.Sums.size(); ++i) {
         const int f = GraphData.Fields[i]->FieldNo;
         if (task && !m_poolNameOk && (f == 53 || f == 92 || f == 131 || f == 170)) continue;
@@ -343,14 +344,14 @@ void CMatrix::AddElement(CMatrixValue& v, CBaseData* e, CBaseArray* c, TimeValue
                 v.Sums[i] = static_cast<double>(t);
         } else {
             double value = 0;
-            if ((bits & (1ull << 27)) || RollUp(c, f) == 0 || !HasChildren(e)) {
+            if ((bits & (1ull << 27)) || RollUp(c, f) == 0 || !parent) {
                 double out = 0;
                 value = hier ? hier->GetValueInPeriod(f, out, from, to, nullptr) : e->GetFieldValue(f);
             }
             // The no-value mark adds nothing.
             value = ValueOrZero(value) * weight;
             if (!(bits & (1ull << 26))) v.Sums[i] += value;
-            v.WeightedSums[i] += DoneFraction(e, f, -1) * value;
+            v.WeightedSums[i] += done(f, -1) * value;
             v.Weights[i] += value;
         }
         if (StateMeasure > 0) {
@@ -403,26 +404,48 @@ void CMatrix::BuildValues() {
         columnOfPlace.emplace(place, j);
         return j;
     };
-    // The tasks of a collection by their pool and by their code, so that a
-    // pool row asks only the tasks that can belong to it.
-    struct PoolIndex {
-        std::vector<CBaseData*> order;
-        std::unordered_map<const CBaseData*, std::vector<int>> byPool;
-        std::unordered_map<std::wstring, std::vector<int>> byCode;
-    };
-    std::unordered_map<const CBaseArray*, PoolIndex> poolIndexes;
-    auto poolIndexOf = [&](CBaseArray* c) -> PoolIndex& {
-        auto [it, made] = poolIndexes.try_emplace(c);
-        if (made)
+    // The visible pool rows by their pool and by their pool's name.
+    std::unordered_map<const CBaseData*, std::vector<int>> poolRows;
+    std::unordered_map<std::wstring, std::vector<int>> namedRows;
+    for (int r = first; r < last && r < rows; ++r) {
+        if (Table->GetRowChildren(r) || !Table->IsDataRow(r)) continue;
+        CBaseData* linked = Table->GetRowLinkedObject(r);
+        CBaseData* R = linked ? linked : Table->GetRowObject(r);
+        if (!R || R->GetTypeCode() != DataType::TaskPool || (linked ? linked->GetTypeCode() : t) != DataType::TaskPool)
+            continue;
+        poolRows[R].push_back(r);
+        namedRows[ToLower(static_cast<CTaskPool*>(R)->Name)].push_back(r);
+    }
+    // The tasks that can belong to each visible pool row, by their pool or
+    // by their code, in outline order: one walk over a collection's tasks
+    // serves every pool row.
+    std::unordered_map<const CBaseArray*, std::unordered_map<int, std::vector<CBaseData*>>> poolCandidates;
+    auto candidatesOf = [&](CBaseArray* c, int r) -> const std::vector<CBaseData*>& {
+        auto [it, made] = poolCandidates.try_emplace(c);
+        if (made) {
+            auto& of = it->second;
+            std::wstring code;
             WalkOutline(c, [&](CBaseData* e, int) {
-                const int k = static_cast<int>(it->second.order.size());
-                it->second.order.push_back(e);
-                if (auto* t = dynamic_cast<CTask*>(e)) {
-                    if (t->TaskPool) it->second.byPool[t->TaskPool].push_back(k);
-                    it->second.byCode[ToLower(t->Code)].push_back(k);
-                }
+                if (e->GetTypeCode() != DataType::Task) return;
+                auto* task = static_cast<CTask*>(e);
+                const std::vector<int>* byPool = nullptr;
+                if (task->TaskPool)
+                    if (auto found = poolRows.find(task->TaskPool); found != poolRows.end()) byPool = &found->second;
+                code.assign(task->Code);
+                for (wchar_t& ch : code) ch = ToLowerChar(ch);
+                const auto named = namedRows.find(code);
+                const std::vector<int>* byName = named != namedRows.end() ? &named->second : nullptr;
+                if (byPool)
+                    for (int row : *byPool) of[row].push_back(e);
+                if (byName)
+                    for (int row : *byName)
+                        if (!byPool || std::find(byPool->begin(), byPool->end(), row) == byPool->end())
+                            of[row].push_back(e);
             });
-        return it->second;
+        }
+        static const std::vector<CBaseData*> none;
+        auto found = it->second.find(r);
+        return found != it->second.end() ? found->second : none;
     };
     for (int r = first; r < last && r < rows; ++r) {
         CMatrixValue* cells = &Values[static_cast<size_t>(r) * n];
@@ -500,16 +523,8 @@ void CMatrix::BuildValues() {
                 WalkOutline(&project->Tasks, [&](CBaseData* e, int) { add(e, columnOf(e), 1.0); });
             } else if (ctype == DataType::Task && rowType == DataType::TaskPool && poolRow) {
                 // The same candidates the walk would find, in outline order.
-                PoolIndex& index = poolIndexOf(c);
-                std::vector<int> picks = index.byPool[R];
-                const std::vector<int>& named = index.byCode[ToLower(static_cast<CTaskPool*>(R)->Name)];
-                picks.insert(picks.end(), named.begin(), named.end());
-                std::sort(picks.begin(), picks.end());
-                picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
-                for (int k : picks) {
-                    CBaseData* e = index.order[static_cast<size_t>(k)];
+                for (CBaseData* e : candidatesOf(c, r))
                     if (e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);
-                }
             } else {
                 WalkOutline(c, [&](CBaseData* e, int) {
                     if (e->IsRelatedTo(rowType, R, partIndex, 0)) add(e, columnOf(e), 1.0);
