@@ -113,6 +113,53 @@ TEST_F(MatrixTest, ARepaintDrawsTheKeptContentUntilSomethingItDependsOnChanges) 
     EXPECT_EQ(matrix->Builds, builds + 3) << "the rows were rebuilt";
 }
 
+// What a paint keeps (its picture, the texts it laid out and measured) never
+// outlives what it shows: after a change of the cells' font and after an
+// edit that changes a cell's text, the kept paint shows the very pixels of a
+// paint that builds and lays out everything anew.
+TEST_F(MatrixTest, AKeptPaintShowsWhatAFreshOneShowsAfterAFontChangeAndAnEdit) {
+    BuildSite();
+    matrix->OnMatrixCommand(543);
+    matrix->ApplyPreset(14205, false);
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::equal(a.GetData(), a.GetData() + static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+    };
+    auto fresh = [&] {
+        matrix->GraphData.Rebuild = 1;
+        return Paint();
+    };
+    const wxImage before = Paint();
+    ASSERT_TRUE(same(Paint(), before)) << "a repaint of nothing changed";
+    CGraphField& field = *matrix->GraphData.Fields[0];
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a larger font", [&] { field.Text.SetSize(field.Text.Size + 3); }},
+        {"a bold face", [&] { field.Text.StyleBits |= 1; }},
+        {"an edit of a cell's sum", [&] {
+             static_cast<CTask*>(project->Tasks.GetAt(0))->Plan.Amount = 40;
+             matrix->InvalidateContent();
+         }},
+        {"the first font again", [&] {
+             field.Text.SetSize(field.Text.Size - 3);
+             field.Text.StyleBits &= ~1;
+         }},
+    };
+    wxImage last = before;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const wxImage kept = Paint();
+        EXPECT_FALSE(same(kept, last)) << "the change shows";
+        EXPECT_TRUE(same(kept, fresh()));
+        last = kept;
+    }
+    EXPECT_EQ(Cells(0)[0]->Text, L"40");
+}
+
 // Columns of the data sets and of the key fields, case by case.
 TEST_F(MatrixTest, ColumnsOfDataSetsAndKeyFields) {
     struct Case {
