@@ -296,6 +296,8 @@ struct BaseGraphics::MadeFonts {
         std::unordered_map<std::wstring, double> Of;
     };
     static constexpr size_t kMaxTexts = 8192;
+    // Layouts kept per font: a layout holds its lines and glyphs.
+    static constexpr size_t kMaxLayouts = 2048;
     std::vector<Widths> Measured;
 
     double Width(wxGraphicsContext* gc, const FontKey& selected, const std::wstring& text) {
@@ -331,32 +333,53 @@ struct BaseGraphics::MadeFonts {
         FontKey Font;
         wxFont Face;
         bool Usable = false;
-        // A layout with the transform's turn and scale and the context's
-        // font options it was last laid out under: it is laid out again
-        // only when they change (the shift is no part of a layout).
-        struct Kept {
-            PangoLayout* Layout = nullptr;
-            double Linear[4] = {1, 0, 0, 1};
-            unsigned long Options = 0;
-        };
-        std::unordered_map<std::wstring, Kept> Of;
+        std::unordered_map<std::wstring, PangoLayout*> Of;
     };
     std::vector<LaidOut> Laid;
+    // The layouts' one text context, with the transform's turn and scale
+    // and the font options it was last brought to: a change of either lays
+    // every layout out again when it next draws (the shift is no part of a
+    // layout), so it is brought up to date only when they change.
+    PangoContext* Context = nullptr;
+    double ContextLinear[4] = {1, 0, 0, 1};
+    unsigned long ContextOptions = 0;
+    cairo_font_options_t* Options = nullptr;
 
     MadeFonts() = default;
     MadeFonts(const MadeFonts&) = delete;
     MadeFonts& operator=(const MadeFonts&) = delete;
     ~MadeFonts() {
         for (LaidOut& l : Laid) Release(l);
+        if (Context) g_object_unref(Context);
         if (Options) cairo_font_options_destroy(Options);
     }
     static void Release(LaidOut& l) {
-        for (auto& [text, kept] : l.Of) g_object_unref(kept.Layout);
+        for (auto& [text, layout] : l.Of) g_object_unref(layout);
         l.Of.clear();
     }
 
-    static PangoLayout* NewLayout(cairo_t* cr, const wxFont& face, const std::wstring& text, bool attrs) {
-        PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoContext* ContextFor(cairo_t* cr) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+        if (!Options) Options = cairo_font_options_create();
+        cairo_get_font_options(cr, Options);
+        const unsigned long options = cairo_font_options_hash(Options);
+        if (!Context) {
+            Context = pango_cairo_create_context(cr);
+        } else if (!std::equal(std::begin(linear), std::end(linear), std::begin(ContextLinear)) ||
+                   options != ContextOptions) {
+            pango_cairo_update_context(cr, Context);
+        } else {
+            return Context;
+        }
+        std::copy(std::begin(linear), std::end(linear), std::begin(ContextLinear));
+        ContextOptions = options;
+        return Context;
+    }
+
+    static PangoLayout* NewLayout(PangoContext* context, const wxFont& face, const std::wstring& text, bool attrs) {
+        PangoLayout* layout = pango_layout_new(context);
         pango_layout_set_font_description(layout, face.GetNativeFontInfo()->description);
         const wxCharBuffer data = ToWx(text).utf8_str();
         pango_layout_set_text(layout, data, static_cast<int>(data.length()));
@@ -364,15 +387,13 @@ struct BaseGraphics::MadeFonts {
         return layout;
     }
 
-    // The context's font options, read again for every text.
-    cairo_font_options_t* Options = nullptr;
-
     // The layout of the text in the selected font, fit for the context's
     // present transform; null where the toolkit draws it.
     PangoLayout* Layout(wxGraphicsContext* gc, const FontKey& selected, const std::wstring& text) {
         if (gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return nullptr;
         auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
         if (!cr) return nullptr;
+        PangoContext* context = ContextFor(cr);
         FontKey font = selected;
         font.Color = 0;
         auto set = std::find_if(Laid.begin(), Laid.end(), [&](const LaidOut& l) { return l.Font == font; });
@@ -397,7 +418,7 @@ struct BaseGraphics::MadeFonts {
             gc->GetTextExtent(ToWx(sample), &tw, &th);
             for (const wxFont& candidate : candidates) {
                 if (!candidate.IsOk()) continue;
-                PangoLayout* probe = NewLayout(cr, candidate, sample, false);
+                PangoLayout* probe = NewLayout(context, candidate, sample, false);
                 int w = 0, h = 0;
                 pango_layout_get_pixel_size(probe, &w, &h);
                 g_object_unref(probe);
@@ -409,30 +430,11 @@ struct BaseGraphics::MadeFonts {
             }
         }
         if (!set->Usable) return nullptr;
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
-        if (!Options) Options = cairo_font_options_create();
-        cairo_get_font_options(cr, Options);
-        const unsigned long options = cairo_font_options_hash(Options);
-        if (auto it = set->Of.find(text); it != set->Of.end()) {
-            LaidOut::Kept& kept = it->second;
-            // Updating a layout always lays it out again, so it is updated
-            // only for a transform or options it was not laid out under.
-            if (!std::equal(std::begin(linear), std::end(linear), std::begin(kept.Linear)) || kept.Options != options) {
-                pango_cairo_update_layout(cr, kept.Layout);
-                std::copy(std::begin(linear), std::end(linear), std::begin(kept.Linear));
-                kept.Options = options;
-            }
-            return kept.Layout;
-        }
-        if (set->Of.size() >= kMaxTexts) Release(*set);
-        LaidOut::Kept kept;
-        kept.Layout = NewLayout(cr, set->Face, text, true);
-        std::copy(std::begin(linear), std::end(linear), std::begin(kept.Linear));
-        kept.Options = options;
-        set->Of.emplace(text, kept);
-        return kept.Layout;
+        if (auto it = set->Of.find(text); it != set->Of.end()) return it->second;
+        if (set->Of.size() >= kMaxLayouts) Release(*set);
+        PangoLayout* layout = NewLayout(context, set->Face, text, true);
+        set->Of.emplace(text, layout);
+        return layout;
     }
 };
 
