@@ -14,6 +14,11 @@
 // nesting of the tree and of formula fields that read other formula fields,
 // so no input can exhaust a thread's stack.
 //
+// The evaluation reads the projects, tasks and assignments that a formula
+// names, so its functions are defined in schedule/fields; the records, which
+// lie below that room, reach it through a face of their own
+// (records/FormulaLanguage.h).
+//
 // Errors are five codes with fixed texts that are never translated. They
 // become the result text (value 0) unless the options' HideErrors is on.
 //
@@ -70,15 +75,6 @@ constexpr int kMaxFormulaDepth = 64;
 bool EvaluateFormula(CBaseArray* collection, CBaseData* object, int field, double& result, std::wstring& resultText,
                      int decimals, const std::wstring* formulaText = nullptr, TimeValue spanStart = 0,
                      TimeValue spanEnd = 0, bool* isText = nullptr, bool noNumberText = false, bool* isDate = nullptr);
-
-// The evaluator lies in a room above the records, whose calculated fields
-// evaluate through EvaluateFormula; it hands itself down at start. Until
-// then a formula answers false with 0 and an empty text.
-using FormulaEvaluator = bool (*)(CBaseArray* collection, CBaseData* object, int field, double& result,
-                                  std::wstring& resultText, int decimals, const std::wstring* formulaText,
-                                  TimeValue spanStart, TimeValue spanEnd, bool* isText, bool noNumberText,
-                                  bool* isDate);
-void SetFormulaEvaluator(FormulaEvaluator evaluator);
 
 // The value of one operand of a formula or condition: its number, its text
 // (the field text of text fields and of the texts that related objects

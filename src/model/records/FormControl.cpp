@@ -11,9 +11,9 @@
 
 #include "model/core/SplitText.h"
 #include "model/core/TextUtil.h"
-#include "model/formula/Formula.h"
 #include "model/records/BaseArray.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FormulaLanguage.h"
 #include "model/records/archive/VexoArchive.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -30,6 +30,19 @@ namespace {
 constexpr int32_t kProjectType = 9;
 // A record holds at least its page, field and rectangle.
 constexpr size_t kMinRecordBytes = 24;
+
+// The field names of a formula to and from the numbered form; as typed when
+// there is no formula language (the records alone).
+void ExpandRefs(CBaseArray& a, std::wstring& text, int direction) {
+    if (const IFormulaLanguage* language = RecordFormulas()) language->ExpandRefs(a, text, direction);
+}
+
+// Whether the collection's formulas pass the language's check.
+bool CheckFormulas(CBaseArray& a, std::wstring& message) {
+    message.clear();
+    const IFormulaLanguage* language = RecordFormulas();
+    return !language || language->CheckFormulas(a, message);
+}
 }  // namespace
 
 CVexoFormControl::CVexoFormControl() = default;
@@ -175,7 +188,7 @@ int CVexoFormControl::GetFieldText(int setting, std::wstring& text) {
         case Setting::Formula:
             if (bound) {
                 text = a->GetFormulaRef(Field);
-                a->ExpandFormulaRefs(text, 0);
+                ExpandRefs(*a, text, 0);
             }
             break;
         case Setting::Reserved: break;
@@ -223,10 +236,10 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
             std::wstring& formula = a->GetFormulaRef(Field);
             const std::wstring old = formula;
             std::wstring numbered = text;
-            a->ExpandFormulaRefs(numbered, 1);
+            ExpandRefs(*a, numbered, 1);
             formula = numbered;
             std::wstring error;
-            if (!EvaluateFormulaTree(a, error)) {
+            if (!CheckFormulas(*a, error)) {
                 // A formula the check rejects goes; the old one stays.
                 a->GetFormulaRef(Field) = old;
                 if (!error.empty()) ShowErrorMessage(error);
@@ -257,7 +270,7 @@ bool CVexoFormControl::SetFieldText(int setting, std::wstring& text) {
         case Setting::MasterCaption: {
             if (!bound) return false;
             std::wstring numbered = text;
-            a->ExpandFormulaRefs(numbered, 1);
+            ExpandRefs(*a, numbered, 1);
             a->SetMasterFieldCaption(Field, numbered);
             return true;
         }

@@ -5,7 +5,7 @@
 
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
-#include "model/formula/Formula.h"
+#include "model/records/FormulaLanguage.h"
 #include "model/core/Globals.h"
 
 namespace lumora {
@@ -18,13 +18,24 @@ CBaseArray* FormulaCollection(CBaseData& object, int field) {
     return a && a->HasFieldText(field) ? a : nullptr;
 }
 
+// Without a language (the records alone) a formula is 0 with an empty text.
+void Evaluate(CBaseArray* a, CBaseData* object, int field, double& value, std::wstring& text, int decimals,
+              bool noNumberText) {
+    if (const IFormulaLanguage* language = RecordFormulas()) {
+        language->Evaluate(a, object, field, value, text, decimals, nullptr, 0, 0, nullptr, noNumberText, nullptr);
+        return;
+    }
+    value = 0;
+    text.clear();
+}
+
 }  // namespace
 
 bool CBaseData::GetFormulaText(int field, std::wstring& text) {
     CBaseArray* a = FormulaCollection(*this, field);
     if (!a) return false;
     double value = 0;
-    EvaluateFormula(a, this, field, value, text, std::clamp(a->GetFieldDecimals(field), 0, 16));
+    Evaluate(a, this, field, value, text, std::clamp(a->GetFieldDecimals(field), 0, 16), false);
     return true;
 }
 
@@ -32,7 +43,7 @@ bool CBaseData::GetFormulaValue(int field, double& value) {
     CBaseArray* a = FormulaCollection(*this, field);
     if (!a) return false;
     std::wstring text;
-    EvaluateFormula(a, this, field, value, text, 6, nullptr, 0, 0, nullptr, true);
+    Evaluate(a, this, field, value, text, 6, true);
     return true;
 }
 

@@ -14,8 +14,10 @@
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/DocumentBase.h"
 #include "model/records/FieldDef.h"
+#include "model/records/FormulaLanguage.h"
 #include "model/formula/Formula.h"
 #include "model/schedule/fields/FormulaEvaluator.h"
+#include "model/schedule/fields/ScheduleFormulas.h"
 #include "model/formula/FormulaParser.h"
 #include "model/core/Globals.h"
 #include "model/schedule/project/Project.h"
@@ -588,12 +590,9 @@ bool formula::EvaluateConditionTree(CBaseArray* collection, CBaseData* object, i
     return running;
 }
 
-namespace {
-
-// EvaluateFormula (Formula.h) answers through this.
-bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& result, std::wstring& resultText,
-              int decimals, const std::wstring* formulaText, TimeValue spanStart, TimeValue spanEnd, bool* isText,
-              bool noNumberText, bool* isDate) {
+bool EvaluateFormula(CBaseArray* collection, CBaseData* object, int field, double& result, std::wstring& resultText,
+                     int decimals, const std::wstring* formulaText, TimeValue spanStart, TimeValue spanEnd,
+                     bool* isText, bool noNumberText, bool* isDate) {
     result = 0;
     if (isText) *isText = false;
     if (isDate) *isDate = false;
@@ -641,12 +640,6 @@ bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& resu
     return answer;
 }
 
-}  // namespace
-
-// The calculated fields of the records, which lie below this room, evaluate
-// through the evaluator handed down here. The model's interface target asks
-// the linker for this symbol (src/model/CMakeLists.txt), so that every
-// program of the model holds the evaluator even where nothing names it.
 bool CheckCollectionFormulas(CBaseArray* collection, std::wstring& text, int* failedField, int* errorCode) {
     if (!collection) return true;
     std::wstring message;
@@ -678,7 +671,7 @@ bool CheckCollectionFormulas(CBaseArray* collection, std::wstring& text, int* fa
             double value = 0;
             std::wstring result;
             t_lastError = 0;
-            Evaluate(collection, element, field, value, result, 6, nullptr, 0, 0, nullptr, true, nullptr);
+            EvaluateFormula(collection, element, field, value, result, 6, nullptr, 0, 0, nullptr, true, nullptr);
             const int code = t_lastError;
             t_lastError = 0;
             if (code == FormulaError::DivideByZero) ++zeroDivisions;
@@ -690,7 +683,33 @@ bool CheckCollectionFormulas(CBaseArray* collection, std::wstring& text, int* fa
     return true;
 }
 
-extern "C" const bool lumora_formula_evaluator = (SetFormulaEvaluator(&Evaluate), true);
+namespace {
+
+// The records' face of this evaluator: their calculated fields and form
+// controls lie in a room below and reach it only through this.
+class CScheduleFormulas final : public IFormulaLanguage {
+public:
+    bool Evaluate(CBaseArray* collection, CBaseData* object, int field, double& result, std::wstring& resultText,
+                  int decimals, const std::wstring* formulaText, TimeValue spanStart, TimeValue spanEnd, bool* isText,
+                  bool noNumberText, bool* isDate) const override {
+        return EvaluateFormula(collection, object, field, result, resultText, decimals, formulaText, spanStart,
+                               spanEnd, isText, noNumberText, isDate);
+    }
+    bool CheckFormulas(CBaseArray& collection, std::wstring& message) const override {
+        return EvaluateFormulaTree(&collection, message);
+    }
+    void ExpandRefs(CBaseArray& collection, std::wstring& text, int direction) const override {
+        collection.ExpandFormulaRefs(text, direction);
+    }
+};
+
+}  // namespace
+
+void UseScheduleFormulas() {
+    static const CScheduleFormulas language;
+    static const bool handed = (SetRecordFormulas(&language), true);
+    (void)handed;
+}
 
 bool ParseConditionFormula(CBaseArray* collection, CBaseData* object, int field, double& result,
                            std::wstring& resultText, int /*decimals*/, const std::wstring* conditionText) {

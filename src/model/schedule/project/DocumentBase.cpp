@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "model/schedule/fields/ScheduleFormulas.h"
 #include "model/schedule/places/Area.h"
 #include "model/schedule/pools/EffortPool.h"
 #include "model/schedule/project/Project.h"
@@ -76,6 +77,8 @@ CVexoDocBase::CVexoDocBase()
       m_projects(new CProjectArray),
       m_calendars(new CCalArray),
       m_milestones(new CMilestoneArray) {
+    // The records' calculated fields evaluate through the schedule's evaluator.
+    UseScheduleFormulas();
     m_projects->Document = this;
     m_calendars->Document = this;
     m_milestones->Document = this;

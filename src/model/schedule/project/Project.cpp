@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/fields/ScheduleFormulas.h"
 #include "model/core/Globals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/pools/SupplyArray.h"
@@ -48,6 +49,8 @@ CProject::CProject()
       SummaryTask(m_lists->SummaryTask),
       DefaultTask(m_lists->DefaultTask),
       PlaceTaskList(m_lists->PlaceTaskList) {
+    // The records' calculated fields evaluate through the schedule's evaluator.
+    UseScheduleFormulas();
     const TimeValue today8 = TodayAt(28800);
     EarliestStart = ProjectStart = ProjectFinish = StatusTime = today8;
     for (int i = 0; i < kBarPositions; ++i) {
