@@ -18,6 +18,7 @@
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Messages.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 

@@ -12,6 +12,7 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 

@@ -17,6 +17,7 @@
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 using bench::PeakMegabytes;

@@ -7,6 +7,7 @@
 #include "model/formula/Formula.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 

@@ -19,6 +19,7 @@
 #include "model/core/Time.h"
 #include "platform/Messages.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 

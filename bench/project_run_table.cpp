@@ -24,6 +24,7 @@
 #include "ThreadPairs.h"
 #include "platform/Messages.h"
 #include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/Task.h"
 
 using namespace lumora;
 

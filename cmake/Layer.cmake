@@ -118,3 +118,15 @@ function(lumora_test_program name dir)
   # The ctest entries of the program, for properties set after this call.
   set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
+
+# The generated project of the run tests and benchmarks
+# (tests/model/GeneratedProject.h), built out of line once for the programs
+# of both that build it, so that a file that names no task compiles no task
+# header with it. Built as the benchmarks are, whose set-up it is.
+function(lumora_generated_project_library)
+  if(TARGET lumora_test_generated)
+    return()
+  endif()
+  add_library(lumora_test_generated STATIC ${PROJECT_SOURCE_DIR}/tests/model/GeneratedProject.cpp)
+  target_link_libraries(lumora_test_generated PUBLIC lumora_model PRIVATE lumora_warnings)
+endfunction()

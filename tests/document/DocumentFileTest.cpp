@@ -14,6 +14,7 @@
 #include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

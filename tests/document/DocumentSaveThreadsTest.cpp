@@ -7,6 +7,7 @@
 #include "model/GeneratedProject.h"
 #include "model/records/archive/StoreThreads.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

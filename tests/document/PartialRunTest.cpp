@@ -35,6 +35,7 @@
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {

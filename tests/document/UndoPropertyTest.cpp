@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora::test {
 namespace {
