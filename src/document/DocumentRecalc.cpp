@@ -36,7 +36,9 @@ namespace {
 
 // The value blocks that a summary task sums up.
 void ForEachSumBlock(CTask& task, const std::function<void(BASECALC&)>& f) {
-    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
+    f(task.Plan);
+    task.EditAct(f);
+    f(task.Rem);
     task.EditTgt(f);
     task.EditEffort(f);
 }
@@ -94,9 +96,9 @@ void CVexoDoc::RecalcAll() {
         }
         if (master) {
             p->SummaryTask.pArray = &p->Tasks;
-            BASECALC* to[] = {&master->Plan, &master->Act, &master->Rem};
-            const BASECALC* from[] = {&p->SummaryTask.Plan, &p->SummaryTask.Act, &p->SummaryTask.Rem};
-            for (size_t i = 0; i < 3; ++i) to[i]->Add(*from[i]);
+            master->Plan.Add(p->SummaryTask.Plan);
+            master->EditAct([&](BASECALC& b) { b.Add(p->SummaryTask.ReadAct()); });
+            master->Rem.Add(p->SummaryTask.Rem);
             const BASECALC effort = p->SummaryTask.EffortValues();
             master->EditEffort([&](BASECALC& b) { b.Add(effort); });
             master->EditTgt([&](BASECALC& b) { b.Add(p->SummaryTask.Tgt()); });

@@ -354,7 +354,9 @@ void CVexoDoc::WithholdTaskData(CProject& project, uint32_t flags) {
         CTask* task = project.Tasks.GetTask(i);
         if (flags & 0x4) task->ClearCalcValues();
         if (flags & 0x8) task->ClearCalcCosts();
-        if (flags & 0x10) task->Act.Clear(true);
+        if (flags & 0x10) {
+            if (BASECALC* a = task->ActIfAny()) a->Clear(true);
+        }
         if (flags & 0x20) task->Plan.Clear(true);
         if (flags & 0x40) project.Actuals.RemoveByOwner(task->Id);
         // A task without its block already holds empty texts and 0s.

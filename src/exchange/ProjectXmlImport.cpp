@@ -240,8 +240,8 @@ private:
         m_task = nullptr;
         // An actual start on a task with nothing else actual, at or before
         // the project's start, is a writer's placeholder for "not begun".
-        if (m_actualStartSeen && !m_otherActual && m_percent <= 0 && t->Act.Start >= 1 && t->Act.Finish < 1 &&
-            t->Act.Dur == 0 && (m_projectStart <= 0 || t->Act.Start <= m_projectStart)) {
+        if (m_actualStartSeen && !m_otherActual && m_percent <= 0 && t->ReadAct().Start >= 1 && t->ReadAct().Finish < 1 &&
+            t->ReadAct().Dur == 0 && (m_projectStart <= 0 || t->ReadAct().Start <= m_projectStart)) {
             std::wstring none;
             t->SetFieldTextPlain(TaskField::ActStart, none);
             t->Plan.Start = m_startBeforeActual;

@@ -327,11 +327,11 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         p->Assignments.Add(res);
         task->AttachAssignment(res);
         task->Plan.Amount = 10;
-        task->Act.Amount = 5;
+        task->EditAct().Amount = 5;
         // The task's own costs, so that a roll-up after a withheld
         // assignment keeps the totals.
         task->Plan.CostTask = task->Plan.CostAll = 100;
-        task->Act.CostTask = task->Act.CostAll = 50;
+        task->EditAct().CostTask = task->EditAct().CostAll = 50;
         task->TgtForWrite().IncomeAll = 70;
         res->Plan.Cost = 30;
         res->Plan.Income = 40;
@@ -343,9 +343,9 @@ TEST_F(DocumentPassTest, WithheldTaskData) {
         EXPECT_EQ(p->Assignments.GetSize(), c.assignments ? 1 : 0) << c.flags;
         EXPECT_EQ(task->GetFirstRes() != nullptr, c.assignments) << c.flags;
         EXPECT_EQ(task->Plan.Amount, c.plan ? 10 : 0) << c.flags;
-        EXPECT_EQ(task->Act.Amount, c.actual ? 5 : 0) << c.flags;
+        EXPECT_EQ(task->ReadAct().Amount, c.actual ? 5 : 0) << c.flags;
         EXPECT_EQ(task->Plan.CostAll, c.plan && c.costs ? 100 : 0) << c.flags;
-        EXPECT_EQ(task->Act.CostAll, c.actual && c.costs ? 50 : 0) << c.flags;
+        EXPECT_EQ(task->ReadAct().CostAll, c.actual && c.costs ? 50 : 0) << c.flags;
         EXPECT_EQ(task->Tgt().IncomeAll, c.incomes ? 70 : 0) << c.flags;
         if (c.assignments) {
             EXPECT_EQ(res->Plan.Cost, c.costs ? 30 : 0) << c.flags;

@@ -311,7 +311,7 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             CTask* parent = nullptr;
             for (int i = 0; i < 90; ++i) {
                 auto* t = static_cast<CTask*>(project->Tasks.NewElement());
-                for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->TgtForWrite()}) fillBlock(*b);
+                for (BASECALC* b : {&t->Plan, &t->EditAct(), &t->Rem, &t->TgtForWrite()}) fillBlock(*b);
                 for (size_t k = 0; k < kTaskUserFields; ++k)
                     t->ExtraForWrite().Number[k].Value = number(), t->ExtraForWrite().Number2[k].Value = number();
                 t->CommCost.Value = number();
@@ -359,9 +359,13 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             if constexpr (requires { x.Tgt(); }) return x.Tgt();
             else return x.Tgt;
         };
+        auto actualOf = [](const auto& x) -> const auto& {
+            if constexpr (requires { x.ReadAct(); }) return x.ReadAct();
+            else return x.Act;
+        };
         auto sameBlocks = [&](const auto& a, const auto& b) {
             EXPECT_TRUE(same(a.Plan, b.Plan));
-            EXPECT_TRUE(same(a.Act, b.Act));
+            EXPECT_TRUE(same(actualOf(a), actualOf(b)));
             EXPECT_TRUE(same(a.Rem, b.Rem));
             EXPECT_TRUE(same(targetOf(a), targetOf(b)));
             EXPECT_EQ(a.ActMoment, b.ActMoment);

@@ -90,7 +90,7 @@ std::vector<int64_t> RunValues(CProject& p) {
     };
     auto task = [&](CTask* t) {
         block(t->Plan);
-        block(t->Act);
+        block(t->ReadAct());
         block(t->Rem);
         for (int64_t x : {t->LateStart, t->LateFinish, t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
                           static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
@@ -137,7 +137,7 @@ std::vector<int64_t> RollUpValues(CVexoDoc& doc) {
     std::vector<int64_t> v;
     for (CBaseData* d : doc.Projects()) {
         CTask& s = static_cast<CProject*>(d)->SummaryTask;
-        for (const BASECALC* b : {&s.Plan, &s.Act, &s.Rem}) PushWords(v, *b);
+        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&s.Plan, &s.ReadAct(), &s.Rem}) PushWords(v, *b);
         if (s.HasTgt()) PushWords(v, s.Tgt());
         PushBits(v, s.CommCost);
         if (s.HasExtra()) {

@@ -274,7 +274,7 @@ TEST_F(ServiceLoadTest, APickedProjectIsAddedToTheDocumentAsOneUndoStep) {
     EXPECT_EQ(dig->Plan.Dur, 6 * 28800);
     EXPECT_EQ(dig->Plan.Amount, 120);
     EXPECT_EQ(dig->Extra().Unit, L"m3");
-    EXPECT_NEAR(dig->Plan.Dur > 0 ? static_cast<double>(dig->Act.Dur) / static_cast<double>(dig->Plan.Dur) : 0, 0.5, 1e-9);
+    EXPECT_NEAR(dig->Plan.Dur > 0 ? static_cast<double>(dig->ReadAct().Dur) / static_cast<double>(dig->Plan.Dur) : 0, 0.5, 1e-9);
     EXPECT_EQ(dig->Tgt().Start, TIME::MakeTime(2024, 6, 3, 8));
     EXPECT_EQ(dig->Tgt().Finish, TIME::MakeTime(2024, 6, 6, 16));
     EXPECT_EQ(dig->Tgt().Dur, 4 * 28800);

@@ -149,7 +149,7 @@ TEST_F(BrintaLoadTest, TheRowsLoadAsTheTablesSay) {
     // 2.5 working days of eight hours, through the duration setter.
     EXPECT_EQ(walls->Plan.Dur, 72000);
     // The actual start one second after the column's wall-clock time.
-    EXPECT_EQ(walls->Act.Start, 1709294400 + 1);
+    EXPECT_EQ(walls->ReadAct().Start, 1709294400 + 1);
     EXPECT_EQ(walls->Bits.Value, (uint64_t{1} << 0) | (uint64_t{1} << 63));
     EXPECT_EQ(walls->Plan.CostAll, 0.0) << "the no-value mark reads as 0";
     EXPECT_EQ(walls->Extra().Text[0], L" kept ") << "texts are not trimmed";

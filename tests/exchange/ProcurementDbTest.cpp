@@ -189,7 +189,7 @@ TEST_F(ProcurementDb, TheSiteOfTheSwitchIsReadWithoutThePicker) {
     EXPECT_EQ(windows->Code, L"W1");
     EXPECT_DOUBLE_EQ(windows->Plan.Amount, 120.5);
     EXPECT_DOUBLE_EQ(windows->Plan.CostTask, 1000);
-    EXPECT_DOUBLE_EQ(windows->Act.CostTask, 250.25);
+    EXPECT_DOUBLE_EQ(windows->ReadAct().CostTask, 250.25);
     EXPECT_EQ(windows->Plan.Dur, 2 * 8 * kHour);
     EXPECT_EQ(windows->Extra().TaskMemo, L"Triple glazed");
     EXPECT_EQ(windows->ChangedBy, L"buyer");

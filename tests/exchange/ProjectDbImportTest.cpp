@@ -249,13 +249,13 @@ TEST_F(ProjectDbImportTest, TheRowsBecomeTasksResourcesAssignmentsAndLinksAsTheT
         {"link type 7 keeps the default", static_cast<double>(other->Type), static_cast<double>(CLink().Type)},
         {"negative link ids and other projects' links", static_cast<double>(p.Links.GetSize()), 2},
         {"TASK_DUR 100 is 600 s", static_cast<double>(piles->Plan.Dur), 600},
-        {"TASK_ACT_DUR -10 is 0", static_cast<double>(piles->Act.Dur), 0},
+        {"TASK_ACT_DUR -10 is 0", static_cast<double>(piles->ReadAct().Dur), 0},
         {"TASK_FIXED_COST 1500 unscaled", piles->Plan.CostTask, 1500},
-        {"TASK_ACT_COST 1500 in cents", piles->Act.CostTask, 15},
+        {"TASK_ACT_COST 1500 in cents", piles->ReadAct().CostTask, 15},
         {"TASK_REM_COST 250 in cents", dredging->Rem.CostTask, 2.5},
-        {"a NULL cost is no value", dredging->Act.CostTask, NoValue},
+        {"a NULL cost is no value", dredging->ReadAct().CostTask, NoValue},
         {"TASK_UID -1 is no task", static_cast<double>(p.Tasks.GetSize()), 3},
-        {"actual start", static_cast<double>(piles->Act.Start), static_cast<double>(TIME::MakeTime(2025, 3, 5, 8, 0, 0))},
+        {"actual start", static_cast<double>(piles->ReadAct().Start), static_cast<double>(TIME::MakeTime(2025, 3, 5, 8, 0, 0))},
         {"target start", static_cast<double>(piles->Tgt().Start), static_cast<double>(TIME::MakeTime(2025, 3, 4, 8, 0, 0))},
         {"constraint date as MustStart", static_cast<double>(piles->MustStart),
          static_cast<double>(TIME::MakeTime(2025, 3, 5, 8, 0, 0))},
@@ -337,7 +337,7 @@ TEST_F(ProjectDbImportTest, DatesReadTheSameUnderHelsinkiAndUtc) {
         auto* piles = static_cast<CTask*>(p.Tasks.FindById(2));
         EXPECT_TRUE(piles);
         if (!piles) return std::vector<TimeValue>();
-        return std::vector<TimeValue>{p.StatusTime, p.SummaryTask.MustStart, piles->Act.Start, piles->Tgt().Start,
+        return std::vector<TimeValue>{p.StatusTime, p.SummaryTask.MustStart, piles->ReadAct().Start, piles->Tgt().Start,
                                       piles->MustStart, piles->GetFirstRes()->Plan.Finish};
     };
     const std::vector<TimeValue> helsinki = datesUnder("Europe/Helsinki");

@@ -133,10 +133,10 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
              CTask* done = TaskOf(d, 2);
              CTask* base = TaskOf(d, 3);
              ASSERT_TRUE(quarter && done && base);
-             EXPECT_EQ(quarter->Act.Dur, 10 * H);
+             EXPECT_EQ(quarter->ReadAct().Dur, 10 * H);
              EXPECT_NEAR(quarter->ActDurPct.Value, 25.0, 1e-9);
-             EXPECT_EQ(Iso(done->Act.Finish), "2027-01-05T17:00");
-             EXPECT_EQ(done->Act.Dur, 16 * H);
+             EXPECT_EQ(Iso(done->ReadAct().Finish), "2027-01-05T17:00");
+             EXPECT_EQ(done->ReadAct().Dur, 16 * H);
              EXPECT_EQ(base->Tgt().Dur, 80 * H);
              EXPECT_DOUBLE_EQ(base->Tgt().Hour, 80.0);
          }},
@@ -191,8 +191,8 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
          [](CVexoDoc& d, const projxml::ImportResult&) {
              CTask* t = TaskOf(d, 1);
              ASSERT_TRUE(t);
-             EXPECT_EQ(Iso(t->Act.Finish), "2027-01-05T17:00");
-             EXPECT_EQ(Iso(t->Act.Start), "2027-01-05T17:00");
+             EXPECT_EQ(Iso(t->ReadAct().Finish), "2027-01-05T17:00");
+             EXPECT_EQ(Iso(t->ReadAct().Start), "2027-01-05T17:00");
              // What the task shows: done at its actual finish, not at the
              // next morning's first working instant.
              EXPECT_EQ(Iso(t->GetFinish()), "2027-01-05T17:00");
@@ -220,12 +220,12 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
          }},
         {"placeholder-actuals.xml",
          [](CVexoDoc& d, const projxml::ImportResult&) {
-             EXPECT_EQ(TaskOf(d, 1)->Act.Start, 0);
-             EXPECT_EQ(TaskOf(d, 2)->Act.Start, 0);
+             EXPECT_EQ(TaskOf(d, 1)->ReadAct().Start, 0);
+             EXPECT_EQ(TaskOf(d, 2)->ReadAct().Start, 0);
              EXPECT_EQ(Iso(TaskOf(d, 2)->GetStart()), "2027-01-05T08:00");
-             EXPECT_EQ(Iso(TaskOf(d, 3)->Act.Start), "2027-01-06T08:00");
-             EXPECT_EQ(Iso(TaskOf(d, 4)->Act.Start), "2027-01-04T08:00");
-             EXPECT_EQ(TaskOf(d, 4)->Act.Dur, 8 * H);
+             EXPECT_EQ(Iso(TaskOf(d, 3)->ReadAct().Start), "2027-01-06T08:00");
+             EXPECT_EQ(Iso(TaskOf(d, 4)->ReadAct().Start), "2027-01-04T08:00");
+             EXPECT_EQ(TaskOf(d, 4)->ReadAct().Dur, 8 * H);
          }},
         {"lags.xml",
          [](CVexoDoc& d, const projxml::ImportResult& r) {
@@ -283,7 +283,7 @@ TEST_F(ProjectXmlCorpus, EachFileComesInAsItsWriterMeantIt) {
          [](CVexoDoc& d, const projxml::ImportResult& r) {
              EXPECT_EQ(r.tasks, 2);
              EXPECT_EQ(r.links, 1);
-             EXPECT_EQ(TaskOf(d, 1)->Act.Start, 0);
+             EXPECT_EQ(TaskOf(d, 1)->ReadAct().Start, 0);
              EXPECT_EQ(TaskOf(d, 1)->GetStartNoEarlier(), 0);
              EXPECT_EQ(TaskOf(d, 2)->Plan.Dur, 8 * H);
          }},
@@ -356,8 +356,8 @@ TEST_F(ProjectXmlCorpus, ExportsValidateRoundTripAndOwnXmlReimports) {
                            int finished = 0, started = 0;
                            p->Tasks.ForEachInOutline([&](CBaseHier* h) {
                                auto* t = static_cast<CTask*>(h);
-                               finished += t->Act.Finish > 0;
-                               started += t->Act.Start > 0 && t->Act.Finish == 0 && t->Act.Dur > 0;
+                               finished += t->ReadAct().Finish > 0;
+                               started += t->ReadAct().Start > 0 && t->ReadAct().Finish == 0 && t->ReadAct().Dur > 0;
                            });
                            EXPECT_EQ(finished, 1);
                            EXPECT_EQ(started, 1);
@@ -401,8 +401,8 @@ TEST_F(ProjectXmlCorpus, ExportValuesHaveTheFormatsForms) {
     leaf->TgtForWrite().Dur = 24 * H;
     leaf->TgtForWrite().Hour = 24.0;
     std::wstring pct = L"83";
-    leaf->Act.Start = TIME::MakeTime(2026, 11, 2, 8);
-    leaf->Act.Dur = 20 * H;
+    leaf->EditAct().Start = TIME::MakeTime(2026, 11, 2, 8);
+    leaf->EditAct().Dur = 20 * H;
     leaf->SetFieldText(TaskField::ActDurPct, pct);
     auto* carpenters = static_cast<CResourcePool*>(doc.ResourcePools().GetAt(0));
     std::wstring rate = L"5";

@@ -80,8 +80,8 @@ inline std::string Summary(CVexoDoc& doc, bool stripPlaces = false, bool spans =
         if (full) {
             CCalendar* cal = t->CalendarId >= 0 ? t->GetCalendar() : nullptr;
             s << " calendar '" << (cal ? ToUtf8(cal->Name) : std::string("-")) << "' baseline " << t->Tgt().Start << "-"
-              << t->Tgt().Finish << " " << t->Tgt().Dur << " " << t->Tgt().Hour << " actual " << t->Act.Start << "-"
-              << t->Act.Finish << " " << t->Act.Dur << " hours " << t->Plan.Hour;
+              << t->Tgt().Finish << " " << t->Tgt().Dur << " " << t->Tgt().Hour << " actual " << t->ReadAct().Start << "-"
+              << t->ReadAct().Finish << " " << t->ReadAct().Dur << " hours " << t->Plan.Hour;
         }
         s << "\n";
     });

@@ -62,8 +62,8 @@ TEST_F(QuantityXml, TakeOffFileBecomesTasksQuantitiesAndPlaces) {
     EXPECT_EQ(second->Name, L"Walls");
     EXPECT_EQ(first->GetMustStart(), TIME::MakeTime(2026, 11, 2, 8));
     EXPECT_EQ(second->GetMustStart(), TIME::MakeTime(2026, 11, 5, 8));
-    EXPECT_EQ(second->Act.Start, TIME::MakeTime(2026, 11, 5, 9)) << "Begin of Actual is the actual start";
-    EXPECT_EQ(first->Act.Start, 0);
+    EXPECT_EQ(second->ReadAct().Start, TIME::MakeTime(2026, 11, 5, 9)) << "Begin of Actual is the actual start";
+    EXPECT_EQ(first->ReadAct().Start, 0);
 
     CPlace* building = static_cast<CPlace*>(doc.GetPlaceArray().FindByFieldText(L"L1", 9));
     ASSERT_NE(building, nullptr);

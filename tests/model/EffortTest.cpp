@@ -258,7 +258,7 @@ TEST_F(EffortLayoutTest, AttachedEffortSpansItsTask) {
     EXPECT_EQ(e->BarType, 5);
     EXPECT_EQ(e->Font.FaceName, L"Verdana");
     // The late dates come from the actual dates of a leaf task.
-    t->Act.Start = Mar(5, 8);
+    t->EditAct().Start = Mar(5, 8);
     t->LateFinish = Mar(15, 16);
     CEffort* f = Attached(t);
     EXPECT_EQ(f->LateStart, Mar(5, 8));

@@ -3,8 +3,12 @@
 // were, and not made (or given up) by a load that finds the defaults.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "ArchiveFixture.h"
 #include "GeneratedProject.h"
@@ -339,6 +343,107 @@ TEST_F(TaskExtraTest, TheTargetBlockIsMadeOnlyForAValueOtherThanZero) {
     EXPECT_TRUE(t.Tgt().IsZero());
 }
 
+TEST_F(TaskExtraTest, TheActualBlockIsMadeOnlyForAValueOtherThanZero) {
+    CTask& t = *AddTask(L"a");
+    EXPECT_FALSE(t.HasAct());
+    EXPECT_TRUE(t.ReadAct().IsZero());
+    // Zeros written or added, and edits that leave zeros, make none.
+    t.SetAct(&BASECALC::Start, 0);
+    t.SetAct(&BASECALC::Hour, 0.0);
+    t.AddToAct(&BASECALC::CostRes, 0.0);
+    t.AddToAct(&BASECALC::CostRes, -0.0);
+    t.AddToAct(&BASECALC::IncomeType, 4, -0.0);
+    t.EditAct([](BASECALC& b) {
+        b.CostAll = b.CostSubTask + b.CostTask + b.CostRes;
+        b.UnitHour = b.Amount != 0 ? b.Hour / b.Amount : 0.0;
+    });
+    t.CalcRemainingBlock();
+    t.UpdateCapacities();
+    std::wstring text;
+    for (int f : {TaskField::ActStart, TaskField::ActCostAll, TaskField::ActHour, TaskField::ActDur}) t.GetFieldText(f, text);
+    EXPECT_FALSE(t.HasAct());
+    // A block at zero saves the bytes of none; a load of one gives it up.
+    const Image bare = Save(t);
+    t.EditAct();
+    ASSERT_TRUE(t.HasAct());
+    EXPECT_EQ(Save(t).main, bare.main);
+    Load(bare, t);
+    EXPECT_FALSE(t.HasAct());
+
+    // Minus zero is not what a task without a block reads: it makes one,
+    // which a save and a load keep bit for bit, as they keep every member.
+    t.SetAct(&BASECALC::Profit, -0.0);
+    ASSERT_TRUE(t.HasAct());
+    EXPECT_TRUE(std::signbit(t.ReadAct().Profit));
+    CTask& set = *AddTask(L"b");
+    set.EditAct([](BASECALC& b) {
+        b.Start = At(2026, 3, 2);
+        b.Finish = At(2026, 3, 6);
+        b.Dur = 4 * 28800;
+        double v = 1.25;
+        for (double* n : {&b.Amount, &b.DayCapac, &b.HourCapac, &b.CostAll, &b.CostTask, &b.CostSubTask, &b.CostRes,
+                          &b.IncomeAll, &b.IncomeTask, &b.IncomeSubTask, &b.IncomeRes, &b.Profit, &b.UnitCost,
+                          &b.HourCost, &b.Hour, &b.UnitHour})
+            *n = v += 1.0;
+        for (int k = 0; k < BASECALC::kTypes; ++k) {
+            b.CostType[k] = v += 1.0;
+            b.IncomeType[k] = -(v += 1.0);
+        }
+    });
+    const BASECALC want = set.ReadAct();
+    for (CTask* from : {&t, &set}) {
+        CTask& back = *AddTask(L"c");
+        Load(Save(*from), back);
+        ASSERT_TRUE(back.HasAct());
+        EXPECT_EQ(std::memcmp(&back.ReadAct(), &from->ReadAct(), sizeof(BASECALC)), 0);
+    }
+    // A copy takes the block; a copy of a task without one gives zeros back.
+    CTask& copy = *AddTask(L"d");
+    copy.Copy(set);
+    ASSERT_TRUE(copy.HasAct());
+    EXPECT_EQ(copy.ReadAct().CostType[9], want.CostType[9]);
+    EXPECT_EQ(copy.ReadAct().Finish, want.Finish);
+    copy.Copy(*AddTask(L"e"));
+    EXPECT_TRUE(copy.ReadAct().IsZero());
+    CTask& none = *AddTask(L"f");
+    none.Copy(*AddTask(L"g"));
+    EXPECT_FALSE(none.HasAct());
+}
+
+TEST(TaskActualsSlot, ThreadsThatMakeTheBlockAtOnceShareOne) {
+    // Sub-tasks on several threads can reach one parent's block.
+    for (int round = 0; round < 50; ++round) {
+        BASECALC_SLOT slot;
+        constexpr int kThreads = 8;
+        std::vector<BASECALC*> got(kThreads, nullptr);
+        std::vector<int> made(kThreads, 0);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                BASECALC first;
+                first.Hour = i + 1;
+                ready.fetch_add(1);
+                while (ready.load() < kThreads) {
+                }
+                bool mine = false;
+                got[static_cast<size_t>(i)] = &slot.Make(first, &mine);
+                made[static_cast<size_t>(i)] = mine ? 1 : 0;
+            });
+        }
+        for (std::thread& th : threads) th.join();
+        int makers = 0;
+        for (int i = 0; i < kThreads; ++i) {
+            EXPECT_EQ(got[static_cast<size_t>(i)], slot.Get());
+            makers += made[static_cast<size_t>(i)];
+            if (made[static_cast<size_t>(i)]) {
+                EXPECT_EQ(slot.Get()->Hour, i + 1);
+            }
+        }
+        EXPECT_EQ(makers, 1);
+    }
+}
+
 TEST_F(TaskExtraTest, TheEffortBlockKeepsTheAmountAloneUntilAnotherValueIsSet) {
     CTask& t = *AddTask(L"a");
     EXPECT_FALSE(t.HasEffortBlock());
@@ -410,6 +515,7 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Links) made += static_cast<CLink*>(d)->HasExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += d->HasBaseExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasTgt() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasAct() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEffortBlock() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEarned() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
@@ -420,6 +526,33 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     const auto* last = static_cast<CTask*>(g.project->Tasks.GetAt(g.project->Tasks.GetSize() - 1));
     EXPECT_EQ(first->CreatedBy, UserName());
     EXPECT_EQ(&first->CreatedBy.str(), &last->CreatedBy.str());
+}
+
+TEST(TaskExtraRun, OnlyProgressGivesATaskAndItsSummaryAnActualBlock) {
+    GeneratedProject g(400, std::make_unique<CVexoDocBase>(), 10);
+    ScriptedMessageHost host;
+    g.project->Recalculate();
+    auto countBlocks = [&] {
+        int n = 0;
+        for (CBaseData* d : g.project->Tasks) n += static_cast<CTask*>(d)->HasAct() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(countBlocks(), 0);
+    CTask* leaf = nullptr;
+    for (CBaseData* d : g.project->Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        if (t->IsLeaf() && t->ParentTask() && t->Id == 57) leaf = t;
+    }
+    ASSERT_NE(leaf, nullptr);
+    const TimeValue start = leaf->Plan.Start;
+    leaf->SetActualStart(start);
+    g.project->Recalculate();
+    g.project->Recalculate();
+    EXPECT_TRUE(leaf->HasAct());
+    EXPECT_EQ(leaf->ReadAct().Start, start);
+    EXPECT_TRUE(leaf->ParentTask()->HasAct());
+    EXPECT_EQ(leaf->ParentTask()->ReadAct().Start, start);
+    EXPECT_EQ(countBlocks(), 2);
 }
 
 TEST(TaskExtraRun, OnlyATaskWithATargetHoldsEarnedValues) {

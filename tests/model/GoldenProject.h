@@ -120,8 +120,8 @@ protected:
         b->SetPlacePred(a);
         b->SetPlaceSucc(c, false);
         c->SetPlacePred(b);
-        d->Act.Start = Mar(4, 8);
-        d->Act.Dur = kDay;
+        d->EditAct().Start = Mar(4, 8);
+        d->EditAct().Dur = kDay;
         e->ALAP = 1;
         f->MustStart = Mar(11, 8);
         cf = Link(c, f, LinkType::FinishStart);

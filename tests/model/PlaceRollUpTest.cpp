@@ -46,10 +46,10 @@ TEST_F(PlaceRollUpTest, AmountsAreSharedAmongThePoleSpaces) {
     CTask* t = TaskOn(p, L"Paving", 50);
     t->StartPos.Value = 0;
     t->EndPos.Value = 100;
-    t->Act.Amount = 10;
+    t->EditAct().Amount = 10;
     Assign(t, 0, 0);
     t->Plan.Hour = 80;
-    t->Act.Hour = 8;
+    t->EditAct().Hour = 8;
     // A task without length adds nothing to the spaces.
     CTask* point = TaskOn(p, L"Point", 7);
     point->StartPos.Value = 30;
@@ -132,7 +132,7 @@ TEST_F(PlaceRollUpTest, RatesKeepWhatTheLastTaskWithSumsGave) {
     q->Unit = L"m2";
     CTask* half = TaskOn(q, L"Half done", 6);
     half->Plan.Dur = 28800;
-    half->Act.Amount = 3;
+    half->EditAct().Amount = 3;
     CPlace* empty = AddPlace(3, L"Empty");
 
     places().RecalcFromTasks();
@@ -184,13 +184,13 @@ TEST_F(PlaceRollUpTest, SubPlacesRollUpIntoTheirParents) {
     t1->Plan.IncomeRes = 20;
     t1->Plan.Start = At(2024, 3, 4, 8);
     t1->Plan.Finish = At(2024, 3, 5, 16);
-    t1->Act.Start = At(2024, 3, 4, 8);
-    t1->Act.Finish = At(2024, 3, 5, 16);
+    t1->EditAct().Start = At(2024, 3, 4, 8);
+    t1->EditAct().Finish = At(2024, 3, 5, 16);
     CTask* t2 = TaskOn(f2, L"T2", 5);
     t2->Plan.CostTask = 30;
     t2->Plan.Start = At(2024, 3, 6, 8);
     t2->Plan.Finish = At(2024, 3, 6, 16);
-    t2->Act.Start = At(2024, 3, 6, 8);
+    t2->EditAct().Start = At(2024, 3, 6, 8);
     t2->ActMoment = At(2024, 3, 6, 12);
 
     places().RecalcFromTasks();
@@ -277,7 +277,7 @@ TEST_F(PlaceRollUpTest, TheProgressMomentFollowsTheTasksOfEachRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.actStart << " " << c.moment);
-        t->Act.Start = c.actStart;
+        t->EditAct().Start = c.actStart;
         t->ActMoment = c.moment;
         places().RecalcFromTasks();
         EXPECT_EQ(floor->ActMoment, c.moment);

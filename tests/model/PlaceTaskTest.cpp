@@ -154,10 +154,10 @@ TEST_F(PlaceTaskTest, ValuesInAWindow) {
 
 TEST_F(PlaceTaskTest, SpreadingFollowsThePlannedAmounts) {
     task->Plan.Amount = 120;
-    task->Act.Amount = 60;
+    task->EditAct().Amount = 60;
     task->Plan.Dur = 6 * 28800;
     task->Plan.CostAll = 600;
-    task->Act.CostAll = 300;
+    task->EditAct().CostAll = 300;
     CPlaceTask::SpreadTaskValues(*task);
     EXPECT_DOUBLE_EQ(Pt(0)->PlanAmount.Value, 20);
     EXPECT_DOUBLE_EQ(Pt(2)->PlanAmount.Value, 60);

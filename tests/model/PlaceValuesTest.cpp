@@ -210,8 +210,8 @@ TEST_F(PlaceValuesTest, TasksAreCountedOnceRestrictedToAPoleSpaceAndLeftOutByThe
         bool HasDisplaySettings() override { return true; }
         bool ShowFinished() override { return false; }
     } unfinished;
-    roof->Act.Start = Mar(11, 8);
-    roof->Act.Finish = Mar(15, 16);
+    roof->EditAct().Start = Mar(11, 8);
+    roof->EditAct().Finish = Mar(15, 16);
     EXPECT_DOUBLE_EQ(Value(site, PlanAmount, 0, 0, nullptr, &unfinished), 100.0);
 }
 

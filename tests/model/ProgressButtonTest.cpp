@@ -82,13 +82,13 @@ TEST_F(ProgressButtonTest, NoRecordedWorkLiesAfterTheStatusDate) {
         SCOPED_TRACE(c.name);
         CTask* t = CrewTask(c.start, -1, AmountMode::TasksStart);
         t->SetProgressUpToStatus(c.fraction);
-        EXPECT_EQ(t->Act.Start, c.actualStart);
+        EXPECT_EQ(t->ReadAct().Start, c.actualStart);
         EXPECT_EQ(t->ActMoment, c.moment);
-        EXPECT_LE(t->Act.Start, status);
+        EXPECT_LE(t->ReadAct().Start, status);
         EXPECT_LE(t->ActMoment, status);
-        EXPECT_LE(t->Act.Finish, status);
-        if (c.fraction == 1.0) EXPECT_EQ(t->Act.Finish, c.moment);
-        else EXPECT_EQ(t->Act.Finish, 0);
+        EXPECT_LE(t->ReadAct().Finish, status);
+        if (c.fraction == 1.0) EXPECT_EQ(t->ReadAct().Finish, c.moment);
+        else EXPECT_EQ(t->ReadAct().Finish, 0);
         EXPECT_DOUBLE_EQ(t->ActDurPct.Value, c.fraction * 100);
         EXPECT_DOUBLE_EQ(t->ActHourPct.Value, c.fraction * 100);
         EXPECT_EQ(t->GetPlanDuration(), 4 * kDay);

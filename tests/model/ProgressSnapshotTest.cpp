@@ -54,10 +54,10 @@ TEST_F(ProgressSnapshotTest, ItemsCopyTheTasksAndAssignmentsAtTheStatusDate) {
     project->StatusTime = At(2026, 3, 4, 12);
     CTask* walls = AddTask(L"Walls");
     CTask* roof = AddTask(L"Roof");
-    walls->Act.Amount = 40;
-    walls->Act.Hour = 16;
-    walls->Act.CostAll = 500;
-    walls->Act.Start = At(2026, 3, 2, 8);
+    walls->EditAct().Amount = 40;
+    walls->EditAct().Hour = 16;
+    walls->EditAct().CostAll = 500;
+    walls->EditAct().Start = At(2026, 3, 2, 8);
     walls->Plan.Amount = 100;
     walls->Plan.Dur = 5 * 28800;
     walls->Plan.Hour = 40;

@@ -168,9 +168,9 @@ TEST_F(ProjectEditingTest, ClearEmptiesTheListsAndKeepsTheProjectsOwnRecords) {
 
 TEST_F(ProjectEditingTest, MoveToStartMovesActualsLimitsAndKeptSupplies) {
     CTask* done = Dated(L"Done", 2 * kDay);
-    done->Act.Start = start;
-    done->Act.Dur = 2 * kDay;  // all the work done
-    done->Act.Finish = done->ActMoment = At(2024, 3, 5, 16);
+    done->EditAct().Start = start;
+    done->EditAct().Dur = 2 * kDay;  // all the work done
+    done->EditAct().Finish = done->ActMoment = At(2024, 3, 5, 16);
     CTask* limited = Dated(L"Limited", kDay);
     limited->StartNoEarlier = At(2024, 3, 6, 8);
     auto supply = [&](bool finished, bool locked) {
@@ -185,7 +185,7 @@ TEST_F(ProjectEditingTest, MoveToStartMovesActualsLimitsAndKeptSupplies) {
     CSupply* finished = supply(true, false);
     CSupply* locked = supply(false, true);
     project->Recalculate();
-    ASSERT_EQ(done->Act.Finish, At(2024, 3, 5, 16));
+    ASSERT_EQ(done->ReadAct().Finish, At(2024, 3, 5, 16));
 
     // One week later: five working days.
     project->MoveToStart(At(2024, 3, 11, 8));
@@ -195,9 +195,9 @@ TEST_F(ProjectEditingTest, MoveToStartMovesActualsLimitsAndKeptSupplies) {
     auto moved = [&](TimeValue from, TimeValue to) { return cal->GetWorkTime(from, to); };
     EXPECT_EQ(done->MustStart, 0);
     EXPECT_EQ(limited->MustStart, 0);
-    EXPECT_EQ(moved(start, done->Act.Start), 5 * kDay);
-    EXPECT_EQ(done->Act.Finish, At(2024, 3, 12, 16));
-    EXPECT_EQ(done->ActMoment, done->Act.Finish);
+    EXPECT_EQ(moved(start, done->ReadAct().Start), 5 * kDay);
+    EXPECT_EQ(done->ReadAct().Finish, At(2024, 3, 12, 16));
+    EXPECT_EQ(done->ActMoment, done->ReadAct().Finish);
     EXPECT_EQ(moved(At(2024, 3, 6, 8), limited->StartNoEarlier), 5 * kDay);
     EXPECT_EQ(project->GetSummaryTask()->GetMustStart(), At(2024, 3, 11, 8));
     ASSERT_TRUE(project->Supplies.Contains(finished));

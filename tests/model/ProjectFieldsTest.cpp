@@ -66,7 +66,7 @@ TEST_F(ProjectFieldsTest, MustStartIsTheActualStartOnceThereIsOne) {
     EXPECT_EQ(project->GetDateValue(TaskField::MustStart), s.GetDateValue(TaskField::MustStart));
     EXPECT_EQ(Text(TaskField::MustStart), s.FieldText(TaskField::MustStart));
     EXPECT_FALSE(Text(TaskField::MustStart).empty());
-    s.Act.Start = At(2026, 3, 9, 8);
+    s.EditAct().Start = At(2026, 3, 9, 8);
     EXPECT_EQ(project->GetDateValue(TaskField::MustStart), At(2026, 3, 9, 8));
     EXPECT_EQ(Text(TaskField::MustStart), s.FieldText(TaskField::ActStart));
     EXPECT_NE(Text(TaskField::MustStart), s.FieldText(TaskField::MustStart));

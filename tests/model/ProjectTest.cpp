@@ -666,7 +666,7 @@ struct SummedProject {
             const int i = leaf++;
             // Large and small costs: their sum depends on the order.
             t->Plan.CostTask = i % 3 == 0 ? 1e16 : (i % 3 == 1 ? 1.0 + 1e-3 * i : -1e16);
-            t->Act.CostTask = 0.1 * (i % 11);
+            t->EditAct().CostTask = 0.1 * (i % 11);
             t->Rem.IncomeTask = 1.0 / (1 + i % 17);
             t->Plan.Amount = 0.1 * (i % 7) + 1e-9 * i;
             t->CommCost.Value = 1e-7 * i;
@@ -720,7 +720,7 @@ std::vector<int64_t> SummedImage(SummedProject& s) {
     tasks.push_back(s.g.project->GetSummaryTask());
     for (CTask* t : tasks) {
         const BASECALC effort = t->EffortValues();
-        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt(), &effort})
+        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->ReadAct(), &t->Rem, &t->Tgt(), &effort})
             add(BlockBits(*b));
         image.push_back(t->HasEffortBlock());
         image.push_back(t->HasTgt());
@@ -790,9 +790,9 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
         };
         for (int i = 0; i < p.Tasks.GetSize(); ++i) {
             CTask* t = p.Tasks.GetTask(i);
-            t->Act.CostTask = 0.1 * (i % 11) + 1e-9 * i;
+            t->EditAct().CostTask = 0.1 * (i % 11) + 1e-9 * i;
             t->Plan.CostTask = 1.0 + i % 13;
-            t->Act.Hour = 0.5 * (i % 3);
+            t->EditAct().Hour = 0.5 * (i % 3);
             t->Plan.Hour = 1.0 / (1 + i % 7);
             if (i % 7 == 0) effort(t, 1e-3 * i);
             if (i % 11 == 0) {
@@ -813,7 +813,7 @@ TEST(ProjectRun, ThreadCountDoesNotChangeTheEffortsAndPercentages) {
                 child->Id = parent->Id + 1 + c;
                 child->Parent = parent;
                 child->Plan.Dur = 28800;
-                child->Act.CostTask = 0.25 * c;
+                child->EditAct().CostTask = 0.25 * c;
                 child->Plan.CostTask = 2.0;
                 p.Tasks.InsertTask(child, nullptr, nullptr, false, false);
                 effort(child, 1e16 * (c == 1 ? -1 : 1) + k);

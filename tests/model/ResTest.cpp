@@ -760,7 +760,7 @@ TEST_F(ResTaskTest, ProgressComesFromTheTask) {
     r->AttachToTask(t);
     r->Plan.Start = kMonday8 + 86400;  // the assignment starts on Tuesday
     r->RecalcDates(false);
-    t->Act.Start = kMonday8;
+    t->EditAct().Start = kMonday8;
     t->ActMoment = kMonday8 + 2 * 86400;  // Wednesday 08:00
     r->TakeProgressFromTask();
     EXPECT_EQ(r->Act.Start, r->Plan.Start);
@@ -776,9 +776,9 @@ TEST_F(ResTaskTest, ProgressComesFromTheTask) {
     EXPECT_EQ(r->GetProgressState(), 0);
 
     // A finished task finishes the assignment.
-    t->Act.Finish = r->Plan.Finish + 86400;
+    t->EditAct().Finish = r->Plan.Finish + 86400;
     r->TakeProgressFromTask();
-    EXPECT_EQ(t->ActMoment, t->Act.Finish);
+    EXPECT_EQ(t->ActMoment, t->ReadAct().Finish);
     EXPECT_EQ(r->ActMoment, r->Plan.Finish);
     EXPECT_EQ(r->Act.Finish, r->Plan.Finish);
     EXPECT_EQ(r->GetProgressState(), 2);
@@ -788,7 +788,7 @@ TEST_F(ResTaskTest, AmountsPerTaskOfTheOtherBlocks) {
     CTask* t = NewTask(5 * kDay);
     t->Plan.Amount = 14;
     t->Rem.Amount = 10;
-    t->Act.Amount = 4;
+    t->EditAct().Amount = 4;
     CRes* r = OnTask(t);
     r->SetRemainingAmountPerTask(2);
     EXPECT_DOUBLE_EQ(r->Rem.Amount, 20.0);

@@ -86,12 +86,12 @@ protected:
         s = AddTask(L"S");
         s->ExtraForWrite().Unit = L"m3";
         a = Leaf(L"A", s, 2, L"m3", 10, 1000);
-        a->Act.Amount = 4;
+        a->EditAct().Amount = 4;
         a->Plan.IncomeTask = 2000;
-        a->Act.CostTask = 300;
+        a->EditAct().CostTask = 300;
         a->CommCost.Value = 180;
-        a->Act.Start = Mar(4, 8);
-        a->Act.Dur = kDay;
+        a->EditAct().Start = Mar(4, 8);
+        a->EditAct().Dur = kDay;
         a->Plan.CostType[5] = 55;
         a->TgtForWrite().Start = Mar(4, 8);
         a->TgtForWrite().Dur = 3 * kDay;
@@ -127,7 +127,7 @@ protected:
         EXPECT_DOUBLE_EQ(a->Plan.CostAll, 1800.0);
         EXPECT_DOUBLE_EQ(a->Plan.IncomeAll, 2160.0);
         EXPECT_DOUBLE_EQ(a->Plan.Profit, 360.0);
-        EXPECT_DOUBLE_EQ(a->Act.CostAll, 500.0);
+        EXPECT_DOUBLE_EQ(a->ReadAct().CostAll, 500.0);
         EXPECT_DOUBLE_EQ(a->Plan.UnitCost, 180.0);
         EXPECT_DOUBLE_EQ(a->Plan.HourCost, 112.5);
         EXPECT_DOUBLE_EQ(a->Plan.CostType[0], 800.0);
@@ -145,20 +145,20 @@ protected:
         EXPECT_DOUBLE_EQ(c->Plan.CostAll, 70.0);
         // S
         EXPECT_DOUBLE_EQ(s->Plan.Amount, 15.0);
-        EXPECT_DOUBLE_EQ(s->Act.Amount, 4.0);
+        EXPECT_DOUBLE_EQ(s->ReadAct().Amount, 4.0);
         EXPECT_DOUBLE_EQ(s->Plan.CostSubTask, 2370.0);
         EXPECT_DOUBLE_EQ(s->Plan.CostAll, 2370.0);
         EXPECT_DOUBLE_EQ(s->Plan.IncomeAll, 2160.0);
         EXPECT_DOUBLE_EQ(s->Plan.Profit, -210.0);
         EXPECT_DOUBLE_EQ(s->Plan.Hour, 16.0);
-        EXPECT_DOUBLE_EQ(s->Act.CostAll, 500.0);
+        EXPECT_DOUBLE_EQ(s->ReadAct().CostAll, 500.0);
         EXPECT_DOUBLE_EQ(s->Plan.UnitCost, 158.0);
         EXPECT_EQ(s->Plan.Start, Mar(4, 8));
         EXPECT_EQ(s->Plan.Finish, Mar(5, 16));
         EXPECT_EQ(s->Plan.Dur, 2 * kDay);
-        EXPECT_EQ(s->Act.Start, Mar(4, 8));
-        EXPECT_EQ(s->Act.Finish, 0);
-        EXPECT_EQ(s->Act.Dur, kDay);
+        EXPECT_EQ(s->ReadAct().Start, Mar(4, 8));
+        EXPECT_EQ(s->ReadAct().Finish, 0);
+        EXPECT_EQ(s->ReadAct().Dur, kDay);
         EXPECT_DOUBLE_EQ(s->ActDurPct.Value, 50.0);
         EXPECT_NEAR(s->ActAmountPct.Value, 4.0 * 100.0 / 15.0, 1e-9);
         // The project's summary task has the hours of its leaves.
@@ -223,7 +223,7 @@ TEST_F(RollUpTest, PercentageRules) {
     };
     for (const Case& k : {Case{5, 5, 100}, Case{0, 3, 0}, Case{8, 0, 0}, Case{8, 2, 25}, Case{-4, -4, 0}}) {
         t->Plan.Amount = k.plan;
-        t->Act.Amount = k.act;
+        t->EditAct().Amount = k.act;
         t->CalcActAmountPct();
         EXPECT_DOUBLE_EQ(t->ActAmountPct.Value, k.pct) << k.plan << " " << k.act;
     }
@@ -239,7 +239,7 @@ TEST_F(RollUpTest, PercentageRules) {
     t->Plan.Dur = 0;
     t->CalcActDurPct();
     EXPECT_DOUBLE_EQ(t->ActDurPct.Value, 0.0);
-    t->Act.Finish = Mar(4, 16);
+    t->EditAct().Finish = Mar(4, 16);
     t->CalcActDurPct();
     EXPECT_DOUBLE_EQ(t->ActDurPct.Value, 100.0);
     // A finished task's progress moment is its finish; a moment after the
@@ -249,7 +249,7 @@ TEST_F(RollUpTest, PercentageRules) {
     t->CalcRemainingBlock();
     EXPECT_EQ(t->ActMoment, Mar(4, 16));
     EXPECT_EQ(t->Rem.Start, Mar(4, 16));
-    t->Act.Finish = 0;
+    t->EditAct().Finish = 0;
     t->ActMoment = Mar(7, 8);
     t->CalcRemainingBlock();
     EXPECT_EQ(t->Rem.Start, Mar(4, 8));
@@ -259,9 +259,9 @@ TEST_F(RollUpTest, SummaryProgressFromItsSubTasks) {
     CTask* sum = AddTask(L"S");
     CTask* done = AddTask(L"Done", sum);
     CTask* later = AddTask(L"Later", sum);
-    done->Plan.Start = done->Act.Start = Mar(4, 8);
-    done->Plan.Finish = done->Act.Finish = Mar(4, 16);
-    done->Plan.Dur = done->Act.Dur = kDay;
+    done->Plan.Start = done->EditAct().Start = Mar(4, 8);
+    done->Plan.Finish = done->EditAct().Finish = Mar(4, 16);
+    done->Plan.Dur = done->EditAct().Dur = kDay;
     later->Plan.Start = Mar(5, 8);
     later->Plan.Finish = Mar(5, 16);
     later->Plan.Dur = kDay;
@@ -271,16 +271,16 @@ TEST_F(RollUpTest, SummaryProgressFromItsSubTasks) {
     EXPECT_EQ(sum->Plan.Start, Mar(4, 8));
     EXPECT_EQ(sum->Plan.Finish, Mar(5, 16));
     EXPECT_EQ(sum->Plan.Dur, 2 * kDay);
-    EXPECT_EQ(sum->Act.Start, Mar(4, 8));
-    EXPECT_EQ(sum->Act.Finish, 0);
+    EXPECT_EQ(sum->ReadAct().Start, Mar(4, 8));
+    EXPECT_EQ(sum->ReadAct().Finish, 0);
     EXPECT_DOUBLE_EQ(sum->ActDurPct.Value, 50.0);
     // Both finished: the latest actual finish, and all the work done.
-    later->Act.Start = Mar(5, 8);
-    later->Act.Finish = Mar(5, 16);
-    later->Act.Dur = kDay;
+    later->EditAct().Start = Mar(5, 8);
+    later->EditAct().Finish = Mar(5, 16);
+    later->EditAct().Dur = kDay;
     sum->RollUpFromSubTasks();
-    EXPECT_EQ(sum->Act.Start, Mar(4, 8));
-    EXPECT_EQ(sum->Act.Finish, Mar(5, 16));
+    EXPECT_EQ(sum->ReadAct().Start, Mar(4, 8));
+    EXPECT_EQ(sum->ReadAct().Finish, Mar(5, 16));
     EXPECT_EQ(sum->ActMoment, Mar(5, 16));
     EXPECT_DOUBLE_EQ(sum->ActDurPct.Value, 100.0);
 }
@@ -291,21 +291,21 @@ TEST_F(RollUpTest, SummaryOfSkippedKindsKeepsItsDatesAndLosesItsProgress) {
     sum->Plan.Finish = Mar(5, 16);
     sum->LateStart = Mar(6, 8);
     sum->LateFinish = Mar(7, 16);
-    sum->Act.Start = Mar(4, 8);
+    sum->EditAct().Start = Mar(4, 8);
     sum->ActMoment = Mar(4, 12);
     for (int kind : {4, 5, 6}) {
         CTask* t = AddTask(L"K", sum);
         t->Type = kind;
         t->Plan.Start = Mar(1, 8);
         t->Plan.Finish = Mar(11, 16);
-        t->Act.Start = Mar(1, 8);
+        t->EditAct().Start = Mar(1, 8);
     }
     sum->RollUpFromSubTasks();
     EXPECT_EQ(sum->Plan.Start, Mar(4, 8));
     EXPECT_EQ(sum->Plan.Finish, Mar(5, 16));
     EXPECT_EQ(sum->LateStart, Mar(6, 8));
     EXPECT_EQ(sum->LateFinish, Mar(7, 16));
-    EXPECT_EQ(sum->Act.Start, 0);
+    EXPECT_EQ(sum->ReadAct().Start, 0);
     EXPECT_EQ(sum->ActMoment, 0);
 }
 
@@ -331,10 +331,10 @@ TEST_F(RollUpTest, SummaryOfAlapSubTasksTakesTheirEarlyAndLateSides) {
     EXPECT_EQ(sum->LateStart, Mar(7, 8));
     EXPECT_EQ(sum->LateFinish, Mar(8, 16));
     // A started ALAP sub-task counts with its actual start.
-    x->Act.Start = Mar(4, 10);
+    x->EditAct().Start = Mar(4, 10);
     sum->RollUpFromSubTasks();
     EXPECT_EQ(sum->LateStart, Mar(4, 10));
-    EXPECT_EQ(sum->Act.Start, Mar(4, 10));
+    EXPECT_EQ(sum->ReadAct().Start, Mar(4, 10));
 }
 
 TEST_F(RollUpTest, GroupRowsSumTheirTasks) {

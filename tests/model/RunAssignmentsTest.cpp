@@ -103,8 +103,8 @@ struct AssignedProject {
                     case 1: t->FinishNoLater = base + 86400 * static_cast<int64_t>(30 + pick(60)); break;
                     case 2:
                         if (r < 2) {
-                            t->Act.Start = base + 86400 * static_cast<int64_t>(pick(3));
-                            t->Act.Dur = 3600 * (1 + pick(4));
+                            t->EditAct().Start = base + 86400 * static_cast<int64_t>(pick(3));
+                            t->EditAct().Dur = 3600 * (1 + pick(4));
                         }
                         break;
                     default: break;

@@ -20,7 +20,7 @@ inline std::vector<int64_t> Image(CProject& p) {
     std::vector<int64_t> v;
     for (CBaseData* d : p.Tasks) {
         auto* t = static_cast<CTask*>(d);
-        for (int64_t x : {t->Plan.Start, t->Plan.Finish, t->Plan.Dur, t->LateStart, t->LateFinish, t->Act.Finish,
+        for (int64_t x : {t->Plan.Start, t->Plan.Finish, t->Plan.Dur, t->LateStart, t->LateFinish, t->ReadAct().Finish,
                           t->ActMoment, static_cast<int64_t>(t->FreeFloat.Seconds),
                           static_cast<int64_t>(t->TotalFloat.Seconds), t->OverallStart, t->OverallFinish,
                           static_cast<int64_t>(t->PassMark), static_cast<int64_t>(t->RunFlag), t->Rem.Start, t->Rem.Finish,

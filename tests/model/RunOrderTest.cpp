@@ -100,8 +100,8 @@ struct MixedProject {
                 case 5: t->MustFinish = day + 86400 * 5; break;
                 case 6:
                     if (i < taskCount / 10) {
-                        t->Act.Start = base + 86400 * static_cast<int64_t>(pick(10));
-                        t->Act.Dur = 3600;
+                        t->EditAct().Start = base + 86400 * static_cast<int64_t>(pick(10));
+                        t->EditAct().Dur = 3600;
                     }
                     break;
                 default: break;

@@ -104,8 +104,8 @@ struct WideProject {
                     case 2: t->FinishNoLater = day + 86400 * 20; break;
                     case 3:
                         if (r < 2) {
-                            t->Act.Start = base + 86400 * static_cast<int64_t>(pick(5));
-                            t->Act.Dur = 3600;
+                            t->EditAct().Start = base + 86400 * static_cast<int64_t>(pick(5));
+                            t->EditAct().Dur = 3600;
                         }
                         break;
                     default: break;

@@ -451,11 +451,11 @@ TEST_F(TaskValueRangeTest, AFinishedTaskEndsAtItsActualFinishAfterTheRun) {
         next->Plan.Dur = 28800;
         ASSERT_NE(Link(t, next, LinkType::FinishStart), nullptr);
         t->Plan.Dur = c.dur;
-        t->Act.Start = c.start;
-        t->Act.Finish = c.finish;
-        t->Act.Dur = c.dur;
+        t->EditAct().Start = c.start;
+        t->EditAct().Finish = c.finish;
+        t->EditAct().Dur = c.dur;
         project->Recalculate();
-        EXPECT_EQ(t->Act.Finish, c.finish);
+        EXPECT_EQ(t->ReadAct().Finish, c.finish);
         EXPECT_EQ(t->Plan.Finish, c.finish);
         EXPECT_EQ(t->GetFinish(), c.finish);
         EXPECT_EQ(t->ActMoment, c.finish);

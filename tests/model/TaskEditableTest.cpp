@@ -16,7 +16,7 @@ TEST_F(TaskEditableTest, RulesInTheirOrder) {
     CTask* summary = AddTask(L"Frame");
     CTask* below = AddTask(L"Step", summary);
     CTask* started = AddTask(L"Floor");
-    started->Act.Start = At(2024, 1, 8, 8);
+    started->EditAct().Start = At(2024, 1, 8, 8);
     CRes* r = AddAssignment(leaf);
     r->CostType = 12;  // above 9 counts as type 1
 

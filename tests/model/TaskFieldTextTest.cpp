@@ -66,10 +66,10 @@ TEST_F(TaskFieldTextTest, QuantitiesCarryTheirUnits) {
 
 TEST_F(TaskFieldTextTest, OwnMembersByForm) {
     const TimeValue start = At(2024, 3, 4, 8), late = At(2024, 3, 6, 8);
-    wall->Act.Start = start;
+    wall->EditAct().Start = start;
     wall->LateStart = late;
     summary->LateStart = late;
-    summary->Act.Start = start;
+    summary->EditAct().Start = start;
     // A leaf with an actual start shows it; a summary its late start.
     EXPECT_EQ(Text(wall, TaskField::LateStart), TIME::Format(start, L"%d.%m.%y"));
     EXPECT_EQ(Text(summary, TaskField::LateStart), TIME::Format(late, L"%d.%m.%y"));
@@ -292,7 +292,7 @@ TEST_F(TaskFieldTextTest, ResourcesText) {
 }
 
 TEST_F(TaskFieldTextTest, TooltipsAndDisplayForms) {
-    wall->Act.Amount = 100;
+    wall->EditAct().Amount = 100;
     wall->Plan.Amount = 100;
     wall->Rem.Amount = 40;
     std::wstring tip;

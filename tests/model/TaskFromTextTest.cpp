@@ -194,11 +194,11 @@ TEST_F(TaskFromTextTest, RemovingTheOnlyAssignmentClearsItsCostTypeAndRollsUp) {
     CRes* r = AddAssignment(t);
     r->CostType = 3;
     r->Plan.Cost = 500;
-    for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem, &t->TgtForWrite()}) b->CostType[3] = 7;
+    for (BASECALC* b : {&t->Plan, &t->EditAct(), &t->Rem, &t->TgtForWrite()}) b->CostType[3] = 7;
     t->Plan.CostRes = 500;
     EXPECT_TRUE(t->RemoveAssignment(r, true));
     EXPECT_EQ(t->CountAssignments(), 0);
-    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->Act, &t->Rem, &t->Tgt()}) {
+    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t->Plan, &t->ReadAct(), &t->Rem, &t->Tgt()}) {
         EXPECT_DOUBLE_EQ(b->CostType[3], 0);
     }
     // The roll-up takes the removed assignment's cost out of the task.

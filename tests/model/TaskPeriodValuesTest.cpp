@@ -75,13 +75,13 @@ protected:
         handover->Plan.Amount = 3;
         handover->ExtraForWrite().Number[0].Value = 7;
         // Walls started on Monday and are recorded up to Wednesday evening.
-        walls->Act.Start = Mar(4, 8);
+        walls->EditAct().Start = Mar(4, 8);
         walls->ActMoment = Mar(6, 16);
-        walls->Act.Dur = 24 * kHour;
-        walls->Act.Amount = 60;
-        walls->Act.CostAll = 200;
-        walls->Act.CostTask = 150;
-        walls->Act.Hour = 10;
+        walls->EditAct().Dur = 24 * kHour;
+        walls->EditAct().Amount = 60;
+        walls->EditAct().CostAll = 200;
+        walls->EditAct().CostTask = 150;
+        walls->EditAct().Hour = 10;
     }
 
     static void Plan(CTask& t, TimeValue start, TimeValue finish, int64_t work) {
@@ -280,7 +280,7 @@ TEST_F(TaskPeriodValuesTest, RatioTermsOverAWindowOrFromStoredValues) {
 
 TEST_F(TaskPeriodValuesTest, ProgressFractionsAndTimesByKind) {
     EXPECT_DOUBLE_EQ(handover->GetProgressFraction(53, 1), 0);
-    handover->Act.Finish = Mar(6, 12);
+    handover->EditAct().Finish = Mar(6, 12);
     EXPECT_DOUBLE_EQ(handover->GetProgressFraction(53, 1), 100);
     EXPECT_DOUBLE_EQ(walls->GetProgressFraction(53, 2), 0.6);
     EXPECT_DOUBLE_EQ(walls->GetProgressFraction(127, 0), 0.25);

@@ -457,7 +457,7 @@ protected:
         t->Name = L"Task";
         t->ExtraForWrite().Unit = unit;
         t->Plan.Amount = amount;
-        t->Act.Amount = amount / 2;
+        t->EditAct().Amount = amount / 2;
         t->Plan.CostTask = cost;
         t->Plan.CostRes = cost / 4;
         t->Plan.IncomeTask = cost * 2;
@@ -569,8 +569,8 @@ TEST_F(TaskPoolTotalsTest, RecalculatingOrMovingATaskNeverCountsTwice) {
     AddTask(blocks, L"pcs", 7, 100, 3000, 6000);
     AddTask(walls, L"m3", 50, 200, 4000, 12000);
     CTask* d = AddTask(floors, L"m2", 30, 60, 1000, 2000);
-    a->Act.Start = 5000;
-    a->Act.Finish = 8000;
+    a->EditAct().Start = 5000;
+    a->EditAct().Finish = 8000;
     d->ActMoment = 1500;
     FreshBuild();
     const std::vector<double> fresh = Totals();
@@ -617,7 +617,7 @@ TEST_F(TaskPoolTotalsTest, SummaryRollUpDurationCapAndProgressMoment) {
     ASSERT_TRUE(parent->HasChildren());
     child->ExtraForWrite().Unit = L"m2";
     child->Plan.Amount = 10;
-    child->Act.Amount = 4;
+    child->EditAct().Amount = 4;
     child->TaskPool = floors;
     project->Tasks.SetMasterFieldSetting(53, 1);  // PlanAmount rolls up
     parent->Plan.Dur = 0x7FFFFFF0;
@@ -633,8 +633,8 @@ TEST_F(TaskPoolTotalsTest, SummaryRollUpDurationCapAndProgressMoment) {
     FreshBuild();
     EXPECT_EQ(floors->ActMoment, TIME::MakeTime(2024, 3, 6, 12));
     EXPECT_EQ(floors->Act.Dur, 0);
-    child->Act.Start = TIME::MakeTime(2024, 3, 4, 8);
-    parent->Act.Finish = TIME::MakeTime(2024, 3, 5, 8);
+    child->EditAct().Start = TIME::MakeTime(2024, 3, 4, 8);
+    parent->EditAct().Finish = TIME::MakeTime(2024, 3, 5, 8);
     FreshBuild();
     EXPECT_EQ(floors->ActMoment, TIME::MakeTime(2024, 3, 6, 12));
     EXPECT_EQ(floors->Act.Dur, 8 * 3600);  // one working day of the standard calendar
@@ -698,7 +698,7 @@ TEST_F(TaskPoolTotalsTest, PeriodValuesOfThePoolsTasks) {
     other.Values = {{53, 1000}, {58, 1}, {240, 1}};
     for (CTask* t : {static_cast<CTask*>(&a), static_cast<CTask*>(&b), static_cast<CTask*>(&other)})
         walls->Tasks.Append(t);
-    b.Act.Start = 10;  // started, not finished
+    b.EditAct().Start = 10;  // started, not finished
 
     double v = 0;
     // Amounts only of tasks of this very pool in its unit, over half the span.

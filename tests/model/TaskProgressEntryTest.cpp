@@ -41,25 +41,25 @@ TEST_F(TaskProgressEntryTest, AFractionSetsTheCoupledValuesAndIsClamped) {
     t->Plan.Hour = 80;
     t->Plan.CostTask = 1000;
     t->SetProgress(0.5, false);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 5);
-    EXPECT_DOUBLE_EQ(t->Act.Hour, 40);
-    EXPECT_DOUBLE_EQ(t->Act.CostTask, 500);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 5);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Hour, 40);
+    EXPECT_DOUBLE_EQ(t->ReadAct().CostTask, 500);
     EXPECT_DOUBLE_EQ(t->ActDurPct.Value, 50);
-    EXPECT_EQ(t->Act.Start, Monday());
-    EXPECT_EQ(t->Act.Finish, 0);
+    EXPECT_EQ(t->ReadAct().Start, Monday());
+    EXPECT_EQ(t->ReadAct().Finish, 0);
     EXPECT_EQ(t->ActMoment, At(2024, 1, 10, 12));
 
     // Above 1 counts as complete: finished at the finish.
     t->SetProgress(1.5, false);
-    EXPECT_EQ(t->Act.Finish, At(2024, 1, 12, 16));
+    EXPECT_EQ(t->ReadAct().Finish, At(2024, 1, 12, 16));
     EXPECT_DOUBLE_EQ(t->ActDurPct.Value, 100);
     EXPECT_TRUE(t->IsFinishedAsPlanned());
     // Below 0 counts as nothing done: the task is unstarted again.
     t->SetProgress(-1, false);
-    EXPECT_EQ(t->Act.Start, 0);
-    EXPECT_EQ(t->Act.Finish, 0);
+    EXPECT_EQ(t->ReadAct().Start, 0);
+    EXPECT_EQ(t->ReadAct().Finish, 0);
     EXPECT_EQ(t->ActMoment, 0);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 0);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 0);
 }
 
 TEST_F(TaskProgressEntryTest, SwitchesDecideWhatAPercentagePassesOn) {
@@ -70,41 +70,41 @@ TEST_F(TaskProgressEntryTest, SwitchesDecideWhatAPercentagePassesOn) {
     // Without the duration coupling a cost percentage moves no date.
     doc.ProgressDuration = false;
     t->SetActualCostPct(0.5);
-    EXPECT_DOUBLE_EQ(t->Act.CostTask, 500);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 5);
-    EXPECT_EQ(t->Act.Start, 0);
+    EXPECT_DOUBLE_EQ(t->ReadAct().CostTask, 500);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 5);
+    EXPECT_EQ(t->ReadAct().Start, 0);
     EXPECT_EQ(t->Plan.Start, Monday());
     // Without the master switch nothing is passed on.
     doc.ProgressDuration = true;
     doc.UpdateActual = false;
     t->SetActualCostPct(0.2);
-    EXPECT_DOUBLE_EQ(t->Act.CostTask, 200);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 5);
-    EXPECT_EQ(t->Act.Start, 0);
+    EXPECT_DOUBLE_EQ(t->ReadAct().CostTask, 200);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 5);
+    EXPECT_EQ(t->ReadAct().Start, 0);
 }
 
 TEST_F(TaskProgressEntryTest, AmountPercentagesRecordDurationAndFinish) {
     CTask* t = Leaf(L"Wall", Monday());
     t->Plan.Amount = 10;
     t->SetActualAmountPct(50);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 5);
-    EXPECT_EQ(t->Act.Dur, 5 * kDay / 2);
-    EXPECT_EQ(t->Act.Finish, 0);
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 5);
+    EXPECT_EQ(t->ReadAct().Dur, 5 * kDay / 2);
+    EXPECT_EQ(t->ReadAct().Finish, 0);
     t->SetActualAmountPct(100);
-    EXPECT_DOUBLE_EQ(t->Act.Amount, 10);
-    EXPECT_EQ(t->Act.Finish, At(2024, 1, 12, 16));
+    EXPECT_DOUBLE_EQ(t->ReadAct().Amount, 10);
+    EXPECT_EQ(t->ReadAct().Finish, At(2024, 1, 12, 16));
     // Back to 0: the actual dates go.
     t->SetActualAmountPct(0);
-    EXPECT_EQ(t->Act.Start, 0);
-    EXPECT_EQ(t->Act.Finish, 0);
+    EXPECT_EQ(t->ReadAct().Start, 0);
+    EXPECT_EQ(t->ReadAct().Finish, 0);
 }
 
 TEST_F(TaskProgressEntryTest, AZeroDurationTaskIsDoneAtItsStart) {
     CTask* t = Leaf(L"Handover", Monday(), 0);
     t->SetProgress(0.3, false);
-    EXPECT_EQ(t->Act.Start, Monday());
+    EXPECT_EQ(t->ReadAct().Start, Monday());
     EXPECT_EQ(t->ActMoment, Monday());
-    EXPECT_EQ(t->Act.Finish, Monday());
+    EXPECT_EQ(t->ReadAct().Finish, Monday());
 }
 
 TEST_F(TaskProgressEntryTest, ASummaryPassesItsPointToItsSubTasks) {
@@ -119,15 +119,15 @@ TEST_F(TaskProgressEntryTest, ASummaryPassesItsPointToItsSubTasks) {
     // Half of eight days: Friday 08:00. The first ends before, the third
     // begins at it, the second ends at it.
     summary->SetProgress(0.5, false);
-    EXPECT_NE(first->Act.Finish, 0);
-    EXPECT_NE(second->Act.Finish, 0);
-    EXPECT_EQ(third->Act.Start, 0);
+    EXPECT_NE(first->ReadAct().Finish, 0);
+    EXPECT_NE(second->ReadAct().Finish, 0);
+    EXPECT_EQ(third->ReadAct().Start, 0);
     EXPECT_DOUBLE_EQ(third->ActDurPct.Value, 0);
     // Completing the leaves finishes everything below.
-    EXPECT_FALSE(summary->CompleteLeaves(true) && third->Act.Finish == 0);
-    EXPECT_EQ(third->Act.Finish, third->Plan.Finish);
+    EXPECT_FALSE(summary->CompleteLeaves(true) && third->ReadAct().Finish == 0);
+    EXPECT_EQ(third->ReadAct().Finish, third->Plan.Finish);
     summary->CompleteLeaves(false);
-    EXPECT_EQ(first->Act.Start, 0);
+    EXPECT_EQ(first->ReadAct().Start, 0);
 }
 
 TEST_F(TaskProgressEntryTest, ASummaryWhoseSubTasksCannotReachTheFractionReturns) {
@@ -275,13 +275,13 @@ TEST_F(TaskProgressEntryTest, SubTasksAreLinkedInSequence) {
 TEST_F(TaskProgressEntryTest, MovingAStartedLeafKeepsItsActualDuration) {
     CTask* t = Leaf(L"Wall", Monday());
     t->SetProgress(0.4, false);
-    const int64_t done = t->Act.Dur;
+    const int64_t done = t->ReadAct().Dur;
     ASSERT_GT(done, 0);
     TimeValue result = 0;
     t->MoveTo(At(2024, 1, 10, 8), result);
-    EXPECT_EQ(t->Act.Start, At(2024, 1, 10, 8));
-    EXPECT_EQ(t->Act.Dur, done);
-    EXPECT_EQ(WorkBetween(t->GetCalendar(), t->Act.Start, t->ActMoment), done);
+    EXPECT_EQ(t->ReadAct().Start, At(2024, 1, 10, 8));
+    EXPECT_EQ(t->ReadAct().Dur, done);
+    EXPECT_EQ(WorkBetween(t->GetCalendar(), t->ReadAct().Start, t->ActMoment), done);
 }
 
 TEST_F(TaskProgressEntryTest, LinkFiltersMatchLinkedTasksAndAncestors) {

@@ -67,7 +67,7 @@ protected:
         t.Plan.Amount = 100;
         t.Plan.Start = At(2024, 3, 4, 8);
         t.Plan.Finish = At(2024, 3, 8, 16);
-        t.Act.Hour = 5;
+        t.EditAct().Hour = 5;
         t.TgtForWrite().CostAll = 7;
         t.ExtraForWrite().Bar.Color2 = 0xFF102030u;
         t.ExtraForWrite().Font.Size = 14;
@@ -149,7 +149,7 @@ protected:
         EXPECT_EQ(a.PlaceText, b.PlaceText);
         EXPECT_EQ(a.Plan.Amount, b.Plan.Amount);
         EXPECT_EQ(a.Plan.Start, b.Plan.Start);
-        EXPECT_EQ(a.Act.Hour, b.Act.Hour);
+        EXPECT_EQ(a.ReadAct().Hour, b.ReadAct().Hour);
         EXPECT_EQ(a.Tgt().CostAll, b.Tgt().CostAll);
         EXPECT_EQ(a.Extra().Bar.Color2, b.Extra().Bar.Color2);
         EXPECT_EQ(a.Extra().Font.Size, b.Extra().Font.Size);
@@ -234,7 +234,7 @@ protected:
         if (rev > 74) ar << int32_t(0);
         if (rev > 80) ar << uint8_t(1) << uint8_t(0);
         base.Plan.Serialize(ar);
-        base.Act.Serialize(ar);
+        base.EditAct().Serialize(ar);
         base.Rem.Serialize(ar);
         base.TgtForWrite().Serialize(ar);
         if (rev > 14) {
@@ -559,7 +559,7 @@ TEST_F(TaskSerializeTest, TaskPoolIsFoundByCode) {
 TEST_F(TaskSerializeTest, StartedTaskLosesItsMustStart) {
     CTask& t = *AddTask(L"a");
     t.MustStart = At(2024, 1, 1);
-    t.Act.Start = At(2024, 1, 2);
+    t.EditAct().Start = At(2024, 1, 2);
     Image img = Save(t);
     CTask& back = *AddTask(L"b");
     back.OwnModified = 0;

@@ -76,10 +76,10 @@ TEST_F(TaskSetFieldsTest, NumbersOfOtherFields) {
 
 TEST_F(TaskSetFieldsTest, DatesAndTheChangeStamp) {
     CTask* t = Leaf(L"Wall");
-    t->Act.Start = 0;
+    t->EditAct().Start = 0;
     t->Changed = 0;
     EXPECT_TRUE(t->SetDateValue(TaskField::ActStart, -5));
-    EXPECT_EQ(t->Act.Start, 0);
+    EXPECT_EQ(t->ReadAct().Start, 0);
     EXPECT_NE(t->Changed, 0);
 
     // A finish before the start leaves the duration; at the start it is 0.
@@ -319,11 +319,11 @@ TEST_F(TaskSetFieldsTest, RecordedValueOfAPeriodField) {
     EXPECT_EQ(a->Value.Value, 12);
     EXPECT_EQ(a->ActualOwnerKind, CActuals::KindTask);
     EXPECT_EQ(TIME::Format(a->ActStartDate, L"%d"), L"01");
-    EXPECT_EQ(t->Act.Amount, 12);
+    EXPECT_EQ(t->ReadAct().Amount, 12);
 
     Set(t, f, L"");
     EXPECT_EQ(records(), 0);
-    EXPECT_EQ(t->Act.Amount, 0);
+    EXPECT_EQ(t->ReadAct().Amount, 0);
 
     Set(t, f, L"");
     EXPECT_EQ(records(), 1);
@@ -368,20 +368,20 @@ TEST_F(TaskSetFieldsTest, TypedDurationReschedules) {
 
 TEST_F(TaskSetFieldsTest, ExchangeTexts) {
     CTask* t = Leaf(L"Wall");
-    t->Act.Start = At(2024, 1, 8, 8);
+    t->EditAct().Start = At(2024, 1, 8, 8);
     t->ActMoment = At(2024, 1, 9, 8);
-    t->Act.Dur = 28800;
+    t->EditAct().Dur = 28800;
     std::wstring text = L"garbage";
     t->SetFieldTextPlain(TaskField::ActStart, text);
-    EXPECT_EQ(t->Act.Start, At(2024, 1, 8, 8));
+    EXPECT_EQ(t->ReadAct().Start, At(2024, 1, 8, 8));
     text = L"";
     t->SetFieldTextPlain(TaskField::ActStart, text);
-    EXPECT_EQ(t->Act.Start, 0);
+    EXPECT_EQ(t->ReadAct().Start, 0);
     EXPECT_EQ(t->ActMoment, 0);
-    EXPECT_EQ(t->Act.Dur, 0);
+    EXPECT_EQ(t->ReadAct().Dur, 0);
 
     t->MustFinish = At(2024, 1, 12, 16);
-    t->Act.Start = At(2024, 1, 8, 8);
+    t->EditAct().Start = At(2024, 1, 8, 8);
     text = L"0001-01-01T00:00:00";
     t->SetFieldTextPlain(TaskField::MustFinish, text, true);
     EXPECT_EQ(t->MustFinish, At(2024, 1, 12, 16));

@@ -269,13 +269,13 @@ TEST_F(TaskTest, AlapTaskReportsLateDatesOutsideARun) {
     t->LateFinish = At(2024, 5, 8, 16);
     EXPECT_EQ(t->GetStart(false), t->LateStart);
     EXPECT_EQ(t->GetFinish(), t->LateFinish);
-    t->Act.Start = At(2024, 5, 7, 8);
-    EXPECT_EQ(t->GetStart(false), t->Act.Start);
+    t->EditAct().Start = At(2024, 5, 7, 8);
+    EXPECT_EQ(t->GetStart(false), t->ReadAct().Start);
     project->InCalculation = true;
     EXPECT_EQ(t->GetStart(false), t->Plan.Start);
     EXPECT_EQ(t->GetFinish(), t->Plan.Finish);
     // The drawn limits keep the ALAP rule inside a run.
-    EXPECT_EQ(t->GetStartConstraintTime(), t->Act.Start);
+    EXPECT_EQ(t->GetStartConstraintTime(), t->ReadAct().Start);
     EXPECT_EQ(t->GetFinishConstraintTime(), t->LateFinish);
 }
 

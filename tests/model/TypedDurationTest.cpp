@@ -53,8 +53,8 @@ TEST_P(TypedDurationTest, ADurationTheTaskCannotKeepIsRefusedWithItsReason) {
     }
     if (c.shape == Shape::Milestone) t->Type = 6;
     if (c.shape == Shape::ThreeDaysDone) {
-        t->Act.Start = At(2027, 1, 4, 8);
-        t->Act.Dur = 3 * kDay;
+        t->EditAct().Start = At(2027, 1, 4, 8);
+        t->EditAct().Dur = 3 * kDay;
     }
     project->Recalculate();
     const TimeValue start = t->GetStart(false);
@@ -86,8 +86,8 @@ TEST_F(TaskTest, AStoredDurationIsNoTypedOne) {
     project->SummaryTask.MustStart = At(2027, 1, 4, 8);
     CTask* t = AddTask(L"A");
     t->Plan.Dur = 5 * kDay;
-    t->Act.Start = At(2027, 1, 4, 8);
-    t->Act.Dur = 3 * kDay;
+    t->EditAct().Start = At(2027, 1, 4, 8);
+    t->EditAct().Dur = 3 * kDay;
     project->Recalculate();
     std::wstring text = L"2";
     SetFieldTextIn(*t, TaskField::PlanDur, text, TextMode->With(&TextForm::Storage, true));

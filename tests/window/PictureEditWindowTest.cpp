@@ -106,9 +106,9 @@ TEST(PictureEditWindow, SpritesShowFollowTheFiltersAndEachEditIsOneStepThatCtrlZ
             if (CTask* t = project->Tasks.GetTask(i); t && !t->HasChildren()) leaves.push_back(t);
         ASSERT_EQ(leaves.size(), 3u);
         CTask *a = leaves[0], *b = leaves[1], *c = leaves[2];
-        a->Act.Start = a->Act.Finish = 0;
-        b->Act.Start = b->Plan.Start;
-        b->Act.Finish = 0;
+        a->EditAct().Start = a->EditAct().Finish = 0;
+        b->EditAct().Start = b->Plan.Start;
+        b->EditAct().Finish = 0;
         idA = a->Id;
         idB = b->Id;
         idC = c->Id;

@@ -34,7 +34,7 @@ std::wstring Progress(const fs::path& file) {
     for (const std::wstring& name : kChosen) {
         CTask* t = TaskNamed(*doc, name);
         if (!t) return L"(no " + name + L")";
-        out << name << L":" << t->Act.Start << L"," << t->Act.Finish << L"," << t->ActMoment << L"," << t->MustStart
+        out << name << L":" << t->ReadAct().Start << L"," << t->ReadAct().Finish << L"," << t->ActMoment << L"," << t->MustStart
             << L"," << t->StartNoEarlier << L"," << t->FinishNoLater << L";";
     }
     return out.str();
@@ -128,7 +128,7 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     {
         auto doc = saved();
         ASSERT_TRUE(doc);
-        for (const std::wstring& name : kChosen) EXPECT_GE(TaskNamed(*doc, name)->Act.Finish, 1) << name;
+        for (const std::wstring& name : kChosen) EXPECT_GE(TaskNamed(*doc, name)->ReadAct().Finish, 1) << name;
     }
     undoneToOriginal("33604");
     // 0 % after 100 %: unstarted again; two steps back to the original.
@@ -140,7 +140,7 @@ TEST(RibbonCommandsWindow, ProgressStatusDateAndConstraintsOnThreeRowsAreOneStep
     {
         auto doc = saved();
         ASSERT_TRUE(doc);
-        for (const std::wstring& name : kChosen) EXPECT_LT(TaskNamed(*doc, name)->Act.Start, 1) << name;
+        for (const std::wstring& name : kChosen) EXPECT_LT(TaskNamed(*doc, name)->ReadAct().Start, 1) << name;
     }
     EXPECT_EQ(lumora.State().undo, steps + 2);
     lumora.Key("ctrl+z");

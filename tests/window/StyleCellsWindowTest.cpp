@@ -126,7 +126,7 @@ void PrepareLateTask(const fs::path& file, std::wstring& late, std::wstring& onT
         std::vector<CTask*> open;
         for (CBaseHier* h = project->Tasks.FirstRoot; h && open.size() < 10; h = h->GetNextInOutline()) {
             auto* t = static_cast<CTask*>(h);
-            if (!t->HasChildren() && t->Act.Start < 1) open.push_back(t);
+            if (!t->HasChildren() && t->ReadAct().Start < 1) open.push_back(t);
         }
         ASSERT_GE(open.size(), 3u);
         std::sort(open.begin(), open.end(), [](CTask* a, CTask* b) { return a->GetStart(false) < b->GetStart(false); });

@@ -75,7 +75,7 @@ TEST(TimeLooksWindow, YearLinesTheSettingsTreeSnapStepsProgressAndTheFinishedFil
         ASSERT_TRUE(project);
         std::vector<CTask*> leaves;
         for (CBaseData* d : project->Tasks)
-            if (auto* t = static_cast<CTask*>(d); t->IsLeaf() && t->Act.Start < 1) leaves.push_back(t);
+            if (auto* t = static_cast<CTask*>(d); t->IsLeaf() && t->ReadAct().Start < 1) leaves.push_back(t);
         ASSERT_GE(leaves.size(), 2u);
         std::sort(leaves.begin(), leaves.end(), [](CTask* a, CTask* b) { return a->Plan.Start < b->Plan.Start; });
         CTask* a = leaves[0];
@@ -275,7 +275,7 @@ TEST(TimeLooksWindow, YearLinesTheSettingsTreeSnapStepsProgressAndTheFinishedFil
         ASSERT_TRUE(a && b);
         EXPECT_NEAR(a->ActDurPct.GetValue(), 100.0, 1e-6)
             << "finished before the status date " << a->Plan.Start << " " << a->Plan.Finish << " " << status << " "
-            << a->Act.Start << " " << b->ActDurPct.GetValue() << " " << b->Plan.Start << " " << b->Plan.Finish;
+            << a->ReadAct().Start << " " << b->ActDurPct.GetValue() << " " << b->Plan.Start << " " << b->Plan.Finish;
         const double expected =
             100.0 * static_cast<double>(b->GetCalendar()->GetWorkTime(b->Plan.Start, status)) / b->GetPlanDuration();
         EXPECT_NEAR(b->ActDurPct.GetValue(), expected, 1.0) << "the share worked by the status date";

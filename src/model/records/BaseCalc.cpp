@@ -176,6 +176,19 @@ const BASECALC& BASECALC::Zero() {
     return zero;
 }
 
+BASECALC& BASECALC_SLOT::Make(const BASECALC& first, bool* made) {
+    if (made) *made = false;
+    BASECALC* now = Get();
+    if (now) return *now;
+    BASECALC* block = new BASECALC(first);
+    if (m_block.compare_exchange_strong(now, block, std::memory_order_acq_rel)) {
+        if (made) *made = true;
+        return *block;
+    }
+    delete block;
+    return *now;
+}
+
 void BASECALC::ClearTypes() {
     for (int k = 0; k < kTypes; ++k) {
         CostType[k] = 0;

@@ -7,7 +7,9 @@
 // are working seconds kept within 0 .. 2,147,483,647 ("capped").
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "model/core/Types.h"
 
@@ -85,6 +87,35 @@ private:
     void CopyCommon(const BASECALC& other);
     bool HasCosts() const;
     bool HasIncomes() const;
+};
+
+// Whether a member holds what a new block holds (a plain zero, not -0.0).
+template <class T>
+bool IsZeroBits(const T& v) {
+    const T zero{};
+    return std::memcmp(&v, &zero, sizeof v) == 0;
+}
+
+// An owned block made on the first write. Threads that make it at once (the
+// run's parallel loops can reach one parent from several sub-tasks) end up
+// with one and the same block.
+class BASECALC_SLOT {
+public:
+    BASECALC_SLOT() = default;
+    BASECALC_SLOT(const BASECALC_SLOT&) = delete;
+    BASECALC_SLOT& operator=(const BASECALC_SLOT&) = delete;
+    ~BASECALC_SLOT() { delete m_block.load(std::memory_order_relaxed); }
+
+    const BASECALC* Get() const { return m_block.load(std::memory_order_acquire); }
+    BASECALC* Get() { return m_block.load(std::memory_order_acquire); }
+    // The block; one made from `first` when there is none. `made` tells
+    // whether it is that one (false when the block was there, or another
+    // thread made it first).
+    BASECALC& Make(const BASECALC& first, bool* made = nullptr);
+    void Reset() { delete m_block.exchange(nullptr, std::memory_order_acq_rel); }
+
+private:
+    std::atomic<BASECALC*> m_block{nullptr};
 };
 
 // Rebuilds the totals, the profit and the per-hour and per-unit values.

@@ -454,12 +454,12 @@ struct TaskSums {
         }
     }
     static const BASECALC* ReadBlock(const CTask& t, int b) {
-        const BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.Tgt()};
+        const BASECALC* blocks[4] = {&t.Plan, &t.ReadAct(), &t.Rem, &t.Tgt()};
         return blocks[b];
     }
     static BASECALC* TaskBlocks(CTask& t, int b) {
-        BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, &t.TgtForWrite()};
-        return blocks[b];
+        BASECALC* blocks[4] = {&t.Plan, nullptr, &t.Rem, &t.TgtForWrite()};
+        return b == 1 ? &t.EditAct() : blocks[b];
     }
 };
 
@@ -476,7 +476,7 @@ struct TaskTerms : TaskSums {
             Amount[b] = V0(Amount[b]);
         }
         CommCost = V0(o.CommCost.Value);
-        ActMoment = std::max(o.ActMoment, o.Act.Finish);
+        ActMoment = std::max(o.ActMoment, o.ReadAct().Finish);
         // A task's span is its start and finish.
         Earlier[0] = o.GetStart(false);
         Later[0] = o.GetFinish();
@@ -578,7 +578,7 @@ struct TaskRowSums : TaskSums {
         }
         if (Added) {
             auto unitHour = [](double hour, double amount) { return amount != 0 ? V0(hour / amount) : 0.0; };
-            row.Act.UnitHour = unitHour(ActHour, row.Act.Amount);
+            row.SetAct(&BASECALC::UnitHour, unitHour(ActHour, row.ReadAct().Amount));
             row.Rem.UnitHour = unitHour(row.Rem.Hour, row.Rem.Amount);
             row.EditTgt([&](BASECALC& b) { b.UnitHour = unitHour(TgtHour, b.Amount); });
             row.EditEffort([&](BASECALC& b) { b.UnitHour = unitHour(b.Hour, b.Amount); });

@@ -167,8 +167,9 @@ void CMainFrame::CopyModelTask(CVexoGrid& grid, CVexoDoc& doc, CTask& source) {
         copy->MustStart = copy->MustFinish = 0;
         copy->StartNoEarlier = copy->StartNoLater = 0;
         copy->FinishNoEarlier = copy->FinishNoLater = 0;
-        copy->Act.Start = copy->Act.Finish = 0;
-        copy->Act.Dur = 0;
+        copy->SetAct(&BASECALC::Start, 0);
+        copy->SetAct(&BASECALC::Finish, 0);
+        copy->SetAct(&BASECALC::Dur, 0);
         copy->ActMoment = 0;
     }
     // Below the current row's task, as its next sibling.

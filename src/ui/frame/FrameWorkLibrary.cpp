@@ -97,8 +97,9 @@ void CMainFrame::InsertWorkItems(std::vector<CRATU*>& items) {
             int n = 1;
             if (auto* task = dynamic_cast<CTask*>(InsertAtTop(*part))) {
                 n = task->CreateFromWorkItem(*item);
-                task->Act.Start = task->Act.Finish = 0;
-                task->Act.Dur = 0;
+                task->SetAct(&BASECALC::Start, 0);
+                task->SetAct(&BASECALC::Finish, 0);
+                task->SetAct(&BASECALC::Dur, 0);
                 task->ActMoment = 0;
                 task->MustStart = task->MustFinish = 0;
                 task->StartNoEarlier = task->StartNoLater = 0;

@@ -178,13 +178,13 @@ void CGANTT::DrawProgressBar(BaseGraphics& g, int row, CTask& task, const RectF*
     if (Data.IsLayerShown(BarLayer::Progress)) {
         // A finished task's progress reaches its actual finish; the stored
         // moment is read, never written.
-        TimeValue end = task.Act.Finish > 0 ? task.Act.Finish : task.ActMoment;
+        TimeValue end = task.ReadAct().Finish > 0 ? task.ReadAct().Finish : task.ActMoment;
         int64_t d = std::min<int64_t>(task.Plan.Dur, kCap);
         CBaseArray* array = task.pArray;
         bool masterDuration = array && array->GetMasterFieldSetting(56) != 0 && array->GetMasterFieldSetting(95) != 0;
         if (task.HasChildren() && !masterDuration && cal)
             d = std::min<int64_t>(cal->GetWorkTime(scheduledStart, task.GetFinish()), kCap);
-        TimeValue start = task.Act.Start > 0 ? task.Act.Start : scheduledStart;
+        TimeValue start = task.ReadAct().Start > 0 ? task.ReadAct().Start : scheduledStart;
         double pct = -1;
         switch (ProgressMeasure) {
             case 1: pct = Percent(task.ActAmountPct); break;

@@ -113,7 +113,7 @@ void CGANTT::OnHover(float x, float y) {
         } else {
             switch (part) {
                 case HitStart:
-                    if (task && task->Act.Start > 0) break;
+                    if (task && task->ReadAct().Start > 0) break;
                     if (ctrl) DragMode = DragSplit, plus();
                     else DragMode = DragStart, cursor = wxCURSOR_SIZEWE;
                     break;
@@ -401,7 +401,7 @@ void CGANTT::LiveUpdate(CBaseData& element) {
 void CGANTT::ShowDragDates(CBaseData& element) {
     if (auto* t = dynamic_cast<CTask*>(&element)) {
         if (DragMode == DragProgress) {
-            DragDateFrom = t->Act.Start;
+            DragDateFrom = t->ReadAct().Start;
             DragDateTo = t->ActMoment;
         } else {
             DragDateFrom = t->GetStartConstraintTime();
@@ -459,8 +459,8 @@ void CGANTT::MoveTaskBy(CTask& t, int64_t work) {
         return;
     }
     t.Plan.Start = start;
-    if (t.Act.Start > 0) {
-        t.Act.Start = start;
+    if (t.ReadAct().Start > 0) {
+        t.SetAct(&BASECALC::Start, start);
     } else {
         t.SetMustStart(start, false);
         if (t.MustFinish > 0 && !Data.SeparateBars)
@@ -474,7 +474,7 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
     IKeyboardState& keys = KeyboardState();
     bool start = DragMode == DragStart || DragMode == DragMove || DragMode == DragDateMark;
     TimeValue time = SnapTime(XToTime(x - (DragMode == DragMove ? GrabOffsetX : 0)), cal,
-                              !start || (DragMode == DragProgress && t.Act.Start > 0));
+                              !start || (DragMode == DragProgress && t.ReadAct().Start > 0));
     if (time == LastDragTime) return;
     LastDragTime = time;
     switch (DragMode) {
@@ -498,9 +498,9 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
             BeginChange(t, kCaptionDrag, false);
             TimeValue oldStart = t.GetStart();
             t.SetDuration(CPeriod(cal->GetWorkTime(time, t.Plan.Finish)), true, true);
-            if (t.Act.Start > 0) {
+            if (t.ReadAct().Start > 0) {
                 t.ClearMustStart();
-                t.Act.Start = time;
+                t.SetAct(&BASECALC::Start, time);
             } else {
                 t.SetMustStart(time, false);
                 if (t.GetMustFinish() > 0)
@@ -562,7 +562,7 @@ void CGANTT::DragTaskMove(CTask& t, float x) {
             BeginChange(t, kCaptionProgress, false);
             if (time > t.Plan.Finish) time = t.Plan.Finish;
             if (keys.IsShiftDown() && !keys.IsControlDown() && CreateConstraintWithShift(t, time, false)) return;
-            if (t.Act.Start <= 0) t.Act.Start = t.GetStartConstraintTime();
+            if (t.ReadAct().Start <= 0) t.SetAct(&BASECALC::Start, t.GetStartConstraintTime());
             if (!OrigTime) OrigTime = t.Plan.Start;
             t.SetProgressMoment(time, false);
             t.Reschedule(false);
@@ -1110,10 +1110,10 @@ void CGANTT::MouseUp(float x, float y) {
             BeginChange(*t, kCaptionProgress, false);
             CCalendar* cal = CalendarOf(t);
             TimeValue now = p->StatusTime > 0 ? p->StatusTime : TIME::Now();
-            TimeValue end = t->Act.Finish >= 1 ? t->Act.Finish : t->ActMoment;
-            if (t->Act.Finish >= 1) t->ActMoment = t->Act.Finish;
-            int64_t w = cal->GetWorkTime(t->Act.Start, end);
-            t->Act.Start = cal->SubtractWorkTime(now, w);
+            TimeValue end = t->ReadAct().Finish >= 1 ? t->ReadAct().Finish : t->ActMoment;
+            if (t->ReadAct().Finish >= 1) t->ActMoment = t->ReadAct().Finish;
+            int64_t w = cal->GetWorkTime(t->ReadAct().Start, end);
+            t->SetAct(&BASECALC::Start, cal->SubtractWorkTime(now, w));
             t->ActMoment = now;
             t->SetDateValue(kFieldMustStart, 0);
         }

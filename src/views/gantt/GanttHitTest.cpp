@@ -116,7 +116,7 @@ bool CGANTT::HitConstraintMarks(CTask& task, float x, float s, float f, float to
 bool CGANTT::HitProgressMark(CTask& task, float x, float tol, bool inclusive) {
     // The progress moment as the bar shows it: the actual finish when there
     // is one, else the stored moment, else the early start.
-    TimeValue moment = task.Act.Finish > 0 ? task.Act.Finish : task.ActMoment;
+    TimeValue moment = task.ReadAct().Finish > 0 ? task.ReadAct().Finish : task.ActMoment;
     if (moment <= 0) moment = task.Plan.Start;
     if (moment <= 0) return false;
     float p = TimeToX(moment);

@@ -41,7 +41,7 @@ bool LinkHasStoredConflict(CLink& link) {
     const bool toStart = link.Type == LinkType::StartStart || link.Type == LinkType::FinishStart;
     if (link.Pred && succ) {
         // A successor end fixed by an actual or must date is not driven.
-        if (toStart ? succ->Act.Start > 0 || succ->GetMustStart() > 0 : succ->Act.Finish > 0 || succ->GetMustFinish() > 0)
+        if (toStart ? succ->ReadAct().Start > 0 || succ->GetMustStart() > 0 : succ->ReadAct().Finish > 0 || succ->GetMustFinish() > 0)
             return false;
     }
     int64_t total = link.LinkFloat.Seconds;

@@ -26,7 +26,7 @@ constexpr int64_t kCap = 0x7FFFFFFF;
 }  // namespace
 
 bool CGANTT::IsVisibleByProgress(CTask& task) const {
-    bool started = task.Act.Start > 0, finished = task.Act.Finish > 0;
+    bool started = task.ReadAct().Start > 0, finished = task.ReadAct().Finish > 0;
     if (finished) return Data.Finished && (started || Data.NotStarted);
     if (started) return Data.Started != 0;
     return Data.NotStarted != 0;
@@ -311,8 +311,8 @@ void CGANTT::DrawTask(BaseGraphics& g, int row, CTask& task, bool child, int off
             layer(task.Rem.Start, task.Rem.Finish, opt.RemainingBar, BarLayer::Remaining);
         if (Data.IsLayerShown(BarLayer::Float)) {
             bool leaf = !task.HasChildren();
-            TimeValue fs = leaf && task.Act.Start > 0 ? task.Act.Start : task.LateStart;
-            TimeValue ff = leaf && task.Act.Finish > 0 ? task.Act.Finish : task.LateFinish;
+            TimeValue fs = leaf && task.ReadAct().Start > 0 ? task.ReadAct().Start : task.LateStart;
+            TimeValue ff = leaf && task.ReadAct().Finish > 0 ? task.ReadAct().Finish : task.LateFinish;
             if (!Data.ToggleOption) {
                 int64_t fl = task.FreeFloat.Seconds;
                 fs = cal ? cal->AddWorkTime(task.GetStart(), fl) : task.GetStart() + fl;

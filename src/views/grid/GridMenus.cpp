@@ -99,7 +99,7 @@ bool CanDuplicateByPeriods(CGridTable& t) {
     if (!first) return true;
     if (first->GetTypeCode() != kTasks) return false;
     auto* task = static_cast<CTask*>(first);
-    return !task->HasChildren() && task->Act.Start <= 0;
+    return !task->HasChildren() && task->ReadAct().Start <= 0;
 }
 
 CMenuNode DuplicateByPeriods() {

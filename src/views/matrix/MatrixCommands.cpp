@@ -28,8 +28,8 @@ namespace {
 std::vector<double> ActualsOf(const std::vector<CTask*>& tasks, const std::vector<CRes*>& assignments) {
     std::vector<double> v;
     for (CTask* t : tasks)
-        for (double x : {t->Act.Amount, t->Act.Hour, t->Act.CostAll, t->Act.IncomeAll, static_cast<double>(t->Act.Dur),
-                         static_cast<double>(t->Act.Start), static_cast<double>(t->Act.Finish)})
+        for (double x : {t->ReadAct().Amount, t->ReadAct().Hour, t->ReadAct().CostAll, t->ReadAct().IncomeAll, static_cast<double>(t->ReadAct().Dur),
+                         static_cast<double>(t->ReadAct().Start), static_cast<double>(t->ReadAct().Finish)})
             v.push_back(x);
     for (CRes* a : assignments)
         for (double x : {a->Act.Amount, a->Act.Hour, a->Act.Cost, a->Act.Income, static_cast<double>(a->Act.Dur)})

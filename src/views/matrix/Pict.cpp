@@ -218,8 +218,8 @@ namespace {
 void ActualSpan(CBaseData* e, TimeValue& start, TimeValue& finish) {
     start = finish = 0;
     if (auto* t = dynamic_cast<CTask*>(e)) {
-        start = t->Act.Start;
-        finish = t->Act.Finish;
+        start = t->ReadAct().Start;
+        finish = t->ReadAct().Finish;
     } else if (auto* r = dynamic_cast<CRes*>(e)) {
         start = r->Act.Start;
         finish = r->Act.Finish;

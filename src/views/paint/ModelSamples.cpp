@@ -22,7 +22,7 @@ constexpr Argb kOutlineMarkBlue = 0xFF0000FFu;
 // The options' late-start symbol one unit below the cell's top, when the
 // task has not started but its start lies before the status date.
 void DrawLateStart(CTask& task, BaseGraphics& g, const RectF& c) {
-    if (task.Act.Start >= 1) return;
+    if (task.ReadAct().Start >= 1) return;
     CProject* project = task.pArray ? task.Proj() : nullptr;
     if (!project || project->StatusTime <= 0) return;
     if (task.GetStart(false) >= project->StatusTime) return;

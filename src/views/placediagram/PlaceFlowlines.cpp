@@ -52,9 +52,9 @@ size_t LevelIndex(const CTask& task) { return static_cast<size_t>(std::clamp(tas
 }  // namespace
 
 bool CPlaceDiag::PassesProgressFilter(CTask& task) const {
-    if (task.Act.Start == 0 && !Data.NotStarted) return false;
-    if (task.Act.Start > 0 && task.Act.Finish == 0 && !Data.Started) return false;
-    if (task.Act.Finish > 0 && !Data.Finished) return false;
+    if (task.ReadAct().Start == 0 && !Data.NotStarted) return false;
+    if (task.ReadAct().Start > 0 && task.ReadAct().Finish == 0 && !Data.Started) return false;
+    if (task.ReadAct().Finish > 0 && !Data.Finished) return false;
     return true;
 }
 

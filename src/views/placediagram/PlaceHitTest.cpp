@@ -31,7 +31,7 @@ void CPlaceDiag::ClassifyHit(CTask& t, float x, float y, bool endPoints, bool ow
     const bool progressOffered = BarSize(Data.BarPos[1]) / 100 > 0 && ctrl;
     auto progress = [&]() {
         if (!progressOffered) return false;
-        TimeValue moment = t.Act.Finish > 0 ? t.Act.Finish : t.ActMoment;
+        TimeValue moment = t.ReadAct().Finish > 0 ? t.ReadAct().Finish : t.ActMoment;
         if (moment <= 0) moment = t.Plan.Start;
         if (std::fabs(TimeToX(moment) - x) < tol) {
             kind = PlaceHitProgress;

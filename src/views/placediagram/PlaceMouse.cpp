@@ -474,9 +474,9 @@ void CPlaceDiag::DragStart(CTask& t, float x) {
     time = std::min(time, finish);
     const TimeValue oldStart = t.GetStart(false);
     t.SetDuration(CPeriod(cal ? cal->GetWorkTime(time, finish) : finish - time), true, true);
-    if (t.Act.Start > 0) {
+    if (t.ReadAct().Start > 0) {
         t.ClearMustStart();
-        t.Act.Start = time;
+        t.SetAct(&BASECALC::Start, time);
     } else if (!t.ALAP) {
         t.SetMustStart(time, false);
         if (t.GetMustFinish() > 0 && cal)
@@ -543,12 +543,12 @@ void CPlaceDiag::DragProgress(CTask& t, float x) {
     if (CreateConstraintWithShift(t, time, false)) return;
     if (IsSummary(t)) return;
     BeginChange(t.pArray, kCaptionDrag);
-    if (t.Act.Start <= 0) t.Act.Start = t.GetStartConstraintTime();
-    if (!DragOrigin) DragOrigin = t.ActMoment > 0 ? t.ActMoment : t.Act.Start;
-    time = std::max(time, t.Act.Start);
+    if (t.ReadAct().Start <= 0) t.SetAct(&BASECALC::Start, t.GetStartConstraintTime());
+    if (!DragOrigin) DragOrigin = t.ActMoment > 0 ? t.ActMoment : t.ReadAct().Start;
+    time = std::max(time, t.ReadAct().Start);
     t.ExtendParentFinish(time, true);
     t.ActMoment = time;
-    const int64_t done = cal ? cal->GetWorkTime(t.Act.Start, time) : time - t.Act.Start;
+    const int64_t done = cal ? cal->GetWorkTime(t.ReadAct().Start, time) : time - t.ReadAct().Start;
     t.SetProgress(ProgressShare(done, t.GetPlanDuration()), false);
     AfterStep(t, true);
 }
@@ -581,8 +581,8 @@ void CPlaceDiag::DragMove(CTask& t, float x, float y) {
             });
         } else {
             const TimeValue n = cal ? cal->AddWorkTime(s, d) : s + d;
-            if (t.Act.Start > 0) {
-                t.Act.Start = n;
+            if (t.ReadAct().Start > 0) {
+                t.SetAct(&BASECALC::Start, n);
             } else {
                 t.SetStart(n);
                 if (t.GetMustFinish() > 0 && cal)

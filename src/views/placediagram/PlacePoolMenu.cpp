@@ -237,7 +237,7 @@ bool CPlaceDiag::RunPoolLegendChoice(int choice, CTaskPool* pool) {
             const double share = (choice - PoolLinkFirst - 5) * 0.1;
             for (size_t i = 1; i < chain.size(); ++i) {
                 CTask* t = chain[i];
-                if (t->GetMustStart() > 0 || t->Act.Start > 0) continue;
+                if (t->GetMustStart() > 0 || t->ReadAct().Start > 0) continue;
                 auto* link = new CLink;
                 link->Pred = chain[i - 1];
                 link->Succ = t;

@@ -31,7 +31,7 @@ double OrZero(double v) { return v == NoValue ? 0 : v; }
 float Degrees(float dy, float dx) { return static_cast<float>(std::atan2(dy, dx) * 180 / kPi); }
 
 // The progress moment: the actual finish once there is one.
-TimeValue ProgressMoment(const CTask& task) { return task.Act.Finish > 0 ? task.Act.Finish : task.ActMoment; }
+TimeValue ProgressMoment(const CTask& task) { return task.ReadAct().Finish > 0 ? task.ReadAct().Finish : task.ActMoment; }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ double CPlaceDiag::ActualShare(CTask& task) {
     const int64_t planned = docCal ? docCal->GetWorkTime(ds, df) : df - ds;
     double pct = OrZero(task.ActDurPct.Value);
     if (!breaks && planned > 0) {
-        const int64_t done = docCal ? docCal->GetWorkTime(task.Act.Start, moment) : moment - task.Act.Start;
+        const int64_t done = docCal ? docCal->GetWorkTime(task.ReadAct().Start, moment) : moment - task.ReadAct().Start;
         pct = 100.0 * static_cast<double>(done) / static_cast<double>(planned);
     }
     return pct;
@@ -86,14 +86,14 @@ double CPlaceDiag::ActualShare(CTask& task) {
 
 bool CPlaceDiag::GetActualLine(CTask& task, PointF& from, PointF& to) {
     const TimeValue moment = ProgressMoment(task);
-    if ((task.PlaceType != 1 && task.PlaceType != 2) || task.Act.Start <= 0 || moment <= 0 || !ActualLinesShown())
+    if ((task.PlaceType != 1 && task.PlaceType != 2) || task.ReadAct().Start <= 0 || moment <= 0 || !ActualLinesShown())
         return false;
     if (task.IsInIdList(kActAmountField) && OrZero(task.Plan.Amount) != 0) return false;
     if (ViewPart && ViewPart->GetPositionSwitch() && task.HasPositionsOnPlace()) return false;
     RectF r;
     if (!GetElementRect(&task, r)) return false;
     const float h = static_cast<float>(r.Height * ActualShare(task) / 100);
-    from.X = TimeToX(task.Act.Start);
+    from.X = TimeToX(task.ReadAct().Start);
     to.X = TimeToX(moment);
     from.Y = task.PlaceType == 1 ? r.Y + r.Height : r.Y;
     to.Y = task.PlaceType == 1 ? r.Y + r.Height - h : r.Y + h;
@@ -116,13 +116,13 @@ void CPlaceDiag::DrawProgressLines(BaseGraphics& g, CTask& task, const RectF& R,
         CLine line = coloured(o.ActualLine, 2);
         if (task.IsInIdList(kActAmountField) && OrZero(task.Plan.Amount) != 0) {
             DrawAmountLines(g, task, kActAmountField, line);
-        } else if (task.Act.Start > 0 && moment > 0) {
-            const float xa = TimeToX(task.Act.Start), xm = TimeToX(moment);
+        } else if (task.ReadAct().Start > 0 && moment > 0) {
+            const float xa = TimeToX(task.ReadAct().Start), xm = TimeToX(moment);
             const float h = static_cast<float>(R.Height * ActualShare(task) / 100);
             if (placeType == 1)
-                DrawWorkTimeLine(g, RectF{xa, R.Y + R.Height - h, xm - xa, h}, line, true, cal, task.Act.Start, moment);
+                DrawWorkTimeLine(g, RectF{xa, R.Y + R.Height - h, xm - xa, h}, line, true, cal, task.ReadAct().Start, moment);
             else if (placeType == 2)
-                DrawWorkTimeLine(g, RectF{xa, R.Y, xm - xa, h}, line, false, cal, task.Act.Start, moment);
+                DrawWorkTimeLine(g, RectF{xa, R.Y, xm - xa, h}, line, false, cal, task.ReadAct().Start, moment);
             else if (placeType == 4)
                 DrawArrowLine(g, R, line, TaskFraction(task), xa, xm);
         }
@@ -144,7 +144,7 @@ void CPlaceDiag::DrawSnapshotProgress(BaseGraphics& g, CTask& task, const RectF&
     if (!project) return;
     CLine line = ChartOptions().ActualLine;
     if (Data.UseTaskColor & 2) line.Color = task.Extra().Line.Color;
-    TimeValue s0 = task.Act.Start;
+    TimeValue s0 = task.ReadAct().Start;
     float y0 = placeType == 1 ? R.Y + R.Height : R.Y;
     double cum = 0;
     CProject* current = GetCurrentProject();
@@ -154,13 +154,13 @@ void CPlaceDiag::DrawSnapshotProgress(BaseGraphics& g, CTask& task, const RectF&
         CProgressInfo* snap = snapshots.GetSnapshot(i);
         if (!snap) continue;
         TimeValue d = snap->Start;
-        if (task.Act.Finish > 0 && d > task.Act.Finish) d = task.Act.Finish;
+        if (task.ReadAct().Finish > 0 && d > task.ReadAct().Finish) d = task.ReadAct().Finish;
         if (d <= 0 && current) d = current->StatusTime;
         CTaskProgressItem* item = snap->FindItem(task.Id);
         if (!item || d <= 0) continue;
         double pct = item->Percent(ProgressMeasure);
         TimeValue e = item->Moment > 0 ? item->Moment : item->Values.Finish > 0 ? item->Values.Finish : d;
-        if (task.Act.Finish > 0 && e > task.Act.Finish) e = task.Act.Finish;
+        if (task.ReadAct().Finish > 0 && e > task.ReadAct().Finish) e = task.ReadAct().Finish;
         if (s0 != 0 && pct > 0 && (cum < 100 || pct < 100)) {
             const float xs = TimeToX(s0), xe = TimeToX(e);
             if (placeType == 4) {

@@ -73,7 +73,7 @@ bool CTimeScale::IsWorkingTime(TimeValue t) const {
 TimeValue CTimeScale::GetSummaryStart(CProject* project) {
     if (!project) return 0;
     CTask* summary = project->GetSummaryTask();
-    if (summary->Act.Start >= 1) return summary->Act.Start;
+    if (summary->ReadAct().Start >= 1) return summary->ReadAct().Start;
     return summary->GetMustStart();
 }
 

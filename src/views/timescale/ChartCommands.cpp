@@ -36,11 +36,11 @@ TimeValue StatusDateOf(CBaseData* element) {
 // A started task keeps the working time from its actual start to its
 // actual finish (or progress moment) and ends it at the status date.
 void MoveStartedToStatus(CTask& task, TimeValue status) {
-    if (status < 1 || task.Act.Start < 1) return;
+    if (status < 1 || task.ReadAct().Start < 1) return;
     CCalendar* cal = task.GetCalendar();
-    if (task.Act.Finish >= 1) task.ActMoment = task.Act.Finish;
+    if (task.ReadAct().Finish >= 1) task.ActMoment = task.ReadAct().Finish;
     const TimeValue reached = task.ActMoment;
-    const int64_t done = reached >= 1 ? CappedWork(cal, task.Act.Start, reached) : 0;
+    const int64_t done = reached >= 1 ? CappedWork(cal, task.ReadAct().Start, reached) : 0;
     task.MoveActualStart(SubtractWork(cal, status, done));
 }
 
@@ -63,9 +63,9 @@ void ProgressFromStatus(CTask& task, TimeValue status) {
 // loses its must-start, and one that should have started by now without a
 // predecessor holding it back gets the status date as its must-start.
 void StatusTail(CTask& task, TimeValue status) {
-    if (task.Act.Finish > 0) task.ActMoment = task.Act.Finish;
+    if (task.ReadAct().Finish > 0) task.ActMoment = task.ReadAct().Finish;
     if (task.ActMoment > 0) task.ActMoment = status;
-    if (task.Act.Start >= 1) {
+    if (task.ReadAct().Start >= 1) {
         task.ClearMustStart();
         return;
     }
@@ -125,7 +125,7 @@ bool CTimeScale::ProgressToStatus(const std::vector<CTask*>& tasks,
     for (CTask* task : tasks) {
         const TimeValue status = StatusDateOf(task);
         if (status < 1) continue;
-        if (task->Act.Finish > 0) task->ActMoment = task->Act.Finish;
+        if (task->ReadAct().Finish > 0) task->ActMoment = task->ReadAct().Finish;
         progress(*task, status);
         StatusTail(*task, status);
     }
@@ -195,7 +195,7 @@ bool CTimeScale::OnSetProgress(int id, bool ctrl) {
                 // status date.
                 const TimeValue status = StatusDateOf(task);
                 if (status < 1) continue;
-                if (task->Act.Start < 1) task->MoveActualStart(SubtractWork(task->GetCalendar(), status, 0));
+                if (task->ReadAct().Start < 1) task->MoveActualStart(SubtractWork(task->GetCalendar(), status, 0));
                 else MoveStartedToStatus(*task, status);
                 task->ActMoment = status;
                 task->ClearMustStart();

@@ -613,7 +613,7 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                 switch (K) {
                     case DataType::Task:
                         if (auto* t = dynamic_cast<CTask*>(E)) {
-                            if (!PassesItemTree(t) || !PassesProgressState(t->Act.Start, t->Act.Finish)) break;
+                            if (!PassesItemTree(t) || !PassesProgressState(t->ReadAct().Start, t->ReadAct().Finish)) break;
                             bool summary = t->HasChildren() || (f.Bits & kLeafSum);
                             bool skipped = false;
                             if (summary && t->Parent) {

@@ -99,7 +99,7 @@ std::wstring CTimeTable::CellText(double value, bool percent) const {
 bool CTimeTable::ShownByProgress(CBaseData& element) {
     auto* task = dynamic_cast<CTask*>(&element);
     if (!task) return true;
-    const bool started = task->Act.Start != 0, finished = task->Act.Finish != 0;
+    const bool started = task->ReadAct().Start != 0, finished = task->ReadAct().Finish != 0;
     if (finished && !started) return Data.NotStarted && Data.Finished;
     if (finished) return Data.Finished != 0;
     if (started) return Data.Started != 0;

@@ -66,14 +66,14 @@ void TakeProjectDefaults(CTask& task, CTask& summary) {
     const std::wstring code = task.Code;
     BASECALC plan, actual, remaining;
     plan.Assign(task.Plan);
-    actual.Assign(task.Act);
+    actual.Assign(task.ReadAct());
     remaining.Assign(task.Rem);
     const TimeValue mustFinish = task.MustFinish, noEarlier = task.FinishNoEarlier, noLater = task.FinishNoLater;
     task.Copy(summary);
     task.Code = code;
     task.Name.clear();
     task.Plan.Assign(plan);
-    task.Act.Assign(actual);
+    task.EditAct().Assign(actual);
     task.Rem.Assign(remaining);
     task.MustFinish = mustFinish;
     task.FinishNoEarlier = noEarlier;

@@ -115,21 +115,21 @@ TEST_F(ForwardedCommands, ProgressStatusDateAndConstraintsAreOneStepEachThatUndo
     // 100 %: every chosen task is finished.
     frame->OnCommand(33604, 0);
     EXPECT_EQ(Steps(), 1u);
-    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->Act.Finish, 1) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->ReadAct().Finish, 1) << k;
     Undo();
     EXPECT_EQ(Steps(), 0u);
-    for (int k = 0; k < 3; ++k) EXPECT_LT(task(k)->Act.Finish, 1) << "undone " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_LT(task(k)->ReadAct().Finish, 1) << "undone " << k;
 
     // 50 %, then 0 %: started, then unstarted again.
     reselect();
     frame->OnCommand(33599, 0);
-    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->Act.Start, 1) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->ReadAct().Start, 1) << k;
     reselect();
     frame->OnCommand(33594, 0);
     EXPECT_EQ(Steps(), 2u);
-    for (int k = 0; k < 3; ++k) EXPECT_LT(task(k)->Act.Start, 1) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_LT(task(k)->ReadAct().Start, 1) << k;
     Undo();
-    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->Act.Start, 1) << "0 % undone " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_GE(task(k)->ReadAct().Start, 1) << "0 % undone " << k;
 
     // To the status date: the started tasks' progress reaches it. The
     // buttons already keep the progress at the status date, so the date
@@ -141,7 +141,7 @@ TEST_F(ForwardedCommands, ProgressStatusDateAndConstraintsAreOneStepEachThatUndo
     EXPECT_EQ(Steps(), 2u);
     for (int k = 0; k < 3; ++k) {
         CTask* t = task(k);
-        if (t->Act.Finish < 1) {
+        if (t->ReadAct().Finish < 1) {
             EXPECT_EQ(t->ActMoment, status) << k;
         }
         EXPECT_EQ(t->MustStart, 0) << k;

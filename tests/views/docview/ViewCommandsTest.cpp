@@ -45,7 +45,7 @@ struct TaskMoves : ::testing::Test {
     CTask* PickLeaf() {
         for (int r = 0; r < grid->GetRowCount(); ++r) {
             auto* t = dynamic_cast<CTask*>(grid->GetRowObject(r));
-            if (t && t->IsLeaf() && t->Act.Start < 1 && t->GetPlanDuration() > 0) {
+            if (t && t->IsLeaf() && t->ReadAct().Start < 1 && t->GetPlanDuration() > 0) {
                 grid->SetCurrentRow(r);
                 return t;
             }
@@ -116,25 +116,25 @@ TEST_F(TaskMoves, ProgressUpToTheStatusDate) {
     // Finished before the status date: complete.
     project.StatusTime = task->Plan.Finish + 86400;
     ASSERT_TRUE(view->RunViewCommand(34187));
-    EXPECT_EQ(task->Act.Start, task->Plan.Start);
-    EXPECT_GE(task->Act.Finish, 1) << "the task is finished";
+    EXPECT_EQ(task->ReadAct().Start, task->Plan.Start);
+    EXPECT_GE(task->ReadAct().Finish, 1) << "the task is finished";
     EXPECT_DOUBLE_EQ(task->GetProgressFraction(0, 0), 1.0);
     EXPECT_EQ(Steps(), 1u);
     ASSERT_EQ(doc.Undo(), 1);
-    EXPECT_LT(task->Act.Start, 1);
+    EXPECT_LT(task->ReadAct().Start, 1);
 
     // Half way in working time: half done.
     const CCalendar* cal = task->GetCalendar();
     const int64_t duration = task->GetPlanDuration();
     project.StatusTime = AddWork(cal, task->Plan.Start, duration / 2);
     ASSERT_TRUE(view->RunViewCommand(34187));
-    EXPECT_NEAR(static_cast<double>(task->Act.Dur) / static_cast<double>(duration), 0.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(task->ReadAct().Dur) / static_cast<double>(duration), 0.5, 0.01);
     ASSERT_EQ(doc.Undo(), 1);
 
     // Before the task: nothing changes, no step.
     project.StatusTime = task->Plan.Start - 86400;
     view->RunViewCommand(34187);
-    EXPECT_LT(task->Act.Start, 1);
+    EXPECT_LT(task->ReadAct().Start, 1);
     EXPECT_EQ(Steps(), 0u);
 }
 

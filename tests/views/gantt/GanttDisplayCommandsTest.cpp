@@ -603,11 +603,11 @@ TEST_F(ProgressCommandsTest, ProgressFromTheStatusDate) {
     EXPECT_EQ(doc.UndoPosition, before + 1);
     EXPECT_DOUBLE_EQ(Progress(early), 1.0) << "finished before the status date";
     EXPECT_DOUBLE_EQ(Progress(late), 0.0) << "begins after it";
-    EXPECT_LT(late->Act.Start, 1);
+    EXPECT_LT(late->ReadAct().Start, 1);
     // One Ctrl+Z: both as they were.
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_DOUBLE_EQ(Progress(early), 0.0);
-    EXPECT_LT(early->Act.Start, 1);
+    EXPECT_LT(early->ReadAct().Start, 1);
 
     // Halfway through a task's working time: half done.
     CTask* t = tasks[3];
@@ -624,8 +624,8 @@ TEST_F(ProgressCommandsTest, MustStartForLateTasksWithoutStartPredecessors) {
     CTask* free = nullptr;
     CTask* held = nullptr;
     for (CTask* t : tasks) {
-        if (!free && t->CountStartPredecessors() == 0 && t->Act.Start < 1) free = t;
-        if (!held && t->CountStartPredecessors() > 0 && t->Act.Start < 1) held = t;
+        if (!free && t->CountStartPredecessors() == 0 && t->ReadAct().Start < 1) free = t;
+        if (!held && t->CountStartPredecessors() > 0 && t->ReadAct().Start < 1) held = t;
     }
     ASSERT_NE(free, nullptr);
     ASSERT_NE(held, nullptr);
@@ -649,10 +649,10 @@ TEST_F(ProgressCommandsTest, CtrlMovesTheActualStartByTheWorkedTime) {
     a->SetProgress(0.4, false);
     b->SetProgress(0.2, false);
     Settle();
-    ASSERT_GE(a->Act.Start, 1);
-    ASSERT_GE(b->Act.Start, 1);
-    const int64_t workedA = WorkBetween(cal, a->Act.Start, a->ActMoment);
-    const int64_t workedB = WorkBetween(cal, b->Act.Start, b->ActMoment);
+    ASSERT_GE(a->ReadAct().Start, 1);
+    ASSERT_GE(b->ReadAct().Start, 1);
+    const int64_t workedA = WorkBetween(cal, a->ReadAct().Start, a->ActMoment);
+    const int64_t workedB = WorkBetween(cal, b->ReadAct().Start, b->ActMoment);
     ASSERT_GT(workedA, 0);
     const TimeValue status = AddWork(cal, std::max(a->ActMoment, b->ActMoment), 5 * 28800);
     Status() = status;
@@ -663,12 +663,12 @@ TEST_F(ProgressCommandsTest, CtrlMovesTheActualStartByTheWorkedTime) {
     keys.Control = false;
     EXPECT_EQ(doc.UndoPosition, before + 1);
     EXPECT_EQ(a->ActMoment, status);
-    EXPECT_EQ(WorkBetween(cal, a->Act.Start, status), workedA);
-    EXPECT_EQ(WorkBetween(cal, b->Act.Start, status), workedB);
+    EXPECT_EQ(WorkBetween(cal, a->ReadAct().Start, status), workedA);
+    EXPECT_EQ(WorkBetween(cal, b->ReadAct().Start, status), workedB);
     EXPECT_EQ(a->MustStart, 0);
     // One Ctrl+Z: both as they were.
     ASSERT_EQ(doc.Undo(), 1);
-    EXPECT_EQ(WorkBetween(cal, a->Act.Start, a->ActMoment), workedA);
+    EXPECT_EQ(WorkBetween(cal, a->ReadAct().Start, a->ActMoment), workedA);
     EXPECT_LT(a->ActMoment, status);
 }
 

@@ -60,8 +60,8 @@ protected:
         std::vector<TimeValue> v;
         for (int i = 0; i < sample->Tasks.GetSize(); ++i) {
             auto* t = static_cast<CTask*>(sample->Tasks.GetAt(i));
-            for (TimeValue x : {t->Plan.Start, t->Plan.Finish, static_cast<TimeValue>(t->Plan.Dur), t->Act.Start,
-                                t->Act.Finish, t->ActMoment, t->MustStart, t->MustFinish, t->StartNoEarlier,
+            for (TimeValue x : {t->Plan.Start, t->Plan.Finish, static_cast<TimeValue>(t->Plan.Dur), t->ReadAct().Start,
+                                t->ReadAct().Finish, t->ActMoment, t->MustStart, t->MustFinish, t->StartNoEarlier,
                                 t->StartNoLater, t->FinishNoEarlier, t->FinishNoLater})
                 v.push_back(x);
         }

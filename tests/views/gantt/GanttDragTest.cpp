@@ -78,7 +78,7 @@ TEST_F(GanttDragTest, ProgressStopsAtTheEarlyFinish) {
     float s = StartX(t);
     Drag(s + 1, Mid(0), {s + 30, FinishX(t) + 300});
     EXPECT_EQ(t->ActMoment, t->Plan.Finish);
-    EXPECT_GT(t->Act.Start, 0);
+    EXPECT_GT(t->ReadAct().Start, 0);
     ExpectOneStepRestoring(before, image);
 }
 

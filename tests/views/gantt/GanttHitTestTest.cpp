@@ -122,7 +122,7 @@ TEST_F(GanttHitTest, ShiftMarksConstraintsAndCtrlTheProgress) {
     h = At(s + 52, Mid(0));
     EXPECT_EQ(h.part, HitMiddle);
     // The test reads the progress moment and writes nothing back.
-    EXPECT_EQ(t->Act.Finish, 0);
+    EXPECT_EQ(t->ReadAct().Finish, 0);
 }
 
 TEST_F(GanttHitTest, SummariesBandsAndReadOnlyParts) {

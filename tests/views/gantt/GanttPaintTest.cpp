@@ -263,8 +263,8 @@ TEST_F(GanttTest, FocusFrameComesAndGoesOverTheKeptPicture) {
 
 TEST_F(GanttTest, PaintingLeavesTheModelAsItWas) {
     CTask* finished = AddTask(T(9, 8), T(11, 16));
-    finished->Act.Start = finished->Plan.Start;
-    finished->Act.Finish = finished->Plan.Finish;
+    finished->EditAct().Start = finished->Plan.Start;
+    finished->EditAct().Finish = finished->Plan.Finish;
     finished->ActMoment = T(10, 8);
     CTask* buffered = AddTask(T(12, 8), T(16, 16));
     buffered->Type = 6;

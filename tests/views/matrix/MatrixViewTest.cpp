@@ -252,7 +252,7 @@ TEST_F(MatrixTest, CellStatesCountAndSubCells) {
     EXPECT_EQ(v.MinDate11, CMatrixValue::kOpenEnd);
     auto task = [&](double planned, double done) {
         CTask* t = AddTask(nullptr, nullptr, planned);
-        t->Act.Amount = done;
+        t->EditAct().Amount = done;
         return t;
     };
     struct Case {
@@ -469,8 +469,8 @@ TEST_F(MatrixTest, ADoneCellShowsACrossAndAPartlyDoneOneADiagonal) {
     matrix->StateMeasure = 2;  // by amount
     matrix->StateColors4 = false;
     matrix->GraphData.Fields[0]->Fill.SetColor(0xFFFFFFFFu);
-    for (CBaseData* d : project->Tasks) static_cast<CTask*>(d)->Act.Amount = 100;
-    static_cast<CTask*>(project->Tasks.GetAt(1))->Act.Amount = 50;
+    for (CBaseData* d : project->Tasks) static_cast<CTask*>(d)->EditAct().Amount = 100;
+    static_cast<CTask*>(project->Tasks.GetAt(1))->EditAct().Amount = 50;
     const wxImage img = Paint("matrix-state-marks");
     const auto cells = Cells(0);
     ASSERT_EQ(cells.size(), 6u);
@@ -676,7 +676,7 @@ TEST_F(MatrixTest, SetProgressChangesTheCellsTaskAndAssignmentInOneStep) {
     EXPECT_EQ(doc.UndoStack.size(), steps);
     matrix->ClickSet[1] = 1;  // amounts
     ASSERT_TRUE(matrix->ApplyProgress(both, 0.5));
-    EXPECT_DOUBLE_EQ(task->Act.Amount, 50);
+    EXPECT_DOUBLE_EQ(task->ReadAct().Amount, 50);
     EXPECT_DOUBLE_EQ(a->Act.Amount, 20);
     ASSERT_EQ(doc.UndoStack.size(), steps + 1) << "one step for both";
     // The same again changes nothing: no step.
@@ -684,7 +684,7 @@ TEST_F(MatrixTest, SetProgressChangesTheCellsTaskAndAssignmentInOneStep) {
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     ASSERT_EQ(doc.Undo(), 1);
     task = static_cast<CTask*>(project->Tasks.GetAt(1));
-    EXPECT_DOUBLE_EQ(task->Act.Amount, 0);
+    EXPECT_DOUBLE_EQ(task->ReadAct().Amount, 0);
     ASSERT_EQ(project->Assignments.GetSize(), 1);
     EXPECT_DOUBLE_EQ(static_cast<CRes*>(project->Assignments.GetAt(0))->Act.Amount, 0);
 }
@@ -748,17 +748,17 @@ TEST_F(MatrixTest, ACtrlClickBringsTasksBelowThePercentageToItAndTheOthersToTheE
     matrix->ClickSet[1] = 1;  // amounts
     CTask* ahead = AddTask(nullptr, nullptr, 100);
     CTask* behind = AddTask(nullptr, nullptr, 100);
-    ahead->Act.Amount = 60;
-    behind->Act.Amount = 40;
+    ahead->EditAct().Amount = 60;
+    behind->EditAct().Amount = 40;
     const size_t steps = doc.UndoStack.size();
     ASSERT_TRUE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
-    EXPECT_DOUBLE_EQ(ahead->Act.Amount, 100);
-    EXPECT_DOUBLE_EQ(behind->Act.Amount, 50);
+    EXPECT_DOUBLE_EQ(ahead->ReadAct().Amount, 100);
+    EXPECT_DOUBLE_EQ(behind->ReadAct().Amount, 50);
     EXPECT_EQ(doc.UndoStack.size(), steps + 1);
     // Again: the one at 50 % is done too; then nothing is left to change
     // and no step is made.
     EXPECT_TRUE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
-    EXPECT_DOUBLE_EQ(behind->Act.Amount, 100);
+    EXPECT_DOUBLE_EQ(behind->ReadAct().Amount, 100);
     EXPECT_FALSE(matrix->ApplyClickProgress({ahead, behind}, 50, false));
     EXPECT_EQ(doc.UndoStack.size(), steps + 2);
 }

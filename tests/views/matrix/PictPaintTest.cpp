@@ -26,9 +26,9 @@ struct PictPaint : ::testing::Test {
         pict->Sprites.Document = &doc;
         a = doc.GetProject(0)->Tasks.GetTask(0);
         b = doc.GetProject(0)->Tasks.GetTask(1);
-        a->Act.Start = a->Act.Finish = 0;
-        b->Act.Start = b->Plan.Start;
-        b->Act.Finish = 0;
+        a->EditAct().Start = a->EditAct().Finish = 0;
+        b->EditAct().Start = b->Plan.Start;
+        b->EditAct().Finish = 0;
     }
     void TearDown() override {
         frame->Destroy();
@@ -90,7 +90,7 @@ TEST_F(PictPaint, SpritesOfShownElementsDrawOverThePictureAtItsScale) {
     pict->Data.Started = 0;
     Paint();
     EXPECT_TRUE(pict->DrawnSprites.empty()) << "B has started, not finished";
-    b->Act.Finish = b->Plan.Finish;
+    b->EditAct().Finish = b->Plan.Finish;
     Paint();
     EXPECT_EQ(pict->DrawnSprites, (std::vector<CSprite*>{poly})) << "finished B shows again";
 

@@ -280,7 +280,7 @@ TEST(ModelSamples, TheStatusCellShowsTheLateStartSymbol) {
         }
         task->Plan.Start = k.planStart;
         task->LateStart = k.lateStart;
-        task->Act.Start = k.actStart;
+        task->EditAct().Start = k.actStart;
         task->ALAP = k.alap ? 1 : 0;
         Canvas c(60, 40);
         int width = -1;

@@ -122,7 +122,7 @@ TEST_F(PlaceCommandsTest, TaskCommandsAreOneStepOfTheTasksProject) {
         {33801, [](CTask& t) { return t.PlaceType == 4; }},
         {33245, [](CTask& t) { return t.PlaceText == 3; }},
         {33569, [](CTask& t) { return t.ALAP == 1; }},
-        {33600, [](CTask& t) { return t.Act.Start > 0; }},
+        {33600, [](CTask& t) { return t.ReadAct().Start > 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

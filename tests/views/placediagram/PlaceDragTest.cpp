@@ -208,8 +208,8 @@ TEST_F(PlaceDragTest, TableOfDragCases) {
              for (float d : {0.0f, 0.5f, 1.5f, 1.5f}) chart->MouseMove(x0 + d * Day(), p.Y, true);
              chart->MouseUp(x0 + 1.5f * Day(), p.Y);
              keys.Control = false;
-             EXPECT_EQ(t->Act.Start, t->GetStartConstraintTime());
-             EXPECT_EQ(Work(t->Act.Start, t->ActMoment), 8 * 3600) << "a day of three done";
+             EXPECT_EQ(t->ReadAct().Start, t->GetStartConstraintTime());
+             EXPECT_EQ(Work(t->ReadAct().Start, t->ActMoment), 8 * 3600) << "a day of three done";
          }},
         {"the share of a progress drag: a task planned with no duration is done",
          [&] {

@@ -323,15 +323,15 @@ TEST_F(PlaceElementCommandsTest, UpToTimeNowTakesTheProgressFromTheStatusDate) {
         ASSERT_TRUE(Enabled(34187));
         chart->RunChartCommand(34187);
         if (c.share < 0) {
-            EXPECT_LT(task->Act.Start, 1) << "not started by the status date";
+            EXPECT_LT(task->ReadAct().Start, 1) << "not started by the status date";
             EXPECT_EQ(doc.UndoPosition, -1) << "nothing changed, no step";
             continue;
         }
-        EXPECT_GE(task->Act.Start, 1);
+        EXPECT_GE(task->ReadAct().Start, 1);
         EXPECT_NEAR(task->GetProgressFraction(0, 0), c.done, 0.02);
         EXPECT_EQ(doc.UndoPosition, 0) << "one step";
         ASSERT_EQ(doc.Undo(), 1);
-        EXPECT_LT(task->Act.Start, 1) << "Ctrl+Z takes the progress back";
+        EXPECT_LT(task->ReadAct().Start, 1) << "Ctrl+Z takes the progress back";
     }
     doc.ReadOnly = true;
     EXPECT_FALSE(Enabled(34187));

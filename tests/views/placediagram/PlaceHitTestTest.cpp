@@ -141,8 +141,8 @@ TEST_F(PlaceHitTest, WeekTasksAndReadOnlyPartsHitNoTask) {
 
 TEST_F(PlaceHitTest, OnlyDrawnTasksAreHit) {
     CTask* t = TaskAt(floor1, 300, 60, 4);
-    t->Act.Start = t->Plan.Start;
-    t->Act.Finish = t->Plan.Finish;
+    t->EditAct().Start = t->Plan.Start;
+    t->EditAct().Finish = t->Plan.Finish;
     chart->Data.Finished = 0;
     Paint();
     EXPECT_FALSE(chart->IsElementShown(t));

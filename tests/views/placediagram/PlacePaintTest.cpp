@@ -144,8 +144,8 @@ TEST_F(PlaceSampleTest, APaintLeavesTheModelAsItWas) {
     chart->Data.BarTextField = {TaskField::Name, TaskField::Code, TaskField::Name};
     chart->Data.BarTextOption = 3;
     for (CTask* t : tasks) {
-        t->Act.Start = t->Plan.Start;
-        t->Act.Finish = t->Plan.Finish;
+        t->EditAct().Start = t->Plan.Start;
+        t->EditAct().Finish = t->Plan.Finish;
         t->ActMoment = 0;
         t->TgtForWrite().Start = t->Plan.Start;
         t->TgtForWrite().Finish = t->Plan.Finish;

@@ -51,7 +51,7 @@ protected:
 TEST_F(PlaceLinesTest, TheActualLineRisesByTheShareOfPlannedWorkReached) {
     SetBarSize(chart->Data.BarPos[1], 100);
     // Half of the week's work by Wednesday noon.
-    task->Act.Start = D(9, 8);
+    task->EditAct().Start = D(9, 8);
     task->ActMoment = D(11, 12);
     task->ActDurPct = CNumber(90);
     wxImage img = Paint("place-diagram-actual-line");
@@ -67,7 +67,7 @@ TEST_F(PlaceLinesTest, TheActualLineRisesByTheShareOfPlannedWorkReached) {
     EXPECT_EQ(task->ActMoment, D(11, 12));
     // A finished task runs to its actual finish, still without storing it.
     task->ActMoment = 0;
-    task->Act.Finish = D(13, 16);
+    task->EditAct().Finish = D(13, 16);
     img = Paint("place-diagram-actual-finished");
     // 20 pixels before its end the line lies 20 / width of the band below
     // the top.

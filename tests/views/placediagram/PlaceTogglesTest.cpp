@@ -28,7 +28,7 @@ protected:
             });
         }
         CTask* first = tasks.front();
-        first->Act.Start = first->Plan.Start;
+        first->EditAct().Start = first->Plan.Start;
         first->ActMoment = first->Plan.Start + (first->Plan.Finish - first->Plan.Start) / 2;
         first->ActDurPct = 50;
         first->SetMustStart(first->Plan.Start, false);

@@ -808,7 +808,7 @@ void CPlaceArray::RecalcFromTasks() {
     // The members that taking a task reads, asked for some tasks ahead.
     auto ahead = [](const CTask* t) {
         PrefetchMembers(&t->PlaceId, &t->PlaceCache, &t->FirstRes, &t->StartPos, &t->CommCost);
-        PrefetchWhole(&t->Plan, &t->Act, &t->Rem);
+        PrefetchWhole(&t->Plan, &t->ReadAct(), &t->Rem);
     };
     constexpr size_t kAhead = 8;
     // The lists were emptied above and every task comes once.

@@ -193,8 +193,8 @@ void CPlace::AddTaskValues(CTask* task) {
             if (ranged) AddPoleShare(a, b, task->Plan.Amount, &CPoleSpace::PlanAmount);
         }
         if (counts(92)) {
-            Act.Amount += ScalarValueOrZero(task->Act.Amount);
-            if (ranged) AddPoleShare(a, b, task->Act.Amount, &CPoleSpace::ActAmount);
+            Act.Amount += ScalarValueOrZero(task->ReadAct().Amount);
+            if (ranged) AddPoleShare(a, b, task->ReadAct().Amount, &CPoleSpace::ActAmount);
         }
         if (counts(131)) Rem.Amount += ScalarValueOrZero(task->Rem.Amount);
         if (targets && counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt().Amount);
@@ -202,11 +202,11 @@ void CPlace::AddTaskValues(CTask* task) {
     Plan.AccumulateTotals(task->Plan);
     const int durationFields[4] = {56, 95, 134, 173};
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
-    const BASECALC* theirs[4] = {&task->Plan, &task->Act, &task->Rem, &task->Tgt()};
+    const BASECALC* theirs[4] = {&task->Plan, &task->ReadAct(), &task->Rem, &task->Tgt()};
     for (int k = 0; k < (targets ? 4 : 3); ++k) {
         if (counts(durationFields[k])) own[k]->Dur = Clamp(Clamp(own[k]->Dur) + Clamp(theirs[k]->Dur));
     }
-    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->Act}, {&Tgt, &task->Tgt()}, {&Rem, &task->Rem}};
+    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->ReadAct()}, {&Tgt, &task->Tgt()}, {&Rem, &task->Rem}};
     for (const auto& [mine, its] : rest) {
         if (mine == &Tgt && !targets) continue;
         mine->AccumulateTotals(*its);
@@ -228,13 +228,13 @@ void CPlace::AddTaskValues(CTask* task) {
     }
     if (anyAssignment && ranged) {
         AddPoleShare(a, b, task->Plan.Hour, &CPoleSpace::PlanHour);
-        AddPoleShare(a, b, task->Act.Hour, &CPoleSpace::ActHour);
+        AddPoleShare(a, b, task->ReadAct().Hour, &CPoleSpace::ActHour);
     }
 
     const TimeValue es = task->Plan.Start, ef = task->Plan.Finish;
     if (es >= 1 && (Plan.Start == 0 || es < Plan.Start)) Plan.Start = es;
     if (ef > Plan.Finish) Plan.Finish = ef;
-    const TimeValue as = task->Act.Start, af = task->Act.Finish;
+    const TimeValue as = task->ReadAct().Start, af = task->ReadAct().Finish;
     if (as >= 1 && (Act.Start == 0 || as < Act.Start)) Act.Start = as;
     if (af > Act.Finish) Act.Finish = af;
 

@@ -187,7 +187,7 @@ bool CPlaceTask::SetFieldText(int field, std::wstring& text) {
                     act += pt->ActAmount.Value;
                 }
                 Task->SetAmount(plan, 1, false);
-                Task->Act.Amount = act;
+                Task->SetAct(&BASECALC::Amount, act);
                 Task->SchedulePlaceTasks();
             }
             return true;
@@ -246,13 +246,13 @@ void CPlaceTask::SpreadTaskValues(CTask& task) {
         auto* pt = static_cast<CPlaceTask*>(p.get());
         const double share = pt->PlanAmount.Value / sum;
         pt->PlanDur.Seconds = CapSeconds(share * static_cast<double>(task.Plan.Dur));
-        pt->ActDur.Seconds = CapSeconds(share * static_cast<double>(task.Act.Dur));
+        pt->ActDur.Seconds = CapSeconds(share * static_cast<double>(task.ReadAct().Dur));
         pt->PlanAmount.Value = Share(share, task.Plan.Amount);
-        pt->ActAmount.Value = Share(share, task.Act.Amount);
+        pt->ActAmount.Value = Share(share, task.ReadAct().Amount);
         pt->PlanHour.Value = Share(share, task.Plan.Hour);
-        pt->ActHour.Value = Share(share, task.Act.Hour);
+        pt->ActHour.Value = Share(share, task.ReadAct().Hour);
         pt->PlanCostAll.Value = Share(share, task.Plan.CostAll);
-        pt->ActCostAll.Value = Share(share, task.Act.CostAll);
+        pt->ActCostAll.Value = Share(share, task.ReadAct().CostAll);
     }
 }
 

@@ -79,8 +79,8 @@ bool HiddenByView(CViewPartQuery* view, CTask& t) {
         if ((mode & 2) != 0 && view->TreePassesFilter(&t) == ((mode & 1) != 0)) return true;
     }
     if (view->HasDisplaySettings()) {
-        if (t.Act.Start < 1) return !view->ShowNotStarted();
-        if (t.Act.Finish < 1) return !view->ShowStarted();
+        if (t.ReadAct().Start < 1) return !view->ShowNotStarted();
+        if (t.ReadAct().Finish < 1) return !view->ShowStarted();
         return !view->ShowFinished();
     }
     return false;

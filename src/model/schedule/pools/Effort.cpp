@@ -268,8 +268,8 @@ void CEffort::AttachToTask(CTask* task) {
     EarlyStart = task->GetStart(false);
     EarlyFinish = task->GetFinish();
     const bool leaf = !task->HasChildren();
-    LateStart = task->Act.Start >= 1 && leaf ? task->Act.Start : task->LateStart;
-    LateFinish = task->Act.Finish >= 1 && leaf ? task->Act.Finish : task->LateFinish;
+    LateStart = task->ReadAct().Start >= 1 && leaf ? task->ReadAct().Start : task->LateStart;
+    LateFinish = task->ReadAct().Finish >= 1 && leaf ? task->ReadAct().Finish : task->LateFinish;
     Splits.clear();
     CEffortSplit s;
     s.Start = EarlyStart;

@@ -222,7 +222,7 @@ void CTaskPool::AddTask(CTask* task) {
 
 void CTaskPool::AddTaskValues(CTask& task) {
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
-    const BASECALC* theirs[4] = {&task.Plan, &task.Act, &task.Rem, &task.Tgt()};
+    const BASECALC* theirs[4] = {&task.Plan, &task.ReadAct(), &task.Rem, &task.Tgt()};
     // A summary task's rolled-up fields are already its children's sums.
     CBaseArray* list = task.pArray;
     const bool summary = task.HasChildren();
@@ -239,10 +239,10 @@ void CTaskPool::AddTaskValues(CTask& task) {
     }
     // The actual block also spans the tasks' actual dates, from which the
     // actual duration below is measured.
-    if (task.Act.Start > 0 && (Act.Start == 0 || Act.Start > task.Act.Start)) Act.Start = task.Act.Start;
-    if (task.Act.Finish >= 1 && task.Act.Finish > Act.Finish) Act.Finish = task.Act.Finish;
+    if (task.ReadAct().Start > 0 && (Act.Start == 0 || Act.Start > task.ReadAct().Start)) Act.Start = task.ReadAct().Start;
+    if (task.ReadAct().Finish >= 1 && task.ReadAct().Finish > Act.Finish) Act.Finish = task.ReadAct().Finish;
     for (BASECALC* b : {&Act, &Tgt, &Rem}) {
-        b->AccumulateTotals(b == &Act ? task.Act : b == &Tgt ? task.Tgt() : task.Rem);
+        b->AccumulateTotals(b == &Act ? task.ReadAct() : b == &Tgt ? task.Tgt() : task.Rem);
         b->UpdateDayCapac();
         b->UpdateHourCapac();
     }
@@ -255,7 +255,7 @@ void CTaskPool::AddTaskValues(CTask& task) {
     });
     // The task's moment is read, not written: this runs beside other work
     // on the tasks.
-    const TimeValue moment = task.Act.Finish >= 1 ? task.Act.Finish : task.ActMoment;
+    const TimeValue moment = task.ReadAct().Finish >= 1 ? task.ReadAct().Finish : task.ActMoment;
     if (moment > ActMoment) {
         ActMoment = moment;
         if (Act.Start < 1) {
@@ -374,9 +374,9 @@ bool CTaskPool::PassesFilters(CTask& task, CViewPartQuery* view, const CPoolFilt
             if (view->TreePassesFilter(&task) == invert) return false;
         }
         if (view->HasDisplaySettings()) {
-            if (task.Act.Start < 1) {
+            if (task.ReadAct().Start < 1) {
                 if (!view->ShowNotStarted()) return false;
-            } else if (task.Act.Finish < 1) {
+            } else if (task.ReadAct().Finish < 1) {
                 if (!view->ShowStarted()) return false;
             } else if (!view->ShowFinished()) {
                 return false;

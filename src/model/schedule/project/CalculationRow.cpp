@@ -323,18 +323,18 @@ void CCalculationRow::SetFromTask(CTask& t) {
     const bool actualOrLate = t.ALAP != 0;
     auto actualOr = [&](TimeValue actual, TimeValue late) { return actual > 0 && t.IsLeaf() ? actual : late; };
     if (actualOrLate) {
-        Times[0] = actualOr(t.Act.Start, t.LateStart);
-        Times[1] = actualOr(t.Act.Finish, t.LateFinish);
+        Times[0] = actualOr(t.ReadAct().Start, t.LateStart);
+        Times[1] = actualOr(t.ReadAct().Finish, t.LateFinish);
     } else {
         Times[0] = t.Plan.Start;
         Times[1] = t.Plan.Finish;
     }
-    Times[2] = actualOr(t.Act.Start, t.LateStart);
-    Times[3] = actualOr(t.Act.Finish, t.LateFinish);
+    Times[2] = actualOr(t.ReadAct().Start, t.LateStart);
+    Times[3] = actualOr(t.ReadAct().Finish, t.LateFinish);
     HoursValue.SetValue(t.Plan.Hour);
     Amount.SetValue(t.Plan.Amount);
-    ActHours.SetValue(t.Act.Hour);
-    ActAmount.SetValue(t.Act.Amount);
+    ActHours.SetValue(t.ReadAct().Hour);
+    ActAmount.SetValue(t.ReadAct().Amount);
     Unit = t.Extra().Unit;
     Duration.Seconds = std::clamp<int64_t>(t.Plan.Dur, 0, MaxDuration);
     SecondDuration.Seconds = 0;

@@ -273,7 +273,7 @@ CProgressInfo* CProgressArray::TakeSnapshot(const std::wstring& name) {
         auto* item = static_cast<CTaskProgressItem*>(TaskItems.NewElement());
         item->ProgId = n;
         item->TaskId = task->Id;
-        item->Values.Add(task->Act);
+        item->Values.Add(task->ReadAct());
         Summarize(item->Plan, task->Plan);
         Summarize(item->Tgt, task->Tgt());
         task->GetProgressPoint(item->Moment, status, 0);

@@ -179,7 +179,10 @@ void CTask::SetFromRecord(const CTaskDBRecord& r) {
         if (DurationOf(r.RawNumber(ordinal), unit, d)) target = d;
     };
     duration(61, Plan.Dur);
-    duration(80, Act.Dur);
+    // The actual block is stored once it is read whole; a row without
+    // progress leaves a task without one.
+    BASECALC actual = ReadAct();
+    duration(80, actual.Dur);
     BASECALC& tgt = TgtForWrite();
     duration(99, tgt.Dur);
 
@@ -196,16 +199,17 @@ void CTask::SetFromRecord(const CTaskDBRecord& r) {
     numbers(Plan, 58);
     TimeValue t = 0;
     // The actual start one second after the column's time.
-    if (r.Date(75, t)) Act.Start = t + 1;
-    date(76, Act.Finish);
-    numbers(Act, 77);
+    if (r.Date(75, t)) actual.Start = t + 1;
+    date(76, actual.Finish);
+    numbers(actual, 77);
+    EditAct([&](BASECALC& b) { b = actual; });
     date(94, tgt.Start);
     date(95, tgt.Finish);
     numbers(tgt, 96);
     if (tgt.IsZero() && HasTgt()) SetTgt(BASECALC());
 
-    if (Act.Finish > 0) ActMoment = Act.Finish;
-    else if (Act.Start > 0) SetActualDurationFromStart(CPeriod(Act.Dur));
+    if (ReadAct().Finish > 0) ActMoment = ReadAct().Finish;
+    else if (ReadAct().Start > 0) SetActualDurationFromStart(CPeriod(ReadAct().Dur));
 
     for (int k = 0; k < 3; ++k) extra.PlaceTexts[static_cast<size_t>(k)] = r.Text(CTaskDBRecord::kPlace1 + k);
 
@@ -305,7 +309,7 @@ void CRes::LoadFromDBRecord(const CResDBRecord& r) {
     };
     if (Plan.Amount == 0) SetAmountPerTask(1.0);
     else Plan.AmountPerTask = task->Plan.Amount == 0 ? 0.0 : quotient(Plan.Amount, task->Plan.Amount);
-    if (Act.Amount != 0) Act.AmountPerTask = task->Act.Amount == 0 ? 0.0 : quotient(Act.Amount, task->Act.Amount);
+    if (Act.Amount != 0) Act.AmountPerTask = task->ReadAct().Amount == 0 ? 0.0 : quotient(Act.Amount, task->ReadAct().Amount);
     else SetActualAmountPerTask(1.0);
     const double taskTarget = ValueOrZero(task->Tgt().Amount);
     if (Tgt.Amount == 0) {

@@ -275,9 +275,9 @@ int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds
         task->Id = free.Take(uid);
         ids.Tasks.emplace(uid, task);
         task->Plan.Dur = std::max<int64_t>(0, TenthMinutes(Number(rs, C::TASK_DUR)));
-        task->Act.Dur = std::max<int64_t>(0, TenthMinutes(Number(rs, C::TASK_ACT_DUR)));
-        if (TimeValue t = rs.Date(C::TASK_ACT_START)) task->Act.Start = t;
-        if (TimeValue t = rs.Date(C::TASK_ACT_FINISH)) task->Act.Finish = t;
+        task->SetAct(&BASECALC::Dur, std::max<int64_t>(0, TenthMinutes(Number(rs, C::TASK_ACT_DUR))));
+        if (TimeValue t = rs.Date(C::TASK_ACT_START)) task->SetAct(&BASECALC::Start, t);
+        if (TimeValue t = rs.Date(C::TASK_ACT_FINISH)) task->SetAct(&BASECALC::Finish, t);
         const TimeValue baseStart = rs.Date(C::TASK_BASE_START), baseFinish = rs.Date(C::TASK_BASE_FINISH);
         task->EditTgt([&](BASECALC& tgt) {
             if (baseStart) tgt.Start = baseStart;
@@ -289,7 +289,7 @@ int LoadFromMspDatabase(CTaskArray& tasks, db::CConnection& database, CImportIds
         // The fixed cost stands in currency units; the other two in cents.
         task->Plan.CostTask = rs.Double(C::TASK_FIXED_COST);
         const double act = rs.Double(C::TASK_ACT_COST), rem = rs.Double(C::TASK_REM_COST);
-        task->Act.CostTask = act == NoValue ? NoValue : act / 100.0;
+        task->SetAct(&BASECALC::CostTask, act == NoValue ? NoValue : act / 100.0);
         task->Rem.CostTask = rem == NoValue ? NoValue : rem / 100.0;
         task->Name = rs.Text(C::TASK_NAME);
         ++added;

@@ -147,10 +147,10 @@ void CProject::MoveToStart(TimeValue newStart) {
         moveLimit(t->GetStartNoLater(), t->StartNoLater);
         moveLimit(t->GetFinishNoEarlier(), t->FinishNoEarlier);
         moveLimit(t->GetFinishNoLater(), t->FinishNoLater);
-        if (t->Act.Start > 0) t->Act.Start = MoveByWork(cal, t->Act.Start, delta);
-        if (t->Act.Finish > 0) {
-            t->Act.Finish = MoveByWork(cal, t->Act.Finish, delta);
-            if (t->Act.Finish > 0) t->ActMoment = t->Act.Finish;
+        if (t->ReadAct().Start > 0) t->SetAct(&BASECALC::Start, MoveByWork(cal, t->ReadAct().Start, delta));
+        if (t->ReadAct().Finish > 0) {
+            t->SetAct(&BASECALC::Finish, MoveByWork(cal, t->ReadAct().Finish, delta));
+            if (t->ReadAct().Finish > 0) t->ActMoment = t->ReadAct().Finish;
         } else if (t->ActMoment > 0) {
             t->ActMoment = MoveByWork(cal, t->ActMoment, delta);
         }

@@ -117,7 +117,7 @@ TimeValue CProject::GetDateValue(int field, TimeValue* out) {
     TimeValue t = 0;
     switch (field) {
         case TaskField::MustStart:
-            t = SummaryTask.Act.Start >= 1 ? SummaryTask.GetDateValue(TaskField::ActStart)
+            t = SummaryTask.ReadAct().Start >= 1 ? SummaryTask.GetDateValue(TaskField::ActStart)
                                            : SummaryTask.GetDateValue(TaskField::MustStart);
             break;
         case ProjectField::TimeNow: t = StatusTime; break;
@@ -188,7 +188,7 @@ int CProject::GetFieldText(int field, std::wstring& text) {
         case TaskField::Successors: break;
         case TaskField::TaskCurrency: text = CurrencySymbolOf(*this); break;
         case TaskField::MustStart:
-            return SummaryTask.GetFieldText(SummaryTask.Act.Start >= 1 ? TaskField::ActStart : TaskField::MustStart,
+            return SummaryTask.GetFieldText(SummaryTask.ReadAct().Start >= 1 ? TaskField::ActStart : TaskField::MustStart,
                                             text);
         case ProjectField::TimeNow: text = DateText(StatusTime); break;
         case ProjectField::Aikaleima: text = DateText(Aikaleima); break;

@@ -343,7 +343,7 @@ void CProject::CreateMissingPools() {
     commit.Collection(&Tasks);
     for (CBaseData* d : Tasks) {
         auto* t = static_cast<CTask*>(d);
-        if (!t->IsBuffered() || !t->IsLeaf() || t->GetMustStart() != 0 || t->Act.Start > 0) continue;
+        if (!t->IsBuffered() || !t->IsLeaf() || t->GetMustStart() != 0 || t->ReadAct().Start > 0) continue;
         if (t->CountStartPredecessors() != 0) continue;
         const TimeValue start = t->ALAP && !InCalculation ? t->LateStart : t->Plan.Start;
         t->SetMustStart(start, false);

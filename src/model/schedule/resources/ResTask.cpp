@@ -33,7 +33,7 @@ bool CRes::LockOverride() const { return false; }
 
 // An assignment of an area reads the same values of its area.
 double CRes::TaskPlanAmount() const { return Task ? V0(Task->Plan.Amount) : Area ? V0(Area->Plan.Amount) : 0.0; }
-double CRes::TaskActualAmount() const { return Task ? V0(Task->Act.Amount) : Area ? V0(Area->Act.Amount) : 0.0; }
+double CRes::TaskActualAmount() const { return Task ? V0(Task->ReadAct().Amount) : Area ? V0(Area->Act.Amount) : 0.0; }
 double CRes::TaskRemainingAmount() const { return Task ? V0(Task->Rem.Amount) : Area ? V0(Area->Rem.Amount) : 0.0; }
 double CRes::TaskTargetAmount() const { return Task ? V0(Task->Tgt().Amount) : Area ? V0(Area->Tgt.Amount) : 0.0; }
 TimeValue CRes::TaskStart() const { return Task ? Task->GetStart(false) : Area ? Area->Plan.Start : 0; }
@@ -87,7 +87,9 @@ void CRes::TaskAfterAssignmentChange() {
 void CRes::TaskClearTypeSums(int type, bool income) {
     if (!Task || type < 0 || type >= BASECALC::kTypes) return;
     if (!Task->IsFieldEditable((income ? 75 : 61) + type)) return;
-    for (BASECALC* b : {&Task->Plan, &Task->Act, &Task->Rem, &Task->TgtForWrite()}) {
+    // A task without an actual block has the value at zero already.
+    for (BASECALC* b : {&Task->Plan, Task->ActIfAny(), &Task->Rem, &Task->TgtForWrite()}) {
+        if (!b) continue;
         if (income) b->IncomeType[type] = 0;
         else b->CostType[type] = 0;
     }
@@ -152,7 +154,7 @@ void CRes::FitToTask() {
 }
 
 void CRes::TakeProgressFromTask() {
-    if (!Task || Task->Act.Start <= 0) return;
+    if (!Task || Task->ReadAct().Start <= 0) return;
     const int64_t plan = CapDuration(Plan.Dur);
     if (CapDuration(Act.Dur) > plan) Act.SetDur(plan);
 
@@ -161,8 +163,8 @@ void CRes::TakeProgressFromTask() {
         if (t >= Plan.Finish) return Plan.Finish;
         return t;
     };
-    Act.Start = clampToPlan(Task->Act.Start);
-    if (Task->Act.Finish > 0) Task->ActMoment = Task->Act.Finish;
+    Act.Start = clampToPlan(Task->ReadAct().Start);
+    if (Task->ReadAct().Finish > 0) Task->ActMoment = Task->ReadAct().Finish;
     ActMoment = clampToPlan(Task->ActMoment);
 
     const TimeValue from = std::clamp(Act.Start, GetRangeStart(), std::max(GetRangeStart(), GetRangeFinish()));

@@ -173,8 +173,8 @@ CTaskTgtItem* CTgtArray::AddTaskTarget(int target, CTask* task, bool fromCalcula
 
 void CTgtArray::TargetReportedDates(CTask* task) {
     if (!task->ALAP) return;
-    task->TgtForWrite().Start = task->Act.Start > 0 && task->IsLeaf() ? task->Act.Start : task->LateStart;
-    task->TgtForWrite().Finish = task->Act.Finish > 0 && task->IsLeaf() ? task->Act.Finish : task->LateFinish;
+    task->TgtForWrite().Start = task->ReadAct().Start > 0 && task->IsLeaf() ? task->ReadAct().Start : task->LateStart;
+    task->TgtForWrite().Finish = task->ReadAct().Finish > 0 && task->IsLeaf() ? task->ReadAct().Finish : task->LateFinish;
 }
 
 void CTgtArray::AddResTargetsOfTask(int target, CTask* task) {

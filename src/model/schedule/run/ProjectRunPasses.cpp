@@ -146,7 +146,7 @@ private:
         if (s.Link) PrefetchMembers(&s.Link->Pred);
         const CTask* t = o->TaskOf(s);
         if (!t) return;
-        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur, &t->Act.Start,
+        PrefetchMembers(&t->pArray, &t->Mark, &t->FirstChild, &t->LateStart, &t->Plan.Start, &t->Plan.Dur,
                         &t->PlaceCache, &t->Links, &t->OverallStart, &t->PlacePred);
     }
 
@@ -203,13 +203,13 @@ struct RunShape {
             RunShape s;
             for (int i = begin; i < end; ++i) {
                 Ahead(p.Tasks, i, [](const CTask* a) {
-                    PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->Act.Start, &a->PlaceCache, &a->PlacePred,
+                    PrefetchMembers(&a->FirstChild, &a->MustStart, &a->ALAP, &a->PlaceCache, &a->PlacePred,
                                     &a->FirstRes);
                 });
                 CTask* t = TaskAt(p.Tasks, i);
                 if (buffersOn && t->PlacePred && (t->BufferFlags & 1) && (t->PlacePred->BufferFlags & 1)) s.Buffers = true;
                 if (t->MustStart > 0 || t->MustFinish > 0 || t->StartNoEarlier != 0 || t->StartNoLater != 0 ||
-                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->Act.Start > 0 || t->Act.Finish > 0 || t->ALAP ||
+                    t->FinishNoEarlier != 0 || t->FinishNoLater != 0 || t->ReadAct().Start > 0 || t->ReadAct().Finish > 0 || t->ALAP ||
                     t->IsSkippedKind() || t->GetMustStart(false) > 0 || t->GetMustFinish() > 0) {
                     s.Fixed = true;
                 }
@@ -373,10 +373,10 @@ void CProject::CalcEarlyDates() {
     TimeValue s = summaryStart > 0 ? summaryStart : OpenEndTime;
     const int n = Tasks.GetSize();
     for (int i = 0; i < n; ++i) {
-        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->Act.Start, &a->PlaceCache); });
+        Ahead(Tasks, i, [](const CTask* a) { PrefetchMembers(&a->FirstChild, &a->MustStart, &a->PlaceCache); });
         CTask* t = TaskAt(Tasks, i);
         if (const TimeValue m = t->GetMustStart(false); m > 0 && m < next(s)) s = next(m);
-        if (const TimeValue a = t->Act.Start; a > 0 && a < next(s)) s = next(a);
+        if (const TimeValue a = t->ReadAct().Start; a > 0 && a < next(s)) s = next(a);
     }
     StatusTime = next(StatusTime);
     if (s == OpenEndTime || s > StatusTime) s = StatusTime;
@@ -416,9 +416,9 @@ void CProject::CalcEarlyDates() {
         CTask* succ = l->Succ;
         const bool startLink = IsStartLink(l->Type);
         // A flag already clear needs no second look at the constraint.
-        if (startLink && succ->PassMark != 0 && succ->Act.Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
+        if (startLink && succ->PassMark != 0 && succ->ReadAct().Start <= 0 && succ->GetMustStart(false) <= 0) succ->PassMark = 0;
         succ->ForEachChild([](CTask* c) {
-            if (c->Act.Start <= 0) c->PassMark = 0;
+            if (c->ReadAct().Start <= 0) c->PassMark = 0;
         });
         if (startLink) {
             for (CTask* p = succ->ParentTask(); p; p = p->ParentTask()) p->PassMark = 0;
@@ -450,14 +450,14 @@ void CProject::CalcEarlyDates() {
     for (int i = 0; i < n; ++i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->PassMark, &a->Plan.Start, &a->Plan.Dur,
-                            &a->Act.Start, &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
+                            &a->FirstRes, &a->Links, &a->WorkGroupCount, &a->PlacePred);
         });
         prepare(i);
     }
     // Tasks that a link starts are no start tasks.
     for (int j = 0; j < runLinks.LinkCount(); ++j) {
         LinkAhead(Links, j, [](const CLink* a) {
-            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->Act.Start, &a->Succ->PlaceCache);
+            if (a->Succ) PrefetchMembers(&a->Succ->FirstChild, &a->Succ->PassMark, &a->Succ->PlaceCache);
         });
         if (!runLinks.LinkActive(j)) continue;
         linkFlags(static_cast<CLink*>(Links[j]));
@@ -559,7 +559,7 @@ void CProject::CalcEarlyDates() {
     auto finishLeaf = [&](int i, const int* next) {
         if (next) {
             const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(*next)]);
-            PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Act.Dur, &a->Rem.Dur,
+            PrefetchMembers(&a->pArray, &a->FirstChild, &a->ALAP, &a->Plan.Start, &a->Plan.Dur, &a->Rem.Dur,
                             &a->FirstRes, &a->ActualsList, &a->OverallStart, &a->CalendarSpan, &a->RecordedStart);
         }
         TaskAt(Tasks, i)->FinishForwardStep();
@@ -638,7 +638,7 @@ void CProject::CalcLateDates() {
     schedule::BackwardCounts counts;
     auto start = [&](int i, schedule::DateMemo& dates) {
         PrefetchAheadOf<CTask>(items, static_cast<size_t>(i), [](const CTask* a) {
-            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur, &a->Act.Start,
+            PrefetchMembers(&a->pArray, &a->Mark, &a->FirstChild, &a->LateStart, &a->FreeFloat, &a->Plan.Dur,
                             &a->PlaceCache, &a->RunFlag);
         });
         CTask* t = TaskAt(Tasks, i);
@@ -697,7 +697,7 @@ void CProject::CalcLateDates() {
                              partial && partial->LoopFree ? &partial->Tasks : nullptr);
         const propagation::Order* byRank = order.Get();
         auto endWalk = [&](CTask* t) {
-            if (multiple || (t->Act.Finish < 1 && t->LateFinish < 1) || (t->Act.Start < 1 && t->LateStart < 1)) {
+            if (multiple || (t->ReadAct().Finish < 1 && t->LateFinish < 1) || (t->ReadAct().Start < 1 && t->LateStart < 1)) {
                 t->LateStart = t->LateFinish = t->Plan.Finish;
             }
             RunSteps(byRank, [&] { t->ReschedulePredecessors(false); });
@@ -794,7 +794,7 @@ void CProject::CalcLateDates() {
                 }
                 if (k + kAhead < m) {
                     const auto* a = static_cast<const CTask*>(items[static_cast<size_t>(begin[k + kAhead])]);
-                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->Act.Start, &a->PlaceCache,
+                    PrefetchMembers(&a->pArray, &a->FirstChild, &a->LateStart, &a->Plan.Start, &a->PlaceCache,
                                     &a->TotalFloat, &a->ALAP);
                     for (const CRunLinks::End& e : runLinks.Outgoing(begin[k + kAhead])) {
                         PrefetchMembers(&e.Other->Plan.Start, &e.Other->Plan.Finish, &e.Other->ALAP);
@@ -890,7 +890,7 @@ namespace {
 // The plan, actual and remaining blocks, which a task's recalculation reads
 // and writes nearly whole: the cost and income sums, the types the roll-up
 // clears, the totals.
-void PrefetchValueBlocks(const CTask* a) { PrefetchWhole(&a->Plan, &a->Act, &a->Rem); }
+void PrefetchValueBlocks(const CTask* a) { PrefetchWhole(&a->Plan, &a->Rem); }
 
 // Whether the recalculation of a top-level task writes only the task and its
 // own assignments: a leaf without efforts whose duration no assignment sets,
@@ -1022,7 +1022,7 @@ void CProject::CalcSummaryTask() {
     for (auto& n : summary->ExtraForWrite().Number2) n.Value = 0;
     // The summary's value blocks start empty.
     summary->Plan.Clear(false);
-    summary->Act.Clear(false);
+    summary->EditAct().Clear(false);
     summary->Rem.Clear(false);
     summary->ClearTgt(true);
     summary->EditEffort([](BASECALC& b) { b.Clear(true); });
@@ -1034,7 +1034,7 @@ void CProject::CalcSummaryTask() {
     auto ahead = [&](int i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost);
-            PrefetchWhole(&a->Plan, &a->Act, &a->Rem);
+            PrefetchWhole(&a->Plan, &a->Rem);
         });
     };
     if (adder.CanShare() && ParallelTeamSize(count, kParallelMin) > 1) {
@@ -1082,7 +1082,7 @@ void CProject::CalcSummaryTask() {
     const TimeValue mf = summary->GetMustFinish();
     if (ms > 0 && mf > 0) summary->Plan.SetDur(WorkBetween(cal, ms, mf));
     // The actual duration up to the status date.
-    summary->Act.Dur = std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration);
+    summary->SetAct(&BASECALC::Dur, std::clamp<int64_t>(WorkBetween(cal, ProjectStart, StatusTime), 0, MaxDuration));
     // The dates into the value blocks.
     summary->StoreDatesInCalc();
     // The working span of the dates just summed: taken in the forward pass,

@@ -107,7 +107,7 @@ bool CProject::OfferScheduleFixes() {
         CTaskListText text;
         for (int i = 0; i < Tasks.GetSize(); ++i) {
             CTask* t = Tasks.GetTask(i);
-            if (t->Act.Start > 0 || t->GetMustStart() > 0 || !t->IsLeaf() || t->AskedPin) continue;
+            if (t->ReadAct().Start > 0 || t->GetMustStart() > 0 || !t->IsLeaf() || t->AskedPin) continue;
             if (t->CountStartPredecessors() != 0) continue;
             t->AskedPin = 1;
             listed.emplace_back(t, KeptStarts[static_cast<size_t>(i)]);
@@ -130,7 +130,7 @@ bool CProject::OfferScheduleFixes() {
             auto* l = static_cast<CLink*>(d);
             if (l->Type != LinkType::StartStart && l->Type != LinkType::FinishStart) continue;
             CTask* s = l->Succ;
-            if (!s || s->Act.Start > 0 || s->GetMustStart() <= 0 || s->AskedClearMustStart) continue;
+            if (!s || s->ReadAct().Start > 0 || s->GetMustStart() <= 0 || s->AskedClearMustStart) continue;
             s->AskedClearMustStart = 1;
             listed.push_back(s);
             text.Add(s);

@@ -49,7 +49,7 @@ struct SumRules {
 struct SumInto {
     enum : unsigned { kPlan = 1, kAct = 2, kRem = 4, kRest = 8, kAll = 15 };
     static constexpr int kShareCount = 4;
-    explicit SumInto(CTask& t) : Task(t), Plan(t.Plan), Act(t.Act), Rem(t.Rem), ActMoment(t.ActMoment), Shares(kAll) {}
+    explicit SumInto(CTask& t) : Task(t), Plan(t.Plan), Act(t.EditAct()), Rem(t.Rem), ActMoment(t.ActMoment), Shares(kAll) {}
     SumInto(CTask& t, BASECALC& plan, BASECALC& act, BASECALC& rem, TimeValue& actMoment, unsigned shares)
         : Task(t), Plan(plan), Act(act), Rem(rem), ActMoment(actMoment), Shares(shares) {}
     // The rest share (target block, commission cost, user numbers) always

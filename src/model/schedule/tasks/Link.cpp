@@ -159,8 +159,8 @@ void CLink::PushSuccessor() {
     if (startPush) {
         if (t > S->Plan.Start) {
             schedule::MoveStartByPush(S, t, inWork ? C : nullptr);
-        } else if (S->Act.Start > t) {
-            schedule::MoveStartByPush(S, S->Act.Start);
+        } else if (S->ReadAct().Start > t) {
+            schedule::MoveStartByPush(S, S->ReadAct().Start);
         } else if (TimeValue ms = S->GetMustStart(); ms > t) {
             schedule::MoveStartByPush(S, ms);
         } else if (S != P && S->Mark == 0) {
@@ -301,8 +301,8 @@ CPeriod CLink::GetTotalFloat() {
 bool CLink::HasConflict() {
     if (Pred && Succ) {
         if (Type == LinkType::StartStart || Type == LinkType::FinishStart) {
-            if (Succ->Act.Start > 0 || Succ->GetMustStart() > 0) return false;
-        } else if (Succ->Act.Finish > 0 || Succ->GetMustFinish() > 0) {
+            if (Succ->ReadAct().Start > 0 || Succ->GetMustStart() > 0) return false;
+        } else if (Succ->ReadAct().Finish > 0 || Succ->GetMustFinish() > 0) {
             return false;
         }
     }

@@ -201,7 +201,7 @@ void CTask::Copy(CTask& o) {
     PlaceId = o.PlaceId;
     DirectUnitCost = o.DirectUnitCost;
     Plan.Assign(o.Plan);
-    Act.Assign(o.Act);
+    EditAct([&](BASECALC& b) { b.Assign(o.ReadAct()); });
     Rem.Assign(o.Rem);
     EditTgt([&](BASECALC& b) { b.Assign(o.Tgt()); });
     Fill = o.Fill;
@@ -215,8 +215,8 @@ void CTask::Copy(CTask& o) {
     if (!CopyWithoutServerIds) SetQumoId(o.QumoId());
 
     // The finish follows from the start and the duration.
-    const bool startedAlapLeaf = ALAP && IsLeaf() && Act.Start >= 1 && !(OwnerProject(this) && OwnerProject(this)->InCalculation);
-    const TimeValue start = startedAlapLeaf ? Act.Start : Plan.Start;
+    const bool startedAlapLeaf = ALAP && IsLeaf() && ReadAct().Start >= 1 && !(OwnerProject(this) && OwnerProject(this)->InCalculation);
+    const TimeValue start = startedAlapLeaf ? ReadAct().Start : Plan.Start;
     if (start > 0) {
         CCalendar* cal = GetCalendar();
         const int64_t d = GetPlanDuration();
@@ -352,11 +352,13 @@ bool CTask::RemoveAssignment(CRes* res, bool rollUp) {
     if (doc) doc->SetModifiedFlag();
     // The task's values of the assignment's types go with it.
     if (IsFieldEditable(TaskField::PlanCostType1 + costType)) {
-        for (BASECALC* b : {&Plan, &Act, &Rem}) b->CostType[costType] = 0;
+        for (BASECALC* b : {&Plan, ActIfAny(), &Rem})
+            if (b) b->CostType[costType] = 0;
         EditTgt([&](BASECALC& b) { b.CostType[costType] = 0; });
     }
     if (IsFieldEditable(TaskField::PlanIncomeType1 + incomeType)) {
-        for (BASECALC* b : {&Plan, &Act, &Rem}) b->IncomeType[incomeType] = 0;
+        for (BASECALC* b : {&Plan, ActIfAny(), &Rem})
+            if (b) b->IncomeType[incomeType] = 0;
         EditTgt([&](BASECALC& b) { b.IncomeType[incomeType] = 0; });
     }
     if (rollUp) RollUpValues();
@@ -524,7 +526,7 @@ void CTask::SetFromDatabaseRow(const CProcurementRow& row) {
     ExtraForWrite().TaskMemo = row.Memo;
     Plan.Amount = ValueOrZero(row.Amount);
     Plan.CostTask = row.PlanCost;
-    Act.CostTask = row.ActCost;
+    SetAct(&BASECALC::CostTask, row.ActCost);
     TgtForWrite().CostTask = row.TargetCost;
     Plan.Dur = CapSeconds(row.DurationDays * 28800.0);
     ChangedBy = row.ChangedBy;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/records/BaseCalc.h"
@@ -492,7 +493,7 @@ public:
     // The project roll-up's last step on the project's summary task.
     void FinishSummaryValues();
     double GetPlanCostTask() const { return Plan.CostTask; }
-    double GetActCostTask() const { return Act.CostTask; }
+    double GetActCostTask() const { return ReadAct().CostTask; }
     double GetRemCostTask() const { return Rem.CostTask; }
     double GetTgtCostTask() const { return Tgt().CostTask; }
 
@@ -680,7 +681,7 @@ public:
     // Every leaf of the sub-tree complete or unstarted; answers whether the
     // task then finishes as planned.
     bool CompleteLeaves(bool complete);
-    bool IsFinishedAsPlanned() const { return Act.Finish == Plan.Finish; }
+    bool IsFinishedAsPlanned() const { return ReadAct().Finish == Plan.Finish; }
     // The duration part of every entry: the fraction f of the duration (d
     // seconds) becomes the actual duration; a fraction of 1 finishes the
     // task. clearWhenNoAmount clears the actual dates by the actual amount
@@ -861,8 +862,55 @@ public:
     uint8_t ALAP = 0;
     // Plan block: its start and finish are the early dates.
     BASECALC Plan;
-    BASECALC Act;
     BASECALC Rem;
+
+    // The actual block, which only a task with progress or actual values
+    // fills: a task without one reads it at zero, and the run's clears and
+    // sums make none for it.
+    const BASECALC& ReadAct() const {
+        const BASECALC* a = m_act.Get();
+        return a ? *a : BASECALC::Zero();
+    }
+    BASECALC& EditAct() { return m_act.Make(BASECALC::Zero()); }
+    bool HasAct() const { return m_act.Get() != nullptr; }
+    // The block when the task has one, else null.
+    BASECALC* ActIfAny() { return m_act.Get(); }
+    // Runs the edit on the block; a task without one is given one only when
+    // the edit leaves a value other than zero. The edit reads and writes
+    // the block it is given, nothing else of the task's actuals.
+    template <class F>
+    void EditAct(F&& edit) {
+        if (BASECALC* a = m_act.Get()) {
+            edit(*a);
+            return;
+        }
+        BASECALC b;
+        edit(b);
+        if (b.IsZero()) return;
+        bool made = false;
+        BASECALC& a = m_act.Make(b, &made);
+        if (!made) edit(a);
+    }
+    // One member set, or a number added; a zero on a task without a block
+    // leaves it without one (the member reads zero either way).
+    template <class T>
+    void SetAct(T BASECALC::*member, std::type_identity_t<T> v) {
+        if (!HasAct() && IsZeroBits(v)) return;
+        EditAct().*member = v;
+    }
+    void AddToAct(double BASECALC::*member, double v) {
+        if (!HasAct() && v == 0) return;
+        EditAct().*member += v;
+    }
+    void AddToAct(double (BASECALC::*entry)[BASECALC::kTypes], int k, double v) {
+        if (!HasAct() && v == 0) return;
+        (EditAct().*entry)[k] += v;
+    }
+    // Stores the block; one at zero leaves the task without it.
+    void SetAct(const BASECALC& block) {
+        if (block.IsZero()) m_act.Reset();
+        else EditAct() = block;
+    }
 
     // The target block, which few tasks fill: a task without one reads it at
     // zero, and the run's clears and sums make none for it.
@@ -901,6 +949,7 @@ private:
     // Beside the members the run reads, so that asking for the block costs
     // no cache line of its own.
     std::unique_ptr<CTaskExtra> m_extra;
+    BASECALC_SLOT m_act;
     std::unique_ptr<BASECALC> m_tgt;
     std::unique_ptr<CEarnedValue> m_earned;
     std::unique_ptr<BASECALC> m_effort;

@@ -374,10 +374,10 @@ void CTaskArray::CopyTaskTree(CTask* newTask, CTask* source, bool keepProgress) 
             t->Next = nullptr;
             t->FirstChild = nullptr;
             if (!keepProgress) {
-                t->Act.Start = 0;
-                t->Act.Finish = 0;
+                t->SetAct(&BASECALC::Start, 0);
+                t->SetAct(&BASECALC::Finish, 0);
                 t->ActMoment = 0;
-                t->Act.Dur = 0;
+                t->SetAct(&BASECALC::Dur, 0);
                 t->MustStart = t->MustFinish = 0;
                 t->StartNoEarlier = t->StartNoLater = 0;
                 t->FinishNoEarlier = t->FinishNoLater = 0;

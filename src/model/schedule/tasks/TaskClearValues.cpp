@@ -11,7 +11,9 @@ namespace {
 
 template <class F>
 void ForEachBlock(CTask& task, F f) {
-    for (BASECALC* b : {&task.Plan, &task.Act, &task.Rem}) f(*b);
+    f(task.Plan);
+    task.EditAct(f);
+    f(task.Rem);
     task.EditTgt(f);
     task.EditEffort(f);
 }

@@ -107,29 +107,29 @@ TimeValue CTask::GetStart(bool subTasks) {
         });
         if (earliest < OpenEndTime) return earliest;
     }
-    if (ALAP && OutsideRun(*this)) return Act.Start >= 1 && IsLeaf() ? Act.Start : LateStart;
+    if (ALAP && OutsideRun(*this)) return ReadAct().Start >= 1 && IsLeaf() ? ReadAct().Start : LateStart;
     return Plan.Start;
 }
 
 TimeValue CTask::GetFinish() {
-    if (ALAP && OutsideRun(*this)) return Act.Finish >= 1 && IsLeaf() ? Act.Finish : LateFinish;
+    if (ALAP && OutsideRun(*this)) return ReadAct().Finish >= 1 && IsLeaf() ? ReadAct().Finish : LateFinish;
     return Plan.Finish;
 }
 
 TimeValue CTask::GetStartConstraintTime() {
     if (TimeValue ms = GetMustStart(true); ms >= 1) return ms;
-    if (ALAP) return Act.Start >= 1 && IsLeaf() ? Act.Start : LateStart;
+    if (ALAP) return ReadAct().Start >= 1 && IsLeaf() ? ReadAct().Start : LateStart;
     return Plan.Start;
 }
 
 TimeValue CTask::GetFinishConstraintTime() {
     if (TimeValue mf = GetMustFinish(); mf > 0) return mf;
-    if (ALAP) return Act.Finish >= 1 && IsLeaf() ? Act.Finish : LateFinish;
+    if (ALAP) return ReadAct().Finish >= 1 && IsLeaf() ? ReadAct().Finish : LateFinish;
     return Plan.Finish;
 }
 
 TimeValue CTask::GetBarStart() {
-    if (Act.Finish > 0) ActMoment = Act.Finish;
+    if (ReadAct().Finish > 0) ActMoment = ReadAct().Finish;
     return ActMoment;
 }
 

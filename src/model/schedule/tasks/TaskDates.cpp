@@ -68,7 +68,7 @@ void SubTaskStartStep(const Step& s) {
     CTask* c = s.Task;
     const TimeValue t = s.Time;
     CTask* parent = c->ParentTask();
-    if (c->IsLeaf() && c->Act.Start >= 1) c->SetEarlyStart(c->Act.Start);
+    if (c->IsLeaf() && c->ReadAct().Start >= 1) c->SetEarlyStart(c->ReadAct().Start);
     else if (c->Plan.Start == 0) c->SetEarlyStart(schedule::ProjectStart(c));
     // The parent's start as the push left it: a step that waited in the
     // queue may find the parent rolled back to its sub-tasks' earliest
@@ -119,7 +119,7 @@ bool FollowsTaskDates(int mode) {
 // constraints and calendar alone, and computing them twice in a row gives
 // what computing them once does.
 bool DatedByItself(const CTask& t) {
-    return !t.ParentTask() && t.Act.Start < 1 && (!t.FirstRes || FollowersWaiting(t)) && !t.IsProjectSummary;
+    return !t.ParentTask() && t.ReadAct().Start < 1 && (!t.FirstRes || FollowersWaiting(t)) && !t.IsProjectSummary;
 }
 
 // The assignments follow the task: its start, its start plus its duration
@@ -147,9 +147,9 @@ void DateAssignments(CTask& t, TimeValue start, TimeValue span, TimeValue finish
             default: break;
         }
         if (r->CalcDur == AmountMode::TasksDur || r->CalcDur == AmountMode::NoAdjust) {
-            if (t.Act.Finish >= 1) t.ActMoment = t.Act.Finish;
-            r->Act.Start = t.Act.Start;
-            r->Act.Finish = t.Act.Finish >= 1 ? t.Act.Finish : t.ActMoment;
+            if (t.ReadAct().Finish >= 1) t.ActMoment = t.ReadAct().Finish;
+            r->Act.Start = t.ReadAct().Start;
+            r->Act.Finish = t.ReadAct().Finish >= 1 ? t.ReadAct().Finish : t.ActMoment;
             r->Act.SetDur(r->Act.Start >= 1 && r->Act.Finish >= 1 ? WorkBetween(rc, r->Act.Start, r->Act.Finish) : 0);
         }
         r->RecalcDates(false);
@@ -280,8 +280,8 @@ void ApplyFinish(CTask& task, bool reschedule, const DatedTask* dated) {
     // FinishNoEarlier.
     bool raises = false;
     const bool bounded = schedule::HasDateBounds(task);
-    if (task.Act.Finish >= 1) {
-        f = task.Act.Finish;
+    if (task.ReadAct().Finish >= 1) {
+        f = task.ReadAct().Finish;
     } else if (const TimeValue mf = bounded ? task.GetMustFinish() : 0; mf > 0) {
         f = mf;
     } else {
@@ -394,8 +394,8 @@ void CTask::SetEarlyStart(TimeValue t) {
     // The start within the constraints.
     TimeValue s = t;
     bool store = true;
-    if (Act.Start >= 1 && IsLeaf()) {
-        s = Act.Start;
+    if (ReadAct().Start >= 1 && IsLeaf()) {
+        s = ReadAct().Start;
     } else if (const TimeValue ms = bounded ? GetMustStart() : 0; ms > 0) {
         s = ms;
     } else if (const TimeValue sne = bounded ? GetStartNoEarlier() : 0; sne != 0 && t < sne) {
@@ -442,19 +442,19 @@ void CTask::CalcDates(int /*flag*/) {
     // A fixed start.
     if (const TimeValue ms = bounded ? GetMustStart() : 0; ms > 0) Plan.Start = MoveToWork(cal, ms);
     // Progress.
-    if (Act.Start >= 1) {
-        Plan.Start = Act.Start;
-        LateStart = Act.Start;
-        const int64_t done = CapSeconds(Act.Dur);
-        ActMoment = AddWork(cal, Act.Start, done);
+    if (ReadAct().Start >= 1) {
+        Plan.Start = ReadAct().Start;
+        LateStart = ReadAct().Start;
+        const int64_t done = CapSeconds(ReadAct().Dur);
+        ActMoment = AddWork(cal, ReadAct().Start, done);
         const int64_t d = GetPlanDuration();
         if (done != 0 && done == d) {
-            Act.Finish = ActMoment;
+            SetAct(&BASECALC::Finish, ActMoment);
             Plan.Finish = ActMoment;
             LateFinish = ActMoment;
             SetMustFinish(0, false);
         }
-        if (done < d) Act.Finish = 0;
+        if (done < d) SetAct(&BASECALC::Finish, 0);
     }
     // Nothing else dates it: the project start.
     if (GetStart(false) == 0 && CountStartPredecessors() == 0) {
@@ -468,11 +468,11 @@ void CTask::CalcDates(int /*flag*/) {
     const TimeValue f = AddWork(cal, start, d);
     TimeValue target = f;
     bool constrained = true;
-    if (Act.Start >= 1 && Act.Finish >= 1) {
+    if (ReadAct().Start >= 1 && ReadAct().Finish >= 1) {
         // A finished task ends at its actual finish: a task done in no
         // working time at a day's end keeps that end, which adding zero
         // working time would move to the next morning.
-        target = Act.Finish;
+        target = ReadAct().Finish;
     } else if (!bounded) {
         constrained = false;
     } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
@@ -502,8 +502,8 @@ void CTask::CalcDates(int /*flag*/) {
     // The remaining block.
     Rem.Start = Plan.Start;
     Rem.Finish = Plan.Finish;
-    const TimeValue m = Act.Finish >= 1 ? Act.Finish : ActMoment;
-    if (m >= 1 && m >= Act.Start && m <= Plan.Finish) Rem.Start = m;
+    const TimeValue m = ReadAct().Finish >= 1 ? ReadAct().Finish : ActMoment;
+    if (m >= 1 && m >= ReadAct().Start && m <= Plan.Finish) Rem.Start = m;
     if (!memo) return;
     const bool settled = DatedByItself(*this) && propagation::StepsRun() == stepsBefore && propagation::ShortcutsOn() &&
                          !((BufferFlags & 1) && PlacePred && HeldByBuffer(this, schedule::BuffersOn(this)));
@@ -663,7 +663,7 @@ void CTask::SetEarlyFinish(TimeValue t, bool cascade) {
     if (const TimeValue ms = GetMustStart(); ms > 0 && t < ms) t = ms;
     t = MoveBackToWork(GetCalendar(), t);
     TimeValue f = t;
-    if (Act.Finish >= 1) f = Act.Finish;
+    if (ReadAct().Finish >= 1) f = ReadAct().Finish;
     else if (const TimeValue mf = GetMustFinish(); mf > 0) f = mf;
     else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && t < fne) f = fne;
     else if (const TimeValue fnl = GetFinishNoLater(); fnl != 0 && t > fnl) f = fnl;
@@ -687,8 +687,8 @@ void CTask::SetEarlyFinish(TimeValue t, bool cascade) {
 
 void CTask::AlignStartToFinish(bool reschedule) {
     const TimeValue old = Plan.Start;
-    if (IsLeaf() && Act.Start >= 1) {
-        Plan.Start = Act.Start;
+    if (IsLeaf() && ReadAct().Start >= 1) {
+        Plan.Start = ReadAct().Start;
     } else if (const TimeValue ms = GetMustStart(); ms > 0) {
         MoveEarlyStart(ms);
     } else {
@@ -727,7 +727,7 @@ void CTask::ApplyPlaceBuffers(TimeValue& t, bool store) {
         const int64_t d = task->GetPlanDuration();
         candidate = std::max(candidate, minStart);
         if (AddWork(cal, candidate, d) < minFinish) candidate = SubtractWork(cal, minFinish, d);
-        if (task->Act.Start >= 1) candidate = task->Act.Start;
+        if (task->ReadAct().Start >= 1) candidate = task->ReadAct().Start;
         else if (const TimeValue ms = task->GetMustStart(); ms > 0) candidate = ms;
         if (task == this) t = candidate;
         if (!store || candidate <= task->GetStart(false)) return;

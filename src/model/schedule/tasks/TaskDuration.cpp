@@ -171,7 +171,7 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
         }
     }
     // Never shorter than the work done.
-    const int64_t done = CapSeconds(Act.Dur);
+    const int64_t done = CapSeconds(ReadAct().Dur);
     if (done > d) d = done;
     if (d < 0) return false;
     const int64_t old = CapSeconds(Plan.Dur);
@@ -182,7 +182,7 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
     if (!IsProjectSummary && !IsGroupRow) {
         CCalendar* cal = GetCalendar();
         if (const TimeValue ms = GetMustStart(); GetMustFinish() > 0 && ms > 0) SetMustFinish(AddWork(cal, ms, d), false);
-        if (Act.Start >= 1 && GetMustFinish() > 0) SetMustFinish(AddWork(cal, Act.Start, d), false);
+        if (ReadAct().Start >= 1 && GetMustFinish() > 0) SetMustFinish(AddWork(cal, ReadAct().Start, d), false);
     }
     if (efforts && !Efforts.empty()) StretchEfforts(*this, old, d);
     // The assignments.
@@ -234,7 +234,7 @@ bool CTask::SetDuration(CPeriod duration, bool reschedule, bool efforts) {
     RecalcAfterChange();
     if (reschedule) {
         if (CTask* parent = ParentTask()) parent->RollUpFromSubTasks();
-        if (CapSeconds(Plan.Dur) < CapSeconds(Act.Dur)) ApplyActualDuration(CPeriod(CapSeconds(Plan.Dur)), false);
+        if (CapSeconds(Plan.Dur) < CapSeconds(ReadAct().Dur)) ApplyActualDuration(CPeriod(CapSeconds(Plan.Dur)), false);
     }
     return true;
 }
@@ -386,14 +386,14 @@ bool CTask::SetPlanHours(double h) {
 bool CTask::SetRemainingHours(double h) {
     Rem.Hour = ValueOrZero(h);
     Rem.UnitHour = Rem.Amount != 0 ? ValueOrZero(Rem.Hour / Rem.Amount) : 0.0;
-    SetPlanHours(Rem.Hour + ValueOrZero(Act.Hour));
+    SetPlanHours(Rem.Hour + ValueOrZero(ReadAct().Hour));
     UpdateTaskPool();
     return true;
 }
 
 bool CTask::SetRemainingDuration(CPeriod duration) {
     Rem.SetDur(CapSeconds(duration.Seconds));
-    Plan.Assign(Act);
+    Plan.Assign(ReadAct());
     Plan.Add(Rem);
     SetDuration(CPeriod(CapSeconds(Plan.Dur)), true, true);
     return true;

@@ -83,7 +83,7 @@ bool CTask::IsFieldEditable(int f) {
         case TaskField::StartNoEarlier:
         case TaskField::StartNoLater:
         case TaskField::EarlyStart:
-            if (Act.Start >= 1 || Act.Finish >= 1) return false;
+            if (ReadAct().Start >= 1 || ReadAct().Finish >= 1) return false;
             summaryTest = true;
             break;
         case TaskField::LateFinish:
@@ -91,7 +91,7 @@ bool CTask::IsFieldEditable(int f) {
         case TaskField::FinishNoEarlier:
         case TaskField::FinishNoLater:
         case TaskField::EarlyFinish:
-            if (Act.Finish >= 1) return false;
+            if (ReadAct().Finish >= 1) return false;
             summaryTest = true;
             break;
         case TaskField::PlanHour:

@@ -421,7 +421,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
         const int o = f - kBlockBases[k];
         if (o < 0 || o >= BASECALC::kFieldCount) continue;
         BASECALC scratch;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? ReadAct() : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
         const bool effort = k == 4;
         switch (o) {
             case BlockPos::Start: date(b.Start); return;
@@ -531,8 +531,8 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             return;
         }
         case TaskField::CommCost: money(CommCost.Value); return;
-        case TaskField::LateStart: date(IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart); return;
-        case TaskField::LateFinish: date(IsLeaf() && Act.Finish >= 1 ? Act.Finish : LateFinish); return;
+        case TaskField::LateStart: date(IsLeaf() && ReadAct().Start >= 1 ? ReadAct().Start : LateStart); return;
+        case TaskField::LateFinish: date(IsLeaf() && ReadAct().Finish >= 1 ? ReadAct().Finish : LateFinish); return;
         case TaskField::MustStart: date(GetMustStart(false)); return;
         case TaskField::MustFinish: date(GetMustFinish()); return;
         case TaskField::StartNoEarlier: date(StartNoEarlier); return;
@@ -599,10 +599,10 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             if (CTask* a = AncestorAtLevel(this, f - TaskField::Level1)) text = a->Name;
             return;
         case TaskField::ActTaskCostPct:
-            text = PercentText(Plan.CostTask == 0 ? 0 : Act.CostTask * 100.0 / Plan.CostTask, decimals, false);
+            text = PercentText(Plan.CostTask == 0 ? 0 : ReadAct().CostTask * 100.0 / Plan.CostTask, decimals, false);
             return;
         case TaskField::ActTaskIncomePct:
-            text = PercentText(Plan.IncomeTask == 0 ? 0 : Act.IncomeTask * 100.0 / Plan.IncomeTask, decimals, false);
+            text = PercentText(Plan.IncomeTask == 0 ? 0 : ReadAct().IncomeTask * 100.0 / Plan.IncomeTask, decimals, false);
             return;
         case TaskField::StartVariance:
         case TaskField::FinishVariance: {
@@ -630,7 +630,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
             if (!IsProjectSummary) GetEffortsText(text);
             return;
         case TaskField::PlaceRow: text = Format(L"%d", GetPlaceRow()); return;
-        case TaskField::Finished: yesNo(Act.Finish == Plan.Finish); return;
+        case TaskField::Finished: yesNo(ReadAct().Finish == Plan.Finish); return;
         case TaskField::RATU: text = Extra().RATU; return;
         case TaskField::StartPos:
         case TaskField::EndPos: {

@@ -41,7 +41,7 @@ double CTask::GetStoredBlockValue(int field) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= kBlockSize) continue;
         BASECALC scratch;
-        const BASECALC& b = k == 0 ? Plan : k == 1 ? Act : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
+        const BASECALC& b = k == 0 ? Plan : k == 1 ? ReadAct() : k == 2 ? Rem : k == 3 ? Tgt() : ReadEffort(scratch);
         if (offset == 5) return static_cast<double>(k == 0 ? GetPlanDuration() : CapSeconds(b.Dur));
         const double* n = b.NumberAt(offset);
         return n ? *n : 0.0;
@@ -98,7 +98,7 @@ TimeValue CTask::GetDateValue(int field, TimeValue* out) {
         return t;
     }
     t = 0;
-    const BASECALC* blocks[4] = {&Plan, &Act, &Rem, &Tgt()};
+    const BASECALC* blocks[4] = {&Plan, &ReadAct(), &Rem, &Tgt()};
     for (int k = 0; k < 4; ++k) {
         if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
@@ -252,10 +252,10 @@ double CTask::GetFieldValue(int field, double* out) {
         case TaskField::FreeFloat: v = GetDurationInUnit(FreeFloat.Seconds); break;
         case TaskField::TotalFloat: v = GetDurationInUnit(TotalFloat.Seconds); break;
         case TaskField::PlaceType: v = PlaceType; break;
-        case TaskField::ActTaskCostPct: v = Quotient100(Act.CostTask, Plan.CostTask); break;
-        case TaskField::ActTaskIncomePct: v = Quotient100(Act.IncomeTask, Plan.IncomeTask); break;
+        case TaskField::ActTaskCostPct: v = Quotient100(ReadAct().CostTask, Plan.CostTask); break;
+        case TaskField::ActTaskIncomePct: v = Quotient100(ReadAct().IncomeTask, Plan.IncomeTask); break;
         case TaskField::DirectUnitCost: v = DirectUnitCost.Value; break;
-        case TaskField::Finished: v = Act.Finish == Plan.Finish ? 1 : 0; break;
+        case TaskField::Finished: v = ReadAct().Finish == Plan.Finish ? 1 : 0; break;
         case TaskField::StartPos: v = StartPos.Value; break;
         case TaskField::EndPos: v = EndPos.Value; break;
         case TaskField::Type: v = Type; break;

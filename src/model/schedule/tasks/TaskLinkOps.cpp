@@ -134,15 +134,15 @@ TimeValue CTask::MoveTo(TimeValue t, TimeValue& result) {
         const bool leaf = n->IsLeaf();
         // The recorded progress moves with the task; the progress
         // moment too, so that the actual duration stays.
-        if (leaf && n->Act.Finish >= 1) n->Act.Finish = Shifted(cal, n->Act.Finish, delta);
+        if (leaf && n->ReadAct().Finish >= 1) n->SetAct(&BASECALC::Finish, Shifted(cal, n->ReadAct().Finish, delta));
         if (const TimeValue mf = n->GetMustFinish(); mf > 0) n->SetMustFinish(Shifted(cal, mf, delta), false);
-        if (leaf && n->Act.Start >= 1) {
-            n->Act.Start = MoveToWork(cal, Shifted(cal, n->Act.Start, delta));
-            if (n->ActMoment >= 1) n->ActMoment = n->Act.Finish >= 1 ? n->Act.Finish : Shifted(cal, n->ActMoment, delta);
+        if (leaf && n->ReadAct().Start >= 1) {
+            n->SetAct(&BASECALC::Start, MoveToWork(cal, Shifted(cal, n->ReadAct().Start, delta)));
+            if (n->ActMoment >= 1) n->ActMoment = n->ReadAct().Finish >= 1 ? n->ReadAct().Finish : Shifted(cal, n->ActMoment, delta);
         }
         if (const TimeValue ms = leaf ? n->GetMustStart() : 0; ms > 0) {
             n->SetMustStart(MoveToWork(cal, Shifted(cal, ms, delta)), false);
-        } else if (leaf && n->Act.Start < 1) {
+        } else if (leaf && n->ReadAct().Start < 1) {
             bool free = !HasActiveIncoming(*n);
             for (CTask* p = n->ParentTask(); free && p && n != this; p = p->ParentTask()) {
                 if (HasActiveIncoming(*p)) free = false;
@@ -150,7 +150,7 @@ TimeValue CTask::MoveTo(TimeValue t, TimeValue& result) {
             }
             if (free) n->SetMustStart(t, false);
         }
-        const TimeValue at = n->Act.Start >= 1 ? n->Act.Start : n->GetMustStart();
+        const TimeValue at = n->ReadAct().Start >= 1 ? n->ReadAct().Start : n->GetMustStart();
         if (at > 0) {
             for (CEffort* e : n->Efforts) {
                 if (e) e->MoveToTaskStart(at);

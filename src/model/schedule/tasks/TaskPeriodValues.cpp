@@ -133,7 +133,7 @@ void ForEachDescendant(CTask& t, F f) {
 
 const BASECALC& CTask::GetFieldBlock(int f) const {
     if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP)
-        return Act.Start > 0 ? Act : Plan;
+        return ReadAct().Start > 0 ? ReadAct() : Plan;
     if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) return Rem;
     if ((f >= TaskField::TgtStart && f <= TaskField::TgtUnitHour) || f == TaskField::BCWS) return Tgt();
     return Plan;
@@ -272,16 +272,16 @@ void CTask::GetStartFinish(int f, TimeValue& start, TimeValue& finish) {
         start = GetStartConstraintTime();
         finish = GetFinishConstraintTime();
     } else if ((f >= TaskField::ActStart && f <= TaskField::ActUnitHour) || f == TaskField::BCWP) {
-        if (Act.Start <= 0) {
+        if (ReadAct().Start <= 0) {
             start = GetStartConstraintTime();
             finish = GetFinishConstraintTime();
         } else {
-            start = Act.Start;
-            if (Act.Finish <= 0) {
+            start = ReadAct().Start;
+            if (ReadAct().Finish <= 0) {
                 finish = ActMoment;
             } else {
-                ActMoment = Act.Finish;
-                finish = Act.Finish;
+                ActMoment = ReadAct().Finish;
+                finish = ReadAct().Finish;
             }
         }
     } else if (f >= TaskField::RemStart && f <= TaskField::RemUnitHour) {

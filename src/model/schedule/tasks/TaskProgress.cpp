@@ -34,28 +34,28 @@ void RollUpParent(CTask& t) {
 }
 
 void ClearProgress(CTask& t) {
-    t.Act.Start = 0;
-    t.Act.Finish = 0;
+    t.SetAct(&BASECALC::Start, 0);
+    t.SetAct(&BASECALC::Finish, 0);
     t.ActMoment = 0;
-    t.Act.Dur = 0;
+    t.SetAct(&BASECALC::Dur, 0);
 }
 
 // Progress taken back: the task stays where it was, held by a MustStart.
 void TakeBackProgress(CTask& t) {
-    if (t.Act.Start >= 1) t.SetMustStart(t.Act.Start, false);
-    t.Act.Dur = 0;
-    t.Act.DayCapac = 0;
-    t.Act.HourCapac = 0;
-    t.Act.Start = 0;
-    t.Act.Finish = 0;
+    if (t.ReadAct().Start >= 1) t.SetMustStart(t.ReadAct().Start, false);
+    t.SetAct(&BASECALC::Dur, 0);
+    t.SetAct(&BASECALC::DayCapac, 0);
+    t.SetAct(&BASECALC::HourCapac, 0);
+    t.SetAct(&BASECALC::Start, 0);
+    t.SetAct(&BASECALC::Finish, 0);
 }
 
 // The work time from the actual start to the actual finish, or to the
 // progress moment while the task is not finished.
 int64_t ActualDurationOf(CTask& t) {
-    if (t.Act.Finish >= 1) t.ActMoment = t.Act.Finish;
-    if (t.Act.Start < 1 || t.ActMoment < 1) return 0;
-    return CapSeconds(WorkBetween(t.GetCalendar(), t.Act.Start, t.ActMoment));
+    if (t.ReadAct().Finish >= 1) t.ActMoment = t.ReadAct().Finish;
+    if (t.ReadAct().Start < 1 || t.ActMoment < 1) return 0;
+    return CapSeconds(WorkBetween(t.GetCalendar(), t.ReadAct().Start, t.ActMoment));
 }
 
 // The share of [start, finish] that lies before s.
@@ -76,15 +76,15 @@ namespace {
 // back(calendar, finish, duration) counts the duration back from the finish.
 template <class Back>
 void LateStartBy(CTask& t, Back&& back) {
-    if (t.IsLeaf() && t.Act.Start >= 1) {
-        t.LateStart = t.Act.Start;
+    if (t.IsLeaf() && t.ReadAct().Start >= 1) {
+        t.LateStart = t.ReadAct().Start;
         return;
     }
     if (const TimeValue ms = t.GetMustStart(); ms > 0) {
         t.LateStart = ms;
         return;
     }
-    const TimeValue f = t.IsLeaf() && t.Act.Finish >= 1 ? t.Act.Finish : t.LateFinish;
+    const TimeValue f = t.IsLeaf() && t.ReadAct().Finish >= 1 ? t.ReadAct().Finish : t.LateFinish;
     CCalendar* cal = t.GetCalendar();
     const TimeValue s = back(cal, f, t.GetPlanDuration());
     // The late start only moves earlier.
@@ -107,8 +107,8 @@ void CTask::SetLateStart(TimeValue t, bool withFinish) {
     CCalendar* cal = GetCalendar();
     t = MoveToWork(cal, t);
     TimeValue v = t;
-    if (Act.Start >= 1) {
-        v = Act.Start;
+    if (ReadAct().Start >= 1) {
+        v = ReadAct().Start;
     } else if (const TimeValue ms = GetMustStart(); ms > 0) {
         v = ms;
     } else if (const TimeValue sne = GetStartNoEarlier(); sne != 0 && t < sne) {
@@ -128,10 +128,10 @@ void CTask::SetLateFinish(TimeValue t) {
     const TimeValue lf = LateSideFinish(this);
     if (t >= lf) return;
     const TimeValue oldStart = LateSideStart(this);
-    if (IsLeaf() && Act.Finish >= 1) {
+    if (IsLeaf() && ReadAct().Finish >= 1) {
         // A finished leaf keeps its actual dates as its late dates.
-        LateFinish = Act.Finish;
-        LateStart = Act.Start;
+        LateFinish = ReadAct().Finish;
+        LateStart = ReadAct().Start;
     } else if (const TimeValue mf = GetMustFinish(); mf > 0) {
         LateFinish = mf;
     } else if (const TimeValue fne = GetFinishNoEarlier(); fne != 0 && t < fne) {
@@ -166,7 +166,7 @@ void CTask::SetActualStart(TimeValue t) {
         TakeBackProgress(*this);
         ActMoment = 0;
     } else {
-        Act.Start = t;
+        SetAct(&BASECALC::Start, t);
     }
     CalcDates();
     Reschedule(false);
@@ -174,9 +174,9 @@ void CTask::SetActualStart(TimeValue t) {
 
 void CTask::SetActualFinish(TimeValue t) {
     if (t < 1) {
-        Act.Finish = 0;
+        SetAct(&BASECALC::Finish, 0);
     } else {
-        Act.Finish = t;
+        SetAct(&BASECALC::Finish, t);
         SetMustFinish(0, false);
     }
     Reschedule(false);
@@ -186,16 +186,16 @@ void CTask::SetActualFinish(TimeValue t) {
 void CTask::MoveActualStart(TimeValue t) {
     CCalendar* cal = GetCalendar();
     const TimeValue n = AddWork(cal, t, 0);
-    const int64_t w = CapDuration(WorkBetween(cal, Act.Start, n));
-    const TimeValue previous = Act.Start;
-    Act.Start = n;
+    const int64_t w = CapDuration(WorkBetween(cal, ReadAct().Start, n));
+    const TimeValue previous = ReadAct().Start;
+    SetAct(&BASECALC::Start, n);
     if (n != 0) {
         SetModifiedTime(0);
         MustStart = 0;
-        Plan.Start = Act.Start;
-        if (Act.Finish >= 1) ActMoment = Act.Finish;
+        Plan.Start = ReadAct().Start;
+        if (ReadAct().Finish >= 1) ActMoment = ReadAct().Finish;
         if (ActMoment >= 1) ActMoment = AddWork(cal, ActMoment, w);
-        if (Act.Finish >= 1) Act.Finish = ActMoment;
+        if (ReadAct().Finish >= 1) SetAct(&BASECALC::Finish, ActMoment);
         StartNoEarlier = 0;
         StartNoLater = 0;
         return;
@@ -207,7 +207,7 @@ void CTask::MoveActualStart(TimeValue t) {
 void CTask::FinishAt(TimeValue t) {
     if (t < 0) return;
     if (t == 0) {
-        Act.Finish = 0;
+        SetAct(&BASECALC::Finish, 0);
         return;
     }
     const TimeValue start = GetStart(false);
@@ -215,24 +215,24 @@ void CTask::FinishAt(TimeValue t) {
     const TimeValue started = GetStartConstraintTime();
     MustStart = MustFinish = StartNoEarlier = StartNoLater = FinishNoEarlier = FinishNoLater = 0;
     const int64_t w = CapDuration(WorkBetween(GetCalendar(), start, t));
-    Act.Start = started;
-    Act.Finish = t;
+    SetAct(&BASECALC::Start, started);
+    SetAct(&BASECALC::Finish, t);
     ActMoment = t;
     ApplyActualDuration(CPeriod(w), false);
     SetDuration(CPeriod(w), true, true);
 }
 
-void CTask::SetActualDuration(CPeriod d) { Act.Dur = CapSeconds(d.Seconds); }
+void CTask::SetActualDuration(CPeriod d) { SetAct(&BASECALC::Dur, CapSeconds(d.Seconds)); }
 
 TimeValue CTask::SetActualDurationFromStart(CPeriod d) {
     CCalendar* cal = GetCalendar();
     const int64_t done = CapSeconds(d.Seconds);
     if (done < GetPlanDuration()) {
-        ActMoment = AddWork(cal, Act.Start, done);
+        ActMoment = AddWork(cal, ReadAct().Start, done);
     } else {
         SetDuration(CPeriod(done), true, true);
-        Act.Finish = AddWork(cal, Act.Start, done);
-        ActMoment = Act.Finish;
+        SetAct(&BASECALC::Finish, AddWork(cal, ReadAct().Start, done));
+        ActMoment = ReadAct().Finish;
     }
     return ActMoment;
 }
@@ -241,16 +241,16 @@ void CTask::SetProgressMoment(TimeValue t, bool fromParent) {
     // Progress never passes the finish.
     if (const TimeValue f = GetFinish(); f > 0 && t > f) t = f;
     // A task that began before the moment has begun.
-    if (Act.Start < 1 && GetStart(false) < t) Act.Start = GetStartConstraintTime();
-    if (Act.Start < 1 || t <= Act.Start) {
+    if (ReadAct().Start < 1 && GetStart(false) < t) SetAct(&BASECALC::Start, GetStartConstraintTime());
+    if (ReadAct().Start < 1 || t <= ReadAct().Start) {
         ClearProgress(*this);
     } else {
         MustStart = 0;
         ActMoment = t;
     }
-    if (Act.Finish >= 1 && Act.Finish > t) Act.Finish = 0;
-    if (Act.Start > t) {
-        Act.Start = 0;
+    if (ReadAct().Finish >= 1 && ReadAct().Finish > t) SetAct(&BASECALC::Finish, 0);
+    if (ReadAct().Start > t) {
+        SetAct(&BASECALC::Start, 0);
         ActMoment = 0;
         return;
     }
@@ -260,7 +260,7 @@ void CTask::SetProgressMoment(TimeValue t, bool fromParent) {
             if (c->Type != 4 && !c->IsSkippedKind()) Propagate(Step{&ProgressMomentStep, c, nullptr, t, true});
         });
     }
-    Act.Dur = ActualDurationOf(*this);
+    SetAct(&BASECALC::Dur, ActualDurationOf(*this));
     Reschedule(false);
     if (!fromParent) RollUpParent(*this);
 }
@@ -274,7 +274,7 @@ void CTask::AlignToStatusTime(double fraction) {
     TimeValue at = s;
     if (fraction == 1.0) at = SubtractWork(cal, s, d);
     else if (fraction != 0.0) at = SubtractWork(cal, s, static_cast<int64_t>(std::trunc(static_cast<double>(d) * fraction)));
-    if (Act.Start >= 1) MoveActualStart(at);
+    if (ReadAct().Start >= 1) MoveActualStart(at);
     else SetMustStart(at, false);
 }
 
@@ -283,17 +283,17 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
     CCalendar* cal = GetCalendar();
     if (d == 0) {
         // Progress taken back.
-        if (CapSeconds(Act.Dur) == 0) {
+        if (CapSeconds(ReadAct().Dur) == 0) {
             ForEachAssignment([](CRes* r) { r->SetActualDuration(CPeriod(0), true); });
             return false;
         }
         if (HasChildren() || GetPlanDuration() != 0) TakeBackProgress(*this);
     } else {
-        Act.Start = GetStartConstraintTime();
+        SetAct(&BASECALC::Start, GetStartConstraintTime());
         SetActualDurationFromStart(CPeriod(d));
-        if (Act.Start >= 1) ClearMustStart();
+        if (ReadAct().Start >= 1) ClearMustStart();
     }
-    Act.SetDur(d);
+    EditAct([&](BASECALC& b) { b.SetDur(d); });
     const TimeValue start = GetStart(false);
     CBaseArray* fields = GetFieldArray();
     const bool summedProgress =
@@ -302,21 +302,21 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
         // The moment at which the sub-tree has done d of work, found by
         // steps of a quarter of the remaining distance.
         TimeValue t = AddWork(cal, start, d);
-        for (int guard = 0; d < CapSeconds(Act.Dur) && guard < 64; ++guard) {
+        for (int guard = 0; d < CapSeconds(ReadAct().Dur) && guard < 64; ++guard) {
             SetProgressMoment(t, false);
-            Act.Dur = ActualDurationOf(*this);
+            SetAct(&BASECALC::Dur, ActualDurationOf(*this));
             const TimeValue a = AddWork(cal, start, d);
-            const TimeValue b = AddWork(cal, start, CapSeconds(Act.Dur));
+            const TimeValue b = AddWork(cal, start, CapSeconds(ReadAct().Dur));
             const int64_t step = WorkBetween(cal, b, a) / 4;
             // A step of nothing cannot bring the moment closer.
             if (step == 0) break;
             t += step;
-            if (std::llabs(d - CapSeconds(Act.Dur)) <= 43200) break;
+            if (std::llabs(d - CapSeconds(ReadAct().Dur)) <= 43200) break;
         }
-        ForEachChild([&](CTask* c) { c->ApplyActualDuration(CPeriod(CapSeconds(c->Act.Dur)), false); });
+        ForEachChild([&](CTask* c) { c->ApplyActualDuration(CPeriod(CapSeconds(c->ReadAct().Dur)), false); });
         CalcRemainingBlock();
         CalcPercentages(true);
-        Act.UpdateUnitHour();
+        EditAct([](BASECALC& b) { b.UpdateUnitHour(); });
         Modified = true;
         return true;
     }
@@ -335,10 +335,10 @@ bool CTask::ApplyActualDuration(CPeriod duration, bool flag) {
             default: {
                 int64_t v = d;
                 if (r->GetCalendar() != cal) {
-                    if (Act.Finish >= 1) ActMoment = Act.Finish;
-                    const TimeValue until = Act.Finish >= 1 ? Act.Finish : ActMoment;
+                    if (ReadAct().Finish >= 1) ActMoment = ReadAct().Finish;
+                    const TimeValue until = ReadAct().Finish >= 1 ? ReadAct().Finish : ActMoment;
                     const double f = r->Plan.Factor == 0 ? 1.0 : r->Plan.Factor;
-                    v = CapSeconds(static_cast<double>(WorkBetween(r->GetCalendar(), Act.Start, until)) * f);
+                    v = CapSeconds(static_cast<double>(WorkBetween(r->GetCalendar(), ReadAct().Start, until)) * f);
                 }
                 r->SetActualDuration(CPeriod(v), true);
                 break;

@@ -69,25 +69,25 @@ void CTask::ApplyDurationProgress(double f, int64_t d, bool flag, bool clearWhen
     if (GetPlanDuration() == 0) {
         if (f <= 0) {
             ActMoment = 0;
-            Act.Dur = 0;
-            Act.DayCapac = 0;
-            Act.HourCapac = 0;
-            Act.Start = 0;
-            Act.Finish = 0;
+            SetAct(&BASECALC::Dur, 0);
+            SetAct(&BASECALC::DayCapac, 0);
+            SetAct(&BASECALC::HourCapac, 0);
+            SetAct(&BASECALC::Start, 0);
+            SetAct(&BASECALC::Finish, 0);
         } else {
-            Act.Start = GetStartConstraintTime();
+            SetAct(&BASECALC::Start, GetStartConstraintTime());
             ActMoment = GetStart(false);
-            Act.Finish = ActMoment;
+            SetAct(&BASECALC::Finish, ActMoment);
         }
         return;
     }
-    const bool clear = clearWhenNoAmount ? Act.Amount <= 0 : d < 1;
+    const bool clear = clearWhenNoAmount ? ReadAct().Amount <= 0 : d < 1;
     if (clear) {
-        Act.Start = 0;
-        Act.Finish = 0;
+        SetAct(&BASECALC::Start, 0);
+        SetAct(&BASECALC::Finish, 0);
         ActMoment = 0;
     } else {
-        Act.Start = GetStartConstraintTime();
+        SetAct(&BASECALC::Start, GetStartConstraintTime());
     }
     CalcDates();
 }
@@ -123,7 +123,7 @@ void CTask::SetProgress(double f, bool flag) {
         }
         CalcRemainingBlock();
         CalcPercentages(true);
-        Act.UnitHour = Quotient(Act.Hour, Act.Amount);
+        SetAct(&BASECALC::UnitHour, Quotient(ReadAct().Hour, ReadAct().Amount));
         Modified = true;
     } else if (HasChildren() && !IsSkippedKind()) {
         // Each sub-task takes its share of the work up to the point:
@@ -142,15 +142,15 @@ void CTask::SetProgress(double f, bool flag) {
     }
     // The coupled values.
     if (!flag || (c.master && c.duration)) {
-        if (c.amount && Plan.Amount != 0) Act.Amount = V0(f * Plan.Amount);
-        if (c.hours && Plan.Hour != 0) Act.Hour = V0(f * Plan.Hour);
-        if (c.cost && Plan.CostTask != 0) Act.CostTask = V0(f * Plan.CostTask);
-        if (c.income && Plan.IncomeTask != 0) Act.IncomeTask = V0(f * Plan.IncomeTask);
+        if (c.amount && Plan.Amount != 0) SetAct(&BASECALC::Amount, V0(f * Plan.Amount));
+        if (c.hours && Plan.Hour != 0) SetAct(&BASECALC::Hour, V0(f * Plan.Hour));
+        if (c.cost && Plan.CostTask != 0) SetAct(&BASECALC::CostTask, V0(f * Plan.CostTask));
+        if (c.income && Plan.IncomeTask != 0) SetAct(&BASECALC::IncomeTask, V0(f * Plan.IncomeTask));
     }
     if (c.duration) ApplyDurationProgress(f, d, false, false);
     CalcRemainingBlock();
     CalcPercentages(true);
-    Act.UnitHour = Quotient(Act.Hour, Act.Amount);
+    SetAct(&BASECALC::UnitHour, Quotient(ReadAct().Hour, ReadAct().Amount));
     Modified = true;
 }
 
@@ -165,10 +165,10 @@ void KeepBeforeStatus(CTask& t, TimeValue status) {
         });
         return;
     }
-    if (t.Act.Start < 1) return;
-    const TimeValue reached = t.Act.Finish >= 1 ? t.Act.Finish : t.ActMoment;
-    if (reached <= status && t.Act.Start <= status) return;
-    const double done = t.Act.Finish >= 1 ? 1.0 : V0(t.ActDurPct.Value) / 100.0;
+    if (t.ReadAct().Start < 1) return;
+    const TimeValue reached = t.ReadAct().Finish >= 1 ? t.ReadAct().Finish : t.ActMoment;
+    if (reached <= status && t.ReadAct().Start <= status) return;
+    const double done = t.ReadAct().Finish >= 1 ? 1.0 : V0(t.ActDurPct.Value) / 100.0;
     t.AlignToStatusTime(std::clamp(done, 0.0, 1.0));
     t.CalcDates();
 }
@@ -184,20 +184,20 @@ void CTask::SetProgressUpToStatus(double f) {
 
 bool CTask::SetActualAmount(double a) {
     a = V0(a);
-    if (a != Act.Amount) {
-        Act.Amount = a;
-        if (a > 0 && Act.Dur != 0) Act.HourCapac = V0(Act.Amount / (static_cast<double>(Act.Dur) / 3600.0));
-        Act.UpdateDayCapac();
-        Act.UnitHour = Quotient(Act.Hour, Act.Amount);
+    if (a != ReadAct().Amount) {
+        SetAct(&BASECALC::Amount, a);
+        if (a > 0 && ReadAct().Dur != 0) SetAct(&BASECALC::HourCapac, V0(ReadAct().Amount / (static_cast<double>(ReadAct().Dur) / 3600.0)));
+        EditAct([](BASECALC& b) { b.UpdateDayCapac(); });
+        SetAct(&BASECALC::UnitHour, Quotient(ReadAct().Hour, ReadAct().Amount));
     }
     // The assignments follow the task's actual amount.
     ForEachAssignment([&](CRes* r) {
         switch (r->CalcDur) {
             case AmountMode::NoDur:
             case AmountMode::NoAdjust: r->CalcRemaining(); break;
-            case AmountMode::TasksDur: r->SetActualAmount(r->Act.AmountPerTask * Act.Amount); break;
+            case AmountMode::TasksDur: r->SetActualAmount(r->Act.AmountPerTask * ReadAct().Amount); break;
             default:
-                r->SetActualAmount(r->Act.AmountPerTask * Act.Amount);
+                r->SetActualAmount(r->Act.AmountPerTask * ReadAct().Amount);
                 r->RecalcDates(true);
                 break;
         }
@@ -210,7 +210,7 @@ bool CTask::SetActualAmount(double a) {
     }
     CalcWork();
     UpdateTaskPool();
-    Rem.Amount = V0(Plan.Amount - Act.Amount);
+    Rem.Amount = V0(Plan.Amount - ReadAct().Amount);
     CalcPercentages(true);
     CalcRemainingBlock();
     return true;
@@ -238,8 +238,8 @@ void CTask::SetActualHours(double h, double f) {
     double r = f;
     if (h != 0 && Plan.Hour != 0) {
         r = h / Plan.Hour;
-        Act.SetHour(h);
-        Act.UpdateUnitHour();
+        EditAct().SetHour(h);
+        EditAct().UpdateUnitHour();
         ForEachAssignment([&](CRes* a) { a->SetActualHours(r * a->Plan.Hour, false); });
     } else if (f != 0 && FirstRes) {
         ForEachAssignment([&](CRes* a) { a->SetActualHours(f * a->Plan.Hour, false); });
@@ -259,7 +259,7 @@ void CTask::SetActualHourPct(double f) {
     SetActualHours(f * Plan.Hour, 0);
     const Couplings c = CouplingsOf(*this);
     if (!c.master || !c.hours) return;
-    if (c.amount && Plan.Amount != 0) Act.Amount = V0(f * Plan.Amount);
+    if (c.amount && Plan.Amount != 0) SetAct(&BASECALC::Amount, V0(f * Plan.Amount));
     if (c.cost && Plan.CostTask != 0) SetActualCostTask(f * Plan.CostTask);
     if (c.income && Plan.IncomeTask != 0) SetActualIncomeTask(f * Plan.IncomeTask);
     if (c.duration && f <= 1.0) {
@@ -269,7 +269,7 @@ void CTask::SetActualHourPct(double f) {
 }
 
 bool CTask::SetActualCostTask(double cost) {
-    Act.CostTask = V0(cost);
+    SetAct(&BASECALC::CostTask, V0(cost));
     if (Plan.Amount != 0) Plan.UnitCost = V0(Plan.CostAll / Plan.Amount);
     if (Plan.Hour != 0) Plan.HourCost = V0(Plan.CostAll / Plan.Hour);
     CalcPlanCost();
@@ -279,7 +279,7 @@ bool CTask::SetActualCostTask(double cost) {
 }
 
 bool CTask::SetActualIncomeTask(double income) {
-    Act.IncomeTask = V0(income);
+    SetAct(&BASECALC::IncomeTask, V0(income));
     CalcPlanCost();
     CalcRemainingBlock();
     UpdateTaskPool();
@@ -288,7 +288,7 @@ bool CTask::SetActualIncomeTask(double income) {
 
 void CTask::PassOnFraction(double f, bool amount, bool hours, bool cost, bool income) {
     const Couplings c = CouplingsOf(*this);
-    if (amount && c.amount && Plan.Amount != 0) Act.Amount = V0(f * Plan.Amount);
+    if (amount && c.amount && Plan.Amount != 0) SetAct(&BASECALC::Amount, V0(f * Plan.Amount));
     if (hours && c.hours && Plan.Hour != 0) SetActualHours(f * Plan.Hour, 0);
     if (cost && c.cost && Plan.CostTask != 0) SetActualCostTask(f * Plan.CostTask);
     if (income && c.income && Plan.IncomeTask != 0) SetActualIncomeTask(f * Plan.IncomeTask);

@@ -23,7 +23,7 @@ inline double V0(double v) { return ScalarValueOrZero(v); }
 
 // The progress moment as progress entry keeps it: the actual finish of a
 // finished task.
-TimeValue MomentOf(const CTask& t) { return t.Act.Finish >= 1 ? t.Act.Finish : t.ActMoment; }
+TimeValue MomentOf(const CTask& t) { return t.ReadAct().Finish >= 1 ? t.ReadAct().Finish : t.ActMoment; }
 
 TimeValue WorkPoint(CCalendar* cal, TimeValue start, double pct, int64_t whole) {
     return AddWork(cal, start, static_cast<int64_t>(std::trunc(pct * static_cast<double>(whole) / 100.0)));
@@ -84,7 +84,7 @@ TimeValue CTask::GetProgressLineTime(TimeValue& out, TimeValue t) {
             CCalendar* cal = GetCalendar();
             int64_t d = GetPlanDuration();
             if (HasChildren() && !summed) d = WorkBetween(cal, GetStart(false), GetFinish());
-            return out = WorkPoint(cal, Act.Start, V0(ActDurPct.Value), d);
+            return out = WorkPoint(cal, ReadAct().Start, V0(ActDurPct.Value), d);
         }
         case 5: return out = GetStart(false);
         case 6: return out = GetFinish();
@@ -95,12 +95,12 @@ TimeValue CTask::GetProgressLineTime(TimeValue& out, TimeValue t) {
     TimeValue m = 0, s = 0, f = 0, own = 0;
     ForEachLeaf(*this, [&](CTask* leaf) {
         // Leaves finished by the status time leave the line alone.
-        if (leaf->Act.Finish >= 1 && leaf->Act.Finish <= t) return;
+        if (leaf->ReadAct().Finish >= 1 && leaf->ReadAct().Finish <= t) return;
         TimeValue r = 0;
         leaf->GetProgressLineTime(r, t);
         const TimeValue moment = MomentOf(*leaf);
-        if (leaf->Act.Finish >= 1) {
-            f = std::max(f, leaf->Act.Finish);
+        if (leaf->ReadAct().Finish >= 1) {
+            f = std::max(f, leaf->ReadAct().Finish);
             return;
         }
         if (earliest) {
@@ -137,7 +137,7 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
     }
     if (previous) return out = PrevProgress > 0 ? PrevProgress : t;
     // Supplies stand for the progress of a task not yet started.
-    if (!Supplies.empty() && Act.Start < 1) {
+    if (!Supplies.empty() && ReadAct().Start < 1) {
         TimeValue lastDone = 0, firstOpen = 0;
         for (CBaseData* d : Supplies) {
             auto* s = dynamic_cast<CSupply*>(d);
@@ -162,8 +162,8 @@ TimeValue& CTask::GetProgressPoint(TimeValue& out, TimeValue t, int kind, int pr
         GetProgressLineTime(out, t);
         return out;
     }
-    if (Act.Finish >= 1) return out = std::max(Act.Finish, t);
-    if (Act.Start < 1) return out = std::min(Plan.Start, t);
+    if (ReadAct().Finish >= 1) return out = std::max(ReadAct().Finish, t);
+    if (ReadAct().Start < 1) return out = std::min(Plan.Start, t);
     return out = ActMoment > 0 ? ActMoment : t;
 }
 
@@ -181,8 +181,8 @@ TimeValue& CTask::GetTargetPoint(TimeValue& out, TimeValue t, int kind, int mode
         GetProgressLineTime(out, t);
         return out;
     }
-    if (Act.Finish >= 1) return out = std::max(Act.Finish, t);
-    if (Act.Start < 1) return out = std::min(Tgt().Start, t);
+    if (ReadAct().Finish >= 1) return out = std::max(ReadAct().Finish, t);
+    if (ReadAct().Start < 1) return out = std::min(Tgt().Start, t);
     return out = ActMoment > 0 ? ActMoment : t;
 }
 

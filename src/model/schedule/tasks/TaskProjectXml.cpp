@@ -34,7 +34,7 @@ bool TakesPartInLink(CTask& task, CProject* project) {
 
 bool CTask::IsUnconstrained() {
     if (HasChildren()) return false;
-    if (Act.Start >= 1) return false;
+    if (ReadAct().Start >= 1) return false;
     if (TakesPartInLink(*this, ProjectOf(*this))) return false;
     if (GetMustStart() > 0) return false;
     return GetMustFinish() == 0 && GetStartNoEarlier() == 0 && GetStartNoLater() == 0 && GetFinishNoEarlier() == 0 &&
@@ -95,18 +95,18 @@ bool CTask::WriteMSPDI(void* writer, int number) {
     w->WriteElementString(L"LateStart", field(TaskField::LateStart));
     w->WriteElementString(L"LateFinish", field(TaskField::LateFinish));
     if (NonZero(Plan.CostTask)) w->WriteElementString(L"FixedCost", plain(TaskField::PlanCostTask));
-    if (Act.Dur != 0) {
+    if (ReadAct().Dur != 0) {
         // A whole percent, as the schema has it.
         const double pct = ActDurPct.Value;
         const long long whole = std::isfinite(pct) ? std::llround(std::clamp(pct, 0.0, 100.0)) : 0;
         w->WriteElementString(L"PercentComplete", Format(L"%lld", whole));
     }
     if (NonZero(Plan.CostAll)) w->WriteElementString(L"Cost", plain(TaskField::PlanCostAll));
-    if (Act.Start > 0) w->WriteElementString(L"ActualStart", field(TaskField::ActStart));
-    if (Act.Finish > 0) w->WriteElementString(L"ActualFinish", field(TaskField::ActFinish));
-    if (Act.Dur != 0) w->WriteElementString(L"ActualDuration", DurationText(Act.Dur));
-    if (NonZero(Act.CostTask)) w->WriteElementString(L"ActualCost", plain(TaskField::ActCostTask));
-    if (NonZero(Act.Hour)) w->WriteElementString(L"ActualWork", plain(TaskField::ActHour));
+    if (ReadAct().Start > 0) w->WriteElementString(L"ActualStart", field(TaskField::ActStart));
+    if (ReadAct().Finish > 0) w->WriteElementString(L"ActualFinish", field(TaskField::ActFinish));
+    if (ReadAct().Dur != 0) w->WriteElementString(L"ActualDuration", DurationText(ReadAct().Dur));
+    if (NonZero(ReadAct().CostTask)) w->WriteElementString(L"ActualCost", plain(TaskField::ActCostTask));
+    if (NonZero(ReadAct().Hour)) w->WriteElementString(L"ActualWork", plain(TaskField::ActHour));
     if (Rem.Dur > 0) w->WriteElementString(L"RemainingDuration", DurationText(Rem.Dur));
     if (Rem.Hour > 0) w->WriteElementString(L"RemainingWork", plain(TaskField::RemHour));
 

@@ -124,7 +124,7 @@ int64_t CTask::SumDateValue(int field, bool force) {
     auto own = [field](CTask* t) -> int64_t {
         switch (field) {
             case TaskField::PlanDur: return t->GetPlanDuration();
-            case TaskField::ActDur: return CapSeconds(t->Act.Dur);
+            case TaskField::ActDur: return CapSeconds(t->ReadAct().Dur);
             case TaskField::RemDuration: return CapSeconds(t->Rem.Dur);
             default: return t->GetDateValue(field);
         }
@@ -164,21 +164,23 @@ void CTask::UpdateCapacities() {
         b.UpdateDayCapac();
         b.UpdateHourCapac();
     };
-    for (BASECALC* b : {&Plan, &Act, &Rem}) update(*b);
+    update(Plan);
+    update(Rem);
     // The capacities of a block at zero are zero.
+    if (BASECALC* a = ActIfAny()) update(*a);
     if (HasTgt()) EditTgt(update);
 }
 
 void CTask::StoreDatesInCalc() {
     Rem.Start = Plan.Start;
     Rem.Finish = Plan.Finish;
-    if (Act.Finish >= 1) ActMoment = Act.Finish;
-    if (ActMoment >= 1 && ActMoment >= Act.Start && ActMoment <= Plan.Finish) Rem.Start = ActMoment;
+    if (ReadAct().Finish >= 1) ActMoment = ReadAct().Finish;
+    if (ActMoment >= 1 && ActMoment >= ReadAct().Start && ActMoment <= Plan.Finish) Rem.Start = ActMoment;
 }
 
 void CTask::CalcRemainingBlock() {
     Rem.Assign(Plan);
-    Rem.Subtract(Act);
+    Rem.Subtract(ReadAct());
     StoreDatesInCalc();
 }
 
@@ -204,8 +206,11 @@ void CTask::ClearDerivedTypeValues() {
             if (costDerived) b.CostType[k] = 0;
             if (incomeDerived) b.IncomeType[k] = 0;
         };
-        for (BASECALC* b : {&Plan, &Act, &Rem}) clear(*b);
-        // Cleared entries of a task without a target block leave it without.
+        clear(Plan);
+        clear(Rem);
+        // Cleared entries of a task without an actual or target block leave
+        // it without.
+        if (BASECALC* a = ActIfAny()) clear(*a);
         if ((costDerived || incomeDerived) && HasTgt()) EditTgt(clear);
     }
 }
@@ -218,7 +223,9 @@ void CTask::CalcCostTotals() {
     if (DirectUnitCost.Value != 0 && !IsNoValue(DirectUnitCost.Value) && Plan.Amount != 0) {
         Plan.CostTask = V0(Plan.Amount * DirectUnitCost.Value);
     }
-    for (BASECALC* b : {&Plan, &Act, &Rem}) {
+    // A task without an actual block has its totals at zero.
+    for (BASECALC* b : {&Plan, ActIfAny(), &Rem}) {
+        if (!b) continue;
         b->CostAll = V0(V0(b->CostSubTask) + V0(b->CostTask) + V0(b->CostRes));
         b->Profit = V0(b->IncomeAll - b->CostAll);
     }
@@ -229,7 +236,8 @@ void CTask::CalcCostTotals() {
 }
 
 void CTask::CalcIncomeTotals() {
-    for (BASECALC* b : {&Plan, &Act, &Rem}) {
+    for (BASECALC* b : {&Plan, ActIfAny(), &Rem}) {
+        if (!b) continue;
         b->IncomeAll = V0(V0(b->IncomeSubTask) + V0(b->IncomeTask) + V0(b->IncomeRes));
         b->Profit = V0(b->IncomeAll - b->CostAll);
     }
@@ -242,7 +250,8 @@ double CTask::CalcPlanCost() {
     const int cap = pArray ? pArray->GetSize() + 1 : (1 << 30);
     int steps = 0;
     for (CTask* t = this; t && !t->IsProjectSummary && steps < cap; t = t->ParentTask(), ++steps) {
-        for (BASECALC* b : {&t->Plan, &t->Act, &t->Rem}) {
+        for (BASECALC* b : {&t->Plan, t->ActIfAny(), &t->Rem}) {
+            if (!b) continue;
             b->CostRes = 0;
             b->IncomeRes = 0;
         }
@@ -253,17 +262,17 @@ double CTask::CalcPlanCost() {
             t->Plan.CostRes += V0(r->Plan.Cost);
             t->Plan.IncomeRes += V0(r->Plan.Income);
             t->Plan.CostType[ct] += V0(r->Plan.Cost);
-            t->Act.CostType[ct] += V0(r->Act.Cost);
+            t->AddToAct(&BASECALC::CostType, ct, V0(r->Act.Cost));
             t->Rem.CostType[ct] += V0(r->Rem.Cost);
             t->Plan.IncomeType[it] += V0(r->Plan.Income);
-            t->Act.IncomeType[it] += V0(r->Act.Income);
+            t->AddToAct(&BASECALC::IncomeType, it, V0(r->Act.Income));
             t->Rem.IncomeType[it] += V0(r->Rem.Income);
             // The target values of the types were cleared with the others.
             AddToTgtEntry(*t, &BASECALC::CostType, ct, V0(r->Tgt.Cost));
             AddToTgtEntry(*t, &BASECALC::IncomeType, it, V0(r->Tgt.Income));
-            t->Act.CostRes += V0(r->Act.Cost);
+            t->AddToAct(&BASECALC::CostRes, V0(r->Act.Cost));
             t->Rem.CostRes += V0(r->Rem.Cost);
-            t->Act.IncomeRes += V0(r->Act.Income);
+            t->AddToAct(&BASECALC::IncomeRes, V0(r->Act.Income));
             t->Rem.IncomeRes += V0(r->Rem.Income);
         });
         t->CalcCostTotals();
@@ -277,11 +286,12 @@ double CTask::CalcPlanCost() {
 double CTask::CalcWork() {
     if (IsProjectSummary) return V0(Plan.Hour);
     ForEachInPostOrder([](CTask* t) {
-        t->Plan.Hour = t->Act.Hour = t->Rem.Hour = 0;
+        t->Plan.Hour = t->Rem.Hour = 0;
+        t->SetAct(&BASECALC::Hour, 0.0);
         t->ForEachChild([&](CTask* c) {
             if (c->IsSkippedKind()) return;
             t->Plan.Hour += V0(c->Plan.Hour);
-            t->Act.Hour += V0(c->Act.Hour);
+            t->AddToAct(&BASECALC::Hour, V0(c->ReadAct().Hour));
             t->Rem.Hour += V0(c->Rem.Hour);
         });
         if (t->FirstRes) {
@@ -290,7 +300,7 @@ double CTask::CalcWork() {
                 AssignmentHours(*t, *r);
                 if (r->CalcHours == HourMode::SumHoursToTask) {
                     t->Plan.Hour += V0(r->Plan.Hour);
-                    t->Act.Hour += V0(r->Act.Hour);
+                    t->AddToAct(&BASECALC::Hour, V0(r->Act.Hour));
                     t->Rem.Hour += V0(r->Rem.Hour);
                 }
             });
@@ -312,14 +322,18 @@ void CTask::RollUpValues() {
             if (b.Amount != 0) b.UnitCost = Quot(b.CostAll, b.Amount);
             b.UnitHour = Quot(b.Hour, b.Amount);
         };
-        for (BASECALC* b : {&Plan, &Act, &Rem}) totals(*b);
+        totals(Plan);
+        totals(Rem);
+        // The totals of a block at zero are zero.
+        if (BASECALC* a = ActIfAny()) totals(*a);
         EditTgt(totals);
         UpdateCapacities();
         return;
     }
     const bool inRun = schedule::InRun(this);
     // The resource sums start again from nothing.
-    for (BASECALC* b : {&Plan, &Act, &Rem}) {
+    for (BASECALC* b : {&Plan, ActIfAny(), &Rem}) {
+        if (!b) continue;
         b->Hour = 0;
         b->CostRes = 0;
         b->IncomeRes = 0;
@@ -330,7 +344,7 @@ void CTask::RollUpValues() {
         c->CalcWork();
         if (c->IsSkippedKind()) return;
         Plan.Hour += V0(c->Plan.Hour);
-        Act.Hour += V0(c->Act.Hour);
+        AddToAct(&BASECALC::Hour, V0(c->ReadAct().Hour));
         Rem.Hour += V0(c->Rem.Hour);
     });
     // The assignments' hours, costs and incomes.
@@ -359,23 +373,23 @@ void CTask::RollUpValues() {
         }
         if (r->CalcHours == HourMode::SumHoursToTask) {
             Plan.Hour += V0(r->Plan.Hour);
-            Act.Hour += V0(r->Act.Hour);
+            AddToAct(&BASECALC::Hour, V0(r->Act.Hour));
             Rem.Hour += V0(r->Rem.Hour);
         }
         r->CalcCost();
         const int ct = TypeIndex(r->CostType), it = TypeIndex(r->IncomeType);
         Plan.CostRes += V0(r->Plan.Cost);
-        Act.CostRes += V0(r->Act.Cost);
+        AddToAct(&BASECALC::CostRes, V0(r->Act.Cost));
         Rem.CostRes += V0(r->Rem.Cost);
         Plan.CostType[ct] += V0(r->Plan.Cost);
-        Act.CostType[ct] += V0(r->Act.Cost);
+        AddToAct(&BASECALC::CostType, ct, V0(r->Act.Cost));
         Rem.CostType[ct] += V0(r->Rem.Cost);
         AddToTgtEntry(*this, &BASECALC::CostType, ct, V0(r->Tgt.Cost));
         Plan.IncomeRes += V0(r->Plan.Income);
-        Act.IncomeRes += V0(r->Act.Income);
+        AddToAct(&BASECALC::IncomeRes, V0(r->Act.Income));
         Rem.IncomeRes += V0(r->Rem.Income);
         Plan.IncomeType[it] += V0(r->Plan.Income);
-        Act.IncomeType[it] += V0(r->Act.Income);
+        AddToAct(&BASECALC::IncomeType, it, V0(r->Act.Income));
         Rem.IncomeType[it] += V0(r->Rem.Income);
         AddToTgtEntry(*this, &BASECALC::IncomeType, it, V0(r->Tgt.Income));
         for (BASECALC_RES* b : {&r->Plan, &r->Act, &r->Rem}) b->Profit = V0(V0(b->Income) - V0(b->Cost));
@@ -407,7 +421,9 @@ void CTask::RollUpValues() {
         }
     });
     // The block totals and capacities follow the sums.
-    for (BASECALC* b : {&Plan, &Act, &Rem}) SumValueBlockTotals(*b);
+    SumValueBlockTotals(Plan);
+    SumValueBlockTotals(Rem);
+    if (BASECALC* a = ActIfAny()) SumValueBlockTotals(*a);
     UpdateCapacities();
 }
 
@@ -422,23 +438,23 @@ bool CTask::CalcActDurPct() {
         return true;
     }
     const int64_t d = GetPlanDuration();
-    if (d == 0) ActDurPct.Value = Act.Finish >= 1 ? 100.0 : 0.0;
-    else ActDurPct.Value = Percent(static_cast<double>(CapSeconds(Act.Dur)), static_cast<double>(d));
+    if (d == 0) ActDurPct.Value = ReadAct().Finish >= 1 ? 100.0 : 0.0;
+    else ActDurPct.Value = Percent(static_cast<double>(CapSeconds(ReadAct().Dur)), static_cast<double>(d));
     return true;
 }
 
 bool CTask::CalcActCostPct() {
-    ActCostPct.Value = Percent(Act.CostAll, Plan.CostAll);
+    ActCostPct.Value = Percent(ReadAct().CostAll, Plan.CostAll);
     return true;
 }
 
 bool CTask::CalcActIncomePct() {
-    ActIncomePct.Value = Percent(Act.IncomeAll, Plan.IncomeAll);
+    ActIncomePct.Value = Percent(ReadAct().IncomeAll, Plan.IncomeAll);
     return true;
 }
 
 bool CTask::CalcActAmountPct() {
-    const double plan = V0(Plan.Amount), act = V0(Act.Amount);
+    const double plan = V0(Plan.Amount), act = V0(ReadAct().Amount);
     ActAmountPct.Value = !(plan > 0) || act == 0 ? 0.0 : act == plan ? 100.0 : Percent(act, plan);
     return true;
 }
@@ -466,7 +482,7 @@ void CTask::CalcEarnedValue() {
     const double share = std::clamp(static_cast<double>(w) / static_cast<double>(CapSeconds(Tgt().Dur)), 0.0, 1.0);
     ev.BCWP.Value = V0(V0(ActDurPct.Value) * V0(Tgt().CostAll) / 100.0);
     ev.BCWS.Value = V0(V0(Tgt().CostAll) * share);
-    ev.CV.Value = V0(ev.BCWP.Value - V0(Act.CostAll));
+    ev.CV.Value = V0(ev.BCWP.Value - V0(ReadAct().CostAll));
     ev.CVI.Value = Quot(ev.CV.Value, ev.BCWP.Value);
     ev.SV.Value = V0(ev.BCWP.Value - ev.BCWS.Value);
     ev.SVI.Value = Quot(ev.SV.Value, ev.BCWS.Value);
@@ -480,8 +496,8 @@ void CTask::CalcPercentages(bool withParents) {
         t->CalcActDurPct();
         t->CalcActCostPct();
         t->CalcActIncomePct();
-        t->ActProfitPct.Value = Percent(t->Act.Profit, t->Plan.Profit);
-        t->ActHourPct.Value = Percent(t->Act.Hour, t->Plan.Hour);
+        t->ActProfitPct.Value = Percent(t->ReadAct().Profit, t->Plan.Profit);
+        t->ActHourPct.Value = Percent(t->ReadAct().Hour, t->Plan.Hour);
         t->CalcActAmountPct();
         t->CalcCommCostPct();
     }
@@ -507,7 +523,10 @@ RecalcFrame EnterRecalc(CTask* t, bool force) {
     if (changed) {
         t->ClearDerivedTypeValues();
         t->Plan.CostSubTask = t->Plan.IncomeSubTask = t->Plan.Hour = 0;
-        t->Act.CostSubTask = t->Act.IncomeSubTask = t->Act.Hour = 0;
+        if (t->HasAct()) {
+            BASECALC& a = t->EditAct();
+            a.CostSubTask = a.IncomeSubTask = a.Hour = 0;
+        }
         // A task without an effort block has these at zero already.
         if (t->HasEffortBlock()) {
             BASECALC& e = t->EffortForWrite();
@@ -519,7 +538,7 @@ RecalcFrame EnterRecalc(CTask* t, bool force) {
     if (t->HasChildren()) {
         if (changed) {
             if (SettingOn(*t, TaskField::PlanAmount)) t->Plan.Amount = 0;
-            if (SettingOn(*t, TaskField::ActAmount)) t->Act.Amount = 0;
+            if (SettingOn(*t, TaskField::ActAmount)) t->SetAct(&BASECALC::Amount, 0);
         }
         t->RollUpFromSubTasks();
         t->CalcWork();
@@ -535,7 +554,7 @@ void TakeFromSubTask(CTask* t, CTask* c) {
     c->CalcPlanCost();
     if (EqualsNoCase(c->Extra().Unit, t->Extra().Unit)) {
         if (SettingOn(*t, TaskField::PlanAmount)) t->Plan.Amount += V0(c->Plan.Amount);
-        if (SettingOn(*t, TaskField::ActAmount)) t->Act.Amount += V0(c->Act.Amount);
+        if (SettingOn(*t, TaskField::ActAmount)) t->AddToAct(&BASECALC::Amount, V0(c->ReadAct().Amount));
     }
     t->Plan.CostSubTask += V0(c->Plan.CostAll);
     t->Plan.IncomeSubTask += V0(c->Plan.IncomeAll);
@@ -543,12 +562,12 @@ void TakeFromSubTask(CTask* t, CTask* c) {
     for (int k = 0; k < BASECALC::kTypes; ++k) {
         if (SettingOn(*t, TaskField::PlanCostType1 + k)) t->Plan.CostType[k] += V0(c->Plan.CostType[k]);
         if (SettingOn(*t, TaskField::PlanIncomeType1 + k)) t->Plan.IncomeType[k] += V0(c->Plan.IncomeType[k]);
-        if (SettingOn(*t, TaskField::ActCostType1 + k)) t->Act.CostType[k] += V0(c->Act.CostType[k]);
-        if (SettingOn(*t, TaskField::ActIncomeType1 + k)) t->Act.IncomeType[k] += V0(c->Act.IncomeType[k]);
+        if (SettingOn(*t, TaskField::ActCostType1 + k)) t->AddToAct(&BASECALC::CostType, k, V0(c->ReadAct().CostType[k]));
+        if (SettingOn(*t, TaskField::ActIncomeType1 + k)) t->AddToAct(&BASECALC::IncomeType, k, V0(c->ReadAct().IncomeType[k]));
     }
-    t->Act.CostSubTask += V0(c->Act.CostAll);
-    t->Act.IncomeSubTask += V0(c->Act.IncomeAll);
-    t->Act.Hour += V0(c->Act.Hour);
+    t->AddToAct(&BASECALC::CostSubTask, V0(c->ReadAct().CostAll));
+    t->AddToAct(&BASECALC::IncomeSubTask, V0(c->ReadAct().IncomeAll));
+    t->AddToAct(&BASECALC::Hour, V0(c->ReadAct().Hour));
     if (t->HasEffortBlock() || c->HasEffortBlock()) {
         BASECALC& e = t->EffortForWrite();
         const BASECALC& ce = c->EffortSums();
@@ -568,7 +587,7 @@ void TakeFromSubTask(CTask* t, CTask* c) {
 // from the unchanged sub-tasks again.
 bool CapacitiesSettled(CTask& t) {
     const bool summary = t.HasChildren();
-    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t.Plan, &t.Act, &t.Rem, &t.Tgt()}) {
+    for (const BASECALC* b : std::initializer_list<const BASECALC*>{&t.Plan, &t.ReadAct(), &t.Rem, &t.Tgt()}) {
         if ((summary && b->Amount == 0) || (b->Dur != 0 && b->Amount != 0)) continue;
         const double day = V0(b->HourCapac * 8.0);
         const double hour = V0(day * 0.125);
@@ -584,8 +603,8 @@ bool CapacitiesSettled(CTask& t) {
 void LeaveRecalc(const RecalcFrame& f) {
     CTask* t = f.Task;
     if (t->HasChildren() && f.Changed && SettingOn(*t, TaskField::PlanDur) && SettingOn(*t, TaskField::ActDur) &&
-        t->Act.Start > 0) {
-        t->ActMoment = AddWork(t->GetCalendar(), t->Act.Start, CapSeconds(t->Act.Dur));
+        t->ReadAct().Start > 0) {
+        t->ActMoment = AddWork(t->GetCalendar(), t->ReadAct().Start, CapSeconds(t->ReadAct().Dur));
     }
     if (!f.Changed) {
         t->CalcPercentages(true);

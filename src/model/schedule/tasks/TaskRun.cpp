@@ -73,7 +73,7 @@ int CTask::CountStartPredecessors() const {
 
 void CTask::PrepareForCalc() {
     // Progress without a start has no moment.
-    if (Act.Start < 1 && ActMoment > 0) ActMoment = 0;
+    if (ReadAct().Start < 1 && ActMoment > 0) ActMoment = 0;
     // Summaries hold no buffers.
     if (HasChildren()) {
         StartBuffer.Seconds = 0;
@@ -84,7 +84,7 @@ void CTask::PrepareForCalc() {
     // Kind 6 has no duration.
     if (Type == 6) {
         Plan.Dur = 0;
-        Act.Dur = 0;
+        SetAct(&BASECALC::Dur, 0);
         Rem.Dur = 0;
     }
     if (!FirstRes) WorkGroupCount.Value = 1.0;
@@ -112,8 +112,8 @@ void CTask::PrepareForCalc() {
     CCalendar* cal = GetCalendar();
     if (MustStart > 0 && MustFinish > 0) {
         SetDuration(CPeriod(CapSeconds(WorkBetween(cal, MustStart, MustFinish))), false, false);
-    } else if (Act.Start >= 1 && MustFinish > 0) {
-        SetDuration(CPeriod(CapSeconds(WorkBetween(cal, Act.Start, MustFinish))), false, false);
+    } else if (ReadAct().Start >= 1 && MustFinish > 0) {
+        SetDuration(CPeriod(CapSeconds(WorkBetween(cal, ReadAct().Start, MustFinish))), false, false);
     }
     PassMark = 1;
     // The late dates are left: the backward pass sets every task's afresh,
@@ -248,7 +248,7 @@ void CTask::CalcFloats() {
 
 bool CTask::IsCritical() {
     CCalendar* cal = GetCalendar();
-    const TimeValue finish = IsLeaf() && Act.Finish >= 1 ? Act.Finish : LateFinish;
+    const TimeValue finish = IsLeaf() && ReadAct().Finish >= 1 ? ReadAct().Finish : LateFinish;
     return WorkBetween(cal, Plan.Start, schedule::LateSideStart(this)) == 0 && WorkBetween(cal, Plan.Finish, finish) == 0;
 }
 

@@ -47,8 +47,8 @@ void MoveStartByPush(CTask* task, TimeValue t, const CCalendar* inWorkOn = nullp
 
 // The dates the backward pass compares: the actual dates of a started or
 // finished leaf, else the late dates.
-inline TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->Act.Start >= 1 ? t->Act.Start : t->LateStart; }
-inline TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->Act.Finish >= 1 ? t->Act.Finish : t->LateFinish; }
+inline TimeValue LateSideStart(const CTask* t) { return t->IsLeaf() && t->ReadAct().Start >= 1 ? t->ReadAct().Start : t->LateStart; }
+inline TimeValue LateSideFinish(const CTask* t) { return t->IsLeaf() && t->ReadAct().Finish >= 1 ? t->ReadAct().Finish : t->LateFinish; }
 
 // The backward step without its late start: every active incoming link of
 // the task pushes its predecessor (CTask::ReschedulePredecessors once the

@@ -429,7 +429,12 @@ void CTask::Serialize(CVexoArchive& ar) {
 
     // Value blocks and styles.
     Plan.Serialize(ar);
-    Act.Serialize(ar);
+    {
+        // A read fills the members the file has and keeps the others.
+        BASECALC actual = ReadAct();
+        actual.Serialize(ar);
+        if (!ar.IsStoring()) SetAct(actual);
+    }
     Rem.Serialize(ar);
     if (ar.IsStoring()) {
         BASECALC target = Tgt();
@@ -488,7 +493,7 @@ void CTask::Serialize(CVexoArchive& ar) {
     if (storing || !list || ar.UndoImageFlag) return;
     RefreshStoredNumbers(true);
     // A started task is marked changed and loses its MustStart.
-    if (Act.Start > 0) {
+    if (ReadAct().Start > 0) {
         SetModifiedTime(0);
         MustStart = 0;
     }

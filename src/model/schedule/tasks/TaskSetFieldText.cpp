@@ -65,7 +65,7 @@ bool RefuseTypedDuration(CTask& task, int64_t seconds, const std::wstring& text)
         reason = kDurationOfSummary;
     } else if (task.Type == 6 && seconds > 0) {
         reason = kDurationOfMilestone;
-    } else if (CapSeconds(task.Act.Dur) > seconds) {
+    } else if (CapSeconds(task.ReadAct().Dur) > seconds) {
         reason = kDurationBelowWorkDone;
         task.GetFieldText(TaskField::ActDur, done);
     }
@@ -225,11 +225,11 @@ void CTask::AfterDurationChange() {
 
 void CTask::RebuildPlanFromParts() {
     const TimeValue start = Plan.Start, finish = Plan.Finish;
-    Plan.Assign(Act);
+    Plan.Assign(ReadAct());
     Plan.Add(Rem);
     // A block without dates does not widen the span.
-    if (Act.Start < 1 && Rem.Start < 1) Plan.Start = start;
-    if (Act.Finish < 1 && Rem.Finish < 1) Plan.Finish = finish;
+    if (ReadAct().Start < 1 && Rem.Start < 1) Plan.Start = start;
+    if (ReadAct().Finish < 1 && Rem.Finish < 1) Plan.Finish = finish;
 }
 
 void CTask::ApplyTaskPoolText(const std::wstring& text, bool byName) {
@@ -275,7 +275,7 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
         In(f, TaskField::RemCostType1, TaskField::RemCostType10) ||
         In(f, TaskField::TgtCostType1, TaskField::TgtCostType10)) {
         BASECALC& b = f <= TaskField::PlanCostType10  ? Plan
-                      : f <= TaskField::ActCostType10 ? Act
+                      : f <= TaskField::ActCostType10 ? EditAct()
                       : f <= TaskField::RemCostType10 ? Rem
                                                       : TgtForWrite();
         const int first = f <= TaskField::PlanCostType10  ? TaskField::PlanCostType1
@@ -520,46 +520,46 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::PlanUnitHour:
             if (Plan.Amount != 0) SetPlanHours(number(Plan.UnitHour) * Plan.Amount);
             break;
-        case TaskField::ActStart: MoveActualStart(date(Act.Start, false)); break;
-        case TaskField::ActFinish: FinishAt(date(Act.Finish, true)); break;
-        case TaskField::ActAmount: SetActualAmount(number(Act.Amount)); break;
+        case TaskField::ActStart: MoveActualStart(date(ReadAct().Start, false)); break;
+        case TaskField::ActFinish: FinishAt(date(ReadAct().Finish, true)); break;
+        case TaskField::ActAmount: SetActualAmount(number(ReadAct().Amount)); break;
         case TaskField::ActDayCapac:
-            Act.SetDayCapac(number(Act.DayCapac));
+            EditAct().SetDayCapac(number(ReadAct().DayCapac));
             actualFollowUp();
             break;
         case TaskField::ActHourCapac:
-            Act.SetHourCapac(number(Act.HourCapac));
+            EditAct().SetHourCapac(number(ReadAct().HourCapac));
             actualFollowUp();
             break;
         case TaskField::ActDur: {
-            const int64_t current = CapSeconds(Act.Dur);
+            const int64_t current = CapSeconds(ReadAct().Dur);
             ApplyActualDuration(CPeriod(CapSeconds(ParseDurationText(text, current, current))), false);
             AfterDurationChange();
             break;
         }
-        case TaskField::ActCostAll: money(Act.CostAll); planSums(); break;
-        case TaskField::ActCostSubTask: money(Act.CostSubTask); planSums(); break;
-        case TaskField::ActCostRes: money(Act.CostRes); planSums(); break;
+        case TaskField::ActCostAll: money(EditAct().CostAll); planSums(); break;
+        case TaskField::ActCostSubTask: money(EditAct().CostSubTask); planSums(); break;
+        case TaskField::ActCostRes: money(EditAct().CostRes); planSums(); break;
         case TaskField::ActCostTask:
-            Act.CostTask = number(Act.CostTask);
-            Rem.CostTask = ValueOrZero(Plan.CostTask - Act.CostTask);
+            SetAct(&BASECALC::CostTask, number(ReadAct().CostTask));
+            Rem.CostTask = ValueOrZero(Plan.CostTask - ReadAct().CostTask);
             planSums();
             CalcRemainingBlock();
             break;
-        case TaskField::ActIncomeAll: money(Act.IncomeAll); incomeSums(); break;
-        case TaskField::ActIncomeSubTask: money(Act.IncomeSubTask); incomeSums(); break;
-        case TaskField::ActIncomeRes: money(Act.IncomeRes); incomeSums(); break;
+        case TaskField::ActIncomeAll: money(EditAct().IncomeAll); incomeSums(); break;
+        case TaskField::ActIncomeSubTask: money(EditAct().IncomeSubTask); incomeSums(); break;
+        case TaskField::ActIncomeRes: money(EditAct().IncomeRes); incomeSums(); break;
         case TaskField::ActIncomeTask:
-            money(Act.IncomeTask);
-            Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - Act.IncomeTask);
+            money(EditAct().IncomeTask);
+            Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - ReadAct().IncomeTask);
             incomeSums();
             CalcRemainingBlock();
             break;
-        case TaskField::ActUnitCost: money(Act.UnitCost); break;
-        case TaskField::ActHourCost: money(Act.HourCost); planSums(); break;
-        case TaskField::ActHour: SetActualHours(number(Act.Hour), 0); break;
+        case TaskField::ActUnitCost: money(EditAct().UnitCost); break;
+        case TaskField::ActHourCost: money(EditAct().HourCost); planSums(); break;
+        case TaskField::ActHour: SetActualHours(number(ReadAct().Hour), 0); break;
         case TaskField::ActUnitHour:
-            if (Act.Amount != 0) SetActualHours(number(Act.UnitHour) * Act.Amount, 0);
+            if (ReadAct().Amount != 0) SetActualHours(number(ReadAct().UnitHour) * ReadAct().Amount, 0);
             break;
         case TaskField::RemStart: Rem.Start = date(Rem.Start, false); break;
         case TaskField::RemFinish: Rem.Finish = date(Rem.Finish, true); break;
@@ -583,7 +583,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::RemCostRes: money(Rem.CostRes); planSums(); break;
         case TaskField::RemCostTask:
             money(Rem.CostTask);
-            Plan.CostTask = ValueOrZero(Rem.CostTask + Act.CostTask);
+            Plan.CostTask = ValueOrZero(Rem.CostTask + ReadAct().CostTask);
             planSums();
             break;
         case TaskField::RemIncomeAll: money(Rem.IncomeAll); incomeSums(); break;
@@ -591,7 +591,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::RemIncomeRes: money(Rem.IncomeRes); incomeSums(); break;
         case TaskField::RemIncomeTask:
             money(Rem.IncomeTask);
-            Plan.IncomeTask = ValueOrZero(Rem.IncomeTask + Act.IncomeTask);
+            Plan.IncomeTask = ValueOrZero(Rem.IncomeTask + ReadAct().IncomeTask);
             incomeSums();
             break;
         case TaskField::RemUnitCost: money(Rem.UnitCost); break;
@@ -601,7 +601,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
                 const double unitHours = number(Rem.UnitHour);
                 Rem.SetHour(ValueOrZero(unitHours * Rem.Amount));
                 Rem.UnitHour = unitHours;
-                SetPlanHours(ValueOrZero(Rem.Hour + Act.Hour));
+                SetPlanHours(ValueOrZero(Rem.Hour + ReadAct().Hour));
                 UpdateTaskPool();
             }
             break;
@@ -609,9 +609,9 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::TgtFinish: TgtForWrite().Finish = date(TgtForWrite().Finish, true); break;
         case TaskField::ActMoment: {
             TimeValue base = ActMoment;
-            if (Act.Finish >= 1) {
-                ActMoment = Act.Finish;
-                base = Act.Finish;
+            if (ReadAct().Finish >= 1) {
+                ActMoment = ReadAct().Finish;
+                base = ReadAct().Finish;
             }
             SetProgressMoment(date(base, true), false);
             break;
@@ -642,13 +642,13 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
         case TaskField::Address2: ExtraForWrite().Address2 = text; break;
         case TaskField::ActTaskCostPct:
             if (!TransferMode()) SetActualCostPct(typed() / 100.0);
-            Rem.CostTask = ValueOrZero(Plan.CostTask - Act.CostTask);
+            Rem.CostTask = ValueOrZero(Plan.CostTask - ReadAct().CostTask);
             CalcCostTotals();
             CalcRemainingBlock();
             break;
         case TaskField::ActTaskIncomePct:
             if (!TransferMode()) SetActualIncomePct(typed() / 100.0);
-            Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - Act.IncomeTask);
+            Rem.IncomeTask = ValueOrZero(Plan.IncomeTask - ReadAct().IncomeTask);
             CalcIncomeTotals();
             CalcRemainingBlock();
             break;
@@ -803,7 +803,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
     // The program's own XML reads its dates through the numeric mode.
     const bool ownXml = TextMode->Numeric && !TextMode->ProjectXml;
     auto startRule = [&] {
-        if (keepProgress && Act.Start >= 1) return;
+        if (keepProgress && ReadAct().Start >= 1) return;
         if (text == kNullDate) {
             if (!keepProgress) ClearMustStart();
             return;
@@ -862,7 +862,7 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
             return true;
         case TaskField::MustFinish:
             if (TextMode->ProjectXml && !manual) return true;
-            if (keepProgress && Act.Start >= 1) return true;
+            if (keepProgress && ReadAct().Start >= 1) return true;
             if (text == kNullDate) {
                 if (!keepProgress) ClearMustFinish();
                 return true;
@@ -882,39 +882,41 @@ bool CTask::SetFieldTextPlain(int f, std::wstring& text, bool keepProgress) {
         }
         case TaskField::PlanCostAll: money(Plan.CostAll, false); return true;
         case TaskField::PlanCostTask: money(Plan.CostTask, false); return true;
-        case TaskField::ActCostAll: money(Act.CostAll, false); return true;
-        case TaskField::ActCostTask: money(Act.CostTask, true); return true;
+        case TaskField::ActCostAll: money(EditAct().CostAll, false); return true;
+        case TaskField::ActCostTask: money(EditAct().CostTask, true); return true;
         case TaskField::ActStart: {
-            const TimeValue t = ParseDateText(text, Act.Start, false);
+            const TimeValue t = ParseDateText(text, ReadAct().Start, false);
             if (t != 0) {
-                Act.Start = t;
+                SetAct(&BASECALC::Start, t);
                 Plan.Start = t;
             } else if (text.empty() || text == kNullDate) {
-                Act.Start = Act.Finish = ActMoment = 0;
-                Act.Dur = 0;
+                SetAct(&BASECALC::Start, 0);
+                SetAct(&BASECALC::Finish, 0);
+                ActMoment = 0;
+                SetAct(&BASECALC::Dur, 0);
             }
             return true;
         }
         case TaskField::ActFinish: {
-            Act.Finish = ParseDateText(text, Act.Finish, true);
-            if (Act.Finish >= 1) {
-                Plan.Finish = Act.Finish;
+            SetAct(&BASECALC::Finish, ParseDateText(text, ReadAct().Finish, true));
+            if (ReadAct().Finish >= 1) {
+                Plan.Finish = ReadAct().Finish;
                 TimeValue start = Plan.Start;
-                if (ALAP && !RunFlag) start = IsLeaf() && Act.Start >= 1 ? Act.Start : LateStart;
+                if (ALAP && !RunFlag) start = IsLeaf() && ReadAct().Start >= 1 ? ReadAct().Start : LateStart;
                 Plan.Dur = CapSeconds(WorkBetween(GetCalendar(), start, GetFinish()));
             }
             // The actual duration follows the actual dates.
-            if (Act.Start < 1) Act.Dur = 0;
-            else if (Act.Finish >= 1) Act.Dur = CapSeconds(WorkBetween(GetCalendar(), Act.Start, Act.Finish));
-            else if (ActMoment >= 1) Act.Dur = CapSeconds(WorkBetween(GetCalendar(), Act.Start, ActMoment));
-            else Act.Dur = 0;
+            if (ReadAct().Start < 1) SetAct(&BASECALC::Dur, 0);
+            else if (ReadAct().Finish >= 1) SetAct(&BASECALC::Dur, CapSeconds(WorkBetween(GetCalendar(), ReadAct().Start, ReadAct().Finish)));
+            else if (ActMoment >= 1) SetAct(&BASECALC::Dur, CapSeconds(WorkBetween(GetCalendar(), ReadAct().Start, ActMoment)));
+            else SetAct(&BASECALC::Dur, 0);
             return true;
         }
         case TaskField::ActDur: {
-            const int64_t d = duration(CapSeconds(Act.Dur));
+            const int64_t d = duration(CapSeconds(ReadAct().Dur));
             if (keepProgress) ApplyActualDuration(CPeriod(CapSeconds(d)), false);
-            else Act.Dur = CapSeconds(d);
-            if (CapSeconds(Act.Dur) > CapSeconds(Plan.Dur)) Plan.Dur = CapSeconds(Act.Dur);
+            else SetAct(&BASECALC::Dur, CapSeconds(d));
+            if (CapSeconds(ReadAct().Dur) > CapSeconds(Plan.Dur)) Plan.Dur = CapSeconds(ReadAct().Dur);
             return true;
         }
         case TaskField::TgtStart: SetDateValue(f, ParseDateText(text, 0, false)); return true;

@@ -37,12 +37,13 @@ bool In(int f, int a, int b) { return f >= a && f <= b; }
 // The number member of a plan, actual, remaining or target field; null for
 // the dates, the duration and fields outside the blocks.
 double* BlockNumber(CTask& t, int field) {
-    BASECALC* blocks[4] = {&t.Plan, &t.Act, &t.Rem, nullptr};
+    BASECALC* blocks[4] = {&t.Plan, nullptr, &t.Rem, nullptr};
     for (int k = 0; k < 4; ++k) {
         if (field < kBlockBases[k]) continue;
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= BASECALC::kFieldCount) continue;
-        return const_cast<double*>((k == 3 ? &t.TgtForWrite() : blocks[k])->NumberAt(offset));
+        BASECALC* b = k == 3 ? &t.TgtForWrite() : k == 1 ? &t.EditAct() : blocks[k];
+        return const_cast<double*>(b->NumberAt(offset));
     }
     return nullptr;
 }
@@ -196,8 +197,10 @@ bool CTask::SetDateValue(int field, TimeValue t) {
     CProject* project = OwnerProject(this);
     const bool suspended = project && project->CalcSuspended;
     auto clearProgress = [&] {
-        Act.Start = Act.Finish = ActMoment = 0;
-        Act.Dur = 0;
+        SetAct(&BASECALC::Start, 0);
+        SetAct(&BASECALC::Finish, 0);
+        ActMoment = 0;
+        SetAct(&BASECALC::Dur, 0);
     };
     switch (field) {
         case TaskField::PrevProgress: PrevProgress = t; break;
@@ -210,7 +213,7 @@ bool CTask::SetDateValue(int field, TimeValue t) {
             if (ImportMode) break;
             [[fallthrough]];
         case TaskField::MustStart:
-            if (t == 0 || Act.Start >= 1) ClearMustStart();
+            if (t == 0 || ReadAct().Start >= 1) ClearMustStart();
             else SetMustStart(t, true);
             if (suspended) break;
             CalcDates(0);
@@ -226,7 +229,7 @@ bool CTask::SetDateValue(int field, TimeValue t) {
             if (t != 0) SetMustFinish(t, true);
             else MustFinish = 0;
             if (suspended) break;
-            if (Act.Start < 1) {
+            if (ReadAct().Start < 1) {
                 // Without progress only a fixed start keeps the finish a span.
                 CPlace* place = GetPlace();
                 const bool fixed = place && !place->HasSubPlaces() && place->MustStart >= 1

@@ -47,20 +47,20 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
         const TimeValue ls = schedule::LateSideStart(c);
         if (ls != 0 && (lateStart == 0 || ls < lateStart)) lateStart = ls;
         lateFinish = std::max(lateFinish, schedule::LateSideFinish(c));
-        if (c->Act.Start != 0) {
+        if (c->ReadAct().Start != 0) {
             anyStarted = true;
-            if (actStart == 0 || c->Act.Start < actStart) actStart = c->Act.Start;
-            if (c->Act.Finish < 1) startedAllFinished = false;
+            if (actStart == 0 || c->ReadAct().Start < actStart) actStart = c->ReadAct().Start;
+            if (c->ReadAct().Finish < 1) startedAllFinished = false;
         } else if (c->Plan.Start > 0 && (firstUnstarted == 0 || c->Plan.Start < firstUnstarted)) {
             firstUnstarted = c->Plan.Start;
         }
-        if (c->Act.Finish >= 1) c->ActMoment = c->Act.Finish;
+        if (c->ReadAct().Finish >= 1) c->ActMoment = c->ReadAct().Finish;
         else allFinished = false;
-        actFinish = std::max(actFinish, c->Act.Finish);
-        if (c->ActMoment >= 1 || c->Act.Finish >= 1) anyProgress = true;
+        actFinish = std::max(actFinish, c->ReadAct().Finish);
+        if (c->ActMoment >= 1 || c->ReadAct().Finish >= 1) anyProgress = true;
         latestMoment = std::max(latestMoment, c->ActMoment);
         sumDur = AddCapped(sumDur, c->GetPlanDuration());
-        sumAct = AddCapped(sumAct, c->Act.Dur);
+        sumAct = AddCapped(sumAct, c->ReadAct().Dur);
     });
     if (!any) allFinished = false;
     const bool sumPlan = SettingOn(*this, TaskField::PlanDur), sumActual = SettingOn(*this, TaskField::ActDur);
@@ -75,10 +75,10 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
     }
     if (firstUnstarted > 0 && firstUnstarted < latestMoment) moment = latestMoment;
     // Summed durations.
-    if (sumActual) Act.Dur = sumAct;
+    if (sumActual) SetAct(&BASECALC::Dur, sumAct);
     if (sumPlan) {
         Plan.Dur = sumDur;
-        if (sumActual && Act.Start > 0) moment = AddWork(cal, Act.Start, sumAct);
+        if (sumActual && ReadAct().Start > 0) moment = AddWork(cal, ReadAct().Start, sumAct);
     }
     // Dates.
     if (start != 0 && start != Plan.Start) SetEarlyStart(start);
@@ -90,25 +90,27 @@ void CTask::RollUpFromSubTasks(int /*flag*/) {
     if (!IsSkippedKind()) {
         const TimeValue newStart = anyStarted ? actStart : 0;
         const TimeValue newFinish = anyProgress && allFinished ? actFinish : 0;
-        if (newStart != Act.Start) {
+        if (newStart != ReadAct().Start) {
             if (newStart != 0) {
                 SetActualStart(newStart);
             } else {
                 // Progress that came from the sub-tasks goes without pinning
                 // the summary at its old start.
-                Act.Start = Act.Finish = ActMoment = 0;
-                Act.Dur = 0;
+                SetAct(&BASECALC::Start, 0);
+                SetAct(&BASECALC::Finish, 0);
+                ActMoment = 0;
+                SetAct(&BASECALC::Dur, 0);
                 CalcDates();
                 Reschedule(false);
             }
         }
         if (newFinish == 0) {
-            if (Act.Finish != 0) SetActualFinish(0);
-        } else if (newFinish != Act.Finish) {
+            if (ReadAct().Finish != 0) SetActualFinish(0);
+        } else if (newFinish != ReadAct().Finish) {
             SetActualFinish(newFinish);
         }
         ActMoment = anyProgress ? moment : 0;
-        if (Act.Start >= 1 && ActMoment >= 1) SetActualDuration(CPeriod(CapSeconds(WorkBetween(cal, Act.Start, ActMoment))));
+        if (ReadAct().Start >= 1 && ActMoment >= 1) SetActualDuration(CPeriod(CapSeconds(WorkBetween(cal, ReadAct().Start, ActMoment))));
         ActDurPct.Value = (sumAct == 0 && sumDur == 0) || sumAct > sumDur
                               ? 100.0
                               : V0(static_cast<double>(sumAct) * 100.0 / static_cast<double>(sumDur));
@@ -209,7 +211,9 @@ void AddDur(BASECALC& b, const BASECALC& o) { b.Dur = CapSeconds(CapSeconds(b.Du
 
 void UnitHoursAfterSums(CTask& t) {
     auto unitHour = [](BASECALC& b) { b.UnitHour = b.Amount != 0 ? V0(b.Hour / b.Amount) : 0.0; };
-    for (BASECALC* b : {&t.Act, &t.Rem}) unitHour(*b);
+    // A block at zero keeps its unit hours at zero.
+    if (BASECALC* a = t.ActIfAny()) unitHour(*a);
+    unitHour(t.Rem);
     t.EditTgt(unitHour);
     t.EditEffort(unitHour);
 }
@@ -308,12 +312,12 @@ void AddValuesInto(SumInto& s, CTask& o, const SumRules& r) {
         if (group || (ordinary && r.PlanDur)) AddDur(s.Plan, o.Plan);
     }
     if (s.Shares & SumInto::kAct) {
-        s.Act.AddValues(o.Act);
-        if (group || (ordinary && r.ActDur)) AddDur(s.Act, o.Act);
+        s.Act.AddValues(o.ReadAct());
+        if (group || (ordinary && r.ActDur)) AddDur(s.Act, o.ReadAct());
         if (!group && ordinary && r.PlanDur && r.ActDur) {
             if (s.Act.Start > 0) s.ActMoment = AddWork(t.GetCalendar(), s.Act.Start, CapSeconds(s.Act.Dur));
         } else {
-            s.ActMoment = std::max({s.ActMoment, o.ActMoment, o.Act.Finish});
+            s.ActMoment = std::max({s.ActMoment, o.ActMoment, o.ReadAct().Finish});
         }
     }
     if (s.Shares & SumInto::kRem) {
@@ -330,7 +334,7 @@ void AddValuesInto(SumInto& s, CTask& o, const SumRules& r) {
         t.EditTgt([&](BASECALC& b) { AddDur(b, o.Tgt()); });
         if (!o.HasChildren()) {
             if (r.PlanAmount) t.Plan.Amount += V0(o.Plan.Amount);
-            if (r.ActAmount) t.Act.Amount += V0(o.Act.Amount);
+            if (r.ActAmount) t.AddToAct(&BASECALC::Amount, V0(o.ReadAct().Amount));
         }
         t.Rem.Amount += V0(o.Rem.Amount);
         t.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
@@ -350,7 +354,7 @@ void AddAssignmentHoursInto(SumInto& s, CTask& o, const SumRules& r) {
     AddTargetHours(s, o);
     if (s.Shares & SumInto::kRest) r.Unsummed.Add(t, o);
     if (s.Shares & SumInto::kPlan) s.Plan.AccumulateTotals(o.Plan);
-    if (s.Shares & SumInto::kAct) s.Act.AccumulateTotals(o.Act);
+    if (s.Shares & SumInto::kAct) s.Act.AccumulateTotals(o.ReadAct());
     if (s.Shares & SumInto::kRem) s.Rem.AccumulateTotals(o.Rem);
     if (s.Shares & SumInto::kRest) t.EditTgt([&](BASECALC& b) { b.AccumulateTotals(o.Tgt()); });
 }
@@ -376,7 +380,7 @@ SummaryAdder::Share::Share(CTask& summary, unsigned shares) : m_into(summary, m_
     // Only its own blocks: another share may be storing its own already.
     if (shares & SumInto::kPlan) m_plan = summary.Plan;
     if (shares & SumInto::kAct) {
-        m_act = summary.Act;
+        m_act = summary.ReadAct();
         m_actMoment = summary.ActMoment;
     }
     if (shares & SumInto::kRem) m_rem = summary.Rem;
@@ -386,7 +390,7 @@ void SummaryAdder::Share::Store() {
     CTask& t = m_into.Task;
     if (m_into.Shares & SumInto::kPlan) t.Plan = m_plan;
     if (m_into.Shares & SumInto::kAct) {
-        t.Act = m_act;
+        t.EditAct() = m_act;
         t.ActMoment = m_actMoment;
     }
     if (m_into.Shares & SumInto::kRem) t.Rem = m_rem;
@@ -443,7 +447,8 @@ void CTask::ClearSums() {
         for (auto& n : ExtraForWrite().Number) n.Value = 0;
         for (auto& n : ExtraForWrite().Number2) n.Value = 0;
     }
-    for (BASECALC* b : {&Plan, &Act, &Rem}) b->Clear(true);
+    for (BASECALC* b : {&Plan, ActIfAny(), &Rem})
+        if (b) b->Clear(true);
     ClearTgt(true);
     CommCost.Value = 0;
     OverallStart = OverallFinish = 0;
@@ -457,18 +462,18 @@ void CTask::AddValuesOf(CTask& o) { AddValuesBy(*this, o, SumRules(*this)); }
 void CTask::AddRowValuesOf(CTask& o) {
     CommCost.Value = V0(CommCost.Value) + V0(o.CommCost.Value);
     Plan.AddValues(o.Plan);
-    Act.AddValues(o.Act);
+    EditAct().AddValues(o.ReadAct());
     Rem.AddValues(o.Rem);
     EditTgt([&](BASECALC& b) { b.AddValues(o.Tgt()); });
     if (!IsProjectSummary) {
         if (SettingOn(*this, TaskField::PlanDur)) AddDur(Plan, o.Plan);
-        if (SettingOn(*this, TaskField::ActDur)) AddDur(Act, o.Act);
+        if (SettingOn(*this, TaskField::ActDur)) AddDur(EditAct(), o.ReadAct());
         if (SettingOn(*this, TaskField::RemDuration)) AddDur(Rem, o.Rem);
     }
-    ActMoment = std::max({ActMoment, o.ActMoment, o.Act.Finish});
+    ActMoment = std::max({ActMoment, o.ActMoment, o.ReadAct().Finish});
     AddUserNumbers(*this, o, true);
     if (SettingOn(*this, TaskField::PlanAmount)) Plan.Amount += V0(o.Plan.Amount);
-    if (SettingOn(*this, TaskField::ActAmount)) Act.Amount += V0(o.Act.Amount);
+    if (SettingOn(*this, TaskField::ActAmount)) AddToAct(&BASECALC::Amount, V0(o.ReadAct().Amount));
     Rem.Amount += V0(o.Rem.Amount);
     EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
     AddRowDates(*this, o);
@@ -502,7 +507,8 @@ void CTask::SumFromProjects(int index) {
             }
         }
         row->ForEachChild([&](CTask* sub) { row->AddValuesOf(*sub); });
-        for (BASECALC* b : {&row->Plan, &row->Act, &row->Rem}) SumValueBlockTotals(*b);
+        for (BASECALC* b : {&row->Plan, row->ActIfAny(), &row->Rem})
+            if (b) SumValueBlockTotals(*b);
         row->EditTgt([](BASECALC& b) { SumValueBlockTotals(b); });
         row->CalcCommCostPct();
         row->CalcUnitHours();

@@ -124,7 +124,7 @@ bool CTask::GetRatioTerms(int f, double& numerator, double& denominator, TimeVal
         return true;
     }
     if (f == TaskField::ActTaskCostPct || f == TaskField::ActTaskIncomePct) {
-        numerator = f == TaskField::ActTaskCostPct ? Act.CostTask : Act.IncomeTask;
+        numerator = f == TaskField::ActTaskCostPct ? ReadAct().CostTask : ReadAct().IncomeTask;
         denominator = f == TaskField::ActTaskCostPct ? Plan.CostTask : Plan.IncomeTask;
         return true;
     }
@@ -135,30 +135,30 @@ bool CTask::GetRatioTerms(int f, double& numerator, double& denominator, TimeVal
 }
 
 double CTask::GetProgressFraction(int f, int kind) {
-    const int64_t plan = GetPlanDuration(), act = CapSeconds(Act.Dur);
+    const int64_t plan = GetPlanDuration(), act = CapSeconds(ReadAct().Dur);
     auto durationShare = [&] { return plan == 0 ? 0.0 : static_cast<double>(act) / static_cast<double>(plan); };
     switch (kind) {
-        case 2: return Quotient(Act.Amount, Plan.Amount);
-        case 3: return Quotient(Act.Hour, Plan.Hour);
-        case 4: return Quotient(Act.CostAll, Plan.CostAll);
-        case 5: return Quotient(Act.IncomeAll, Plan.IncomeAll);
+        case 2: return Quotient(ReadAct().Amount, Plan.Amount);
+        case 3: return Quotient(ReadAct().Hour, Plan.Hour);
+        case 4: return Quotient(ReadAct().CostAll, Plan.CostAll);
+        case 5: return Quotient(ReadAct().IncomeAll, Plan.IncomeAll);
         default: break;
     }
     if (kind >= 1) {
         // A milestone is done or not at all.
-        if (plan == 0) return Act.Finish >= 1 ? 100.0 : 0.0;
+        if (plan == 0) return ReadAct().Finish >= 1 ? 100.0 : 0.0;
         return durationShare();
     }
     const bool summary = HasChildren();
     if (f == TaskField::ActHourPct || f == TaskField::PlanHour || f == TaskField::ActHour || f == TaskField::RemHour ||
         f == TaskField::TgtHour) {
-        if (!summary) return Quotient(Act.Hour, Plan.Hour);
-        ActHourPct.Value = Plan.Hour == 0 ? 0.0 : ValueOrZero(Act.Hour * 100.0 / Plan.Hour);
+        if (!summary) return Quotient(ReadAct().Hour, Plan.Hour);
+        ActHourPct.Value = Plan.Hour == 0 ? 0.0 : ValueOrZero(ReadAct().Hour * 100.0 / Plan.Hour);
         return 1;
     }
     if (f == TaskField::ActAmountPct || f == TaskField::PlanAmount || f == TaskField::ActAmount ||
         f == TaskField::RemAmount || f == TaskField::TgtAmount) {
-        if (!summary) return Quotient(Act.Amount, Plan.Amount);
+        if (!summary) return Quotient(ReadAct().Amount, Plan.Amount);
         CalcActAmountPct();
         return 1;
     }
@@ -170,7 +170,7 @@ double CTask::GetProgressFraction(int f, int kind) {
                      {TaskField::RemUnitCost, TaskField::RemHourCost},
                      {TaskField::TgtCostAll, TaskField::TgtCostType10},
                      {TaskField::TgtUnitCost, TaskField::TgtHourCost}})) {
-        if (!summary) return Quotient(Act.CostAll, Plan.CostAll);
+        if (!summary) return Quotient(ReadAct().CostAll, Plan.CostAll);
         CalcActCostPct();
         return 1;
     }
@@ -178,7 +178,7 @@ double CTask::GetProgressFraction(int f, int kind) {
                      {TaskField::ActIncomeAll, TaskField::ActIncomeType10},
                      {TaskField::RemIncomeAll, TaskField::RemIncomeType10},
                      {TaskField::TgtIncomeAll, TaskField::TgtIncomeType10}})) {
-        if (!summary) return Quotient(Act.IncomeAll, Plan.IncomeAll);
+        if (!summary) return Quotient(ReadAct().IncomeAll, Plan.IncomeAll);
         CalcActIncomePct();
         return 1;
     }
@@ -189,11 +189,11 @@ double CTask::GetProgressFraction(int f, int kind) {
 
 TimeValue CTask::GetStartOrFinish(int kind) {
     switch (kind) {
-        case DateKind::PlanStart: return ALAP ? (Act.Start >= 1 && IsLeaf() ? Act.Start : LateStart) : Plan.Start;
-        case DateKind::PlanFinish: return ALAP ? (Act.Finish >= 1 && IsLeaf() ? Act.Finish : LateFinish) : Plan.Finish;
-        case DateKind::ActStart: return Act.Start;
+        case DateKind::PlanStart: return ALAP ? (ReadAct().Start >= 1 && IsLeaf() ? ReadAct().Start : LateStart) : Plan.Start;
+        case DateKind::PlanFinish: return ALAP ? (ReadAct().Finish >= 1 && IsLeaf() ? ReadAct().Finish : LateFinish) : Plan.Finish;
+        case DateKind::ActStart: return ReadAct().Start;
         case DateKind::Moment: return GetBarStart();
-        case DateKind::ActFinish: return Act.Finish;
+        case DateKind::ActFinish: return ReadAct().Finish;
         case DateKind::TgtStart: return Tgt().Start;
         case DateKind::TgtFinish: return Tgt().Finish;
         case DateKind::RemStart: return Rem.Start;

@@ -33,12 +33,14 @@ bool CTask::ScaleAmounts(double factor) {
 }
 
 void CTask::DeriveImportedValues() {
-    if (Plan.CostTask != 0 && ActDurPct.Value != 0) Act.CostTask = V0(ActDurPct.Value * Plan.CostTask / 100.0);
+    if (Plan.CostTask != 0 && ActDurPct.Value != 0) SetAct(&BASECALC::CostTask, V0(ActDurPct.Value * Plan.CostTask / 100.0));
     CalcUnitHours();
     if (Plan.Hour != 0) Plan.HourCost = V0(Plan.CostAll / Plan.Hour);
     if (Plan.Amount != 0) Plan.UnitCost = V0(Plan.CostAll / Plan.Amount);
     CalcRemainingBlock();
-    for (BASECALC* b : {&Plan, &Act, &Rem}) SumValueBlockTotals(*b);
+    // The totals of a block at zero are zero.
+    for (BASECALC* b : {&Plan, ActIfAny(), &Rem})
+        if (b) SumValueBlockTotals(*b);
     EditTgt([](BASECALC& b) { SumValueBlockTotals(b); });
 }
 
