@@ -771,12 +771,19 @@ void CProject::CalcLateDates() {
             // their floats in list order again.
             std::vector<uint32_t> first(static_cast<size_t>(m) + 1, 0);
             std::vector<int32_t> pending(static_cast<size_t>(m), 0), ready;
+            // Whether every successor among them stands after its
+            // predecessor: then going back from the last task reaches each
+            // task after its successors, as the walk from the ready tasks
+            // does, in the order of the arrays.
+            bool forward = true;
             for (int32_t k = 0; k < m; ++k) {
                 const CTask* t = runLinks.TaskAt(begin[k]);
                 const CRunLinks::Span out = runLinks.Outgoing(begin[k]);
                 first[static_cast<size_t>(k) + 1] = first[static_cast<size_t>(k)] + static_cast<uint32_t>(out.size());
                 for (const CRunLinks::End& e : out) {
-                    if (e.OtherIndex >= 0 && e.Other != t) ++pending[static_cast<size_t>(k)];
+                    if (e.OtherIndex < 0 || e.Other == t) continue;
+                    ++pending[static_cast<size_t>(k)];
+                    if ((at ? at[e.OtherIndex] : e.OtherIndex) <= k) forward = false;
                 }
                 if (pending[static_cast<size_t>(k)] == 0) ready.push_back(k);
             }
@@ -830,7 +837,11 @@ void CProject::CalcLateDates() {
             };
             if (shared) ForEachIndex(m, read);
             else for (int k = 0; k < m; ++k) read(k);
-            std::vector<uint8_t> done(static_cast<size_t>(m), 0);
+            if (forward) {
+                for (int32_t k = m; k-- > 0;) sum(k);
+                ready.clear();
+            }
+            std::vector<uint8_t> done(static_cast<size_t>(m), forward ? 1 : 0);
             while (!ready.empty()) {
                 const int32_t k = ready.back();
                 ready.pop_back();
