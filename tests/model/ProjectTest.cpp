@@ -940,6 +940,55 @@ TEST(ProjectRun, SummarySumsInListOrder) {
     EXPECT_NE(number, reversedNumber);
 }
 
+// The run's place roll-up leaves out the cost and income parts of the blocks
+// that its summary walk found at +0: the places' sums are those of a roll-up
+// that reads every block, bit for bit, with each block of some tasks zero
+// and of others not, and zeros of either sign.
+TEST(ProjectRun, PlaceSumsOfARunAreThoseOfARollUpThatReadsEveryBlock) {
+    GeneratedProject g(3000);
+    CProject& p = *g.project;
+    for (int i = 0; i < p.Tasks.GetSize(); ++i) {
+        auto* t = static_cast<CTask*>(p.Tasks[i]);
+        if (i % 3 == 0) t->Plan.CostTask = 1e16 * (i % 2 ? 1 : -1) + i;
+        if (i % 5 == 0) t->EditAct().CostTask = 0.1 * i;
+        if (i % 5 == 1) t->EditAct().IncomeTask = -0.0;
+        if (i % 7 == 0) t->Plan.IncomeTask = 1.0 / (1 + i);
+    }
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    ScriptedMessageHost host;
+    p.Recalculate();
+    omp_set_num_threads(saved);
+    auto image = [&] {
+        std::vector<int64_t> v;
+        for (CBaseData* d : g.doc->GetPlaceArray()) {
+            auto* place = static_cast<CPlace*>(d);
+            for (const BASECALC* b : {&place->Plan, &place->Act, &place->Rem, &place->Tgt}) {
+                const std::vector<int64_t> bits = BlockBits(*b);
+                v.insert(v.end(), bits.begin(), bits.end());
+            }
+        }
+        return v;
+    };
+    const std::vector<int64_t> run = image();
+    // Both kinds of block in each view.
+    for (int block = 0; block < 3; ++block) {
+        int zero = 0;
+        for (CBaseData* d : p.Tasks) {
+            const CTask& t = *static_cast<CTask*>(d);
+            const BASECALC& b = block == 0 ? t.Plan : block == 1 ? t.ReadAct() : t.Rem;
+            zero += b.CostTask == 0 ? 1 : 0;
+        }
+        EXPECT_GT(zero, 0);
+        EXPECT_LT(zero, p.Tasks.GetSize());
+    }
+    g.doc->GetPlaceArray().RecalcFromTasks();
+    const std::vector<int64_t> whole = image();
+    ASSERT_EQ(run.size(), whole.size());
+    const auto diff = std::mismatch(run.begin(), run.end(), whole.begin());
+    EXPECT_TRUE(diff.first == run.end()) << "value " << (diff.first - run.begin()) << " differs";
+}
+
 // The generated plan measures the run on a plan of real length: a chain
 // through every task would push nearly all of them to the calendar's cap.
 TEST(ProjectRun, GeneratedPlanEndsFarInsideTheCalendar) {

@@ -220,7 +220,10 @@ public:
 
     // --- Roll-up of the tasks on the place ---
     void ClearValues();
-    void AddTaskValues(CTask* task);
+    // zeroParts names the task's blocks (1 plan, 2 actual, 4 remaining)
+    // whose cost and income parts are all +0 to the bit: those are not read,
+    // and a zero block is added in their place, which sums the same.
+    void AddTaskValues(CTask* task, unsigned zeroParts = 0);
     // What the next AddTaskValues may read after a task was added: the
     // plan block's capacities and the commission share of a non-zero cost.
     void AddedTaskRates();

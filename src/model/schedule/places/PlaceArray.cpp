@@ -797,7 +797,7 @@ bool CPlaceArray::CreatePath(CPlace* parent, CPlace* place, const std::wstring& 
     return true;
 }
 
-void CPlaceArray::RecalcFromTasks() {
+void CPlaceArray::RecalcFromTasks(const CProject* of, const std::vector<uint8_t>* zeroParts) {
     for (CBaseData* d : *this) {
         if (!d->Hidden) static_cast<CPlace*>(d)->ClearValues();
     }
@@ -806,15 +806,21 @@ void CPlaceArray::RecalcFromTasks() {
     CVexoDocBase* doc = GetReachableDoc();
     const int projects = doc ? doc->Projects().GetSize() : 0;
     // The members that taking a task reads, asked for some tasks ahead.
-    auto ahead = [](const CTask* t) {
+    // Of a block whose parts are +0 only the dates, the amount and the
+    // duration are read.
+    auto ahead = [](const CTask* t, unsigned zero = 0) {
         PrefetchMembers(&t->PlaceId, &t->PlaceCache, &t->FirstRes, &t->StartPos, &t->CommCost);
-        PrefetchWhole(&t->Plan, &t->ReadAct(), &t->Rem);
+        const BASECALC* blocks[] = {&t->Plan, &t->ReadAct(), &t->Rem};
+        for (unsigned k = 0; k < 3; ++k) {
+            if (zero & (1u << k)) PrefetchMembers(&blocks[k]->Start, &blocks[k]->Dur);
+            else PrefetchWhole(blocks[k]);
+        }
     };
     constexpr size_t kAhead = 8;
     // The lists were emptied above and every task comes once.
-    auto take = [](CPlace* place, CTask* task) {
+    auto take = [](CPlace* place, CTask* task, unsigned zero = 0) {
         task->AddToPlace(place);
-        place->AddTaskValues(task);
+        place->AddTaskValues(task, zero);
         place->AddedTaskRates();
     };
     // Each task in project and list order; a task without a place is taken
@@ -835,10 +841,11 @@ void CPlaceArray::RecalcFromTasks() {
             CProject* project = doc->GetProject(i);
             if (!project) continue;
             const std::vector<CBaseData*>& tasks = project->Tasks.Items();
+            const uint8_t* zero = project == of && zeroParts && zeroParts->size() == tasks.size() ? zeroParts->data() : nullptr;
             for (size_t k = 0; k < tasks.size(); ++k) {
-                if (k + kAhead < tasks.size()) ahead(static_cast<const CTask*>(tasks[k + kAhead]));
+                if (k + kAhead < tasks.size()) ahead(static_cast<const CTask*>(tasks[k + kAhead]), zero ? zero[k + kAhead] : 0u);
                 auto* task = static_cast<CTask*>(tasks[k]);
-                if (CPlace* place = placeOf(task)) take(place, task);
+                if (CPlace* place = placeOf(task)) take(place, task, zero ? zero[k] : 0u);
             }
         }
     } else {

@@ -128,8 +128,11 @@ public:
     void CopyFrom(CPlaceArray& source);
     void AppendFrom(CPlaceArray& source);
     // Attaches every task of every project to its place and recomputes the
-    // places' values.
-    void RecalcFromTasks();
+    // places' values. zeroParts, when given, holds for each task of that
+    // project, by list index, the blocks whose cost and income parts are +0
+    // (see CPlace::AddTaskValues); nothing in the list may have changed them
+    // since they were read.
+    void RecalcFromTasks(const CProject* of = nullptr, const std::vector<uint8_t>* zeroParts = nullptr);
     void CopyChildren(CPlace* newParent, CPlace* sourceParent);
     CPlace* FindPlace(const std::wstring* t1, const std::wstring* t2, const std::wstring* t3, bool byCode) const;
     CPlace* FindByFullText(const std::wstring& path) const;

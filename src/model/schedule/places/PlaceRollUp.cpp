@@ -174,7 +174,7 @@ void CPlace::AddPoleShare(double taskStart, double taskEnd, double quantity, CNu
 
 // --- Roll-up ---
 
-void CPlace::AddTaskValues(CTask* task) {
+void CPlace::AddTaskValues(CTask* task, unsigned zeroParts) {
     if (!task) return;
     // The leaf rule: a summary task counts for a field only when its list
     // does not sum that field from the sub-tasks.
@@ -199,14 +199,15 @@ void CPlace::AddTaskValues(CTask* task) {
         if (counts(131)) Rem.Amount += ScalarValueOrZero(task->Rem.Amount);
         if (targets && counts(170)) Tgt.Amount += ScalarValueOrZero(task->Tgt().Amount);
     }
-    Plan.AccumulateTotals(task->Plan);
+    auto parts = [zeroParts](unsigned bit, const BASECALC& b) -> const BASECALC& { return zeroParts & bit ? BASECALC::Zero() : b; };
+    Plan.AccumulateTotals(parts(1, task->Plan));
     const int durationFields[4] = {56, 95, 134, 173};
     BASECALC* own[4] = {&Plan, &Act, &Rem, &Tgt};
     const BASECALC* theirs[4] = {&task->Plan, &task->ReadAct(), &task->Rem, &task->Tgt()};
     for (int k = 0; k < (targets ? 4 : 3); ++k) {
         if (counts(durationFields[k])) own[k]->Dur = Clamp(Clamp(own[k]->Dur) + Clamp(theirs[k]->Dur));
     }
-    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &task->ReadAct()}, {&Tgt, &task->Tgt()}, {&Rem, &task->Rem}};
+    const std::pair<BASECALC*, const BASECALC*> rest[3] = {{&Act, &parts(2, task->ReadAct())}, {&Tgt, &task->Tgt()}, {&Rem, &parts(4, task->Rem)}};
     for (const auto& [mine, its] : rest) {
         if (mine == &Tgt && !targets) continue;
         mine->AccumulateTotals(*its);

@@ -8,6 +8,7 @@
 // by level where an iteration reads what an earlier level wrote.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -1022,6 +1023,32 @@ void CProject::RecalcTasks() {
 
 // --- Project roll-up ---
 
+namespace {
+
+// Whether the cost and income parts that a place adds of a block are all +0
+// to the bit.
+bool PartsPositiveZero(const BASECALC& b) {
+    uint64_t bits = 0;
+    auto take = [&bits](double v) { bits |= std::bit_cast<uint64_t>(v); };
+    take(b.CostTask);
+    take(b.CostRes);
+    take(b.IncomeTask);
+    take(b.IncomeRes);
+    for (int k = 0; k < BASECALC::kTypes; ++k) {
+        take(b.CostType[k]);
+        take(b.IncomeType[k]);
+    }
+    return bits == 0;
+}
+
+// The task's blocks (1 plan, 2 actual, 4 remaining) whose parts are +0, as
+// CPlace::AddTaskValues takes them.
+uint8_t ZeroParts(const CTask& t) {
+    return static_cast<uint8_t>((PartsPositiveZero(t.Plan) ? 1 : 0) | (PartsPositiveZero(t.ReadAct()) ? 2 : 0) | (PartsPositiveZero(t.Rem) ? 4 : 0));
+}
+
+}  // namespace
+
 void CProject::CalcSummaryTask() {
     if (CalcSuspended) return;
     CTask* summary = GetSummaryTask();
@@ -1042,6 +1069,9 @@ void CProject::CalcSummaryTask() {
     // order, as one thread adds them.
     SummaryAdder adder(*summary);
     const int count = Tasks.GetSize();
+    // What one walk over the tasks reads of their blocks while it adds them
+    // tells the place roll-up below which blocks add nothing.
+    std::vector<uint8_t> zeroParts;
     auto ahead = [&](int i) {
         Ahead(Tasks, i, [](const CTask* a) {
             PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost);
@@ -1058,9 +1088,12 @@ void CProject::CalcSummaryTask() {
             share.Store();
         });
     } else {
+        zeroParts.resize(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             ahead(i);
-            adder.Add(*TaskAt(Tasks, i));
+            CTask& t = *TaskAt(Tasks, i);
+            adder.Add(t);
+            zeroParts[static_cast<size_t>(i)] = ZeroParts(t);
         }
     }
     // The costs of the efforts.
@@ -1118,7 +1151,7 @@ void CProject::CalcSummaryTask() {
         }
         doc->SupplyPools().RecalcDates();
         if (!some || !some->RollUpSomePlaces(doc->GetPlaceArray(), Tasks.Items())) {
-            doc->GetPlaceArray().RecalcFromTasks();
+            doc->GetPlaceArray().RecalcFromTasks(this, &zeroParts);
             if (PartialRun) PartialRun->KeepPlaces(Tasks.Items());
         }
     }
