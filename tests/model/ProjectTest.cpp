@@ -940,11 +940,13 @@ TEST(ProjectRun, SummarySumsInListOrder) {
     EXPECT_NE(number, reversedNumber);
 }
 
-// The run's place roll-up leaves out the cost and income parts of the blocks
-// that its summary walk found at +0: the places' sums are those of a roll-up
-// that reads every block, bit for bit, with each block of some tasks zero
-// and of others not, and zeros of either sign.
-TEST(ProjectRun, PlaceSumsOfARunAreThoseOfARollUpThatReadsEveryBlock) {
+// The run's summary walk reads only the dates of the blocks that the task
+// recalculation found to sum nothing, and its place roll-up leaves out the
+// cost and income parts of the blocks that the summary walk found at +0:
+// the summary's and the places' sums are those of a roll-up that reads
+// every block, bit for bit, with each block of some tasks zero and of
+// others not, and zeros of either sign.
+TEST(ProjectRun, SummaryAndPlaceSumsOfARunAreThoseOfARollUpThatReadsEveryBlock) {
     GeneratedProject g(3000);
     CProject& p = *g.project;
     for (int i = 0; i < p.Tasks.GetSize(); ++i) {
@@ -958,15 +960,18 @@ TEST(ProjectRun, PlaceSumsOfARunAreThoseOfARollUpThatReadsEveryBlock) {
     omp_set_num_threads(1);
     ScriptedMessageHost host;
     p.Recalculate();
-    omp_set_num_threads(saved);
     auto image = [&] {
         std::vector<int64_t> v;
+        auto add = [&](const BASECALC& b) {
+            const std::vector<int64_t> bits = BlockBits(b);
+            v.insert(v.end(), bits.begin(), bits.end());
+        };
+        CTask* summary = p.GetSummaryTask();
+        for (const BASECALC* b : std::initializer_list<const BASECALC*>{&summary->Plan, &summary->ReadAct(), &summary->Rem, &summary->Tgt()}) add(*b);
+        v.push_back(summary->ActMoment);
         for (CBaseData* d : g.doc->GetPlaceArray()) {
             auto* place = static_cast<CPlace*>(d);
-            for (const BASECALC* b : {&place->Plan, &place->Act, &place->Rem, &place->Tgt}) {
-                const std::vector<int64_t> bits = BlockBits(*b);
-                v.insert(v.end(), bits.begin(), bits.end());
-            }
+            for (const BASECALC* b : {&place->Plan, &place->Act, &place->Rem, &place->Tgt}) add(*b);
         }
         return v;
     };
@@ -982,7 +987,9 @@ TEST(ProjectRun, PlaceSumsOfARunAreThoseOfARollUpThatReadsEveryBlock) {
         EXPECT_GT(zero, 0);
         EXPECT_LT(zero, p.Tasks.GetSize());
     }
+    p.CalcSummaryTask();
     g.doc->GetPlaceArray().RecalcFromTasks();
+    omp_set_num_threads(saved);
     const std::vector<int64_t> whole = image();
     ASSERT_EQ(run.size(), whole.size());
     const auto diff = std::mismatch(run.begin(), run.end(), whole.begin());

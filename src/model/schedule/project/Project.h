@@ -270,8 +270,12 @@ public:
     void RemoveInvalidBuffers();
     void CalcEarlyDates();
     void CalcLateDates();
-    void RecalcTasks();
-    void CalcSummaryTask();
+    // With zeroSums, RecalcTasks leaves there, by list index, the blocks of
+    // each task whose sums are +0 (see AddValuesInto), when it can tell for
+    // every task, else nothing; CalcSummaryTask then reads only the dates of
+    // those blocks. Nothing may change the tasks' values in between.
+    void RecalcTasks(std::vector<uint8_t>* zeroSums = nullptr);
+    void CalcSummaryTask(const std::vector<uint8_t>* zeroSums = nullptr);
     // The reload from the exchange database: every table is opened first
     // (a wrong one refuses the load, db::CDbError, before anything changes),
     // then the project's tasks, assignments and links and the document's

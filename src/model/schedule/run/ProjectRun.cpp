@@ -494,9 +494,12 @@ void CProject::Recalculate() {
         if (late) partial.Keep(links.Get());
         else partial.Valid = false;
     }
-    RecalcTasks();
+    // What the recalculation leaves of the tasks' sums spares the roll-up
+    // reading the blocks that hold none.
+    std::vector<uint8_t> zeroSums;
+    RecalcTasks(&zeroSums);
     InCalculation = false;
-    CalcSummaryTask();
+    CalcSummaryTask(&zeroSums);
     SumEffortsAndPercentages(items, &partial);
     Tasks.RefreshStoredNumbers();
     doc->Recalculated = true;

@@ -938,9 +938,37 @@ bool FlatRootsAlone(const CTaskArray& tasks, std::vector<uint8_t>& alone) {
     return flat.load();
 }
 
+// Whether the values besides the dates that adding a block into the summary
+// reads (BASECALC::AddValues) are all +0 to the bit. They hold the cost and
+// income parts that a place adds of the block.
+bool SumsPositiveZero(const BASECALC& b) {
+    uint64_t bits = 0;
+    auto take = [&bits](double v) { bits |= std::bit_cast<uint64_t>(v); };
+    for (double v : {b.CostAll, b.CostTask, b.CostSubTask, b.CostRes, b.IncomeAll, b.IncomeTask, b.IncomeSubTask, b.IncomeRes,
+                     b.Profit, b.Hour}) {
+        take(v);
+    }
+    for (int k = 0; k < BASECALC::kTypes; ++k) {
+        take(b.CostType[k]);
+        take(b.IncomeType[k]);
+    }
+    return bits == 0;
+}
+
+// The task's blocks (1 plan, 2 actual, 4 remaining) whose sums are +0, of
+// those that known does not name already.
+uint8_t ZeroSums(const CTask& t, unsigned known = 0) {
+    unsigned bits = known;
+    const BASECALC* blocks[] = {&t.Plan, &t.ReadAct(), &t.Rem};
+    for (unsigned k = 0; k < 3; ++k) {
+        if (!(known & (1u << k)) && SumsPositiveZero(*blocks[k])) bits |= 1u << k;
+    }
+    return static_cast<uint8_t>(bits);
+}
+
 }  // namespace
 
-void CProject::RecalcTasks() {
+void CProject::RecalcTasks(std::vector<uint8_t>* zeroSums) {
     CVexoDocBase* doc = GetDoc();
     if (CalcSuspended || (doc && doc->CalcSuspended)) return;
     // The top-level tasks mostly stand in list order: the tasks after a root
@@ -986,17 +1014,26 @@ void CProject::RecalcTasks() {
         });
     } else {
         std::vector<CTask*> alone;
+        // On one thread over top-level leaves that write only themselves,
+        // each task's sums are final once it is done, and still in cache.
+        bool noted = zeroSums && !shared && !partial;
+        if (noted) zeroSums->assign(items.size(), 0);
         for (CBaseHier* h = Tasks.FirstRoot; h; h = h->NextSibling()) {
             auto* t = static_cast<CTask*>(h);
-            if (const auto k = static_cast<size_t>(t->ListMark); k < items.size() && items[k] == t) {
-                PrefetchAheadOf<CTask>(items, k, prefetchRoot);
-            }
+            const auto k = static_cast<size_t>(t->ListMark);
+            const bool listed = k < items.size() && items[k] == t;
+            if (listed) PrefetchAheadOf<CTask>(items, k, prefetchRoot);
             if (shared && RecalcsByItself(t)) {
                 alone.push_back(t);
                 continue;
             }
             t->Recalc(true);
+            if (noted) {
+                noted = listed && !t->HasChildren() && RecalcsByItself(t);
+                if (noted) (*zeroSums)[k] = ZeroSums(*t);
+            }
         }
+        if (zeroSums && !noted) zeroSums->clear();
         ForEachIndex(static_cast<int>(alone.size()), [&](int k) {
             if (static_cast<size_t>(k) + kPrefetchAhead < alone.size()) prefetchAlone(alone[static_cast<size_t>(k) + kPrefetchAhead]);
             alone[static_cast<size_t>(k)]->Recalc(true);
@@ -1012,6 +1049,7 @@ void CProject::RecalcTasks() {
         if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
     }
     // Summing what is recorded is no edit of the tasks: no change stamps.
+    if (zeroSums && !fields.empty()) zeroSums->clear();
     ValueGuard<bool> quiet(StampSuspended, true);
     for (int f : fields) {
         for (CBaseData* d : Tasks) {
@@ -1023,33 +1061,8 @@ void CProject::RecalcTasks() {
 
 // --- Project roll-up ---
 
-namespace {
 
-// Whether the cost and income parts that a place adds of a block are all +0
-// to the bit.
-bool PartsPositiveZero(const BASECALC& b) {
-    uint64_t bits = 0;
-    auto take = [&bits](double v) { bits |= std::bit_cast<uint64_t>(v); };
-    take(b.CostTask);
-    take(b.CostRes);
-    take(b.IncomeTask);
-    take(b.IncomeRes);
-    for (int k = 0; k < BASECALC::kTypes; ++k) {
-        take(b.CostType[k]);
-        take(b.IncomeType[k]);
-    }
-    return bits == 0;
-}
-
-// The task's blocks (1 plan, 2 actual, 4 remaining) whose parts are +0, as
-// CPlace::AddTaskValues takes them.
-uint8_t ZeroParts(const CTask& t) {
-    return static_cast<uint8_t>((PartsPositiveZero(t.Plan) ? 1 : 0) | (PartsPositiveZero(t.ReadAct()) ? 2 : 0) | (PartsPositiveZero(t.Rem) ? 4 : 0));
-}
-
-}  // namespace
-
-void CProject::CalcSummaryTask() {
+void CProject::CalcSummaryTask(const std::vector<uint8_t>* zeroSums) {
     if (CalcSuspended) return;
     CTask* summary = GetSummaryTask();
     CCalendar* cal = GetCalendar();
@@ -1070,12 +1083,19 @@ void CProject::CalcSummaryTask() {
     SummaryAdder adder(*summary);
     const int count = Tasks.GetSize();
     // What one walk over the tasks reads of their blocks while it adds them
-    // tells the place roll-up below which blocks add nothing.
+    // tells the place roll-up below which blocks add nothing; the blocks
+    // that the caller knows to be zero it does not read.
     std::vector<uint8_t> zeroParts;
-    auto ahead = [&](int i) {
-        Ahead(Tasks, i, [](const CTask* a) {
-            PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost);
-            PrefetchWhole(&a->Plan, &a->Rem);
+    const uint8_t* known = zeroSums && zeroSums->size() == static_cast<size_t>(count) ? zeroSums->data() : nullptr;
+    // Of a block whose sums are zero only the dates and the duration are read.
+    auto ahead = [&](int i, unsigned zero = 0) {
+        Ahead(Tasks, i, [zero](const CTask* a) {
+            PrefetchMembers(&a->FirstChild, &a->Tgt(), &a->CommCost, &a->ActMoment);
+            const BASECALC* blocks[] = {&a->Plan, &a->ReadAct(), &a->Rem};
+            for (unsigned k = 0; k < 3; ++k) {
+                if (zero & (1u << k)) PrefetchMembers(&blocks[k]->Start, &blocks[k]->Dur);
+                else PrefetchWhole(blocks[k]);
+            }
         });
     };
     if (adder.CanShare() && ParallelTeamSize(count, kParallelMin) > 1) {
@@ -1090,10 +1110,12 @@ void CProject::CalcSummaryTask() {
     } else {
         zeroParts.resize(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            ahead(i);
+            const int next = i + static_cast<int>(kPrefetchAhead);
+            ahead(i, known && next < count ? known[next] : 0u);
             CTask& t = *TaskAt(Tasks, i);
-            adder.Add(t);
-            zeroParts[static_cast<size_t>(i)] = ZeroParts(t);
+            const unsigned zero = known ? known[i] : 0u;
+            adder.Add(t, zero);
+            zeroParts[static_cast<size_t>(i)] = ZeroSums(t, zero);
         }
     }
     // The costs of the efforts.

@@ -69,7 +69,10 @@ void AddSummedAssignmentHours(double& plan, double& actual, double& target, cons
 void AddValuesBy(CTask& t, CTask& other, const SumRules& rules);
 void AddAssignmentHoursBy(CTask& t, CTask& other, const SumRules& rules);
 // The same, of the shares that s names. A group row takes every share.
-void AddValuesInto(SumInto& s, CTask& other, const SumRules& rules);
+// zeroSums names the other's blocks (1 plan, 2 actual, 4 remaining) whose
+// values besides the dates that BASECALC::AddValues adds are all +0 to the
+// bit: of those only the dates are read, and zeros added for the rest.
+void AddValuesInto(SumInto& s, CTask& other, const SumRules& rules, unsigned zeroSums = 0);
 void AddAssignmentHoursInto(SumInto& s, CTask& other, const SumRules& rules);
 
 // Adds each task of a project into the project's summary as the roll-up
@@ -79,7 +82,8 @@ void AddAssignmentHoursInto(SumInto& s, CTask& other, const SumRules& rules);
 class SummaryAdder {
 public:
     explicit SummaryAdder(CTask& summary);
-    void Add(CTask& task);
+    // zeroSums as for AddValuesInto.
+    void Add(CTask& task, unsigned zeroSums = 0);
     // Whether the sums may be split into shares: a project summary's, not a
     // group row's, whose dates and unit values read every share.
     bool CanShare() const;
@@ -101,7 +105,7 @@ public:
         SumInto m_into;
     };
     Share MakeShare(unsigned shares) { return Share(m_summary, shares); }
-    void Add(SumInto& s, CTask& task);
+    void Add(SumInto& s, CTask& task, unsigned zeroSums = 0);
 
 private:
     CTask& m_summary;

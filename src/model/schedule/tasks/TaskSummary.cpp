@@ -302,17 +302,25 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
     AddValuesInto(all, o, r);
 }
 
-void AddValuesInto(SumInto& s, CTask& o, const SumRules& r) {
+void AddValuesInto(SumInto& s, CTask& o, const SumRules& r, unsigned zeroSums) {
     CTask& t = s.Task;
+    // A block with nothing but its dates to add: zeros for the rest.
+    BASECALC dates;
+    auto sums = [&](unsigned bit, const BASECALC& b) -> const BASECALC& {
+        if (!(zeroSums & bit)) return b;
+        dates.Start = b.Start;
+        dates.Finish = b.Finish;
+        return dates;
+    };
     const bool group = r.Group;
     const bool ordinary = r.Ordinary;
     if (s.Shares & SumInto::kRest) t.CommCost.Value = V0(t.CommCost.Value) + V0(o.CommCost.Value);
     if (s.Shares & SumInto::kPlan) {
-        s.Plan.AddValues(o.Plan);
+        s.Plan.AddValues(sums(1, o.Plan));
         if (group || (ordinary && r.PlanDur)) AddDur(s.Plan, o.Plan);
     }
     if (s.Shares & SumInto::kAct) {
-        s.Act.AddValues(o.ReadAct());
+        s.Act.AddValues(sums(2, o.ReadAct()));
         if (group || (ordinary && r.ActDur)) AddDur(s.Act, o.ReadAct());
         if (!group && ordinary && r.PlanDur && r.ActDur) {
             if (s.Act.Start > 0) s.ActMoment = AddWork(t.GetCalendar(), s.Act.Start, CapSeconds(s.Act.Dur));
@@ -321,7 +329,7 @@ void AddValuesInto(SumInto& s, CTask& o, const SumRules& r) {
         }
     }
     if (s.Shares & SumInto::kRem) {
-        s.Rem.AddValues(o.Rem);
+        s.Rem.AddValues(sums(4, o.Rem));
         if (group || r.RemDur) AddDur(s.Rem, o.Rem);
     }
     if (s.Shares & SumInto::kRest) {
@@ -361,14 +369,14 @@ void AddAssignmentHoursInto(SumInto& s, CTask& o, const SumRules& r) {
 
 SummaryAdder::SummaryAdder(CTask& summary) : m_summary(summary), m_rules(summary) {}
 
-void SummaryAdder::Add(CTask& o) {
+void SummaryAdder::Add(CTask& o, unsigned zeroSums) {
     SumInto all(m_summary);
-    Add(all, o);
+    Add(all, o, zeroSums);
 }
 
-void SummaryAdder::Add(SumInto& s, CTask& o) {
+void SummaryAdder::Add(SumInto& s, CTask& o, unsigned zeroSums) {
     if (o.HasChildren()) AddAssignmentHoursInto(s, o, m_rules);
-    else AddValuesInto(s, o, m_rules);
+    else AddValuesInto(s, o, m_rules, zeroSums);
     if ((s.Shares & SumInto::kRest) && (m_summary.HasTgt() || o.HasTgt())) {
         m_summary.EditTgt([&](BASECALC& b) { b.Amount += V0(o.Tgt().Amount); });
     }
