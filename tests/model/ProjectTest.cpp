@@ -286,6 +286,21 @@ TEST(ProjectDates, ALongListGivesTheBoundsOfOneWalkOnAnyThreads) {
         EXPECT_EQ(p->GetStart(nullptr), start);
         EXPECT_EQ(p->GetFinish(nullptr), finish);
         EXPECT_EQ(p->LatestTaskFinish(), finish);
+        // The three in one walk, from nothing kept and from a kept start.
+        p->ResetDateCache();
+        TimeValue s = 0, f = 0, latest = 0;
+        p->GetStartFinishAndLatest(s, f, latest);
+        EXPECT_EQ(s, start);
+        EXPECT_EQ(f, finish);
+        EXPECT_EQ(latest, finish);
+        EXPECT_EQ(p->GetSummaryTask()->OverallStart, start);
+        EXPECT_EQ(p->GetSummaryTask()->OverallFinish, finish);
+        p->GetSummaryTask()->OverallStart = base + 3 * 86400;
+        p->GetSummaryTask()->OverallFinish = 0;
+        p->GetStartFinishAndLatest(s, f, latest);
+        EXPECT_EQ(s, base + 3 * 86400);
+        EXPECT_EQ(f, finish);
+        EXPECT_EQ(latest, finish);
     }
     omp_set_num_threads(saved);
 }

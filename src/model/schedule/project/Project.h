@@ -247,6 +247,13 @@ public:
     TimeValue GetFinish(TimeValue* out);
     // The latest finish of the tasks of the list (0 for none).
     TimeValue LatestTaskFinish();
+    // GetStart, GetFinish and LatestTaskFinish, one after the other, with
+    // one walk over the tasks for the three.
+    void GetStartFinishAndLatest(TimeValue& start, TimeValue& finish, TimeValue& latest);
+    // What GetStart and GetFinish add to what the tasks give, which they
+    // then keep.
+    TimeValue StartAfterTasks(TimeValue start);
+    TimeValue FinishAfterTasks(TimeValue finish);
     // Widens a start/finish pair to cover the project (and its targets when
     // the option asks for it).
     void GetDateRange(TimeValue& start, TimeValue& finish);

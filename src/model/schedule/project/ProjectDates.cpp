@@ -48,10 +48,49 @@ TimeValue FoldTasks(const std::vector<CBaseData*>& tasks, TimeValue from, Value&
     return result.load(std::memory_order_relaxed);
 }
 
+// What the project's start, its finish and its latest task finish take of
+// a task.
+TimeValue StartOfTask(CTask* t) {
+    const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
+    return !t->Hidden && v > 0 ? v : OpenEndTime;
+}
+TimeValue FinishOfTask(CTask* t) { return std::max(t->GetFinish(), t->Plan.Finish); }
+TimeValue LatestOfTask(CTask* t) { return t->GetFinish(); }
+
 }  // namespace
 
-TimeValue CProject::LatestTaskFinish() {
-    return FoldTasks<false>(Tasks.Items(), 0, [](CTask* t) { return t->GetFinish(); });
+TimeValue CProject::LatestTaskFinish() { return FoldTasks<false>(Tasks.Items(), 0, LatestOfTask); }
+
+void CProject::GetStartFinishAndLatest(TimeValue& start, TimeValue& finish, TimeValue& latest) {
+    CTask* summary = GetSummaryTask();
+    const bool startKept = summary->OverallStart > kCacheFloor, finishKept = summary->OverallFinish > kCacheFloor;
+    const std::vector<CBaseData*>& tasks = Tasks.Items();
+    // The three folds in one walk; each gives what its own walk gives.
+    TimeValue s = Tasks.IsEmpty() && !startKept ? summary->GetStartConstraintTime() : OpenEndTime;
+    TimeValue f = Tasks.IsEmpty() && !finishKept ? summary->GetFinishConstraintTime() : 0;
+    std::atomic<TimeValue> least{s}, greatest{f}, last{0};
+    ParallelRanges(static_cast<int>(tasks.size()), kParallelGrainOneField, [&](int begin, int end) {
+        TimeValue a = s, b = f, c = 0;
+        for (int i = begin; i < end; ++i) {
+            if (i + 8 < end) {
+                const auto* ahead = static_cast<const CTask*>(tasks[static_cast<size_t>(i) + 8]);
+                PrefetchMembers(&ahead->OverallStart, &ahead->ALAP, &ahead->Plan.Finish);
+            }
+            auto* t = static_cast<CTask*>(tasks[static_cast<size_t>(i)]);
+            if (!startKept) a = std::min(a, StartOfTask(t));
+            if (!finishKept) b = std::max(b, FinishOfTask(t));
+            c = std::max(c, LatestOfTask(t));
+        }
+        for (TimeValue now = least.load(std::memory_order_relaxed); a < now && !least.compare_exchange_weak(now, a, std::memory_order_relaxed);) {
+        }
+        for (TimeValue now = greatest.load(std::memory_order_relaxed); b > now && !greatest.compare_exchange_weak(now, b, std::memory_order_relaxed);) {
+        }
+        for (TimeValue now = last.load(std::memory_order_relaxed); c > now && !last.compare_exchange_weak(now, c, std::memory_order_relaxed);) {
+        }
+    });
+    start = startKept ? GetStart(nullptr) : StartAfterTasks(least.load(std::memory_order_relaxed));
+    finish = finishKept ? GetFinish(nullptr) : FinishAfterTasks(greatest.load(std::memory_order_relaxed));
+    latest = last.load(std::memory_order_relaxed);
 }
 
 TimeValue CProject::GetPlannedStart() {
@@ -75,10 +114,13 @@ TimeValue CProject::GetStart(TimeValue* out) {
     }
     TimeValue start = OpenEndTime;
     if (Tasks.IsEmpty()) start = summary->GetStartConstraintTime();
-    start = FoldTasks<true>(Tasks.Items(), start, [](CTask* t) {
-        const TimeValue v = t->OverallStart != 0 ? t->OverallStart : t->GetStart(false);
-        return !t->Hidden && v > 0 ? v : OpenEndTime;
-    });
+    start = StartAfterTasks(FoldTasks<true>(Tasks.Items(), start, StartOfTask));
+    if (out) *out = start;
+    return start;
+}
+
+TimeValue CProject::StartAfterTasks(TimeValue start) {
+    CTask* summary = GetSummaryTask();
     if (start == 0) {
         if (WeekTasks.IsEmpty()) {
             const TimeValue ms = summary->GetMustStart(false);
@@ -102,8 +144,7 @@ TimeValue CProject::GetStart(TimeValue* out) {
     const TimeValue planned = GetPlannedStart();
     if (planned > 0 && planned < start) start = planned;
     if (start < 1) start = TodayAt(0);
-    cache = start;
-    if (out) *out = start;
+    summary->OverallStart = start;
     return start;
 }
 
@@ -116,7 +157,12 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     }
     TimeValue finish = 0;
     if (Tasks.IsEmpty()) finish = summary->GetFinishConstraintTime();
-    finish = FoldTasks<false>(Tasks.Items(), finish, [](CTask* t) { return std::max(t->GetFinish(), t->Plan.Finish); });
+    finish = FinishAfterTasks(FoldTasks<false>(Tasks.Items(), finish, FinishOfTask));
+    if (out) *out = finish;
+    return finish;
+}
+
+TimeValue CProject::FinishAfterTasks(TimeValue finish) {
     for (CBaseData* d : WeekTasks) {
         if (d->Hidden) continue;
         finish = std::max(finish, d->GetFinish());
@@ -125,8 +171,7 @@ TimeValue CProject::GetFinish(TimeValue* out) {
     const TimeValue planned = GetPlannedFinish();
     if (planned > finish) finish = planned;
     if (finish < 1) finish = TodayAt(57600);
-    cache = finish;
-    if (out) *out = finish;
+    GetSummaryTask()->OverallFinish = finish;
     return finish;
 }
 

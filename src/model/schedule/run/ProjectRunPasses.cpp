@@ -597,13 +597,12 @@ void CProject::CalcEarlyDates() {
             finishLeaf(leaves[static_cast<size_t>(k)], ahead < leaves.size() ? &leaves[ahead] : nullptr);
         });
     }
-    // The project's span from its tasks.
+    // The project's span from its tasks; the project finish is then the
+    // latest task finish.
     if (n > 0) {
-        ProjectStart = GetStart(nullptr);
-        ProjectFinish = GetFinish(nullptr);
+        TimeValue finish = 0;
+        GetStartFinishAndLatest(ProjectStart, finish, ProjectFinish);
     }
-    // The project finish is the latest task finish.
-    if (n > 0) ProjectFinish = LatestTaskFinish();
 }
 
 // --- Backward pass ---
