@@ -1,5 +1,6 @@
 // Summary tasks take their dates from their sub-tasks.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "model/calendars/Calendar.h"
@@ -304,13 +305,15 @@ void AddValuesBy(CTask& t, CTask& o, const SumRules& r) {
 
 void AddValuesInto(SumInto& s, CTask& o, const SumRules& r, unsigned zeroSums) {
     CTask& t = s.Task;
-    // A block with nothing but its dates to add: zeros for the rest.
-    BASECALC dates;
+    // A block with nothing but its dates to add: zeros for the rest, made
+    // only when some block is such.
+    std::optional<BASECALC> dates;
     auto sums = [&](unsigned bit, const BASECALC& b) -> const BASECALC& {
         if (!(zeroSums & bit)) return b;
-        dates.Start = b.Start;
-        dates.Finish = b.Finish;
-        return dates;
+        if (!dates) dates.emplace();
+        dates->Start = b.Start;
+        dates->Finish = b.Finish;
+        return *dates;
     };
     const bool group = r.Group;
     const bool ordinary = r.Ordinary;
