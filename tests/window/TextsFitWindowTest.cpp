@@ -34,32 +34,36 @@ std::optional<Rect> RibbonRect(Program& lumora) {
 }
 
 // The ribbon keeps its height when its boxes fill after the first edit:
-// it grew by some five pixels and pushed the views down.
+// it grew by some five pixels and pushed the views down. On the Home
+// category and on the Format one, whose boxes follow the edited row.
 TEST(TextsFitWindow, TheRibbonKeepsItsHeightThroughTheFirstEdit) {
-    for (const ScreenSize& size : kScreens) {
-        SCOPED_TRACE(SizeName(size));
-        Screen screen(size.w, size.h);
-        Program lumora(screen, "ribbon-height-" + SizeName(size));
-        ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
-        const std::optional<Rect> before = RibbonRect(lumora);
-        ASSERT_TRUE(before) << "no ribbon";
-        lumora.Screenshot("ribbon-height-before-" + SizeName(size));
-        const int steps = lumora.State().undo;
-        const PartInfo part = lumora.Part(0);
-        const std::optional<Column> name = ColumnOfField(part, TaskField::Name);
-        ASSERT_TRUE(name);
-        lumora.Click({name->x + 10, lumora.RowOf(L"Concrete A1").MidY()});
-        lumora.Type("Concrete X1");
-        lumora.Key("Return");
-        ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "the edit";
-        lumora.Sync();
-        const std::optional<Rect> after = RibbonRect(lumora);
-        ASSERT_TRUE(after);
-        lumora.Screenshot("ribbon-height-after-" + SizeName(size));
-        EXPECT_EQ(after->h, before->h) << "the ribbon's height";
-        EXPECT_EQ(after->y, before->y);
-        lumora.Kill();
-    }
+    for (const ScreenSize& size : kScreens)
+        for (const wchar_t* category : {L"Home", L"Format"}) {
+            const std::string name = SizeName(size) + "-" + ToUtf8(category);
+            SCOPED_TRACE(name);
+            Screen screen(size.w, size.h);
+            Program lumora(screen, "ribbon-height-" + name);
+            ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+            lumora.Click(lumora.RibbonTab(category).rect.Centre());
+            lumora.Sync();
+            const std::optional<Rect> before = RibbonRect(lumora);
+            ASSERT_TRUE(before) << "no ribbon";
+            lumora.Screenshot("ribbon-height-before-" + name);
+            const int steps = lumora.State().undo;
+            const std::optional<Column> column = ColumnOfField(lumora.Part(0), TaskField::Name);
+            ASSERT_TRUE(column);
+            lumora.Click({column->x + 10, lumora.RowOf(L"Concrete A1").MidY()});
+            lumora.Type("Concrete X1");
+            lumora.Key("Return");
+            ASSERT_TRUE(WaitUntil([&] { return lumora.State().undo == steps + 1; })) << "the edit";
+            lumora.Sync();
+            const std::optional<Rect> after = RibbonRect(lumora);
+            ASSERT_TRUE(after);
+            lumora.Screenshot("ribbon-height-after-" + name);
+            EXPECT_EQ(after->h, before->h) << "the ribbon's height";
+            EXPECT_EQ(after->y, before->y);
+            lumora.Kill();
+        }
 }
 
 // The quoted text after "label=" in a probe's line.

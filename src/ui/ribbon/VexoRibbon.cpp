@@ -859,6 +859,7 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     m_appButton = nullptr;
     ClearPages();
     m_built.assign(m_layout.Categories.size(), false);
+    m_builtHeight = -1;
     for (const RibbonCategory& c : m_layout.Categories) MakePage(c);
     // A font list under way belongs to the ribbon that went.
     ++m_fontGeneration;
@@ -943,10 +944,22 @@ bool CVexoRibbon::ShowCategory(const std::wstring& name) {
     return false;
 }
 
+wxSize CVexoRibbon::DoGetBestSize() const {
+    wxSize best = wxRibbonBar::DoGetBestSize();
+    if (m_builtHeight > 0 && ArePanelsShown()) best.y = std::min(best.y, m_builtHeight);
+    return best;
+}
+
 void CVexoRibbon::EnsurePage(size_t page) {
     if (page >= m_built.size() || m_built[page]) return;
+    // The bar keeps the height it has: the Format category, built when
+    // first shown, asked five pixels more, which the frame gave at its next
+    // layout, after the first edit, pushing the views down.
+    if (m_builtHeight < 0 && ArePanelsShown()) m_builtHeight = GetSize().y;
+    const int minimum = GetMinSize().y;
     FillPage(page);
     Realize();
+    if (minimum > 0 && GetMinSize().y > minimum) SetMinSize(wxSize(GetMinSize().x, minimum));
     PlaceMarginWindows();
     if (PageFilled) PageFilled(page);
 }

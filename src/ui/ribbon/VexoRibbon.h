@@ -201,7 +201,13 @@ public:
     // bitmap for a command that has none.
     static wxBitmap OwnCommandPicture(int id, int size);
 
+protected:
+    wxSize DoGetBestSize() const override;
+
 private:
+    // The height the bar was built at: a category built on its first
+    // showing lays itself out in it.
+    int m_builtHeight = -1;
     // An empty page with its tab, and the panels of a page.
     void MakePage(const RibbonCategory& category);
     void FillPage(size_t page);
