@@ -171,11 +171,6 @@ bool BASECALC::IsZero() const {
     return std::memcmp(this, &Zero(), sizeof(BASECALC)) == 0;
 }
 
-const BASECALC& BASECALC::Zero() {
-    static const BASECALC zero;
-    return zero;
-}
-
 BASECALC& BASECALC_SLOT::Make(const BASECALC& first, bool* made) {
     if (made) *made = false;
     BASECALC* now = Get();

@@ -89,6 +89,13 @@ private:
     bool HasIncomes() const;
 };
 
+// Inline and made at compile time: a task without its actual or target
+// block reads this one, many times a run.
+inline const BASECALC& BASECALC::Zero() {
+    static constexpr BASECALC zero{};
+    return zero;
+}
+
 // Whether a member holds what a new block holds (a plain zero, not -0.0).
 template <class T>
 bool IsZeroBits(const T& v) {
