@@ -914,35 +914,39 @@ public:
 
     // The target block, which few tasks fill: a task without one reads it at
     // zero, and the run's clears and sums make none for it.
-    const BASECALC& Tgt() const { return m_tgt ? *m_tgt : BASECALC::Zero(); }
-    BASECALC& TgtForWrite() {
-        if (!m_tgt) m_tgt = std::make_unique<BASECALC>();
-        return *m_tgt;
+    const BASECALC& Tgt() const {
+        const BASECALC* t = m_tgt.Get();
+        return t ? *t : BASECALC::Zero();
     }
-    bool HasTgt() const { return m_tgt != nullptr; }
+    BASECALC& TgtForWrite() { return m_tgt.Make(BASECALC::Zero()); }
+    bool HasTgt() const { return m_tgt.Get() != nullptr; }
     // The earned values, which only a task with a target has; zero for every
     // other task, which holds no block for them.
     const CEarnedValue& Earned() const;
     bool HasEarned() const { return m_earned != nullptr; }
     // Runs the edit on the block; a task without one is given one only when
-    // the edit leaves a value other than zero.
+    // the edit leaves a value other than zero. Sub-tasks summed on several
+    // threads may make their parent's block at once: one of them is kept.
     template <class F>
     void EditTgt(F&& edit) {
-        if (m_tgt) {
-            edit(*m_tgt);
+        if (BASECALC* t = m_tgt.Get()) {
+            edit(*t);
             return;
         }
         BASECALC b;
         edit(b);
-        if (!b.IsZero()) m_tgt = std::make_unique<BASECALC>(b);
+        if (b.IsZero()) return;
+        bool made = false;
+        BASECALC& t = m_tgt.Make(b, &made);
+        if (!made) edit(t);
     }
     // Stores the block; one at zero leaves the task without it.
     void SetTgt(const BASECALC& block) {
-        if (block.IsZero()) m_tgt.reset();
+        if (block.IsZero()) m_tgt.Reset();
         else TgtForWrite() = block;
     }
     void ClearTgt(bool withAmount) {
-        if (m_tgt) m_tgt->Clear(withAmount);
+        if (BASECALC* t = m_tgt.Get()) t->Clear(withAmount);
     }
 
 private:
@@ -950,7 +954,7 @@ private:
     // no cache line of its own.
     std::unique_ptr<CTaskExtra> m_extra;
     BASECALC_SLOT m_act;
-    std::unique_ptr<BASECALC> m_tgt;
+    BASECALC_SLOT m_tgt;
     std::unique_ptr<CEarnedValue> m_earned;
     std::unique_ptr<BASECALC> m_effort;
     // The effort amount of a task without an effort block.
