@@ -52,6 +52,7 @@ bool OneElement(const CUndo& step) {
 // --- Declarations ---
 
 int CVexoDoc::OpenCommit(bool record) {
+    ForgetAppliedImage();
     if (m_commit) {
         ++m_commit->Levels;
         m_commit->Recording.push_back(record);

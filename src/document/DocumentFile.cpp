@@ -346,6 +346,8 @@ std::unique_ptr<CVexoArchiveSet> SaveSet(int32_t revision, CVexoDoc* doc) {
 }  // namespace
 
 void CVexoDoc::SaveToStorage(CCompoundWriter& storage, CBaseData* object) {
+    // A save stamps the projects and their logs.
+    ForgetAppliedImage();
     // The streams exist in stream order before anything is written.
     storage.SetStream(kContents, {});
     for (int k = 0; k < kLinks; ++k) storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), {});
@@ -391,6 +393,7 @@ int CVexoDoc::SaveToPath(const std::wstring& path, CBaseData* object) {
 }
 
 void CVexoDoc::SaveToMemory(std::vector<uint8_t>& out, CProject* project, CDocView* view) {
+    ForgetAppliedImage();
     CCompoundWriter storage;
     storage.SetStream(kContents, {});
     for (int k = 0; k < kLinks; ++k) storage.SetStream(CVexoArchive::StreamName(static_cast<CVexoArchive::Link>(k)), {});
@@ -414,6 +417,7 @@ void CVexoDoc::LoadFromStorage() {
 }
 
 void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
+    ForgetAppliedImage();
     LoadedImages images;
     int32_t revision = 0;
     bool shift = false;
@@ -445,6 +449,7 @@ void CVexoDoc::LoadFromStorage(const CCompoundReader& storage) {
 }
 
 void CVexoDoc::LoadFromMemory(const std::vector<uint8_t>& bytes, CProject* project, CDocView* view) {
+    ForgetAppliedImage();
     auto storage = CCompoundReader::OpenMemory(bytes);
     LoadedImages images;
     int32_t revision = 0;

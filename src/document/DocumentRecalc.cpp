@@ -352,6 +352,7 @@ void CVexoDoc::Unsubscribe(IDocumentListener* listener) {
 }
 
 void CVexoDoc::Notify(const CChangeNotice& notice) {
+    if (IsChange(notice.Kind)) ForgetAppliedImage();
     // A listener may leave (or others join) while it hears the notice: the
     // list as it stood is walked, and those that left are passed over.
     const std::vector<IDocumentListener*> listeners = m_listeners;

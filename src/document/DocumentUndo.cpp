@@ -510,12 +510,14 @@ void OldestStepGone(int32_t& saved) {
 }  // namespace
 
 void CVexoDoc::SetModifiedFlag(bool value) {
+    if (value) ForgetAppliedImage();
     if (value && !m_commit && !UndoBatch && !IsUndoRestoring() && !m_inUpkeep && !Loading)
         SavedUndoPosition = kSavedStateLost;
     Modified = value;
 }
 
 void CVexoDoc::DropRedoSteps() {
+    ForgetAppliedImage();
     const size_t keep = static_cast<size_t>(std::max(UndoPosition + 1, 0));
     // The saved state lay among the steps that redo would have applied.
     if (SavedUndoPosition > UndoPosition) SavedUndoPosition = kSavedStateLost;
@@ -525,6 +527,7 @@ void CVexoDoc::DropRedoSteps() {
 CUndo* CVexoDoc::PushUndo(std::unique_ptr<CUndo> record) {
     const int depth = Options().UndoDepth;
     if (depth < 1 || !record) return nullptr;
+    ForgetAppliedImage();
     UndoStack.push_back(std::move(record));
     CUndo* stored = UndoStack.back().get();
     if (UndoStack.size() > static_cast<size_t>(depth) + 1) {
@@ -538,6 +541,7 @@ CUndo* CVexoDoc::PushUndo(std::unique_ptr<CUndo> record) {
 }
 
 void CVexoDoc::ClearUndoStack() {
+    ForgetAppliedImage();
     UndoStack.clear();
     UndoPosition = -1;
     SavedUndoPosition = Modified ? kSavedStateLost : -1;
@@ -567,6 +571,12 @@ void CVexoDoc::RefreshUndoLists() {
 // --- Recording ---
 
 void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
+    if (m_keptCapture && r.Kind == UndoKind::Model) {
+        r.Image = std::move(*m_keptCapture);
+        m_keptCapture = nullptr;
+        ++m_keptCaptures;
+        return;
+    }
     CVexoArchive ar;
     PrepareArchive(ar, *this);
     // The model and large collections compress on helper threads; items,
@@ -1153,6 +1163,11 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
 }
 
 CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& target) {
+    // The document as the last apply left it: a whole-model step's capture
+    // is the image that apply read. Whatever applies now changes it.
+    std::vector<uint8_t> kept = std::move(m_appliedImage);
+    ForgetAppliedImage();
+    m_readImage.clear();
     // What a step puts back is no gesture's declaration.
     m_runBounded = false;
     m_modelRelinked = false;
@@ -1180,7 +1195,11 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& targ
         putStamps(step);
         return ApplyResult::Applied;
     }
-    std::unique_ptr<CUndo> capture = CaptureFor(step, target);
+    std::unique_ptr<CUndo> capture;
+    {
+        ValueGuard<std::vector<uint8_t>*> keep(m_keptCapture, kept.empty() ? nullptr : &kept);
+        capture = CaptureFor(step, target);
+    }
     // A whole-document step is no new opening of the projects: the save
     // log, which takes one entry per opening, goes on as it stood.
     std::vector<bool> logged;
@@ -1238,6 +1257,9 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& targ
         keepLog();
         AfterStateLoaded(step, target);
     }
+    // The model is now what the image holds until the refresh, which makes
+    // the same of it at every read.
+    if (step.Kind == UndoKind::Model && step.HasImage()) m_readImage = std::move(step.Image);
     if (capture) step.TakeOver(*capture);
     else step.Image.clear();
     putStamps(step);
@@ -1367,6 +1389,10 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     RefreshAfterChange(redo ? ChangeKind::Redo : ChangeKind::Undo, 0, nullptr, Refresh::RebuildAllViews, nullptr,
                        applied);
     if (saved) Modified = false;
+    // Kept only when a whole-model step was the last to apply, and only
+    // from here on: the refresh has made of its model what it always makes.
+    m_appliedImage = std::move(m_readImage);
+    m_readImage = std::vector<uint8_t>();
     return applied;
 }
 

@@ -917,6 +917,16 @@ private:
     // Whether the last step applied read the whole model and relinked
     // every project, with nothing applied after it.
     bool m_modelRelinked = false;
+    // The image of the whole model that the last undo or redo read, kept
+    // while the document is as that apply and its refresh left it: the next
+    // apply of a whole-model step takes it as its capture instead of writing
+    // the same model again. Anything that may change the document drops it.
+    std::vector<uint8_t> m_appliedImage;
+    // What the apply under way read, for the above once its batch ends.
+    std::vector<uint8_t> m_readImage;
+    // A capture to be taken as the image instead of writing the model.
+    std::vector<uint8_t>* m_keptCapture = nullptr;
+    uint64_t m_keptCaptures = 0;
     // Set while the review asks and refreshes its fixes.
     bool m_reviewing = false;
     // The upkeep's extents: whether every project's are those of the
@@ -935,6 +945,13 @@ private:
     void ApplyOutline(CUndo& record, CHierArray* list);
     void AfterStateLoaded(CUndo& record, const CUndoTarget& target);
     void ForgetObjectTargets();
+public:
+    // The document may have changed since the last undo or redo: the next
+    // apply writes its capture afresh.
+    void ForgetAppliedImage() { m_appliedImage = std::vector<uint8_t>(); }
+    // How many captures were the image of the apply before.
+    uint64_t KeptCaptures() const { return m_keptCaptures; }
+private:
     // The change stamps a step keeps beside its state, and their exchange
     // with the current ones when it applies.
     void RecordStamps(CUndo& record, CObject* target);

@@ -15,6 +15,7 @@
 #include "platform/SlabPool.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
@@ -446,6 +447,84 @@ TEST_F(UndoTest, AWholeModelApplyHoldsThePoolsOnlyWhileItReads) {
         ASSERT_EQ(project().Tasks.GetSize(), 2);
         EXPECT_LE(pool->Blocks(), blocksBefore + 1);
     }
+}
+
+// The values a whole-model apply leaves, as its refresh made them.
+std::vector<std::wstring> ModelValues(CVexoDoc& doc) {
+    std::vector<std::wstring> values;
+    CProject& p = *doc.GetProject(0);
+    values.push_back(std::to_wstring(p.Tasks.GetSize()) + L" " + std::to_wstring(p.Links.GetSize()) + L" " +
+                     std::to_wstring(p.Assignments.GetSize()));
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        values.push_back(std::to_wstring(t->Id) + L" " + t->Name + L" " + std::to_wstring(t->GetStart()) + L" " +
+                         std::to_wstring(t->GetFinish()) + L" " + t->FieldText(TaskField::PlanDur));
+    }
+    return values;
+}
+
+// Undo and redo of a whole-model step back and forth, with what may come
+// between them: from the second apply on, an apply takes the image that
+// the apply before it read as its capture, unless the document may have
+// changed since; every state then equals that of a document that writes
+// each capture anew, and a change between two applies is in the capture.
+TEST_F(UndoTest, AWholeModelApplyTakesTheImageTheApplyBeforeReadWhileNothingChanged) {
+    // Two documents of the same bytes, each with its save log entry:
+    // `kept` may take the image before as a capture, `fresh` never does.
+    CVexoDoc kept, fresh;
+    {
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        for (CVexoDoc* d : {&kept, &fresh}) {
+            d->LoadFromMemory(bytes);
+            ASSERT_TRUE(d->LoadAccepted);
+        }
+        ASSERT_EQ(Bytes(kept), Bytes(fresh));
+    }
+    auto first = [](CVexoDoc& d) { return d.GetProject(0)->Tasks.GetTask(0); };
+    const std::wstring name = first(kept)->Name;
+    for (CVexoDoc* d : {&kept, &fresh}) {
+        CTask* t = first(*d);
+        ASSERT_NE(CommitStep(*d, [](CEditCommit& c) { c.Model(); }, [&] {
+            t->Name = L"changed";
+            std::wstring days = L"7";
+            t->SetFieldText(TaskField::PlanDur, days);
+        }), nullptr);
+        d->SetRecalcFlag();
+        d->RefreshAfterChange(0, nullptr, 0);
+    }
+    // Between applies: nothing, a save, a change with its refresh.
+    enum Between { nothing, save, change };
+    const Between between[] = {nothing, nothing, nothing, save, nothing, change, nothing, nothing};
+    uint64_t taken = 0;
+    for (size_t k = 0; k < std::size(between); ++k) {
+        SCOPED_TRACE(k);
+        const bool undo = k % 2 == 0;
+        for (CVexoDoc* d : {&kept, &fresh}) {
+            if (d == &fresh) d->ForgetAppliedImage();
+            ASSERT_EQ(undo ? d->Undo() : d->Redo(), 1);
+        }
+        // A capture that is the image before it: not at the first apply,
+        // nor after a save or a change.
+        if (k > 0 && between[k - 1] == nothing) ++taken;
+        EXPECT_EQ(kept.KeptCaptures(), taken);
+        EXPECT_EQ(fresh.KeptCaptures(), 0u);
+        EXPECT_EQ(ModelValues(kept), ModelValues(fresh));
+        // The name typed after a redo comes back with the next redo.
+        const bool typed = k > 5 && !undo;
+        EXPECT_EQ(first(kept)->Name, undo ? name : (typed ? L"typed" : L"changed"));
+        for (CVexoDoc* d : {&kept, &fresh}) {
+            if (between[k] == save) {
+                std::vector<uint8_t> ignored;
+                d->SaveToMemory(ignored);
+            } else if (between[k] == change) {
+                first(*d)->Name = L"typed";
+                d->SetRecalcFlag();
+                d->RefreshAfterChange(0, nullptr, 0);
+            }
+        }
+    }
+    EXPECT_EQ(Bytes(kept), Bytes(fresh));
 }
 
 TEST_F(UndoTest, TheImageIsTheRawLengthAndAZlibStream) {
