@@ -1164,10 +1164,12 @@ void CVexoDoc::AfterStateLoaded(CUndo& r, const CUndoTarget& t) {
 
 CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& target) {
     // The document as the last apply left it: a whole-model step's capture
-    // is the image that apply read. Whatever applies now changes it.
+    // is the image that apply read, or within one batch the image that the
+    // step before read. Whatever applies now changes it.
     std::vector<uint8_t> kept = std::move(m_appliedImage);
     ForgetAppliedImage();
-    m_readImage.clear();
+    if (kept.empty() && UndoBatch) kept = std::move(m_readImage);
+    m_readImage = std::vector<uint8_t>();
     // What a step puts back is no gesture's declaration.
     m_runBounded = false;
     m_modelRelinked = false;
@@ -1357,6 +1359,8 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     bool any = false, failed = false;
     {
         ValueGuard<bool> batch(UndoBatch, true);
+        // Only a step of this batch hands its image to the next one.
+        m_readImage = std::vector<uint8_t>();
         // The refresh below runs the recalculation, which sums the usage.
         ValueGuard<bool> runFollows(m_applyRunFollows, AutoCalc);
         for (int k = 0; k < n && (redo ? CanRedo() : CanUndo()); ++k) {

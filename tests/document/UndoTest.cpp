@@ -527,6 +527,54 @@ TEST_F(UndoTest, AWholeModelApplyTakesTheImageTheApplyBeforeReadWhileNothingChan
     EXPECT_EQ(Bytes(kept), Bytes(fresh));
 }
 
+// Several whole-model steps undone or redone at once: each apply after the
+// first takes the image that the one before it read, and the model ends as
+// that of a document that applies them one at a time, writing every capture.
+TEST_F(UndoTest, WholeModelStepsAppliedTogetherTakeTheImagesTheyRead) {
+    CVexoDoc kept, fresh;
+    {
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        for (CVexoDoc* d : {&kept, &fresh}) {
+            d->LoadFromMemory(bytes);
+            ASSERT_TRUE(d->LoadAccepted);
+        }
+    }
+    const std::wstring name = kept.GetProject(0)->Tasks.GetTask(0)->Name;
+    const std::wstring names[] = {L"one", L"two", L"three"};
+    for (CVexoDoc* d : {&kept, &fresh}) {
+        for (const std::wstring& n : names) {
+            CTask* t = d->GetProject(0)->Tasks.GetTask(0);
+            ASSERT_NE(CommitStep(*d, [](CEditCommit& c) { c.Model(); }, [&] { t->Name = n; }), nullptr);
+        }
+        d->SetRecalcFlag();
+        d->RefreshAfterChange(0, nullptr, 0);
+    }
+    uint64_t taken = 0;
+    for (bool undo : {true, false, true}) {
+        SCOPED_TRACE(undo);
+        ASSERT_EQ(undo ? kept.Undo(3) : kept.Redo(3), 3);
+        for (int k = 0; k < 3; ++k) {
+            fresh.ForgetAppliedImage();
+            ASSERT_EQ(undo ? fresh.Undo() : fresh.Redo(), 1);
+        }
+        // Every apply but the very first takes the image before it.
+        taken += taken == 0 ? 2 : 3;
+        EXPECT_EQ(kept.KeptCaptures(), taken);
+        EXPECT_EQ(fresh.KeptCaptures(), 0u);
+        EXPECT_EQ(kept.GetProject(0)->Tasks.GetTask(0)->Name, undo ? name : L"three");
+        EXPECT_EQ(ModelValues(kept), ModelValues(fresh));
+    }
+    // One at a time the steps come back as they went.
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(kept.Redo(), 1);
+        EXPECT_EQ(kept.GetProject(0)->Tasks.GetTask(0)->Name, names[k]);
+    }
+    for (CVexoDoc* d : {&fresh})
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(d->Redo(), 1);
+    EXPECT_EQ(Bytes(kept), Bytes(fresh));
+}
+
 TEST_F(UndoTest, TheImageIsTheRawLengthAndAZlibStream) {
     CUndo* step = RenameInList(L"Excavate");
     ASSERT_NE(step, nullptr);
