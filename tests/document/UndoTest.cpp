@@ -46,6 +46,15 @@ protected:
         ar.Document = &doc;
     }
     CTask* task(int i) { return project().Tasks.GetTask(i); }
+    // Two documents of this one's bytes.
+    void LoadTwins(CVexoDoc& a, CVexoDoc& b) {
+        std::vector<uint8_t> bytes;
+        doc.SaveToMemory(bytes);
+        for (CVexoDoc* d : {&a, &b}) {
+            d->LoadFromMemory(bytes);
+            ASSERT_TRUE(d->LoadAccepted);
+        }
+    }
     CLink* link() { return static_cast<CLink*>(project().Links.GetAt(0)); }
     // A cheap step: the outline of the task list, its first task folded or
     // unfolded.
@@ -469,18 +478,11 @@ std::vector<std::wstring> ModelValues(CVexoDoc& doc) {
 // changed since; every state then equals that of a document that writes
 // each capture anew, and a change between two applies is in the capture.
 TEST_F(UndoTest, AWholeModelApplyTakesTheImageTheApplyBeforeReadWhileNothingChanged) {
-    // Two documents of the same bytes, each with its save log entry:
     // `kept` may take the image before as a capture, `fresh` never does.
     CVexoDoc kept, fresh;
-    {
-        std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
-        for (CVexoDoc* d : {&kept, &fresh}) {
-            d->LoadFromMemory(bytes);
-            ASSERT_TRUE(d->LoadAccepted);
-        }
-        ASSERT_EQ(Bytes(kept), Bytes(fresh));
-    }
+    LoadTwins(kept, fresh);
+    // Each with its save log entry.
+    ASSERT_EQ(Bytes(kept), Bytes(fresh));
     auto first = [](CVexoDoc& d) { return d.GetProject(0)->Tasks.GetTask(0); };
     const std::wstring name = first(kept)->Name;
     for (CVexoDoc* d : {&kept, &fresh}) {
@@ -532,14 +534,7 @@ TEST_F(UndoTest, AWholeModelApplyTakesTheImageTheApplyBeforeReadWhileNothingChan
 // that of a document that applies them one at a time, writing every capture.
 TEST_F(UndoTest, WholeModelStepsAppliedTogetherTakeTheImagesTheyRead) {
     CVexoDoc kept, fresh;
-    {
-        std::vector<uint8_t> bytes;
-        doc.SaveToMemory(bytes);
-        for (CVexoDoc* d : {&kept, &fresh}) {
-            d->LoadFromMemory(bytes);
-            ASSERT_TRUE(d->LoadAccepted);
-        }
-    }
+    LoadTwins(kept, fresh);
     const std::wstring name = kept.GetProject(0)->Tasks.GetTask(0)->Name;
     const std::wstring names[] = {L"one", L"two", L"three"};
     for (CVexoDoc* d : {&kept, &fresh}) {
@@ -570,8 +565,7 @@ TEST_F(UndoTest, WholeModelStepsAppliedTogetherTakeTheImagesTheyRead) {
         ASSERT_EQ(kept.Redo(), 1);
         EXPECT_EQ(kept.GetProject(0)->Tasks.GetTask(0)->Name, names[k]);
     }
-    for (CVexoDoc* d : {&fresh})
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(d->Redo(), 1);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(fresh.Redo(), 1);
     EXPECT_EQ(Bytes(kept), Bytes(fresh));
 }
 
