@@ -532,6 +532,94 @@ TEST(ResourceRollUp, RunsAgainListHiddenResourcesAsTheFirstRunDid) {
     EXPECT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc()));
 }
 
+// A floor hidden, and a building hidden over its shown floors; tasks lie on
+// the floor and on the building's floors. Answers their ids.
+std::vector<int> HideSomePlaces(EditedDocument& d) {
+    // Numbered, so that a load builds the same tree.
+    d.doc().GetPlaceArray().RenumberOutline();
+    CPlace* floor = d.g.floors[1];
+    auto* building = static_cast<CPlace*>(d.g.floors.back()->Parent);
+    floor->Hidden = 1;
+    building->Hidden = 1;
+    return {floor->Id, building->Id};
+}
+
+void RunAgain(CVexoDoc& doc) {
+    doc.SetRecalcFlag();
+    doc.RefreshAfterChange(0, nullptr, Refresh::NotModified);
+}
+
+// The roll-up of the document's file read into a fresh document, the same
+// places hidden there, and run once.
+std::vector<int64_t> FreshRollUp(CVexoDoc& doc, const std::vector<int>& hidden) {
+    CVexoDoc fresh;
+    ReadBytes(Bytes(doc), fresh);
+    for (int id : hidden) {
+        CPlace* place = fresh.GetPlaceArray().FindPlaceById(id);
+        EXPECT_NE(place, nullptr) << id;
+        if (place) place->Hidden = 1;
+    }
+    RunAgain(fresh);
+    return RollUpValues(fresh);
+}
+
+// A hidden place holds the sums of its tasks of the last run alone: run
+// again and again, after edits that run whole or in part, its sums, those
+// of its parent and the file's bytes are those of a document run once.
+TEST(PlaceRollUp, HiddenPlacesHoldTheSumsOfTheLastRunOnly) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    EditedDocument again(600, 0), once(600, 0);
+    const std::vector<int> hidden = HideSomePlaces(again);
+    HideSomePlaces(once);
+    RunAgain(once.doc());
+    for (int run = 0; run < 4; ++run) RunAgain(again.doc());
+    auto* floor = again.doc().GetPlaceArray().FindPlaceById(hidden[0]);
+    ASSERT_GT(floor->TaskList.GetSize(), 0);
+    ASSERT_GT(floor->Plan.Dur, 0);
+    EXPECT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc()));
+    EXPECT_EQ(RollUpValues(again.doc()), FreshRollUp(again.doc(), hidden));
+    EXPECT_TRUE(SameBytes(again.doc(), once.doc()));
+    // Saved, read back and saved: the same bytes.
+    DocumentImage a = Canonical(again.doc()), b = Canonical(once.doc());
+    ForgetCalendarNumbers(a);
+    ForgetCalendarNumbers(b);
+    EXPECT_TRUE(a == b);
+
+    // Edits that may run in part in one document and whole in the other.
+    std::mt19937 ra(11), rb(11);
+    for (int e = 0; e < 12; ++e) {
+        RandomEdit(again, ra, false);
+        RandomEdit(once, rb, true);
+        ASSERT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc())) << "edit " << e;
+        ASSERT_EQ(RollUpValues(again.doc()), FreshRollUp(again.doc(), hidden)) << "edit " << e;
+    }
+    // An edit of a task on the hidden floor, which sums its building's tree
+    // alone in a run in part.
+    auto edit = [&](EditedDocument& d, bool whole) {
+        CTask* t = nullptr;
+        for (CBaseData* x : d.doc().GetPlaceArray().FindPlaceById(hidden[0])->TaskList) t = static_cast<CTask*>(x);
+        ASSERT_NE(t, nullptr);
+        if (whole) d.doc().SetRecalcFlag();
+        CEditCommit commit(&d.doc());
+        commit.Object(t);
+        t->Plan.Amount += 3;
+        t->ForEachAssignment([&](CRes* r) { r->Plan.Amount += 2; });
+        commit.Push(-1, Refresh::TableEdit);
+    };
+    ASSERT_NE(again.project().PartialRun, nullptr);
+    const int rollUps = again.project().PartialRun->SomeRollUps;
+    for (int e = 0; e < 3; ++e) {
+        edit(again, false);
+        edit(once, true);
+        ASSERT_EQ(RollUpValues(again.doc()), RollUpValues(once.doc())) << "edit " << e;
+        ASSERT_EQ(RollUpValues(again.doc()), FreshRollUp(again.doc(), hidden)) << "edit " << e;
+    }
+    EXPECT_GT(again.project().PartialRun->SomeRollUps, rollUps);
+    EXPECT_TRUE(SameBytes(again.doc(), once.doc()));
+}
+
 // The documents whose resources the roll-up tests sum: flat projects with
 // hidden resources, summary tasks, and the sample site of places, pools and
 // crews, calculated; the case's calculation setting is for the document

@@ -143,22 +143,26 @@ inline DocumentImage Bytes(CVexoDoc& doc) {
     return image;
 }
 
+// Reads those streams into a document that holds nothing yet.
+inline void ReadBytes(const DocumentImage& image, CVexoDoc& into) {
+    std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
+    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = image[static_cast<size_t>(k) + 1];
+    auto set = CVexoArchiveSet::ForLoad(image[0], streams, CVexoVersion::CurrentRevision);
+    set->SetDocument(&into);
+    // As the opening does: a pass that refuses the image clears the mark.
+    into.LoadAccepted = true;
+    into.SerializeDocument(set->Main());
+    EXPECT_TRUE(into.LoadAccepted);
+}
+
 // The same of the document that those streams read back into: the values
 // that the model only widens between loads (the spans of pools, resources
 // and places) and the marks that a load tidies are then those of a fresh
 // load, so that documents with the same content compare equal whatever
 // their histories.
 inline DocumentImage Canonical(CVexoDoc& doc) {
-    const DocumentImage image = Bytes(doc);
-    std::array<std::optional<std::vector<uint8_t>>, CVexoArchive::kLinkCount> streams;
-    for (int k = 0; k < CVexoArchive::kLinkCount; ++k) streams[static_cast<size_t>(k)] = image[static_cast<size_t>(k) + 1];
-    auto set = CVexoArchiveSet::ForLoad(image[0], streams, CVexoVersion::CurrentRevision);
     CVexoDoc scratch;
-    set->SetDocument(&scratch);
-    // As the opening does: a pass that refuses the image clears the mark.
-    scratch.LoadAccepted = true;
-    scratch.SerializeDocument(set->Main());
-    EXPECT_TRUE(scratch.LoadAccepted);
+    ReadBytes(Bytes(doc), scratch);
     // The first save of a read project adds its entry to the save log.
     Bytes(scratch);
     return Bytes(scratch);

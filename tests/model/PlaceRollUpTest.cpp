@@ -214,6 +214,42 @@ TEST_F(PlaceRollUpTest, SubPlacesRollUpIntoTheirParents) {
     EXPECT_EQ(top->Plan.Dur, 3 * 28800);
 }
 
+// A hidden place is given its tasks like a shown one and starts each run
+// from zero, and so does the parent it is summed into.
+TEST_F(PlaceRollUpTest, AHiddenPlaceIsSummedAnewAtEveryRun) {
+    CPlace* top = AddPlace(1, L"Block");
+    CPlace* shown = AddPlace(2, L"F1", top);
+    CPlace* hidden = AddPlace(3, L"F2", top);
+    // A second root, without sub-places.
+    auto* alone = static_cast<CPlace*>(places().NewElement());
+    alone->Id = 4;
+    alone->Code = L"Yard";
+    places().Insert(alone, nullptr, places().GetLastRoot(), false);
+    places().RenumberOutline();
+    for (CPlace* p : {shown, hidden, alone}) {
+        CTask* t = TaskOn(p, L"T", 10);
+        t->Plan.CostTask = 30;
+        t->Plan.Start = At(2024, 3, 4, 8);
+        t->Plan.Finish = At(2024, 3, 5, 16);
+        t->Plan.Dur = 2 * 28800;
+    }
+    hidden->Hidden = 1;
+    alone->Hidden = 1;
+    auto sums = [&] {
+        std::vector<double> v;
+        for (CPlace* p : {top, shown, hidden, alone})
+            v.insert(v.end(), {p->Plan.CostTask, p->Plan.CostAll, static_cast<double>(p->Plan.Dur), static_cast<double>(p->TaskList.GetSize())});
+        return v;
+    };
+    places().RecalcFromTasks();
+    const std::vector<double> first = sums();
+    EXPECT_EQ(first, (std::vector<double>{60, 60, 2 * 28800, 0, 30, 30, 2 * 28800, 1, 30, 30, 2 * 28800, 1, 30, 30, 2 * 28800, 1}));
+    for (int run = 0; run < 2; ++run) {
+        places().RecalcFromTasks();
+        EXPECT_EQ(sums(), first) << "run " << run + 2;
+    }
+}
+
 TEST_F(PlaceRollUpTest, TasksOfDroppedPlacesAreLedToTheKeptOnes) {
     CPlace* kept = AddPlace(1, L"Hall");
     kept->Name = L"Hall";

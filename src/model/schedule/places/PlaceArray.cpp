@@ -798,9 +798,9 @@ bool CPlaceArray::CreatePath(CPlace* parent, CPlace* place, const std::wstring& 
 }
 
 void CPlaceArray::RecalcFromTasks(const CProject* of, const std::vector<uint8_t>* zeroParts) {
-    for (CBaseData* d : *this) {
-        if (!d->Hidden) static_cast<CPlace*>(d)->ClearValues();
-    }
+    // Hidden places too: they are given their tasks below, and sums kept
+    // from the run before would grow with every run and go into the file.
+    for (CBaseData* d : *this) static_cast<CPlace*>(d)->ClearValues();
     // Every task is put on its place's list afresh.
     ClearTaskLists();
     CVexoDocBase* doc = GetReachableDoc();

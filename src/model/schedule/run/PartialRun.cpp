@@ -123,7 +123,7 @@ bool CPartialRun::RollUpSomePlaces(CPlaceArray& places, const std::vector<CBaseD
     // What the whole roll-up does, for those trees' places alone.
     for (const CPlace* c : summed) {
         auto* p = const_cast<CPlace*>(c);
-        if (!p->Hidden) p->ClearValues();
+        p->ClearValues();
         p->TaskList.Clear();
     }
     for (size_t i = 0; i < items.size(); ++i) {
