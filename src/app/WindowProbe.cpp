@@ -72,6 +72,7 @@
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/VexoModelList.h"
 #include "ui/lists/VexoRATUList.h"
+#include "ui/panes/ProjView.h"
 #include "ui/dialogs/InsertRATUTaskDlg.h"
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/VexoRibbon.h"
@@ -434,6 +435,23 @@ private:
                     for (wxWindow* child : w->GetChildren()) walk(child);
                 };
                 walk(frame->StatusBar());
+            }
+        } else if (what == "projecttree") {
+            // The project pane's items: the pixels each text takes as the
+            // toolkit draws it and the room its cell gives the text (its
+            // width in the tree's own font); the column's width and the
+            // width the tree shows.
+            CMainFrame* frame = Frame();
+            CProjView* pane = frame ? frame->ProjectPane() : nullptr;
+            if (wxTreeListCtrl* tree = pane ? pane->Tree() : nullptr) {
+                wxDataViewCtrl* view = tree->GetDataView();
+                wxDataViewColumn* column = view->GetColumnCount() ? view->GetColumn(0) : nullptr;
+                out << "projecttree " << (column ? column->GetWidth() : 0) << " " << view->GetClientSize().x << "\n";
+                for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item)) {
+                    const wxString text = tree->GetItemText(item);
+                    out << "projectitem " << Quoted(text.ToStdWstring()) << " " << ListTextWidthAsDrawn(*view, text) << " "
+                        << view->GetTextExtent(text).x << "\n";
+                }
             }
         } else if (what == "overflows") {
             for (const wxWindow* top : wxTopLevelWindows)

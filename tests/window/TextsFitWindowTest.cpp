@@ -239,5 +239,38 @@ TEST(TextsFitWindow, TheLegendShowsItsLabelsWhole) {
     EXPECT_EQ(lumora.Close(), 0);
 }
 
+// The project pane at 1280 by 800 and 1024 by 768: the sample's item read
+// "SAMPLE  Two buildin", however wide the pane. Each item's cell gives its
+// text the room the text takes as it is drawn, and the column is as wide as
+// its items (the tree scrolls where the pane is narrower).
+TEST(TextsFitWindow, TheProjectPaneShowsItsItemsWhole) {
+    for (const ScreenSize& size : {kScreens[0], kScreens[1]}) {
+        SCOPED_TRACE(SizeName(size));
+        Screen screen(size.w, size.h);
+        Program lumora(screen, "project-pane-" + SizeName(size));
+        ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+        ASSERT_NO_FATAL_FAILURE(OpenProjectPane(lumora));
+        lumora.Screenshot("project-pane-" + SizeName(size));
+        int column = 0, widest = 0;
+        bool sample = false;
+        for (const std::string& line : lumora.Ask("projecttree")) {
+            std::istringstream in(line);
+            std::string word, text;
+            in >> word;
+            if (word == "projecttree") in >> column;
+            if (word != "projectitem") continue;
+            int drawn = 0, room = 0;
+            in >> std::quoted(text) >> drawn >> room;
+            sample = sample || text.starts_with("SAMPLE");
+            EXPECT_GT(drawn, 0) << text;
+            EXPECT_LE(drawn, room) << "\"" << text << "\" is drawn wider than its cell lets it";
+            widest = std::max(widest, drawn);
+        }
+        EXPECT_TRUE(sample) << "no item of the sample's project";
+        EXPECT_GT(column, widest) << "the column is narrower than its widest text";
+        EXPECT_EQ(lumora.Close(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test::window

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -73,6 +74,16 @@ wxSize TextBoxTextAndRoom(const wxTextCtrl& box) {
     GdkRectangle area{};
     gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
     return {text, area.width};
+}
+
+int ListTextWidthAsDrawn(wxDataViewCtrl& list, const wxString& text) {
+    GtkWidget* view = list.GtkGetTreeView();
+    if (!view) return 0;
+    PangoLayout* layout = gtk_widget_create_pango_layout(view, text.utf8_str());
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    return width;
 }
 
 namespace {

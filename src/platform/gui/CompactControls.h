@@ -12,6 +12,8 @@ class wxMenu;
 class wxTextCtrl;
 class wxWindow;
 
+class wxDataViewCtrl;
+
 namespace lumora {
 
 // Makes a single-line text box `width` pixels wide and lets it keep that
@@ -27,6 +29,10 @@ void MakeComboCompact(wxComboBox& box, int width);
 // The pixels a single-line text box's text takes and those the box has for
 // it, as the toolkit lays them out; both 0 for another kind of box.
 wxSize TextBoxTextAndRoom(const wxTextCtrl& box);
+
+// The pixels a text takes in the font the toolkit draws a list's items in
+// (the one its window gets handed down); 0 without a list.
+int ListTextWidthAsDrawn(wxDataViewCtrl& list, const wxString& text);
 // A button that the toolkit draws no face for, in no state (hovered,
 // pressed): only its picture shows over what lies under it.
 void SetFacelessButton(wxWindow& button);

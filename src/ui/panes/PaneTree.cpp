@@ -18,6 +18,13 @@ wxTreeListItem TreeItem(const wxDataViewItem& item) {
 
 }  // namespace
 
+void SetTreeFont(wxTreeListCtrl& tree, const wxFont& font) {
+    tree.SetFont(font);
+    if (wxDataViewCtrl* view = tree.GetDataView()) view->SetFont(font);
+    // The column measures its items again.
+    for (unsigned k = 0; k < tree.GetColumnCount(); ++k) tree.SetColumnWidth(k, wxCOL_WIDTH_AUTOSIZE);
+}
+
 CPaneTreeEdits::CPaneTreeEdits(wxTreeListCtrl* tree) : m_tree(tree) {
     wxDataViewCtrl* view = tree->GetDataView();
     view->EnableDragSource(wxDF_UNICODETEXT);

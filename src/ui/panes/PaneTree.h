@@ -11,9 +11,15 @@
 
 #include <wx/treelist.h>
 
+class wxFont;
 class wxTextCtrl;
 
 namespace lumora {
+
+// Gives a pane's tree the pane's font. The toolkit draws the items in the
+// font the pane hands down to it but gives each item the room its text
+// takes in the tree's own font; where the two differ the items are cut.
+void SetTreeFont(wxTreeListCtrl& tree, const wxFont& font);
 
 class CPaneTreeEdits {
 public:

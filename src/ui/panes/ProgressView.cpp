@@ -202,6 +202,12 @@ void CProgressView::FillProgressTree() {
 
 CProgressView::~CProgressView() = default;
 
+bool CProgressView::SetFont(const wxFont& font) {
+    if (!wxPanel::SetFont(font)) return false;
+    if (m_tree) SetTreeFont(*m_tree, font);
+    return true;
+}
+
 bool CProgressView::StartRename() { return m_edits->StartRename(); }
 
 void CProgressView::RenameSnapshot(CProgressInfo& snapshot, const std::wstring& name) {

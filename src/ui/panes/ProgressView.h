@@ -67,6 +67,8 @@ public:
     void SetMenuCommand(int id);
     int MenuCommand() const { return m_menuCommand; }
     wxTreeListCtrl* Tree() const { return m_tree; }
+    // The tree takes the pane's font too.
+    bool SetFont(const wxFont& font) override;
     // The snapshot of an item; null for a project.
     CProgressInfo* SnapshotOf(wxTreeListItem item) const;
     // The project of an item: its own, or its snapshot's.

@@ -140,6 +140,12 @@ CProjView::CProjView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 
 CProjView::~CProjView() = default;
 
+bool CProjView::SetFont(const wxFont& font) {
+    if (!wxPanel::SetFont(font)) return false;
+    if (m_tree) SetTreeFont(*m_tree, font);
+    return true;
+}
+
 bool CProjView::StartRename() { return m_edits->StartRename(); }
 
 void CProjView::RenameProject(CProject& project, const std::wstring& name) {

@@ -57,6 +57,8 @@ public:
     // The save menu's choice 1 to 3 on the selected item.
     void SaveProjects(int choice);
     wxTreeListCtrl* Tree() const { return m_tree; }
+    // The tree takes the pane's font too.
+    bool SetFont(const wxFont& font) override;
     // F2 on the selected project: its name in a text box on the item.
     bool StartRename();
     // A project renamed, one undo step.
