@@ -28,8 +28,8 @@ struct PaintFixture {
             set.AddColumn(&items, f, 120);
         CGridColumn& heat = set.GetAt(2);
         heat.Options |= ColumnOption::OwnFill;
-        heat.Fill.Kind = 3;
-        heat.Fill.Color1 = heat.Fill.Color2 = 0xFFFF0000u;
+        heat.FillForWrite().Kind = 3;
+        heat.FillForWrite().Color1 = heat.FillForWrite().Color2 = 0xFFFF0000u;
         items.UserFieldNames.resize(ItemField::Count);
         items.UserFieldNames[ItemField::Amount] = L"Amount {sum}";
         for (int i = 0; i < rows; ++i) {

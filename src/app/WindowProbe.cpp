@@ -107,14 +107,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Tasks and links that carry a side block: painting must make none.
+// The side blocks of tasks and links, their fills' among them: painting
+// must make none.
 int SideBlocks(CVexoDoc& doc) {
     int n = 0;
     for (int i = 0; CProject* p = doc.GetProject(i); ++i) {
-        for (int k = 0; k < p->Tasks.GetSize(); ++k)
-            if (auto* t = dynamic_cast<CTask*>(p->Tasks.GetAt(k)); t && t->HasExtra()) ++n;
-        for (int k = 0; k < p->Links.GetSize(); ++k)
-            if (auto* l = dynamic_cast<CLink*>(p->Links.GetAt(k)); l && l->HasExtra()) ++n;
+        for (int k = 0; k < p->Tasks.GetSize(); ++k) {
+            if (auto* t = dynamic_cast<CTask*>(p->Tasks.GetAt(k)); t) n += (t->HasExtra() ? 1 : 0) + (t->HasFill() ? 1 : 0);
+        }
+        for (int k = 0; k < p->Links.GetSize(); ++k) {
+            if (auto* l = dynamic_cast<CLink*>(p->Links.GetAt(k)); l) n += (l->HasExtra() ? 1 : 0) + (l->HasFill() ? 1 : 0);
+        }
     }
     return n;
 }

@@ -455,7 +455,7 @@ void CQumoOpen::TaskPools(CQumoPlanService* service) {
         pool->Unit = Trim(c.Unit);
         pool->DefaultDayCapac.Value = c.RateUnit && *c.RateUnit == L"HOUR" ? c.Capacity * 8.0 : c.Capacity;
         if (m_lines) pool->Line = lines[static_cast<size_t>(i) % m_lines];
-        if (m_fills) pool->Fill = fills[static_cast<size_t>(i) % m_fills];
+        if (m_fills) pool->SetFill(fills[static_cast<size_t>(i) % m_fills]);
         pool->IsPlace = 1;
         pools.Insert(pool, nullptr, nullptr, false);
         Log(pool->Code + L" (TaskPool) !\r\n");

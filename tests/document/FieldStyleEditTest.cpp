@@ -61,7 +61,7 @@ TEST_F(FieldStyleEditTest, EachStyleFieldOfAWeekTaskIsOneStepThatUndoGivesBack) 
         std::function<Argb(CWeekTask&)> colour;
     };
     const std::vector<Case> cases = {
-        {8, [](CWeekTask& w) { return w.Fill.Color2; }},
+        {8, [](CWeekTask& w) { return w.Fill().Color2; }},
         {28, [](CWeekTask& w) { return w.Font.Color; }},
         {29, [](CWeekTask& w) { return w.Bar.Color2; }},
         {138, [](CWeekTask& w) { return w.Line.Color; }},
@@ -107,7 +107,7 @@ TEST_F(FieldStyleEditTest, TheInstalledEditorEditsEachElementsStyleAsOneStep) {
         int field;
         std::function<Argb(CBaseData&)> colour;
     };
-    auto fillColour = [](CBaseData& e) { return e.Fill.Color2; };
+    auto fillColour = [](CBaseData& e) { return e.Fill().Color2; };
     const std::vector<Case> cases = {
         {"link fill", [this] { return project().Links.GetAt(0); }, 8, fillColour},
         {"link line", [this] { return project().Links.GetAt(0); }, 16,
@@ -175,12 +175,12 @@ TEST_F(FieldStyleEditTest, APlacePoolsBarGoesToItsPlaceTasksAndBackInOneStep) {
 
 TEST_F(FieldStyleEditTest, AWeekTaskCopiesItsStylesFromATask) {
     CTask* task = project().Tasks.GetTask(0);
-    task->Fill.SetColor(0xFF010203u);
+    task->FillForWrite().SetColor(0xFF010203u);
     task->ExtraForWrite().Font.Color = 0xFF040506u;
     task->ExtraForWrite().Bar.Color1 = 0xFF070809u;
     task->ExtraForWrite().Line.Color = 0xFF0A0B0Cu;
     for (int field : {8, 28, 29, 138}) EXPECT_TRUE(week().CopyStyleFrom(task, field));
-    EXPECT_EQ(week().Fill.Color2, 0xFF010203u);
+    EXPECT_EQ(week().Fill().Color2, 0xFF010203u);
     EXPECT_EQ(week().Font.Color, 0xFF040506u);
     EXPECT_EQ(week().Bar.Color1, 0xFF070809u);
     EXPECT_EQ(week().Line.Color, 0xFF0A0B0Cu);

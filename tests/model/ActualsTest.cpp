@@ -521,9 +521,9 @@ TEST_F(ActualsTest, RecordDefaultsOfTheModel) {
     CFill fill;
     fill.SetColor(0xFF112233u);
     a.SetStyleOf(9, fill);
-    EXPECT_NE(a.Fill.Color2, 0xFF112233u);
+    EXPECT_NE(a.Fill().Color2, 0xFF112233u);
     a.SetStyleOf(8, fill);
-    EXPECT_EQ(a.Fill.Color2, 0xFF112233u);
+    EXPECT_EQ(a.Fill().Color2, 0xFF112233u);
     CFill out;
     a.GetStyleOf(7, out);
     EXPECT_NE(out.Color2, 0xFF112233u);

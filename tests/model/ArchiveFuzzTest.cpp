@@ -69,7 +69,7 @@ Image Fixture(int revision) {
         e->SetComments({CComment(1, L"c"), CComment(2, L"d")});
         e->Properties = {StringData(L"Memo", L"m"), StringData(L"StartInd", L"2")};
         e->SetQumoId(L"q");
-        e->Fill.CornerRadius = k;
+        e->FillForWrite().CornerRadius = k;
     }
     p.items.MakeUniqueName(9, L"Nimi");
     p.items.Descriptions[10] = L"tip";

@@ -193,7 +193,7 @@ TEST_F(AreaTest, NewAreaDefaultsAndCopy) {
 TEST_F(AreaTest, StylesAreCopiedOneFieldAtATime) {
     CArea* area = AddArea(L"From");
     for (CBaseData* from : {static_cast<CBaseData*>(area), static_cast<CBaseData*>(hall)}) {
-        from->Fill.SetColor(0xFF010203u);
+        from->FillForWrite().SetColor(0xFF010203u);
         from->GetFillStyle()->SetColor(0xFF040506u);
         from->GetTextStyle()->Size = 17;
         from->GetLineStyle()->Width = 4;
@@ -212,7 +212,7 @@ TEST_F(AreaTest, StylesAreCopiedOneFieldAtATime) {
         for (CBaseData* from : {static_cast<CBaseData*>(area), static_cast<CBaseData*>(hall)}) {
             auto expectCopied = [&](auto& to) {
                 EXPECT_TRUE(to.CopyStyleFrom(from, c.field));
-                EXPECT_EQ(to.Fill.Color2 == 0xFF010203u, c.fill);
+                EXPECT_EQ(to.Fill().Color2 == 0xFF010203u, c.fill);
                 EXPECT_EQ(to.Bar.Color2 == 0xFF040506u, c.bar);
                 EXPECT_EQ(to.Font.Size == 17, c.font);
                 EXPECT_EQ(to.Line.Width == 4, c.line);

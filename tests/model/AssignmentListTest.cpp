@@ -428,8 +428,8 @@ TEST_F(AssignmentListTest, InheritingAssignmentsFollowTheResource) {
     CFill fill;
     fill.SetColor(0xFF123456u);
     r->SetStyleOf(8, fill);
-    EXPECT_EQ(follows->Fill.Color2, 0xFF123456u);
-    EXPECT_NE(keeps->Fill.Color2, 0xFF123456u);
+    EXPECT_EQ(follows->Fill().Color2, 0xFF123456u);
+    EXPECT_NE(keeps->Fill().Color2, 0xFF123456u);
 }
 
 TEST_F(AssignmentListTest, DuplicatingAndDroppingKeepTheTaskChains) {

@@ -23,7 +23,7 @@ TEST(BaseDataNew, HasTheDefaultsOfANewObject) {
     EXPECT_EQ(d.DurationUnit, 0);
     EXPECT_EQ(d.Created, d.Changed);
     EXPECT_NE(d.Created, 0);
-    EXPECT_EQ(d.Fill.Kind, 4);
+    EXPECT_EQ(d.Fill().Kind, 4);
     EXPECT_TRUE(d.HyperLinks().empty());
     EXPECT_TRUE(d.Comments().empty());
     EXPECT_TRUE(d.Properties.empty());

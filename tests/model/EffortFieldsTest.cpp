@@ -254,7 +254,7 @@ TEST_F(EffortFieldsTest, TextsOfTheFields) {
 TEST_F(EffortFieldsTest, TheStyleFieldsAreTheEffortsOwnNumbers) {
     CEffort* e = AddEffort(AddTask(L"Walls"));
     const std::pair<int, const CDrawing*> styles[] = {
-        {8, &e->Fill}, {39, &e->Bar}, {40, &e->Font}, {41, &e->Line}, {42, &e->Symbol}};
+        {8, &e->Fill()}, {39, &e->Bar}, {40, &e->Font}, {41, &e->Line}, {42, &e->Symbol}};
     for (const auto& [field, style] : styles) EXPECT_EQ(e->GetFieldStyle(field), style) << field;
     EXPECT_EQ(e->GetFieldStyle(19), nullptr) << "the unit cost";
     CLine wide;

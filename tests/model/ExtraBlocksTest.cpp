@@ -308,6 +308,148 @@ TEST_F(TaskExtraTest, AnObjectWithoutTheCommonBlockSavesTheBytesOfAnEmptyOne) {
     EXPECT_FALSE(copy.HasBaseExtra());
 }
 
+// An element that shows its fill under a field number of its own, as notes
+// and places do.
+class CFillUnderTwelve : public CTestItem {
+public:
+    const CDrawing* GetFieldStyle(int field) const override { return field == 12 ? &Fill() : nullptr; }
+};
+
+TEST_F(TaskExtraTest, TheFillLivesInABlockMadeOnTheFirstWrite) {
+    CFill kindFour;
+    kindFour.Kind = 4;
+    CTask& t = *AddTask(L"a");
+    CLink* made = Link(AddTask(L"pred"), AddTask(L"succ"));
+    ASSERT_NE(made, nullptr);
+    for (CBaseData* d : {static_cast<CBaseData*>(&t), static_cast<CBaseData*>(made)}) {
+        EXPECT_FALSE(d->HasFill());
+        EXPECT_TRUE(d->Fill().SameBits(kindFour));
+    }
+
+    // Readers make no block.
+    std::wstring text;
+    t.GetFieldText(TaskField::BGStyle, text);
+    EXPECT_EQ(text, kindFour.ToString(true));
+    CFill out;
+    t.GetStyleOf(BaseField::BGStyle, out);
+    EXPECT_TRUE(out.SameBits(kindFour));
+    EXPECT_EQ(t.GetFieldStyle(TaskField::BGStyle), &t.Fill());
+    EXPECT_EQ(t.ReadFill(), &t.Fill());
+    CStyleRecord record;
+    t.GetStyle(record, 1);
+    CTask& other = *AddTask(L"b");
+    EXPECT_TRUE(other.CopyFieldStyleFrom(t, TaskField::BGStyle));
+    EXPECT_FALSE(t.HasFill());
+    EXPECT_FALSE(other.HasFill());
+
+    // The fill's text makes one; the default, however set, gives it up.
+    CFill solid = kindFour;
+    solid.SetColor(0xFF102030u);
+    text = solid.ToString(true);
+    ASSERT_TRUE(t.SetFieldText(TaskField::BGStyle, text));
+    ASSERT_TRUE(t.HasFill());
+    EXPECT_TRUE(t.Fill().SameBits(solid));
+    t.SetStyleOf(BaseField::BGStyle, kindFour);
+    EXPECT_FALSE(t.HasFill());
+    text = solid.ToString(true);
+    t.SetFieldText(TaskField::BGStyle, text);
+    text = kindFour.ToString(true);
+    t.SetFieldText(TaskField::BGStyle, text);
+    EXPECT_FALSE(t.HasFill());
+    // A fill that differs in a member the comparison of looks leaves out
+    // keeps its block.
+    CFill rounded = kindFour;
+    rounded.CornerRadius = 6;
+    ASSERT_TRUE(rounded == kindFour);
+    t.SetFill(rounded);
+    ASSERT_TRUE(t.HasFill());
+    EXPECT_EQ(t.Fill().CornerRadius, 6);
+
+    // Copies take the fill as it stands.
+    other.Copy(t);
+    EXPECT_TRUE(other.HasFill());
+    EXPECT_EQ(other.Fill().CornerRadius, 6);
+    other.Copy(*AddTask(L"c"));
+    EXPECT_FALSE(other.HasFill());
+
+    // Every write through a style field lands in the element's own block,
+    // whatever field shows the fill, never in the shared default.
+    CFillUnderTwelve item;
+    ASSERT_TRUE(item.SetFieldStyle(12, solid));
+    EXPECT_TRUE(item.HasFill());
+    EXPECT_EQ(item.Fill().Color2, 0xFF102030u);
+    ASSERT_TRUE(made->SetFieldStyle(BaseField::BGStyle, solid));
+    EXPECT_TRUE(made->HasFill());
+    EXPECT_TRUE(CBaseData::DefaultFill().SameBits(kindFour));
+}
+
+TEST_F(TaskExtraTest, AnObjectWithoutAFillSavesTheBytesOfOneAtTheDefault) {
+    CTask& bare = *AddTask(L"a");
+    const Image a = Save(bare);
+    EXPECT_FALSE(bare.HasFill());
+    bare.FillForWrite();
+    ASSERT_TRUE(bare.HasFill());
+    const Image b = Save(bare);
+    EXPECT_EQ(a.main, b.main);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(a.Stream(k), b.Stream(k)) << k;
+
+    // A load of the default gives the block up.
+    CTask& back = *AddTask(L"b");
+    back.FillForWrite().SetColor(0xFF0000FFu);
+    Load(a, back);
+    EXPECT_FALSE(back.HasFill());
+    EXPECT_TRUE(back.Fill().SameBits(CBaseData::DefaultFill()));
+
+    // Fills that differ from the default only in bits a load must keep: a
+    // new fill (stored as the kind-1 default), a dash pattern of minus zero,
+    // a corner radius. Each keeps its block and is stored back to the byte.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        CTask& set = *AddTask(L"c");
+        CFill fill = CBaseData::DefaultFill();
+        if (k == 0) fill = CFill();
+        if (k == 1) fill.Outline.DashPattern[2] = -0.0f;
+        if (k == 2) fill.CornerRadius = 3;
+        set.SetFill(fill);
+        ASSERT_TRUE(set.HasFill());
+        const Image saved = Save(set);
+        EXPECT_NE(saved.main, a.main);
+        CTask& read = *AddTask(L"d");
+        Load(saved, read);
+        ASSERT_TRUE(read.HasFill());
+        EXPECT_TRUE(read.Fill().SameBits(fill));
+        EXPECT_EQ(Save(read).main, saved.main);
+    }
+}
+
+TEST(ObjectFill, AnOlderLayoutIsReadOverTheFillAsItStands) {
+    // Revision 20 stores no corner radius and no opacity: the element keeps
+    // its own, and one at the default reads as the default.
+    CTestItem src;
+    CFill hatch = CBaseData::DefaultFill();
+    hatch.Kind = 0;
+    hatch.HatchPattern = 3;
+    src.SetFill(hatch);
+    const Image old = SaveImage(20, [&](CVexoArchive& ar) { src.Serialize(ar); });
+
+    CTestItem rounded;
+    CFill own = CBaseData::DefaultFill();
+    own.CornerRadius = 9;
+    own.Opacity = 0.5f;
+    rounded.SetFill(own);
+    LoadImage(old, [&](CVexoArchive& ar) { rounded.Serialize(ar); });
+    EXPECT_EQ(rounded.Fill().Kind, 0);
+    EXPECT_EQ(rounded.Fill().HatchPattern, 3);
+    EXPECT_EQ(rounded.Fill().CornerRadius, 9);
+    EXPECT_EQ(rounded.Fill().Opacity, 0.5f);
+
+    CTestItem plain;
+    const Image plainOld = SaveImage(20, [&](CVexoArchive& ar) { plain.Serialize(ar); });
+    CTestItem read;
+    LoadImage(plainOld, [&](CVexoArchive& ar) { read.Serialize(ar); });
+    EXPECT_FALSE(read.HasFill());
+}
+
 TEST_F(TaskExtraTest, TheTargetBlockIsMadeOnlyForAValueOtherThanZero) {
     CTask& t = *AddTask(L"a");
     EXPECT_FALSE(t.HasTgt());
@@ -519,6 +661,8 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEffortBlock() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += static_cast<CTask*>(d)->HasEarned() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) made += d->HasFill() ? 1 : 0;
+    for (CBaseData* d : g.project->Links) made += d->HasFill() ? 1 : 0;
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
     // The tasks share one copy of the name that made them.

@@ -155,10 +155,10 @@ TEST_F(NoteTest, FieldTextsAndSetters) {
     EXPECT_EQ(n->FieldText(1), std::to_wstring(n->Id));
     // The fill by its text form.
     CNote other;
-    other.Fill.SetColor(0xFF00FF00);
+    other.FillForWrite().SetColor(0xFF00FF00);
     t = other.FieldText(10);
     n->SetFieldText(10, t);
-    EXPECT_TRUE(n->Fill == other.Fill);
+    EXPECT_TRUE(n->Fill() == other.Fill());
 }
 
 TEST_F(NoteTest, TheTextKeepsFieldReferencesNumbered) {
@@ -209,7 +209,7 @@ TEST_F(NoteTest, LabelsAndCopies) {
     n.Reserved704 = 99;
     n.Choice17 = 2;
     n.Font.Size = 14;
-    n.Fill.SetColor(0xFFFFFF00);
+    n.FillForWrite().SetColor(0xFFFFFF00);
     n.Picture = {1, 2, 3};
     n.PictureWidth = 30;
     n.PictureHeight = 20;
@@ -226,7 +226,7 @@ TEST_F(NoteTest, LabelsAndCopies) {
     EXPECT_EQ(copy.Reserved704, 99);
     EXPECT_EQ(copy.Choice17, 2);
     EXPECT_EQ(copy.Font.Size, 14);
-    EXPECT_TRUE(copy.Fill == n.Fill);
+    EXPECT_TRUE(copy.Fill() == n.Fill());
     EXPECT_EQ(copy.Picture, n.Picture);
     EXPECT_EQ(copy.PictureWidth, 30);
 }

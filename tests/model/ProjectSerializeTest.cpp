@@ -163,7 +163,8 @@ void ExpectSameProject(CProject& a, CProject& b) {
     ExpectSameStyles(a.BarFills, b.BarFills, "bar fill");
     ExpectSameStyles(a.StartSymbols, b.StartSymbols, "start symbol");
     ExpectSameStyles(a.SecondSymbols, b.SecondSymbols, "second symbol");
-    EXPECT_EQ(StyleBytes(a.Fill), StyleBytes(b.Fill));
+    CFill fillA = a.Fill(), fillB = b.Fill();
+    EXPECT_EQ(StyleBytes(fillA), StyleBytes(fillB));
     EXPECT_EQ(StyleBytes(a.Text), StyleBytes(b.Text));
     for (size_t i = 0; i < a.BarPositions.size(); ++i) {
         EXPECT_EQ(a.BarPositions[i].Top, b.BarPositions[i].Top) << i;
@@ -312,7 +313,7 @@ protected:
         p.BarPositions[4].Height = 33.0f;
         p.StartSymbols[5].Shape = 3;
         p.SecondSymbols[6].Size = 17;
-        p.Fill.Kind = 1;
+        p.FillForWrite().Kind = 1;
         p.Text.Size = 9.0f;
         p.ValueRows[1].Cost = 1000;
         p.ValueRows[2].CostTypes[3] = 30;

@@ -72,14 +72,14 @@ TEST(ProjectObject, CopySettingsLeavesFillTextAndBarSymbols) {
     b.Bars[2].Color1 = 0xFF010203;
     b.BarPositions[2].Top = 10.0f;
     b.StartSymbols[4].Size = 33;
-    b.Fill.Color1 = 0xFF999999;
+    b.FillForWrite().Color1 = 0xFF999999;
     b.Text.Size = 20.0f;
     a.CopySettingsFrom(b);
     EXPECT_EQ(a.BarColors[2], 0xFF123456u);
     EXPECT_EQ(a.Bars[2].Color1, 0xFF010203u);
     EXPECT_EQ(a.BarPositions[2].Top, 10.0f);
     EXPECT_EQ(a.StartSymbols[4].Size, 33);
-    EXPECT_NE(a.Fill.Color1, 0xFF999999u);
+    EXPECT_NE(a.Fill().Color1, 0xFF999999u);
     EXPECT_EQ(a.Text.Size, 11.0f);
 }
 

@@ -83,7 +83,7 @@ TEST(ObjectLayout, GoldenFixtureLoadsAndSavesToTheSameBytes) {
     EXPECT_EQ(d.Comments()[0].Text, L"note");
     EXPECT_EQ(d.Extra18, 5);
     EXPECT_TRUE(d.Extra20);
-    EXPECT_EQ(d.Fill.Kind, 4);
+    EXPECT_EQ(d.Fill().Kind, 4);
 
     ExpectSameImage(SaveImage(406, [&](CVexoArchive& ar) { d.Serialize(ar); }), golden);
 }

@@ -450,7 +450,7 @@ TEST(GanttMouseWindow, AnAltDragHangsANoteWhoseShiftCornerKeepsItsAspectAndItsMe
     {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
-        EXPECT_EQ(doc->GetProject(0)->Notes.GetNote(0)->Fill.Color2 & 0xFFFFFFu, 0x808080u) << "the second note style";
+        EXPECT_EQ(doc->GetProject(0)->Notes.GetNote(0)->Fill().Color2 & 0xFFFFFFu, 0x808080u) << "the second note style";
     }
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitForSteps(lumora, 3));

@@ -226,10 +226,10 @@ TEST(OutlineEditorWindow, TheGroupingDialogsStyleButtonsShowTheLevelsStyles) {
         ASSERT_TRUE(part->ReadTableSettings(table));
         CQGroup& key = table.GetLayout().Keys[0];
         key.Field = 14;
-        key.Fill.Kind = 1;
-        key.Fill.GradientMode = 0;
-        key.Fill.Color1 = 0xFFFF0000u;
-        key.Fill.Color2 = 0xFF0000FFu;
+        key.FillForWrite().Kind = 1;
+        key.FillForWrite().GradientMode = 0;
+        key.FillForWrite().Color1 = 0xFFFF0000u;
+        key.FillForWrite().Color2 = 0xFF0000FFu;
         key.SecondFill.SetColor(0xFF00C000u);
         key.HeadingText.Color = 0xFFFF0000u;
         key.HeadingText.SetSize(14);

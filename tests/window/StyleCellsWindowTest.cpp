@@ -246,8 +246,14 @@ int SideBlocksOf(const fs::path& file) {
     if (!doc) return -1;
     int n = 0;
     for (int i = 0; CProject* p = doc->GetProject(i); ++i) {
-        for (int k = 0; k < p->Tasks.GetSize(); ++k) n += static_cast<CTask*>(p->Tasks.GetAt(k))->HasExtra() ? 1 : 0;
-        for (int k = 0; k < p->Links.GetSize(); ++k) n += static_cast<CLink*>(p->Links.GetAt(k))->HasExtra() ? 1 : 0;
+        for (int k = 0; k < p->Tasks.GetSize(); ++k) {
+            const auto* t = static_cast<CTask*>(p->Tasks.GetAt(k));
+            n += (t->HasExtra() ? 1 : 0) + (t->HasFill() ? 1 : 0);
+        }
+        for (int k = 0; k < p->Links.GetSize(); ++k) {
+            const auto* l = static_cast<CLink*>(p->Links.GetAt(k));
+            n += (l->HasExtra() ? 1 : 0) + (l->HasFill() ? 1 : 0);
+        }
     }
     return n;
 }

@@ -64,7 +64,7 @@ static void KeepStoredBase(CCalendar& calendar, const CHoliday& read) {
         h.Properties = read.Properties;
         h.Extra18 = read.Extra18;
         h.Extra20 = read.Extra20;
-        static_cast<CBaseData&>(h).Fill = static_cast<const CBaseData&>(read).Fill;
+        h.SetFill(static_cast<const CBaseData&>(read).Fill());
         return;
     }
 }

@@ -95,8 +95,6 @@ bool IsListText(const std::wstring& value) { return value.find(L';') != std::wst
 CBaseData::CBaseData() {
     Created = TIME::Now();
     Changed = Created;
-    Fill.Kind = 4;
-    Fill.DeleteBrush();
 }
 
 CBaseData::~CBaseData() = default;
@@ -264,7 +262,7 @@ bool CBaseData::GetValueText(int field, int index, std::wstring& text) {
 
 void CBaseData::GetStyleOf(int field, CDrawing& style) {
     if (field != BaseField::BGStyle) return;
-    if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+    if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
 }
 
 TimeValue CBaseData::GetDateValue(int field, TimeValue* out) {
@@ -348,10 +346,7 @@ bool SetFieldTextIn(CBaseData& element, int field, std::wstring& text, const Tex
 
 void CBaseData::SetStyleOf(int field, const CDrawing& style) {
     if (field != BaseField::BGStyle) return;
-    if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-        Fill = *fill;
-        Fill.DeleteBrush();
-    }
+    if (const auto* fill = dynamic_cast<const CFill*>(&style)) SetFill(*fill);
 }
 
 bool CBaseData::SetDateValue(int, TimeValue) { return true; }
@@ -693,12 +688,12 @@ void CBaseData::GetStyle(CStyleRecord& record, int direction) {
         if (const CText* t = ReadTextStyle()) record.Text = *t;
         if (const CFill* f = ReadFillStyle()) record.Fill = *f;
         if (const CLine* l = ReadLineStyle()) record.Line = *l;
-        record.Fill2 = Fill;
+        record.Fill2 = Fill();
     } else {
         if (CText* t = GetTextStyle()) *t = record.Text;
         if (CFill* f = GetFillStyle()) *f = record.Fill;
         if (CLine* l = GetLineStyle()) *l = record.Line;
-        Fill = record.Fill2;
+        SetFill(record.Fill2);
     }
 }
 
@@ -711,7 +706,8 @@ CBaseData& CBaseData::CopyBase(const CBaseData& other) {
     State = other.State;
     pArray = other.pArray;
     DurationUnit = other.DurationUnit;
-    Fill = other.Fill;
+    if (other.m_fill) FillForWrite() = *other.m_fill;
+    else m_fill.reset();
     CalendarId = other.CalendarId;
     CalendarCache.store(other.CalendarCache.load());
     Mark = other.Mark;
@@ -805,6 +801,32 @@ bool CBaseData::FindProperty(const std::wstring& name, std::wstring& value, bool
         }
     }
     return false;
+}
+
+const CFill& CBaseData::DefaultFill() {
+    static const CFill fill = [] {
+        CFill f;
+        f.Kind = 4;
+        return f;
+    }();
+    return fill;
+}
+
+void CBaseData::SetFill(const CFill& fill) {
+    if (fill.SameBits(DefaultFill())) m_fill.reset();
+    else FillForWrite() = fill;
+}
+
+CDrawing* CBaseData::GetFieldStyleForWrite(int field) {
+    const CDrawing* style = GetFieldStyle(field);
+    if (style == &Fill()) return &FillForWrite();
+    return const_cast<CDrawing*>(style);
+}
+
+void CBaseData::SetFillFromText(const std::wstring& text) {
+    CFill fill = Fill();
+    fill.FromString(text);
+    SetFill(fill);
 }
 
 const CBaseExtra& CBaseData::DefaultBaseExtra() {

@@ -172,7 +172,10 @@ public:
     virtual CText* GetTextStyle() { return nullptr; }
     virtual CFill* GetFillStyle() { return nullptr; }
     virtual CLine* GetLineStyle() { return nullptr; }
-    virtual CFill* GetFill() { return &Fill; }
+    // The object's fill to write (its block made); ReadFill reads it
+    // without making one.
+    virtual CFill* GetFill() { return &FillForWrite(); }
+    virtual const CFill* ReadFill() const { return &Fill(); }
     virtual CDrawing* GetStyleObject() { return nullptr; }
     // The same styles for readers (painters, copy sources): they never make
     // a side block. The base reads the writers above, which classes without
@@ -186,10 +189,11 @@ public:
     // The member a style field shows, edits and copies, by the class's own
     // field numbers (GetStyleOf takes style kinds, which differ); null for a
     // field that is no style. The base knows field 8, the object's fill.
-    virtual const CDrawing* GetFieldStyle(int field) const { return field == 8 ? &Fill : nullptr; }
+    virtual const CDrawing* GetFieldStyle(int field) const { return field == 8 ? &Fill() : nullptr; }
     // The same member to write; classes whose styles live in a side block
-    // make it here.
-    virtual CDrawing* GetFieldStyleForWrite(int field) { return const_cast<CDrawing*>(GetFieldStyle(field)); }
+    // make it here, and the base makes the fill's block for a field that
+    // shows the fill.
+    virtual CDrawing* GetFieldStyleForWrite(int field);
     // Takes a style of the member's kind into the field's member, drops its
     // cached pen or brush and stamps the object; false when the field has no
     // style of that kind or the object is locked.
@@ -321,7 +325,6 @@ public:
     int32_t DurationUnit = 0;
     TimeValue Created = 0;
     TimeValue Changed = 0;
-    CFill Fill;
     int64_t Extra16 = 0;
     int32_t Extra15 = 0;
     float RowHeight = 18.0f;
@@ -347,6 +350,25 @@ public:
     void CopyBaseExtra(const CBaseData& other);
     bool HasBaseExtra() const { return m_baseExtra != nullptr; }
 
+    // The object's fill (field 8). Most objects keep the default, kind 4,
+    // so the fill lives in a block made on the first write; without one it
+    // reads as the default.
+    const CFill& Fill() const { return m_fill ? *m_fill : DefaultFill(); }
+    CFill& FillForWrite() {
+        if (!m_fill) m_fill = std::make_unique<CFill>(DefaultFill());
+        return *m_fill;
+    }
+    // Takes the fill (its brush dropped); one equal to the default in every
+    // member gives the block up.
+    void SetFill(const CFill& fill);
+    // The fill's text form read over the fill as it stands (CFill::FromString).
+    void SetFillFromText(const std::wstring& text);
+    bool HasFill() const { return m_fill != nullptr; }
+    // Stores the fill or reads it over the fill as it stands (older layouts
+    // leave members out); a fill read at the default makes no block.
+    void SerializeFill(CVexoArchive& ar);
+    static const CFill& DefaultFill();
+
     static constexpr int32_t FlagKeep = 2;
     static constexpr int32_t FlagLocked = 4;
 
@@ -366,6 +388,7 @@ private:
     static const CBaseExtra& DefaultBaseExtra();
 
     std::unique_ptr<CBaseExtra> m_baseExtra;
+    std::unique_ptr<CFill> m_fill;
     // Raised while ExpandText runs, so that expansions nest at most once.
     static thread_local int s_expandDepth;
 

@@ -78,6 +78,7 @@ bool CBaseData::SetFieldStyle(int field, const CDrawing& style) {
     if (IsLocked() || !GetFieldStyle(field)) return false;
     CDrawing* own = GetFieldStyleForWrite(field);
     if (!own || !AssignStyle(*own, style)) return false;
+    if (own == m_fill.get() && m_fill->SameBits(DefaultFill())) m_fill.reset();
     SetModifiedTime();
     return true;
 }
@@ -100,7 +101,7 @@ bool CBaseData::CopyFieldStyleFrom(const CBaseData& other, int field) {
     const CDrawing* own = GetFieldStyle(field);
     if (!own) return false;
     // Field 8 is every object's fill.
-    const CDrawing* from = field == BaseField::BGStyle ? &other.Fill : CounterpartOf(other, *own);
+    const CDrawing* from = field == BaseField::BGStyle ? &other.Fill() : CounterpartOf(other, *own);
     return from && SetFieldStyle(field, *from);
 }
 

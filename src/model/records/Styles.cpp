@@ -1,6 +1,7 @@
 #include "model/records/Styles.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <vector>
 
@@ -123,6 +124,17 @@ bool CFill::IsDefault() const {
            HatchPattern == d.HatchPattern && CornerRadius == d.CornerRadius && Outline.Width == d.Outline.Width &&
            Outline.DashStyle == d.Outline.DashStyle && Outline.Color == d.Outline.Color && Color1 == d.Color1 &&
            Color2 == d.Color2 && Opacity == d.Opacity;
+}
+
+bool CFill::SameBits(const CFill& o) const {
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    for (int k = 0; k < 4; ++k) {
+        if (!same(Outline.DashPattern[k], o.Outline.DashPattern[k])) return false;
+    }
+    return Kind == o.Kind && HatchPattern == o.HatchPattern && Color1 == o.Color1 && Color2 == o.Color2 &&
+           GradientMode == o.GradientMode && TextureIndex == o.TextureIndex && CornerRadius == o.CornerRadius &&
+           same(Opacity, o.Opacity) && same(Outline.Width, o.Outline.Width) && Outline.DashStyle == o.Outline.DashStyle &&
+           Outline.Color == o.Outline.Color;
 }
 
 void CFill::ResetToDefault() { *this = CFill(); }

@@ -109,6 +109,10 @@ public:
     bool operator!=(const CFill& other) const { return !(*this == other); }
     // Every stored field equals that of a new fill.
     bool IsDefault() const;
+    // Every member but the brush holds the same bits as the other's (the
+    // outline's dash pattern too, and -0 differs from 0), so that either
+    // reads and stores as the other.
+    bool SameBits(const CFill& other) const;
     void ResetToDefault();
     void DeleteBrush() { Brush.Reset(); }
     // Makes the fill a solid fill of the colour.

@@ -374,7 +374,7 @@ void CAlmanac::DrawCalendarSheet(BaseGraphics& g) {
         CBaseData* element = Table->GetRowObject(row);
         const int position = p++;
         if (!element) continue;
-        CFill strip = element->Fill;
+        CFill strip = element->Fill();
         strip.Opacity = 0.25f;
         strip.DeleteBrush();
         // In the hour grid the element's assignments are blocks at their
@@ -425,7 +425,7 @@ bool CAlmanac::DrawAssignmentBlocks(BaseGraphics& g, CBaseData& element, int pos
         if (start < FirstDay || start >= sheetEnd || finish <= start) continue;
         CFill fill = inUse;
         CBaseData* resource = chosen ? chosen : (res->Resource ? doc->ResourcePools().FindById(res->Resource->Id) : nullptr);
-        if (resource) fill = resource->Fill;
+        if (resource) fill = resource->Fill();
         fill.DeleteBrush();
         const int column = static_cast<int>(((start - FirstDay) / 86400) % DaysPerRow);
         const int hour = static_cast<int>(((start - FirstDay - 21600) % 86400) / 3600);

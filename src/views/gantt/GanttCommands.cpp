@@ -253,7 +253,7 @@ CNote* CGANTT::AddNoteTo(CBaseData& owner, float x, float y) {
     commit.Collection(&project->Notes);
     auto* note = static_cast<CNote*>(project->Notes.NewElement());
     note->Text = LoadResString(kCaptionNoteText);
-    note->Fill.SetColor(0xFFFFFF00u);
+    note->FillForWrite().SetColor(0xFFFFFF00u);
     note->BoxX = x;
     note->BoxY = y;
     note->BoxWidth = note->BoxHeight = 100;

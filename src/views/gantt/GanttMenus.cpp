@@ -189,7 +189,7 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
     CNoteArray& list = project.Notes;
     std::wstring text;
     std::wstring path;
-    CFill fill = note.Fill;
+    CFill fill = note.Fill();
     CText font = note.Font;
     // A style item past the end of its list does nothing.
     const bool byStyle = id >= kFirstNoteStyle && id < kFirstTextStyle + kStyleItems;
@@ -214,8 +214,7 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
     commit.Collection(&list);
     const int at = list.IndexOf(&note);
     if (byStyle) {
-        note.Fill = fill;
-        note.Fill.DeleteBrush();
+        note.SetFill(fill);
         note.Font = font;
         commit.Push(kCaptionNote, Refresh::NoRecalc);
         return true;
@@ -223,8 +222,7 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
     switch (id) {
         case kNoteFill:
             // A fill of its own takes the picture's place.
-            note.Fill = fill;
-            note.Fill.DeleteBrush();
+            note.SetFill(fill);
             note.Picture.clear();
             note.PictureWidth = note.PictureHeight = 0;
             break;
@@ -270,7 +268,7 @@ bool CGANTT::ApplyNoteCommand(wxWindow* parent, CVexoDoc& doc, CProject& project
             for (CBaseData* d : list) {
                 auto* other = static_cast<CNote*>(d);
                 if (other == &note) continue;
-                other->Fill = note.Fill;
+                other->SetFill(note.Fill());
                 other->Font = note.Font;
                 other->Connector = note.Connector;
                 other->TextHAlign = note.TextHAlign;

@@ -58,7 +58,7 @@ bool CGANTT::StartNoteWithAlt(float x, float y) {
     m_dragCommit->Collection(&project->Notes);
     auto* note = static_cast<CNote*>(project->Notes.NewElement());
     note->Text = LoadResString(kNoteText);
-    note->Fill.SetColor(kNoteFill);
+    note->FillForWrite().SetColor(kNoteFill);
     // Measured from the start, the middle or the finish of the bar, by the
     // third the mouse is over; its corner at the mouse.
     note->Anchor = 1;

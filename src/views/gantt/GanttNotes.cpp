@@ -65,7 +65,7 @@ wxImage NotePicture(const CNote& note, float gamma) {
 
 void PaintNote(BaseGraphics& g, CNote& note, const RectF& B, bool connector, PointF element, float textScale) {
     if (connector && note.Connector >= 1) {
-        CLine line = note.Fill.Outline;
+        CLine line = note.Fill().Outline;
         float cx = B.X + B.Width * 0.5f, cy = B.Y + B.Height * 0.5f;
         if (note.Connector == 1) {
             line.DrawLine(g, cx, cy, element.X, element.Y);
@@ -74,13 +74,13 @@ void PaintNote(BaseGraphics& g, CNote& note, const RectF& B, bool connector, Poi
             line.DrawLineWithEndCap(g, cx, cy, element.X, element.Y, cap.Code, cap.Size);
         }
     }
-    wxImage picture = NotePicture(note, note.Fill.Opacity);
+    wxImage picture = NotePicture(note, note.Fill().Opacity);
     if (picture.IsOk()) {
         g.DrawImage(wxBitmap(picture), B);
     } else if (note.Picture.empty()) {
-        note.Fill.FillRectF(g, B);
+        note.Fill().FillRectF(g, B);
     }
-    note.Fill.DrawOutlineF(g, B);
+    note.Fill().DrawOutlineF(g, B);
     if (note.TextVAlign < 3 && note.TextHAlign < 3) {
         CText style = note.Font;
         style.SetSize(style.Size * textScale);
@@ -122,7 +122,7 @@ void CGANTT::DrawNotePreview(BaseGraphics& g) {
     CNote* note = m_previewNote;
     if (!note || !note->Attached || note->Hidden || !(Data.DisplayFlags & TimeScaleFlag::Notes)) return;
     CNote look;
-    if (!NoteLookOfItem(*note, m_previewItem, look.Fill, look.Font)) return;
+    if (!NoteLookOfItem(*note, m_previewItem, look.FillForWrite(), look.Font)) return;
     RectF A;
     if (!GetElementRect(note->Attached, A, &Data.BarPos[BarLayer::Main], -1)) return;
     // A scratch note of the same place and text in the item's look.
@@ -149,7 +149,7 @@ void CGANTT::DrawNotePreview(BaseGraphics& g) {
 bool NoteLookOfItem(const CNote& note, int item, CFill& fill, CText& font) {
     const std::vector<CNoteStyle>& notes = Options().NoteStylePalette;
     const std::vector<CText>& texts = Options().TextPalette;
-    fill = note.Fill;
+    fill = note.Fill();
     font = note.Font;
     const int i = item - kFirstNoteStyle, j = item - kFirstTextStyle;
     if (i >= 0 && i < kStyleItems && static_cast<size_t>(i) < notes.size()) {

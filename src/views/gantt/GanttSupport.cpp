@@ -65,7 +65,7 @@ void FillRowBands(CGANTT& chart, BaseGraphics& g, int first, int page, float rig
         r.Width = right;
         CFill fill;
         if (table->IsDataRow(row))
-            if (CBaseData* o = table->GetRowObject(row)) fill = o->Fill;
+            if (CBaseData* o = table->GetRowObject(row)) fill = o->Fill();
         if (table->GetRowFill(row, fill)) fill.FillRectF(g, r);
     }
 }

@@ -126,7 +126,7 @@ bool CGridTable::GetObjectRowFill(int row, CFill& fill, bool& levelBranch) {
     if (m_layout->LevelStyles && dataRow && GetDataType() == 1) {
         levelBranch = true;
         if (GetLevelFill(row, fill)) return true;
-        if (CFill* own = r->Object->GetFill()) {
+        if (const CFill* own = r->Object->ReadFill()) {
             fill = *own;
             return true;
         }
@@ -136,7 +136,7 @@ bool CGridTable::GetObjectRowFill(int row, CFill& fill, bool& levelBranch) {
         levelBranch = true;
         return GetLevelFill(row, fill);
     }
-    if (CFill* own = r->Object->GetFill()) {
+    if (const CFill* own = r->Object->ReadFill()) {
         fill = *own;
         return true;
     }

@@ -141,7 +141,7 @@ void CGridColumn::Serialize(CVexoArchive& ar) {
     } else {
         ar >> FieldId >> Width >> Options >> Word >> HeaderText;
     }
-    if (ar.Above(86)) Fill.SerializeStyle(ar);
+    if (ar.Above(86)) SerializeFill(ar);
     if (CVexoArchive* rev = ar.LinkAbove(CVexoArchive::Rev200, 201)) rev->Io(IntSetting);
     if (CVexoArchive* rev = ar.LinkAbove(CVexoArchive::Rev200, 224)) {
         if (rev->IsStoring()) {
@@ -476,14 +476,13 @@ bool CGridColumn::SetFieldText(int field, std::wstring& text) {
 
 void CGridColumn::GetStyleOf(int field, CDrawing& style) {
     if (field == 8)
-        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
 }
 
 void CGridColumn::SetStyleOf(int field, const CDrawing& style) {
     if (field != 8) return;
     if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-        Fill = *fill;
-        Fill.DeleteBrush();
+        SetFill(*fill);
     }
 }
 

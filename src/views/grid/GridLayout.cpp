@@ -27,7 +27,7 @@ CQGroup& CQGroup::operator=(const CQGroup& o) {
     ValueText = o.ValueText;
     Flag = o.Flag;
     SecondFill = o.SecondFill;
-    Fill = o.Fill;
+    SetFill(o.Fill());
     return *this;
 }
 
@@ -44,7 +44,7 @@ void CQGroup::Serialize(CVexoArchive& ar) {
     Line.SerializeStyle(ar);
     if (ar.Above(111)) {
         SecondFill.SerializeStyle(ar);
-        Fill.SerializeStyle(ar);
+        SerializeFill(ar);
     }
 }
 

@@ -140,7 +140,7 @@ bool CGridTable::GetRowFill(int row, CFill& fill, bool keepNone) {
     const bool objectColours = layout.StyleBits & CGridLayout::ObjectColours;
     const bool banded = layout.StyleBits & CGridLayout::BandedRows;
     if (r && r->IsGroupRow()) {
-        fill = layout.Keys[static_cast<size_t>(r->Group->GetLevel() % kGridKeys)].Fill;
+        fill = layout.Keys[static_cast<size_t>(r->Group->GetLevel() % kGridKeys)].Fill();
         return true;
     }
     CFill f = WindowBackground();
@@ -289,7 +289,7 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
         if (r && r->IsDataRow()) {
             style = r->TextStyle ? r->TextStyle : r->Object->ReadTextStyle();
             if (const CText* level = GetLevelTextStyle(row, -1)) style = level;
-            objectFill = r->Object->GetFill() != nullptr;
+            objectFill = r->Object->ReadFill() != nullptr;
         }
         for (int c = 0; c < count; ++c) {
             if (c < frozen) PaintCell(g, c, row, style, false, onScreen);
@@ -319,7 +319,7 @@ void CGridTable::PaintTable(BaseGraphics& g, bool onScreen) {
                 const CGridRow* r = m_rows.GetAt(row);
                 const CText* style = GetLevelTextStyle(row, c);
                 if (!style) style = r->TextStyle ? r->TextStyle : r->Object->ReadTextStyle();
-                PaintCell(g, c, row, style, r->Object->GetFill() != nullptr && c > 0, onScreen);
+                PaintCell(g, c, row, style, r->Object->ReadFill() != nullptr && c > 0, onScreen);
                 previousGroup = group;
             }
             previous = text;
@@ -411,7 +411,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
             }
         }
         if (col.Options & ColumnOption::OwnFill) {
-            fill = col.Fill;
+            fill = col.Fill();
             skip = false;
             if (IsHeatColumn(column) && object) {
                 double lo = 0, hi = 0;
@@ -444,7 +444,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
             if (layout.LevelStyles) {
                 CFill level;
                 if (GetLevelFill(row, level) && level.Kind != kFillNone) fill = level;
-            } else if (CFill* objectFill = object->GetFill()) {
+            } else if (const CFill* objectFill = object->ReadFill()) {
                 fill = *objectFill;
             }
             if (fill.Kind != kFillNone) {
@@ -468,7 +468,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     std::wstring text;
     if (r && r->IsGroupRow()) {
         if (column >= 1) {
-            CFill keyFill = layout.Keys[static_cast<size_t>(r->Group->GetLevel() % kGridKeys)].Fill;
+            CFill keyFill = layout.Keys[static_cast<size_t>(r->Group->GetLevel() % kGridKeys)].Fill();
             keyFill.DeleteBrush();
             keyFill.FillRectF(g, cell, &clientArea, true);
             g.DrawRectangle(gridPen, cell);
@@ -484,7 +484,7 @@ void CGridTable::PaintCell(BaseGraphics& g, int column, int row, const CText* ro
     if (column == 1 && r) {
         const int level = r->IsGroupRow() ? r->Group->GetLevel() : HeadingLevelAbove(row);
         for (int k = 0; k <= level && k < kGridKeys; ++k) {
-            CFill bar = layout.Keys[static_cast<size_t>(k)].Fill;
+            CFill bar = layout.Keys[static_cast<size_t>(k)].Fill();
             bar.DeleteBrush();
             bar.FillRectF(g, {x + 10.0f * static_cast<float>(k), y, 10, h});
             if (!r->IsGroupRow()) {

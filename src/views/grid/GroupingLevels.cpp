@@ -72,7 +72,7 @@ CGroupingLevels::CGroupingLevels(CGridTable& table, bool full) : Full(full), m_t
         level.Heading = std::clamp(key.Option, 0, 2);
         level.Grouping = key.SortOnly ? 0 : std::clamp(key.Interval + 1, 0, 8);
         level.Text = key.HeadingText;
-        level.FillA = key.Fill;
+        level.FillA = key.Fill();
         level.FillB = key.SecondFill;
     }
 }
@@ -129,7 +129,7 @@ void CGroupingLevels::WriteKeys() {
         key.Descending = l.Sort - 1;
         key.Option = l.Heading;
         key.HeadingText = l.Text;
-        key.Fill = l.FillA;
+        key.SetFill(l.FillA);
         key.SecondFill = l.FillB;
         key.Interval = l.Grouping - 1;
         key.SortOnly = l.Grouping == 0 ? 1 : 0;

@@ -213,7 +213,7 @@ std::wstring CVexoWeb::ElementColor(CBaseData* element) {
     CFill fill;
     if (auto* t = dynamic_cast<CTask*>(element)) GetTaskBarStyle(*t, fill);
     else if (auto* a = dynamic_cast<CRes*>(element)) GetAssignmentBarStyle(*a, fill);
-    else if (element) fill = element->Fill;
+    else if (element) fill = element->Fill();
     return mapscript::ColorText(fill.Color2);
 }
 

@@ -29,7 +29,7 @@ constexpr uint32_t kNotesFlag = 0x8000000;
 // A new note with the look a note gets when nothing else is asked.
 void DefaultNote(CNote& note) {
     note.Text = LoadResString(kNoteText);
-    note.Fill.SetColor(kNoteFill);
+    note.FillForWrite().SetColor(kNoteFill);
     note.BoxWidth = note.BoxHeight = 100;
     note.Connector = 1;
     note.TextHAlign = note.TextVAlign = 1;

@@ -59,9 +59,8 @@ bool CPlaceDiag::DrawNotePreview(BaseGraphics& g) {
     // boxes the mouse knows stay the last full paint's.
     CNote look;
     look.CopyFrom(*note);
-    look.Fill = fill;
+    look.SetFill(fill);
     look.Font = font;
-    look.Fill.DeleteBrush();
     look.Font.Font.Reset();
     const size_t areas = NoteAreas.size();
     DrawNote(g, r, look);

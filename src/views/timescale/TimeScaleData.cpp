@@ -40,7 +40,7 @@ bool ChoiceText(int field, int choice, std::wstring& text) {
 }
 
 void CopyStyles(CTimeScaleData& to, const CTimeScaleData& from) {
-    to.Fill = from.Fill;
+    to.SetFill(from.Fill());
     to.AxisRowCount = from.AxisRowCount;
     for (int i = 0; i < CTimeScaleData::kRowCount; ++i) to.Rows[i] = from.Rows[i];
     to.DisplayFlags = from.DisplayFlags;

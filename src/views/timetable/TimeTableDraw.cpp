@@ -295,7 +295,7 @@ void CTimeTable::DrawDataRow(BaseGraphics& g, int row, std::vector<std::wstring>
     GetRowPosition(row, top, height);
     const float right = static_cast<float>(GetPaintRect().Right);
     if ((Data.DisplayFlags & TimeScaleFlag::RowBackgrounds) && Table->IsDataRow(row)) {
-        CFill fill = element->Fill;
+        CFill fill = element->Fill();
         if (Table->GetRowFill(row, fill)) fill.FillRectF(g, RectF{0, top, right, height});
     }
     if (type == DataType::Task && !ShownByProgress(*element)) return;

@@ -41,7 +41,7 @@ std::vector<const CFill*> WornFills(CBaseArray& list, const CBaseData* made) {
     std::vector<const CFill*> worn;
     worn.reserve(static_cast<size_t>(list.GetSize()));
     for (CBaseData* d : list)
-        if (d && d != made && !d->Hidden) worn.push_back(&d->Fill);
+        if (d && d != made && !d->Hidden) worn.push_back(&d->Fill());
     return worn;
 }
 
@@ -147,7 +147,7 @@ std::vector<CBaseData*> CViewPartCore::MakeElementsAtCurrentRow(int count) {
         if (made.empty()) tasks->InsertTask(task, next, prev, true, true);
         else tasks->InsertTask(task, nullptr, static_cast<CTask*>(made.back()), false, true);
         TakeProjectDefaults(*task, *summary);
-        Options().PickRandomStyle(task->Fill, *task->GetLineStyle(), WornFills(*tasks, task));
+        Options().PickRandomStyle(task->FillForWrite(), *task->GetLineStyle(), WornFills(*tasks, task));
         made.push_back(task);
     }
     tasks->RenumberOutline();
@@ -251,7 +251,7 @@ CBaseData* CViewPartCore::OnInsertElement() {
         else if (above == 0 && next && prev && next->Level < prev->Level) next = nullptr;
         tasks->InsertTask(task, next, prev, true, true);
         TakeProjectDefaults(*task, *project->GetSummaryTask());
-        Options().PickRandomStyle(task->Fill, *task->GetLineStyle(), WornFills(*tasks, task));
+        Options().PickRandomStyle(task->FillForWrite(), *task->GetLineStyle(), WornFills(*tasks, task));
         if (!code.empty()) task->SetFieldText(13, code);
         task->SetEmptyRows(above);
         if (taker) taker->SetEmptyRows(at ? 0 : below);
@@ -274,8 +274,8 @@ CBaseData* CViewPartCore::OnInsertElement() {
         list->RenumberOutline();
         // Pools and resources tell apart by their styles.
         if (DataType == DataType::TaskPool)
-            Options().PickRandomStyle(element->Fill, *element->GetLineStyle(), WornFills(*list, element));
-        else if (DataType == DataType::Resource) Options().PickRandomFill(element->Fill, WornFills(*list, element));
+            Options().PickRandomStyle(element->FillForWrite(), *element->GetLineStyle(), WornFills(*list, element));
+        else if (DataType == DataType::Resource) Options().PickRandomFill(element->FillForWrite(), WornFills(*list, element));
         made = element;
     } else if (DataType == DataType::Calendar) {
         CCalArray& calendars = doc->Calendars();

@@ -208,7 +208,7 @@ TEST(StyleGallery, FillOfEqualColoursWritesTheRibbonPairBeforeAndAfterAPaint) {
         EXPECT_EQ(fill.Secondary, same);
         fill.Write(hatch, {&t.tasks[1]}, nullptr, Options(), false);
         for (int k : {0, 1}) {
-            const CFill& f = kind == GalleryKind::ObjectFill ? t.tasks[k].Fill : *t.tasks[k].GetFillStyle();
+            const CFill& f = kind == GalleryKind::ObjectFill ? t.tasks[k].Fill() : *t.tasks[k].GetFillStyle();
             EXPECT_EQ(f.Color2, kGalleryPrimary) << k;
             EXPECT_EQ(f.Color1, kGallerySecondary) << k;
         }

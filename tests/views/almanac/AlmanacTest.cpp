@@ -391,9 +391,9 @@ TEST_F(AlmanacTest, TheHourGridShowsAnElementsAssignmentsAsBlocksAtTheirHours) {
         auto* r = static_cast<CResourcePool*>(resources.NewElement());
         r->Id = resources.GetSize() + 1;
         r->Code = r->Name = name;
-        r->Fill.Kind = 0;
-        r->Fill.SetColor(colour);
-        r->Fill.Color2 = colour;
+        r->FillForWrite().Kind = 0;
+        r->FillForWrite().SetColor(colour);
+        r->FillForWrite().Color2 = colour;
         resources.Add(r);
         return r;
     };

@@ -189,12 +189,12 @@ TEST_F(GanttMenusTest, TheNoteMenusStylesAndEditorsAreOneStepEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const std::vector<uint8_t> image = ModelImage(doc);
-        const Argb fill = note->Fill.Color2;
+        const Argb fill = note->Fill().Color2;
         const float size = note->Font.Size;
         const int steps = doc.UndoPosition;
         EXPECT_EQ(chart->RunNoteCommand(*note, c.id), c.done);
         EXPECT_EQ(doc.UndoPosition, steps + (c.done ? 1 : 0)) << "one step";
-        EXPECT_EQ(note->Fill.Color2, c.fill ? c.fill : fill);
+        EXPECT_EQ(note->Fill().Color2, c.fill ? c.fill : fill);
         EXPECT_FLOAT_EQ(note->Font.Size, c.textSize > 0 ? c.textSize : size);
         EXPECT_EQ(!note->Picture.empty(), c.pictureKept);
         if (c.id == 2001) { EXPECT_EQ(note->Font.FaceName, L"Courier New"); }
@@ -216,7 +216,7 @@ TEST_F(GanttMenusTest, TheNoteMenusStylesAndEditorsAreOneStepEach) {
 // and stores nothing; the chart goes back to the note's own look after.
 TEST_F(GanttMenusTest, AHighlightedStyleItemPreviewsTheNoteWithoutChangingIt) {
     chart->Data.DisplayFlags |= TimeScaleFlag::Notes;
-    note->Fill.SetColor(0xFFFFFFFFu);
+    note->FillForWrite().SetColor(0xFFFFFFFFu);
     Paint();
     ASSERT_FALSE(chart->NoteAreas.empty());
     const RectF box = chart->NoteAreas.back().Rect;
@@ -232,7 +232,7 @@ TEST_F(GanttMenusTest, AHighlightedStyleItemPreviewsTheNoteWithoutChangingIt) {
     chart->PreviewNoteItem(note, 1000);
     const wxImage previewed = Paint("gantt-note-style-preview");
     EXPECT_EQ(rgb(previewed, x, y), 0xFFFF00u) << "painted in the highlighted style";
-    EXPECT_EQ(note->Fill.Color2, 0xFFFFFFFFu);
+    EXPECT_EQ(note->Fill().Color2, 0xFFFFFFFFu);
     EXPECT_TRUE(ModelImage(doc) == image) << "nothing stored";
     EXPECT_EQ(doc.UndoStack.size(), undoBefore);
     chart->PreviewNoteItem(nullptr, 0);

@@ -67,9 +67,9 @@ protected:
         auto* note = static_cast<CNote*>(project->Notes.NewElement());
         project->Notes.Add(note);
         note->Attached = element;
-        note->Fill = Solid(kYellow);
-        note->Fill.Outline.Color = kBlue;
-        note->Fill.Outline.Width = 1;
+        note->SetFill(Solid(kYellow));
+        note->FillForWrite().Outline.Color = kBlue;
+        note->FillForWrite().Outline.Width = 1;
         note->Text.clear();
         return note;
     }

@@ -1126,7 +1126,7 @@ TEST_F(SampleTable, ThePaintersApplyOnceToTheSelectedRows) {
     EXPECT_TRUE(table().ApplyPainters());
     for (int i : {0, 1}) {
         EXPECT_EQ(task(i)->Extra().Bar.Color1, 0xFF123456u) << i;
-        EXPECT_EQ(task(i)->Fill.Color1, 0xFF654321u) << i;
+        EXPECT_EQ(task(i)->Fill().Color1, 0xFF654321u) << i;
     }
     EXPECT_NE(task(2)->Extra().Bar.Color1, 0xFF123456u);
     EXPECT_EQ(painters.record, nullptr);

@@ -489,7 +489,7 @@ TEST(GridQGroup, StorageByRevision) {
     key.Field = 14;
     key.Interval = 3;
     key.ValueText = L"v";
-    key.Fill.SetColor(0xFF112233u);
+    key.FillForWrite().SetColor(0xFF112233u);
     key.SecondFill.SetColor(0xFF445566u);
     for (int revision : {46, 111, 112}) {
         CVexoArchive ar;
@@ -501,7 +501,7 @@ TEST(GridQGroup, StorageByRevision) {
         back.Serialize(in);
         EXPECT_EQ(back.Field, revision > 46 ? 14 : -1) << revision;
         EXPECT_EQ(back.ValueText, revision > 46 ? L"v" : L"") << revision;
-        EXPECT_EQ(back.Fill.Color2, revision > 111 ? 0xFF112233u : CFill().Color2) << revision;
+        EXPECT_EQ(back.Fill().Color2, revision > 111 ? 0xFF112233u : CFill().Color2) << revision;
         EXPECT_EQ(back.SecondFill.Color2, revision > 111 ? 0xFF445566u : CFill().Color2) << revision;
         EXPECT_EQ(in.Remaining(), 0u);
     }

@@ -101,7 +101,7 @@ TEST_F(GridPaint, HeaderCaptionsBandsAndTheCurrentCell) {
     for (int i = 0; i < 6; ++i) Add(L"Item " + std::to_wstring(i), i);
     grid->GetLayout().StyleBits = CGridLayout::ObjectColours | CGridLayout::BandedRows;
     TableSettings().AlternateRowFill = Solid(kBand);
-    for (CBaseData* d : items) d->Fill.Kind = 4;
+    for (CBaseData* d : items) d->FillForWrite().Kind = 4;
     grid->GoToCell(1, 0);
     wxImage img = Paint("grid-header-bands");
     // The header band in its fill, with a light caption somewhere in the
@@ -140,7 +140,7 @@ TEST_F(GridPaint, HeatShadingRunsFromTheRangesBottomAcrossNegativeValues) {
     Add(L"high", 10);
     CGridColumn& amount = grid->GetColumns().GetAt(2);
     amount.Options |= ColumnOption::OwnFill;
-    amount.Fill = Solid(kHeat);
+    amount.SetFill(Solid(kHeat));
     wxImage img = Paint("grid-heat");
     double lo = 0, hi = 0;
     grid->GetHeatRange(2, lo, hi);
@@ -199,7 +199,7 @@ TEST_F(GridPaint, AMarkedElementHasABlueLineOnScreenOnly) {
 TEST_F(GridPaint, GroupBarsStandInColumnOneUnderAHeading) {
     CGridRow* heading = grid->AddRow(nullptr);
     heading->Group = std::make_unique<CGroup>();
-    grid->GetLayout().Keys[0].Fill = Solid(kKeyFill);
+    grid->GetLayout().Keys[0].SetFill(Solid(kKeyFill));
     Add(L"member", 1);
     wxImage img = Paint("grid-group-bars");
     float x, y, w, h;
@@ -263,7 +263,7 @@ TEST_F(TaskTablePaint, LevelStylesGiveRowsTheFillAndTextOfTheirOutlineLevel) {
     CTask* child = AddTask(L"child", top);
     CTask* own = AddTask(L"own", top);
     own->IgnoreHierStyle = 1;
-    own->Fill = Solid(0xFF0000C0u);
+    own->SetFill(Solid(0xFF0000C0u));
     CTask* deep = AddTask(L"deep", child);
     deep->Level = 11;
     for (CTask* t : {top, child, own, deep}) table().AddRow(t);

@@ -193,7 +193,7 @@ TEST(VexoGrid, AStyleCellDropsDownThePaletteAsSamples) {
     picked.SetInt(0);
     picked.SetEventObject(grid->StyleCombo);
     grid->StyleCombo->GetEventHandler()->ProcessEvent(picked);
-    EXPECT_EQ(static_cast<CTask*>(grid->CGridTable::GetRowObject(0))->Fill.Color1, 0xFFFF0000u);
+    EXPECT_EQ(static_cast<CTask*>(grid->CGridTable::GetRowObject(0))->Fill().Color1, 0xFFFF0000u);
     EXPECT_EQ(doc.UndoStack.size(), 1u);
     EXPECT_FALSE(grid->StyleCombo->IsShown());
     grid->Part = nullptr;

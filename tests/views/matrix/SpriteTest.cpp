@@ -191,7 +191,7 @@ TEST_F(SpriteTest, StyleKindsReachTheirTargets) {
     CFill background;
     background.SetColor(0xFF405060u);
     s->SetStyleOf(8, background);
-    EXPECT_EQ(s->Fill.Color2, 0xFF405060u);
+    EXPECT_EQ(s->Fill().Color2, 0xFF405060u);
     EXPECT_EQ(s->ShapeFill.Color2, 0xFF102030u);
     s->SetStyleOf(5, background);
     EXPECT_EQ(s->ShapeFill.Color2, 0xFF102030u) << "other kinds are ignored";

@@ -314,7 +314,7 @@ TEST_F(PlaceMenusTest, TheNoteMenuShowsTheStyleUnderThePointerOverTheNote) {
     CNote* note = LastNoteOf(*sample);
     const RectF box = PaintedNoteBox(chart->NoteAreas, note);
     ASSERT_GT(box.Width, 0);
-    const CFill own = note->Fill;
+    const CFill own = note->Fill();
     auto overlayPixel = [&] {
         wxBitmap bitmap(chart->GetClientSize().x, chart->GetClientSize().y, 24);
         wxMemoryDC dc(bitmap);
@@ -334,7 +334,7 @@ TEST_F(PlaceMenusTest, TheNoteMenuShowsTheStyleUnderThePointerOverTheNote) {
         plainUnder = !Near(overlayPixel(), kGreen, 40);
         chart->MenuHighlight(kFirstNoteStyle);
         previewed = Near(overlayPixel(), kGreen, 40);
-        EXPECT_TRUE(note->Fill == own) << "the note keeps its own fill";
+        EXPECT_TRUE(note->Fill() == own) << "the note keeps its own fill";
         EXPECT_EQ(chart->NoteAreas.size(), areas) << "the preview is no box of the mouse";
         return 0;
     };

@@ -53,7 +53,7 @@ TEST_F(PlaceNoteMouseTest, AnAltDragFromALineHangsANoteOnThatSideAndMovesItInOne
     EXPECT_FLOAT_EQ(note->BoxWidth, 100);
     CFill yellow;
     yellow.SetColor(0xFFFFFF00u);
-    EXPECT_TRUE(note->Fill == yellow) << "opaque yellow";
+    EXPECT_TRUE(note->Fill() == yellow) << "opaque yellow";
     EXPECT_EQ(t->Plan.Start, Named(L"Formwork B2")->Plan.Start) << "the line stays";
     Paint();
     EXPECT_EQ(chart->NoteAreas.size(), 1u) << "the note is drawn";

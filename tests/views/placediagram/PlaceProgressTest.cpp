@@ -150,7 +150,7 @@ TEST_F(PlaceLinesTest, NotesOfTheDiagramOnly) {
     note->Attached = task;
     note->Anchor = 2;
     note->BoxY = 20;
-    note->Fill.SetColor(kYellow);
+    note->FillForWrite().SetColor(kYellow);
     note->Text.clear();
     wxImage img = Paint();
     EXPECT_TRUE(chart->NoteAreas.empty()) << "a note of the Gantt chart";

@@ -45,7 +45,7 @@ std::vector<std::pair<Argb, Argb>> Insert(int type, int count, int& before) {
         CBaseData* e = part.InsertElement(-1, true, true, true);
         EXPECT_NE(e, nullptr) << k;
         if (!e) break;
-        made.push_back({e->Fill.Color1, e->GetLineStyle()->Color});
+        made.push_back({e->Fill().Color1, e->GetLineStyle()->Color});
     }
     part.Table = nullptr;
     return made;

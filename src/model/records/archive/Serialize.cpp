@@ -857,6 +857,17 @@ void CVexoIntArray::Serialize(CVexoArchive& ar) { SerializeIntegers(*this, ar); 
 
 // --- CBaseData ---
 
+void CBaseData::SerializeFill(CVexoArchive& ar) {
+    if (ar.IsStoring()) {
+        // Storing changes nothing in the fill, the default's neither.
+        const_cast<CFill&>(Fill()).SerializeStyle(ar);
+        return;
+    }
+    CFill fill = Fill();
+    fill.SerializeStyle(ar);
+    SetFill(fill);
+}
+
 void CBaseData::Serialize(CVexoArchive& ar) {
     CVexoArchive* rev153 = ar.GetLink(CVexoArchive::Rev153);
     CVexoArchive* rev200 = ar.GetLink(CVexoArchive::Rev200);
@@ -877,7 +888,7 @@ void CBaseData::Serialize(CVexoArchive& ar) {
             for (CComment c : Comments()) c.Serialize(*rev200);
         }
         if (ar.Above(233) && rev200) *rev200 << Extra18;
-        Fill.SerializeStyle(ar);
+        SerializeFill(ar);
         if (ar.Above(159) && rev153) *rev153 << Extra20;
         return;
     }
@@ -930,7 +941,7 @@ void CBaseData::Serialize(CVexoArchive& ar) {
         SetComments(std::move(comments));
     }
     if (ar.Above(233) && rev200) *rev200 >> Extra18;
-    Fill.SerializeStyle(ar);
+    SerializeFill(ar);
     if (ar.Above(159) && rev153) *rev153 >> Extra20;
 }
 

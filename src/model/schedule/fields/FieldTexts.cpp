@@ -145,7 +145,7 @@ bool CopyBarStyle(CBar& bar, CBaseData& other) {
 
 void CopyStyleField(CBaseData& other, int field, const CStyleFields& own) {
     if (own.fill && field == own.fillField) {
-        if (CFill* f = other.GetFill()) {
+        if (const CFill* f = other.ReadFill()) {
             *own.fill = *f;
             own.fill->DeleteBrush();
         }

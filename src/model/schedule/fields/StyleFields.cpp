@@ -25,7 +25,7 @@ namespace lumora {
 const CDrawing* CTask::GetFieldStyle(int field) const {
     const CTaskExtra& x = Extra();
     switch (field) {
-        case TaskField::BGStyle: return &Fill;
+        case TaskField::BGStyle: return &Fill();
         case TaskField::Bar: return &x.Bar;
         case TaskField::Font: return &x.Font;
         case TaskField::Line: return &x.Line;
@@ -35,7 +35,7 @@ const CDrawing* CTask::GetFieldStyle(int field) const {
 }
 
 CDrawing* CTask::GetFieldStyleForWrite(int field) {
-    if (field == TaskField::BGStyle) return &Fill;
+    if (field == TaskField::BGStyle) return &FillForWrite();
     if (!GetFieldStyle(field)) return nullptr;
     CTaskExtra& x = ExtraForWrite();
     switch (field) {
@@ -58,7 +58,7 @@ CDrawing* CLink::GetFieldStyleForWrite(int field) {
 
 const CDrawing* CPlace::GetFieldStyle(int field) const {
     switch (field) {
-        case FillField: return &Fill;
+        case FillField: return &Fill();
         case BarField: return &Bar;
         case FontField: return &Font;
         case LineField: return &Line;
@@ -68,7 +68,7 @@ const CDrawing* CPlace::GetFieldStyle(int field) const {
 
 const CDrawing* CArea::GetFieldStyle(int field) const {
     switch (field) {
-        case AreaField::BGStyle: return &Fill;
+        case AreaField::BGStyle: return &Fill();
         case BarField: return &Bar;
         case FontField: return &Font;
         case LineField: return &Line;
@@ -78,7 +78,7 @@ const CDrawing* CArea::GetFieldStyle(int field) const {
 }
 
 const CDrawing* CNote::GetFieldStyle(int field) const {
-    if (field == 10) return &Fill;
+    if (field == 10) return &Fill();
     if (field == 16) return &Font;
     return nullptr;
 }

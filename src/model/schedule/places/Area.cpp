@@ -67,7 +67,7 @@ void CArea::Copy(const CArea& s) {
     Changed = s.Changed;
     CalendarId = s.CalendarId;
     CalendarCache.store(nullptr);
-    Fill = s.Fill;
+    SetFill(s.Fill());
     Level = s.Level;
     OutlineNumber = s.OutlineNumber;
     IsCollapsed = s.IsCollapsed;

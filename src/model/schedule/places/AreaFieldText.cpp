@@ -169,7 +169,7 @@ int CArea::GetFieldText(int field, std::wstring& text) {
         return 1;
     }
     switch (field) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case UniqueIDField: text = UniqueID; break;
         case OutlineField:
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
@@ -612,8 +612,7 @@ bool CArea::SetFieldText(int field, std::wstring& text) {
     switch (field) {
         case ActMomentField: SetActMoment(ReadStart(text), false); break;
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case UniqueIDField:
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
@@ -1023,7 +1022,7 @@ void CArea::SetStyleOf(int field, const CDrawing& style) {
 bool CArea::CopyStyleFrom(CBaseData* other, int field) {
     if (other)
         CopyStyleField(*other, field,
-                       {BaseField::BGStyle, &Fill, BarField, &Bar, FontField, &Font, LineField, &Line, SymbolField, &Symbol});
+                       {BaseField::BGStyle, &FillForWrite(), BarField, &Bar, FontField, &Font, LineField, &Line, SymbolField, &Symbol});
     return true;
 }
 

@@ -204,7 +204,7 @@ void CPlace::CopyFrom(const CPlace& o) {
     Bar = o.Bar;
     Font = o.Font;
     Line = o.Line;
-    Fill = o.Fill;
+    SetFill(o.Fill());
     Unit = o.Unit;
     PlaceMemo = o.PlaceMemo;
     Plan.Assign(o.Plan);

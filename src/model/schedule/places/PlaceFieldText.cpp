@@ -168,7 +168,7 @@ int CPlace::GetFieldText(int field, std::wstring& text) {
         return 1;
     }
     switch (field) {
-        case FillField: text = Fill.ToString(true); break;
+        case FillField: text = Fill().ToString(true); break;
         case UniqueIDField: text = UniqueID; break;
         case OutlineField:
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
@@ -416,8 +416,7 @@ bool CPlace::SetFieldText(int field, std::wstring& text) {
     auto time = [&](TimeValue& target) { target = TIME::Parse(text); };
     switch (field) {
         case FillField:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             return true;
         case UniqueIDField:
             if (text.empty() || !pArray || pArray->IsFieldValueUnique(this, UniqueIDField, text)) UniqueID = text;
@@ -676,7 +675,7 @@ void CPlace::SetStyleOf(int field, const CDrawing& style) {
 }
 
 bool CPlace::CopyStyleFrom(CBaseData* other, int field) {
-    if (other) CopyStyleField(*other, field, {FillField, &Fill, BarField, &Bar, FontField, &Font, LineField, &Line});
+    if (other) CopyStyleField(*other, field, {FillField, &FillForWrite(), BarField, &Bar, FontField, &Font, LineField, &Line});
     return true;
 }
 

@@ -115,8 +115,7 @@ bool CPoleSpace::SetFieldTextPlain(int field, std::wstring& text) {
 void CPoleSpace::SetStyleOf(int field, const CDrawing& style) {
     if (field == 8) {
         if (const auto* f = dynamic_cast<const CFill*>(&style)) {
-            Fill = *f;
-            Fill.DeleteBrush();
+            SetFill(*f);
         }
     } else if (field == 19) {
         // Kind 19 is the line style.

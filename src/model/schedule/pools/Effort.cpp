@@ -288,7 +288,7 @@ void CEffort::AttachToTask(CTask* task) {
     Bar = task->Extra().Bar;
     Font = task->Extra().Font;
     Line = task->Extra().Line;
-    Fill = task->Fill;
+    SetFill(task->Fill());
     BarType = task->BarType;
     PlaceType = task->PlaceType;
     BarText = task->BarText != 0;

@@ -176,7 +176,7 @@ int CEffort::GetFieldText(int field, std::wstring& text) {
     }
     const int decimals = FieldDecimalsOf(*this, field);
     switch (field) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case EffortField::Amount: CNumber(Amount).Format(text, decimals); break;
         case EffortField::Hours: CNumber(Hours).Format(text, decimals); break;
         case EffortField::WorkUnitHour: CNumber(WorkUnitHour).Format(text, decimals); break;
@@ -286,8 +286,7 @@ bool CEffort::SetFieldText(int field, std::wstring& text) {
     };
     switch (field) {
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case EffortField::Amount:
             Amount.Value = number(Amount);

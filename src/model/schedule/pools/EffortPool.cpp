@@ -106,8 +106,7 @@ bool CEffortPool::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return false;
     switch (field) {
         case BaseField::BGStyle:
-            Fill = *other->GetFill();
-            Fill.DeleteBrush();
+            SetFill(*other->ReadFill());
             return true;
         case BarField:
             if (auto* pool = dynamic_cast<CEffortPool*>(other)) Bar = pool->Bar;

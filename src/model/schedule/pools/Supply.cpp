@@ -145,7 +145,7 @@ bool EditableField(R& r, int field) {
 template <class R>
 void StyleOf(R& r, int field, CDrawing& style) {
     if (field == BaseField::BGStyle) {
-        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = r.Fill;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = r.Fill();
     } else if (field == 23) {
         if (auto* symbol = dynamic_cast<CDrawingSymbol*>(&style)) CopySymbol(*symbol, r.Symbol);
     }
@@ -155,8 +155,7 @@ template <class R>
 void TakeStyle(R& r, int field, const CDrawing& style) {
     if (field == BaseField::BGStyle) {
         if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-            r.Fill = *fill;
-            r.Fill.DeleteBrush();
+            r.SetFill(*fill);
         }
     } else if (field == 23 || field == 332) {
         if (const auto* symbol = dynamic_cast<const CDrawingSymbol*>(&style)) CopySymbol(r.Symbol, *symbol);

@@ -355,7 +355,7 @@ int CTaskPool::GetFieldText(int f, std::wstring& text) {
         return 1;
     }
     switch (f) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case PF::Hier:
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
@@ -559,8 +559,7 @@ bool CTaskPool::SetFieldText(int f, std::wstring& text) {
     } else {
         switch (f) {
             case BaseField::BGStyle:
-                Fill.FromString(text);
-                Fill.DeleteBrush();
+                SetFillFromText(text);
                 break;
             case PF::Hier: OutlineNumber = text; break;
             case PF::Level: Level = ZeroBasedOfText(text); break;
@@ -770,7 +769,7 @@ bool CTaskPool::IsFieldEditable(int f) {
 void CTaskPool::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case TaskPoolField::BGStyle:
-            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
             return;
         case StyleKind::Bar:
             GiveBarStyle(Bar, style);
@@ -795,8 +794,7 @@ void CTaskPool::SetStyleOf(int field, const CDrawing& style) {
     switch (field) {
         case TaskPoolField::BGStyle:
             if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-                Fill = *fill;
-                Fill.DeleteBrush();
+                SetFill(*fill);
                 taskField = 8;
             }
             break;
@@ -823,9 +821,8 @@ bool CTaskPool::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return false;
     switch (field) {
         case TaskPoolField::BGStyle:
-            Fill = *other->GetFill();
-            Fill.DeleteBrush();
-            PassStyleToPlaceTasks(8, Fill);
+            SetFill(*other->ReadFill());
+            PassStyleToPlaceTasks(8, Fill());
             return true;
         case PF::Bar:
             if (CopyBarStyle(Bar, *other)) PassStyleToPlaceTasks(17, Bar);

@@ -173,7 +173,7 @@ CWeekTask& CWeekTask::CopyFrom(const CWeekTask& o) {
     OnScheduleYes = o.OnScheduleYes;
     Font = o.Font;
     Bar = o.Bar;
-    Fill = o.Fill;
+    SetFill(o.Fill());
     BarText = o.BarText;
     PlaceText = o.PlaceText;
     MapData = o.MapData;

@@ -84,7 +84,7 @@ int CWeekTask::GetFieldText(int f, std::wstring& text) {
         if (!Exchanging() && !text.empty() && !Unit.empty() && Options().ShowQuantityUnits) text += L" " + Unit;
     };
     switch (f) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case WeekTaskField::Code: text = Code; break;
         case WeekTaskField::Name: text = Name; break;
         case WeekTaskField::TaskMemo: text = TaskMemo; break;
@@ -217,8 +217,7 @@ bool CWeekTask::SetFieldText(int f, std::wstring& text) {
     };
     switch (f) {
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case WeekTaskField::Code: Code = text; break;
         case WeekTaskField::Name: Name = text; break;

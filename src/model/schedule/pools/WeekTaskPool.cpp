@@ -192,7 +192,7 @@ void CWeekTaskPool::GetStyleOf(int field, CDrawing& style) {
     auto* symbol = dynamic_cast<CDrawingSymbol*>(&style);
     switch (field) {
         case BaseField::BGStyle:
-            if (fill) *fill = Fill;
+            if (fill) *fill = Fill();
             return;
         case StyleKind::Bar:
         case BarField:
@@ -220,8 +220,7 @@ void CWeekTaskPool::SetStyleOf(int field, const CDrawing& style) {
     switch (field) {
         case BaseField::BGStyle:
             if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-                Fill = *fill;
-                Fill.DeleteBrush();
+                SetFill(*fill);
             }
             return;
         case StyleKind::Bar:
@@ -243,8 +242,7 @@ bool CWeekTaskPool::CopyStyleFrom(CBaseData* other, int field) {
     switch (field) {
         case BaseField::BGStyle:
             if (CFill* f = other->GetFill()) {
-                Fill = *f;
-                Fill.DeleteBrush();
+                SetFill(*f);
             }
             break;
         case BarField: CopyBarStyle(Bar, *other); break;

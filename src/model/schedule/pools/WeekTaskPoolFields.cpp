@@ -370,7 +370,7 @@ int CWeekTaskPool::GetFieldText(int f, std::wstring& text) {
         return 1;
     }
     switch (f) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case HierField:
             if (HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
             text += OutlineNumber;
@@ -559,8 +559,7 @@ bool CWeekTaskPool::SetFieldText(int f, std::wstring& text) {
     };
     switch (f) {
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case HierField: OutlineNumber = text; break;
         case CodeField: SetCode(text); break;

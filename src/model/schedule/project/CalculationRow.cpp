@@ -181,7 +181,7 @@ int CCalculationRow::GetFieldText(int field, std::wstring& text) {
         case CalculationRowField::SumAmounts: text = BoolToText(SumAmounts != 0); return 1;
         case CalculationRowField::SumCosts: text = BoolToText(SumCosts != 0); return 1;
         case CalculationRowField::SumHours: text = BoolToText(SumHours != 0); return 1;
-        case BaseField::BGStyle: text = Fill.ToString(true); return 1;
+        case BaseField::BGStyle: text = Fill().ToString(true); return 1;
         case 50: text = Bar.ToString(); return 1;
         case 51: text = Font.ToString(); return 1;
         case 52: text = Format(L"%d,%d,%u", static_cast<int>(Line.Width), Line.DashStyle, static_cast<unsigned>(Line.Color)); return 1;
@@ -345,7 +345,7 @@ void CCalculationRow::SetFromTask(CTask& t) {
     Bar = t.Extra().Bar;
     Font = t.Extra().Font;
     Line = t.Extra().Line;
-    Fill = t.Fill;
+    SetFill(t.Fill());
     BarType = t.BarType;
     PlaceType = t.PlaceType;
     BarText = t.BarText;
@@ -457,7 +457,7 @@ void CCalculationRow::SetStyleOf(int field, const CDrawing& style) {
 
 bool CCalculationRow::CopyStyleFrom(CBaseData* other, int field) {
     if (!other || IsLocked()) return false;
-    CopyStyleField(*other, field, {BaseField::BGStyle, &Fill, 50, &Bar, 51, &Font, 52, &Line, 53, &Marker});
+    CopyStyleField(*other, field, {BaseField::BGStyle, &FillForWrite(), 50, &Bar, 51, &Font, 52, &Line, 53, &Marker});
     return true;
 }
 

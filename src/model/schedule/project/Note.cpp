@@ -59,7 +59,7 @@ int CNote::GetFieldText(int field, std::wstring& text) {
             text = Text;
             if (CBaseArray* list = ReferenceList()) list->ExpandFormulaRefs(text, 0);
             return 1;
-        case ShapeField::Fill: text = Fill.ToString(true); return 1;
+        case ShapeField::Fill: text = Fill().ToString(true); return 1;
         case ShapeField::Memo: text = Memo; return 1;
         case ShapeField::Anchor:
         case ShapeField::TextHAlign:
@@ -82,9 +82,8 @@ bool CNote::SetFieldText(int field, std::wstring& text) {
             if (CBaseArray* list = ReferenceList()) list->ExpandFormulaRefs(Text, 1);
             return true;
         case ShapeField::Fill:
-            Fill.FromString(text);
             // The views build the brush again on their next paint.
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             return true;
         case ShapeField::Memo: Memo = text; return true;
         case ShapeField::Anchor: Anchor = ShapeChoiceValue(text, {42, 33245, 43}); return true;
@@ -123,7 +122,7 @@ void CNote::CopyFrom(const CNote& s) {
     Hidden = s.Hidden;
     Reserved404 = s.Reserved404;
     Text = s.Text;
-    Fill = s.Fill;
+    SetFill(s.Fill());
     Choice17 = s.Choice17;
     BoxX = s.BoxX;
     BoxY = s.BoxY;

@@ -96,6 +96,7 @@ const CText* CProject::ReadTextStyle() const { return SummaryTask.ReadTextStyle(
 const CFill* CProject::ReadFillStyle() const { return SummaryTask.ReadFillStyle(); }
 const CLine* CProject::ReadLineStyle() const { return SummaryTask.ReadLineStyle(); }
 CFill* CProject::GetFill() { return SummaryTask.GetFill(); }
+const CFill* CProject::ReadFill() const { return SummaryTask.ReadFill(); }
 bool CProject::IsStartTask(const CTask* t) { return t->PassMark != 0; }
 
 int CProject::GetTypeCode(std::wstring* name) {

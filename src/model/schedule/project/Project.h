@@ -119,6 +119,7 @@ public:
     const CFill* ReadFillStyle() const override;
     const CLine* ReadLineStyle() const override;
     CFill* GetFill() override;
+    const CFill* ReadFill() const override;
     // Task (1): a task of this project; task pool (3): a task of the
     // project has the pool's name as its code, in any case; project register
     // row (14, depth the register index k): its text k+1 equals the

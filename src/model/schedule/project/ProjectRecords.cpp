@@ -345,7 +345,7 @@ void CNote::Serialize(CVexoArchive& ar) {
     ar.Io(Reserved680[0]).Io(Reserved680[1]);
     ar.Io(AttachType).Io(AttachId).Io(Reserved696).Io(Reserved704);
     if (ar.IsLoading()) ResolveAttachment();
-    Fill.SerializeStyle(ar);
+    SerializeFill(ar);
     Font.SerializeStyle(ar);
     if (!ar.LinkAbove(CVexoArchive::Rev275, 275)) return;
     uint8_t present = Picture.empty() ? 0 : 1;

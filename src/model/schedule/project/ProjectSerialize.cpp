@@ -204,7 +204,7 @@ void RecordPass::StylesAndTexts() {
         ar.Io(p.MaxOutlineLevel);
         ar.Io(p.Name).Io(p.Code).Io(p.SourceProjectNo).Io(p.ReservedText);
         if (loading()) SummaryTexts();
-        p.Fill.SerializeStyle(ar);
+        p.SerializeFill(ar);
         p.Text.SerializeStyle(ar);
     }
 }
@@ -531,7 +531,7 @@ void CProject::SerializeWith(CVexoArchive& ar, bool flag) {
     for (auto& f : BarFills) f.SerializeStyle(ar);
     for (auto& c : BarColors) ar.Io(c);
     // The project's own fill, which its style field edits.
-    Fill.SerializeStyle(ar);
+    SerializeFill(ar);
 }
 
 // --- Copies ---

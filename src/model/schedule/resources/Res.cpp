@@ -97,7 +97,7 @@ void CRes::CopyFrom(const CRes& o) {
     ActMoment = o.ActMoment;
     SymbolNo = o.SymbolNo;
     Lead = CPeriod(CapDuration(o.Lead.Seconds));
-    Fill = o.Fill;
+    SetFill(o.Fill());
     Plan.CopyFrom(o.Plan);
     Rem.CopyFrom(o.Rem);
     Act.CopyFrom(o.Act);

@@ -320,7 +320,7 @@ int CRes::GetFieldText(int f, std::wstring& text) {
         return 1;
     }
     switch (f) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case AssignmentField::TaskName:
             if (Task) Task->GetFieldText(14, text);
             break;
@@ -504,8 +504,7 @@ bool CRes::SetFieldText(int f, std::wstring& text) {
     auto number = [&](double current) { return Typed(text, current); };
     switch (f) {
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case AssignmentField::TaskName:
         case AssignmentField::TASK_ID: {
@@ -839,7 +838,7 @@ bool CRes::IsFieldEditable(int f) {
 void CRes::GetStyleOf(int kind, CDrawing& style) {
     switch (kind) {
         case StyleKind::Fill:
-            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
             return;
         case StyleKind::Bar:
             GiveBarStyle(Bar, style);
@@ -861,8 +860,7 @@ void CRes::SetStyleOf(int kind, const CDrawing& style) {
     switch (kind) {
         case StyleKind::Fill:
             if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-                Fill = *fill;
-                Fill.DeleteBrush();
+                SetFill(*fill);
             }
             return;
         case StyleKind::Bar: TakeBarStyle(Bar, style); return;
@@ -877,8 +875,7 @@ bool CRes::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return false;
     switch (field) {
         case AssignmentField::BGStyle:
-            Fill = *other->GetFill();
-            Fill.DeleteBrush();
+            SetFill(*other->ReadFill());
             return true;
         case AssignmentField::Bar: return CopyBarStyle(Bar, *other);
         case AssignmentField::Font:

@@ -77,8 +77,7 @@ void CRes::TakeResourceLocksAndModes(const CResourcePool& r) {
 void CRes::TakeResourceStyles(const CResourcePool& r) {
     Bar = r.Bar;
     Font = r.Font;
-    Fill = r.Fill;
-    Fill.DeleteBrush();
+    SetFill(r.Fill());
     Symbol = r.Symbol;
 }
 

@@ -445,7 +445,7 @@ int CResourcePool::GetFieldText(int field, std::wstring& text) {
     }
     const bool suffixes = !exchange && !PlainTextMode();
     switch (field) {
-        case BaseField::BGStyle: text = Fill.ToString(true); break;
+        case BaseField::BGStyle: text = Fill().ToString(true); break;
         case ResField::Code: text = Code; break;
         case ResField::Unit: text = Unit; break;
         case ResField::ResMemo: text = ResMemo; break;
@@ -601,8 +601,7 @@ bool CResourcePool::SetOwnFieldText(int field, std::wstring& text) {
     }
     switch (field) {
         case BaseField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case ResField::Code: {
             // Trimmed before the test, so that a padded copy of another code
@@ -794,7 +793,7 @@ bool CResourcePool::IsRelatedTo(int kind, CBaseData* other, int index, int flag)
 
 bool CResourcePool::CopyStyleFrom(CBaseData* other, int field) {
     if (other) {
-        CStyleFields own{kKindFill, &Fill, ResField::Bar, &Bar, ResField::Font, &Font};
+        CStyleFields own{kKindFill, &FillForWrite(), ResField::Bar, &Bar, ResField::Font, &Font};
         own.symbolField = ResField::Symbol;
         own.symbol = &Symbol;
         CopyStyleField(*other, field, own);
@@ -947,8 +946,7 @@ void CResourcePool::CopyFrom(const CResourcePool& s) {
     Address1 = s.Address1;
     Address2 = s.Address2;
     ReservedText1 = s.ReservedText1;
-    Fill = s.Fill;
-    Fill.DeleteBrush();
+    SetFill(s.Fill());
     Line = s.Line;
     ResetTotals();
     ReservedText2 = s.ReservedText2;

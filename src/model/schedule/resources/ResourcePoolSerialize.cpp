@@ -123,8 +123,7 @@ void CResourcePool::InitFromAssignment(const CRes& a) {
     Bar = a.Bar;
     Bar.DeleteBrush();
     Font = a.Font;
-    Fill = a.Fill;
-    Fill.DeleteBrush();
+    SetFill(a.Fill());
     Symbol.Size = a.Symbol.Size;
     Symbol.Shape = 0;
     Symbol.Color = 0xff000000;

@@ -391,7 +391,7 @@ void CLink::AppendSqlColumns(std::wstring& columns, std::wstring& values) {
 
 void CLink::GetStyleOf(int field, CDrawing& style) {
     if (field == BaseField::BGStyle) {
-        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+        if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
     } else if (field == 16 || field == 19) {
         if (auto* line = dynamic_cast<CLine*>(&style)) *line = Extra().Line;
     }
@@ -400,8 +400,7 @@ void CLink::GetStyleOf(int field, CDrawing& style) {
 void CLink::SetStyleOf(int field, const CDrawing& style) {
     if (field == BaseField::BGStyle) {
         if (const auto* fill = dynamic_cast<const CFill*>(&style)) {
-            Fill = *fill;
-            Fill.DeleteBrush();
+            SetFill(*fill);
         }
     } else if (field == 16 || field == 19) {
         // Copying a line drops its cached pen.

@@ -204,7 +204,7 @@ void CTask::Copy(CTask& o) {
     EditAct([&](BASECALC& b) { b.Assign(o.ReadAct()); });
     Rem.Assign(o.Rem);
     EditTgt([&](BASECALC& b) { b.Assign(o.Tgt()); });
-    Fill = o.Fill;
+    SetFill(o.Fill());
     ALAP = o.ALAP;
     Schedule = o.Schedule;
     StartAlarm = o.StartAlarm;
@@ -250,7 +250,7 @@ void CTask::CopyStylesFrom(const CTaskPool& pool) {
     x.Symbol = pool.Symbol;
     x.Bar = pool.Bar;
     x.Font = pool.Font;
-    Fill = pool.Fill;
+    SetFill(pool.Fill());
 }
 
 TimeValue CTask::SetModifiedTime(TimeValue time) {

@@ -111,7 +111,7 @@ void CTask::ApplyTaskPool(CTaskPool* pool) {
     ExtraForWrite().Symbol.Size = p.Symbol.Size;
     ExtraForWrite().Bar = p.Bar;
     ExtraForWrite().Font = p.Font;
-    Fill = p.Fill;
+    SetFill(p.Fill());
     Schedule = p.Schedule;
     ALAP = p.ALAP;
     BarText = p.BarText;

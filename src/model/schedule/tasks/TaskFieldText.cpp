@@ -477,7 +477,7 @@ void CTask::GetOwnFieldText(int f, int decimals, std::wstring& text) {
     }
     CProject* project = OwnerProject(this);
     switch (f) {
-        case TaskField::BGStyle: text = Fill.ToString(true); return;
+        case TaskField::BGStyle: text = Fill().ToString(true); return;
         case TaskField::UniqueID: text = Extra().UniqueID; return;
         case TaskField::Hier:
             if (!ExportMode() && HasChildren()) text = IsCollapsed ? L"+ " : L"- ";
@@ -900,7 +900,7 @@ int CTask::GetFieldTextPlain(int f, std::wstring& text) {
 void CTask::GetStyleOf(int field, CDrawing& style) {
     switch (field) {
         case TaskField::BGStyle:
-            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill;
+            if (auto* fill = dynamic_cast<CFill*>(&style)) *fill = Fill();
             return;
         case TaskField::Bar:
             GiveBarStyle(Extra().Bar, style);
@@ -927,8 +927,7 @@ bool CTask::CopyStyleFrom(CBaseData* other, int field) {
     if (!other) return true;
     switch (field) {
         case TaskField::BGStyle:
-            Fill = other->Fill;
-            Fill.DeleteBrush();
+            SetFill(other->Fill());
             break;
         case TaskField::Bar: CopyBarStyle(ExtraForWrite().Bar, *other); break;
         case TaskField::Font:

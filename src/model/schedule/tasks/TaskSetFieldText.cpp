@@ -365,8 +365,7 @@ bool CTask::SetOwnFieldText(int f, std::wstring& text) {
 
     switch (f) {
         case TaskField::BGStyle:
-            Fill.FromString(text);
-            Fill.DeleteBrush();
+            SetFillFromText(text);
             break;
         case TaskField::UniqueID: {
             bool free = text.empty() || !pArray;
