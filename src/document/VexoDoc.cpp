@@ -508,9 +508,12 @@ void CVexoDoc::InitFieldDefs() {
 // Both operations join the gesture of the timescale that calls them; alone
 // (a load, a script) they are a gesture of their own.
 bool CVexoDoc::AddMilestoneSpan(TimeValue start, TimeValue finish, const std::wstring* name) {
+    // Refused before the step opens: a step closed by the refusal ran the
+    // refresh over a document without calendars, whose elements still held
+    // the removed ones.
+    if (m_calendars->IsEmpty()) throw CInvalidArgException("no calendar for the milestone");
     CEditCommit commit(this);
     commit.Collection(m_milestones.get());
-    if (m_calendars->IsEmpty()) throw CInvalidArgException("no calendar for the milestone");
     const TimeValue day = DayStartOf(start);
     TimeValue endDay = finish > 0 ? DayStartOf(finish) : day;
     if (endDay < day) endDay = day;
