@@ -242,9 +242,25 @@ TEST_F(TaskExtraTest, TheCommonMembersFewObjectsSetLiveInABlockMadeOnTheFirstWri
     t.ClearActualFields();
     t.RemoveComment(3);
     t.CollectActualFields();
+    t.SetExtra16(0);
+    t.SetExtra18(0);
     std::wstring id = L"";
     t.SetFieldText(BaseField::QumoID, id);
     EXPECT_FALSE(t.HasBaseExtra());
+    EXPECT_EQ(t.Extra16(), 0);
+    EXPECT_EQ(t.Extra18(), 0);
+    // The spare numbers alone keep a block, and a copy takes the copied one.
+    t.SetExtra18(-3);
+    ASSERT_TRUE(t.HasBaseExtra());
+    EXPECT_EQ(t.Extra18(), -3);
+    t.SetExtra18(0);
+    EXPECT_FALSE(t.HasBaseExtra());
+    CTestItem spare, plain, copy;
+    spare.SetExtra16(1LL << 40);
+    copy.CopyBase(spare);
+    EXPECT_EQ(copy.Extra16(), 1LL << 40);
+    copy.CopyBase(plain);
+    EXPECT_FALSE(copy.HasBaseExtra());
 
     t.SetComment(CComment(3, L"why"));
     ASSERT_TRUE(t.HasBaseExtra());
@@ -737,6 +753,20 @@ TEST(TaskExtraRun, ATaskTakesAtMostThirtyThreeCacheLinesOfItsPool) {
     EXPECT_LE(sizeof(CTask), 32u * 64u);
     EXPECT_LE(pool->SlotSize(), 33u * 64u);
     EXPECT_NE(pool->SlotSize() / 64 % 8, 0u);
+}
+
+TEST(TaskExtraRun, ALinkFillsFourCacheLinesWithTheRunsMembersOnTheLast) {
+    GeneratedProject g(10);
+    const auto* l = static_cast<const CLink*>(g.project->Links.GetAt(0));
+    auto at = [l](const void* member) { return static_cast<size_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(l)); };
+    EXPECT_LE(sizeof(CLink), 4u * 64u);
+    const size_t line = at(&l->Pred);
+    EXPECT_EQ(line % 64, 0u);
+    for (const void* m : {static_cast<const void*>(&l->Succ), static_cast<const void*>(&l->Lag),
+                          static_cast<const void*>(&l->LinkFloat), static_cast<const void*>(&l->DurPct),
+                          static_cast<const void*>(&l->Type), static_cast<const void*>(&l->TaskCalendar),
+                          static_cast<const void*>(&l->DeletedMark), static_cast<const void*>(&l->Forced)})
+        EXPECT_EQ(at(m) / 64, line / 64);
 }
 
 TEST(TaskExtraRun, PlacingTasksGivesABlockOnlyToThoseOnAPlaceWithACode) {

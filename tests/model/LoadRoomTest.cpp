@@ -29,7 +29,7 @@ void ReadLists(CProject& p, CVexoArchive& ar) {
 
 TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
     // Enough tasks and links for room to be set aside for both.
-    GeneratedProject source(8000);
+    GeneratedProject source(10000);
     const int links = source.project->Links.GetSize();
     ASSERT_GT(static_cast<size_t>(links) * sizeof(CLink), CSlotReservation::kMinBytes);
     const Image img = SaveImage(406, [&](CVexoArchive& ar) { ReadLists(*source.project, ar); });
@@ -40,9 +40,9 @@ TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
     {
         GeneratedProject whole(0);
         LoadImage(img, [&](CVexoArchive& ar) { ReadLists(*whole.project, ar); });
-        ASSERT_EQ(whole.project->Tasks.GetSize(), 8000);
+        ASSERT_EQ(whole.project->Tasks.GetSize(), 10000);
         ASSERT_EQ(whole.project->Links.GetSize(), links);
-        for (int i = 0; i < 8000; i += 997) {
+        for (int i = 0; i < 10000; i += 997) {
             const auto* a = static_cast<CTask*>(source.project->Tasks.GetAt(i));
             const auto* b = static_cast<CTask*>(whole.project->Tasks.GetAt(i));
             EXPECT_EQ(b->Id, a->Id);
@@ -71,7 +71,7 @@ TEST(LoadRoomTest, ManyElementsArriveAndBrokenReadsLeaveNothingBehind) {
             // The list's record count leads its image.
             int32_t stored = 0;
             std::memcpy(&stored, damaged.main.data(), sizeof stored);
-            ASSERT_EQ(stored, 8000);
+            ASSERT_EQ(stored, 10000);
             std::memcpy(damaged.main.data(), &d.count, sizeof d.count);
         }
         {

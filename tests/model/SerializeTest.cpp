@@ -30,7 +30,7 @@ void FillSample(CBaseData& d) {
     d.SetQumoId(L"Q1");
     d.Properties = {StringData(L"Memo", L"x")};
     d.SetComments({CComment(10, L"note")});
-    d.Extra18 = 5;
+    d.SetExtra18(5);
     d.Extra20 = true;
 }
 
@@ -81,7 +81,7 @@ TEST(ObjectLayout, GoldenFixtureLoadsAndSavesToTheSameBytes) {
     EXPECT_EQ(d.Properties[0].Value, L"x");
     ASSERT_EQ(d.Comments().size(), 1u);
     EXPECT_EQ(d.Comments()[0].Text, L"note");
-    EXPECT_EQ(d.Extra18, 5);
+    EXPECT_EQ(d.Extra18(), 5);
     EXPECT_TRUE(d.Extra20);
     EXPECT_EQ(d.Fill().Kind, 4);
 
@@ -109,7 +109,7 @@ TEST(ObjectLayout, RoundTripsWithTheFieldsOfEachRevision) {
         CTestItem dst;
         dst.Hidden = 1;
         dst.SetComments({CComment(1, L"kept")});
-        dst.Extra18 = 99;
+        dst.SetExtra18(99);
         LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
         EXPECT_EQ(dst.Hidden, 0);
         EXPECT_EQ(dst.Id, 7);
@@ -122,7 +122,7 @@ TEST(ObjectLayout, RoundTripsWithTheFieldsOfEachRevision) {
         EXPECT_EQ(memo, L"x");
         ASSERT_EQ(dst.Comments().size(), 1u);
         EXPECT_EQ(dst.Comments()[0].Text, r.comments ? L"note" : L"kept");
-        EXPECT_EQ(dst.Extra18, r.extra18 ? 5 : 99);
+        EXPECT_EQ(dst.Extra18(), r.extra18 ? 5 : 99);
         EXPECT_TRUE(dst.Extra20);
         // Revision 170 keeps its properties in the main stream.
         EXPECT_EQ(img.Stream(CVexoArchive::Rev153).size(),
@@ -228,10 +228,10 @@ TEST(ObjectLayout, MissingRevisionStreamsSkipTheirFieldsOnBothSides) {
     img.streams[CVexoArchive::Rev200].reset();
     CTestItem dst;
     dst.SetComments({CComment(1, L"kept")});
-    dst.Extra18 = 99;
+    dst.SetExtra18(99);
     LoadImage(img, [&](CVexoArchive& ar) { dst.Serialize(ar); });
     EXPECT_EQ(dst.Comments()[0].Text, L"kept");
-    EXPECT_EQ(dst.Extra18, 99);
+    EXPECT_EQ(dst.Extra18(), 99);
     EXPECT_EQ(dst.QumoId(), L"Q1");
 
     // With Shift held only the main archive is read.

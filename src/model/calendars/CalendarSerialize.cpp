@@ -62,7 +62,7 @@ static void KeepStoredBase(CCalendar& calendar, const CHoliday& read) {
         h.Changed = read.Changed;
         h.CopyBaseExtra(read);
         h.Properties = read.Properties;
-        h.Extra18 = read.Extra18;
+        h.SetExtra18(read.Extra18());
         h.Extra20 = read.Extra20;
         h.SetFill(static_cast<const CBaseData&>(read).Fill());
         return;

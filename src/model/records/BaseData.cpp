@@ -700,7 +700,7 @@ void CBaseData::GetStyle(CStyleRecord& record, int direction) {
 // --- Non-virtual operations ---
 
 CBaseData& CBaseData::CopyBase(const CBaseData& other) {
-    Extra16 = other.Extra16;
+    SetExtra16(other.Extra16());
     Id = other.Id;
     Hidden = other.Hidden;
     State = other.State;
@@ -855,6 +855,18 @@ void CBaseData::SetComments(std::vector<CComment> comments) {
 void CBaseData::ClearActualFields() {
     if (!m_baseExtra) return;
     m_baseExtra->ActualFields.clear();
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::SetExtra16(int64_t value) {
+    if (value == 0 && !m_baseExtra) return;
+    BaseExtraForWrite().Extra16 = value;
+    DropEmptyBaseExtra();
+}
+
+void CBaseData::SetExtra18(int32_t value) {
+    if (value == 0 && !m_baseExtra) return;
+    BaseExtraForWrite().Extra18 = value;
     DropEmptyBaseExtra();
 }
 

@@ -84,7 +84,16 @@ struct CBaseExtra {
     std::vector<CComment> Comments;
     std::wstring QumoId;
     CVexoUIntArray ActualFields;
-    bool IsEmpty() const { return HyperLinks.empty() && Comments.empty() && QumoId.empty() && ActualFields.empty(); }
+    // The spare numbers of the record: only Extra18 is stored, and nothing
+    // but a copy sets Extra16.
+    int64_t Extra16 = 0;
+    int32_t Extra15 = 0;
+    int32_t Extra18 = 0;
+    int32_t Extra24 = 0;
+    bool IsEmpty() const {
+        return HyperLinks.empty() && Comments.empty() && QumoId.empty() && ActualFields.empty() && Extra16 == 0 &&
+               Extra15 == 0 && Extra18 == 0 && Extra24 == 0;
+    }
 };
 
 // Base field numbers shared by every collection.
@@ -325,12 +334,8 @@ public:
     int32_t DurationUnit = 0;
     TimeValue Created = 0;
     TimeValue Changed = 0;
-    int64_t Extra16 = 0;
-    int32_t Extra15 = 0;
     float RowHeight = 18.0f;
-    int32_t Extra18 = 0;
     int32_t Flags = 0;  // 4 locks the object; 2 keeps a task marked for deletion
-    int32_t Extra24 = 0;
     CPropertyBag Properties;
 
     // The rarely set members; an object without its block answers them empty.
@@ -338,6 +343,8 @@ public:
     const std::vector<CComment>& Comments() const { return BaseExtra().Comments; }
     const std::wstring& QumoId() const { return BaseExtra().QumoId; }
     const CVexoUIntArray& ActualFields() const { return BaseExtra().ActualFields; }
+    int64_t Extra16() const { return BaseExtra().Extra16; }
+    int32_t Extra18() const { return BaseExtra().Extra18; }
     std::vector<CHyperLink>& HyperLinksForWrite() { return BaseExtraForWrite().HyperLinks; }
     std::vector<CComment>& CommentsForWrite() { return BaseExtraForWrite().Comments; }
     CVexoUIntArray& ActualFieldsForWrite() { return BaseExtraForWrite().ActualFields; }
@@ -346,6 +353,8 @@ public:
     void SetHyperLinks(std::vector<CHyperLink> links);
     void SetComments(std::vector<CComment> comments);
     void ClearActualFields();
+    void SetExtra16(int64_t value);
+    void SetExtra18(int32_t value);
     // Takes the other object's rarely set members (none when it has no block).
     void CopyBaseExtra(const CBaseData& other);
     bool HasBaseExtra() const { return m_baseExtra != nullptr; }

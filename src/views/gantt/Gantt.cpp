@@ -187,7 +187,7 @@ void CGANTT::Draw(BaseGraphics& g) {
             CBaseData* o = Table->GetRowObject(row);
             if (!o) continue;
             if (chartKind) DrawRowOfType(g, row, type, *o);
-            int option = o->Extra18;  // the object's time-axis option
+            int option = o->Extra18();  // the object's time-axis option
             if (option > 0 || (row == DragRow && (saved.Flags() & kDragRuler))) {
                 RectF r = GetRowCellRect(row);
                 r.X = 0;

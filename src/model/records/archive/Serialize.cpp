@@ -887,7 +887,7 @@ void CBaseData::Serialize(CVexoArchive& ar) {
             *rev200 << static_cast<int32_t>(Comments().size());
             for (CComment c : Comments()) c.Serialize(*rev200);
         }
-        if (ar.Above(233) && rev200) *rev200 << Extra18;
+        if (ar.Above(233) && rev200) *rev200 << Extra18();
         SerializeFill(ar);
         if (ar.Above(159) && rev153) *rev153 << Extra20;
         return;
@@ -940,7 +940,11 @@ void CBaseData::Serialize(CVexoArchive& ar) {
         }
         SetComments(std::move(comments));
     }
-    if (ar.Above(233) && rev200) *rev200 >> Extra18;
+    if (ar.Above(233) && rev200) {
+        int32_t extra18 = 0;
+        *rev200 >> extra18;
+        SetExtra18(extra18);
+    }
     SerializeFill(ar);
     if (ar.Above(159) && rev153) *rev153 >> Extra20;
 }

@@ -115,26 +115,15 @@ public:
     int GetErpLinkType() const;
 
     // --- Members ---
-    // What the run does not read first: the members it reads share one
-    // cache line below.
-    int32_t XmlPredId = -1;
+    // What the run does not read first, so that the members it reads share
+    // the link's fourth cache line below and the link fills four lines.
     int32_t PredId = -1;
     int32_t SuccId = -1;
-    int32_t ErpId = 0;
-    // Set while a link inserted in a table waits for its ends.
-    uint8_t Pending = 0;
-    // Set by every edit; the ERP synchronisation sends the links that have it.
-    uint8_t ErpChanged = 0;
-    // Set when the link is made outside the ERP load: the synchronisation
-    // sends it as new until the service has taken it.
-    uint8_t ErpAdded = 0;
-    // A forced link is kept even where the link rules refuse it, and loop
-    // searches do not follow it.
-    uint8_t Forced = 0;
-    // Made by the operations that lay tasks over places, which replace such
-    // links when they refresh; not stored.
-    uint8_t Generated = 0;
 
+private:
+    std::unique_ptr<CLinkExtra> m_extra;
+
+public:
     // The ends, the lag, the float, the type and the calendar choice: each
     // push and float of the passes reads these, so they start a cache line
     // of their own (a pooled link starts at a line).
@@ -149,11 +138,27 @@ public:
     // Whose calendar measures the lag: 0 the link's own, 1 the
     // predecessor's, 2 the successor's.
     int32_t TaskCalendar = 1;
+    // The rest of the run's line holds members that every link has but the
+    // run does not read.
+    int32_t XmlPredId = -1;
+    int32_t ErpId = 0;
     // Set by the project just before it destroys the link.
     uint8_t DeletedMark = 0;
+    // Set while a link inserted in a table waits for its ends.
+    uint8_t Pending = 0;
+    // Set by every edit; the ERP synchronisation sends the links that have it.
+    uint8_t ErpChanged = 0;
+    // Set when the link is made outside the ERP load: the synchronisation
+    // sends it as new until the service has taken it.
+    uint8_t ErpAdded = 0;
+    // A forced link is kept even where the link rules refuse it, and loop
+    // searches do not follow it.
+    uint8_t Forced = 0;
+    // Made by the operations that lay tasks over places, which replace such
+    // links when they refresh; not stored.
+    uint8_t Generated = 0;
 
 private:
-    std::unique_ptr<CLinkExtra> m_extra;
     void SerializeBody(CVexoArchive& ar, bool undoImage);
     // The end of the link that is active in a field of 11 or 12.
     bool SetEnd(int field, const std::wstring& text);
