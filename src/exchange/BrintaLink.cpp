@@ -166,7 +166,9 @@ bool ReloadFromBrinta(CVexoDoc& doc) {
         if (!UndoRecords(doc)) CheckExchangeRows(*database);
         CEditCommit commit(&doc);
         commit.Model();
-        project->LoadFromDatabase(*database, [&doc] { doc.RelinkData(0); });
+        // The commit's upkeep runs the schedule when the document runs it at
+        // all: the load's own run would be done twice.
+        project->LoadFromDatabase(*database, [&doc] { doc.RelinkData(0); }, doc.AutoCalc);
         doc.RelinkData(0);
         commit.Push(Text(39409, L"Load from Brinta"), Refresh::NoReview);
     } catch (const db::CDbError& e) {

@@ -12,12 +12,14 @@
 #include <sstream>
 
 #include "ExchangeFile.h"
+#include "ProjectXmlFixture.h"
 #include "FuzzMutate.h"
 #include "SqliteOdbc.h"
 #include "TempFolder.h"
 #include "document/VexoDoc.h"
 #include "exchange/BrintaLink.h"
 #include "model/options/VexoData.h"
+#include "model/records/EditCommit.h"
 #include "model/core/Time.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -47,12 +49,6 @@ public:
     }
     std::vector<std::wstring> texts;
 };
-
-std::vector<uint8_t> Bytes(CVexoDoc& doc) {
-    std::vector<uint8_t> out;
-    doc.SaveToMemory(out);
-    return out;
-}
 
 // Rows with the tables' edge cases.
 void FillSite(ExchangeFile& f) {
@@ -288,6 +284,74 @@ TEST_F(BrintaLoadTest, ASecondLoadReplacesTheFirstAndOneUndoPutsItBack) {
     doc.Undo(1);
     EXPECT_EQ(doc.GetProject(0)->Tasks.GetSize(), 0);
     EXPECT_EQ(doc.GetPlaceArray().GetSize(), 0);
+}
+
+// A site of chained tasks on floors, two assignments each, some with a
+// must-start, an actual start or a target amount.
+void FillChainedSite(ExchangeFile& f) {
+    constexpr int kTasks = 60, kPlaces = 6;
+    for (int p = 0; p < kPlaces; ++p)
+        f.Add("Place", {{"ID", int64_t{p}}, {"PROJ_ID", int64_t{0}}, {"Name", "Floor " + std::to_string(p)},
+                        {"Place1", std::string("House")}, {"Place2", "Floor " + std::to_string(p)}});
+    for (int r = 0; r < 3; ++r)
+        f.Add("ResPool", {{"ID", int64_t{r}}, {"PROJ_ID", int64_t{0}}, {"Code", "R" + std::to_string(r)}, {"Unit", std::string("h")}});
+    for (int t = 0; t < kTasks; ++t) {
+        Row row{{"ID", int64_t{t + 1}},
+                {"PROJ_ID", int64_t{0}},
+                {"vxm_Name", "Task " + std::to_string(t)},
+                {"vxm_Hier", std::to_string(t + 1)},
+                {"vxm_PlanDur", 1.0 + t % 4},
+                {"vxm_PlanAmount", 5.0 * (t % 3 + 1)},
+                {"vxm_Place1", std::string("House")},
+                {"vxm_Place2", "Floor " + std::to_string(t % kPlaces)}};
+        if (t % 13 == 0) row["vxm_MustStart"] = std::string("2024-03-0") + std::to_string(4 + t % 5) + " 08:00:00";
+        if (t % 17 == 5) row["vxm_ActStart"] = std::string("2024-03-05 08:00:00");
+        f.Add("Task", row);
+    }
+    for (int a = 0; a < 2 * kTasks; ++a) {
+        Row row{{"ID", int64_t{a + 1}}, {"PROJ_ID", int64_t{0}}, {"TASK_ID", int64_t{a / 2 + 1}},
+                {"Code", "R" + std::to_string(a % 3)}, {"Unit", std::string("h")}, {"PlanAmount", a % 5 == 0 ? 0.0 : 8.0},
+                {"CalcDur", std::string(a % 2 ? "TasksDur" : "")}, {"CalcHours", std::string("SumHoursToTask")}};
+        if (a % 7 == 3) row["TgtAmount"] = 4.0;
+        f.Add("Res", row);
+    }
+    for (int l = 1; l < kTasks; ++l) {
+        if (l % kPlaces == 0) continue;
+        f.Add("Link", {{"ID", int64_t{l}}, {"PROJ_ID", int64_t{0}}, {"START_ID", int64_t{l}}, {"END_ID", int64_t{l + 1}},
+                       {"LINK_TYPE", std::string(l % 4 ? "1" : "2")}, {"LINK_DUR", int64_t{l % 3}}});
+    }
+}
+
+// The reload runs the schedule once, in its commit's upkeep; a load with a
+// run of its own before that upkeep ends in the same dates, calendars,
+// baselines, actuals and assignment work, into an empty document and over
+// the same plan.
+TEST_F(BrintaLoadTest, TheOneRunOfAReloadEndsWhereARunInTheLoadAndOneAfterItEnd) {
+    for (auto fill : {&FillSite, &FillChainedSite}) {
+        ExchangeFile file(folder.File(fill == &FillSite ? "edges.db" : "chained.db"));
+        fill(file);
+        auto loadWithOwnRun = [&](CVexoDoc& doc) {
+            exchange::Brinta().RememberedPath = file.Path();
+            db::CConnection* database = exchange::OpenBrintaAccessDB(doc);
+            ASSERT_NE(database, nullptr);
+            CEditCommit commit(&doc);
+            commit.Model();
+            doc.GetProject(0)->LoadFromDatabase(*database, [&doc] { doc.RelinkData(0); }, false);
+            doc.RelinkData(0);
+            commit.Push(L"Load from Brinta", Refresh::NoReview);
+            doc.CloseBrintaAccessDB();
+        };
+        CVexoDoc once, twice;
+        once.CreateDefaultProject();
+        twice.CreateDefaultProject();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(Load(once, file.Path())) << LastMessage();
+            loadWithOwnRun(twice);
+            EXPECT_EQ(Summary(once, false, true, true), Summary(twice, false, true, true))
+                << file.Path().c_str() << ", load " << round + 1;
+        }
+        EXPECT_GT(once.GetProject(0)->Tasks.GetSize(), 1);
+    }
 }
 
 TEST_F(BrintaLoadTest, EmptyingTheTablesIsOneTransaction) {

@@ -290,8 +290,10 @@ public:
     // places, task pools and resources are replaced by the rows, `emptied`
     // running once they are empty; a row that cannot be used raises
     // db::CDbError halfway, for the caller's commit to put back. Then the
-    // span, the scheduling run and the links to the pools.
-    void LoadFromDatabase(db::CConnection& database, const std::function<void()>& emptied = {});
+    // span, the scheduling run and the links to the pools; with
+    // `runFollows` the caller's commit runs the schedule once at its end
+    // and the load runs none of its own.
+    void LoadFromDatabase(db::CConnection& database, const std::function<void()>& emptied = {}, bool runFollows = false);
     // The status date and the summary's must-start from the earliest task.
     void SetPeriodFromTasks();
     // Rebuilds the tasks' effort lists (one task or all) and sums them.

@@ -523,7 +523,7 @@ void CProject::SetPeriodFromTasks() {
     SummaryTask.SetMustStart(start, false);
 }
 
-void CProject::LoadFromDatabase(db::CConnection& database, const std::function<void()>& emptied) {
+void CProject::LoadFromDatabase(db::CConnection& database, const std::function<void()>& emptied, bool runFollows) {
     CVexoDocBase* doc = GetDoc();
     if (!doc) throw CInvalidArgException("a project without a document loads nothing");
     // Every table first: a table that is missing or laid out otherwise
@@ -586,7 +586,7 @@ void CProject::LoadFromDatabase(db::CConnection& database, const std::function<v
     placeList.Sort();
     SortByOutline(&Tasks);
     CalcSummaryTask();
-    Recalculate();
+    if (!runFollows) Recalculate();
     Assignments.LinkToResourcePools();
     Tasks.AssignTaskPools();
     Tasks.ClearStateFlags();
