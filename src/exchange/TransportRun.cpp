@@ -274,7 +274,9 @@ bool ImportTransport(CVexoDoc& doc, CVexoTransport& t, db::CConnection& database
                     doc.GetPlaceArray().Sort();
                     doc.RelinkData(0);
                     doc.ClearArrayCaches();
-                    project->Recalculate();
+                    // The commit's upkeep runs the schedule when the document
+                    // runs it at all: a run here too would be done twice.
+                    if (!doc.AutoCalc) project->Recalculate();
                 } else {
                     doc.GetPlaceArray().Sort();
                     doc.RelinkData(0);

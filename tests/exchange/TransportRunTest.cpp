@@ -208,6 +208,42 @@ TEST_F(TransportRunTest, KeyedImportUpdatesInPlaceAndEqualsTheOdbcImport) {
     }
 }
 
+// The import runs the schedule once, in its commit's upkeep; a run inside
+// the import and one after it end in the same dates and sums, into a new
+// document and over the tasks of the same rows.
+TEST_F(TransportRunTest, TheOneRunOfAnImportEndsWhereARunInsideAndOneAfterItEnd) {
+    CVexoTransport out;
+    TaskTransport(out, path);
+    ASSERT_TRUE(exchange::RunTransport(doc, out, false));
+    CVexoTransport in;
+    TaskTransport(in, path, L"Code(*)");
+    // Every field of every task, as the tables show it.
+    auto values = [](CVexoDoc& d) {
+        std::vector<std::wstring> v;
+        for (CBaseData* e : d.GetProject(0)->Tasks) {
+            for (int f = 0; f < 1000; ++f) {
+                std::wstring text;
+                e->GetFieldText(f, text);
+                v.push_back(text);
+            }
+        }
+        return v;
+    };
+    CVexoDoc once, twice;
+    once.CreateDefaultProject();
+    twice.CreateDefaultProject();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(exchange::RunTransport(once, in, true)) << ToUtf8(LastMessage());
+        // Without the upkeep's run the import runs its own.
+        twice.AutoCalc = false;
+        ASSERT_TRUE(exchange::RunTransport(twice, in, true)) << ToUtf8(LastMessage());
+        twice.AutoCalc = true;
+        twice.RecalcAll();
+        ASSERT_EQ(Tasks(once), Tasks(doc));
+        EXPECT_EQ(values(once), values(twice)) << "import " << round + 1;
+    }
+}
+
 TEST_F(TransportRunTest, RecreateDropsOnlyTheSourcesThatWereRead) {
     CVexoTransport out;
         TaskTransport(out, path);
