@@ -509,10 +509,10 @@ UpdateResult UpdateFromMSPXML(CVexoDoc& doc, const std::wstring& path) {
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
         doc.ClearArrayCaches();
-        doc.RecalcAll();
     });
     if (failed) return Refuse(result, path, *failed);
     doc.SetModifiedFlag(true);
+    // The commit's upkeep runs the schedule, once.
     doc.SetRecalcFlag(true);
     commit.Push(L"MSP XML Update", Refresh::NoReview);
     doc.ShowMessageBar(L"");
@@ -552,10 +552,10 @@ UpdateResult UpdateFromXML(CVexoDoc& doc, const std::wstring& path) {
         doc.GetPlaceArray().RenumberOutline();
         doc.RelinkData(0);
         doc.ClearArrayCaches();
-        doc.RecalcAll();
     });
     if (failed) return Refuse(result, path, *failed);
     doc.SetModifiedFlag(true);
+    // The commit's upkeep runs the schedule, once.
     doc.SetRecalcFlag(true);
     commit.Push(L"XML Update", Refresh::NoReview);
     doc.ShowMessageBar(L"");

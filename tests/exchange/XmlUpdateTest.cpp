@@ -152,6 +152,30 @@ TEST_F(XmlUpdate, ProgressReachesTheTask) {
     EXPECT_NE(text.find(L"50"), std::wstring::npos) << ToUtf8(text);
 }
 
+// An update runs the schedule once, in its commit's upkeep; a second run
+// after it changes nothing, in both forms of the file.
+TEST_F(XmlUpdate, TheOneRunOfAnUpdateLeavesNothingForAnotherRun) {
+    for (bool own : {false, true}) {
+        CVexoDoc once, twice;
+        ThreeTasks(once);
+        ThreeTasks(twice);
+        const std::wstring file =
+            Write("u.xml", Project(Task(1) + Task(2, "<PercentComplete>50</PercentComplete>") + Task(3) + Task(4)));
+        const std::wstring ownFile = folder.File("own.xml");
+        if (own) {
+            // The own file carries the progress of the project file's update.
+            ASSERT_TRUE(UpdateFromMSPXML(once, file).ok);
+            ASSERT_TRUE(UpdateFromMSPXML(twice, file).ok);
+            ASSERT_TRUE(ownxml::SaveXML(once, ownFile).ok);
+        }
+        auto update = [&](CVexoDoc& doc) { return own ? UpdateFromXML(doc, ownFile) : UpdateFromMSPXML(doc, file); };
+        ASSERT_TRUE(update(once).ok);
+        ASSERT_TRUE(update(twice).ok);
+        twice.RecalcAll();
+        EXPECT_EQ(Summary(once, false, true, true), Summary(twice, false, true, true)) << (own ? "own" : "project") << " XML";
+    }
+}
+
 // Own XML: each kind looks its id up in its own collection; a task of an
 // unknown id is added, a missing one removed; an assignment naming no task
 // is left out and listed.
