@@ -46,7 +46,21 @@ void Copy(benchmark::State& state) {
     state.counters["tasks"] = static_cast<double>(n);
 }
 
+// Tasks appended one by one after the last root, asked for each time, as
+// the importers add the rows they read.
+void AppendAfterLastRoot(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CProject project;
+        CTaskArray& tasks = project.Tasks;
+        for (int i = 0; i < n; ++i) tasks.InsertTask(static_cast<CTask*>(tasks.NewElement()), nullptr, tasks.GetLastRoot(), false, false);
+        benchmark::DoNotOptimize(tasks.GetSize());
+    }
+    state.counters["tasks"] = static_cast<double>(n);
+}
+
 }  // namespace
 
+BENCHMARK(AppendAfterLastRoot)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(MakeAndDestroy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

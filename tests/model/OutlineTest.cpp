@@ -621,6 +621,13 @@ TEST(Outline, RandomEditsKeepTheOutlineValid) {
         }
         list.RenumberOutline();
         ExpectValid(list);
+        // The last root and the last item, as a walk over the outline finds them.
+        CBaseHier* lastRoot = nullptr;
+        for (CBaseHier* h = list.FirstRoot; h; h = h->NextSibling()) lastRoot = h;
+        CBaseHier* lastItem = nullptr;
+        list.ForEachInOutline([&](CBaseHier* h) { lastItem = h; });
+        EXPECT_EQ(list.GetLastRoot(), lastRoot);
+        EXPECT_EQ(list.GetLastInOutline(), lastItem);
         if (HasFailure()) {
             ADD_FAILURE() << "step " << step;
             return;
@@ -679,6 +686,25 @@ TEST(Outline, AppendsAreLinear) {
     int count = 0;
     list.ForEachInOutline([&](CBaseHier*) { ++count; });
     EXPECT_EQ(count, 2 * kCount);
+}
+
+TEST(Outline, InsertsAfterTheLastRootAreLinear) {
+    // As importers append: each item after the last root, asked for anew,
+    // now and then with children; the roots are not walked every time.
+    CNodes list;
+    constexpr int kCount = 200000;
+    list.Reserve(kCount + kCount / 100);
+    list.KeepIds = true;
+    for (int i = 0; i < kCount; ++i) {
+        CNode* n = list.Make(L"");
+        list.Insert(n, nullptr, list.GetLastRoot(), false);
+        if (i % 100 == 0) list.AddChild(n, L"");
+    }
+    int roots = 0;
+    CBaseHier* last = nullptr;
+    for (CBaseHier* h = list.FirstRoot; h; h = h->NextSibling(), ++roots) last = h;
+    EXPECT_EQ(roots, kCount);
+    EXPECT_EQ(list.GetLastRoot(), last);
 }
 
 TEST(Outline, CollapsedFlagsInArrayOrder) {

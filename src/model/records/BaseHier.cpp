@@ -465,31 +465,39 @@ int CHierArray::AddKeepingTail(CBaseHier* item) {
     return index;
 }
 
+const CBaseHier* CHierArray::LastRootOfTail() const {
+    const CBaseHier* root = nullptr;
+    return KeptTail(&root) ? root : nullptr;
+}
+
 void CHierArray::NoteTail(CBaseHier* item) {
     m_tail = item;
     ++m_outlineVersion;
     m_tailVersion = m_membershipVersion.load(std::memory_order_relaxed);
 }
 
-CBaseHier* CHierArray::GetLastInOutline() const {
-    if (!FirstRoot) return nullptr;
+const CBaseHier* CHierArray::KeptTail(const CBaseHier** root) const {
     // The remembered tail is used while no element has left or entered the
     // array since, and while it still ends the outline: a leaf whose
     // ancestors have no next sibling, under a root.
-    if (m_tail && m_tailVersion == m_membershipVersion.load(std::memory_order_relaxed) && !m_tail->HasChildren()) {
-        const CBaseHier* h = m_tail;
-        bool ok = true;
-        const int cap = GetSize() + 1;
-        for (int steps = 0; h; ++steps) {
-            if (h->NextSibling() || steps > cap || h->Parent == h) {
-                ok = false;
-                break;
-            }
-            if (!h->Parent) break;
-            h = h->Parent;
-        }
-        if (ok && h) return m_tail;
+    if (!FirstRoot || !m_tail || m_tailVersion != m_membershipVersion.load(std::memory_order_relaxed) || m_tail->HasChildren())
+        return nullptr;
+    const CBaseHier* h = m_tail;
+    const int cap = GetSize() + 1;
+    for (int steps = 0; h; ++steps) {
+        if (h->NextSibling() || steps > cap || h->Parent == h) return nullptr;
+        if (!h->Parent) break;
+        h = h->Parent;
     }
+    if (!h) return nullptr;
+    *root = h;
+    return m_tail;
+}
+
+CBaseHier* CHierArray::GetLastInOutline() const {
+    if (!FirstRoot) return nullptr;
+    const CBaseHier* root = nullptr;
+    if (KeptTail(&root)) return m_tail;
     CBaseHier* last = GetLastRoot();
     const int cap = GetSize() + 1;
     for (int steps = 0; last && last->HasChildren() && steps <= cap; ++steps) last = last->GetLastChild();
@@ -497,6 +505,10 @@ CBaseHier* CHierArray::GetLastInOutline() const {
 }
 
 CBaseHier* CHierArray::GetLastRoot() const {
+    // The root above the remembered tail ends the roots: appending many
+    // roots one after the other asks for it each time.
+    const CBaseHier* root = nullptr;
+    if (KeptTail(&root)) return const_cast<CBaseHier*>(root);
     CBaseHier* last = nullptr;
     const int cap = GetSize() + 1;
     int steps = 0;
@@ -610,6 +622,8 @@ CBaseHier* CHierArray::Insert(CBaseHier* item, CBaseHier* before, CBaseHier* aft
 
 void CHierArray::LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* after) {
     ++m_outlineVersion;
+    // The tail remembered before the item is linked.
+    const CBaseHier* kept = m_tail && m_tailVersion == m_membershipVersion.load(std::memory_order_relaxed) ? m_tail : nullptr;
     if (before == item) before = nullptr;
     if (after == item) after = nullptr;
     if (before) {
@@ -634,18 +648,26 @@ void CHierArray::LinkInserted(CBaseHier* item, CBaseHier* before, CBaseHier* aft
         // of being linked to an item nobody reaches.
         item->Parent = nullptr;
     } else if (after) {
+        // Behind the tail, or behind the last root, the new leaf ends the
+        // outline: appends keep the tail.
+        const bool ends = kept && !after->NextSibling() && (after == kept || (!after->Parent && LastRootOfTail() == after));
         item->Next = after->NextSibling();
         after->Next = item;
         item->Parent = after->Parent;
-        ForgetTail();
+        if (ends && !item->HasChildren()) NoteTail(item);
+        else ForgetTail();
         return;
     }
     item->Next = nullptr;
     if (item->Parent) {
         CBaseHier* parent = item->Parent;
+        // So does the last child of the tail, of its parent or of the last root.
+        const bool ends = kept && (parent == kept || parent == kept->Parent ||
+                                   (!parent->Parent && !parent->NextSibling() && LastRootOfTail() == parent));
         if (CBaseHier* last = parent->GetLastChild()) last->Next = item;
         else parent->FirstChild = item;
-        ForgetTail();
+        if (ends && !item->HasChildren()) NoteTail(item);
+        else ForgetTail();
         return;
     }
     CBaseHier* last = GetLastInOutline();

@@ -282,7 +282,12 @@ private:
     void RaiseLevels(int level);
     void ResetLevels();
     void NoteTail(CBaseHier* item);
+    // The root above the remembered tail while it ends the outline.
+    const CBaseHier* LastRootOfTail() const;
     int AddKeepingTail(CBaseHier* item);
+    // The remembered tail while it still ends the outline, with the root
+    // above it; null when it does not.
+    const CBaseHier* KeptTail(const CBaseHier** root) const;
 
     // The last item in outline order as the last append left it, with the
     // membership version at that time; checked before use.
