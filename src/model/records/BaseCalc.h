@@ -119,6 +119,22 @@ public:
     // whether it is that one (false when the block was there, or another
     // thread made it first).
     BASECALC& Make(const BASECALC& first, bool* made = nullptr);
+    // Runs the edit on the block; a slot without one is given one only when
+    // the edit leaves a value other than zero. When another thread made the
+    // block meanwhile, the edit runs again on that one.
+    template <class F>
+    void Edit(F&& edit) {
+        if (BASECALC* b = Get()) {
+            edit(*b);
+            return;
+        }
+        BASECALC first;
+        edit(first);
+        if (first.IsZero()) return;
+        bool made = false;
+        BASECALC& b = Make(first, &made);
+        if (!made) edit(b);
+    }
     void Reset() { delete m_block.exchange(nullptr, std::memory_order_acq_rel); }
 
 private:

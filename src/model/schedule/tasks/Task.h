@@ -879,18 +879,7 @@ public:
     // the edit leaves a value other than zero. The edit reads and writes
     // the block it is given, nothing else of the task's actuals.
     template <class F>
-    void EditAct(F&& edit) {
-        if (BASECALC* a = m_act.Get()) {
-            edit(*a);
-            return;
-        }
-        BASECALC b;
-        edit(b);
-        if (b.IsZero()) return;
-        bool made = false;
-        BASECALC& a = m_act.Make(b, &made);
-        if (!made) edit(a);
-    }
+    void EditAct(F&& edit) { m_act.Edit(edit); }
     // One member set, or a number added; a zero on a task without a block
     // leaves it without one (the member reads zero either way).
     template <class T>
@@ -928,18 +917,7 @@ public:
     // the edit leaves a value other than zero. Sub-tasks summed on several
     // threads may make their parent's block at once: one of them is kept.
     template <class F>
-    void EditTgt(F&& edit) {
-        if (BASECALC* t = m_tgt.Get()) {
-            edit(*t);
-            return;
-        }
-        BASECALC b;
-        edit(b);
-        if (b.IsZero()) return;
-        bool made = false;
-        BASECALC& t = m_tgt.Make(b, &made);
-        if (!made) edit(t);
-    }
+    void EditTgt(F&& edit) { m_tgt.Edit(edit); }
     // Stores the block; one at zero leaves the task without it.
     void SetTgt(const BASECALC& block) {
         if (block.IsZero()) m_tgt.Reset();
