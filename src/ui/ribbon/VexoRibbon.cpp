@@ -335,8 +335,21 @@ wxBitmap ThemePicture(int id, int size) {
 // command (add, delete, edit, previous, next, show, lock, import, the task's
 // or the document's). Drawn on a 16-unit grid so that they read at 16 and
 // 32 pixels.
-enum class Glyph { None, Bar, Place, Pool, Resource, Calendar, Target, Outline };
-enum class Badge { None, Plus, Cross, Pencil, Left, Right, Eye, Lock, Import, Task, Document, Number };
+enum class Glyph {
+    None, Bar, Place, Pool, Resource, Calendar, Target, Outline,
+    // The plan's things and how the charts show them.
+    Version, Buffer, BufferUse, Supply, Summary, Levels, Merge, TaskKinds, WeekBars, Start, Amount, Span, Clock, Coin,
+    ToStatusDate, ProgressLine, ActualBar, TargetBar, Forecast, SnapshotLine, SnapshotBar, Camera, Delay, Advance,
+    Checklist, Legend, Note, Palette, Grid, Holidays, Period, RunningSum, Highlight, Database, Book, FourColours,
+    EqualRows, GroupRows, Rows, FitColumns, Brush,
+    // The desktop's window and its parts.
+    CaptionBar, StatusBar, SideBar, InfoPane, ProgressPane, Tree, Layouts,
+    // Texts, lines and fills.
+    Letter, LetterGrow, LetterShrink, LetterColour, LetterCase, LineKinds, LineShape, LineColour, FrontFill, BackFill,
+    // Pages.
+    Pdf, PageMargins, PagePeriod, PageNotes, Poster, TwoPages, ProjectSheet, Form
+};
+enum class Badge { None, Plus, Cross, Pencil, Left, Right, Eye, Lock, Import, Task, Document, Number, Minus, Check, Cycle, Text, Chain, Kind };
 
 struct GlyphOf {
     Glyph glyph = Glyph::None;
@@ -366,6 +379,106 @@ GlyphOf GlyphOfCommand(int id) {
         case Cmd::LockPools: return {Glyph::Pool, Badge::Lock};
         case Cmd::LockResources: return {Glyph::Resource, Badge::Lock};
         case Cmd::LockPlaces: return {Glyph::Place, Badge::Lock};
+        case 34623: return {Glyph::Supply, Badge::Lock};             // lock supplies
+        // The project: its sheet and forms, versions, schedule and buffers.
+        case 34088: return {Glyph::ProjectSheet, Badge::None};
+        case 34091: return {Glyph::Form, Badge::None};
+        case 13400: return {Glyph::Version, Badge::Eye};
+        case 13500: return {Glyph::Version, Badge::Cross};
+        case 33880: return {Glyph::Version, Badge::Plus};
+        case Cmd::ProjectStart: return {Glyph::Start, Badge::None};
+        case 33860: return {Glyph::Summary, Badge::Right};           // move project
+        case 34620: return {Glyph::Buffer, Badge::None};
+        case 34635: return {Glyph::BufferUse, Badge::None};
+        case 34676: return {Glyph::Buffer, Badge::Pencil};           // size buffers
+        // The outline and the tasks.
+        case 32867: return {Glyph::Summary, Badge::None};
+        case 33829: return {Glyph::Levels, Badge::None};
+        case 33291: return {Glyph::Outline, Badge::Pencil};          // level styles
+        case 34514: return {Glyph::Outline, Badge::Cycle};           // renumber
+        case Cmd::TaskDialog: return {Glyph::Bar, Badge::Document};
+        case 34516: return {Glyph::Merge, Badge::None};
+        case 34517: return {Glyph::TaskKinds, Badge::None};
+        case 34695: return {Glyph::Supply, Badge::None};
+        case 734: return {Glyph::WeekBars, Badge::None};
+        case 34671: return {Glyph::Bar, Badge::Check};               // check tasks
+        // The actuals: to the status date, and what they are counted in.
+        case 33892: return {Glyph::ToStatusDate, Badge::None};
+        case 33894: return {Glyph::Amount, Badge::None};
+        case 33895: return {Glyph::Span, Badge::None};
+        case 33896: return {Glyph::Clock, Badge::None};
+        case 33897: return {Glyph::Coin, Badge::Minus};              // cost
+        case 33898: return {Glyph::Coin, Badge::Plus};               // income
+        case 463: return {Glyph::Amount, Badge::Task};               // by amount
+        // The charts' progress, targets and snapshots.
+        case 34563: return {Glyph::ProgressLine, Badge::None};
+        case 34520: return {Glyph::ActualBar, Badge::None};
+        case 34518: return {Glyph::ActualBar, Badge::Kind};          // progress kind
+        case 34521: return {Glyph::TargetBar, Badge::None};
+        case 34565: return {Glyph::Forecast, Badge::None};
+        case 34543: return {Glyph::SnapshotLine, Badge::None};
+        case 34544: return {Glyph::SnapshotBar, Badge::None};
+        case 34569: return {Glyph::Camera, Badge::Plus};             // new snapshot
+        case 34570: return {Glyph::Camera, Badge::None};             // the snapshots
+        case 34545: return {Glyph::Delay, Badge::None};
+        case 34546: return {Glyph::Advance, Badge::None};
+        // What the charts show on their elements.
+        case 34522: return {Glyph::Bar, Badge::Text};                // names
+        case 34523: return {Glyph::Bar, Badge::Number};              // values
+        case 34524: return {Glyph::Bar, Badge::Chain};               // links
+        case 34525: return {Glyph::Checklist, Badge::None};          // predefined
+        case 34526: return {Glyph::Checklist, Badge::Pencil};        // presets
+        // The period, sums, highlight and data.
+        case 34528: return {Glyph::Period, Badge::None};
+        case 34381: return {Glyph::Period, Badge::Lock};             // own time
+        case 7100: return {Glyph::RunningSum, Badge::None};
+        case 34505: return {Glyph::Highlight, Badge::None};
+        case 34411: return {Glyph::Highlight, Badge::Cross};
+        case 34506: return {Glyph::Database, Badge::Import};         // load data
+        case 7004: return {Glyph::FourColours, Badge::None};
+        case 33172: return {Glyph::EqualRows, Badge::None};
+        // The work library.
+        case 34228: return {Glyph::Book, Badge::None};
+        case 34229: return {Glyph::Book, Badge::Document};
+        case 34888: return {Glyph::Book, Badge::Chain};
+        // The table.
+        case 32900: return {Glyph::GroupRows, Badge::None};
+        case 33820: return {Glyph::Rows, Badge::Check};              // selected only
+        case 33739: return {Glyph::FitColumns, Badge::None};
+        case 33782: return {Glyph::Brush, Badge::None};              // format painter
+        case 34578: return {Glyph::Brush, Badge::Task};              // pick the task
+        // The desktop: panes and what the views show.
+        case 1998: return {Glyph::CaptionBar, Badge::None};
+        case 59393: return {Glyph::StatusBar, Badge::None};
+        case 33828: return {Glyph::SideBar, Badge::None};
+        case 33814: return {Glyph::InfoPane, Badge::None};
+        case 33943: return {Glyph::ProgressPane, Badge::None};
+        case 33904: return {Glyph::Tree, Badge::None};
+        case 34529: return {Glyph::Layouts, Badge::None};
+        case 33272: return {Glyph::Grid, Badge::None};
+        case 33274: return {Glyph::Calendar, Badge::Number};         // week numbers
+        case 33273: return {Glyph::Holidays, Badge::None};
+        case 33727: return {Glyph::Note, Badge::None};
+        case Cmd::DefaultStyles: return {Glyph::Palette, Badge::None};
+        case 34527: return {Glyph::Legend, Badge::None};
+        // Texts, lines and fills.
+        case 33788: return {Glyph::Letter, Badge::None};
+        case 33792: return {Glyph::LetterGrow, Badge::None};
+        case 33794: return {Glyph::LetterShrink, Badge::None};
+        case 33810: return {Glyph::LetterColour, Badge::None};
+        case 33910: return {Glyph::LetterCase, Badge::None};
+        case 33636: return {Glyph::LineKinds, Badge::None};
+        case 34074: return {Glyph::LineShape, Badge::None};
+        case 33847: return {Glyph::LineColour, Badge::None};
+        case 33848: return {Glyph::FrontFill, Badge::None};
+        case 33849: return {Glyph::BackFill, Badge::None};
+        // Printing.
+        case 33959: return {Glyph::Pdf, Badge::None};
+        case 1001: return {Glyph::PageMargins, Badge::None};
+        case 1075: return {Glyph::PagePeriod, Badge::None};
+        case 1077: return {Glyph::PageNotes, Badge::None};
+        case 33975: return {Glyph::Poster, Badge::None};
+        case 58113: return {Glyph::TwoPages, Badge::None};
         default: return {};
     }
 }
@@ -373,6 +486,53 @@ GlyphOf GlyphOfCommand(int id) {
 void DrawGlyph(wxGraphicsContext& g, Glyph glyph, double u) {
     const wxColour ink(40, 40, 40);
     const double w = std::max(1.0, u);
+    const wxColour blue(47, 110, 186), blueEdge(30, 70, 130), light(160, 195, 235), green(46, 160, 67),
+        red(200, 40, 40), edge(120, 130, 150);
+    // Pens of `width` units; shapes in units of the 16-unit grid.
+    auto pen = [&](const wxColour& c, double width = 1) { g.SetPen(wxPen(c, std::max(1, static_cast<int>(width * u)))); };
+    auto noPen = [&] { g.SetPen(*wxTRANSPARENT_PEN); };
+    auto fill = [&](const wxColour& c) { g.SetBrush(wxBrush(c)); };
+    auto box = [&](double x, double y, double bw, double bh) { g.DrawRectangle(x * u, y * u, bw * u, bh * u); };
+    auto line = [&](double x0, double y0, double x1, double y1) { g.StrokeLine(x0 * u, y0 * u, x1 * u, y1 * u); };
+    auto disc = [&](double cx, double cy, double r) { g.DrawEllipse((cx - r) * u, (cy - r) * u, 2 * r * u, 2 * r * u); };
+    auto path = [&](std::initializer_list<std::pair<double, double>> points, bool closed) {
+        wxGraphicsPath p = g.CreatePath();
+        bool first = true;
+        for (const auto& [x, y] : points) {
+            if (first) p.MoveToPoint(x * u, y * u);
+            else p.AddLineToPoint(x * u, y * u);
+            first = false;
+        }
+        if (closed) {
+            p.CloseSubpath();
+            g.DrawPath(p);
+        } else {
+            g.StrokePath(p);
+        }
+    };
+    // An arrow's head with its tip at (x, y), pointing along (dx, dy).
+    auto head = [&](double x, double y, double dx, double dy) {
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(x * u, y * u);
+        p.AddLineToPoint((x - 2.5 * dx + 1.5 * dy) * u, (y - 2.5 * dy - 1.5 * dx) * u);
+        p.AddLineToPoint((x - 2.5 * dx - 1.5 * dy) * u, (y - 2.5 * dy + 1.5 * dx) * u);
+        p.CloseSubpath();
+        g.SetBrush(wxBrush(ink));
+        g.FillPath(p);
+    };
+    // A sheet of paper with its corner turned.
+    auto sheet = [&](double x, double y, double sw, double sh) {
+        pen(ink);
+        fill(*wxWHITE);
+        path({{x, y}, {x + sw - 3, y}, {x + sw, y + 3}, {x + sw, y + sh}, {x, y + sh}}, true);
+        path({{x + sw - 3, y}, {x + sw - 3, y + 3}, {x + sw, y + 3}}, false);
+    };
+    // A capital A, `h` units high, its left foot at (x, y + h).
+    auto letter = [&](double x, double y, double h) {
+        pen(ink, 1.5);
+        path({{x, y + h}, {x + 0.4 * h, y}, {x + 0.8 * h, y + h}}, false);
+        line(x + 0.18 * h, y + 0.65 * h, x + 0.62 * h, y + 0.65 * h);
+    };
     switch (glyph) {
         case Glyph::Bar: {
             // A bar with its name above, on a time line.
@@ -456,6 +616,649 @@ void DrawGlyph(wxGraphicsContext& g, Glyph glyph, double u) {
                 g.DrawRectangle(row[0] * u, row[1] * u, 2 * u, 2 * u);
                 g.SetPen(wxPen(ink, static_cast<int>(w)));
                 g.StrokeLine((row[0] + 3) * u, (row[1] + 1) * u, 13 * u, (row[1] + 1) * u);
+            }
+            break;
+        }
+        case Glyph::Version: {
+            // Two sheets of a project, the newer in front.
+            pen(edge);
+            fill(wxColour(215, 220, 230));
+            box(5, 1, 9, 11);
+            pen(ink);
+            fill(*wxWHITE);
+            box(2, 4, 9, 11);
+            for (double y : {7.0, 9.5, 12.0}) line(3.5, y, 9, y);
+            break;
+        }
+        case Glyph::Buffer:
+        case Glyph::BufferUse: {
+            // A task's bar and the buffer after it, hatched; its use, the
+            // part eaten up, in red.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 5, 8, 6);
+            pen(wxColour(200, 120, 30));
+            fill(wxColour(250, 205, 130));
+            box(9, 5, 6, 6);
+            if (glyph == Glyph::Buffer) {
+                line(9.5, 11, 11.5, 5);
+                line(11.5, 11, 13.5, 5);
+                line(13.5, 11, 15, 6.5);
+            } else {
+                fill(wxColour(220, 70, 50));
+                box(9, 5, 3.5, 6);
+            }
+            break;
+        }
+        case Glyph::Supply: {
+            // A crate.
+            pen(wxColour(130, 80, 30));
+            fill(wxColour(205, 150, 80));
+            box(2, 3, 12, 10);
+            line(2, 8, 14, 8);
+            line(5, 3, 5, 13);
+            line(11, 3, 11, 13);
+            break;
+        }
+        case Glyph::Summary: {
+            // A summary bar with its hooks down at both ends.
+            noPen();
+            fill(wxColour(50, 50, 50));
+            path({{1, 5}, {15, 5}, {15, 11}, {13, 8.5}, {3, 8.5}, {1, 11}}, true);
+            break;
+        }
+        case Glyph::Levels: {
+            // The outline's levels as steps.
+            noPen();
+            fill(blueEdge);
+            box(1, 2, 13, 3);
+            fill(blue);
+            box(4, 7, 10, 3);
+            fill(wxColour(120, 170, 230));
+            box(7, 12, 7, 3);
+            break;
+        }
+        case Glyph::Merge: {
+            // Two bars that become one.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 2, 6, 3);
+            box(9, 2, 6, 3);
+            box(1, 11.5, 14, 3.5);
+            pen(ink);
+            line(4, 5, 8, 9);
+            line(12, 5, 8, 9);
+            head(8, 11, 0, 1);
+            break;
+        }
+        case Glyph::TaskKinds: {
+            // A bar, a milestone and a summary: the kinds of a task.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 1.5, 9, 3.5);
+            noPen();
+            fill(ink);
+            path({{4, 6.5}, {6.5, 9}, {4, 11.5}, {1.5, 9}}, true);
+            path({{7, 11}, {15, 11}, {15, 15}, {13.5, 13}, {8.5, 13}, {7, 15}}, true);
+            break;
+        }
+        case Glyph::WeekBars: {
+            // A week's sheet with the tasks of the week.
+            pen(ink);
+            fill(*wxWHITE);
+            box(1, 2, 14, 12);
+            fill(wxColour(200, 40, 40));
+            box(1, 2, 14, 3);
+            pen(wxColour(190, 190, 190));
+            for (int k = 1; k < 7; ++k) line(1 + 2 * k, 5.5, 1 + 2 * k, 13.5);
+            pen(blueEdge);
+            fill(blue);
+            box(3, 7, 8, 2.5);
+            box(5, 10.5, 8, 2.5);
+            break;
+        }
+        case Glyph::Start: {
+            // A flag where the project begins, its bar after it.
+            pen(ink, 1.5);
+            line(3, 1, 3, 15);
+            noPen();
+            fill(green);
+            path({{3.5, 1.5}, {11, 3.5}, {3.5, 5.5}}, true);
+            pen(blueEdge);
+            fill(blue);
+            box(4.5, 9, 10.5, 4);
+            break;
+        }
+        case Glyph::Amount: {
+            // A heap of pieces.
+            pen(wxColour(25, 100, 40));
+            fill(wxColour(70, 160, 90));
+            box(2, 10.5, 12, 4);
+            fill(wxColour(110, 190, 125));
+            box(3.5, 6.5, 9, 4);
+            fill(wxColour(160, 215, 170));
+            box(5, 2.5, 6, 4);
+            break;
+        }
+        case Glyph::Span: {
+            // A bar and its length from end to end.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 8, 14, 5);
+            pen(ink);
+            line(1, 2, 1, 6);
+            line(15, 2, 15, 6);
+            line(2, 4, 14, 4);
+            head(1.5, 4, -1, 0);
+            head(14.5, 4, 1, 0);
+            break;
+        }
+        case Glyph::Clock: {
+            pen(ink, 1.2);
+            fill(*wxWHITE);
+            disc(8, 8, 6.5);
+            line(8, 8, 8, 3.5);
+            line(8, 8, 11.5, 9.5);
+            break;
+        }
+        case Glyph::Coin: {
+            pen(wxColour(150, 110, 20));
+            fill(wxColour(235, 185, 45));
+            disc(7, 7, 5.5);
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            pen(wxColour(180, 130, 25));
+            disc(7, 7, 3.5);
+            break;
+        }
+        case Glyph::ToStatusDate: {
+            // The progress carried up to the status date's line.
+            pen(blueEdge);
+            fill(light);
+            box(1, 8, 14, 5);
+            noPen();
+            fill(green);
+            box(1.5, 8.5, 8.5, 4);
+            pen(ink);
+            line(1, 4, 8, 4);
+            head(9.5, 4, 1, 0);
+            pen(red, 1.5);
+            line(10, 1, 10, 15);
+            break;
+        }
+        case Glyph::ProgressLine:
+        case Glyph::SnapshotLine: {
+            // Rows of bars and the line through their progress: the
+            // current one red, a snapshot's dashed and purple.
+            noPen();
+            fill(light);
+            box(1, 1.5, 13, 3);
+            box(1, 6.5, 10, 3);
+            box(1, 11.5, 12, 3);
+            if (glyph == Glyph::ProgressLine) {
+                pen(red, 1.5);
+                path({{8, 0.5}, {6, 3}, {10, 8}, {7, 13}, {8, 15.5}}, false);
+            } else {
+                g.SetPen(wxPen(wxColour(140, 60, 180), std::max(1, static_cast<int>(1.5 * u)), wxPENSTYLE_SHORT_DASH));
+                path({{6, 0.5}, {10, 3}, {5, 8}, {11, 13}, {7, 15.5}}, false);
+            }
+            break;
+        }
+        case Glyph::ActualBar: {
+            // The planned bar with the actual part in it.
+            pen(blueEdge);
+            fill(light);
+            box(1, 4, 14, 8);
+            noPen();
+            fill(green);
+            box(1.5, 6, 8, 4);
+            break;
+        }
+        case Glyph::TargetBar: {
+            // A bar and its target below it.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 2, 14, 5);
+            pen(wxColour(180, 40, 40));
+            fill(wxColour(240, 190, 190));
+            box(3, 9.5, 12, 3.5);
+            break;
+        }
+        case Glyph::Forecast: {
+            // What is done, and the rest as it is foreseen.
+            pen(blueEdge);
+            fill(blue);
+            box(1, 5, 8, 6);
+            g.SetPen(wxPen(blueEdge, std::max(1, static_cast<int>(u)), wxPENSTYLE_SHORT_DASH));
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            box(9, 5, 6, 6);
+            break;
+        }
+        case Glyph::SnapshotBar:
+        case Glyph::Delay:
+        case Glyph::Advance: {
+            // A bar over the grey one of a snapshot; moved later in red,
+            // earlier in green.
+            const bool later = glyph == Glyph::Delay, earlier = glyph == Glyph::Advance;
+            pen(wxColour(140, 140, 140));
+            fill(wxColour(205, 205, 205));
+            if (glyph == Glyph::SnapshotBar) box(1, 9, 11, 4.5);
+            else box(earlier ? 7 : 1, 2.5, 8, 4);
+            pen(later ? wxColour(150, 40, 30) : earlier ? wxColour(25, 100, 40) : blueEdge);
+            fill(later ? wxColour(220, 90, 60) : earlier ? green : blue);
+            if (glyph == Glyph::SnapshotBar) box(4, 2.5, 11, 4.5);
+            else box(later ? 6 : 1, 9.5, 9, 4);
+            if (glyph != Glyph::SnapshotBar) {
+                pen(later ? red : wxColour(25, 120, 50), 1.2);
+                if (later) {
+                    line(9.5, 4.5, 13.5, 4.5);
+                    head(15, 4.5, 1, 0);
+                } else {
+                    line(6.5, 4.5, 2.5, 4.5);
+                    head(1, 4.5, -1, 0);
+                }
+            }
+            break;
+        }
+        case Glyph::Camera: {
+            pen(ink);
+            fill(wxColour(80, 90, 110));
+            box(5, 3, 5, 3);
+            g.DrawRoundedRectangle(1 * u, 5 * u, 14 * u, 9 * u, 1.5 * u);
+            pen(*wxWHITE);
+            fill(wxColour(170, 200, 240));
+            disc(8, 9.5, 3);
+            noPen();
+            fill(wxColour(250, 210, 70));
+            box(12, 6.5, 2, 1.5);
+            break;
+        }
+        case Glyph::Checklist: {
+            // Rows to tick, two of them ticked.
+            for (int k = 0; k < 3; ++k) {
+                const double y = 1.5 + 5 * k;
+                pen(ink);
+                fill(*wxWHITE);
+                box(1, y, 3.5, 3.5);
+                line(6.5, y + 1.75, 15, y + 1.75);
+                if (k < 2) {
+                    pen(wxColour(30, 150, 60), 1.2);
+                    path({{1.5, y + 1.5}, {2.6, y + 3}, {5, y - 0.5}}, false);
+                }
+            }
+            break;
+        }
+        case Glyph::Legend: {
+            // A key of colours and what they stand for.
+            pen(edge);
+            fill(*wxWHITE);
+            box(1, 1, 14, 14);
+            const wxColour keys[] = {blue, green, wxColour(220, 80, 60)};
+            for (int k = 0; k < 3; ++k) {
+                noPen();
+                fill(keys[k]);
+                box(3, 3 + 3.8 * k, 3, 2.2);
+                pen(ink);
+                line(8, 4.1 + 3.8 * k, 13, 4.1 + 3.8 * k);
+            }
+            break;
+        }
+        case Glyph::Note: {
+            // A note with its corner turned.
+            pen(wxColour(180, 140, 30));
+            fill(wxColour(255, 225, 90));
+            path({{2, 2}, {14, 2}, {14, 10}, {10, 14}, {2, 14}}, true);
+            path({{10, 14}, {10, 10}, {14, 10}}, false);
+            pen(wxColour(120, 100, 40));
+            line(4, 5, 12, 5);
+            line(4, 7.5, 12, 7.5);
+            break;
+        }
+        case Glyph::Palette: {
+            // A painter's palette: the styles everything starts from.
+            pen(wxColour(150, 110, 60));
+            fill(wxColour(235, 205, 155));
+            g.DrawEllipse(1 * u, 2 * u, 14 * u, 12 * u);
+            const std::pair<wxColour, std::pair<double, double>> dots[] = {
+                {wxColour(210, 40, 40), {4.5, 6}}, {blue, {8, 4.5}}, {green, {11.5, 6}}, {wxColour(250, 200, 40), {4.5, 10}}};
+            noPen();
+            for (const auto& [c, at] : dots) {
+                fill(c);
+                disc(at.first, at.second, 1.5);
+            }
+            pen(wxColour(150, 110, 60));
+            fill(*wxWHITE);
+            disc(10, 10.5, 1.5);
+            break;
+        }
+        case Glyph::Grid: {
+            pen(edge);
+            fill(*wxWHITE);
+            box(1, 1, 14, 14);
+            pen(ink);
+            for (double k : {5.67, 10.33}) {
+                line(k, 1, k, 15);
+                line(1, k, 15, k);
+            }
+            break;
+        }
+        case Glyph::Holidays: {
+            // A week of days under their heads, the free ones red.
+            pen(edge);
+            fill(*wxWHITE);
+            box(1, 3, 14, 11);
+            noPen();
+            fill(wxColour(240, 165, 165));
+            box(11, 6, 4, 8);
+            fill(wxColour(205, 212, 225));
+            box(1, 3, 14, 3);
+            pen(edge);
+            for (int k = 1; k < 7; ++k) line(1 + 2 * k, 3, 1 + 2 * k, 14);
+            break;
+        }
+        case Glyph::Period: {
+            // A time scale and the range of it shown.
+            pen(edge);
+            fill(wxColour(205, 212, 225));
+            box(1, 9, 14, 4);
+            for (int k = 1; k < 7; ++k) line(1 + 2 * k, 9, 1 + 2 * k, 11);
+            pen(blue, 1.5);
+            line(4, 4, 12, 4);
+            line(4, 2, 4, 8);
+            line(12, 2, 12, 8);
+            break;
+        }
+        case Glyph::RunningSum: {
+            // A sum that climbs with each period.
+            pen(ink);
+            line(2, 1, 2, 14);
+            line(2, 14, 15, 14);
+            pen(green, 1.5);
+            path({{2, 13}, {5, 13}, {5, 10}, {8, 10}, {8, 7}, {11, 7}, {11, 3}, {14, 3}}, false);
+            break;
+        }
+        case Glyph::Highlight: {
+            // Rows of text, one marked yellow.
+            noPen();
+            fill(wxColour(255, 225, 50));
+            box(1, 6, 14, 4);
+            pen(ink);
+            for (double y : {3.0, 8.0, 13.0}) line(1.5, y, 14.5, y);
+            break;
+        }
+        case Glyph::Database: {
+            const wxColour body(110, 145, 200);
+            noPen();
+            fill(body);
+            box(2, 3, 12, 10);
+            pen(blueEdge);
+            g.DrawEllipse(2 * u, 11 * u, 12 * u, 4 * u);
+            line(2, 3, 2, 13);
+            line(14, 3, 14, 13);
+            fill(wxColour(170, 195, 235));
+            g.DrawEllipse(2 * u, 1 * u, 12 * u, 4 * u);
+            break;
+        }
+        case Glyph::Book: {
+            // A bound book of work contents.
+            pen(wxColour(110, 30, 30));
+            fill(wxColour(175, 60, 60));
+            box(3, 1, 10, 13);
+            fill(*wxWHITE);
+            box(4, 12, 9, 2.5);
+            line(5.5, 1, 5.5, 12);
+            break;
+        }
+        case Glyph::FourColours: {
+            noPen();
+            const wxColour c[] = {green, wxColour(250, 200, 40), wxColour(220, 60, 50), blue};
+            for (int k = 0; k < 4; ++k) {
+                fill(c[k]);
+                box(k % 2 == 0 ? 1 : 8.5, k < 2 ? 1 : 8.5, 6.5, 6.5);
+            }
+            break;
+        }
+        case Glyph::EqualRows: {
+            // Rows made one height.
+            pen(edge);
+            fill(wxColour(205, 212, 225));
+            for (double y : {2.0, 6.5, 11.0}) box(1, y, 9, 3);
+            pen(ink);
+            line(13, 3, 13, 13);
+            head(13, 1.5, 0, -1);
+            head(13, 14.5, 0, 1);
+            break;
+        }
+        case Glyph::GroupRows:
+        case Glyph::Rows: {
+            // Rows under the heads of their groups; rows with the selected
+            // one in blue.
+            const bool groups = glyph == Glyph::GroupRows;
+            noPen();
+            fill(groups ? blueEdge : wxColour(205, 212, 225));
+            box(1, 1, 14, 3);
+            fill(groups ? wxColour(205, 212, 225) : blue);
+            box(groups ? 4 : 1, 5.5, groups ? 11 : 14, 3);
+            fill(groups ? blueEdge : wxColour(205, 212, 225));
+            box(1, 10, 14, 3);
+            break;
+        }
+        case Glyph::FitColumns: {
+            // A table's columns and the width they take together.
+            pen(ink);
+            fill(*wxWHITE);
+            box(1, 2, 14, 6);
+            line(6, 2, 6, 8);
+            line(10.5, 2, 10.5, 8);
+            line(2.5, 12, 13.5, 12);
+            head(1, 12, -1, 0);
+            head(15, 12, 1, 0);
+            break;
+        }
+        case Glyph::Brush: {
+            // A brush that carries a format over.
+            pen(wxColour(150, 100, 20));
+            fill(wxColour(240, 185, 60));
+            box(6.5, 1, 3, 6);
+            pen(edge);
+            fill(wxColour(190, 195, 205));
+            box(5, 7, 6, 2.5);
+            pen(blueEdge);
+            fill(blue);
+            path({{5, 9.5}, {11, 9.5}, {12.5, 15}, {3.5, 15}}, true);
+            break;
+        }
+        case Glyph::CaptionBar:
+        case Glyph::StatusBar:
+        case Glyph::SideBar:
+        case Glyph::InfoPane:
+        case Glyph::ProgressPane:
+        case Glyph::Layouts: {
+            // The program's window, the part the command shows in colour.
+            pen(edge);
+            fill(*wxWHITE);
+            box(1, 2, 14, 12);
+            noPen();
+            fill(blue);
+            switch (glyph) {
+                case Glyph::CaptionBar: box(1.5, 2.5, 13, 3); break;
+                case Glyph::StatusBar: box(1.5, 11, 13, 2.5); break;
+                case Glyph::SideBar:
+                    box(1.5, 2.5, 4, 11);
+                    fill(*wxWHITE);
+                    for (double y : {4.0, 7.0, 10.0}) box(2.5, y, 2, 2);
+                    break;
+                case Glyph::InfoPane:
+                    fill(wxColour(200, 220, 245));
+                    box(9.5, 2.5, 5, 11);
+                    fill(blue);
+                    disc(12, 5, 1);
+                    box(11.3, 7, 1.4, 5);
+                    break;
+                case Glyph::ProgressPane:
+                    fill(wxColour(205, 212, 225));
+                    box(3, 6.5, 10, 3);
+                    fill(green);
+                    box(3, 6.5, 6, 3);
+                    break;
+                default:
+                    fill(wxColour(200, 220, 245));
+                    box(1.5, 2.5, 4.5, 11);
+                    pen(edge);
+                    line(6, 2, 6, 14);
+                    line(6, 8, 15, 8);
+                    break;
+            }
+            break;
+        }
+        case Glyph::Tree: {
+            // Projects as a tree.
+            pen(ink);
+            line(3, 5, 3, 12.5);
+            line(3, 8.5, 6, 8.5);
+            line(3, 12.5, 6, 12.5);
+            line(6, 3, 15, 3);
+            line(10.5, 8.5, 15, 8.5);
+            line(10.5, 12.5, 15, 12.5);
+            noPen();
+            fill(blue);
+            box(1, 1, 4, 4);
+            fill(green);
+            box(6, 7, 3.5, 3);
+            box(6, 11, 3.5, 3);
+            break;
+        }
+        case Glyph::Letter:
+        case Glyph::LetterColour: letter(3, glyph == Glyph::Letter ? 2 : 0.5, glyph == Glyph::Letter ? 12 : 10); break;
+        case Glyph::LetterGrow:
+        case Glyph::LetterShrink: {
+            letter(0.5, 4, 10.5);
+            noPen();
+            const bool grow = glyph == Glyph::LetterGrow;
+            fill(grow ? green : red);
+            if (grow) path({{10.5, 7}, {13, 3}, {15.5, 7}}, true);
+            else path({{10.5, 3}, {15.5, 3}, {13, 7}}, true);
+            break;
+        }
+        case Glyph::LetterCase: {
+            // A capital and a small letter.
+            letter(0.5, 2, 12);
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            pen(ink, 1.5);
+            disc(11.5, 11.5, 2.3);
+            line(14.3, 8.5, 14.3, 14);
+            break;
+        }
+        case Glyph::LineKinds: {
+            // Lines solid, dashed and dotted.
+            const wxPenStyle kinds[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT};
+            for (int k = 0; k < 3; ++k) {
+                g.SetPen(wxPen(ink, std::max(1, static_cast<int>(1.5 * u)), kinds[k]));
+                line(1, 3 + 5 * k, 15, 3 + 5 * k);
+            }
+            break;
+        }
+        case Glyph::LineShape: {
+            pen(ink, 2);
+            path({{1, 13}, {5, 4}, {10, 11}, {15, 3}}, false);
+            break;
+        }
+        case Glyph::LineColour: {
+            // A line over the colour bar the button shows.
+            pen(ink, 2);
+            line(2, 11, 14, 2);
+            break;
+        }
+        case Glyph::FrontFill:
+        case Glyph::BackFill: {
+            // A bar's front: its body; its back: the ground behind it.
+            const bool front = glyph == Glyph::FrontFill;
+            pen(edge);
+            fill(front ? *wxWHITE : wxColour(205, 212, 225));
+            box(1, 1, 14, 11);
+            if (!front) {
+                pen(wxColour(150, 160, 180));
+                for (double x : {1.0, 5.0, 9.0}) line(x, 12, x + 6, 1);
+            }
+            pen(blueEdge);
+            if (front) fill(blue);
+            else fill(*wxWHITE);
+            box(3.5, 4, 9, 4);
+            break;
+        }
+        case Glyph::Pdf: {
+            sheet(3, 1, 11, 14);
+            noPen();
+            fill(wxColour(200, 30, 30));
+            box(1, 7, 12, 5);
+            pen(*wxWHITE);
+            line(3, 9.5, 10.5, 9.5);
+            break;
+        }
+        case Glyph::PageMargins: {
+            sheet(2, 1, 12, 14);
+            g.SetPen(wxPen(wxColour(40, 90, 190), std::max(1, static_cast<int>(u)), wxPENSTYLE_SHORT_DASH));
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            box(4, 4, 7.5, 9);
+            break;
+        }
+        case Glyph::PagePeriod: {
+            // A page and the range of time it prints.
+            sheet(2, 1, 12, 14);
+            pen(blue, 1.2);
+            line(4, 6, 11, 6);
+            line(4, 4.5, 4, 7.5);
+            line(11, 4.5, 11, 7.5);
+            noPen();
+            fill(blue);
+            box(4, 9.5, 7, 2.5);
+            break;
+        }
+        case Glyph::PageNotes: {
+            sheet(1, 1, 11, 14);
+            pen(ink);
+            line(3, 4.5, 9, 4.5);
+            line(3, 6.5, 9, 6.5);
+            pen(wxColour(180, 140, 30));
+            fill(wxColour(255, 225, 90));
+            box(7, 8, 8, 7);
+            break;
+        }
+        case Glyph::Poster: {
+            // One picture over four sheets.
+            pen(ink);
+            fill(*wxWHITE);
+            for (int k = 0; k < 4; ++k) box(k % 2 == 0 ? 1 : 8.5, k < 2 ? 1 : 8.5, 6.5, 6.5);
+            pen(blue, 2);
+            line(2.5, 13, 13.5, 3);
+            break;
+        }
+        case Glyph::TwoPages: {
+            for (double x : {1.0, 8.5}) {
+                sheet(x, 2, 6.5, 12);
+                pen(ink);
+                for (double y : {6.0, 8.5, 11.0}) line(x + 1.5, y, x + 5, y);
+            }
+            break;
+        }
+        case Glyph::ProjectSheet: {
+            // The project's sheet with its plan.
+            sheet(1, 1, 13, 14);
+            noPen();
+            fill(blue);
+            box(3, 5, 5, 2);
+            box(5.5, 8, 5, 2);
+            box(8, 11, 4, 2);
+            break;
+        }
+        case Glyph::Form: {
+            // A sheet of labelled fields.
+            sheet(1, 1, 13, 14);
+            for (double y : {5.0, 9.5}) {
+                pen(ink);
+                line(3, y + 1.2, 6, y + 1.2);
+                pen(edge);
+                fill(wxColour(220, 230, 245));
+                box(7, y, 5, 2.5);
             }
             break;
         }
@@ -545,6 +1348,57 @@ void DrawBadge(wxGraphicsContext& g, Badge badge, double u) {
             g.StrokeLine(cx - 2.5 * u, cy - 1 * u, cx + 2.5 * u, cy - 1 * u);
             g.StrokeLine(cx - 2.5 * u, cy + 1 * u, cx + 2.5 * u, cy + 1 * u);
             break;
+        case Badge::Minus:
+            pen(red);
+            g.StrokeLine(cx - 2.5 * u, cy, cx + 2.5 * u, cy);
+            break;
+        case Badge::Check: {
+            pen(green);
+            wxGraphicsPath tick = g.CreatePath();
+            tick.MoveToPoint(cx - 2.5 * u, cy);
+            tick.AddLineToPoint(cx - 0.7 * u, cy + 2 * u);
+            tick.AddLineToPoint(cx + 2.5 * u, cy - 2.5 * u);
+            g.StrokePath(tick);
+            break;
+        }
+        case Badge::Cycle: {
+            // Round again: an arc and its arrow's head.
+            pen(blue);
+            wxGraphicsPath arc = g.CreatePath();
+            arc.AddArc(cx, cy, 2.3 * u, 0.3, 5.2, true);
+            g.StrokePath(arc);
+            wxGraphicsPath tip = g.CreatePath();
+            tip.MoveToPoint(cx + 2.3 * u, cy - 3 * u);
+            tip.AddLineToPoint(cx + 3.5 * u, cy - 0.5 * u);
+            tip.AddLineToPoint(cx + 0.8 * u, cy - 0.8 * u);
+            tip.CloseSubpath();
+            g.SetBrush(wxBrush(blue));
+            g.FillPath(tip);
+            break;
+        }
+        case Badge::Text:
+            pen(ink);
+            g.StrokeLine(cx - 2.5 * u, cy - 2.5 * u, cx + 2.5 * u, cy - 2.5 * u);
+            g.StrokeLine(cx, cy - 2.5 * u, cx, cy + 2.5 * u);
+            break;
+        case Badge::Chain:
+            pen(ink);
+            g.SetBrush(*wxTRANSPARENT_BRUSH);
+            g.DrawEllipse(cx - 3.2 * u, cy - 1.5 * u, 4 * u, 3 * u);
+            g.DrawEllipse(cx - 0.8 * u, cy - 1.5 * u, 4 * u, 3 * u);
+            break;
+        case Badge::Kind: {
+            g.SetPen(*wxTRANSPARENT_PEN);
+            g.SetBrush(wxBrush(wxColour(230, 130, 20)));
+            wxGraphicsPath diamond = g.CreatePath();
+            diamond.MoveToPoint(cx, cy - 3 * u);
+            diamond.AddLineToPoint(cx + 3 * u, cy);
+            diamond.AddLineToPoint(cx, cy + 3 * u);
+            diamond.AddLineToPoint(cx - 3 * u, cy);
+            diamond.CloseSubpath();
+            g.FillPath(diamond);
+            break;
+        }
         case Badge::None: break;
     }
 }
@@ -647,6 +1501,25 @@ wxBitmap OwnPicture(int id, int size) {
             }
         }
     });
+}
+
+// A command's pictures at 32 and 16 pixels, both from one source: the
+// theme's, else the program's own; false, both invalid, when it has neither
+// and shows a strip's tile.
+bool CommandPictures(int id, wxBitmap& large, wxBitmap& small) {
+    large = ThemePicture(id, 32);
+    small = ThemePicture(id, 16);
+    if (large.IsOk() && small.IsOk()) return true;
+    large = OwnPicture(id, 32);
+    small = OwnPicture(id, 16);
+    if (large.IsOk() && small.IsOk()) return true;
+    large = small = wxNullBitmap;
+    return false;
+}
+
+wxBitmap CommandPicture(int id, int size) {
+    if (wxBitmap theme = ThemePicture(id, size); theme.IsOk()) return theme;
+    return OwnPicture(id, size);
 }
 
 // A picture's pixels as one number, so that two buttons of a group can be
@@ -855,6 +1728,7 @@ void CVexoRibbon::Build(const RibbonLayout& layout, const std::vector<int>& quic
     for (wxWindow* w : m_marginWindows) w->Destroy();
     m_marginWindows.clear();
     m_quickButtons.clear();
+    m_quickTiles.clear();
     m_tabButtons.clear();
     m_appButton = nullptr;
     ClearPages();
@@ -1150,12 +2024,9 @@ void CVexoRibbon::FillPage(size_t index) {
             else if (item.Hybrid || !item.Menu.empty()) kind = wxRIBBON_BUTTON_HYBRID;
             const int small = item.Small >= 0 ? item.Small : (item.Large >= 0 ? item.Large : 1000 + item.Id % 97);
             const int large = item.Large >= 0 ? item.Large : small;
-            wxBitmap largeIcon = ThemePicture(item.Id, 32), smallIcon = ThemePicture(item.Id, 16);
-            if (!largeIcon.IsOk() || !smallIcon.IsOk()) {
-                largeIcon = OwnPicture(item.Id, 32);
-                smallIcon = OwnPicture(item.Id, 16);
-            }
-            if (!largeIcon.IsOk() || !smallIcon.IsOk()) {
+            wxBitmap largeIcon, smallIcon;
+            const bool tile = !CommandPictures(item.Id, largeIcon, smallIcon);
+            if (tile) {
                 // A strip picture another button of the group shows is
                 // stepped on to one of its own.
                 int step = 0;
@@ -1172,7 +2043,7 @@ void CVexoRibbon::FillPage(size_t index) {
             m_tipTexts[item.Id] = TipTexts(item);
             if (item.MediumOnly) bar->SetButtonMaxSizeClass(item.Id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
             if (item.SmallOnly) bar->SetButtonMaxSizeClass(item.Id, wxRIBBON_BUTTONBAR_BUTTON_SMALL);
-            m_pictures[item.Id] = {PictureHash(smallIcon), p.Label};
+            m_pictures[item.Id] = {PictureHash(smallIcon), p.Label, tile};
             usedInGroup.insert(m_pictures[item.Id].hash);
         }
         panel->SetSizer(sizer);
@@ -1211,9 +2082,11 @@ void CVexoRibbon::BuildTabRow() {
     for (int id : m_quick) {
         const RibbonItem* item = FindLayoutItem(m_layout, id);
         const int image = item ? (item->Small >= 0 ? item->Small : item->Large) : id % 97;
-        wxBitmap picture = ThemePicture(id, 16);
-        if (!picture.IsOk()) picture = OwnPicture(id, 16);
-        if (!picture.IsOk()) picture = BitmapOf(image, 16);
+        wxBitmap picture = CommandPicture(id, 16);
+        if (!picture.IsOk()) {
+            picture = BitmapOf(image, 16);
+            m_quickTiles.push_back(id);
+        }
         auto* b = new wxBitmapButton(this, wxID_ANY, picture, wxDefaultPosition, wxSize(kQuickSize, kQuickSize),
                                      wxBORDER_NONE);
         const std::wstring label = item ? item->Label : std::to_wstring(id);
@@ -1589,6 +2462,14 @@ wxComboBox* CVexoRibbon::FindCombo(int id) const {
     return nullptr;
 }
 
+std::vector<std::pair<int, std::wstring>> CVexoRibbon::TiledCommands() const {
+    std::vector<std::pair<int, std::wstring>> out;
+    for (const auto& [id, picture] : m_pictures)
+        if (picture.tile) out.emplace_back(id, picture.group);
+    for (int id : m_quickTiles) out.emplace_back(id, L"Quick Access");
+    return out;
+}
+
 void CVexoRibbon::NotePicture(ElementInfo& e) const {
     const auto it = m_pictures.find(e.Id);
     if (it == m_pictures.end()) return;
@@ -1722,18 +2603,20 @@ void CVexoRibbon::AddTool(wxWindow* panel, wxSizer* sizer, wxRibbonToolBar*& too
         tools->AddSeparator();
         return;
     }
-    wxBitmap icon = ThemePicture(item.Id, 16);
-    if (!icon.IsOk()) icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
+    wxBitmap icon = CommandPicture(item.Id, 16);
+    const bool tile = !icon.IsOk();
+    if (tile) icon = BitmapOf(item.Small >= 0 ? item.Small : 1000 + item.Id % 97, 16);
     // No help text: the row would show the toolkit's tip beside ours.
     if (item.Color) {
-        tools->AddHybridTool(item.Id, ColorButtonBitmap(icon, ButtonColour(item.Id)), wxString());
+        icon = ColorButtonBitmap(icon, ButtonColour(item.Id));
+        tools->AddHybridTool(item.Id, icon, wxString());
     } else if (!item.Menu.empty()) {
         tools->AddDropdownTool(item.Id, icon, wxString());
     } else {
         tools->AddTool(item.Id, icon, wxString());
     }
     m_tipTexts[item.Id] = TipTexts(item);
-    m_pictures[item.Id] = {PictureHash(icon), static_cast<wxRibbonPanel*>(panel)->GetLabel().ToStdWstring()};
+    m_pictures[item.Id] = {PictureHash(icon), static_cast<wxRibbonPanel*>(panel)->GetLabel().ToStdWstring(), tile};
 }
 
 std::wstring CVexoRibbon::TooltipOf(const RibbonItem& item) const {
@@ -1830,16 +2713,34 @@ void CVexoRibbon::SetButtonColour(int id, const wxColour& colour) {
     if (ColourChanged) ColourChanged(id, m_colours[id]);
     const RibbonItem* item = FindLayoutItem(m_layout, id);
     if (!item) return;
+    // The pictures the button or tool was built with, under the new colour.
     const int small = item->Small >= 0 ? item->Small : 1000 + id % 97;
-    const int large = item->Large >= 0 ? item->Large : small;
+    wxBitmap largeIcon, smallIcon;
+    if (!CommandPictures(id, largeIcon, smallIcon)) {
+        largeIcon = BitmapOf(item->Large >= 0 ? item->Large : small, 32);
+        smallIcon = BitmapOf(small, 16);
+    }
+    wxBitmap toolIcon = CommandPicture(id, 16);
+    if (!toolIcon.IsOk()) toolIcon = BitmapOf(small, 16);
+    const auto picture = m_pictures.find(id);
     for (wxRibbonButtonBar* bar : m_bars)
-        if (bar->GetItemById(id))
-            bar->SetButtonIcon(id, ColorButtonBitmap(BitmapOf(large, 32), colour), ColorButtonBitmap(BitmapOf(small, 16), colour));
+        if (bar->GetItemById(id)) {
+            const wxBitmap shown = ColorButtonBitmap(smallIcon, colour);
+            bar->SetButtonIcon(id, ColorButtonBitmap(largeIcon, colour), shown);
+            if (picture != m_pictures.end()) picture->second.hash = PictureHash(shown);
+        }
     for (wxRibbonToolBar* tools : m_toolbars)
         if (tools->GetToolPos(id) != wxNOT_FOUND) {
-            tools->SetToolNormalBitmap(id, ColorButtonBitmap(BitmapOf(small, 16), colour));
+            const wxBitmap shown = ColorButtonBitmap(toolIcon, colour);
+            tools->SetToolNormalBitmap(id, shown);
             tools->Refresh();
+            if (picture != m_pictures.end()) picture->second.hash = PictureHash(shown);
         }
+}
+
+uint64_t CVexoRibbon::ButtonPicture(int id) const {
+    const auto it = m_pictures.find(id);
+    return it == m_pictures.end() ? 0 : it->second.hash;
 }
 
 void CVexoRibbon::ShowColorPopup(int id, wxWindow* under, wxPoint at) {

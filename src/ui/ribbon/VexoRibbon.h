@@ -200,6 +200,13 @@ public:
     // calendar, target, outline, the links and progress steps); an invalid
     // bitmap for a command that has none.
     static wxBitmap OwnCommandPicture(int id, int size);
+    // The commands of the built categories and of the quick-access strip
+    // that have no picture that says them and show a strip's tile, each
+    // with its group ("Quick Access" for the strip).
+    std::vector<std::pair<int, std::wstring>> TiledCommands() const;
+    // The small picture a built button or tool of a command shows, as a
+    // number; 0 when none is built.
+    uint64_t ButtonPicture(int id) const;
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -251,6 +258,7 @@ private:
     struct Picture {
         uint64_t hash = 0;
         std::wstring group;
+        bool tile = false;
     };
     // Each button's picture and panel, as built.
     std::map<int, Picture> m_pictures;
@@ -268,6 +276,7 @@ private:
     std::vector<wxWindow*> m_marginWindows;
     wxWindow* m_appButton = nullptr;
     std::vector<wxWindow*> m_quickButtons;
+    std::vector<int> m_quickTiles;
     std::vector<wxWindow*> m_tabButtons;
     struct Tip {
         wxStaticText* Label = nullptr;

@@ -299,6 +299,30 @@ TEST_F(RibbonFrame, EachCategoryIsBuiltWhenFirstShownWithAllItsElements) {
     EXPECT_FALSE(ribbon.HasButton(4242)) << "no such command";
 }
 
+// Every command of every category, the print preview's too, shows a
+// picture that says it (the theme's or the program's own), none a strip's
+// coloured tile; so does each of them put on the quick-access strip.
+TEST_F(RibbonFrame, NoCommandShowsAColouredTileInACategoryOrTheQuickAccessStrip) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    const RibbonLayout layout = ribbon.Layout();
+    std::vector<int> all;
+    for (const RibbonCategory& c : layout.Categories)
+        for (const RibbonPanel& p : c.Panels)
+            for (const RibbonItem& i : p.Items)
+                if (i.Type == RibbonItem::Kind::Button || i.Type == RibbonItem::Kind::Check) all.push_back(i.Id);
+    ASSERT_GT(all.size(), 150u);
+    ribbon.Build(layout, all);
+    for (size_t k = 0; k < ribbon.GetPageCount(); ++k) ASSERT_TRUE(ribbon.SetActivePage(k));
+    ribbon.AddPrintPreviewCategory();
+    std::string listed;
+    for (const auto& [id, group] : ribbon.TiledCommands()) {
+        const RibbonItem* item = FindLayoutItem(ribbon.Layout(), id);
+        listed += "  " + std::to_string(id) + " " + ToUtf8(group) + " / " + (item ? ToUtf8(item->Label) : "?") + "\n";
+    }
+    EXPECT_TRUE(listed.empty()) << "shown as a tile:\n" << listed;
+}
+
 // A box of a category not built yet keeps what the views tell it and shows
 // it when built; the line boxes are filled for the current rows then.
 TEST_F(RibbonFrame, TheBoxesOfACategoryBuiltLaterShowWhatTheyWereTold) {
@@ -544,11 +568,41 @@ TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) 
     SUCCEED();
 }
 
+// A colour button given a colour keeps its picture under the new colour:
+// another colour shows another picture, its first colour the one it was
+// built with (it fell back to a strip's tile).
+TEST_F(RibbonFrame, AColourButtonKeepsItsPictureUnderANewColour) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    ribbon.SetActivePage(PageOf(ribbon, L"Format"));
+    for (int id : {33810, 33847, 33848, 33849}) {
+        SCOPED_TRACE(id);
+        const uint64_t built = ribbon.ButtonPicture(id);
+        ASSERT_NE(built, 0u);
+        const wxColour colour = ribbon.ButtonColour(id);
+        ribbon.SetButtonColour(id, wxColour(20, 160, 90));
+        EXPECT_NE(ribbon.ButtonPicture(id), built);
+        ribbon.SetButtonColour(id, colour);
+        EXPECT_EQ(ribbon.ButtonPicture(id), built);
+    }
+}
+
 // The program's own drawings of its things: each command's at 16 and 32
 // pixels of that size, drawn (not empty), and no two commands alike.
 TEST(RibbonOwnPictures, EachCommandOfTheProgramsThingsHasADrawingOfItsOwn) {
     const int ids[] = {33635, 34684, 34601, 13000, 34512, 13100, 34081, 13300, 34513, 34417, 34507,
-                       34508, 13600, 13800, 13700, 34384, 34086, 34385, 34509, 34510, 34511};
+                       34508, 13600, 13800, 13700, 34384, 34086, 34385, 34509, 34510, 34511,
+                       // The desktop's panes and layout, the project's versions, schedule
+                       // and buffers, the outline, tasks, actuals, progress and snapshots,
+                       // texts, lines, fills and pages.
+                       463, 734, 1001, 1075, 1077, 1998, 7004, 7100, 13400, 13500, 32803, 32867,
+                       32900, 33172, 33272, 33273, 33274, 33291, 33303, 33636, 33672, 33727, 33739, 33782,
+                       33788, 33792, 33794, 33810, 33814, 33820, 33828, 33829, 33847, 33848, 33849, 33860,
+                       33880, 33892, 33894, 33895, 33896, 33897, 33898, 33904, 33910, 33943, 33959, 33975,
+                       34074, 34088, 34091, 34228, 34229, 34381, 34411, 34505, 34506, 34514, 34516, 34517,
+                       34518, 34520, 34521, 34522, 34523, 34524, 34525, 34526, 34527, 34528, 34529, 34543,
+                       34544, 34545, 34546, 34563, 34565, 34569, 34570, 34578, 34620, 34623, 34635, 34671,
+                       34676, 34695, 34888, 58113, 59393};
     for (int size : {16, 32}) {
         std::map<std::vector<unsigned char>, int> seen;
         for (int id : ids) {
