@@ -1,11 +1,13 @@
 #include "ui/ribbon/RibbonLooks.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
 #include <wx/aui/dockart.h>
 #include <wx/ribbon/art.h>
+#include <wx/ribbon/panel.h>
 
 namespace lumora {
 
@@ -14,6 +16,10 @@ namespace {
 // A GDI colour (0x00BBGGRR) as a wxColour.
 wxColour Gdi(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 wxColour Rgb(uint32_t c) { return wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// The room a group's label needs beside its text: the arts' borders and
+// their label's own inset.
+constexpr int kPanelLabelMargin = 10;
 
 // The toolkit's arts lay a button out at its small size, its picture
 // alone, but draw nothing there: a too narrow bar gives its buttons that
@@ -30,6 +36,15 @@ public:
         Base::DrawButtonBarButton(dc, wnd, rect, kind,
                                   (state & ~wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) | wxRIBBON_BUTTONBAR_BUTTON_MEDIUM,
                                   wxString(), large, small);
+    }
+
+    // A group is as wide as its label at the least: the arts cut a label
+    // wider than the group's buttons with an ellipsis ("Informati...").
+    wxSize GetPanelSize(wxDC& dc, const wxRibbonPanel* wnd, wxSize client_size, wxPoint* client_offset) override {
+        wxSize size = Base::GetPanelSize(dc, wnd, client_size, client_offset);
+        dc.SetFont(this->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+        size.x = std::max(size.x, dc.GetTextExtent(wnd->GetLabel()).x + kPanelLabelMargin);
+        return size;
     }
 };
 

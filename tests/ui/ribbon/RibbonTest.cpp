@@ -8,6 +8,8 @@
 #include <set>
 
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
@@ -566,6 +568,26 @@ TEST_F(RibbonFrame, TheFontListArrivesFromItsThreadAndARibbonThatWentTakesNone) 
     wxMilliSleep(500);
     wxTheApp->ProcessPendingEvents();
     SUCCEED();
+}
+
+// Every group of every category is as wide as its label, which the art
+// would cut with an ellipsis (its label sits two pixels in on either side).
+TEST_F(RibbonFrame, NoGroupLabelIsCutInAnyCategory) {
+    frame = new CMainFrame(host, NewDocument());
+    CVexoRibbon& ribbon = *frame->Ribbon();
+    size_t panels = 0;
+    for (size_t k = 0; k < ribbon.GetPageCount(); ++k) {
+        ASSERT_TRUE(ribbon.SetActivePage(k));
+        for (wxWindow* child : ribbon.GetPage(static_cast<int>(k))->GetChildren()) {
+            auto* panel = wxDynamicCast(child, wxRibbonPanel);
+            if (!panel) continue;
+            wxClientDC dc(panel);
+            dc.SetFont(ribbon.GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            EXPECT_GE(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 4) << panel->GetLabel();
+            ++panels;
+        }
+    }
+    EXPECT_GT(panels, 25u);
 }
 
 // A colour button given a colour keeps its picture under the new colour:
