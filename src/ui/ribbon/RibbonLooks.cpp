@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -40,12 +41,27 @@ public:
 
     // A group is as wide as its label at the least: the arts cut a label
     // wider than the group's buttons with an ellipsis ("Informati...").
+    // The widths are measured once a label: the page's layout asks for
+    // each panel's size many times over.
     wxSize GetPanelSize(wxDC& dc, const wxRibbonPanel* wnd, wxSize client_size, wxPoint* client_offset) override {
         wxSize size = Base::GetPanelSize(dc, wnd, client_size, client_offset);
-        dc.SetFont(this->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
-        size.x = std::max(size.x, dc.GetTextExtent(wnd->GetLabel()).x + kPanelLabelMargin);
+        const wxString label = wnd->GetLabel();
+        auto it = m_labelWidths.find(label);
+        if (it == m_labelWidths.end()) {
+            dc.SetFont(this->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            it = m_labelWidths.emplace(label, dc.GetTextExtent(label).x).first;
+        }
+        size.x = std::max(size.x, it->second + kPanelLabelMargin);
         return size;
     }
+
+    void SetFont(int id, const wxFont& font) override {
+        Base::SetFont(id, font);
+        if (id == wxRIBBON_ART_PANEL_LABEL_FONT) m_labelWidths.clear();
+    }
+
+private:
+    std::map<wxString, int> m_labelWidths;
 };
 
 // The default art coloured by the twelve colours of a skin.

@@ -1408,16 +1408,19 @@ void DrawBadge(wxGraphicsContext& g, Badge badge, double u) {
 wxBitmap DrawnPicture(int id, int size, const std::function<void(wxGraphicsContext&, double)>& draw) {
     static std::map<std::pair<int, int>, wxBitmap> made;
     if (auto it = made.find({id, size}); it != made.end()) return it->second;
+    // Drawn straight into the image: a memory context on a bitmap cost
+    // half a millisecond a picture, which a category's first showing paid
+    // for each of its own.
     wxImage canvas(size, size);
     canvas.InitAlpha();
     std::fill(canvas.GetAlpha(), canvas.GetAlpha() + size * size, 0);
-    wxBitmap bmp(canvas);
     {
-        wxMemoryDC dc(bmp);
-        std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(dc));
+        std::unique_ptr<wxGraphicsContext> g(wxGraphicsContext::Create(canvas));
+        // Thin lines on whole pixels, as a context on a device draws them.
+        if (g) g->EnableOffset(true);
         if (g) draw(*g, size / 16.0);
     }
-    return made[{id, size}] = bmp;
+    return made[{id, size}] = wxBitmap(canvas);
 }
 
 wxBitmap GlyphPicture(int id, int size) {
