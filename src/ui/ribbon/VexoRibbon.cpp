@@ -330,11 +330,12 @@ wxBitmap ThemePicture(int id, int size) {
 
 // The program's own things as small vector drawings, kept here: a task
 // bar, a place (floors of a building), a pool (a tray of three pieces), a
-// resource (a person), a calendar sheet, a target (rings) and an outline
-// (indented rows), each with a badge in the lower right that tells the
-// command (add, delete, edit, previous, next, show, lock, import, the task's
-// or the document's). Drawn on a 16-unit grid so that they read at 16 and
-// 32 pixels.
+// resource (a person), a calendar sheet, a target (rings), an outline
+// (indented rows), and what the charts, the desktop, the texts and the
+// pages show; each with a badge in the lower right that tells the command
+// (add, delete, edit, previous, next, show, lock, import, the task's or the
+// document's, ...) where the thing alone does not. Drawn on a 16-unit grid
+// so that they read at 16 and 32 pixels.
 enum class Glyph {
     None, Bar, Place, Pool, Resource, Calendar, Target, Outline,
     // The plan's things and how the charts show them.

@@ -197,8 +197,9 @@ public:
     // each index keeps its look in every strip).
     static wxImage DrawStripImage(int index, int size);
     // The program's own drawing of a command (bar, place, pool, resource,
-    // calendar, target, outline, the links and progress steps); an invalid
-    // bitmap for a command that has none.
+    // calendar, target, outline, the links and progress steps, the charts'
+    // layers, the desktop's panes, texts, lines and pages); an invalid
+    // bitmap for a command that has none (the theme draws the common ones).
     static wxBitmap OwnCommandPicture(int id, int size);
     // The commands of the built categories and of the quick-access strip
     // that have no picture that says them and show a strip's tile, each
