@@ -1,6 +1,8 @@
 // The document-wide recalculation, its notices and the overload report; the
 // relinking and id upkeep after loads.
+#include <functional>
 #include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,50 @@ TEST_F(DocumentRecalcTest, ForgettingACalendarDropsOnlyThePointersToIt) {
     doc.RecalcTaskPools(nullptr);
     EXPECT_EQ(dig->CalendarCache.load(), nullptr);
     EXPECT_EQ(pour->CalendarCache.load(), nullptr);
+}
+
+// However calendars leave the list, no record keeps a pointer to one that is
+// gone: the summary task and the project included, which are in no
+// collection. Each way runs on a document whose every cache is filled.
+TEST_F(DocumentRecalcTest, CalendarsThatLeaveTheListLeaveNoPointerBehind) {
+    struct Way {
+        const char* name;
+        std::function<void(CCalArray&)> remove;
+    };
+    const Way ways[] = {
+        {"RemoveAll", [](CCalArray& c) { c.RemoveAll(); }},
+        {"RemoveAllItems", [](CCalArray& c) { c.RemoveAllItems(false); }},
+        {"RemoveNonDefault", [](CCalArray& c) { c.RemoveNonDefault(); }},
+        {"RemoveItem", [](CCalArray& c) { c.RemoveItem(c.GetCalendar(1), false); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CVexoDoc doc;
+        Fill(doc);
+        FillProjectMembers(doc);
+        CProject* p = doc.GetProject(0);
+        CCalendar* gone = doc.Calendars().GetCalendar(1);
+        ASSERT_FALSE(gone->IsDefault);
+        std::vector<CBaseData*> holders;
+        doc.ForEachCollection([&](CBaseArray& list) {
+            if (&list == &doc.CalendarList()) return;
+            for (CBaseData* d : list)
+                if (d) holders.push_back(d);
+        });
+        holders.push_back(p);
+        holders.push_back(&p->SummaryTask);
+        ASSERT_GT(holders.size(), 4u);
+        for (CBaseData* d : holders) d->CalendarCache.store(gone);
+
+        way.remove(doc.Calendars());
+
+        std::set<const CCalendarRecord*> alive;
+        for (int i = 0; i < doc.Calendars().GetSize(); ++i) alive.insert(doc.Calendars().GetCalendar(i));
+        for (size_t i = 0; i < holders.size(); ++i) {
+            const CCalendarRecord* cached = holders[i]->CalendarCache.load();
+            EXPECT_TRUE(!cached || alive.count(cached)) << "holder " << i << " keeps a destroyed calendar";
+        }
+    }
 }
 
 // Recorded actuals reach their tasks: the current project's in a document

@@ -120,11 +120,38 @@ void CCalArray::EnsureDefault() {
 }
 
 void CCalArray::RemoveNonDefault() {
+    // One notice for the lot: each would walk the document's records.
+    auto hook = std::move(m_onRemoved);
+    m_onRemoved = nullptr;
+    bool removed = false;
     for (int i = GetSize() - 1; i >= 0; --i) {
         if (i >= GetSize()) continue;
         auto* c = GetCalendar(i);
-        if (!c->IsDefault) RemoveItem(c, false);
+        if (!c->IsDefault) {
+            CHierArray::RemoveItem(c, false);
+            removed = true;
+        }
     }
+    m_onRemoved = std::move(hook);
+    if (removed) Removed();
+}
+
+void CCalArray::RemoveItem(CBaseHier* item, bool recordUndo) {
+    CHierArray::RemoveItem(item, recordUndo);
+    Removed();
+}
+
+void CCalArray::RemoveAllItems(bool update) {
+    const bool had = GetSize() > 0;
+    CHierArray::RemoveAllItems(update);
+    if (had) Removed();
+}
+
+int CCalArray::RemoveAll() {
+    const bool had = GetSize() > 0;
+    const int n = CHierArray::RemoveAll();
+    if (had) Removed();
+    return n;
 }
 
 std::vector<std::pair<int32_t, int32_t>> CCalArray::CompactIds() {

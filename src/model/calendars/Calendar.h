@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,6 +264,19 @@ public:
     // owned; null when the application holds none).
     static void SetApplicationCalendars(CCalArray* list);
     static CCalArray* ApplicationCalendars();
+
+    // Called after calendars were destroyed: records elsewhere cache
+    // calendar pointers, and the owner of the list drops them there.
+    void SetOnRemoved(std::function<void()> hook) { m_onRemoved = std::move(hook); }
+    void RemoveItem(CBaseHier* item, bool recordUndo) override;
+    void RemoveAllItems(bool update) override;
+    int RemoveAll() override;
+
+private:
+    void Removed() {
+        if (m_onRemoved) m_onRemoved();
+    }
+    std::function<void()> m_onRemoved;
 };
 
 }  // namespace lumora

@@ -11,7 +11,6 @@
 #include "document/VexoDoc.h"
 #include "document/DocumentSettings.h"
 #include "model/calendars/Calendar.h"
-#include "model/schedule/project/CalendarPointers.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Target.h"
@@ -350,9 +349,9 @@ void CMainFrame::OnDeleteCalendar(int index) {
     }
     RemoveObjectFromViews(calendar);
     if (m_properties) m_properties->ResetPropertyList(false);
+    // Elements that used it find the default calendar by its id being gone;
+    // the list's removal drops the other cached pointers.
     doc->RecalcTaskPools(calendar);
-    // Elements that used it find the default calendar by its id being gone.
-    ForgetCalendarPointers(*doc);
     list.RemoveItem(calendar, false);
     doc->SetRecalcFlag();
     step.Push(484);

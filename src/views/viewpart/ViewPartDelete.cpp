@@ -14,7 +14,6 @@
 #include "model/schedule/pools/Supply.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/pools/WeekTask.h"
-#include "model/schedule/project/CalendarPointers.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
@@ -175,10 +174,9 @@ void CViewPartCore::DeleteSelectedRows() {
         if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
     };
     if (DataType == DataType::Calendar) {
-        for (CBaseData* d : chosen) doc->RecalcTaskPools(static_cast<CCalendar*>(d));
         // Elements that used one find the default calendar by its id being
-        // gone.
-        ForgetCalendarPointers(*doc);
+        // gone; the list's removal drops the other cached pointers.
+        for (CBaseData* d : chosen) doc->RecalcTaskPools(static_cast<CCalendar*>(d));
     }
     for (CBaseData* d : chosen) {
         switch (DataType) {

@@ -3,6 +3,8 @@
 #include "model/records/BaseArray.h"
 #include "model/records/BaseData.h"
 #include "model/schedule/project/DocumentBase.h"
+#include "model/schedule/project/Project.h"
+#include "model/schedule/tasks/Task.h"
 
 namespace lumora {
 
@@ -13,6 +15,11 @@ void ForgetCalendarPointers(CVexoDocBase& doc) {
         if (&list == calendars) return;
         for (CBaseData* d : list)
             if (d) d->CalendarCache.store(nullptr);
+    });
+    // The summary tasks and the master project are in no collection.
+    doc.ForEachProject([](CProject& p) {
+        p.CalendarCache.store(nullptr);
+        p.SummaryTask.CalendarCache.store(nullptr);
     });
 }
 

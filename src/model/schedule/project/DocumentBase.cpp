@@ -1,5 +1,7 @@
 #include "model/schedule/project/DocumentBase.h"
 
+#include "model/schedule/project/CalendarPointers.h"
+
 #include <unordered_map>
 
 #include "model/schedule/fields/ScheduleFormulas.h"
@@ -95,9 +97,11 @@ CVexoDocBase::CVexoDocBase()
     m_effortPools->Document = this;
     m_weekTaskPools = std::make_unique<CWeekTaskPoolArray>();
     m_weekTaskPools->Document = this;
+    m_calendars->SetOnRemoved([this] { ForgetCalendarPointers(*this); });
 }
 
 CVexoDocBase::~CVexoDocBase() {
+    m_calendars->SetOnRemoved(nullptr);
     if (ActiveDocument() == this) SetActiveDocument(nullptr);
 }
 
