@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cwctype>
 #include <functional>
+#include <iomanip>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,52 @@ TEST(StatusBarWindow, At1280PixelsEveryElementStandsWholeOnOneRowAfterTheViewAnd
     // the close asks nothing.
     ASSERT_TRUE(lumora.Save());
     EXPECT_EQ(lumora.Close(), 0);
+}
+
+// The current cell's text shows whole in the Value box on one row of the
+// bar, also on a screen 1024 pixels wide ("Formwork A1" read "Formwo", and
+// the bar took two rows); the project's code and name stay whole beside it.
+TEST(StatusBarWindow, TheValueBoxShowsTheCurrentCellWholeOnOneRow) {
+    for (const auto& [width, height] : {std::pair{1024, 700}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(width);
+        SCOPED_TRACE(size);
+        Screen screen(width, height);
+        Program lumora(screen, "status-value-" + size);
+        ASSERT_TRUE(lumora.Start(lumora.CopyOfSample()));
+        const PartInfo part = lumora.Part(0);
+        const auto name = std::find_if(part.columns.begin(), part.columns.end(), [](const Column& c) { return c.field == 14; });
+        ASSERT_NE(name, part.columns.end()) << "the name column";
+        lumora.Click({name->x + name->w / 2, lumora.RowOf(L"Formwork A1").MidY()});
+        std::map<std::string, std::pair<int, int>> boxes;
+        ASSERT_TRUE(WaitUntil([&] {
+            boxes.clear();
+            for (const std::string& line : lumora.Ask("statusboxes")) {
+                std::istringstream in(line);
+                std::string word, value;
+                int text = 0, room = 0;
+                in >> word >> std::quoted(value) >> text >> room;
+                if (word == "statusbox") boxes[value] = {text, room};
+            }
+            return boxes.count("Formwork A1") > 0;
+        })) << "the Value box shows the cell";
+        lumora.Screenshot("status-value-" + size);
+        for (const char* text : {"Formwork A1", "SAMPLE", "Two buildings"}) {
+            ASSERT_TRUE(boxes.count(text)) << text;
+            EXPECT_LE(boxes[text].first, boxes[text].second) << "the box cuts \"" << text << "\"";
+        }
+        Rect bar;
+        const std::vector<WindowInfo> elements = BarElements(lumora, bar);
+        // The table's twenty-five elements, with the captions where they
+        // have room.
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](const WindowInfo& w) { return w.cls != "wxStaticText"; }),
+                  25);
+        EXPECT_LT(bar.h, 2 * 24) << "one row high";
+        for (const WindowInfo& e : elements) {
+            EXPECT_TRUE(e.rect.Inside(bar)) << e.cls << " '" << ToUtf8(e.label) << "'";
+            EXPECT_LT(std::abs(e.rect.Centre().y - bar.Centre().y), 4) << e.cls << " '" << ToUtf8(e.label) << "' on another row";
+        }
+        lumora.Kill();
+    }
 }
 
 // The columns that a box's text darkens, first to last (inside its border).

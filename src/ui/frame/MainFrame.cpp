@@ -216,6 +216,7 @@ CMainFrame::CMainFrame(IFrameHost& host, std::unique_ptr<CVexoDoc> document)
     };
     m_host.SetSplashStatus(L"Creating statusbar...");
     m_statusBar = new CVexoStatusBar(this, m_host.UserLevelName());
+    m_statusBar->HeightChanged = [this] { FitStatusBar(); };
 
     m_messageBar = new CMessageBar(this);
     m_messageBar->Command = [this](int id) { OnCommand(id, 0); };

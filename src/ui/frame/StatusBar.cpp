@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <functional>
 
 #include "platform/Resources.h"
@@ -26,9 +28,6 @@ std::wstring Res(int id) { return id ? LoadResText(id) : std::wstring(); }
 // Sizes the sample date button to its text; the text itself waits for the
 // project.
 constexpr const wchar_t* kSampleDate = L"4.6.2011 08:00";
-// The widest text a date button shows (two-digit day and month): its width
-// is kept whatever date the project gives.
-constexpr const wchar_t* kWidestDate = L"28.12.2088 08:00";
 
 // The zoom slider's step (its buttons, arrow keys and pages).
 constexpr int kZoomStep = 5;
@@ -146,6 +145,8 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     m_texts.clear();
     m_tips.clear();
     m_widths.clear();
+    m_margins.clear();
+    m_grown.clear();
     for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
     Arrange(GetClientSize().x, true);
@@ -155,9 +156,37 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
 namespace {
 // Room at the bar's ends and between its rows; between the windows of one
 // element (a caption and its box, the slider and its ends), and between
-// elements. The bar has little room: at 1280 pixels every element fits on
-// one row only with these.
-constexpr int kPad = 4, kRowGap = 2, kInner = 2, kOuter = 3;
+// elements; after a separator where room is short.
+constexpr int kPad = 4, kRowGap = 2, kInner = 2, kOuter = 3, kTightOuter = 1;
+
+// The widths of the boxes and the slider that grow with the bar: the least
+// each keeps, then the width each has before the next grows, in the order
+// they grow. The Value box comes first: it shows the current cell's text,
+// a task's name as often as not ("Formwork A1" took the width of six
+// letters). Past its most, room is left between the bar's two parts.
+struct Growth {
+    int Command, Least, Upto;
+};
+constexpr int kValueBox = 33877, kNameBox = 33876, kZoomSlider = 1087, kValueMost = 240;
+constexpr Growth kGrowth[] = {
+    {kValueBox, 50, 90}, {kNameBox, 90, 120}, {kZoomSlider, 40, 200}, {kValueBox, 50, kValueMost}};
+
+int LeastOf(int command) {
+    for (const Growth& g : kGrowth)
+        if (g.Command == command) return g.Least;
+    return 0;
+}
+// The width a growing window has once every step up to `steps` is taken.
+std::map<int, int> GrownTo(size_t steps) {
+    std::map<int, int> grown;
+    for (const Growth& g : kGrowth) grown[g.Command] = g.Least;
+    for (size_t k = 0; k < steps && k < std::size(kGrowth); ++k) grown[kGrowth[k].Command] = kGrowth[k].Upto;
+    return grown;
+}
+
+// The date buttons: as wide as the widest date of the form they show.
+bool IsDateButton(int command) { return command == 33672 || command == 33694; }
+constexpr int kLevelButton = 34886;
 }  // namespace
 
 wxSize CVexoStatusBar::Slot::Size(bool captions) const {
@@ -170,7 +199,19 @@ wxSize CVexoStatusBar::Slot::Size(bool captions) const {
     return size;
 }
 
-std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, bool captions) const {
+std::vector<int> CVexoStatusBar::Widths(bool captions, bool tight, const std::map<int, int>& grown, bool reserve) const {
+    std::vector<int> widths;
+    for (const Slot& slot : m_slots) {
+        int w = slot.Size(captions).x;
+        if (reserve && slot.Reserved) w = std::max(w, slot.Reserved + kOuter);
+        if (slot.Grows) w += grown.at(slot.Grows) - slot.Built;
+        if (tight && slot.EndsGroup) w += kTightOuter - kOuter;
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, const std::vector<int>& widths) const {
     // Groups: the slots up to and with each separator.
     std::vector<std::vector<size_t>> groups(1);
     for (size_t i = 0; i < m_slots.size(); ++i) {
@@ -185,7 +226,7 @@ std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, bool captions) 
     int used = 0;
     for (const std::vector<size_t>& group : groups) {
         int w = 0;
-        for (size_t i : group) w += m_slots[i].Size(captions).x;
+        for (size_t i : group) w += widths[i];
         if (w <= room) {
             if (used + w > room && !rows.back().empty()) {
                 rows.emplace_back();
@@ -195,13 +236,12 @@ std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, bool captions) 
             used += w;
         } else {
             for (size_t i : group) {
-                const int s = m_slots[i].Size(captions).x;
-                if (used + s > room && !rows.back().empty()) {
+                if (used + widths[i] > room && !rows.back().empty()) {
                     rows.emplace_back();
                     used = 0;
                 }
                 rows.back().push_back(i);
-                used += s;
+                used += widths[i];
             }
         }
     }
@@ -210,11 +250,45 @@ std::vector<std::vector<size_t>> CVexoStatusBar::Rows(int width, bool captions) 
 
 int CVexoStatusBar::Arrange(int width, bool place) const {
     if (width <= 0) width = 1;
-    bool captions = true;
-    std::vector<std::vector<size_t>> rows = Rows(width, true);
-    if (rows.size() > 1) {
-        captions = false;
-        rows = Rows(width, false);
+    const int room = width - 2 * kPad + kOuter;
+    auto total = [](const std::vector<int>& widths) {
+        int sum = 0;
+        for (int w : widths) sum += w;
+        return sum;
+    };
+    // The captions show where one row has room for them with every growing
+    // window at its width before the last step.
+    const size_t natural = std::size(kGrowth) - 1;
+    std::map<int, int> grown = GrownTo(natural);
+    // Both, and the one row, do not hang on the user level's name: they are
+    // weighed with its button at its most.
+    bool captions = total(Widths(true, false, grown, true)) <= room;
+    const bool tight = !captions;
+    if (!captions) grown = GrownTo(0);
+    const int reserved = total(Widths(captions, tight, grown, true));
+    const bool fits = reserved <= room;
+    if (fits) {
+        // One row: the room left goes to the growing windows in turn, and
+        // what the level's name leaves of its most to the Value box alone.
+        int spare = room - reserved;
+        const int left = reserved - total(Widths(captions, tight, grown, false));
+        for (const Growth& g : kGrowth) {
+            const int more = std::clamp(g.Upto - grown[g.Command], 0, spare);
+            grown[g.Command] += more;
+            spare -= more;
+        }
+        grown[kValueBox] = std::min(grown[kValueBox] + left, kValueMost);
+    } else {
+        grown = GrownTo(natural);
+    }
+    // More rows keep the level's most, so that its name moves no other.
+    const std::vector<int> widths = Widths(captions, tight && fits, grown, !fits);
+    std::vector<std::vector<size_t>> rows;
+    if (fits) {
+        rows.emplace_back();
+        for (size_t i = 0; i < m_slots.size(); ++i) rows.front().push_back(i);
+    } else {
+        rows = Rows(width, widths);
     }
     const bool oneRow = rows.size() == 1;
     if (place && captions != m_captionsShown) {
@@ -228,8 +302,8 @@ int CVexoStatusBar::Arrange(int width, bool place) const {
         }
     }
     int extended = 0;
-    for (const Slot& slot : m_slots)
-        if (slot.Extended) extended += slot.Size(captions).x;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].Extended) extended += widths[i];
     int y = kRowGap;
     for (const std::vector<size_t>& row : rows) {
         int h = 0;
@@ -241,12 +315,24 @@ int CVexoStatusBar::Arrange(int width, bool place) const {
                 if (oneRow && m_slots[i].Extended && (i == 0 || !m_slots[i - 1].Extended))
                     x = std::max(x, width - kPad - extended + kOuter);
                 const Slot& slot = m_slots[i];
+                const int start = x;
                 for (size_t k = captions || !slot.Captioned ? 0 : 1; k < slot.Windows.size(); ++k) {
-                    const wxSize size = slot.Sizes[k];
+                    wxSize size = slot.Sizes[k];
+                    const bool grows = slot.Grows && k + 1 == slot.Windows.size();
+                    if (grows) {
+                        const int inner = grown[slot.Grows];
+                        size.x += inner - slot.Built;
+                        if (m_grown[slot.Grows] != inner) {
+                            m_grown[slot.Grows] = inner;
+                            slot.Inner->SetMinSize(wxSize(inner, slot.Inner->GetMinSize().y));
+                            slot.Inner->SetSize(wxSize(inner, -1));
+                        }
+                    }
                     slot.Windows[k]->SetSize(x, y + (h - size.y) / 2, size.x, size.y);
+                    if (grows && slot.Windows[k] != slot.Inner) slot.Windows[k]->Layout();
                     x += size.x + kInner;
                 }
-                x += kOuter - kInner;
+                x = start + widths[i];
             }
         }
         y += h + kRowGap;
@@ -280,18 +366,10 @@ void CVexoStatusBar::Add(const Element& e) {
                                     wxBU_EXACTFIT | wxBORDER_NONE);
         window = focus = button;
         fixed = button->GetBestSize();
-        // A date button is as wide as the widest date it can show, the
-        // user level's as its placeholder.
-        const wchar_t* widest = e.Text && std::wcscmp(e.Text, kSampleDate) == 0 ? kWidestDate
-                                : e.Command == 34886                           ? kNoLevelText
-                                                                               : nullptr;
-        // The room for its text: the width less the button's own margins.
-        const wxString sizing = widest ? wxString(widest) : Wx(text);
-        button->SetLabel(sizing);
-        const wxSize sized = button->GetBestSize();
-        fixed.IncTo(sized);
-        m_widths[e.Command] = fixed.x - (sized.x - button->GetTextExtent(sizing).x);
-        button->SetLabel(Wx(text));
+        // The button's own margins beside its text; the room for the text
+        // follows (FitButton).
+        m_margins[e.Command] = fixed.x - button->GetTextExtent(Wx(text)).x;
+        m_widths[e.Command] = fixed.x - m_margins[e.Command];
         m_texts[e.Command] = text;
         m_tips[e.Command] = tooltip;
         break;
@@ -328,12 +406,14 @@ void CVexoStatusBar::Add(const Element& e) {
             m_spins[e.Command] = spin;
             window = panel;
             focus = edit;
+            slot.Inner = edit;
         } else {
             auto* edit = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                         wxTE_PROCESS_ENTER);
             SetTextBoxWidth(*edit, e.Width);
             fixed = wxSize(e.Width, edit->GetBestSize().y);
             window = edit;
+            slot.Inner = edit;
         }
         if (!focus) focus = window;
         break;
@@ -367,6 +447,7 @@ void CVexoStatusBar::Add(const Element& e) {
         panel->SetSizer(inner);
         window = panel;
         focus = slider;
+        slot.Inner = slider;
         break;
     }
     }
@@ -385,11 +466,54 @@ void CVexoStatusBar::Add(const Element& e) {
         focus->Bind(wxEVT_SLIDER, relabel);
         focus->Bind(wxEVT_SCROLL_THUMBRELEASE, relabel);
     }
+    if (slot.Inner && LeastOf(e.Command)) {
+        slot.Grows = e.Command;
+        slot.Built = e.Width;
+        m_grown[e.Command] = e.Width;
+    } else {
+        slot.Inner = nullptr;
+    }
     m_windows.push_back(window);
     m_commands.push_back(e.Command);
     slot.Windows.push_back(window);
     for (wxWindow* w : slot.Windows) slot.Sizes.push_back(w == window && fixed != wxDefaultSize ? fixed : w->GetBestSize());
     m_slots.push_back(std::move(slot));
+    if (e.Type == Kind::Button) FitButton(m_slots.size() - 1, e.Command, text);
+}
+
+bool CVexoStatusBar::FitButton(size_t slot, int command, const std::wstring& text) {
+    auto* button = dynamic_cast<wxButton*>(m_windows[slot]);
+    if (!button) return false;
+    int room = m_widths[command];
+    if (IsDateButton(command)) {
+        // Every date of the form takes the room of the widest: a day or
+        // month of one digit as of two, each digit as the widest.
+        if (text.empty()) return false;
+        wchar_t widest = L'0';
+        for (wchar_t d = L'0'; d <= L'9'; ++d)
+            if (button->GetTextExtent(wxString(d, 1)).x > button->GetTextExtent(wxString(widest, 1)).x) widest = d;
+        std::wstring form;
+        for (size_t i = 0; i < text.size();) {
+            size_t j = i;
+            while (j < text.size() && std::iswdigit(text[j])) ++j;
+            if (j == i) {
+                form += text[i++];
+                continue;
+            }
+            form.append(std::max<size_t>(j - i, 2), widest);
+            i = j;
+        }
+        room = button->GetTextExtent(Wx(form)).x;
+    } else if (command == kLevelButton) {
+        // As wide as the level's name, at most as the placeholder.
+        room = std::min(button->GetTextExtent(Wx(text)).x, button->GetTextExtent(kNoLevelText).x);
+    }
+    const wxSize size(m_margins[command] + room, m_slots[slot].Sizes[0].y);
+    if (room == m_widths[command] && m_slots[slot].Sizes[0] == size) return false;
+    m_widths[command] = room;
+    m_slots[slot].Sizes[0] = size;
+    if (command == kLevelButton) m_slots[slot].Reserved = m_margins[command] + button->GetTextExtent(kNoLevelText).x;
+    return true;
 }
 
 wxWindow* CVexoStatusBar::FindElement(int command) const {
@@ -428,9 +552,11 @@ void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
         return;
     }
     if (auto* button = dynamic_cast<wxButton*>(w)) {
-        // The button keeps its width: a text too long for it is shortened
-        // and shown whole in its tooltip, and no other element moves.
+        // A text too long for the button's room is shortened and shown
+        // whole in its tooltip.
         m_texts[command] = text;
+        const size_t slot = static_cast<size_t>(std::find(m_windows.begin(), m_windows.end(), w) - m_windows.begin());
+        const bool refit = FitButton(slot, command, text);
         const int room = m_widths.count(command) ? m_widths.at(command) : 0;
         wxString shown = Wx(text);
         const bool shortened = room > 0 && button->GetTextExtent(shown).x > room;
@@ -443,6 +569,14 @@ void CVexoStatusBar::SetElementText(int command, const std::wstring& text) {
         if (!tip.empty()) button->SetToolTip(Wx(tip));
         button->SetLabel(shown);
         button->Refresh();
+        if (refit) {
+            // The growing windows take up the change; the bar's height
+            // changes only where no row had room for it.
+            const int width = GetClientSize().x;
+            const int before = GetClientSize().y;
+            Arrange(width, true);
+            if (HeightChanged && HeightFor(width) != before) HeightChanged();
+        }
     }
 }
 

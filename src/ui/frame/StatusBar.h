@@ -4,6 +4,7 @@
 // is found by its command id.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,21 +55,30 @@ public:
     // The height the elements take at a width: one row when they fit,
     // else as many rows as they need, so that none lies out of sight.
     // Where the boxes' captions leave too little room for one row, the
-    // captions go (each box keeps its label as its tooltip) before a row
-    // breaks. Rows break between the groups that the separators close (the
-    // slider stays with its ends), and every element keeps the width it got
-    // when the bar was built: the rows follow the bar's width alone, never
-    // the texts that the elements show.
+    // captions go (each box keeps its label as its tooltip); then the zoom
+    // slider and the name box narrow to their least, and the Value box has
+    // what is left, before a row breaks. Rows break between the groups that
+    // the separators close (the slider stays with its ends). A button is as
+    // wide as its text: a date button as the widest date of the form it
+    // shows, the user level's at most as its placeholder.
     int HeightFor(int width) const;
     // Whether the boxes' captions show at the bar's present width.
     bool CaptionsShown() const { return m_captionsShown; }
+    // Told when a new text changed the height the bar needs.
+    std::function<void()> HeightChanged;
 
 private:
     void Add(const Element& element);
     // Places the elements in rows at the width; answers the height.
     int Arrange(int width, bool place) const;
-    // The rows of slots at the width, with or without the captions.
-    std::vector<std::vector<size_t>> Rows(int width, bool captions) const;
+    // The width of each slot at the widths of the growing boxes; with
+    // `reserve` the user level's button at its most.
+    std::vector<int> Widths(bool captions, bool tight, const std::map<int, int>& grown, bool reserve) const;
+    // The rows of slots at the width, each slot as wide as given.
+    std::vector<std::vector<size_t>> Rows(int width, const std::vector<int>& widths) const;
+    // The room a button's text gets: fixed for most, from the text for the
+    // date and user-level buttons. Answers whether it changed.
+    bool FitButton(size_t slot, int command, const std::wstring& text);
     void OnSize(wxSizeEvent& event);
     std::vector<wxWindow*> m_windows;
     std::vector<int> m_commands;
@@ -83,9 +93,18 @@ private:
         bool EndsGroup = false;
         // The first window is the caption of the box after it.
         bool Captioned = false;
+        // A box or slider whose width the bar's room sets (its command),
+        // the window that widens and the width it was built with.
+        int Grows = 0;
+        wxWindow* Inner = nullptr;
+        int Built = 0;
+        // The width a slot keeps where the bar takes more than one row.
+        int Reserved = 0;
         // The box's own tooltip while its caption shows; its label stands
         // in while the caption is hidden.
         std::wstring Tip, Label;
+        // The size with or without the caption, the growing window as
+        // built.
         wxSize Size(bool captions) const;
     };
     mutable bool m_captionsShown = true;
@@ -94,8 +113,10 @@ private:
     std::map<int, std::wstring> m_texts;
     // Each button's own tooltip, given back when its text fits again.
     std::map<int, std::wstring> m_tips;
-    // The room for each button's text, fixed when it is added.
-    std::map<int, int> m_widths;
+    // The room for each button's text, and the button's own margins.
+    std::map<int, int> m_widths, m_margins;
+    // The widths the growing windows have now.
+    mutable std::map<int, int> m_grown;
     wxSlider* m_slider = nullptr;
     std::map<int, wxWindow*> m_spins;
 };

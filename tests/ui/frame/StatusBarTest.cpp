@@ -1,16 +1,20 @@
-// The status bar's rows: they follow the bar's width alone. Every element
-// keeps the width it got when the bar was built, so new texts in its
-// buttons (the project's dates, the user level) move nothing; rows break
-// between the groups that the separators close.
+// The status bar's rows: they follow the bar's width alone. New dates of
+// the form a date button shows move nothing; a new user level widens or
+// narrows its button, and only the Value box beside it gives or takes the
+// room, or on more rows nothing else moves. Rows break between the groups
+// that the separators close.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/slider.h>
 #include <wx/statline.h>
+#include <wx/textctrl.h>
 
 #include <string>
 #include <vector>
 
 #include "GuiTestEnvironment.h"
 #include "platform/Text.h"
+#include "platform/gui/CompactControls.h"
 #include "ui/frame/StatusBar.h"
 
 namespace lumora::test {
@@ -55,7 +59,7 @@ TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
         size_t fewestRows, mostRows;
         // Whether the boxes' captions have room.
         bool captions;
-    } cases[] = {{2500, 1, 1, true}, {1600, 1, 1, true}, {1280, 1, 1, false}, {1024, 2, 3, false}, {700, 2, 4, false}};
+    } cases[] = {{2500, 1, 1, true}, {1600, 1, 1, true}, {1280, 1, 1, false}, {1024, 1, 1, false}, {700, 2, 4, false}};
     const auto& table = CVexoStatusBar::Table();
     for (const auto& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width));
@@ -97,7 +101,10 @@ TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
                 EXPECT_GE(r.x, p.GetRight()) << i;
             }
         }
-        // New texts of every length in the buttons move nothing.
+        // New texts of every length in the buttons move nothing but the
+        // level's button and, on one row, the separator and the left edge
+        // of the Value box after it.
+        const bool oneRow = rows.size() == 1;
         for (const auto& [start, status, level] :
              {std::tuple{L"1.1.2027 08:00", L"1.1.27", L"Planner"},
               std::tuple{L"28.12.2026 18:00", L"28.12.26", L"Expert"},
@@ -108,11 +115,55 @@ TEST_F(StatusBarTest, TheRowsFollowTheWidthAloneAndBreakBetweenGroups) {
             EXPECT_EQ(bar->HeightFor(c.width), height);
             const std::vector<wxRect> after = At(c.width);
             ASSERT_EQ(after.size(), before.size());
-            for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "element " << i;
+            EXPECT_EQ(after[0].GetPosition(), before[0].GetPosition()) << "the level's button";
+            EXPECT_EQ(after[0].height, before[0].height);
+            EXPECT_EQ(after[1].y, before[1].y);
+            EXPECT_EQ(after[2].GetRight(), before[2].GetRight()) << "the Value box";
+            EXPECT_EQ(after[2].y, before[2].y);
+            if (oneRow) {
+                EXPECT_GE(after[1].x, after[0].GetRight()) << ToUtf8(level);
+                EXPECT_GE(after[2].x, after[1].GetRight()) << ToUtf8(level);
+            } else {
+                EXPECT_EQ(after[1], before[1]);
+                EXPECT_EQ(after[2], before[2]);
+            }
+            for (size_t i = 3; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "element " << i;
             // The bar keeps the whole texts.
             EXPECT_EQ(bar->ElementText(33672), start);
             EXPECT_EQ(bar->ElementText(34886), level);
         }
+    }
+}
+
+// From 1024 pixels up the bar stands on one row and the Value box shows a
+// task's name whole ("Formwork A1" read "Formwo"); the zoom slider and the
+// name box narrow for it at the least, and have their widths back where the
+// bar has room.
+TEST_F(StatusBarTest, OnOneRowTheValueBoxShowsATasksNameWhole) {
+    const struct {
+        int width;
+        int slider;  // the slider's width at the least
+        bool captions;
+    } cases[] = {{1024, 40, false}, {1280, 200, false}, {1920, 200, true}};
+    bar->SetElementText(33672, L"16.12.2026 08:00");
+    bar->SetElementText(33694, L"16.12.26");
+    bar->SetElementText(34886, L"Expert");
+    bar->SetElementText(33877, L"Formwork A1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        const std::vector<wxRect> rects = At(c.width);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(Rows(rects).size(), 1u);
+        EXPECT_EQ(bar->CaptionsShown(), c.captions);
+        auto* value = dynamic_cast<wxTextCtrl*>(bar->FindElement(33877)->GetChildren().front());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetValue(), "Formwork A1");
+        const wxSize fit = TextBoxTextAndRoom(*value);
+        EXPECT_GT(fit.x, 0);
+        EXPECT_LE(fit.x, fit.y) << "the Value box cuts its text";
+        EXPECT_GE(bar->TimeSlider()->GetSize().x, c.slider);
+        EXPECT_LE(bar->TimeSlider()->GetSize().x, 200);
+        EXPECT_LE(rects.back().GetRight(), c.width);
     }
 }
 
