@@ -18,6 +18,7 @@
 #include "ui/properties/PropertiesWnd.h"
 #include "ui/ribbon/MessageBar.h"
 #include "ui/ribbon/VexoRibbon.h"
+#include "views/CommandIds.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/panes/CalendarView.h"
@@ -339,8 +340,13 @@ size_t CMainFrame::CommandHash::operator()(int id) const {
 const wxBitmap* CMainFrame::GetCommandImage(int id) {
     if (!m_host.ShowsTooltipDescriptions() || (id != 33026 && id != 33066)) return nullptr;
     auto it = m_commandImages.find(id);
-    if (it == m_commandImages.end())
-        it = m_commandImages.emplace(id, wxBitmap(CVexoRibbon::DrawStripImage(id == 33026 ? 21 : 22, 16))).first;
+    if (it == m_commandImages.end()) {
+        // The text style's own picture; the application button opens the
+        // file commands, so it shows the picture of Open.
+        wxBitmap picture = CVexoRibbon::CommandPictureOf(id == 33026 ? 33026 : Cmd::FileOpen, 16);
+        if (!picture.IsOk()) picture = wxBitmap(CVexoRibbon::DrawStripImage(id == 33026 ? 21 : 22, 16));
+        it = m_commandImages.emplace(id, picture).first;
+    }
     return &it->second;
 }
 

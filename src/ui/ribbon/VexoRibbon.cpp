@@ -464,6 +464,7 @@ GlyphOf GlyphOfCommand(int id) {
         case 34527: return {Glyph::Legend, Badge::None};
         // Texts, lines and fills.
         case 33788: return {Glyph::Letter, Badge::None};
+        case 33026: return {Glyph::Letter, Badge::Pencil};        // edit the text style
         case 33792: return {Glyph::LetterGrow, Badge::None};
         case 33794: return {Glyph::LetterShrink, Badge::None};
         case 33810: return {Glyph::LetterColour, Badge::None};
@@ -1691,6 +1692,8 @@ wxImage DrawTile(int index, int size) {
 }  // namespace
 
 wxBitmap CVexoRibbon::OwnCommandPicture(int id, int size) { return OwnPicture(id, size); }
+
+wxBitmap CVexoRibbon::CommandPictureOf(int id, int size) { return CommandPicture(id, size); }
 
 wxImage CVexoRibbon::DrawStripImage(int index, int size) {
     // A tile depends on its index and size alone, and every ribbon of every

@@ -201,6 +201,9 @@ public:
     // layers, the desktop's panes, texts, lines and pages); an invalid
     // bitmap for a command that has none (the theme draws the common ones).
     static wxBitmap OwnCommandPicture(int id, int size);
+    // The picture a command's button shows: the theme's, else the program's
+    // own; invalid when it has neither.
+    static wxBitmap CommandPictureOf(int id, int size);
     // The commands of the built categories and of the quick-access strip
     // that have no picture that says them and show a strip's tile, each
     // with its group ("Quick Access" for the strip).

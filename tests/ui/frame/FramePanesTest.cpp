@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/panel.h>
@@ -13,6 +15,8 @@
 #include "ui/frame/MainTabCtrl.h"
 #include "ui/lists/VexoMRUList.h"
 #include "ui/ribbon/MessageBar.h"
+#include "ui/ribbon/VexoRibbon.h"
+#include "views/CommandIds.h"
 
 namespace lumora::test {
 namespace {
@@ -229,6 +233,16 @@ TEST_F(FramePanesTest, EachWindowGetsAFontValueOfItsOwn) {
     EXPECT_EQ(frame->GetCommandImage(33026), frame->GetCommandImage(33026)) << "made once";
     EXPECT_EQ(frame->GetCommandImage(33027), nullptr);
     ASSERT_NE(frame->GetCommandImage(33066), nullptr);
+    // The tips show what the buttons show, not a strip's tile: the text
+    // style's picture, and Open's for the application button.
+    for (auto [tip, command] : {std::pair{33026, 33026}, std::pair{33066, static_cast<int>(Cmd::FileOpen)}}) {
+        const wxBitmap own = CVexoRibbon::CommandPictureOf(command, 16);
+        ASSERT_TRUE(own.IsOk()) << command;
+        const wxImage shown = frame->GetCommandImage(tip)->ConvertToImage(), wanted = own.ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), wanted.GetSize()) << tip;
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(), wanted.GetData()))
+            << tip;
+    }
     host.tooltipDescriptions = false;
     EXPECT_EQ(frame->GetCommandImage(33026), nullptr) << "tooltips without descriptions carry no image";
     EXPECT_EQ(frame->GetCommandImage(33066), nullptr);
