@@ -305,13 +305,15 @@ void CMainFrame::ApplyUiFont() {
         .Strikethrough((style.StyleBits & 8) != 0);
     const wxFont font(info);
     if (!font.IsOk()) return;
+    m_uiFont = font;
     std::vector<wxWindow*> windows = {m_tabRow, m_messageBar, m_outlook, m_recentPage, m_samplePage, m_multiPage};
     for (const PaneSlot& slot : m_panes)
         if (slot.Window && slot.Window != m_properties) windows.push_back(slot.Window);
     // Each window keeps a value of its own: none is left holding a font
     // that another replaces.
+    // The outlook bar gets it with its pages (EnsureOutlookPages).
     for (wxWindow* w : windows)
-        if (w) w->SetFont(wxFont(font));
+        if (w && (w != m_outlook || m_outlookBuilt)) w->SetFont(wxFont(font));
     if (m_commonPanel) m_commonPanel->UpdateFonts();
     if (m_tabRow) m_tabRow->Refresh();
     LayoutTabRow();

@@ -86,6 +86,8 @@ CVexoProblemList2* CMainFrame::CreateProblemPage(wxWindow* parent) {
 void CMainFrame::OnReportProblem() {
     CVexoDoc* doc = GetActiveDocument();
     if (!doc) return;
+    // The report goes to the table the browser's page chose.
+    EnsureOutlookPages();
     IProblemHost& host = ProblemHost();
     const std::wstring date = TIME::Format(TIME::Now(), exchange::kReportTimePattern);
     const std::wstring head = CurrentUserName() + L":\r\n" + date + L":\r\n" + ReportVersionText() + L":\r\n" +

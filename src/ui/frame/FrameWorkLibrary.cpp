@@ -138,7 +138,7 @@ void CMainFrame::InsertWorkItems(std::vector<CRATU*>& items) {
 }
 
 bool CMainFrame::WorkLibraryHasItems() {
-    if (m_ratuPage && m_ratuPage->HasItems()) return true;
+    if (WorkLibraryPage() && m_ratuPage->HasItems()) return true;
     CVexoLicence viewer(this, LoadResString(kEmptyLibrary), L"RATU", std::wstring(), false);
     viewer.ShowModal();
     return false;
@@ -184,7 +184,7 @@ void CMainFrame::RunWorkLibraryLinkDialog() {
 void CMainFrame::OpenWorkLibraryPage() {
     CVexoGrid* grid = GetActiveEditTarget();
     CBaseData* current = grid ? grid->GetCurrentObject() : nullptr;
-    if (!current || !m_ratuPage) return;
+    if (!current || !WorkLibraryPage()) return;
     // The library item named by the task's reference, and its web page.
     CRATU* item = m_ratuPage->Library().FindByReference(current->FieldText(430));
     if (item && !item->Www.empty()) OpenTarget(item->Www);

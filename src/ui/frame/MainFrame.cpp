@@ -1408,10 +1408,10 @@ void CMainFrame::CreateDockingPanes() {
     m_projView->ShowProperties = [this](CBaseData* element) { FillPropertyList(element, nullptr, false, 0xFFFFFFFF); };
     m_projView->ResetProperties = [this] { ResetPropertyList(); };
     m_projView->ReloadFolder = [this] {
-        if (m_multiPage) m_multiPage->List->ReloadFolder();
+        if (MultiProjectPage()) m_multiPage->List->ReloadFolder();
     };
     m_projView->NewProject = [this] {
-        if (m_multiPage) m_multiPage->List->NewProject();
+        if (MultiProjectPage()) m_multiPage->List->NewProject();
     };
     AttachPane(Pane::Project, m_projView, [this](CVexoGrid*) { m_projView->FillProjectTree(); }, nullptr);
     // The progress pane: the projects' progress snapshots.

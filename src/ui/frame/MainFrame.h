@@ -646,16 +646,24 @@ public:
     void RelabelOutlookPages();
     // Refills the lists that exist; the multi-project list only with bAll.
     void RefreshListPanes(bool all);
-    wxAuiNotebook* OutlookBar() const { return m_outlook; }
-    CVexoMRUList* RecentFilePage() const { return m_recentPage; }
-    CVexoSampleList* SamplePage() const { return m_samplePage; }
-    CMultiProjList2* MultiProjectPage() const { return m_multiPage; }
-    CVexoBAKList2* BackupPage() const { return m_bakPage; }
-    CVexoStyleList2* StylePage() const { return m_stylePage; }
-    CVexoModelList2* ModelPage() const { return m_modelPage; }
+    // The bar's pages, made on the first paint of the window or on the
+    // first call that asks for one.
+    void EnsureOutlookPages();
+    template <class Page>
+    Page* Made(Page* const& page) {
+        EnsureOutlookPages();
+        return page;
+    }
+    wxAuiNotebook* OutlookBar() { return Made(m_outlook); }
+    CVexoMRUList* RecentFilePage() { return Made(m_recentPage); }
+    CVexoSampleList* SamplePage() { return Made(m_samplePage); }
+    CMultiProjList2* MultiProjectPage() { return Made(m_multiPage); }
+    CVexoBAKList2* BackupPage() { return Made(m_bakPage); }
+    CVexoStyleList2* StylePage() { return Made(m_stylePage); }
+    CVexoModelList2* ModelPage() { return Made(m_modelPage); }
     // The work-content library page (null unless the user level shows it)
     // and the insert palette (null until first shown).
-    CVexoRATUList* WorkLibraryPage() const { return m_ratuPage; }
+    CVexoRATUList* WorkLibraryPage() { return Made(m_ratuPage); }
     CInsertRATUTaskDlg* WorkLibraryPalette() const { return m_ratuPalette; }
     // The checked library items into the active table as one step: tasks
     // with their sub-tasks, task pools with their sub-pools, or a chain of
@@ -677,7 +685,7 @@ public:
     void ApplyPaletteStyle(GalleryKind kind, int first, bool ctrl);
     // The problem-report browser's page (null unless the settings build
     // it) and the table that reports go to.
-    CVexoProblemList2* ProblemPage() const { return m_problemPage; }
+    CVexoProblemList2* ProblemPage() { return Made(m_problemPage); }
     std::wstring ProblemTable() const;
     // Command 33903: files a problem report with a copy of the plan.
     void OnReportProblem();
@@ -939,6 +947,10 @@ private:
     CProgressView* m_progressView = nullptr;
     // The pages in the order made, with the keys that made them.
     std::vector<int> m_outlookPages;
+    // Whether the pages are made.
+    bool m_outlookBuilt = false;
+    // The panes' font (ApplyUiFont); the bar's pages made later take it.
+    wxFont m_uiFont;
     std::wstring m_messageText;
     // The message a menu's help covers while the menu is open.
     std::optional<std::wstring> m_messageUnderMenu;

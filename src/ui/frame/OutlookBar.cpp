@@ -1,6 +1,8 @@
 // The main frame's outlook bar (a docked column of list pages) and the open
 // of a chosen file into the frame, with the replace question.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <wx/aui/auibook.h>
 #include <wx/dirdlg.h>
@@ -19,6 +21,7 @@
 #include "ui/frame/FrameHost.h"
 #include "ui/frame/FrameImports.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/MainTabCtrl.h"
 #include "ui/dialogs/NewProjectDlg.h"
 #include "ui/lists/MultiProjList.h"
 #include "ui/lists/VexoBAKList.h"
@@ -72,6 +75,75 @@ bool CMainFrame::CreateOutlookBar() {
     m_outlook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300),
                                   wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     if (!m_outlook) return false;
+    m_aui.AddPane(m_outlook, wxAuiPaneInfo()
+                                 .Name("outlook")
+                                 .Caption(wxString(LoadResText(1252).c_str()))
+                                 .Left()
+                                 .Layer(1)
+                                 .BestSize(wxSize(220, -1))
+                                 .MinSize(wxSize(120, 100))
+                                 // Folded away at the start (the views keep
+                                 // their width); Desktop's Outlook Bar shows it.
+                                 .Hide());
+    m_frameCommands.On(
+        kOutlookCommand,
+        [this] {
+            EnsureOutlookPages();
+            wxAuiPaneInfo& pane = m_aui.GetPane(m_outlook);
+            pane.Show(!pane.IsShown());
+            // Shown narrower than 200 pixels it becomes 200 wide.
+            if (pane.IsShown() && m_outlook->GetClientSize().x < 200) pane.BestSize(wxSize(200, -1));
+            m_aui.Update();
+            if (pane.IsShown()) RefreshListPanes(true);
+        },
+        [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_outlook).IsShown(); });
+    AddWorkLibraryCommands();
+    // Desktop's check box shows and hides the message bar.
+    m_frameCommands.On(1998, [this] {
+        wxAuiPaneInfo& pane = m_aui.GetPane(m_messageBar);
+        if (!pane.IsOk()) return;
+        pane.Show(!pane.IsShown());
+        m_aui.Update();
+    });
+    // The other panes' buttons: each shows or hides its pane when it is
+    // made, then floats it into the middle with Ctrl.
+    for (auto [command, which] : {std::pair{33904, Pane::Project}, std::pair{33943, Pane::Progress},
+                                  std::pair{33814, Pane::News}})
+        m_frameCommands.On(
+            command,
+            [this, which] {
+                if (!PaneWindow(which)) return;
+                ShowPane(which, !IsPaneShown(which));
+                if (which != Pane::News) FloatPaneCentred(which);
+            },
+            [this, which](CCmdUI& ui) {
+                ui.Enabled = PaneWindow(which) != nullptr;
+                ui.Checked = IsPaneShown(which);
+            });
+    // The bar is folded away at the start: its pages and their lists are
+    // made once the first view's table and chart have painted (the tab row
+    // where the view has neither), or before anything asks for one.
+    std::vector<wxWindow*> awaited;
+    if (auto* view = dynamic_cast<CVexoView*>(m_client); view && view->ViewPartCount > 0)
+        if (CVexoViewPart* part = view->GetViewPart(0)) {
+            if (part->Grid) awaited.push_back(part->Grid);
+            if (wxWindow* chart = part->ChartIfMade(ChartKind::Gantt)) awaited.push_back(chart);
+        }
+    if (awaited.empty()) awaited.push_back(m_tabRow);
+    auto left = std::make_shared<size_t>(awaited.size());
+    for (wxWindow* window : awaited)
+        window->Bind(wxEVT_PAINT, [this, left, painted = false](wxPaintEvent& event) mutable {
+            event.Skip();
+            if (painted) return;
+            painted = true;
+            if (--*left == 0) CallAfter([this] { EnsureOutlookPages(); });
+        });
+    return true;
+}
+
+void CMainFrame::EnsureOutlookPages() {
+    if (m_outlookBuilt || !m_outlook) return;
+    m_outlookBuilt = true;
     for (size_t k = 0; k < std::size(kOutlookPages); ++k) {
         const OutlookPage& page = kOutlookPages[k];
         if (!page.Built || (page.Key && !m_host.IsUserLevelVisible(page.Key))) continue;
@@ -153,51 +225,14 @@ bool CMainFrame::CreateOutlookBar() {
         event.Skip();
         if (IsShown()) RefreshListPanes(true);
     });
-    m_aui.AddPane(m_outlook, wxAuiPaneInfo()
-                                 .Name("outlook")
-                                 .Caption(wxString(LoadResText(1252).c_str()))
-                                 .Left()
-                                 .Layer(1)
-                                 .BestSize(wxSize(220, -1))
-                                 .MinSize(wxSize(120, 100))
-                                 // Folded away at the start (the views keep
-                                 // their width); Desktop's Outlook Bar shows it.
-                                 .Hide());
-    m_frameCommands.On(
-        kOutlookCommand,
-        [this] {
-            wxAuiPaneInfo& pane = m_aui.GetPane(m_outlook);
-            pane.Show(!pane.IsShown());
-            // Shown narrower than 200 pixels it becomes 200 wide.
-            if (pane.IsShown() && m_outlook->GetClientSize().x < 200) pane.BestSize(wxSize(200, -1));
-            m_aui.Update();
-            if (pane.IsShown()) RefreshListPanes(true);
-        },
-        [this](CCmdUI& ui) { ui.Checked = m_aui.GetPane(m_outlook).IsShown(); });
-    AddWorkLibraryCommands();
-    // Desktop's check box shows and hides the message bar.
-    m_frameCommands.On(1998, [this] {
-        wxAuiPaneInfo& pane = m_aui.GetPane(m_messageBar);
-        if (!pane.IsOk()) return;
-        pane.Show(!pane.IsShown());
-        m_aui.Update();
-    });
-    // The other panes' buttons: each shows or hides its pane when it is
-    // made, then floats it into the middle with Ctrl.
-    for (auto [command, which] : {std::pair{33904, Pane::Project}, std::pair{33943, Pane::Progress},
-                                  std::pair{33814, Pane::News}})
-        m_frameCommands.On(
-            command,
-            [this, which] {
-                if (!PaneWindow(which)) return;
-                ShowPane(which, !IsPaneShown(which));
-                if (which != Pane::News) FloatPaneCentred(which);
-            },
-            [this, which](CCmdUI& ui) {
-                ui.Enabled = PaneWindow(which) != nullptr;
-                ui.Checked = IsPaneShown(which);
-            });
-    return true;
+    // The font the frame's panes have, and the lists filled, as the start
+    // would have left them.
+    // The bar takes it after its pages, as its tabs had it when the pages
+    // were made with the frame.
+    if (m_uiFont.IsOk())
+        for (wxWindow* w : std::initializer_list<wxWindow*>{m_outlook, m_recentPage, m_samplePage, m_multiPage})
+            if (w) w->SetFont(wxFont(m_uiFont));
+    RefreshListPanes(true);
 }
 
 void CMainFrame::RelabelOutlookPages() {
@@ -341,7 +376,7 @@ int CMainFrame::OnDocumentOpened(const std::wstring& path, bool asNew) {
     SetDocument(std::move(opened));
     if (asNew) now->Modified = true;
     ShowPanels(false);
-    if (m_multiPage) m_multiPage->List->ReloadFolder();
+    if (MultiProjectPage()) m_multiPage->List->ReloadFolder();
     // The chart fits its time range to the new rows as it refreshes.
     PostFrameMessage(FrameMsg::Refresh, 1);
     return 1;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
 #include <wx/panel.h>
 
 #include "GuiTestEnvironment.h"
@@ -246,6 +248,42 @@ TEST_F(FramePanesTest, EachWindowGetsAFontValueOfItsOwn) {
     host.tooltipDescriptions = false;
     EXPECT_EQ(frame->GetCommandImage(33026), nullptr) << "tooltips without descriptions carry no image";
     EXPECT_EQ(frame->GetCommandImage(33066), nullptr);
+}
+
+// The outlook bar is folded away at the start: its pages wait until the
+// window has painted, unless something asks for one before; either way they
+// are made once, with the panes' font and their lists filled.
+TEST_F(FramePanesTest, TheOutlookBarsPagesAreMadeOnceTheWindowHasPaintedOrWhenOneIsAskedFor) {
+    auto pagesOf = [](CMainFrame& f) {
+        auto* bar = dynamic_cast<wxAuiNotebook*>(wxAuiManager::GetManager(&f)->GetPane("outlook").window);
+        return bar ? static_cast<int>(bar->GetPageCount()) : -1;
+    };
+    // The shown frame has painted: its pages came without a call.
+    for (int k = 0; k < 400 && pagesOf(*frame) <= 0; ++k) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const int shown = pagesOf(*frame);
+    ASSERT_GT(shown, 0) << "made after the first paint";
+    // A frame that has not painted has none until one is asked for.
+    const CText kept = Options().PanelFont;
+    Options().PanelFont.Size = 14.0f;
+    auto document = std::make_unique<CVexoDoc>();
+    document->OnNewDocument();
+    document->CreateDefaultProject();
+    auto* other = new CMainFrame(host, std::move(document));
+    EXPECT_EQ(pagesOf(*other), 0);
+    ASSERT_NE(other->RecentFilePage(), nullptr);
+    EXPECT_EQ(pagesOf(*other), shown);
+    EXPECT_EQ(other->RecentFilePage()->GetFont().GetPointSize(), 14) << "the panes' font";
+    EXPECT_EQ(other->RecentFilePage()->GetItemCount(), frame->RecentFilePage()->GetItemCount()) << "its list filled";
+    // Asked again, or painted, nothing is made twice.
+    other->Show();
+    Settle();
+    EXPECT_EQ(pagesOf(*other), shown);
+    Options().PanelFont = kept;
+    other->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 }  // namespace
