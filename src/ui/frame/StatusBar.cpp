@@ -147,6 +147,7 @@ void CVexoStatusBar::CreateStatusBar(const std::wstring& userLevelName) {
     m_widths.clear();
     m_margins.clear();
     m_grown.clear();
+    m_forms.clear();
     for (const Element& e : Table()) Add(e);
     SetElementText(34886, userLevelName.empty() ? kNoLevelText : userLevelName);
     Arrange(GetClientSize().x, true);
@@ -489,9 +490,12 @@ bool CVexoStatusBar::FitButton(size_t slot, int command, const std::wstring& tex
         // Every date of the form takes the room of the widest: a day or
         // month of one digit as of two, each digit as the widest.
         if (text.empty()) return false;
-        wchar_t widest = L'0';
-        for (wchar_t d = L'0'; d <= L'9'; ++d)
-            if (button->GetTextExtent(wxString(d, 1)).x > button->GetTextExtent(wxString(widest, 1)).x) widest = d;
+        if (!m_widestDigit) {
+            int most = -1;
+            for (wchar_t d = L'0'; d <= L'9'; ++d)
+                if (const int w = button->GetTextExtent(wxString(d, 1)).x; w > most) most = w, m_widestDigit = d;
+        }
+        const wchar_t widest = m_widestDigit;
         std::wstring form;
         for (size_t i = 0; i < text.size();) {
             size_t j = i;
@@ -503,6 +507,11 @@ bool CVexoStatusBar::FitButton(size_t slot, int command, const std::wstring& tex
             form.append(std::max<size_t>(j - i, 2), widest);
             i = j;
         }
+        // The central refresh sets the dates again and again: a form
+        // measured once keeps its room.
+        std::wstring& known = m_forms[command];
+        if (form == known) return false;
+        known = form;
         room = button->GetTextExtent(Wx(form)).x;
     } else if (command == kLevelButton) {
         // As wide as the level's name, at most as the placeholder.

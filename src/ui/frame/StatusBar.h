@@ -117,6 +117,10 @@ private:
     std::map<int, int> m_widths, m_margins;
     // The widths the growing windows have now.
     mutable std::map<int, int> m_grown;
+    // The form each date button was last measured for, and the widest
+    // digit of the bar's font (0 until measured).
+    std::map<int, std::wstring> m_forms;
+    wchar_t m_widestDigit = 0;
     wxSlider* m_slider = nullptr;
     std::map<int, wxWindow*> m_spins;
 };
