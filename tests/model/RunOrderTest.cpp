@@ -618,3 +618,150 @@ TEST(RunLinks, KeptStorageReadsAgainAsAFreshTable) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// One edit by kind, at the places a and b pick; the same numbers give the
+// same edit in two projects built alike. Some change a link or a task's
+// list in place, as no edit command should, without telling the project.
+// With loops, a link's predecessor may move to any task, and may close one.
+void EditForRun(CProject& p, int kind, unsigned a, unsigned b, bool loops) {
+    const int nt = p.Tasks.GetSize(), nl = p.Links.GetSize();
+    auto* t = static_cast<CTask*>(p.Tasks[static_cast<int>(a % static_cast<unsigned>(nt))]);
+    auto* other = static_cast<CTask*>(p.Tasks[static_cast<int>(b % static_cast<unsigned>(nt))]);
+    CLink* l = nl ? static_cast<CLink*>(p.Links[static_cast<int>(b % static_cast<unsigned>(nl))]) : nullptr;
+    switch (kind) {
+        case 0:
+            if (l) l->Type = l->Type == LinkType::FinishStart ? LinkType::StartStart : LinkType::FinishStart;
+            break;
+        case 1:
+            if (l && t != l->Succ && (loops || t->ListMark < l->Succ->ListMark)) l->Pred = t;
+            break;
+        case 2:
+            if (l) p.DeleteLink(l);
+            break;
+        case 3: {
+            if (t == other) break;
+            auto* added = static_cast<CLink*>(p.Links.NewElement());
+            added->Id = 1000000 + static_cast<int>(a % 100000);
+            added->Pred = t->ListMark < other->ListMark ? t : other;
+            added->Succ = added->Pred == t ? other : t;
+            added->Type = LinkType::FinishStart;
+            p.Links.Add(added);
+            break;
+        }
+        case 4:
+            if (CTask* s = t->PlaceSucc) {
+                if (s->PlacePred == t) s->PlacePred = nullptr;
+                t->PlaceSucc = nullptr;
+            }
+            break;
+        case 11:
+            // Out of its place chain, which closes behind it.
+            if (CTask *pred = t->PlacePred, *succ = t->PlaceSucc; pred && succ && pred->PlaceSucc == t && succ->PlacePred == t) {
+                pred->PlaceSucc = succ;
+                succ->PlacePred = pred;
+                t->PlacePred = t->PlaceSucc = nullptr;
+            }
+            break;
+        case 5: t->Plan.Dur = 3600 * (1 + static_cast<int64_t>(b % 40)); break;
+        case 6:
+            if (l) l->Forced = !l->Forced;
+            break;
+        case 7: {
+            auto* added = static_cast<CTask*>(p.Tasks.NewElement());
+            added->Id = 2000000 + static_cast<int>(a % 100000);
+            added->Plan.Dur = 3600 * 8;
+            p.Tasks.InsertTask(added, nullptr, p.Tasks.GetLastRoot(), false, false);
+            auto* toAdded = static_cast<CLink*>(p.Links.NewElement());
+            toAdded->Id = 3000000 + static_cast<int>(a % 100000);
+            toAdded->Pred = t;
+            toAdded->Succ = added;
+            toAdded->Type = LinkType::FinishStart;
+            p.Links.Add(toAdded);
+            break;
+        }
+        case 8: t->ListMark = 0; break;
+        case 9: t->Links.clear(); break;
+        default: break;
+    }
+}
+
+// A run keeps the last run's link table, its ranks and parts while nothing
+// they were read from has changed. After each of many random edits, of the
+// kinds that change what the table holds and of those that leave it, the
+// run gives what it gives on tables and task lists built afresh, and the
+// kept table is the fresh one.
+// Both projects of a case are built alike; the second forgets its table and
+// its tasks' lists before each run.
+template <class Built>
+void KeepTableThroughEdits(Built& kept, Built& fresh, int edits, bool closeLoops) {
+    CProject& p = *kept.project;
+    ScriptedMessageHost host;
+    p.Recalculate();
+    fresh.project->Recalculate();
+    std::mt19937 rng(7);
+    int held = 0, loops = 0;
+    for (int step = 0; step < edits; ++step) {
+        // Every other edit leaves the structure alone.
+        const int kind = step % 2 ? static_cast<int>(rng() % 12) : 5 + 5 * static_cast<int>(rng() % 2);
+        const unsigned a = rng(), b = rng();
+        EditForRun(p, kind, a, b, closeLoops);
+        EditForRun(*fresh.project, kind, a, b, closeLoops);
+        if (p.LinksCurrent() && p.RunLinkStorage && p.RunLinkStorage->Holds(p)) ++held;
+        fresh.project->RunLinkStorage.reset();
+        fresh.project->LinksChanged();
+        p.Recalculate();
+        fresh.project->Recalculate();
+        ASSERT_EQ(Differences(Image(p), Image(*fresh.project)), 0u) << "edit " << step << " of kind " << kind;
+        const CRunLinks& table = *p.RunLinkStorage;
+        const CRunLinks read(p, CRunLinks::Source::LinkList);
+        ASSERT_EQ(table.TaskCount(), read.TaskCount());
+        ASSERT_EQ(table.LinkCount(), read.LinkCount());
+        for (int i = 0; i < read.TaskCount(); ++i) {
+            ASSERT_TRUE(SameEnds(table.Incoming(i), read.Incoming(i))) << "edit " << step << ", task " << i;
+            ASSERT_TRUE(SameEnds(table.Outgoing(i), read.Outgoing(i))) << "edit " << step << ", task " << i;
+        }
+        for (int j = 0; j < read.LinkCount(); ++j) ASSERT_EQ(table.LinkActive(j), read.LinkActive(j)) << "edit " << step;
+        ASSERT_EQ(table.DependencyRanks(), read.DependencyRanks()) << "edit " << step;
+        ASSERT_EQ(table.HasLoops(), read.HasLoops());
+        loops += read.HasLoops();
+        int32_t keptParts = 0, readParts = 0;
+        ASSERT_EQ(table.Parts(keptParts), read.Parts(readParts)) << "edit " << step;
+        ASSERT_EQ(keptParts, readParts);
+        // Each task's own list as a build gives it.
+        std::vector<std::vector<CLink*>> lists(static_cast<size_t>(read.TaskCount()));
+        for (CBaseData* e : p.Links) {
+            auto* l = static_cast<CLink*>(e);
+            if (!l->IsActive()) continue;
+            lists[static_cast<size_t>(read.IndexOf(l->Pred))].push_back(l);
+            if (l->Succ != l->Pred) lists[static_cast<size_t>(read.IndexOf(l->Succ))].push_back(l);
+        }
+        for (int i = 0; i < read.TaskCount(); ++i) ASSERT_EQ(read.TaskAt(i)->Links, lists[static_cast<size_t>(i)]) << "edit " << step;
+    }
+    // The edits that leave the structure alone kept the table.
+    EXPECT_GE(held, edits / 3);
+    if (closeLoops) EXPECT_GT(loops, 0);
+}
+
+TEST(RunLinks, KeptTableRunsAsFreshTablesAfterEachEdit) {
+    {
+        MixedProject kept(400, 31), fresh(400, 31);
+        KeepTableThroughEdits(kept, fresh, 160, false);
+    }
+    // A run over a loop takes long: a small project for edits that close one.
+    {
+        MixedProject kept(80, 37), fresh(80, 37);
+        KeepTableThroughEdits(kept, fresh, 60, true);
+    }
+    // Large enough that a team reads the table and checks it.
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    GeneratedProject kept(20000), fresh(20000);
+    KeepTableThroughEdits(kept, fresh, 16, false);
+    omp_set_num_threads(saved);
+}
+
+}  // namespace
+}  // namespace lumora::test

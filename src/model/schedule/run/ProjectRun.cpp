@@ -458,8 +458,10 @@ void CProject::Recalculate() {
             if (!IsNoValue(crew) && crew != 0) r->ApplyCrewFactor();
         }
     });
-    // The tasks' link lists from the project's link list.
-    BuildTaskLinks(nullptr);
+    // The tasks' link lists from the project's link list, unless the last
+    // run's table shows that nothing they were built from has changed.
+    const bool tableHolds = LinksCurrent() && !RunLinkTable && RunLinkStorage && RunLinkStorage.use_count() == 1 && RunLinkStorage->Holds(*this);
+    if (!tableHolds) BuildTaskLinks(nullptr);
     // Recorded actuals to tasks, assignments, resources and week tasks.
     CProject* master = doc->MasterProject ? doc->MasterProject : doc->GetProject(0);
     DistributeActualsToTasks();

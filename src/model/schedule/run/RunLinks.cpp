@@ -20,21 +20,39 @@ constexpr int kReadPerThread = 8192;
 
 CRunLinks::CRunLinks(CProject& project, Source source) { Read(project, source); }
 
+CRunLinks::ListVersions CRunLinks::VersionsOf(const CProject& project) {
+    return {&project, project.Links.MembershipVersion(), project.Tasks.MembershipVersion(), project.Tasks.OutlineVersion()};
+}
+
 void CRunLinks::Read(CProject& project, Source source) {
+    const bool kept = source == Source::LinkList && heldValid_ && held_ == VersionsOf(project);
+    heldValid_ = false;
+    PassNote = 0;
+    someKnown_ = someLoops_ = false;
+    if (kept) return;
+    keepable_ = false;
     const std::vector<CBaseData*>& items = project.Tasks.Items();
     n_ = static_cast<int>(items.size());
     tasks_.resize(items.size());
+    chainsSeen_.resize(2 * items.size());
     std::atomic<bool> allOwned{true};
+    std::atomic<size_t> listed{0};
     ParallelChunks(n_, kReadPerThread, 0, [&](int begin, int end) {
         bool owned = true;
+        size_t count = 0;
         for (int i = begin; i < end; ++i) {
             auto* t = static_cast<CTask*>(items[static_cast<size_t>(i)]);
             tasks_[static_cast<size_t>(i)] = t;
             t->ListMark = i;
             owned = owned && OwnerProject(t) == &project;
+            chainsSeen_[2 * static_cast<size_t>(i)] = t->PlacePred;
+            chainsSeen_[2 * static_cast<size_t>(i) + 1] = t->PlaceSucc;
+            count += t->Links.size();
         }
         if (!owned) allOwned.store(false, std::memory_order_relaxed);
+        listed.fetch_add(count, std::memory_order_relaxed);
     });
+    listedLinks_ = listed.load();
     const bool owned = allOwned.load();
     inStart_.assign(static_cast<size_t>(n_) + 1, 0);
     outStart_.assign(static_cast<size_t>(n_) + 1, 0);
@@ -42,11 +60,9 @@ void CRunLinks::Read(CProject& project, Source source) {
     out_.clear();
     ranks_.clear();
     loops_ = false;
-    PassNote = 0;
     predsOutside_ = 0;
     fromLinkList_ = source == Source::LinkList;
     ranked_.clear();
-    someKnown_ = someLoops_ = false;
     parts_.clear();
     partCount_ = 0;
     partsKnown_ = false;
@@ -61,6 +77,63 @@ void CRunLinks::Read(CProject& project, Source source) {
         if (l->IsActive()) MarkActive(static_cast<size_t>(j), IndexOf(l->Pred), OwnerProject(l->Pred) == &project);
     }
     ReadTaskLists();
+}
+
+bool CRunLinks::Holds(CProject& project) {
+    heldValid_ = false;
+    const int nl = project.Links.GetSize();
+    if (!keepable_ || !(readFrom_ == VersionsOf(project)) || static_cast<size_t>(nl) != seen_.size() || project.Tasks.GetSize() != n_) return false;
+    // Every link as it was; an end or a type set in place shows here.
+    const std::vector<CBaseData*>& links = project.Links.Items();
+    std::atomic<bool> same{true};
+    ParallelChunks(nl, kReadPerThread, 0, [&](int begin, int end) {
+        for (int j = begin; j < end; ++j) {
+            if (!(SeenOf(static_cast<const CLink*>(links[static_cast<size_t>(j)])) == seen_[static_cast<size_t>(j)])) {
+                same.store(false, std::memory_order_relaxed);
+                return;
+            }
+        }
+    });
+    if (!same.load()) {
+        keepable_ = false;
+        return false;
+    }
+    std::atomic<bool> chains{true};
+    std::atomic<size_t> listed{0};
+    ParallelChunks(n_, kReadPerThread, 0, [&](int begin, int end) {
+        bool unmoved = true;
+        size_t count = 0;
+        for (int i = begin; i < end; ++i) {
+            CTask* t = tasks_[static_cast<size_t>(i)];
+            if (t->ListMark != i) t->ListMark = i;
+            const CTask** seen = &chainsSeen_[2 * static_cast<size_t>(i)];
+            if (seen[0] != t->PlacePred || seen[1] != t->PlaceSucc) {
+                unmoved = false;
+                seen[0] = t->PlacePred;
+                seen[1] = t->PlaceSucc;
+            }
+            count += t->Links.size();
+        }
+        if (!unmoved) chains.store(false, std::memory_order_relaxed);
+        listed.fetch_add(count, std::memory_order_relaxed);
+    });
+    if (listed.load() != listedLinks_) {
+        keepable_ = false;
+        return false;
+    }
+    // The ranks and parts follow the place chains: once a chain has moved
+    // they are worked out again, whichever run comes next.
+    if (!chains.load()) {
+        ranks_.clear();
+        loops_ = false;
+        ranked_.clear();
+        parts_.clear();
+        partCount_ = 0;
+        partsKnown_ = false;
+    }
+    held_ = readFrom_;
+    heldValid_ = true;
+    return true;
 }
 
 void CRunLinks::ReadTaskLists() {
@@ -92,11 +165,15 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     }
     endIndex_.resize(2 * static_cast<size_t>(nl));
     linkType_.resize(static_cast<size_t>(nl));
+    seen_.resize(static_cast<size_t>(nl));
+    int outside = 0;
     for (int j = 0; j < nl; ++j) {
         const auto k = static_cast<size_t>(j);
         endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
+        auto* l = static_cast<CLink*>(project.Links[j]);
+        NoteSeen(k, l, outside);
         Ends e;
-        if (!ActiveEnds(static_cast<CLink*>(project.Links[j]), listOwned, e)) continue;
+        if (!ActiveEnds(l, listOwned, e)) continue;
         MarkActive(k, e.PredIndex, listOwned);
         if (e.SuccIndex >= 0) ++inStart_[static_cast<size_t>(e.SuccIndex) + 1];
         if (e.PredIndex >= 0) ++outStart_[static_cast<size_t>(e.PredIndex) + 1];
@@ -104,6 +181,14 @@ void CRunLinks::ReadLinkList(CProject& project, bool listOwned) {
     }
     PlaceEnds();
     PlaceEndsOf(project.Links.Items(), 0, n_);
+    Keepable(project, listOwned, outside);
+}
+
+// A table with every link's ends in a list of the project's own tasks can be
+// kept: whether such a link is active then depends on the link alone.
+void CRunLinks::Keepable(const CProject& project, bool listOwned, int outsideEnds) {
+    keepable_ = listOwned && outsideEnds == 0;
+    readFrom_ = VersionsOf(project);
 }
 
 // The counts become each task's first position, and the ends' room is made.
@@ -140,14 +225,17 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
     const std::vector<CBaseData*>& links = project.Links.Items();
     endIndex_.resize(2 * static_cast<size_t>(nl));
     linkType_.resize(static_cast<size_t>(nl));
-    std::atomic<int> outside{0};
+    seen_.resize(static_cast<size_t>(nl));
+    std::atomic<int> outside{0}, outsideEnds{0};
     ParallelChunks(nl, kReadPerThread, 0, [&](int begin, int end) {
-        int preds = 0;
+        int preds = 0, ends = 0;
         for (int j = begin; j < end; ++j) {
             const auto k = static_cast<size_t>(j);
             endIndex_[2 * k] = endIndex_[2 * k + 1] = kNoEnd;
+            auto* l = static_cast<CLink*>(links[k]);
+            NoteSeen(k, l, ends);
             Ends e;
-            if (!ActiveEnds(static_cast<CLink*>(links[k]), listOwned, e)) continue;
+            if (!ActiveEnds(l, listOwned, e)) continue;
             // MarkActive's mark; the links outside are counted per chunk.
             linkActive_[k] = ActiveMark(e.PredIndex, listOwned);
             if (e.PredIndex < 0) ++preds;
@@ -156,6 +244,7 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
             NoteEnds(k, e);
         }
         outside.fetch_add(preds, std::memory_order_relaxed);
+        outsideEnds.fetch_add(ends, std::memory_order_relaxed);
     });
     predsOutside_ += outside.load();
     PlaceEnds();
@@ -164,6 +253,7 @@ void CRunLinks::ReadLinkListShared(CProject& project, bool listOwned, int thread
         const auto last = static_cast<int32_t>(static_cast<int64_t>(n_) * (r + 1) / threads);
         PlaceEndsOf(links, first, last);
     });
+    Keepable(project, listOwned, outsideEnds.load());
 }
 
 void CRunLinks::MarkActive(size_t j, int predIndex, bool predOwned) {

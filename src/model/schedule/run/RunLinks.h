@@ -56,8 +56,18 @@ public:
     CRunLinks(const CRunLinks&) = delete;
     CRunLinks& operator=(const CRunLinks&) = delete;
 
-    // Reads the table again, into the storage of the previous reading.
+    // Reads the table again, into the storage of the previous reading. A
+    // reading from the link list that Holds has just confirmed is kept as it
+    // stands, its ranks and parts too when no place chain moved.
     void Read(CProject& project, Source source = Source::TaskLists);
+
+    // Whether the last reading from the link list still gives the project's
+    // table: no task or link entered, left or moved in its list, no task
+    // moved in the outline, every link has the ends, type and flags it had,
+    // and every task as many listed links. The tasks' link lists then need
+    // no build, the tasks are numbered in their ListMark, and the next
+    // reading from the link list keeps the table.
+    bool Holds(CProject& project);
 
     int TaskCount() const { return n_; }
     CTask* TaskAt(int i) const { return tasks_[static_cast<size_t>(i)]; }
@@ -155,6 +165,7 @@ private:
     void ReadLinkList(CProject& project, bool listOwned);
     void ReadLinkListShared(CProject& project, bool listOwned, int threads);
     void PlaceEnds();
+    void Keepable(const CProject& project, bool listOwned, int outsideEnds);
     // Places the ends that fall to the tasks [first, last) from the links
     // noted by NoteEnds, in list order.
     void PlaceEndsOf(const std::vector<CBaseData*>& links, int32_t first, int32_t last);
@@ -187,6 +198,41 @@ private:
     void MarkActive(size_t j, int predIndex, bool predOwned);
     // Whether the link of the link list is active, with its ends in e.
     bool ActiveEnds(CLink* l, bool listOwned, Ends& e) const;
+
+    // The versions of the project's lists that a reading was made from.
+    struct ListVersions {
+        const CProject* Project = nullptr;
+        uint64_t Links = 0, Tasks = 0, Outline = 0;
+        bool operator==(const ListVersions&) const = default;
+    };
+    static ListVersions VersionsOf(const CProject& project);
+    // A link of the link list as the reading saw it.
+    struct LinkSeen {
+        const CLink* Link;
+        const CTask *Pred, *Succ;
+        int32_t Type;
+        uint8_t Flags;
+        bool operator==(const LinkSeen&) const = default;
+    };
+    static LinkSeen SeenOf(const CLink* l) {
+        return {l, l->Pred, l->Succ, l->Type, static_cast<uint8_t>(l->DeletedMark | l->Pending << 1 | l->Forced << 2)};
+    }
+    // Notes link k for Holds; counts an end outside the list.
+    void NoteSeen(size_t k, const CLink* l, int& outside) {
+        seen_[k] = SeenOf(l);
+        if (!l->DeletedMark && l->Pred && l->Succ && (IndexOf(l->Pred) < 0 || IndexOf(l->Succ) < 0)) ++outside;
+    }
+    // The reading that the next may keep, and whether Holds has confirmed it
+    // at these versions.
+    ListVersions readFrom_;
+    bool keepable_ = false;
+    ListVersions held_;
+    bool heldValid_ = false;
+    std::vector<LinkSeen> seen_;
+    // By task, its place predecessor and successor, and the length of its
+    // link list, when the table was read.
+    std::vector<const CTask*> chainsSeen_;
+    size_t listedLinks_ = 0;
 
     int n_ = 0;
     int predsOutside_ = 0;
