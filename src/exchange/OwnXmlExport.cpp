@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "document/VexoDoc.h"
@@ -14,7 +16,9 @@
 #include "model/core/XmlModes.h"
 #include "model/core/TextUtil.h"
 #include "model/records/XmlElements.h"
+#include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
+#include "model/schedule/project/DocumentBase.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/pools/TaskPoolArray.h"
@@ -26,6 +30,7 @@
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
 #include "platform/Base64.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -77,16 +82,72 @@ void TaskExtras(IXmlWriter& w, CBaseData& element, bool outline) {
     if (outline) w.WriteElementString(L"Manual", t->IsUnconstrained() ? L"1" : L"0");
 }
 
+// The fields of a task or an assignment as the export knows them ahead of
+// their texts: empty and zero values from the stored members, where the
+// collection neither maps nor computes the field (asked once a field), and
+// a place's row from one walk of the places instead of one walk a task.
+template <class T>
+class KnownTexts {
+public:
+    int operator()(T& e, int f, std::wstring& text) {
+        if (&e != m_element) {
+            m_element = &e;
+            m_collection = e.OwnTextCollection();
+            m_facts = m_collection ? &m_own[m_collection] : nullptr;
+        }
+        if (!m_collection || !Own(*m_collection, *m_facts, f)) return XmlFieldUnknown;
+        if constexpr (std::is_same_v<T, CTask>) {
+            if (f == TaskField::PlaceRow) return PlaceRow(e, text);
+        }
+        return e.BlankOwnFieldText(f);
+    }
+
+private:
+    static bool Own(CBaseArray& c, std::vector<uint8_t>& own, int f) {
+        if (f < 0) return false;
+        const auto k = static_cast<size_t>(f);
+        if (k >= own.size()) own.resize(k + 1, 0);
+        if (own[k] == 0) own[k] = T::HasOwnTextIn(c, f) ? 1 : 2;
+        return own[k] == 1;
+    }
+
+    int PlaceRow(CTask& t, std::wstring& text) {
+        if (t.IsInIdList(TaskField::PlaceRow)) return XmlFieldUnknown;
+        CVexoDocBase* doc = t.GetDoc();
+        if (!doc) return XmlFieldUnknown;
+        if (doc != m_doc) {
+            m_doc = doc;
+            m_rows.clear();
+            auto* places = dynamic_cast<CHierArray*>(doc->GetDataArray(DataType::Place, -1));
+            int row = 0;
+            // A place met twice keeps its first row.
+            if (places) places->ForEachInOutline([&](CBaseHier* h) { m_rows.emplace(h, ++row); });
+        }
+        CPlace* place = t.GetPlace();
+        const auto it = place ? m_rows.find(place) : m_rows.end();
+        text = Format(L"%d", it == m_rows.end() ? 0 : it->second);
+        return XmlFieldGiven;
+    }
+
+    T* m_element = nullptr;
+    CBaseArray* m_collection = nullptr;
+    // Per collection and field: 0 not yet asked, 1 the element's own, 2 not.
+    std::unordered_map<const CBaseArray*, std::vector<uint8_t>> m_own;
+    std::vector<uint8_t>* m_facts = nullptr;
+    CVexoDocBase* m_doc = nullptr;
+    std::unordered_map<const CBaseHier*, int> m_rows;
+};
+
 class Writer {
 public:
     Writer(CVexoDoc& doc, CXmlFileWriter& w) : m_doc(doc), m_w(w) {}
 
     // One section: its element, the collection's elements, its full end.
     bool Section(const wchar_t* message, const wchar_t* name, CBaseArray& array, bool outline, bool codeNames = true,
-                 const XmlExtras& extras = nullptr) {
+                 const XmlExtras& extras = nullptr, const XmlFieldText& known = nullptr) {
         if (message) m_doc.ShowMessageBar(message);
         m_w.StartElement(name);
-        if (WriteXmlElementsWith(array, &m_w, codeNames, outline, extras) < 0) return false;
+        if (WriteXmlElementsWith(array, &m_w, codeNames, outline, extras, nullptr, known) < 0) return false;
         m_w.FullEndElement();
         return !m_w.Failed();
     }
@@ -107,10 +168,15 @@ public:
         if (!Section(L"Write XML: Places", L"XMLPlaces", m_doc.GetPlaceArray(), true)) return false;
         const CProject::CXmlLinkIndex links = projxml::LinkIndexOf(p);
         ValueGuard<const CProject::CXmlLinkIndex*> linkIndex(p.XmlLinkIndex, &links);
+        KnownTexts<CTask> taskTexts;
         if (!Section(L"Write XML: Tasks", L"Tasks", p.Tasks, true, true,
-                     [](IXmlWriter& w, CBaseData& e) { TaskExtras(w, e, true); }))
+                     [](IXmlWriter& w, CBaseData& e) { TaskExtras(w, e, true); },
+                     [&](CBaseData& e, int f, std::wstring& text) { return taskTexts(static_cast<CTask&>(e), f, text); }))
             return false;
-        if (!Section(L"Write XML: Resources", L"Resources", p.Assignments, false)) return false;
+        KnownTexts<CRes> resTexts;
+        if (!Section(L"Write XML: Resources", L"Resources", p.Assignments, false, true, nullptr,
+                     [&](CBaseData& e, int f, std::wstring& text) { return resTexts(static_cast<CRes&>(e), f, text); }))
+            return false;
         if (!Section(L"Write XML: Links", L"Links", p.Links, false)) return false;
         if (!Section(L"Write XML: Assemblies", L"Efforts", p.Efforts, false)) return false;
         if (!Section(L"Write XML: Weektasks", L"WeekTasks", p.WeekTasks, false)) return false;

@@ -23,6 +23,13 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskArray.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/resources/Res.h"
+#include "model/schedule/resources/ResourcePool.h"
+#include "model/schedule/resources/ResourcePoolArray.h"
+#include "model/core/TextUtil.h"
+#include "model/core/Globals.h"
 #include "platform/Base64.h"
 #include "platform/XmlFileWriter.h"
 #include "platform/XmlReader.h"
@@ -841,6 +848,123 @@ TEST_F(OwnXml, SeveralProjectsGoUnderOneRootAndTheFirstComesBack) {
     EXPECT_EQ(Summary(doc, false, true), Summary(source, false, true));
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_NE(host.shown[0].text.find(L"2 projects"), std::wstring::npos) << ToUtf8(host.shown[0].text);
+}
+
+
+// The fields the export leaves out from the stored values alone: a text it
+// calls empty is empty, one it calls zero reads as 0, under the export's
+// modes, for every field of every task and assignment. The plan has summary
+// rows, a mapped, a summed and a conditional field, a formula and recorded
+// actuals, which answer before the stored members and must not be skipped.
+TEST_F(OwnXml, FieldsLeftOutFromTheirStoredValuesAreThoseTheTextsLeaveOut) {
+    GeneratedProject g(60, std::make_unique<CVexoDoc>(), 3);
+    CProject& p = *g.project;
+    CTaskArray& tasks = p.Tasks;
+    CResArray& assignments = p.Assignments;
+    CResourcePoolArray& pools = g.doc->ResourcePools();
+    for (int r = 0; r < 3; ++r) {
+        auto* pool = static_cast<CResourcePool*>(pools.NewElement());
+        pool->Code = Format(L"R%d", r);
+        pool->Availability.Value = 2;
+        pools.Add(pool);
+    }
+    for (int i = 0; i < tasks.GetSize(); ++i) {
+        if (tasks.GetTask(i)->HasChildren()) continue;
+        auto* a = static_cast<CRes*>(assignments.NewElement());
+        a->Id = i + 1;
+        a->Code = Format(L"R%d", i % 3);
+        a->Resource = pools.FindByCode(a->Code);
+        a->Plan.Pcs = i % 4 == 0 ? 0 : 1.5;
+        assignments.Add(a);
+        tasks.GetTask(i)->AttachAssignment(a);
+    }
+    for (int i = 0; i < tasks.GetSize(); ++i) {
+        CTask* t = tasks.GetTask(i);
+        t->Name = Format(L"Task %d", i);
+        if (t->HasChildren()) t->ExtraForWrite().Text[0] = L"Group";
+        else t->ExtraForWrite().Number[0].Value = 3;
+        if (i % 7 == 0) t->ExtraForWrite().Number[5].Value = 0.25;
+        if (i % 5 == 0) t->ExtraForWrite().Text[3] = L"Note";
+        if (i % 4 == 0) t->ExtraForWrite().UserDates[2] = TIME::MakeTime(2026, 3, 2, 8);
+        if (i % 9 == 0) t->ActualFieldsForWrite().push_back(TaskField::Number1 + 6);
+        if (i % 3 == 0) t->Plan.CostAll = 120;
+    }
+    // Summed from the children, mapped from the parent, conditional, computed.
+    tasks.SetMasterFieldSetting(TaskField::Number1, 1);
+    tasks.SetMasterFieldOption(TaskField::Text1 + 1, TaskField::ParentBase + TaskField::Text1);
+    tasks.GetFieldConditions(TaskField::Number1 + 2).push_back({L"1", L"42"});
+    tasks.GetFormulaRef(TaskField::Number1 + 3) = L"2+3";
+    for (CBaseData* d : assignments) {
+        auto* a = static_cast<CRes*>(d);
+        if (a->Id % 2) a->Number[1].Value = 4;
+        if (a->Id % 3 == 0) a->Text[2] = L"Crew";
+    }
+    assignments.SetMasterFieldOption(75, 1000 + TaskField::Name);
+    p.Recalculate();
+    ASSERT_GT(assignments.GetSize(), 50);
+
+    TextFormScope writeMode(XmlWriteMode, true);
+    TextFormScope readMode(XmlReadMode, true);
+    ValueGuard<bool> unique(ExchangeUniqueIds, true);
+    ValueGuard<bool> ids(IdExchangeMode, true);
+    TextFormScope grouping(&TextForm::Grouping, false);
+    TextFormScope units(&TextForm::UnitNames, false);
+    int told = 0, overridden = 0;
+    auto check = [&](CBaseData& e, CBaseArray* own, auto hasOwn, auto blank, const char* kind) {
+        for (int f = 0; f < e.GetFieldCount(); ++f) {
+            std::wstring text;
+            e.GetFieldText(f, text);
+            const bool isBlank = text.empty() || TextToDouble(text) == 0.0;
+            if (!own || !hasOwn(*own, f)) {
+                overridden += !isBlank;
+                continue;
+            }
+            const int answer = blank(f);
+            told += answer != XmlFieldUnknown;
+            if (answer == XmlFieldEmpty) EXPECT_TRUE(text.empty()) << kind << " " << e.Id << " field " << f << ": " << ToUtf8(text);
+            if (answer == XmlFieldZero) EXPECT_TRUE(isBlank) << kind << " " << e.Id << " field " << f << ": " << ToUtf8(text);
+        }
+    };
+    for (int i = 0; i < tasks.GetSize(); ++i) {
+        CTask& t = *tasks.GetTask(i);
+        check(t, t.OwnTextCollection(), &CTask::HasOwnTextIn, [&](int f) { return t.BlankOwnFieldText(f); }, "task");
+    }
+    for (CBaseData* d : assignments) {
+        auto& a = *static_cast<CRes*>(d);
+        check(a, a.OwnTextCollection(), &CRes::HasOwnTextIn, [&](int f) { return a.BlankOwnFieldText(f); }, "assignment");
+    }
+    // Most fields are told without their texts, and the overrides were met.
+    EXPECT_GT(told, 200 * tasks.GetSize() + 100 * assignments.GetSize());
+    EXPECT_GT(overridden, 0);
+    // A field overridden for some tasks is not told for any.
+    for (int f : {int{TaskField::Number1}, TaskField::Text1 + 1, TaskField::Number1 + 2, TaskField::Number1 + 3})
+        EXPECT_FALSE(CTask::HasOwnTextIn(tasks, f)) << f;
+    EXPECT_FALSE(CRes::HasOwnTextIn(assignments, 75));
+}
+
+// A task's place row, written from one walk of the places, is the row its
+// place has in the places' outline.
+TEST_F(OwnXml, ThePlaceRowOfEachTaskIsItsPlacesRowInTheOutline) {
+    GeneratedProject g(40, std::make_unique<CVexoDoc>());
+    auto& doc = static_cast<CVexoDoc&>(*g.doc);
+    const std::wstring file = folder.File("rows.xml");
+    ASSERT_TRUE(SaveXML(doc, file).ok);
+    const Outline elements = ReadOutline(file, 3);
+    std::map<int, int> rows;
+    for (size_t i = 0; i < elements.names.size(); ++i) {
+        if (elements.names[i] != "Task") continue;
+        const auto& c = elements.children[i];
+        const auto row = c.find("PlaceRow");
+        rows[static_cast<int>(LeadingInteger(c.at("ID")))] = row == c.end() ? 0 : static_cast<int>(LeadingInteger(row->second));
+    }
+    ASSERT_EQ(rows.size(), static_cast<size_t>(g.project->Tasks.GetSize()));
+    std::set<int> distinct;
+    for (int i = 0; i < g.project->Tasks.GetSize(); ++i) {
+        CTask* t = g.project->Tasks.GetTask(i);
+        EXPECT_EQ(rows.at(t->Id), t->GetPlaceRow()) << t->Id;
+        distinct.insert(rows.at(t->Id));
+    }
+    EXPECT_GT(distinct.size(), 3u);
 }
 
 }  // namespace

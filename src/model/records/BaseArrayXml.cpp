@@ -33,7 +33,7 @@ std::wstring XmlElementName(std::wstring name) {
 }
 
 int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeNames, bool outline,
-                         const XmlExtras& extras, CBaseData* only) {
+                         const XmlExtras& extras, CBaseData* only, const XmlFieldText& known) {
     if (!writer) return -1;
     TextFormScope grouping(&TextForm::Grouping, false);
     TextFormScope units(&TextForm::UnitNames, false);
@@ -82,7 +82,12 @@ int WriteXmlElementsWith(CBaseArray& array, IXmlWriter* writer, bool useCodeName
             if (!namesFound) findNames();
             for (const Written& f : written) {
                 text.clear();
-                element->GetFieldText(f.field, text);
+                const int answer = known ? known(*element, f.field, text) : XmlFieldUnknown;
+                if (answer == XmlFieldEmpty || (answer == XmlFieldZero && f.zeroLeftOut)) continue;
+                if (answer != XmlFieldGiven) {
+                    text.clear();
+                    element->GetFieldText(f.field, text);
+                }
                 if (text.empty()) continue;
                 if (f.zeroLeftOut && TextToDouble(text) == 0.0) continue;
                 writer->WriteElementString(f.name, text);

@@ -109,6 +109,13 @@ public:
     // list maps read the task, resource, project or place, and fields with a
     // period keyword record a typed value as an actual of that span.
     int GetFieldText(int field, std::wstring& text) override;
+    // As the task's (ResBlankText.cpp): the collection of the assignment's
+    // fields when it both maps and computes them; whether it does neither
+    // for the field; and what the stored value tells of the text of such a
+    // field: 1 empty, 2 reads as the number 0, 0 only the text can tell.
+    CBaseArray* OwnTextCollection();
+    static bool HasOwnTextIn(CBaseArray& collection, int field);
+    int BlankOwnFieldText(int field);
     TimeValue GetDateValue(int field, TimeValue* out = nullptr) override;
     bool SetFieldText(int field, std::wstring& text) override;
     bool SetFieldValue(int field, double value) override;

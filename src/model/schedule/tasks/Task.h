@@ -165,6 +165,18 @@ public:
     int GetFieldText(int field, std::wstring& text) override;
     // The text of a field as tables, forms and text exports show it
     // (TaskFieldText.cpp); 0 for a summary roll-up of 0, else 1.
+    // Whether GetFieldText gives the field's text from the task's own
+    // member alone (TaskBlankText.cpp): the collection the texts read,
+    // when the task's fields are its own; whether that collection maps,
+    // conditions, sums or computes none of the field; and with the task's
+    // recorded actuals, whether both hold for the task.
+    CBaseArray* OwnTextCollection();
+    static bool HasOwnTextIn(CBaseArray& collection, int field);
+    bool HasOwnFieldText(int field);
+    // For a field whose text is the task's own: 1 when the stored value
+    // makes the text empty, 2 when it reads as the number 0, 0 when only
+    // the text can tell.
+    int BlankOwnFieldText(int field);
     // StartPos and EndPos offer the pole positions of the task's place.
     // (TaskFieldCatalogue.cpp)
     int GetValueCount(int field) override;
