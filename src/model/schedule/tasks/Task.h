@@ -589,6 +589,17 @@ public:
     // The task's own share of the same, without the roll-up.
     virtual double CalcOwnPeriodValue(int field, double& out, TimeValue from, TimeValue to,
                                       CBaseDataList* cell = nullptr, CViewPartQuery* view = nullptr, int bar = -1);
+    // The values of a field over n periods, each bit for bit what
+    // CalcPeriodValue(field, out, from[k], to[k], cell, nullptr, bar) answers,
+    // and how many times that call appends the task to its cell (0 to 2),
+    // for cells without series filters. Reads the task's dates, calendar and
+    // field once. Only for a leaf whose value is its own block's share: false,
+    // with nothing written, where the answer takes more (sub-tasks,
+    // assignments, efforts, actuals, formulas, field settings, a group or
+    // heading row, the summary, a snapshot drawing, a kind of task of its
+    // own).
+    bool CalcPeriodSeries(int field, int n, const TimeValue* from, const TimeValue* to, double* values,
+                          uint8_t* appends);
     // The common slot: the context, when it is an object list, collects.
     double GetValueInPeriod(int field, double& out, TimeValue from, TimeValue to, CObject* context, int a = 0,
                             int b = -1) override;

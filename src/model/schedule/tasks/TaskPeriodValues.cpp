@@ -4,6 +4,7 @@
 // ask for.
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 #include "model/records/BaseArray.h"
 #include "model/calendars/Calendar.h"
@@ -708,6 +709,157 @@ double CTask::CalcPeriodValue(int f, double& out, TimeValue from, TimeValue to, 
     share = ValueOrZero(share);
     if (share != 0) AppendTo(cell, this);
     return out = v + share;
+}
+
+
+// --- A whole series at once ---
+
+namespace {
+
+// How CalcPeriodValue reaches a leaf's value of a field: the own share of
+// its block (durations, amounts), the share rule of the fields that go on
+// past the roll-up cases, or a way a series does not take.
+enum class SeriesWay { None, Own, Share };
+
+SeriesWay SeriesWayOf(int f) {
+    switch (f) {
+        case TaskField::PlanDur:
+        case TaskField::ActDur:
+        case TaskField::RemDuration:
+        case TaskField::TgtDur:
+        case TaskField::PlanAmount:
+        case TaskField::ActAmount:
+        case TaskField::RemAmount:
+        case TaskField::TgtAmount: return SeriesWay::Own;
+        case TaskField::HierLevel:
+        case TaskField::PlanCostSubTask:
+        case TaskField::PlanIncomeSubTask:
+        case TaskField::PlanCostAll:
+        case TaskField::ActCostAll:
+        case TaskField::RemCostAll:
+        case TaskField::TgtCostAll:
+        case TaskField::PlanIncomeAll:
+        case TaskField::ActIncomeAll:
+        case TaskField::RemIncomeAll:
+        case TaskField::TgtIncomeAll:
+        case TaskField::PlanProfit:
+        case TaskField::ActProfit:
+        case TaskField::PlanHour:
+        case TaskField::ActHour:
+        case TaskField::RemHour:
+        case TaskField::TgtHour:
+        case TaskField::EffortCostAll:
+        case TaskField::EffortCostTask:
+        case TaskField::EffortHour: return SeriesWay::None;
+        default: break;
+    }
+    if (f < 0 || IsNumberField(f) || (f >= TaskField::PlanCostType1 && f <= TaskField::PlanCostType10) ||
+        (f >= TaskField::PlanIncomeType1 && f <= TaskField::PlanIncomeType10))
+        return SeriesWay::None;
+    return SeriesWay::Share;
+}
+
+}  // namespace
+
+bool CTask::CalcPeriodSeries(int f, int n, const TimeValue* from, const TimeValue* to, double* values,
+                             uint8_t* appends) {
+    const SeriesWay way = SeriesWayOf(f);
+    // A kind of task of its own may answer its values its own way.
+    if (typeid(*this) != typeid(CTask)) return false;
+    if (way == SeriesWay::None || RowList || IsGroupRow || IsProjectSummary || HasChildren() || CompareDrawing)
+        return false;
+    if (way == SeriesWay::Share && (FirstRes || !Efforts.empty())) return false;
+    if (IsInIdList(f)) return false;
+    if (CBaseArray* c = GetFieldCollection(); c && f < c->GetFieldCount()) {
+        const auto uf = static_cast<size_t>(f);
+        if ((uf < c->Formulas.size() && !c->Formulas[uf].empty()) ||
+            (uf < c->FieldProperties.size() && !c->FieldProperties[uf].empty()))
+            return false;
+    }
+    const TimeValue start = GetStart(false), finish = GetFinish();
+    // Each read as the first period that needs it asks, then kept: the
+    // per-period call reads the same each time.
+    bool haveValue = false, haveDates = false, haveWork = false;
+    double value = 0;
+    TimeValue s = 0, e = 0;
+    CCalendar* cal = nullptr;
+    int a = 0, b = 0;
+    int64_t spanWork = 0;
+    auto fieldValue = [&] {
+        if (!haveValue) {
+            value = GetFieldValue(f);
+            haveValue = true;
+        }
+        return value;
+    };
+    auto dates = [&] {
+        if (haveDates) return;
+        GetStartFinish(f, s, e);
+        cal = GetCalendar();
+        DateFields(*this, f, a, b);
+        haveDates = true;
+    };
+    auto workOfSpan = [&] {
+        if (!haveWork) {
+            spanWork = Cap(Work(cal, s, e));
+            haveWork = true;
+        }
+        return spanWork;
+    };
+    for (int k = 0; k < n; ++k) {
+        const TimeValue lo = from[k], hi = to[k];
+        double r = 0;
+        uint8_t adds = 0;
+        if (!(lo > finish || (hi > 0 && hi < start))) {
+            const bool whole = lo == 0 && hi == 0;
+            if (way == SeriesWay::Own) {
+                double own = 0;
+                if (whole) {
+                    own = fieldValue();
+                } else {
+                    dates();
+                    const Overlap o = Measure(cal, s, e, lo, hi);
+                    if (a == b) {
+                        if (o.inside && !(o.work == 0 && Plan.Dur != 0)) {
+                            const int64_t d = &GetFieldBlock(f) == &Plan ? Cap(CalendarSpan.Seconds) : workOfSpan();
+                            const double share = CPeriod(d).Ratio(o.work);
+                            const double v = fieldValue();
+                            if (v != 0) ++adds;
+                            own = share * v;
+                        }
+                    } else {
+                        const double v = fieldValue();
+                        if (v != 0) ++adds;
+                        if (b >= 1) {
+                            if (o.inside) own = CPeriod(workOfSpan()).Ratio(o.work) * v;
+                        } else {
+                            own = lo <= s && s < (hi > 0 ? hi : OpenEndTime) ? v : 0;
+                        }
+                    }
+                }
+                r = ValueOrZero(own);
+                if (r != 0) ++adds;
+            } else if (GetOwnShareField(f) != -1) {
+                double share = 0;
+                if (whole) {
+                    share = fieldValue();
+                } else {
+                    dates();
+                    const Overlap o = Measure(cal, s, e, lo, hi);
+                    const BASECALC& blk = GetFieldBlock(f);
+                    if (o.inside && !(o.work == 0 && blk.Dur != 0))
+                        share = CPeriod(Cap(blk.Dur)).Ratio(o.work) * fieldValue();
+                }
+                share = ValueOrZero(share);
+                if (share != 0) ++adds;
+                // The sums over assignments, efforts and sub-tasks are 0.
+                r = 0.0 + share;
+            }
+        }
+        values[k] = r;
+        appends[k] = adds;
+    }
+    return true;
 }
 
 }  // namespace lumora
