@@ -510,27 +510,115 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         }
     }
     const int lastPeriod = list.LastFilledPeriod();
+    const bool ascending = !elements && lastPeriod >= 0 && rows > 0 && PeriodsAscending(list, lastPeriod);
+    std::vector<TimeValue> periodFrom, periodTo;
+    if (ascending) {
+        periodFrom.resize(static_cast<size_t>(lastPeriod) + 1);
+        periodTo.resize(static_cast<size_t>(lastPeriod) + 1);
+        for (int k = 0; k <= lastPeriod; ++k) {
+            periodFrom[static_cast<size_t>(k)] = list[k].Start;
+            periodTo[static_cast<size_t>(k)] = list[k].Finish;
+        }
+    }
     // The rows each period asks, in row order: a row with a span only in the
     // periods it meets, the others in every period. Without ascending periods,
     // or where rows meet most periods, every row is asked in every period.
     std::vector<int> visitStart, visitRows;
+    std::vector<int> lo, hi;
+    int64_t total = 0;
     int spanRows = 0;
-    if (!elements && lastPeriod >= 0 && rows > 0 && PeriodsAscending(list, lastPeriod)) {
-        std::vector<int> lo(static_cast<size_t>(rows), 0), hi(static_cast<size_t>(rows), lastPeriod);
-        int64_t total = 0;
+    // A task row's periods in one call, kept for its visits: the row's
+    // values are those one call per period gives. The calls read neither
+    // marks nor cells, so asking ahead changes no answer; the cells are
+    // filled at each visit, in the order of the rows.
+    bool bySeries = ascending && type == DataType::Task && !f.TakenWhole && !ratio;
+    for (int k = 0; bySeries && k <= lastPeriod; ++k) bySeries = list[k].Series == nullptr;
+    // Where every row is a data row of its own plain task of the document
+    // whose values come by its series, each task is read once, as its row's
+    // span is found, and the periods then read only the rows' kept values.
+    // No task is then counted twice in a period, and the marks end as the
+    // last period leaves them.
+    bool pure = bySeries && countOnce && !selectedOnly && !(f.Bits & kLeafSum);
+    std::vector<const CBaseArray*> taskLists;
+    if (pure)
+        for (int i = 0; CProject* pr = ProjectAt(doc, i); ++i) taskLists.push_back(&pr->Tasks);
+    enum : uint8_t { kNotAsked, kBySeries, kPerPeriod };
+    std::vector<uint8_t> seriesAt, rowCounts;
+    std::vector<uint32_t> rowSlot;
+    std::vector<double> seriesValues;
+    std::vector<uint8_t> seriesAppends;
+    int marked = 0;
+    auto unmark = [&] {
+        for (int r = 0; r < marked; ++r)
+            if (CBaseData* E = spans[static_cast<size_t>(r)].E) E->Mark = 0;
+        marked = 0;
+    };
+    // Reads the row's task for the periods that do not need it; false where
+    // the row needs more.
+    auto readRow = [&](int r, size_t slot, int n) {
+        const auto ur = static_cast<size_t>(r);
+        CBaseData* E = spans[ur].E;
+        if (!Table->IsDataRow(r)) return false;
+        if (!E) return true;
+        auto* t = dynamic_cast<CTask*>(E);
+        if (!t || E->Mark || std::find(taskLists.begin(), taskLists.end(), t->pArray) == taskLists.end() ||
+            ((f.Bits & kActuals) && !t->ActualsList.empty()))
+            return false;
+        // Marked for the walk alone: a task of two rows shows.
+        E->Mark = 1;
+        marked = r + 1;
+        if (!PassesItemTree(t) || !PassesProgressState(t->ReadAct().Start, t->ReadAct().Finish)) return true;
+        if (n > 0) {
+            if (!t->CalcPeriodSeries(field, n, &periodFrom[static_cast<size_t>(lo[ur])],
+                                     &periodTo[static_cast<size_t>(lo[ur])], &seriesValues[slot], &seriesAppends[slot])) {
+                seriesAt[ur] = kPerPeriod;
+                return false;
+            }
+            seriesAt[ur] = kBySeries;
+        }
+        rowCounts[ur] = 1;
+        return true;
+    };
+    if (ascending) {
+        lo.assign(static_cast<size_t>(rows), 0);
+        hi.assign(static_cast<size_t>(rows), lastPeriod);
+        if (bySeries) {
+            seriesAt.assign(static_cast<size_t>(rows), kNotAsked);
+            rowSlot.resize(static_cast<size_t>(rows));
+            seriesValues.reserve(2 * static_cast<size_t>(rows));
+            seriesAppends.reserve(2 * static_cast<size_t>(rows));
+        }
+        if (pure) rowCounts.assign(static_cast<size_t>(rows), 0);
+        const auto periods = static_cast<std::ptrdiff_t>(lastPeriod) + 1;
         for (int r = 0; r < rows; ++r) {
             const RowSpan& row = spans[static_cast<size_t>(r)];
             if (row.E && !periodWide) {
                 ++spanRows;
-                const int a =
-                    FirstPeriodNot(list, 0, lastPeriod, [&](const CPeriodItem& p) { return p.Finish < row.Start; });
-                const int c =
-                    FirstPeriodNot(list, a, lastPeriod, [&](const CPeriodItem& p) { return p.Start <= row.Finish; });
-                lo[static_cast<size_t>(r)] = a;
-                hi[static_cast<size_t>(r)] = c - 1;
+                const auto a = std::partition_point(periodTo.begin(), periodTo.begin() + periods,
+                                                    [&](TimeValue finish) { return finish < row.Start; }) -
+                               periodTo.begin();
+                const auto c = std::partition_point(periodFrom.begin() + a, periodFrom.begin() + periods,
+                                                    [&](TimeValue start) { return start <= row.Finish; }) -
+                               periodFrom.begin();
+                lo[static_cast<size_t>(r)] = static_cast<int>(a);
+                hi[static_cast<size_t>(r)] = static_cast<int>(c) - 1;
             }
-            total += std::max(0, hi[static_cast<size_t>(r)] - lo[static_cast<size_t>(r)] + 1);
+            const int n = std::max(0, hi[static_cast<size_t>(r)] - lo[static_cast<size_t>(r)] + 1);
+            const auto slot = static_cast<size_t>(total);
+            total += n;
+            if (!bySeries) continue;
+            if (total > 4 * static_cast<int64_t>(rows)) {
+                // Too many visits for the periods to be indexed.
+                bySeries = pure = false;
+                unmark();
+                continue;
+            }
+            rowSlot[static_cast<size_t>(r)] = static_cast<uint32_t>(slot);
+            seriesValues.resize(static_cast<size_t>(total));
+            seriesAppends.resize(static_cast<size_t>(total));
+            if (pure && !readRow(r, slot, n)) pure = false;
         }
+        if (!pure) unmark();
         if (total <= 4 * static_cast<int64_t>(rows)) {
             visitStart.assign(static_cast<size_t>(lastPeriod) + 2, 0);
             for (int r = 0; r < rows; ++r)
@@ -545,6 +633,29 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         }
     }
     const bool indexed = !visitStart.empty();
+    // The marks of the walk go with the periods' own clearing: the last
+    // period clears every list of the document's tasks.
+    if (pure && lastPeriod == 0) unmark();
+    // The row's value in period k by its series, or false where the task
+    // takes the call per period.
+    auto seriesValue = [&](int r, int k, CTask* t, int fld, CPeriodItem& p, double& v) {
+        const auto ur = static_cast<size_t>(r);
+        uint8_t& at = seriesAt[ur];
+        if (at == kNotAsked) {
+            const int a = lo[ur], n = hi[ur] - lo[ur] + 1;
+            const size_t slot = rowSlot[ur];
+            at = n > 0 && t->CalcPeriodSeries(fld, n, &periodFrom[static_cast<size_t>(a)], &periodTo[static_cast<size_t>(a)],
+                                               &seriesValues[slot], &seriesAppends[slot])
+                     ? kBySeries
+                     : kPerPeriod;
+        }
+        if (at == kPerPeriod || k < lo[ur] || k > hi[ur]) return false;
+        const size_t slot = rowSlot[ur] + static_cast<size_t>(k - lo[ur]);
+        v = seriesValues[slot];
+        CBaseDataList& cell = p;
+        for (int i = 0; i < seriesAppends[slot]; ++i) cell.Append(t);
+        return true;
+    };
     // Task rows read no marks but their own elements', so a period between
     // the first and the last clears just those; the last clears every list,
     // which leaves the marks as a clear before each period would.
@@ -553,7 +664,7 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         CPeriodItem& p = list[k];
         p.Owner = series;
         if (resources) resources->ClearMarks();
-        if (countOnce && k > 0) {
+        if (countOnce && k > 0 && !pure) {
             if (ownMarksOnly && k < lastPeriod) {
                 for (int slot = visitStart[static_cast<size_t>(k)]; slot < visitStart[static_cast<size_t>(k) + 1]; ++slot)
                     if (CBaseData* e = spans[static_cast<size_t>(visitRows[static_cast<size_t>(slot)])].E) e->Mark = 0;
@@ -575,7 +686,7 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                     // elements need not be read.
                     const bool meets = periodWide || Meets(row.Start, row.Finish, p);
                     if (meets && !periodWide) ++met;
-                    bool skip = !meets || (E->Mark && countOnce);
+                    bool skip = !meets || (!pure && E->Mark && countOnce);
                     if (skip) {
                         if (s.Cumulative) {
                             p.Value = run;
@@ -584,7 +695,7 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                         continue;
                     }
                 }
-                if (!Table->IsDataRow(r)) {
+                if (!pure && !Table->IsDataRow(r)) {
                     const auto* children = Table->GetRowChildren(r);
                     bool takes = selectedOnly ? (children && Table->IsRowSelected(r)) : children != nullptr;
                     if (takes) {
@@ -603,6 +714,17 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                     continue;
                 }
                 if (!E) continue;
+                if (pure) {
+                    if (rowCounts[static_cast<size_t>(r)]) {
+                        double v = 0;
+                        seriesValue(r, k, static_cast<CTask*>(E), fld, p, v);
+                        if (f.Bits & kPercent) v *= 100;
+                        accumulate(p, v, 0);
+                    } else {
+                        accumulate(p, 0, 0);
+                    }
+                    continue;
+                }
                 if (selectedOnly && !Table->IsRowSelected(r)) continue;
                 CBaseData* own = Table->GetRowObject(r);
                 if (own && own->GetTypeCode() == DataType::Assignment && E->GetTypeCode() == DataType::Resource &&
@@ -623,7 +745,8 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                             if (!skipped) {
                                 if (f.TakenWhole) v = t->GetFieldValue(fld);
                                 else if (ratio) t->GetRatioTerms(fld, v, v2, p.Start, p.Finish);
-                                else v = t->CalcPeriodValue(fld, out, p.Start, p.Finish, &p, nullptr, target);
+                                else if (!bySeries || !seriesValue(r, k, t, fld, p, v))
+                                    v = t->CalcPeriodValue(fld, out, p.Start, p.Finish, &p, nullptr, target);
                                 if (f.Bits & kPercent) v *= 100;
                             }
                             if ((f.Bits & kActuals) && !t->ActualsList.empty()) {
@@ -733,6 +856,17 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
                 default: break;
             }
             if (end != 0 && p.Finish == end) run = run2 = 0;
+        }
+    }
+    if (pure) {
+        // The marks as the periods would leave them: the last clears every
+        // list, then marks the elements of the rows that meet it.
+        if (lastPeriod > 0) ClearCountMarks();
+        CPeriodItem& p = list[lastPeriod];
+        for (int slot = visitStart[static_cast<size_t>(lastPeriod)]; slot < visitStart[static_cast<size_t>(lastPeriod) + 1];
+             ++slot) {
+            const RowSpan& row = spans[static_cast<size_t>(visitRows[static_cast<size_t>(slot)])];
+            if (row.E && Meets(row.Start, row.Finish, p)) row.E->Mark = 1;
         }
     }
 }

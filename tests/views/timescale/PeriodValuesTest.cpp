@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -340,6 +341,74 @@ TEST_F(PeriodValuesTest, SeriesOfManyRowsEqualTheSumsOfTheRowsThatMeetEachPeriod
             }
             expected.push_back(0);
             EXPECT_EQ(Shown(list), expected) << longest << " " << cumulative;
+        }
+    }
+}
+
+// Plain tasks of the model, whose rows take their periods in one call,
+// against one call per period of the rows that meet it, each task once a
+// period, in row order: the sums bit for bit, the tasks each period lists
+// and the marks the last period leaves, with each task on one row and with
+// some on two.
+TEST_F(PeriodValuesTest, SeriesOfPlainTasksEqualTheirValuesAskedPeriodByPeriod) {
+    std::mt19937 random(1770);
+    CProject* project = CTimeScale::ProjectAt(&doc, -1);
+    std::vector<CTask*> tasks;
+    for (int i = 0; i < 400; ++i) {
+        auto* t = static_cast<CTask*>(project->Tasks.NewElement());
+        t->Id = ++nextId;
+        project->Tasks.InsertTask(t, nullptr, project->Tasks.GetLastRoot(), false, false);
+        t->Plan.Start = Day(1, 1) + static_cast<TimeValue>(random() % 60) * 86400 + (random() % 24) * 3600;
+        // Short enough for the rows to be asked only in the periods they meet.
+        t->Plan.Finish = t->Plan.Start + static_cast<TimeValue>(random() % 3) * 86400 + (random() % 10) * 3600;
+        t->Plan.Dur = doc.DocCalendar.GetWorkTime(t->Plan.Start, t->Plan.Finish);
+        t->CalendarSpan = CPeriod(t->Plan.Dur);
+        t->Plan.Amount = static_cast<double>(random() % 1000) / 7;
+        t->Plan.CostTask = random() % 3 == 0 ? 0 : static_cast<double>(random() % 5000) / 3;
+        tasks.push_back(t);
+    }
+    CGraphField field;
+    for (bool twice : {false, true}) {
+        std::vector<CBaseData*> rows;
+        for (CTask* t : tasks) {
+            rows.push_back(t);
+            if (twice && random() % 6 == 0) rows.push_back(t);
+        }
+        table.Objects = rows;
+        for (int fieldNo : {TaskField::PlanAmount, TaskField::PlanCostTask, TaskField::PlanDur}) {
+            for (bool cumulative : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "field " << fieldNo << " cumulative " << cumulative << " twice "
+                                                  << twice);
+                settings.Cumulative = cumulative;
+                CPeriodList list = Days(1, 80);
+                chart->CalcGraphSeries(list, 0, settings, fieldNo, lo, hi, false, &field);
+                std::vector<int> marks;
+                for (CTask* t : tasks) marks.push_back(t->Mark);
+                double run = 0;
+                for (int k = 0; k < 80; ++k) {
+                    const CPeriodItem& p = list[k];
+                    std::set<CBaseData*> counted;
+                    CTimeValue cell;
+                    double sum = 0;
+                    for (CBaseData* e : rows) {
+                        auto* t = static_cast<CTask*>(e);
+                        if (t->GetStart() > p.Finish || t->GetFinish() < p.Start || !counted.insert(t).second) continue;
+                        double out = 0;
+                        const double v = t->CalcPeriodValue(fieldNo, out, p.Start, p.Finish, &cell, nullptr, -1);
+                        sum += v;
+                        run += v;
+                    }
+                    const double expected = cumulative ? run : sum;
+                    ASSERT_EQ(std::memcmp(&p.Value, &expected, sizeof expected), 0)
+                        << "period " << k << ": " << p.Value << " against " << expected;
+                    ASSERT_EQ(p.GetSize(), cell.GetSize()) << "period " << k;
+                    for (int j = 0; j < cell.GetSize(); ++j) ASSERT_EQ(p.GetAt(j), cell.GetAt(j)) << k << " " << j;
+                }
+                const CPeriodItem& last = list[list.LastFilledPeriod()];
+                for (size_t i = 0; i < tasks.size(); ++i)
+                    EXPECT_EQ(marks[i], tasks[i]->GetStart() <= last.Finish && tasks[i]->GetFinish() >= last.Start)
+                        << "the mark of task " << tasks[i]->Id;
+            }
         }
     }
 }
