@@ -321,7 +321,8 @@ void CMatrix::AddElement(CMatrixValue& v, CBaseData* e, CBaseArray* c, TimeValue
         v.MinDate11 = std::min(v.MinDate11, d);
         CProject* p = e->Proj();
         CCalendar* cal = p ? p->GetCalendar() : nullptr;
-        if (p && cal && cal->GetWorkTime(d, p->StatusTime) > SnapStep) v.Late = true;
+        // Once late the cell stays late: the work time need not be asked.
+        if (!v.Late && p && cal && cal->GetWorkTime(d, p->StatusTime) > SnapStep) v.Late = true;
     }
     // A task is known by its type code; other elements ask their class.
     CTask* task = e->GetTypeCode() == DataType::Task ? static_cast<CTask*>(e) : nullptr;
@@ -345,8 +346,12 @@ void CMatrix::AddElement(CMatrixValue& v, CBaseData* e, CBaseArray* c, TimeValue
         } else {
             double value = 0;
             if ((bits & (1ull << 27)) || RollUp(c, f) == 0 || !parent) {
+                // A leaf task's own value without the walk of the roll-up
+                // cases; the cell collects nothing here.
+                uint8_t appends = 0;
                 double out = 0;
-                value = hier ? hier->GetValueInPeriod(f, out, from, to, nullptr) : e->GetFieldValue(f);
+                if (!task || !task->CalcPeriodSeries(f, 1, &from, &to, &value, &appends))
+                    value = hier ? hier->GetValueInPeriod(f, out, from, to, nullptr) : e->GetFieldValue(f);
             }
             // The no-value mark adds nothing.
             value = ValueOrZero(value) * weight;
