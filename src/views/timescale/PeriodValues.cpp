@@ -487,30 +487,34 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         TimeValue Start = 0, Finish = 0;
     };
     std::vector<RowSpan> spans;
-    if (!elements) {
-        spans.resize(static_cast<size_t>(std::max(rows, 0)));
-        for (int r = 0; r < rows; ++r) {
-            RowSpan& row = spans[static_cast<size_t>(r)];
-            row.E = Table->GetRowObject(r);
-            row.K = type;
-            row.Field = field;
-            if (row.K == DataType::Assignment && (field == 255 || field == 256) && row.E) {
-                if (auto* a = dynamic_cast<CRes*>(row.E)) row.E = a->Resource;
-                row.Field = field == 256 ? 162 : 161;
-                row.K = DataType::Resource;
-            }
-            if (!row.E) continue;
-            if ((row.K == DataType::Assignment || row.K == DataType::Resource) && (f.Bits & kDocumentSpan)) {
-                row.Start = docStart;
-                row.Finish = docFinish;
-            } else {
-                row.Start = row.E->GetStart();
-                row.Finish = row.E->GetFinish();
-            }
+    auto fillRow = [&](int r) {
+        RowSpan& row = spans[static_cast<size_t>(r)];
+        row.E = Table->GetRowObject(r);
+        row.K = type;
+        row.Field = field;
+        if (row.K == DataType::Assignment && (field == 255 || field == 256) && row.E) {
+            if (auto* a = dynamic_cast<CRes*>(row.E)) row.E = a->Resource;
+            row.Field = field == 256 ? 162 : 161;
+            row.K = DataType::Resource;
         }
-    }
+        if (!row.E) return;
+        if ((row.K == DataType::Assignment || row.K == DataType::Resource) && (f.Bits & kDocumentSpan)) {
+            row.Start = docStart;
+            row.Finish = docFinish;
+        } else {
+            row.Start = row.E->GetStart();
+            row.Finish = row.E->GetFinish();
+        }
+    };
     const int lastPeriod = list.LastFilledPeriod();
     const bool ascending = !elements && lastPeriod >= 0 && rows > 0 && PeriodsAscending(list, lastPeriod);
+    // Over ascending periods each row's span is found as the row is read,
+    // while its element is at hand.
+    if (!elements) {
+        spans.resize(static_cast<size_t>(std::max(rows, 0)));
+        if (!ascending)
+            for (int r = 0; r < rows; ++r) fillRow(r);
+    }
     std::vector<TimeValue> periodFrom, periodTo;
     if (ascending) {
         periodFrom.resize(static_cast<size_t>(lastPeriod) + 1);
@@ -591,6 +595,7 @@ void CTimeScale::CalcGraphSeries(CPeriodList& list, int, CTimeTableData& s, int 
         if (pure) rowCounts.assign(static_cast<size_t>(rows), 0);
         const auto periods = static_cast<std::ptrdiff_t>(lastPeriod) + 1;
         for (int r = 0; r < rows; ++r) {
+            fillRow(r);
             const RowSpan& row = spans[static_cast<size_t>(r)];
             if (row.E && !periodWide) {
                 ++spanRows;
