@@ -19,7 +19,7 @@
 #include "app/DocumentWindow.h"
 #include "app/BannerDlg.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
 #include "platform/Profile.h"
@@ -212,14 +212,14 @@ TEST_F(ProgramDeathTest, TheSampleShowsAsATableBesideAGanttChart) {
                                 Report(routed && part->RowOption != before ? "switch routed" : "switch not routed");
                                 // A table edit is undone through the frame's undo command.
                                 CTask* task = project->Tasks.GetTask(0);
-                                const std::wstring name = task->Name;
+                                const std::wstring name = TaskName(*task);
                                 const int column = part->Grid->GetColumns().FindField(TaskField::Name);
-                                part->Grid->SetCellValue(column, part->Grid->FindRowOfObject(task), L"renamed", true);
-                                const bool edited = project->Tasks.GetTask(0)->Name == L"renamed";
+                                const int row = part->Grid->FindRowOfObject(AsItem(task));
+                                part->Grid->SetCellValue(column, row, L"renamed", true);
+                                const bool edited = TaskName(*project->Tasks.GetTask(0)) == L"renamed";
                                 frame->OnCommand(57643, 0);
-                                Report(edited && frame->GetActiveDocument()->GetProject(-1)->Tasks.GetTask(0)->Name == name
-                                           ? "undo routed"
-                                           : "undo not routed");
+                                CTask* after = frame->GetActiveDocument()->GetProject(-1)->Tasks.GetTask(0);
+                                Report(edited && TaskName(*after) == name ? "undo routed" : "undo not routed");
                             }
                             SaveScreenshot(frame, "app-sample-document-window.png");
                             frame->GetActiveDocument()->Modified = false;

@@ -14,7 +14,7 @@
 #include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 namespace {
@@ -162,8 +162,8 @@ TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
     doc.Calendars().RemoveItem(doc.Calendars().GetCalendar(1), false);
     CProject* p = doc.GetProject(0);
     p->CalendarId = nightId;
-    p->SummaryTask.CalendarId = nightId;
-    p->Tasks.GetTask(0)->CalendarId = nightId;
+    AsItem(&p->SummaryTask)->CalendarId = nightId;
+    AsItem(p->Tasks.GetTask(0))->CalendarId = nightId;
     p->Assignments.GetRes(0)->CalendarId = nightId;
     auto* resource = static_cast<CResourcePool*>(doc.ResourcePools().GetAt(0));
     resource->CalendarId = nightId;
@@ -174,7 +174,7 @@ TEST_F(DocumentFileTest, CalendarReferencesFollowTheCalendarsAcrossAGap) {
     // The file holds the ids that a reader gives; the open document keeps
     // its own, which its undo steps' images name the calendars by.
     EXPECT_EQ(night->Id, nightId);
-    for (int32_t id : {p->CalendarId, p->SummaryTask.CalendarId, p->Tasks.GetTask(0)->CalendarId,
+    for (int32_t id : {p->CalendarId, AsItem(&p->SummaryTask)->CalendarId, AsItem(p->Tasks.GetTask(0))->CalendarId,
                        p->Assignments.GetRes(0)->CalendarId, resource->CalendarId,
                        doc.Milestones().GetLine(0)->CalendarId})
         EXPECT_EQ(id, nightId);
@@ -610,7 +610,7 @@ TEST_F(DocumentFileTest, OpeningRunsEachProjectOnceWithTheResultsOfTwoRuns) {
 TEST_F(DocumentFileTest, LargeImagesAreCompressedInBlocksAndReadBackWhole) {
     GeneratedProject g(2500, std::make_unique<CVexoDoc>());
     auto& doc = static_cast<CVexoDoc&>(*g.doc);
-    for (int i = 0; i < g.project->Tasks.GetSize(); ++i) g.project->Tasks.GetTask(i)->Name = Format(L"Task %d", i);
+    for (int i = 0; i < g.project->Tasks.GetSize(); ++i) TaskName(*g.project->Tasks.GetTask(i)) = Format(L"Task %d", i);
     doc.PathName = dir.File("large.vxd");
     doc.SaveToStorage();
 
@@ -645,7 +645,7 @@ TEST_F(DocumentFileTest, LargeImagesAreCompressedInBlocksAndReadBackWhole) {
         ASSERT_NE(p, nullptr);
         ASSERT_EQ(p->Tasks.GetSize(), 2500);
         EXPECT_EQ(p->Links.GetSize(), g.project->Links.GetSize());
-        for (int i : {0, 1234, 2499}) EXPECT_EQ(p->Tasks.GetTask(i)->Name, Format(L"Task %d", i));
+        for (int i : {0, 1234, 2499}) EXPECT_EQ(TaskName(*p->Tasks.GetTask(i)), Format(L"Task %d", i));
     };
     CVexoDoc fromFile;
     fromFile.AutoCalc = false;

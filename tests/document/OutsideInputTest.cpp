@@ -21,7 +21,7 @@
 #include "platform/Resources.h"
 #include "DocumentImage.h"
 #include "model/schedule/tasks/LinkArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/resources/ResArray.h"
 
 namespace lumora::test {
@@ -71,7 +71,7 @@ int EventLine(const std::string& text, const std::string& marker) {
 // assignment, a place, a task pool, a resource and the project.
 std::vector<CBaseData*> Stamped(CVexoDoc& doc) {
     CProject* p = doc.GetProject(0);
-    return {p->Tasks.GetTask(0),        p->Links.GetAt(0),          p->Assignments.GetAt(0), doc.GetPlaceArray().GetAt(0),
+    return {p->Tasks.GetAt(0),          p->Links.GetAt(0),          p->Assignments.GetAt(0), doc.GetPlaceArray().GetAt(0),
             doc.TaskPools().GetAt(0), doc.ResourcePools().GetAt(0), p};
 }
 
@@ -220,7 +220,7 @@ TEST_F(OutsideInputTest, EachKindEndsInTimeWithAMessageThatNamesTheFile) {
                 d->Created = stamp;
                 d->Changed = stamp;
             }
-            doc.GetProject(0)->SummaryTask.Created = stamp;
+            AsItem(&doc.GetProject(0)->SummaryTask)->Created = stamp;
             ASSERT_TRUE(doc.DoSave(&path, true));
             doc.OnCloseDocument();
         }

@@ -12,7 +12,7 @@
 #include "model/records/EditCommit.h"
 #include "platform/Resources.h"
 #include "model/schedule/tasks/LinkArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/resources/ResArray.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/resources/Target.h"
@@ -112,8 +112,8 @@ TEST_F(UndoCaptionTest, TheStepsOfRealGesturesCarryThePlannersCaptions) {
     {
         CEditCommit commit(&doc);
         commit.Elements(&p.Tasks, {});
-        auto* t = static_cast<CTask*>(p.Tasks.NewElement());
-        t->Name = L"Roof";
+        auto* t = AsTask(p.Tasks.NewElement());
+        TaskName(*t) = L"Roof";
         p.Tasks.InsertTask(t, nullptr, p.Tasks.GetLastRoot(), false, false);
         commit.Push(544);
     }

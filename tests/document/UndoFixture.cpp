@@ -2,7 +2,7 @@
 // reaches the summary task.
 #include "UndoFixture.h"
 
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 
@@ -14,7 +14,8 @@ void ClearStamps(CVexoDoc& doc) {
     });
     for (CBaseData* d : doc.Projects()) {
         auto* p = static_cast<CProject*>(d);
-        p->SummaryTask.Created = p->SummaryTask.Changed = 0;
+        CBaseHier* summary = AsItem(&p->SummaryTask);
+        summary->Created = summary->Changed = 0;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "SampleProject.h"
 #include "UndoFixture.h"
 #include "document/DocumentMemo.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 namespace {
@@ -35,8 +35,11 @@ public:
     CTask* first() { return project().Tasks.GetTask(0); }
     // Changes that keep every length, each the other way at each call: a
     // letter of the first task's name, its fold, a letter of the memo.
-    void FlipName() { first()->Name.back() = first()->Name.back() == L'x' ? L'y' : L'x'; }
-    void FlipFold() { first()->IsCollapsed = !first()->IsCollapsed; }
+    void FlipName() {
+        std::wstring& name = TaskName(*first());
+        name.back() = name.back() == L'x' ? L'y' : L'x';
+    }
+    void FlipFold() { AsItem(first())->IsCollapsed = !AsItem(first())->IsCollapsed; }
     void FlipMemo() {
         std::wstring memo = DocumentMemo(doc);
         memo.back() = memo.back() == L'x' ? L'y' : L'x';
@@ -60,7 +63,7 @@ TEST_F(UndoNoChangeTest, EachKindGivesTheSavedBytesBack) {
         {"command", [](UndoNoChangeTest&, CEditCommit& c) { c.Model(); }, name, -1},
         {"document", [](UndoNoChangeTest&, CEditCommit& c) { c.Document(); }, name, -1},
         {"tasks", [](UndoNoChangeTest& t, CEditCommit& c) { c.Collection(&t.project().Tasks); }, name, 544},
-        {"item", [](UndoNoChangeTest& t, CEditCommit& c) { c.Object(t.first()); }, name, 106},
+        {"item", [](UndoNoChangeTest& t, CEditCommit& c) { c.Object(AsItem(t.first())); }, name, 106},
         {"collapse", [](UndoNoChangeTest& t, CEditCommit& c) { c.Outline(&t.project().Tasks); },
          [](UndoNoChangeTest& t) { t.FlipFold(); }, 39},
         {"settings", [](UndoNoChangeTest&, CEditCommit& c) { c.Settings(); }, [](UndoNoChangeTest& t) { t.FlipMemo(); },
@@ -145,7 +148,10 @@ TEST(UndoNoChangeBuiltTest, ADocumentNeverLoadedComesBackToo) {
     CTask* first = doc.GetProject(0)->Tasks.GetTask(0);
     auto rename = [&] {
         CommitStep(doc, [&](CEditCommit& c) { c.Collection(&doc.GetProject(0)->Tasks); },
-                   [&] { first->Name.back() = first->Name.back() == L'x' ? L'y' : L'x'; }, {544});
+                   [&] {
+                       std::wstring& name = TaskName(*first);
+                       name.back() = name.back() == L'x' ? L'y' : L'x';
+                   }, {544});
     };
     rename();
     ASSERT_EQ(doc.Undo(), 1);

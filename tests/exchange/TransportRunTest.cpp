@@ -18,7 +18,7 @@
 #include "exchange/TransportRun.h"
 #include "model/core/Globals.h"
 #include "model/schedule/tasks/TaskField.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/ExchangeDb.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -153,9 +153,9 @@ TEST_F(TransportRunTest, ExportUnderEachTableOption) {
     }
     // The values as they stand in the document: the code and name as texts,
     // the start as a timestamp.
-    CTask* first = static_cast<CTask*>(doc.GetProject(0)->Tasks.GetAt(0));
+    CTask* first = AsTask(doc.GetProject(0)->Tasks.GetAt(0));
     std::wstring code, start;
-    first->GetFieldText(TaskField::Code, code);
+    AsItem(first)->GetFieldText(TaskField::Code, code);
     const std::string row = Query(path, "SELECT Name, typeof(Code) FROM Tasks WHERE Code = '" + ToUtf8(code) + "' LIMIT 1");
     EXPECT_NE(row.find("|text"), std::string::npos) << row;
     EXPECT_TRUE(TextMode->Grouping);

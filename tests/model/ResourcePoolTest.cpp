@@ -8,7 +8,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/core/Globals.h"
@@ -873,7 +873,7 @@ TEST_F(ResourceTest, UndoImageBringsBackResourcesAndTheirProjectData) {
     CResourcePool* hook = Add(L"Hook", crane);
     pool().RenumberOutline();
     const int craneId = crane->Id, hookId = hook->Id;
-    auto* task = static_cast<CTask*>(project->Tasks.NewElement());
+    CBaseData* task = project->Tasks.NewElement();
     project->Tasks.Add(task);
     const int taskId = task->Id;
     const Image img = SaveImage(406, [&](CVexoArchive& ar) { pool().SerializeState(ar); });

@@ -16,7 +16,7 @@
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Actuals.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 #include "views/almanac/Almanac.h"
 #include "views/docview/VexoView.h"
@@ -116,7 +116,7 @@ void PrepareSample(Screen& screen, const fs::path& file, int dataType) {
     CVexoViewPart* part = view->GetViewPart(0);
     part->DataType = dataType;
     part->ViewKind = 9;
-    CTask* task = TaskNamed(*doc, L"Formwork A1");
+    CBaseData* task = AsItem(TaskNamed(*doc, L"Formwork A1"));
     ASSERT_NE(task, nullptr);
     view->ViewStart = TIME::StartOfWeek(task->GetFinish());
     view->ViewEnd = view->ViewStart + 7 * 86400;
@@ -131,7 +131,7 @@ TEST(AlmanacWindow, AStoredKind9OnTasksShowsTheAlmanacAndAFinishEdgeDragIsOneSte
     if (HasFatalFailure()) return;
     auto doc = ReadDocument(file);
     ASSERT_TRUE(doc);
-    CTask* formwork = TaskNamed(*doc, L"Formwork A1");
+    CBaseData* formwork = AsItem(TaskNamed(*doc, L"Formwork A1"));
     ASSERT_NE(formwork, nullptr);
     const TimeValue finish = formwork->GetFinish();
     ASSERT_TRUE(lumora.Start(file));
@@ -174,7 +174,7 @@ TEST(AlmanacWindow, AStoredKind9OnTasksShowsTheAlmanacAndAFinishEdgeDragIsOneSte
     {
         auto saved = ReadDocument(file);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(TaskNamed(*saved, L"Formwork A1")->GetFinish(), finish - 3600);
+        EXPECT_EQ(AsItem(TaskNamed(*saved, L"Formwork A1"))->GetFinish(), finish - 3600);
     }
     lumora.Key("ctrl+z");
     lumora.Sync();
@@ -182,7 +182,7 @@ TEST(AlmanacWindow, AStoredKind9OnTasksShowsTheAlmanacAndAFinishEdgeDragIsOneSte
     {
         auto saved = ReadDocument(file);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(TaskNamed(*saved, L"Formwork A1")->GetFinish(), finish);
+        EXPECT_EQ(AsItem(TaskNamed(*saved, L"Formwork A1"))->GetFinish(), finish);
     }
     lumora.Kill();
 }

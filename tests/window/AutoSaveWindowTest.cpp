@@ -10,7 +10,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -73,15 +73,15 @@ TEST(AutoSaveWindow, AnEditIsCopiedAtTheIntervalAndTheCopyGoesWithTheProgram) {
     CTask* fromCopy = TaskNamed(*copy, L"Concrete B3");
     CTask* fromSave = TaskNamed(*saved, L"Concrete B3");
     ASSERT_TRUE(fromCopy && fromSave);
-    EXPECT_EQ(fromCopy->Plan.Start, fromSave->Plan.Start);
-    EXPECT_EQ(fromCopy->Plan.Finish, fromSave->Plan.Finish);
+    EXPECT_EQ(TaskPlan(*fromCopy).Start, TaskPlan(*fromSave).Start);
+    EXPECT_EQ(TaskPlan(*fromCopy).Finish, TaskPlan(*fromSave).Finish);
     EXPECT_EQ(copy->GetProject(0)->Tasks.GetSize(), saved->GetProject(0)->Tasks.GetSize());
     const int tasks = saved->GetProject(0)->Tasks.GetSize();
     for (int i = 0; i < tasks; ++i) {
-        auto* a = static_cast<CTask*>(copy->GetProject(0)->Tasks.GetAt(i));
-        auto* b = static_cast<CTask*>(saved->GetProject(0)->Tasks.GetAt(i));
-        EXPECT_EQ(a->Name, b->Name);
-        EXPECT_EQ(a->Plan.Start, b->Plan.Start) << ToUtf8(a->Name);
+        auto* a = AsTask(copy->GetProject(0)->Tasks.GetAt(i));
+        auto* b = AsTask(saved->GetProject(0)->Tasks.GetAt(i));
+        EXPECT_EQ(TaskName(*a), TaskName(*b));
+        EXPECT_EQ(TaskPlan(*a).Start, TaskPlan(*b).Start) << ToUtf8(TaskName(*a));
     }
 
     EXPECT_EQ(lumora.Close(), 0);

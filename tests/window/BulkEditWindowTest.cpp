@@ -15,7 +15,7 @@
 #include "model/schedule/places/Place.h"
 #include "model/schedule/places/PlaceArray.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/docview/VexoView.h"
@@ -35,7 +35,7 @@ void PrepareSample(const fs::path& file) {
     PrepareTwoPartSample(file, [](CVexoDoc& doc) {
         CTask* wall = TaskNamed(doc, L"Formwork A1");
         ASSERT_TRUE(wall);
-        wall->Name = L"Wall and WALL";
+        TaskName(*wall) = L"Wall and WALL";
     });
 }
 
@@ -62,7 +62,7 @@ TEST(BulkEditWindow, SetValuesReplaceAllMoveAndDuplicateAreOneStepEach) {
         if (!doc) return out;
         for (int i = 1; i <= 4; ++i) {
             CTask* t = doc->GetProject(0)->Tasks.GetTask(i);
-            out.push_back(t ? t->Name + L"/" + t->Code : L"-");
+            out.push_back(t ? TaskName(*t) + L"/" + TaskCode(*t) : L"-");
         }
         return out;
     };
@@ -147,10 +147,10 @@ TEST(BulkEditWindow, SetValuesReplaceAllMoveAndDuplicateAreOneStepEach) {
     {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
-        CTask* concrete = TaskNamed(*doc, L"Concrete A1");
+        CBaseHier* concrete = AsItem(TaskNamed(*doc, L"Concrete A1"));
         ASSERT_TRUE(concrete);
         ASSERT_TRUE(concrete->NextSibling());
-        EXPECT_EQ(static_cast<CTask*>(concrete->NextSibling())->Name, L"Reinforcement A1");
+        EXPECT_EQ(TaskName(*AsTask(concrete->NextSibling())), L"Reinforcement A1");
     }
     lumora.Key("ctrl+z");
     ASSERT_TRUE(WaitForSteps(lumora, steps));

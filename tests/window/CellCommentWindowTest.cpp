@@ -13,7 +13,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/BaseData.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -29,7 +29,7 @@ std::wstring SavedComment(const fs::path& file, const std::wstring& task) {
     auto doc = ReadDocument(file);
     if (!doc) return L"(does not open)";
     for (CBaseData* d : doc->GetProject(0)->Tasks) {
-        if (static_cast<CTask*>(d)->Name != task) continue;
+        if (TaskName(*AsTask(d)) != task) continue;
         CComment comment;
         return d->FindComment(kNameField, &comment) >= 0 ? comment.Text : L"(none)";
     }

@@ -8,7 +8,7 @@
 #include "ProbeWaits.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 
@@ -52,7 +52,7 @@ double SavedAmount(Program& lumora, const fs::path& file, const std::wstring& na
     auto saved = ReadDocument(file);
     if (!saved) return -1;
     CTask* t = TaskNamed(*saved, name);
-    return t ? t->FieldValue(TaskField::PlanAmount) : -1;
+    return t ? AsItem(t)->FieldValue(TaskField::PlanAmount) : -1;
 }
 
 TEST(ChartDialogWindow, AGanttBarAndTheRibbonOpenTheTaskDialogInOneStep) {
@@ -63,7 +63,7 @@ TEST(ChartDialogWindow, AGanttBarAndTheRibbonOpenTheTaskDialogInOneStep) {
     ASSERT_TRUE(original);
     CTask* target = TaskNamed(*original, L"Concrete B3");
     ASSERT_TRUE(target);
-    const double amount = target->FieldValue(TaskField::PlanAmount);
+    const double amount = AsItem(target)->FieldValue(TaskField::PlanAmount);
     ASSERT_TRUE(lumora.Start(file));
 
     const Bar bar = lumora.BarOf(L"Concrete B3");

@@ -17,7 +17,7 @@
 #include "model/records/FieldDef.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
@@ -179,10 +179,10 @@ std::vector<std::wstring> ChildCodes(const fs::path& file, const std::wstring& n
     auto doc = ReadDocument(file);
     std::vector<std::wstring> out;
     if (!doc) return {L"(does not open)"};
-    CTask* task = TaskNamed(*doc, name);
+    const CBaseHier* task = AsItem(TaskNamed(*doc, name));
     if (!task) return {L"(no task)"};
-    for (auto* c = dynamic_cast<CTask*>(task->FirstChild); c; c = dynamic_cast<CTask*>(c->NextSibling()))
-        out.push_back(c->Code);
+    for (CTask* c = AsTask(task->FirstChild); c; c = AsTask(AsItem(c)->NextSibling()))
+        out.push_back(TaskCode(*c));
     return out;
 }
 
@@ -249,8 +249,10 @@ std::vector<std::wstring> PlacesOfTasksNamed(const fs::path& file, const std::ws
     if (!doc) return {L"(does not open)"};
     std::vector<std::wstring> out;
     for (CBaseData* d : doc->GetProject(0)->Tasks) {
-        auto* t = static_cast<CTask*>(d);
-        if (t->Name == name) out.push_back(t->GetPlace() ? t->GetPlace()->Code : L"-");
+        auto* t = AsTask(d);
+        if (TaskName(*t) != name) continue;
+        const CPlace* place = TaskPlace(*t);
+        out.push_back(place ? place->Code : L"-");
     }
     return out;
 }

@@ -20,7 +20,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/FormControl.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
@@ -504,7 +504,7 @@ TEST(FormDesignWindow, AStyleButtonOfTheFormEditsTheShownTasksBarInOneStep) {
     auto firstBar = [&] {
         auto doc = ReadDocument(file);
         CTask* t = doc ? doc->GetProject(0)->Tasks.GetTask(0) : nullptr;
-        return t ? t->ReadFillStyle()->HatchPattern : -1;
+        return t ? AsItem(t)->ReadFillStyle()->HatchPattern : -1;
     };
     const int original = firstBar();
     ASSERT_NE(original, 5);

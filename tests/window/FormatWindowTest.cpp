@@ -14,7 +14,7 @@
 #include "TableColumns.h"
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test::window {
 namespace {
@@ -39,7 +39,7 @@ std::wstring Fills(const fs::path& file, size_t count) {
     if (!doc) return L"(does not open)";
     std::wstringstream out;
     for (size_t k = 0; k < count; ++k) {
-        CTask* t = TaskNamed(*doc, kChosen[k]);
+        CBaseData* t = AsItem(TaskNamed(*doc, kChosen[k]));
         if (!t) return L"(no " + kChosen[k] + L")";
         const CFill* f = t->GetFillStyle();
         out << f->Kind << L"/" << f->HatchPattern << L"/" << f->TextureIndex << L"/" << std::hex << f->Color2 << std::dec
@@ -155,7 +155,7 @@ TEST(FormatWindow, TypedTransparencyIsHeldOrRefusedAndALookRepaints) {
     {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
-        EXPECT_FLOAT_EQ(TaskNamed(*doc, kChosen[1])->GetFillStyle()->Opacity, 0.0f) << "150 is held to 100";
+        EXPECT_FLOAT_EQ(AsItem(TaskNamed(*doc, kChosen[1]))->GetFillStyle()->Opacity, 0.0f) << "150 is held to 100";
     }
     type("abc");
     lumora.Screenshot("format-boxes-refused");
@@ -268,7 +268,7 @@ TEST(StyleDialogWindow, BarCellOpensTheAreaDialogAndOkIsOneStep) {
     {
         auto doc = ReadDocument(file);
         ASSERT_TRUE(doc);
-        const CFill* f = TaskNamed(*doc, kChosen[0])->GetFillStyle();
+        const CFill* f = AsItem(TaskNamed(*doc, kChosen[0]))->GetFillStyle();
         EXPECT_EQ(f->Kind, 0);
         EXPECT_EQ(f->HatchPattern, 5);
         EXPECT_NEAR(f->Opacity, 0.7f, 1e-4);

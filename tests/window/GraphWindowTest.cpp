@@ -16,7 +16,7 @@
 #include "model/calendars/Calendar.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
 #include "model/schedule/resources/ResourcePoolArray.h"
@@ -444,9 +444,8 @@ TEST(GraphWindow, TheSamplesResourceGraphShowsThePlannedLoadOfItsTasks) {
         SCOPED_TRACE("week of " + std::to_string(w.start));
         double hours = 0;
         for (CBaseData* d : project->Tasks) {
-            auto* t = static_cast<CTask*>(d);
-            const TimeValue from = std::max(t->GetStart(false), w.start);
-            const TimeValue to = std::min(t->GetFinish(), w.start + 7 * 86400 - 1);
+            const TimeValue from = std::max(d->GetStart(), w.start);
+            const TimeValue to = std::min(d->GetFinish(), w.start + 7 * 86400 - 1);
             if (to > from) hours += static_cast<double>(calendar->GetWorkTime(from, to)) / 3600.0;
         }
         EXPECT_NEAR(w.value, hours, 0.01);

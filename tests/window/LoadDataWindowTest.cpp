@@ -17,7 +17,8 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskField.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 
@@ -36,7 +37,7 @@ std::pair<std::set<std::wstring>, int> Saved(Program& lumora, const fs::path& fi
     auto doc = ReadDocument(file);
     if (!doc) return {};
     int pooled = 0;
-    for (CBaseData* d : doc->GetProject(0)->Tasks) pooled += static_cast<CTask*>(d)->TaskPool ? 1 : 0;
+    for (CBaseData* d : doc->GetProject(0)->Tasks) pooled += TaskPoolOf(*AsTask(d)) ? 1 : 0;
     return {PoolNames(*doc), pooled};
 }
 
@@ -84,7 +85,7 @@ TEST(LoadDataWindow, AnotherFilesTaskPoolsComeInWithNoAndWithYesEachOneStep) {
     ASSERT_TRUE(before);
     const std::set<std::wstring> ours = PoolNames(*before);
     int pooled = 0;
-    for (CBaseData* d : before->GetProject(0)->Tasks) pooled += static_cast<CTask*>(d)->TaskPool ? 1 : 0;
+    for (CBaseData* d : before->GetProject(0)->Tasks) pooled += TaskPoolOf(*AsTask(d)) ? 1 : 0;
     ASSERT_GT(pooled, 0) << "the sample's tasks have pools";
     before.reset();
 

@@ -15,7 +15,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 #include "views/docview/VexoView.h"
@@ -30,7 +30,7 @@ int LinksNaming(CVexoDoc& doc, const std::wstring& name) {
     int n = 0;
     for (CBaseData* d : doc.GetProject(0)->Links) {
         auto* l = static_cast<CLink*>(d);
-        if ((l->Pred && l->Pred->Name == name) || (l->Succ && l->Succ->Name == name)) ++n;
+        if ((l->Pred && TaskName(*l->Pred) == name) || (l->Succ && TaskName(*l->Succ) == name)) ++n;
     }
     return n;
 }
@@ -112,13 +112,13 @@ TEST(OutlineEditorWindow, TheTreeReshapesTheTaskOutlineInOneStep) {
             EXPECT_EQ(TaskNamed(*doc, gone), nullptr) << ToUtf8(gone);
             EXPECT_EQ(LinksNaming(*doc, gone), 0) << ToUtf8(gone);
         }
-        CTask* renamed = TaskNamed(*doc, L"Shuttering A1");
+        const CBaseHier* renamed = AsItem(TaskNamed(*doc, L"Shuttering A1"));
         ASSERT_NE(renamed, nullptr);
         EXPECT_EQ(renamed->OutlineNumber, L"1");
-        CTask* made = TaskNamed(*doc, L"New task");
+        const CBaseHier* made = AsItem(TaskNamed(*doc, L"New task"));
         ASSERT_NE(made, nullptr);
         ASSERT_NE(made->Parent, nullptr);
-        EXPECT_EQ(static_cast<CTask*>(made->Parent)->Name, L"Concrete B3");
+        EXPECT_EQ(TaskName(*AsTask(made->Parent)), L"Concrete B3");
     }
     const PartInfo after = lumora.Part(0);
     bool shown = false;

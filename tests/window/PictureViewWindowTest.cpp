@@ -15,7 +15,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test::window {
 namespace {
@@ -51,9 +51,9 @@ TEST(PictureViewWindow, ADuplicatedPartTakesThePictureViewsOptionsAndTheFileKeep
         pict.HeaderText.SetFaceName(L"Courier");
         pict.LevelFields[1][2] = 555;
         CProject* project = doc->GetProject(0);
-        taskId = project->Tasks.GetTask(2)->Id;
+        taskId = AsItem(project->Tasks.GetTask(2))->Id;
         assignmentId = project->Assignments.GetRes(4)->Id;
-        AddSprite(pict, CSprite::Rectangle, project->Tasks.GetTask(2), {{0.1f, 0.2f}, {0.5f, 0.9f}});
+        AddSprite(pict, CSprite::Rectangle, AsItem(project->Tasks.GetTask(2)), {{0.1f, 0.2f}, {0.5f, 0.9f}});
         AddSprite(pict, CSprite::Polygon, nullptr, {{0.6f, 0.1f}, {0.9f, 0.2f}, {0.7f, 0.5f}})->OwnPicture = {
             true, own, 40, 30};
         AddSprite(pict, CSprite::Polyline, project->Assignments.GetRes(4), {{0, 0.5f}, {0.3f, 0.6f}});

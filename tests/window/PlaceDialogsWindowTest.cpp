@@ -18,7 +18,7 @@
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
@@ -37,7 +37,7 @@ bool WaitForUndo(Program& lumora, int steps) {
 
 // The place path of a task ("F1>SA").
 std::wstring PlaceOf(CTask* t) {
-    CPlace* p = t->GetPlace();
+    CPlace* p = TaskPlace(*t);
     return p ? p->FieldText(14) : std::wstring();
 }
 
@@ -116,8 +116,8 @@ TEST(PlaceDialogsWindow, CreatePlacesAndTwoPoolsGiveTwoChainsOverTheLeafPlaces) 
     ASSERT_EQ(project->Tasks.GetSize(), 12);
     const std::vector<std::wstring> leaves{L"F1>SA", L"F1>SB", L"F2>SA", L"F2>SB", L"F3>SA", L"F3>SB"};
     for (int i = 0; i < 12; ++i) {
-        auto* t = static_cast<CTask*>(project->Tasks.GetAt(i));
-        EXPECT_NE(t->FieldText(TaskField::TaskPoolName).find(i < 6 ? L"P" : L"Q"), std::wstring::npos) << i;
+        auto* t = AsTask(project->Tasks.GetAt(i));
+        EXPECT_NE(AsItem(t)->FieldText(TaskField::TaskPoolName).find(i < 6 ? L"P" : L"Q"), std::wstring::npos) << i;
         EXPECT_EQ(PlaceOf(t), leaves[static_cast<size_t>(i % 6)]) << i;
     }
     // Each pool's tasks chained in list order, no link between the pools.
@@ -125,7 +125,7 @@ TEST(PlaceDialogsWindow, CreatePlacesAndTwoPoolsGiveTwoChainsOverTheLeafPlaces) 
     for (CBaseData* d : project->Links) {
         auto* l = static_cast<CLink*>(d);
         if (!l->Pred || !l->Succ) continue;
-        const int a = project->Tasks.IndexOf(l->Pred), b = project->Tasks.IndexOf(l->Succ);
+        const int a = project->Tasks.IndexOf(AsItem(l->Pred)), b = project->Tasks.IndexOf(AsItem(l->Succ));
         if ((a < 6) != (b < 6)) ++across;
         else if (b == a + 1) ++chained;
     }

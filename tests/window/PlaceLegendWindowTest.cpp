@@ -11,7 +11,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/LinkArray.h"
 
 namespace lumora::test::window {
@@ -34,8 +34,9 @@ int PoolLinks(CVexoDoc& doc, const std::wstring& pool) {
     int n = 0;
     for (CBaseData* d : doc.GetProject(0)->Links) {
         auto* l = static_cast<CLink*>(d);
-        if (l->Pred && l->Succ && l->Pred->TaskPool && l->Succ->TaskPool && l->Pred->TaskPool->Code == pool &&
-            l->Succ->TaskPool->Code == pool)
+        const CTaskPool* from = l->Pred ? TaskPoolOf(*l->Pred) : nullptr;
+        const CTaskPool* to = l->Succ ? TaskPoolOf(*l->Succ) : nullptr;
+        if (from && to && from->Code == pool && to->Code == pool)
             ++n;
     }
     return n;
@@ -154,7 +155,7 @@ TEST_F(PlaceLegendWindow, ThePoolLegendsMenuRemovesThePoolsLinksInOneStep) {
         ASSERT_TRUE(doc);
         CTaskPool* pool = nullptr;
         for (CBaseData* d : doc->GetProject(0)->Tasks)
-            if (!pool) pool = static_cast<CTask*>(d)->TaskPool;
+            if (!pool) pool = TaskPoolOf(*AsTask(d));
         ASSERT_NE(pool, nullptr);
         first = pool->Code;
         ASSERT_GT(PoolLinks(*doc, first), 1) << "the sample links the pool's tasks floor to floor";

@@ -22,7 +22,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Types.h"
@@ -42,7 +42,7 @@ std::vector<std::wstring> SavedOrder(const fs::path& file) {
     std::vector<std::wstring> out;
     auto doc = ReadDocument(file);
     if (!doc) return {L"(does not open)"};
-    doc->GetProject(0)->Tasks.ForEachInOutline([&](CBaseHier* h) { out.push_back(static_cast<CTask*>(h)->Name); });
+    doc->GetProject(0)->Tasks.ForEachInOutline([&](CBaseHier* h) { out.push_back(TaskName(*AsTask(h))); });
     return out;
 }
 
@@ -210,7 +210,7 @@ TEST(PlannerGesturesWindow, SortKeysPileUpInTheOrderChosenAndClearSortingGivesTh
         for (const std::wstring& name : outline) {
             CTask* t = TaskNamed(*doc, name);
             ASSERT_TRUE(t) << ToUtf8(name);
-            byCode.emplace_back(t->Code, name);
+            byCode.emplace_back(TaskCode(*t), name);
         }
         // Stable: within a code the outline order, which the rows had.
         std::stable_sort(byCode.begin(), byCode.end(),

@@ -17,7 +17,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -153,11 +153,12 @@ TEST(ProjectXmlWindow, TheScheduleGoesOutAsProjectXmlAndComesBackWithTheSameBars
         CProject* o = original->GetProject(0);
         ASSERT_EQ(s->Tasks.GetSize(), o->Tasks.GetSize());
         for (int i = 0; i < s->Tasks.GetSize(); ++i) {
-            auto* a = static_cast<CTask*>(s->Tasks.GetAt(i));
-            auto* b = static_cast<CTask*>(o->Tasks.GetAt(i));
-            EXPECT_EQ(a->Name, b->Name);
-            EXPECT_EQ(a->GetStart(), b->GetStart()) << ToUtf8(a->Name);
-            EXPECT_EQ(a->GetFinish(), b->GetFinish()) << ToUtf8(a->Name);
+            CBaseData* a = s->Tasks.GetAt(i);
+            CBaseData* b = o->Tasks.GetAt(i);
+            const std::wstring& name = TaskName(*AsTask(a));
+            EXPECT_EQ(name, TaskName(*AsTask(b)));
+            EXPECT_EQ(a->GetStart(), b->GetStart()) << ToUtf8(name);
+            EXPECT_EQ(a->GetFinish(), b->GetFinish()) << ToUtf8(name);
         }
     }
 

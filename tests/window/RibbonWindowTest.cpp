@@ -14,7 +14,7 @@
 #include "WindowSteps.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 
 namespace lumora::test::window {
@@ -196,7 +196,7 @@ constexpr int kDurationField = 56;
 
 double PlanDays(CVexoDoc& doc, const wchar_t* name) {
     CTask* task = TaskNamed(doc, name);
-    return task ? static_cast<double>(task->Plan.Dur) / (8 * 3600) : -1;
+    return task ? static_cast<double>(TaskPlan(*task).Dur) / (8 * 3600) : -1;
 }
 
 // The bar pixels of the sample's chart run from cyan to blue.

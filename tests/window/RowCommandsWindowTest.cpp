@@ -10,7 +10,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/LinkArray.h"
@@ -26,8 +26,8 @@ std::wstring Outline(const fs::path& file) {
     CProject* p = doc->GetProject(0);
     std::wstringstream out;
     p->Tasks.ForEachInOutline([&](CBaseHier* h) {
-        auto* t = static_cast<CTask*>(h);
-        out << t->Name << L"@" << h->Level << L"<" << (h->Parent ? static_cast<CTask*>(h->Parent)->Name : L"") << L";";
+        auto* t = AsTask(h);
+        out << TaskName(*t) << L"@" << h->Level << L"<" << (h->Parent ? TaskName(*AsTask(h->Parent)) : L"") << L";";
     });
     out << L" links " << p->Links.GetSize();
     return out.str();

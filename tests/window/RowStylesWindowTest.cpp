@@ -13,7 +13,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/Styles.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Text.h"
 
@@ -29,7 +29,7 @@ std::vector<float> Opacities(const fs::path& file) {
     auto doc = ReadDocument(file);
     for (const wchar_t* name : {kRows[0], kRows[1], kRows[2], kOther}) {
         CTask* t = doc ? TaskNamed(*doc, name) : nullptr;
-        const CFill* f = t ? t->GetFillStyle() : nullptr;
+        const CFill* f = t ? AsItem(t)->GetFillStyle() : nullptr;
         out.push_back(f ? f->Opacity : -1.0f);
     }
     return out;

@@ -17,7 +17,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Base64.h"
 #include "platform/Text.h"
 #include "server/QumoOpen.h"
@@ -235,7 +235,7 @@ TEST_F(ServerWindow, APlannerOpensAServerProjectAndSavesAChangedDurationBack) {
     ASSERT_TRUE(stored);
     CTask* storedRoof = TaskNamed(*stored, L"Roof");
     ASSERT_TRUE(storedRoof);
-    EXPECT_EQ(storedRoof->Plan.Dur, 3 * 28800);
+    EXPECT_EQ(TaskPlan(*storedRoof).Dur, 3 * 28800);
     // The places and pools that the open made, as the window's document
     // holds them.
     bool floor = false;

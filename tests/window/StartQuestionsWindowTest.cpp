@@ -14,7 +14,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/FilePath.h"
 #include "platform/Profile.h"
 #include "platform/Resources.h"
@@ -230,7 +230,7 @@ TEST(StartQuestionsWindow, MissingPoolsAreAskedOnAWritableOpenAndNeverOnTheReadO
         ASSERT_TRUE(doc);
         CTask* task = TaskNamed(*doc, L"Concrete B3");
         ASSERT_TRUE(task);
-        task->Code = L"ZZ";
+        TaskCode(*task) = L"ZZ";
         ASSERT_TRUE(SaveDocument(*doc, file));
     }
     const std::wstring question = LoadResString(34420);

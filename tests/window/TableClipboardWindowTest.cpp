@@ -15,7 +15,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 #include "views/grid/GridClipboard.h"
@@ -89,10 +89,12 @@ TEST_F(TableClipboardWindow, TwoNamesCopiedArePastedUnderTheLastRowInOneStep) {
     CTaskArray& now = undone->GetProject(0)->Tasks;
     ASSERT_EQ(now.GetSize(), was.GetSize());
     for (int i = 0; i < was.GetSize(); ++i) {
-        SCOPED_TRACE(ToUtf8(was.GetTask(i)->Name));
-        EXPECT_EQ(now.GetTask(i)->Name, was.GetTask(i)->Name);
-        EXPECT_EQ(now.GetTask(i)->Plan.Dur, was.GetTask(i)->Plan.Dur);
-        EXPECT_EQ(now.GetTask(i)->Plan.Finish, was.GetTask(i)->Plan.Finish);
+        const CTask& a = *was.GetTask(i);
+        const CTask& b = *now.GetTask(i);
+        SCOPED_TRACE(ToUtf8(TaskName(a)));
+        EXPECT_EQ(TaskName(b), TaskName(a));
+        EXPECT_EQ(TaskPlan(b).Dur, TaskPlan(a).Dur);
+        EXPECT_EQ(TaskPlan(b).Finish, TaskPlan(a).Finish);
     }
     EXPECT_EQ(lumora.Close(), 0);
 }
@@ -241,10 +243,9 @@ TEST_F(TableClipboardWindow, TextOfAnotherProgramFillsTheSelectionByRepeats) {
     ASSERT_TRUE(saved);
     int both = 0;
     for (CBaseData* d : saved->GetProject(0)->Tasks) {
-        auto* task = static_cast<CTask*>(d);
         std::wstring code;
-        task->GetFieldText(13, code);
-        if (task->Name == L"x\"y" && code == L"x\"y") ++both;
+        d->GetFieldText(13, code);
+        if (TaskName(*AsTask(d)) == L"x\"y" && code == L"x\"y") ++both;
     }
     EXPECT_EQ(both, 2) << "two tasks took the cell in their code and their name";
     EXPECT_EQ(lumora.Close(), 0);

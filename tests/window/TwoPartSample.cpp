@@ -1,7 +1,7 @@
 // The sample's helpers that read a task, out of line (see TwoPartSample.h).
 #include "TwoPartSample.h"
 
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test::window {
 
@@ -9,10 +9,10 @@ CWeekTask* AddWeekTaskOf(CProject& project, CTask& task, const std::wstring& nam
     auto* week = static_cast<CWeekTask*>(project.WeekTasks.NewElement());
     week->Name = name;
     week->Task = &task;
-    week->TaskId = task.Id;
+    week->TaskId = AsItem(&task)->Id;
     week->PlaceId = -1;
-    week->EarlyStart = task.Plan.Start;
-    week->EarlyFinish = task.Plan.Finish;
+    week->EarlyStart = TaskPlan(task).Start;
+    week->EarlyFinish = TaskPlan(task).Finish;
     week->PlaceType = 1;
     project.WeekTasks.Add(week);
     return week;

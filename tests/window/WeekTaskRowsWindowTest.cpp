@@ -18,7 +18,7 @@
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/WeekTaskField.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Text.h"
 

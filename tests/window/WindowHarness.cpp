@@ -27,7 +27,7 @@
 #include "PinnedClock.h"
 #include "model/core/Time.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
@@ -1513,7 +1513,7 @@ CTask* TaskNamed(CVexoDoc& doc, const std::wstring& name) {
     CProject* project = doc.GetProject(-1);
     if (!project) return nullptr;
     for (CBaseData* d : project->Tasks)
-        if (static_cast<CTask*>(d)->Name == name) return static_cast<CTask*>(d);
+        if (CTask* t = AsTask(d); t && TaskName(*t) == name) return t;
     return nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "WindowHarness.h"
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Text.h"
 #include "model/schedule/tasks/TaskArray.h"
 
@@ -158,8 +158,8 @@ TEST(XmlUpdateWindow, AProjectXmlUpdateFromTheMenuIsOneStepAndItsReportOpensBesi
     ASSERT_TRUE(saved);
     CProject* p = saved->GetProject(0);
     for (int i = 0; i < p->Tasks.GetSize(); ++i) {
-        const auto* t = static_cast<CTask*>(p->Tasks.GetAt(i));
-        EXPECT_EQ(t->Name.find(L"Survey"), std::wstring::npos) << "the added task is gone";
+        const auto* t = AsTask(p->Tasks.GetAt(i));
+        EXPECT_EQ(TaskName(*t).find(L"Survey"), std::wstring::npos) << "the added task is gone";
     }
     EXPECT_EQ(lumora.Part(0).rows.size(), rowsBefore);
     lumora.Kill();

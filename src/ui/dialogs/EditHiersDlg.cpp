@@ -15,7 +15,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/Link.h"
 #include "model/schedule/tasks/LinkArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
@@ -193,7 +193,7 @@ bool CEditHiersDlg::ApplyTree() {
         else m_collection->RebuildFromOutlineNumbers();
         if (auto* list = dynamic_cast<CTaskArray*>(m_collection)) {
             list->DeferDeletion = true;
-            for (CBaseHier* e : doomed) list->DeleteTask(static_cast<CTask*>(e), false);
+            for (CBaseHier* e : doomed) list->DeleteTask(AsTask(e), false);
             list->DeferDeletion = false;
             list->DeleteMarkedTasks();
         } else {

@@ -12,7 +12,7 @@
 #include "model/records/BaseHier.h"
 #include "model/records/Styles.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/panel/CommonPanel.h"
 #include "ui/ribbon/VexoRibbon.h"
@@ -267,7 +267,7 @@ const std::vector<CMainFrame::ForwardRow>& CMainFrame::ForwardRows() {
         auto splitState = [](F&, const Targets& t, int, CCmdUI& ui) {
             if (!t.Edit) return;
             ui.Enabled = t.EditPart && t.EditPart->GetViewKind() != 8 && t.EditPart->CanEdit(nullptr) &&
-                         dynamic_cast<CTask*>(t.Edit->GetCurrentObject()) != nullptr;
+                         AsTask(t.Edit->GetCurrentObject()) != nullptr;
         };
         auto splitPanel = [](F& f, const Targets& t, int id) {
             f.OpenSplitPanel(t.Edit, id == 34160 ? F::SplitChoice::TaskPools : F::SplitChoice::Places);
@@ -367,8 +367,8 @@ bool CMainFrame::ChooseTaskPlaces(CGridTable* table) {
 void CMainFrame::OpenSplitPanel(CVexoGrid* table, SplitChoice choice) {
     if (!table) return;
     if (HasCapture()) ReleaseMouse();
-    auto* task = dynamic_cast<CTask*>(table->GetCurrentObject());
-    CProject* project = task && task->pArray ? task->Proj() : nullptr;
+    CBaseData* task = table->GetCurrentObject();
+    CProject* project = AsTask(task) && task->pArray ? task->Proj() : nullptr;
     if (!project) return;
     // 500 x 400 about the middle of the table's window.
     wxWindow* around = table->GetParent() ? table->GetParent() : static_cast<wxWindow*>(table);
@@ -576,7 +576,7 @@ void CMainFrame::OnFormatPainter() {
 void CMainFrame::OnPickTask() {
     CVexoGrid* grid = GetActiveEditTarget();
     if (!grid || grid->GetDataType() != 1) return;
-    auto* task = dynamic_cast<CTask*>(grid->GetCurrentObject());
+    auto* task = AsTask(grid->GetCurrentObject());
     if (!task) return;
     m_pickedTask = task;
 }

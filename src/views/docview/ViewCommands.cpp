@@ -11,7 +11,7 @@
 #include "platform/Opener.h"
 #include "platform/Resources.h"
 #include "platform/gui/KeyboardState.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "views/VexoWnd.h"
 #include "views/WindowPicture.h"
 #include "views/docview/PreviewView.h"
@@ -48,7 +48,7 @@ bool CVexoView::MoveSelectedTasks(int id) {
     if (rows.empty() && grid->IsRowDataRow(grid->CurrentRow)) rows.push_back(grid->CurrentRow);
     std::vector<CTask*> tasks;
     for (int row : rows)
-        if (auto* task = dynamic_cast<CTask*>(grid->GetRowObject(row))) tasks.push_back(task);
+        if (auto* task = AsTask(grid->GetRowObject(row))) tasks.push_back(task);
     return MoveTasks(*m_doc, tasks, id);
 }
 

@@ -29,7 +29,7 @@
 #include "views/paint/RichText.h"
 #include "views/timescale/TimeScale.h"
 #include "views/viewpart/VexoViewPart.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora {
 
@@ -125,7 +125,7 @@ void CVexoView::ExpandNoteText(std::wstring& text, int mode, const PrintInfo* in
             v[5] = t;
             if (const CCalendar* cal = project->GetCalendar()) {
                 v[6] = DateText(cal->AddWorkTime(project->ProjectStart, 0));
-                TimeValue finish = std::max(project->ProjectFinish, project->SummaryTask.GetFinish());
+                TimeValue finish = std::max(project->ProjectFinish, AsItem(&project->SummaryTask)->GetFinish());
                 TimeValue out = finish;
                 v[7] = DateText(cal->SubtractWorkTime(out, finish, 0));
             }

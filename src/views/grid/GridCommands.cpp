@@ -13,7 +13,7 @@
 #include "model/records/EditCommit.h"
 #include "model/records/FieldDef.h"
 #include "model/schedule/pools/TaskPoolArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "views/CommandIds.h"
@@ -114,7 +114,7 @@ void CGridTable::BuildTableCommands(CCommandTable& t) {
         CBaseData* e = GetCurrentObject();
         const int type = e ? e->GetTypeCode() : -1;
         if (type == 3) ui.Enabled = GetDocument() != nullptr;
-        else ui.Enabled = type == 1 && editable() && GetDataType() == 1 && static_cast<CTask*>(e)->TaskPool;
+        else ui.Enabled = type == 1 && editable() && GetDataType() == 1 && TaskPoolOf(*AsTask(e));
     });
     // The places of the current task's place children, chosen again in the
     // frame's edit panel.
@@ -232,7 +232,7 @@ bool OpenCurrentTaskPoolForm(CGridTable& t) {
     CBaseData* e = t.GetCurrentObject();
     if (!doc || !e) return false;
     CBaseData* pool = e->GetTypeCode() == 3 ? e : nullptr;
-    if (auto* task = dynamic_cast<CTask*>(e); task && t.GetDataType() == 1) pool = task->TaskPool;
+    if (auto* task = AsTask(e); task && t.GetDataType() == 1) pool = TaskPoolOf(*task);
     if (!pool) return false;
     CElementDialogRequest request;
     request.Parent = t.QuestionParent();

@@ -14,7 +14,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -93,9 +93,9 @@ bool CGridTable::RecordActualsByPeriod(int id) {
         const int eid = e->Id;
         switch (type) {
             case DataType::Task: {
-                auto* task = static_cast<CTask*>(e);
+                auto* task = AsTask(e);
                 if (remove) actuals.RemoveByOwner(eid);
-                else if (!task->HasChildren()) actuals.BuildTaskActuals(task, field, unit);
+                else if (!AsItem(task)->HasChildren()) actuals.BuildTaskActuals(task, field, unit);
                 break;
             }
             case DataType::Assignment: {

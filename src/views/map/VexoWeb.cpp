@@ -14,7 +14,7 @@
 #include "model/schedule/places/Area.h"
 #include "model/schedule/places/Place.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Resources.h"
 #include "views/MenuModel.h"
 #include "views/ViewGlobals.h"
@@ -195,23 +195,22 @@ std::wstring CVexoWeb::MapData(CBaseData* element) {
 
 std::wstring CVexoWeb::BackgroundMapData(CBaseData* element) {
     CPlace* place = nullptr;
-    if (auto* t = dynamic_cast<CTask*>(element)) place = t->GetPlace();
+    if (auto* t = AsTask(element)) place = TaskPlace(*t);
     else if (auto* a = dynamic_cast<CArea*>(element)) place = a->GetPlace();
     return place ? MapData(place) : std::wstring();
 }
 
 std::wstring CVexoWeb::ElementLabel(CBaseData* element) {
-    auto* task = dynamic_cast<CTask*>(element);
-    if (!task) return {};
+    if (!AsTask(element)) return {};
     std::wstring text;
-    task->GetFieldText(kTaskLabelField, text);
-    task->ExpandText(text, kTaskLabelField);
+    element->GetFieldText(kTaskLabelField, text);
+    element->ExpandText(text, kTaskLabelField);
     return mapscript::LabelText(text);
 }
 
 std::wstring CVexoWeb::ElementColor(CBaseData* element) {
     CFill fill;
-    if (auto* t = dynamic_cast<CTask*>(element)) GetTaskBarStyle(*t, fill);
+    if (auto* t = AsTask(element)) GetTaskBarStyle(*t, fill);
     else if (auto* a = dynamic_cast<CRes*>(element)) GetAssignmentBarStyle(*a, fill);
     else if (element) fill = element->Fill();
     return mapscript::ColorText(fill.Color2);

@@ -23,7 +23,7 @@
 #include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -91,7 +91,7 @@ bool WindingContains(const std::vector<PointF>& poly, PointF p) {
 // Far above the largest picture of kMaxPicturePixels any format keeps.
 constexpr uintmax_t kMaxPictureFileBytes = uintmax_t(1) << 30;
 
-bool IsLinkable(CBaseData* element) { return dynamic_cast<CTask*>(element) || dynamic_cast<CRes*>(element); }
+bool IsLinkable(CBaseData* element) { return AsTask(element) || dynamic_cast<CRes*>(element); }
 
 // A file's picture as JPEG bytes with its pixel size; false with the
 // message's text when the file is no picture that can be shown.
@@ -523,7 +523,7 @@ void CPICT::DoubleClickAt(wxPoint point) {
         OpenPicture();
         return;
     }
-    auto* task = dynamic_cast<CTask*>(s->Link);
+    auto* task = AsTask(s->Link);
     SetCurrentObject(nullptr);
     if (task) OpenTaskDialog(task);
 }

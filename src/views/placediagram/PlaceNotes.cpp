@@ -3,7 +3,7 @@
 #include "document/VexoDoc.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/project/ProjectRecords.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "views/gantt/NotePaint.h"
 #include "views/placediagram/PlaceDiag.h"
 
@@ -18,7 +18,7 @@ void CPlaceDiag::DrawNote(BaseGraphics& g, const RectF& R, CNote& note) {
     const RectF B{note.BoxX * z + ax, note.BoxY * z + R.Y, note.BoxWidth * z, note.BoxHeight * z};
     PointF e{ax, R.Y + R.Height / 2};
     PointF p1, p2;
-    auto* task = dynamic_cast<CTask*>(note.Attached);
+    auto* task = AsTask(note.Attached);
     if (task && GetTaskLine(*task, p1, p2)) {
         if (note.Anchor == 2) e.Y = (p1.Y + p2.Y) / 2;
         else if (note.Anchor == 3) e.Y = p2.Y;

@@ -6,7 +6,7 @@
 #include "document/VexoDoc.h"
 #include "model/calendars/Calendar.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/core/Time.h"
 #include "platform/Text.h"
 #include "views/paint/StylePaint.h"
@@ -96,7 +96,7 @@ TimeValue CTimeScale::ProjectOrigin(int unit, int format) {
     if (!doc) doc = GetViewDocument();
     CProject* project = doc ? ProjectAt(doc, -1) : nullptr;
     if (!project) return 0;
-    CCalendar* cal = project->GetSummaryTask()->GetCalendar();
+    CCalendar* cal = AsItem(project->GetSummaryTask())->GetCalendar();
     if (!cal) cal = GetDocCalendar();
     TimeValue t = format == 5 ? project->GetStart() : project->GetFinishLimit(false);
     if (format == 6) t = std::max(t, project->GetFinish());

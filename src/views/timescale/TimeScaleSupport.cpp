@@ -9,7 +9,7 @@
 #include "model/records/BaseData.h"
 #include "model/records/EditCommit.h"
 #include "model/records/archive/VexoArchive.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Resources.h"
 #include "views/ReleasedHolders.h"
 #include "views/timescale/TimeScale.h"
@@ -96,7 +96,7 @@ CBaseData* CTimeScale::GetCurrentTask() const {
     CBaseData* o = GetCurrentObject();
     const int type = GetDataType();
     if (!o || o->Hidden != 0 || !(type == 1 || type == 3 || type == 7)) return nullptr;
-    return dynamic_cast<CTask*>(o) ? o : nullptr;
+    return AsTask(o) ? o : nullptr;
 }
 
 bool IsPlainTask(CBaseData* object) { return object && object->GetTypeCode() == 1; }

@@ -12,7 +12,7 @@
 #include "document/VexoDoc.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "views/ElementDialogs.h"
 #include "views/ViewGlobals.h"
 #include "views/WindowPicture.h"
@@ -947,9 +947,9 @@ void CVexoViewPart::OnTimeScroll(wxScrollEvent& event) {
 CBaseData* CVexoViewPart::GetDialogTask() {
     if (!ElementDialogs()) return nullptr;
     if (CTimeScale* gantt = ChartIfMade(ChartKind::Gantt); gantt && ActiveWindow == gantt)
-        if (auto* t = dynamic_cast<CTask*>(gantt->CurrentObject)) return t;
+        if (auto* t = AsTask(gantt->CurrentObject)) return AsItem(t);
     if (Grid && Grid->IsRowDataRow(Grid->CurrentRow))
-        if (auto* t = dynamic_cast<CTask*>(Grid->GetRowObject(Grid->CurrentRow))) return t;
+        if (auto* t = AsTask(Grid->GetRowObject(Grid->CurrentRow))) return AsItem(t);
     return nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "document/VexoDoc.h"
 #include "model/records/BaseHier.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/Messages.h"
 #include "views/CommandIds.h"
 #include "views/grid/GridTable.h"
@@ -56,8 +56,8 @@ bool CViewPartCore::CanInsertElement(CProject* project) {
     if (doc->EditLock && DataType != DataType::Assignment) {
         if (DataType == DataType::Resource) return true;
         if (DataType != DataType::Task) return false;
-        auto* current = dynamic_cast<CTask*>(Table->GetCurrentObject());
-        return !(current && current->GetPlace());
+        auto* current = AsTask(Table->GetCurrentObject());
+        return !(current && TaskPlace(*current));
     }
     if (!project) project = CurrentProject();
     if (LockBits(project) & 1) return false;
@@ -72,10 +72,10 @@ bool CViewPartCore::CanInsertElement(CProject* project) {
         case DataType::Resource: return true;
         case DataType::Place: return m == DataType::Place && current;
         case DataType::Assignment:
-        case DataType::Link: return dynamic_cast<CTask*>(current) != nullptr;
+        case DataType::Link: return AsTask(current) != nullptr;
         case DataType::Effort: {
-            auto* task = dynamic_cast<CTask*>(current);
-            return m == DataType::Task && task && !task->HasChildren();
+            auto* task = AsTask(current);
+            return m == DataType::Task && task && !AsItem(task)->HasChildren();
         }
         case DataType::Supply: return m == DataType::Task && current;
         default: return false;

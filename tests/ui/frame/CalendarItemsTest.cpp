@@ -14,7 +14,7 @@
 #include "platform/Text.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
@@ -91,11 +91,11 @@ struct CalendarItems : FrameWithViews {
     int Count() { return doc->Calendars().GetSize(); }
     size_t Steps() const { return doc->UndoCaptions().size(); }
     void Undo() { frame->OnCommand(Cmd::EditUndo, 0); }
-    std::vector<CTask*> Tasks(int n) {
-        std::vector<CTask*> out;
+    std::vector<CBaseData*> Tasks(int n) {
+        std::vector<CBaseData*> out;
         CTaskArray& list = doc->GetProject(0)->Tasks;
         for (int i = 0; i < list.GetSize() && static_cast<int>(out.size()) < n; ++i)
-            if (auto* t = dynamic_cast<CTask*>(list.GetAt(i))) out.push_back(t);
+            if (CBaseData* d = list.GetAt(i); AsTask(d)) out.push_back(d);
         return out;
     }
     TableSettingsGuard settings;
@@ -132,9 +132,9 @@ TEST_F(CalendarItems, EditingACalendarIsOneStepOnTheSameCalendar) {
 
 TEST_F(CalendarItems, ADeletedCalendarComesBackForTheTasksThatUsedIt) {
     const int last = Count() - 1;
-    const std::vector<CTask*> tasks = Tasks(3);
+    const std::vector<CBaseData*> tasks = Tasks(3);
     ASSERT_EQ(tasks.size(), 3u);
-    for (CTask* t : tasks) t->SetCalendarPtr(Calendar(last));
+    for (CBaseData* t : tasks) t->SetCalendarPtr(Calendar(last));
     doc->SetRecalcFlag();
     doc->RefreshAfterChange(0, nullptr, 0);
     doc->ClearUndoStack();
@@ -152,7 +152,7 @@ TEST_F(CalendarItems, ADeletedCalendarComesBackForTheTasksThatUsedIt) {
     frame->OnCommand(13301 + last, 0);
     ASSERT_EQ(Count(), before - 1);
     EXPECT_EQ(Steps(), 1u);
-    for (CTask* t : tasks) {
+    for (CBaseData* t : tasks) {
         CCalendar* c = t->GetCalendar();
         ASSERT_TRUE(c);
         EXPECT_NE(c->Name, L"Night shifts") << "a task of a deleted calendar takes the default";
@@ -161,7 +161,7 @@ TEST_F(CalendarItems, ADeletedCalendarComesBackForTheTasksThatUsedIt) {
     ASSERT_EQ(Count(), before);
     CCalendar* back = Calendar(last);
     ASSERT_EQ(back->Name, L"Night shifts");
-    for (CTask* t : tasks) EXPECT_EQ(t->GetCalendar(), back) << "the calendar as the list now holds it";
+    for (CBaseData* t : tasks) EXPECT_EQ(t->GetCalendar(), back) << "the calendar as the list now holds it";
 }
 
 TEST_F(CalendarItems, ANewCalendarIsNamedGetsThePublicHolidaysAndOpensInOneStep) {

@@ -8,7 +8,7 @@
 
 #include "model/records/EditCommit.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "ui/frame/TestDocumentView.h"
@@ -52,10 +52,11 @@ TEST_F(ModelNoticeTest, ThePropertiesPaneAndTheMessageBarFollowTheModelsNotices)
 
     // The model's deletion lets the pane's task go before the task goes.
     pane.SetMode(CPropertiesWnd::Element);
-    frame->FillPropertyList(tasks[1], grid, true, ~0u);
-    ASSERT_EQ(pane.Grid()->m_pElement, tasks[1]);
+    CBaseData* second = AsItem(tasks[1]);
+    frame->FillPropertyList(second, grid, true, ~0u);
+    ASSERT_EQ(pane.Grid()->m_pElement, second);
     ASSERT_TRUE(project->Tasks.DeleteTask(tasks[1], true));
-    EXPECT_NE(pane.Grid()->m_pElement, tasks[1]);
+    EXPECT_NE(pane.Grid()->m_pElement, second);
 }
 
 }  // namespace

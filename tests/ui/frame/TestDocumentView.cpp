@@ -1,7 +1,7 @@
 // The frame fixture's task lookup, out of line (see TestDocumentView.h).
 #include "TestDocumentView.h"
 
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 
@@ -10,7 +10,7 @@ std::vector<CTask*> TasksNamed(CVexoDoc& doc, const std::vector<std::wstring>& n
     CTaskArray& list = doc.GetProject(0)->Tasks;
     for (const std::wstring& name : names)
         for (int i = 0; i < list.GetSize(); ++i)
-            if (auto* t = dynamic_cast<CTask*>(list.GetAt(i)); t && t->Name == name) {
+            if (auto* t = AsTask(list.GetAt(i)); t && TaskName(*t) == name) {
                 out.push_back(t);
                 break;
             }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/records/EditCommit.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "ui/frame/TestDocumentView.h"
 #include "ui/ribbon/VexoRibbon.h"
 #include "views/CommandIds.h"
@@ -19,14 +19,14 @@ const std::vector<std::wstring> kNames = {L"Before", L"One", L"Two", L"Three", L
 struct UndoCounts : FrameWithSample {
     void SetUp() override {
         FrameWithSample::SetUp();
-        task = dynamic_cast<CTask*>(doc->GetProject(0)->Tasks.GetAt(0));
+        task = AsTask(doc->GetProject(0)->Tasks.GetAt(0));
         ASSERT_NE(task, nullptr);
-        task->Name = kNames[0];
+        TaskName(*task) = kNames[0];
         doc->ClearUndoStack();
         for (size_t k = 1; k < kNames.size(); ++k) {
             CEditCommit step(doc);
-            step.Object(task);
-            task->Name = kNames[k];
+            step.Object(AsItem(task));
+            TaskName(*task) = kNames[k];
             step.Push(L"Rename " + std::to_wstring(k));
         }
         ASSERT_EQ(doc->UndoCaptions().size(), 4u);
@@ -38,8 +38,8 @@ struct UndoCounts : FrameWithSample {
     }
     // The task renamed by a step: undo and redo may give it a new object.
     std::wstring Name() {
-        CTask* t = dynamic_cast<CTask*>(doc->GetProject(0)->Tasks.GetAt(0));
-        return t ? t->Name : L"";
+        CTask* t = AsTask(doc->GetProject(0)->Tasks.GetAt(0));
+        return t ? TaskName(*t) : L"";
     }
     long Refreshes() const { return std::count(log.begin(), log.end(), std::wstring(L"change notice")); }
     CTask* task = nullptr;

@@ -13,7 +13,7 @@
 #include "model/schedule/pools/TaskPool.h"
 #include "model/schedule/pools/TaskPoolArray.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "platform/Messages.h"
 #include "ui/frame/MainFrame.h"
@@ -87,8 +87,8 @@ TEST_F(FileCommands, TheRecentFileMenuBringsTheEntrysPoolsAndProjectInOneStepEac
             }
         }
         if (c.command == 603) {
-            auto* appended = static_cast<CTask*>(doc->GetProject(0)->Tasks.GetAt(tasks));
-            EXPECT_EQ(appended->GetPlace(), nullptr) << "on none of the plan's places";
+            auto* appended = AsTask(doc->GetProject(0)->Tasks.GetAt(tasks));
+            EXPECT_EQ(TaskPlace(*appended), nullptr) << "on none of the plan's places";
         }
         doc->Undo(1);
         EXPECT_EQ(doc->TaskPools().GetSize(), pools);

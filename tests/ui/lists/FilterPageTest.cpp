@@ -10,7 +10,7 @@
 #include "model/records/Filter.h"
 #include "platform/Text.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/TestDocumentView.h"
@@ -71,7 +71,7 @@ struct FilterPage : FrameWithSample {
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> names;
         for (int r = 0; r < grid->GetRowCount(); ++r)
-            if (auto* t = dynamic_cast<CTask*>(grid->GetRowObject(r))) names.push_back(t->Name);
+            if (auto* t = AsTask(grid->GetRowObject(r))) names.push_back(TaskName(*t));
         return names;
     }
     void DoubleClick(const wxTreeItemId& item) {

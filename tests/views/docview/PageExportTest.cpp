@@ -21,7 +21,7 @@
 #include "views/ViewGlobals.h"
 #include "views/docview/PageExport.h"
 #include "views/docview/VexoView.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "views/grid/GridTableFixture.h"
 #include "views/grid/VexoGrid.h"
 #include "views/viewpart/VexoViewPart.h"
@@ -147,9 +147,9 @@ TEST_F(PageExport, ThePdfIsTheDesktopsPrintToFileWithTextOnThePagesOfTheJob) {
             const std::string text =
                 Output("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " " + path + " -");
             for (int row : {d.First, d.Last}) {
-                auto* task = dynamic_cast<CTask*>(grid->GetRowObject(row));
+                auto* task = AsTask(grid->GetRowObject(row));
                 if (!task) continue;
-                EXPECT_NE(text.find(ToUtf8(task->Name)), std::string::npos) << "page " << p << " row " << row << "\n"
+                EXPECT_NE(text.find(ToUtf8(TaskName(*task))), std::string::npos) << "page " << p << " row " << row << "\n"
                                                                              << text;
             }
         }

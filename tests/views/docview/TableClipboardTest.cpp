@@ -15,7 +15,7 @@
 #include "document/UndoFixture.h"
 #include "model/schedule/project/Project.h"
 #include "model/schedule/resources/Res.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "views/ViewGlobals.h"
 #include "views/docview/VexoView.h"
@@ -309,11 +309,11 @@ TEST_F(TableClipboard, PasteUnderTheLastRowIsOneStepAndUndoGivesBackTheSavedByte
 TEST_F(TableClipboard, ShiftMakesElementsAndARefusedInsertOverwritesNothing) {
     const int name = Column(TaskField::Name);
     std::vector<std::wstring> names;
-    for (int i = 0; i < Project().Tasks.GetSize(); ++i) names.push_back(Project().Tasks.GetTask(i)->Name);
+    for (int i = 0; i < Project().Tasks.GetSize(); ++i) names.push_back(TaskName(*Project().Tasks.GetTask(i)));
     const int tasks = Project().Tasks.GetSize();
     auto count = [this](const std::wstring& n) {
         int k = 0;
-        for (int i = 0; i < Project().Tasks.GetSize(); ++i) k += Project().Tasks.GetTask(i)->Name == n;
+        for (int i = 0; i < Project().Tasks.GetSize(); ++i) k += TaskName(*Project().Tasks.GetTask(i)) == n;
         return k;
     };
     grid->GoToCell(name, 0);
@@ -357,20 +357,20 @@ TEST_F(TableClipboard, ShiftMakesElementsAndARefusedInsertOverwritesNothing) {
     grid->Selection = {-2, 0, -2, 1};
     const std::vector<uint8_t> block = BuildPrivateBlock(*grid);
     ASSERT_FALSE(block.empty());
-    Project().Tasks.GetTask(0)->Name = L"kept";
+    TaskName(*Project().Tasks.GetTask(0)) = L"kept";
     const int assignments = Project().Assignments.GetSize();
     grid->GoToCell(name, 0);
     grid->Selection = {name, 0, name, 0};
     EXPECT_NE(PastePrivateBlock(*grid, block), PrivatePaste::Damaged);
     wxYield();
     EXPECT_EQ(Project().Tasks.GetSize(), tasks);
-    EXPECT_EQ(Project().Tasks.GetTask(0)->Name, L"kept");
+    EXPECT_EQ(TaskName(*Project().Tasks.GetTask(0)), L"kept");
     // The copied tasks' assignments were read with the records; none stays
     // behind on the tasks that were only read.
     EXPECT_EQ(Project().Assignments.GetSize(), assignments);
     for (CBaseData* d : Project().Assignments) {
         auto* r = static_cast<CRes*>(d);
-        EXPECT_TRUE(!r->Task || Project().Tasks.IndexOf(r->Task) >= 0);
+        EXPECT_TRUE(!r->Task || Project().Tasks.IndexOf(AsItem(r->Task)) >= 0);
     }
     Project().Tasks.ArrayFlags &= ~1u;
 }

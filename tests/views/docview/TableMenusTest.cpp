@@ -18,7 +18,7 @@
 #include "views/EntryPrompts.h"
 #include "model/options/VexoData.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -466,10 +466,10 @@ TEST_F(TableMenus, TheChartBesideTheTableMovesItsRangeBySpans) {
     // Fitted to the rows: every task's bar lies in the range.
     EXPECT_TRUE(grid->OnTableCommand(Cmd::FitWholeRange));
     for (CBaseData* d : doc.GetProject(0)->Tasks) {
-        auto* task = static_cast<CTask*>(d);
-        if (task->Plan.Start <= 0) continue;
-        EXPECT_GE(task->Plan.Start, view->GetViewStart());
-        EXPECT_LE(task->Plan.Finish, view->GetViewEnd());
+        const BASECALC& plan = TaskPlan(*AsTask(d));
+        if (plan.Start <= 0) continue;
+        EXPECT_GE(plan.Start, view->GetViewStart());
+        EXPECT_LE(plan.Finish, view->GetViewEnd());
     }
 }
 

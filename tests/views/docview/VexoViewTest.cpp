@@ -8,7 +8,7 @@
 #include "GuiTestEnvironment.h"
 #include "document/SampleProject.h"
 #include "model/schedule/project/Project.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
 #include "model/core/Time.h"
@@ -391,16 +391,16 @@ TEST_F(DocView, UndoAndRedoCommandsStepTheDocumentAndSettleTheParts) {
     ASSERT_NE(grid, nullptr);
     view->GetViewPart(0)->RefreshGrid();
     CTask* first = doc.GetProject(0)->Tasks.GetTask(0);
-    const std::wstring name = first->Name;
+    const std::wstring name = TaskName(*first);
     const int column = grid->GetColumns().FindField(TaskField::Name);
-    const int row = grid->FindRowOfObject(first);
+    const int row = grid->FindRowOfObject(AsItem(first));
     ASSERT_GE(column, 0);
     ASSERT_GE(row, 0);
     bool enabled = true;
     ASSERT_TRUE(view->UpdateViewCommand(57643, enabled));
     EXPECT_FALSE(enabled);
     grid->SetCellValue(column, row, L"Formwork first", true);
-    ASSERT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    ASSERT_EQ(TaskName(*doc.GetProject(0)->Tasks.GetTask(0)), L"Formwork first");
     view->UpdateViewCommand(57643, enabled);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(view->UpdateViewCommand(33259, enabled)) << "not an undo command";
@@ -410,23 +410,23 @@ TEST_F(DocView, UndoAndRedoCommandsStepTheDocumentAndSettleTheParts) {
     const wxPoint settled = grid->MenuButton->GetPosition();
     grid->MenuButton->Move(200, 150);
     EXPECT_TRUE(view->RunViewCommand(57643));
-    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, name);
+    EXPECT_EQ(TaskName(*doc.GetProject(0)->Tasks.GetTask(0)), name);
     EXPECT_EQ(grid->MenuButton->GetPosition(), settled) << "the parts settled after the undo";
     view->UpdateViewCommand(57644, enabled);
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(view->RunViewCommand(57644));
-    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    EXPECT_EQ(TaskName(*doc.GetProject(0)->Tasks.GetTask(0)), L"Formwork first");
 
     // The edit box takes the command for its own text.
     grid->EditorOpen = 1;
     EXPECT_FALSE(view->EditUndo(false));
-    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    EXPECT_EQ(TaskName(*doc.GetProject(0)->Tasks.GetTask(0)), L"Formwork first");
     grid->EditorOpen = 0;
     doc.ReadOnly = true;
     view->UpdateViewCommand(57643, enabled);
     EXPECT_FALSE(enabled);
     EXPECT_FALSE(view->EditUndo(false));
-    EXPECT_EQ(doc.GetProject(0)->Tasks.GetTask(0)->Name, L"Formwork first");
+    EXPECT_EQ(TaskName(*doc.GetProject(0)->Tasks.GetTask(0)), L"Formwork first");
     doc.ReadOnly = false;
 }
 

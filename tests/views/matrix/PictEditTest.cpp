@@ -28,7 +28,7 @@
 #include "views/matrix/Pict.h"
 #include "views/viewpart/VexoViewPart.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 namespace {
@@ -41,9 +41,9 @@ struct PictEdit : SampleViewTest {
         part = view->GetViewPart(0);
         ASSERT_EQ(part->DataType, 1);
         CProject* project = doc.GetProject(0);
-        a = project->Tasks.GetTask(0);
-        b = project->Tasks.GetTask(1);
-        c = project->Tasks.GetTask(2);
+        a = project->Tasks.GetAt(0);
+        b = project->Tasks.GetAt(1);
+        c = project->Tasks.GetAt(2);
         CPICT& p = part->GetPicture();
         p.Picture = {true, Jpeg(400, 200), 400, 200};
         p.PictureRect = {0, 0, 400, 200};
@@ -79,7 +79,7 @@ struct PictEdit : SampleViewTest {
 
     CVexoViewPart* part = nullptr;
     CPICT* pict = nullptr;
-    CTask *a = nullptr, *b = nullptr, *c = nullptr;
+    CBaseData *a = nullptr, *b = nullptr, *c = nullptr;
     CSprite *rect = nullptr, *poly = nullptr;
     size_t steps = 0;
 };

@@ -15,7 +15,7 @@
 #include "model/schedule/project/Project.h"
 #include "model/schedule/tasks/TaskArray.h"
 #include "model/schedule/tasks/TaskField.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "model/core/Time.h"
 #include "platform/Resources.h"
 #include "views/form/Form.h"
@@ -265,13 +265,13 @@ TEST_F(VexoViewPart, ARedrawAfterAnEditPaintsTableAndChartOnceWithTheChange) {
     CProject* p = doc.GetProject(0);
     CTask* task = nullptr;
     for (CBaseData* d : p->Tasks)
-        if (!task && !static_cast<CTask*>(d)->HasChildren()) task = static_cast<CTask*>(d);
+        if (CTask* t = AsTask(d); !task && t && !AsItem(t)->HasChildren()) task = t;
     ASSERT_NE(task, nullptr);
-    const TimeValue finish = task->Plan.Finish;
+    const TimeValue finish = TaskPlan(*task).Finish;
     std::wstring days = L"12";
-    task->SetFieldText(TaskField::PlanDur, days);
+    AsItem(task)->SetFieldText(TaskField::PlanDur, days);
     p->Recalculate();
-    ASSERT_GT(task->Plan.Finish, finish);
+    ASSERT_GT(TaskPlan(*task).Finish, finish);
     part->RepaintLater = true;
     part->RefreshGrid();
     part->RepaintLater = false;

@@ -21,7 +21,7 @@
 #include "views/viewpart/VexoViewPart.h"
 #include "SampleView.h"
 #include "model/schedule/resources/ResArray.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora::test {
 namespace {
@@ -61,11 +61,11 @@ struct ViewPartPicture : SampleViewTest {
         pict.ScrollY = 12;
         pict.PictureFade = 40;
         for (size_t i = 0; i < pict.ReservedBlock.size(); ++i) pict.ReservedBlock[i] = static_cast<uint8_t>(i * 7 + 3);
-        AddSprite(pict, CSprite::Rectangle, project->Tasks.GetTask(3), {{0.1f, 0.2f}, {0.5f, 0.9f}});
+        AddSprite(pict, CSprite::Rectangle, project->Tasks.GetAt(3), {{0.1f, 0.2f}, {0.5f, 0.9f}});
         CSprite* polygon = AddSprite(pict, CSprite::Polygon, nullptr, {{0.6f, 0.1f}, {0.9f, 0.2f}, {0.7f, 0.5f}});
         polygon->OwnPicture = PictureOf(ownPicture, 32, 24);
         AddSprite(pict, CSprite::Polyline, project->Assignments.GetRes(5), {{0, 0.5f}, {0.3f, 0.6f}, {0.6f, 0.5f}});
-        taskId = project->Tasks.GetTask(3)->Id;
+        taskId = project->Tasks.GetAt(3)->Id;
         assignmentId = project->Assignments.GetRes(5)->Id;
     }
     static CVexoViewPart* StoredPart(CVexoDoc& d, int part = 0) {
@@ -136,8 +136,8 @@ TEST_F(ViewPartPicture, ASpriteOfAStoredViewLetsGoOfADeletedTask) {
     CVexoViewPart* part = StoredPart(*once);
     ASSERT_NE(part, nullptr);
     CSprite* rect = part->GetPicture().Sprites.GetSprite(0);
-    auto* task = static_cast<CTask*>(once->GetProject(0)->Tasks.FindById(taskId));
-    ASSERT_EQ(rect->Link, task);
+    auto* task = AsTask(once->GetProject(0)->Tasks.FindById(taskId));
+    ASSERT_EQ(rect->Link, AsItem(task));
     ASSERT_TRUE(once->GetProject(0)->Tasks.DeleteTask(task, false));
     once->SaveToMemory(second);
     EXPECT_EQ(rect->Link, nullptr);

@@ -20,7 +20,7 @@
 #include "model/schedule/resources/Actuals.h"
 #include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/WeekTask.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 
 namespace lumora {
 
@@ -241,8 +241,9 @@ void CVexoDocBase::RenumberCalendars(const std::vector<std::pair<int32_t, int32_
     // The embedded summary tasks are in no collection.
     auto summary = [&](CProject* p) {
         if (!p) return;
-        auto it = map.find(p->SummaryTask.CalendarId);
-        if (it != map.end()) p->SummaryTask.CalendarId = it->second;
+        CBaseHier* task = AsItem(&p->SummaryTask);
+        auto it = map.find(task->CalendarId);
+        if (it != map.end()) task->CalendarId = it->second;
     };
     for (CBaseData* d : *m_projects) summary(static_cast<CProject*>(d));
     summary(MasterProject);

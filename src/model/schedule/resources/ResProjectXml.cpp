@@ -9,7 +9,7 @@
 #include "model/schedule/ProjectXmlText.h"
 #include "model/schedule/resources/Res.h"
 #include "model/schedule/resources/ResourcePool.h"
-#include "model/schedule/tasks/Task.h"
+#include "model/schedule/tasks/TaskReads.h"
 #include "platform/XmlWriter.h"
 
 namespace lumora {
@@ -82,7 +82,7 @@ bool CRes::WriteMSPDI(void* writer, int) {
     };
     // In the schema's order.
     w->WriteElementString(L"UID", FieldText(1));
-    if (Task) w->WriteElementString(L"TaskUID", Format(L"%d", Task->Id));
+    if (Task) w->WriteElementString(L"TaskUID", Format(L"%d", AsItem(Task)->Id));
     if (Resource) w->WriteElementString(L"ResourceUID", Format(L"%d", Resource->Id));
     if (Act.Dur != 0) {
         const double pct = GetFieldValue(167);
