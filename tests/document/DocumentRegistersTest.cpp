@@ -353,7 +353,11 @@ TEST_F(DocumentRegistersTest, RowsSumAsAddingTheElementsOneByOne) {
             doc.RecalcRegisters();
         }
 
-        auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        // A task's block keeps its types behind a pointer; an assignment's is plain.
+        auto same = [](const auto& a, const auto& b) {
+            if constexpr (requires { a.SameBits(b); }) return a.SameBits(b);
+            else return std::memcmp(&a, &b, sizeof(a)) == 0;
+        };
         // A task reads its target block through Tgt(), an assignment holds it.
         auto targetOf = [](const auto& x) -> const auto& {
             if constexpr (requires { x.Tgt(); }) return x.Tgt();

@@ -1,10 +1,12 @@
 // Value blocks: derivations, accumulation, clamping and archive layouts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "ArchiveFixture.h"
 #include "model/records/BaseCalc.h"
@@ -560,4 +562,127 @@ TEST(ValueBlockArchive, CapacitiesFromUnitHoursAreWrittenNotSet) {
     own.DayCapac = 16;
     const Image img = SaveImage(406, [&](CVexoArchive& ar) { own.Serialize(ar); });
     EXPECT_EQ(img.Stream(CVexoArchive::Rev256), B().f64(16).f64(2).v);
+}
+
+namespace {
+
+// Ten type values as plain doubles: what the types of a block held before
+// they lived in an array of their own.
+using TypeArray = std::array<double, BASECALC::kTypes>;
+
+void SetTypes(BASECALC_TYPES& types, const TypeArray* values) {
+    if (!values) return;
+    for (int k = 0; k < BASECALC::kTypes; ++k) types[k] = (*values)[static_cast<size_t>(k)];
+}
+
+bool SameBits(const BASECALC_TYPES& types, const TypeArray& want) {
+    return std::memcmp(types.Data(), want.data(), sizeof want) == 0;
+}
+
+}  // namespace
+
+TEST(ValueBlockTypes, ReadsAndZerosMakeNoArray) {
+    BASECALC b;
+    EXPECT_FALSE(b.CostType.HasArray());
+    // A read through a block open for writing makes none.
+    const double read = b.CostType[4] + b.IncomeType[9];
+    EXPECT_EQ(read, 0.0);
+    b.CostType[4] = 0.0;
+    b.CostType[4] += 0.0;
+    b.IncomeType[1] -= 0.0;
+    b.CostType.Assign(TypeArray{}.data());
+    EXPECT_FALSE(b.CostType.HasArray());
+    EXPECT_FALSE(b.IncomeType.HasArray());
+    EXPECT_TRUE(b.IsZero());
+    for (double v : b.CostType) EXPECT_EQ(v, 0.0);
+    // Minus zero is a value of its own: the block is no longer zero.
+    b.CostType[2] = -0.0;
+    EXPECT_TRUE(b.CostType.HasArray());
+    EXPECT_TRUE(std::signbit(b.CostType[2]));
+    EXPECT_FALSE(b.IsZero());
+    b.ClearTypes();
+    EXPECT_FALSE(b.CostType.HasArray());
+    EXPECT_TRUE(b.IsZero());
+}
+
+TEST(ValueBlockTypes, EveryOperationGivesThePlainArraysBits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const TypeArray minusZero{-0.0, 0.0, -0.0};
+    const TypeArray mixed{1.5, nan, -inf, -0.0, 2.0, 0.0, NoValue, -3.25, 1e300, 7.0};
+    const TypeArray zeros{};
+    // Null: a block whose types were never written.
+    const TypeArray* inputs[] = {nullptr, &zeros, &minusZero, &mixed};
+    struct Op {
+        const char* what;
+        std::function<void(BASECALC&, const BASECALC&)> block;
+        std::function<void(TypeArray&, const TypeArray&)> plain;
+    };
+    const auto add = [](TypeArray& a, const TypeArray& o) {
+        for (size_t k = 0; k < a.size(); ++k) a[k] += o[k];
+    };
+    const std::vector<Op> ops{
+        {"Add", [](BASECALC& a, const BASECALC& o) { a.Add(o); }, add},
+        {"AddValues", [](BASECALC& a, const BASECALC& o) { a.AddValues(o); }, add},
+        {"AccumulateTotals", [](BASECALC& a, const BASECALC& o) { a.AccumulateTotals(o); }, add},
+        {"Subtract", [](BASECALC& a, const BASECALC& o) { a.Subtract(o); },
+         [](TypeArray& a, const TypeArray& o) {
+             for (size_t k = 0; k < a.size(); ++k) a[k] -= o[k];
+         }},
+        {"Assign", [](BASECALC& a, const BASECALC& o) { a.Assign(o); }, [](TypeArray& a, const TypeArray& o) { a = o; }},
+        {"copy", [](BASECALC& a, const BASECALC& o) { a = BASECALC(o); }, [](TypeArray& a, const TypeArray& o) { a = o; }},
+        {"copy assignment", [](BASECALC& a, const BASECALC& o) { a = o; }, [](TypeArray& a, const TypeArray& o) { a = o; }},
+        {"Clear", [](BASECALC& a, const BASECALC&) { a.Clear(true); }, [](TypeArray& a, const TypeArray&) { a = {}; }},
+    };
+    for (const Op& op : ops) {
+        for (size_t i = 0; i < std::size(inputs); ++i) {
+            for (size_t j = 0; j < std::size(inputs); ++j) {
+                SCOPED_TRACE(testing::Message() << op.what << " " << i << " " << j);
+                const TypeArray *x = inputs[i], *y = inputs[j];
+                BASECALC a, o;
+                SetTypes(a.CostType, x);
+                SetTypes(a.IncomeType, y);
+                SetTypes(o.CostType, y);
+                SetTypes(o.IncomeType, x);
+                TypeArray cost = x ? *x : zeros, income = y ? *y : zeros;
+                op.block(a, o);
+                op.plain(cost, y ? *y : zeros);
+                op.plain(income, x ? *x : zeros);
+                EXPECT_TRUE(SameBits(a.CostType, cost));
+                EXPECT_TRUE(SameBits(a.IncomeType, income));
+                // The source is left as it was.
+                EXPECT_TRUE(SameBits(o.CostType, y ? *y : zeros));
+                // A block whose types read zero is zero when the rest is.
+                BASECALC rest = a;
+                rest.Start = rest.Finish = 0;
+                rest.Amount = rest.DayCapac = rest.HourCapac = rest.Hour = rest.UnitHour = 0;
+                rest.Dur = 0;
+                rest.CostAll = rest.IncomeAll = rest.Profit = 0;
+                const bool zeroTypes = std::memcmp(cost.data(), zeros.data(), sizeof zeros) == 0 &&
+                                       std::memcmp(income.data(), zeros.data(), sizeof zeros) == 0;
+                EXPECT_EQ(rest.IsZero(), zeroTypes);
+            }
+        }
+    }
+}
+
+TEST(ValueBlockTypes, TheArchiveReadsTheSameBytesWithOrWithoutTheArray) {
+    // Written from a block without types and from one whose array holds
+    // zeros, the bytes agree; read back, zeros make no array.
+    BASECALC none, zeroed;
+    none.CostAll = zeroed.CostAll = 5;
+    zeroed.CostType[3] = 1;
+    zeroed.CostType[3] = 0.0;
+    ASSERT_TRUE(zeroed.CostType.HasArray());
+    for (int revision : {406, 81, 7}) {
+        SCOPED_TRACE(revision);
+        const Image a = SaveImage(revision, [&](CVexoArchive& ar) { none.Serialize(ar); });
+        const Image b = SaveImage(revision, [&](CVexoArchive& ar) { zeroed.Serialize(ar); });
+        EXPECT_EQ(a.main, b.main);
+        BASECALC back;
+        LoadImage(b, [&](CVexoArchive& ar) { back.Serialize(ar); });
+        EXPECT_FALSE(back.CostType.HasArray());
+        EXPECT_FALSE(back.IncomeType.HasArray());
+        EXPECT_EQ(back.CostAll, 5);
+    }
 }

@@ -553,7 +553,7 @@ TEST_F(TaskExtraTest, TheActualBlockIsMadeOnlyForAValueOtherThanZero) {
         CTask& back = *AddTask(L"c");
         Load(Save(*from), back);
         ASSERT_TRUE(back.HasAct());
-        EXPECT_EQ(std::memcmp(&back.ReadAct(), &from->ReadAct(), sizeof(BASECALC)), 0);
+        EXPECT_TRUE(back.ReadAct().SameBits(from->ReadAct()));
     }
     // A copy takes the block; a copy of a task without one gives zeros back.
     CTask& copy = *AddTask(L"d");
@@ -619,7 +619,7 @@ TEST_F(TaskExtraTest, TheEffortBlockKeepsTheAmountAloneUntilAnotherValueIsSet) {
         want.Amount = amount;
         want.UnitHour = amount != 0 ? 0.0 / amount : 0.0;
         const BASECALC got = t.EffortValues();
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0);
+        EXPECT_TRUE(got.SameBits(want));
         EXPECT_EQ(t.EffortAmount(), amount);
         if (amount == 12.0) {
             EXPECT_FALSE(t.HasEffortBlock());
@@ -679,6 +679,10 @@ TEST(TaskExtraRun, ARunOfTasksAtTheDefaultsMakesNoBlock) {
     for (CBaseData* d : g.project->Links) made += d->HasBaseExtra() ? 1 : 0;
     for (CBaseData* d : g.project->Tasks) made += d->HasFill() ? 1 : 0;
     for (CBaseData* d : g.project->Links) made += d->HasFill() ? 1 : 0;
+    for (CBaseData* d : g.project->Tasks) {
+        const auto* t = static_cast<CTask*>(d);
+        for (const BASECALC* b : {&t->Plan, &t->Rem}) made += b->CostType.HasArray() + b->IncomeType.HasArray();
+    }
     EXPECT_EQ(made, 0);
     EXPECT_GT(g.project->GetSummaryTask()->GetFinish(), g.project->SummaryTask.MustStart);
     // The tasks share one copy of the name that made them.

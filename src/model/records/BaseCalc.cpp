@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "model/core/ScalarValue.h"
 #include "model/core/StoredTime.h"
@@ -28,15 +29,18 @@ double ReadNumber(CVexoArchive& ar) {
 }
 
 // A type record: 8 bytes without meaning, then the value.
-void WriteTypeArea(CVexoArchive& ar, const double* values) {
+void WriteTypeArea(CVexoArchive& ar, const BASECALC_TYPES& types) {
+    const double* values = types.Data();
     for (int k = 0; k < BASECALC::kTypes; ++k) ar << int64_t(0) << values[k];
 }
 
-void ReadTypeArea(CVexoArchive& ar, double* values) {
+void ReadTypeArea(CVexoArchive& ar, BASECALC_TYPES& types) {
+    double values[BASECALC::kTypes];
     for (int k = 0; k < BASECALC::kTypes; ++k) {
         ar.Skip(8);
         values[k] = ReadNumber(ar);
     }
+    types.Assign(values);
 }
 
 TimeValue ReadDate(CVexoArchive& ar) {
@@ -79,10 +83,8 @@ void BASECALC::CopyCommon(const BASECALC& o) {
     Profit = o.Profit;
     UnitCost = o.UnitCost;
     HourCost = o.HourCost;
-    for (int k = 0; k < kTypes; ++k) {
-        CostType[k] = o.CostType[k];
-        IncomeType[k] = o.IncomeType[k];
-    }
+    CostType = o.CostType;
+    IncomeType = o.IncomeType;
 }
 
 void BASECALC::Assign(const BASECALC& o) {
@@ -104,12 +106,8 @@ void BASECALC::AddValues(const BASECALC& o) {
     IncomeTask += o.IncomeTask;
     IncomeSubTask += o.IncomeSubTask;
     IncomeRes += o.IncomeRes;
-    // Unrolled: two types at a time with no loop left.
-#pragma GCC unroll 10
-    for (int k = 0; k < kTypes; ++k) {
-        CostType[k] += o.CostType[k];
-        IncomeType[k] += o.IncomeType[k];
-    }
+    CostType.AddScaled(o.CostType, 1);
+    IncomeType.AddScaled(o.IncomeType, 1);
     Profit += o.Profit;
     Hour += o.Hour;
     UpdateDayCapac();
@@ -127,11 +125,8 @@ void BASECALC::AccumulateTotals(const BASECALC& o) {
     CostRes += o.CostRes;
     IncomeTask += o.IncomeTask;
     IncomeRes += o.IncomeRes;
-#pragma GCC unroll 10
-    for (int k = 0; k < kTypes; ++k) {
-        CostType[k] += o.CostType[k];
-        IncomeType[k] += o.IncomeType[k];
-    }
+    CostType.AddScaled(o.CostType, 1);
+    IncomeType.AddScaled(o.IncomeType, 1);
     CostAll = V0(V0(CostSubTask) + V0(CostTask) + V0(CostRes));
     IncomeAll = V0(V0(IncomeSubTask) + V0(IncomeTask) + V0(IncomeRes));
     Profit = V0(IncomeAll - CostAll);
@@ -148,11 +143,8 @@ void BASECALC::Subtract(const BASECALC& o) {
     IncomeTask -= o.IncomeTask;
     IncomeSubTask -= o.IncomeSubTask;
     IncomeRes -= o.IncomeRes;
-#pragma GCC unroll 10
-    for (int k = 0; k < kTypes; ++k) {
-        CostType[k] -= o.CostType[k];
-        IncomeType[k] -= o.IncomeType[k];
-    }
+    CostType.AddScaled(o.CostType, -1);
+    IncomeType.AddScaled(o.IncomeType, -1);
     Profit -= o.Profit;
     Hour -= o.Hour;
     UpdateDayCapac();
@@ -166,10 +158,90 @@ void BASECALC::Clear(bool withAmount) {
     if (!withAmount) Amount = amount;
 }
 
-bool BASECALC::IsZero() const {
-    static_assert(std::is_trivially_copyable_v<BASECALC>);
-    return std::memcmp(this, &Zero(), sizeof(BASECALC)) == 0;
+bool BASECALC::IsZero() const { return SameBits(Zero()); }
+
+bool BASECALC::SameBits(const BASECALC& o) const {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto sameTypes = [](const BASECALC_TYPES& a, const BASECALC_TYPES& b) {
+        return std::memcmp(a.Data(), b.Data(), sizeof(double) * BASECALC_TYPES::kCount) == 0;
+    };
+    return same(Start, o.Start) && same(Finish, o.Finish) && same(Amount, o.Amount) && same(DayCapac, o.DayCapac) &&
+           same(HourCapac, o.HourCapac) && same(Dur, o.Dur) && same(CostAll, o.CostAll) && same(CostTask, o.CostTask) &&
+           same(CostSubTask, o.CostSubTask) && same(CostRes, o.CostRes) && sameTypes(CostType, o.CostType) &&
+           same(IncomeAll, o.IncomeAll) && same(IncomeTask, o.IncomeTask) && same(IncomeSubTask, o.IncomeSubTask) &&
+           same(IncomeRes, o.IncomeRes) && sameTypes(IncomeType, o.IncomeType) && same(Profit, o.Profit) &&
+           same(UnitCost, o.UnitCost) && same(HourCost, o.HourCost) && same(Hour, o.Hour) && same(UnitHour, o.UnitHour);
 }
+
+// --- BASECALC_TYPES ---
+
+BASECALC_TYPES& BASECALC_TYPES::operator=(const BASECALC_TYPES& o) {
+    if (this == &o) return *this;
+    if (const double* from = o.m_values.load(std::memory_order_acquire)) {
+        double* to = Make();
+        std::memcpy(to, from, sizeof(double) * kCount);
+    } else {
+        Clear();
+    }
+    return *this;
+}
+
+BASECALC_TYPES& BASECALC_TYPES::operator=(BASECALC_TYPES&& o) noexcept {
+    if (this != &o) delete[] m_values.exchange(o.m_values.exchange(nullptr, std::memory_order_relaxed), std::memory_order_acq_rel);
+    return *this;
+}
+
+double* BASECALC_TYPES::Copy() const {
+    const double* from = m_values.load(std::memory_order_acquire);
+    if (!from) return nullptr;
+    auto* to = new double[kCount];
+    std::memcpy(to, from, sizeof(double) * kCount);
+    return to;
+}
+
+// Threads that make it at once end up with one array, as BASECALC_SLOT's.
+double* BASECALC_TYPES::Make() {
+    double* now = m_values.load(std::memory_order_acquire);
+    if (now) return now;
+    auto* made = new double[kCount]();
+    if (m_values.compare_exchange_strong(now, made, std::memory_order_acq_rel)) return made;
+    delete[] made;
+    return now;
+}
+
+void BASECALC_TYPES::Set(int k, double v) {
+    if (double* a = m_values.load(std::memory_order_acquire)) a[k] = v;
+    else if (!IsZeroBits(v)) Make()[k] = v;
+}
+
+void BASECALC_TYPES::Assign(const double* values) {
+    if (!HasArray() && std::memcmp(values, kZeros, sizeof kZeros) == 0) return;
+    std::memcpy(Make(), values, sizeof kZeros);
+}
+
+bool BASECALC_TYPES::IsZero() const { return std::memcmp(Data(), kZeros, sizeof kZeros) == 0; }
+
+void BASECALC_TYPES::AddScaled(const BASECALC_TYPES& o, double sign) {
+    const double* from = o.m_values.load(std::memory_order_acquire);
+    // Zeros added to an array keep its values' bits, but for -0.0, which
+    // becomes 0.0 (and -0.0 - 0.0 stays -0.0), so the sums run as before.
+    if (!from) {
+        if (double* a = m_values.load(std::memory_order_acquire)) {
+            for (int k = 0; k < kCount; ++k) a[k] = sign > 0 ? a[k] + 0.0 : a[k] - 0.0;
+        }
+        return;
+    }
+    double* a = Make();
+    if (sign > 0) {
+#pragma GCC unroll 10
+        for (int k = 0; k < kCount; ++k) a[k] += from[k];
+    } else {
+#pragma GCC unroll 10
+        for (int k = 0; k < kCount; ++k) a[k] -= from[k];
+    }
+}
+
+void BASECALC_TYPES::Clear() { delete[] m_values.exchange(nullptr, std::memory_order_acq_rel); }
 
 BASECALC& BASECALC_SLOT::Make(const BASECALC& first, bool* made) {
     if (made) *made = false;
@@ -185,10 +257,8 @@ BASECALC& BASECALC_SLOT::Make(const BASECALC& first, bool* made) {
 }
 
 void BASECALC::ClearTypes() {
-    for (int k = 0; k < kTypes; ++k) {
-        CostType[k] = 0;
-        IncomeType[k] = 0;
-    }
+    CostType.Clear();
+    IncomeType.Clear();
 }
 
 const double* BASECALC::NumberAt(int position) const {
@@ -211,9 +281,15 @@ const double* BASECALC::NumberAt(int position) const {
         case BlockPos::UnitHour: return &UnitHour;
         default: break;
     }
-    if (position >= 10 && position < 20) return &CostType[position - 10];
-    if (position >= 24 && position < 34) return &IncomeType[position - 24];
+    if (position >= 10 && position < 20) return CostType.Data() + (position - 10);
+    if (position >= 24 && position < 34) return IncomeType.Data() + (position - 24);
     return nullptr;
+}
+
+double* BASECALC::NumberForWrite(int position) {
+    if (position >= 10 && position < 20) return CostType.ForWrite(position - 10);
+    if (position >= 24 && position < 34) return IncomeType.ForWrite(position - 24);
+    return const_cast<double*>(std::as_const(*this).NumberAt(position));
 }
 
 void SumValueBlockTotals(BASECALC& b) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "model/core/Types.h"
 
@@ -21,10 +22,75 @@ class CVexoArchive;
 int64_t CapSeconds(double seconds);
 inline int64_t CapSeconds(int64_t seconds) { return seconds < 0 ? 0 : seconds > MaxDuration ? MaxDuration : seconds; }
 
+// The ten cost or income types of a block. Few blocks have any: the values
+// live in an array made on the first write that leaves one other than zero,
+// and a block without it reads zeros. Reads never make it, so that threads
+// may read one block at once as before. A copy copies the values.
+class BASECALC_TYPES {
+public:
+    static constexpr int kCount = 10;
+
+    constexpr BASECALC_TYPES() = default;
+    BASECALC_TYPES(const BASECALC_TYPES& other) : m_values(other.Copy()) {}
+    BASECALC_TYPES(BASECALC_TYPES&& other) noexcept
+        : m_values(other.m_values.exchange(nullptr, std::memory_order_relaxed)) {}
+    BASECALC_TYPES& operator=(const BASECALC_TYPES& other);
+    BASECALC_TYPES& operator=(BASECALC_TYPES&& other) noexcept;
+    ~BASECALC_TYPES() { delete[] m_values.load(std::memory_order_relaxed); }
+
+    // One value for writing: assignments and sums that leave zero on a block
+    // without the array leave it without one.
+    class Entry {
+    public:
+        Entry(BASECALC_TYPES& types, int k) : m_types(types), m_k(k) {}
+        operator double() const { return std::as_const(m_types)[m_k]; }
+        Entry& operator=(double v) {
+            m_types.Set(m_k, v);
+            return *this;
+        }
+        Entry& operator=(const Entry& other) { return *this = static_cast<double>(other); }
+        Entry& operator+=(double v) { return *this = static_cast<double>(*this) + v; }
+        Entry& operator-=(double v) { return *this = static_cast<double>(*this) - v; }
+
+    private:
+        BASECALC_TYPES& m_types;
+        int m_k;
+    };
+
+    double operator[](int k) const { return Data()[k]; }
+    Entry operator[](int k) { return Entry(*this, k); }
+    // The ten values; zeros for a block without the array.
+    const double* Data() const {
+        const double* v = m_values.load(std::memory_order_acquire);
+        return v ? v : kZeros;
+    }
+    const double* begin() const { return Data(); }
+    const double* end() const { return Data() + kCount; }
+    void Set(int k, double v);
+    // The value itself, for an edit through a pointer: makes the array.
+    double* ForWrite(int k) { return Make() + k; }
+    // Takes ten values; ten zeros leave the block without the array.
+    void Assign(const double* values);
+    // Every value a plain zero (not -0.0), as in a new block.
+    bool IsZero() const;
+    bool HasArray() const { return m_values.load(std::memory_order_acquire) != nullptr; }
+    // Adds (sign 1) or subtracts (sign -1) the other's values, each as a
+    // sum of doubles would.
+    void AddScaled(const BASECALC_TYPES& other, double sign);
+    // Every value zero; the array goes.
+    void Clear();
+
+private:
+    static constexpr double kZeros[kCount] = {};
+    double* Copy() const;
+    double* Make();
+    std::atomic<double*> m_values{nullptr};
+};
+
 // Plain values without a virtual table, like the numbers they hold.
 class BASECALC {
 public:
-    static constexpr int kTypes = 10;
+    static constexpr int kTypes = BASECALC_TYPES::kCount;
 
     // Copies the other block; numbers with no value become 0, the duration
     // is capped. The cost and income types are copied like the totals.
@@ -57,6 +123,8 @@ public:
 
     // Whether every member is zero, as in a new block.
     bool IsZero() const;
+    // Every member holds the same bits as the other's.
+    bool SameBits(const BASECALC& other) const;
     static const BASECALC& Zero();
 
     // Number of fields of a block in the field catalogues of tasks and
@@ -66,6 +134,9 @@ public:
     // The number member at a position of that layout; null for the dates,
     // the duration and positions outside the block.
     const double* NumberAt(int position) const;
+    // The same for writing through the pointer: a type's position makes the
+    // block's type array.
+    double* NumberForWrite(int position);
 
     TimeValue Start = 0;
     TimeValue Finish = 0;
@@ -74,9 +145,9 @@ public:
     double HourCapac = 0;  // per working hour
     int64_t Dur = 0;       // working seconds, capped
     double CostAll = 0, CostTask = 0, CostSubTask = 0, CostRes = 0;
-    double CostType[kTypes] = {};
+    BASECALC_TYPES CostType;
     double IncomeAll = 0, IncomeTask = 0, IncomeSubTask = 0, IncomeRes = 0;
-    double IncomeType[kTypes] = {};
+    BASECALC_TYPES IncomeType;
     double Profit = 0;
     double UnitCost = 0;
     double HourCost = 0;
@@ -91,10 +162,10 @@ private:
 
 // Inline and made at compile time: a task without its actual or target
 // block reads this one, many times a run.
-inline const BASECALC& BASECALC::Zero() {
-    static constexpr BASECALC zero{};
-    return zero;
+namespace detail {
+constinit inline const BASECALC kZeroBlock{};
 }
+inline const BASECALC& BASECALC::Zero() { return detail::kZeroBlock; }
 
 // Whether a member holds what a new block holds (a plain zero, not -0.0).
 template <class T>

@@ -365,9 +365,11 @@ void ReadMoney(double* m, const BASECALC& b) {
 
 void WriteMoney(BASECALC& b, const double* m) {
     for (double* v : {&b.CostAll, &b.CostTask, &b.CostSubTask, &b.CostRes}) *v = *m++;
-    for (double& v : b.CostType) v = *m++;
+    b.CostType.Assign(m);
+    m += BASECALC::kTypes;
     for (double* v : {&b.IncomeAll, &b.IncomeTask, &b.IncomeSubTask, &b.IncomeRes}) *v = *m++;
-    for (double& v : b.IncomeType) v = *m++;
+    b.IncomeType.Assign(m);
+    m += BASECALC::kTypes;
     b.Profit = *m++;
     b.Hour = *m;
 }

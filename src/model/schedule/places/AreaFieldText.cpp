@@ -991,7 +991,7 @@ bool CArea::SetFieldValue(int field, double value) {
         case AreaField::PlanHour: case AreaField::PlanUnitHour: case AreaField::ActAmount: case AreaField::ActDayCapac: case AreaField::ActHourCapac: case AreaField::ActCostAll: case AreaField::ActCostTask: case AreaField::ActCostSubTask: case AreaField::ActCostRes: case AreaField::ActIncomeAll: case AreaField::ActIncomeTask: case AreaField::ActIncomeSubTask:
         case AreaField::ActIncomeRes: case AreaField::ActUnitCost: case AreaField::ActHour: case AreaField::ActUnitHour:
             if (k >= 0) {
-                if (double* n = const_cast<double*>(Block(k).NumberAt(position))) *n = v;
+                if (double* n = Block(k).NumberForWrite(position)) *n = v;
             }
             return true;
         case AreaField::ActDur:

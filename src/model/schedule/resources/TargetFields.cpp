@@ -1,5 +1,7 @@
 // The field catalogues of targets and target items, and their texts.
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "model/records/BaseArray.h"
 #include "model/schedule/project/DocumentBase.h"
@@ -156,7 +158,8 @@ int32_t TargetPositionOfId(const CBaseData& item, const std::wstring& text) {
 
 // The money fields of a task item: 18..21, the cost types, 32..35, the
 // income types, 46..48.
-double* TaskMoney(BASECALC& v, int field) {
+template <class Block>
+auto TaskMoney(Block& v, int field) -> decltype(&v.CostAll) {
     switch (field) {
         case TargetTaskField::TgtCostAll: return &v.CostAll;
         case TargetTaskField::TgtCostTask: return &v.CostTask;
@@ -171,8 +174,13 @@ double* TaskMoney(BASECALC& v, int field) {
         case TargetTaskField::TgtHourCost: return &v.HourCost;
         default: break;
     }
-    if (field >= kFirstCostType && field < kFirstCostType + kTypes) return &v.CostType[field - kFirstCostType];
-    if (field >= kFirstIncomeType && field < kFirstIncomeType + kTypes) return &v.IncomeType[field - kFirstIncomeType];
+    // Reading leaves a block without types so; writing makes them.
+    const auto entry = [](auto& types, int k) {
+        if constexpr (std::is_const_v<Block>) return types.Data() + k;
+        else return types.ForWrite(k);
+    };
+    if (field >= kFirstCostType && field < kFirstCostType + kTypes) return entry(v.CostType, field - kFirstCostType);
+    if (field >= kFirstIncomeType && field < kFirstIncomeType + kTypes) return entry(v.IncomeType, field - kFirstIncomeType);
     return nullptr;
 }
 
@@ -280,7 +288,7 @@ int CTaskTgtItem::GetFieldText(int field, std::wstring& text) {
         DurationText(*this, field, Values.Dur, text);
     } else if (double* n = TaskNumber(Values, field)) {
         NumberText(*this, field, *n, text);
-    } else if (double* m = TaskMoney(Values, field)) {
+    } else if (const double* m = TaskMoney(std::as_const(Values), field)) {
         MoneyText(*this, field, *m, text);
     } else {
         return CBaseData::GetFieldText(field, text);

@@ -914,7 +914,7 @@ public:
         if (!HasAct() && v == 0) return;
         EditAct().*member += v;
     }
-    void AddToAct(double (BASECALC::*entry)[BASECALC::kTypes], int k, double v) {
+    void AddToAct(BASECALC_TYPES BASECALC::*entry, int k, double v) {
         if (!HasAct() && v == 0) return;
         (EditAct().*entry)[k] += v;
     }

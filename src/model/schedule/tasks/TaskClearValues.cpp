@@ -36,7 +36,7 @@ void ForEachAssignmentBlock(CTask& task, F f) {
 void CTask::ClearCalcValues() {
     ForEachBlock(*this, [](BASECALC& b) {
         b.CostAll = b.CostTask = b.CostSubTask = b.CostRes = 0;
-        for (double& c : b.CostType) c = 0;
+        b.CostType.Clear();
         b.UnitCost = 0;
         b.HourCost = 0;
     });
@@ -50,7 +50,7 @@ void CTask::ClearCalcValues() {
 void CTask::ClearCalcCosts() {
     ForEachBlock(*this, [](BASECALC& b) {
         b.IncomeAll = b.IncomeTask = b.IncomeSubTask = b.IncomeRes = 0;
-        for (double& c : b.IncomeType) c = 0;
+        b.IncomeType.Clear();
         b.Profit = 0;
     });
     ForEachAssignmentBlock(*this, [](BASECALC_RES& b) {

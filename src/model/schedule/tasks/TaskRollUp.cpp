@@ -59,7 +59,7 @@ bool SettingOn(CTask& t, int field) {
 // Adds v to one entry of the task's target block. Zero added to a task
 // without one leaves it without one, and the check of a fresh block for zero
 // costs more than the sum.
-void AddToTgtEntry(CTask& t, double (BASECALC::*entry)[BASECALC::kTypes], int k, double v) {
+void AddToTgtEntry(CTask& t, BASECALC_TYPES BASECALC::*entry, int k, double v) {
     if (!t.HasTgt() && v == 0) return;
     t.EditTgt([&](BASECALC& b) { (b.*entry)[k] += v; });
 }

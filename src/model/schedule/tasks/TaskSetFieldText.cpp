@@ -282,8 +282,8 @@ bool CTask::SetFamilyFieldText(int f, std::wstring& text) {
                           : f <= TaskField::ActCostType10 ? TaskField::ActCostType1
                           : f <= TaskField::RemCostType10 ? TaskField::RemCostType1
                                                           : TaskField::TgtCostType1;
-        double& v = b.CostType[f - first];
-        v = ValueOrZero(CCurrency(v).Parse(text));
+        auto v = b.CostType[f - first];
+        v = ValueOrZero(CCurrency(static_cast<double>(v)).Parse(text));
         return true;
     }
     if (TaskField::IsBool(f)) {

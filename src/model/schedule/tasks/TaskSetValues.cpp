@@ -43,7 +43,7 @@ double* BlockNumber(CTask& t, int field) {
         const int offset = field - kBlockBases[k];
         if (offset < 0 || offset >= BASECALC::kFieldCount) continue;
         BASECALC* b = k == 3 ? &t.TgtForWrite() : k == 1 ? &t.EditAct() : blocks[k];
-        return const_cast<double*>(b->NumberAt(offset));
+        return b->NumberForWrite(offset);
     }
     return nullptr;
 }
