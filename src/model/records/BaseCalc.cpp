@@ -186,8 +186,16 @@ BASECALC_TYPES& BASECALC_TYPES::operator=(const BASECALC_TYPES& o) {
     return *this;
 }
 
+// A block being moved is nobody else's: plain loads and stores do, and
+// two blocks without arrays (the run clears many) cost no write at all.
 BASECALC_TYPES& BASECALC_TYPES::operator=(BASECALC_TYPES&& o) noexcept {
-    if (this != &o) delete[] m_values.exchange(o.m_values.exchange(nullptr, std::memory_order_relaxed), std::memory_order_acq_rel);
+    if (this == &o) return *this;
+    double* theirs = o.m_values.load(std::memory_order_relaxed);
+    double* mine = m_values.load(std::memory_order_relaxed);
+    if (!theirs && !mine) return *this;
+    o.m_values.store(nullptr, std::memory_order_relaxed);
+    m_values.store(theirs, std::memory_order_release);
+    delete[] mine;
     return *this;
 }
 
@@ -241,7 +249,9 @@ void BASECALC_TYPES::AddScaled(const BASECALC_TYPES& o, double sign) {
     }
 }
 
-void BASECALC_TYPES::Clear() { delete[] m_values.exchange(nullptr, std::memory_order_acq_rel); }
+void BASECALC_TYPES::Clear() {
+    if (m_values.load(std::memory_order_relaxed)) delete[] m_values.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 BASECALC& BASECALC_SLOT::Make(const BASECALC& first, bool* made) {
     if (made) *made = false;
