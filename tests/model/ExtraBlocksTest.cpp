@@ -746,7 +746,7 @@ TEST(TaskExtraRun, OnlyATaskWithATargetHoldsEarnedValues) {
         EXPECT_EQ(t->GetFieldValue(f), 0.0) << f;
 }
 
-TEST(TaskExtraRun, ATaskTakesAtMostThirtyThreeCacheLinesOfItsPool) {
+TEST(TaskExtraRun, ATaskTakesAtMostTwentyOneCacheLinesOfItsPool) {
     // The pool's slots are whole cache lines: one member more than fits
     // costs a line for every task of a plan. A stride of a multiple of eight
     // lines gets a line more, so that a member of neighbouring tasks does not
@@ -754,8 +754,8 @@ TEST(TaskExtraRun, ATaskTakesAtMostThirtyThreeCacheLinesOfItsPool) {
     GeneratedProject g(10);
     const CSlabPool* pool = CSlabPool::ForClass(typeid(CTask));
     ASSERT_NE(pool, nullptr);
-    EXPECT_LE(sizeof(CTask), 32u * 64u);
-    EXPECT_LE(pool->SlotSize(), 33u * 64u);
+    EXPECT_LE(sizeof(CTask), 21u * 64u);
+    EXPECT_LE(pool->SlotSize(), 21u * 64u);
     EXPECT_NE(pool->SlotSize() / 64 % 8, 0u);
 }
 
