@@ -52,7 +52,10 @@ bool OneElement(const CUndo& step) {
 // --- Declarations ---
 
 int CVexoDoc::OpenCommit(bool record) {
+    const bool runCurrent = RunValuesCurrent();
     ForgetAppliedImage();
+    // A gesture's changes are in no image that a refresh could take.
+    m_takeImageRun = false;
     if (m_commit) {
         ++m_commit->Levels;
         m_commit->Recording.push_back(record);
@@ -64,6 +67,7 @@ int CVexoDoc::OpenCommit(bool record) {
     if (RecalcNeeded) m_runBounded = false;
     m_commit = std::make_unique<Gesture>();
     m_commit->WasModified = Modified;
+    m_commit->RunCurrent = runCurrent;
     m_commit->Levels = 1;
     m_commit->Recording.push_back(record);
     // Operations that still record their own steps join the gesture's.
@@ -180,7 +184,13 @@ std::unique_ptr<CUndo> CVexoDoc::BuildTouchStep(const CEditTouch& t) {
         }
         case W::Outline: return BuildOutlineStep(static_cast<CHierArray*>(static_cast<CBaseArray*>(t.Target)), nullptr);
         case W::FieldSettings: image(UndoKind::FieldSettings, CUndoTarget::Of(t.Target), nullptr); break;
-        case W::Model: image(UndoKind::Model, CUndoTarget::OfDocument(), nullptr); break;
+        case W::Model: {
+            // Declared first, the model is still as the last complete run
+            // left it, if it was so when the gesture began.
+            const bool run = m_commit && m_commit->RunCurrent && m_commit->Touches.empty();
+            image(UndoKind::Model, CUndoTarget::OfDocument(), [run](CUndo& r) { r.RunResults = run; });
+            break;
+        }
         case W::Document: {
             const int tab = ActiveViewIndex();
             image(UndoKind::Document, CUndoTarget::OfDocument(), [tab](CUndo& r) { r.Number = static_cast<uint32_t>(tab); });
@@ -292,6 +302,7 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
     const bool wholeModel = std::any_of(g.Touches.begin(), g.Touches.end(), [](const Gesture::Declared& d) {
         return d.Touch.Kind == CEditTouch::What::Model;
     });
+    const bool runCurrent = g.RunCurrent;
     CBaseData* object = g.Object;
     const int64_t hint = g.Hint;
     // A refresh an inner operation asked for skips no step that it wanted.
@@ -300,7 +311,11 @@ void CVexoDoc::PushCommit(int level, const CEditCaption& caption, int flags) {
     // and ask questions of its own, outside the step.
     m_commit.reset();
     UndoSuppressed = false;
-    if (!changed) return;
+    if (!changed) {
+        // Nothing changed: the model is as the gesture found it.
+        m_runCurrent = runCurrent;
+        return;
+    }
     const CUndo* stored = nullptr;
     if (step) {
         DropRedoSteps();

@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "model/schedule/tasks/LinkArray.h"
 #include "model/schedule/resources/Actuals.h"
+#include "model/schedule/pools/Effort.h"
 #include "model/schedule/pools/WeekTask.h"
 #include "model/schedule/pools/SupplyArray.h"
 #include "model/schedule/places/PlaceArray.h"
@@ -64,6 +65,7 @@ std::wstring OverloadRatioText(double value, double divisor) {
 void CVexoDoc::RecalcAll() {
     // Called for itself, the run cannot know what changed.
     if (!m_runFromUpkeep) m_runBounded = false;
+    m_lastRunComplete = false;
     if (!AutoCalc) return;
     CTask* master = MasterProject ? &MasterProject->SummaryTask : nullptr;
     if (master) {
@@ -104,14 +106,9 @@ void CVexoDoc::RecalcAll() {
             master->EditTgt([&](BASECALC& b) { b.Add(p->SummaryTask.Tgt()); });
         }
     }
-    // The model is what a run gives: the next run needs to hear only of
-    // what changes from here.
-    m_runTouched.clear();
-    m_runBounded = true;
-    ContentStart = OpenEndTime;
-    ContentFinish = 0;
-    GetTimeRange(ContentStart, ContentFinish);
-    RefreshNeeded = true;
+    bool complete = !master;
+    for (CBaseData* d : *m_projects) complete = complete && static_cast<CProject*>(d)->LastRunComplete;
+    ModelRan();
     if (master) {
         const CCalendar* calendar = master->GetCalendar();
         const int64_t work = calendar ? calendar->GetWorkTime(ContentStart, ContentFinish) : 0;
@@ -124,10 +121,61 @@ void CVexoDoc::RecalcAll() {
         p->PartialRun->KeepResourcesLater = false;
         p->PartialRun->KeepResources(*p, ResourcePools());
     }
+    EndRecalc(complete);
+}
+
+void CVexoDoc::ModelRan() {
+    // The model is what a run gives: the next run needs to hear only of
+    // what changes from here.
+    m_runTouched.clear();
+    m_runBounded = true;
+    ContentStart = OpenEndTime;
+    ContentFinish = 0;
+    GetTimeRange(ContentStart, ContentFinish);
+    RefreshNeeded = true;
+}
+
+void CVexoDoc::EndRecalc(bool complete) {
     ReportOverloads();
+    m_lastRunComplete = complete;
     CChangeNotice notice;
     notice.Kind = ChangeKind::Recalculated;
     Notify(notice);
+}
+
+bool CVexoDoc::RunValuesCurrent() const {
+    if (!m_runCurrent || RecalcNeeded || !AutoCalc || MasterProject) return false;
+    // The image holds what the run writes of tasks, links, assignments,
+    // places and resources; what it derives from actuals, efforts, supplies
+    // and week tasks, a run makes again.
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        if (!p->Actuals.IsEmpty() || !p->Efforts.IsEmpty() || !p->Supplies.IsEmpty() || !p->WeekTasks.IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+void CVexoDoc::TakeImageRun() {
+    // The tasks, links and assignments hold the run's values; the summary
+    // and the document's lists, which the image does not hold as the run
+    // leaves them, are summed over those as the run ends its passes.
+    for (CBaseData* d : *m_projects) {
+        auto* p = static_cast<CProject*>(d);
+        p->CalcSummaryTask();
+        // The starts before a run over the model are the model's own.
+        p->KeptStarts.resize(static_cast<size_t>(p->Tasks.GetSize()));
+        for (int i = 0; i < p->Tasks.GetSize(); ++i) p->KeptStarts[static_cast<size_t>(i)] = p->Tasks.GetTask(i)->GetStart(false);
+        p->LastRunBounded = false;
+        p->LastRunScope.clear();
+        p->LastRunComplete = true;
+        if (p->StartFinishHistory.size() < 2) p->StartFinishHistory = {p->ProjectStart, p->ProjectFinish};
+    }
+    SetModifiedFlag(true);
+    TimeRangeStart = TimeRangeFinish = 0;
+    Recalculated = true;
+    ModelRan();
+    EndRecalc(true);
 }
 
 std::vector<OverloadPeriod> CVexoDoc::GetOverloadPeriods(CResourcePool& resource) {
@@ -191,10 +239,14 @@ void CVexoDoc::RunUpkeep(int flags, UpkeepReport& report) {
     if (RecalcNeeded) {
         DragInProgress = false;
         if (!(flags & Refresh::NoRecalc)) {
-            step(L"recalc");
+            // After a whole model read from an image that holds a complete
+            // run's results, the run would only write them again.
+            const bool take = std::exchange(m_takeImageRun, false) && AutoCalc && !MasterProject;
+            step(take ? L"run of the image" : L"recalc");
             {
                 ValueGuard<bool> upkeep(m_runFromUpkeep, true);
-                RecalcAll();
+                if (take) TakeImageRun();
+                else RecalcAll();
             }
             recalculated = report.Recalculated = true;
         }
@@ -315,7 +367,10 @@ void CVexoDoc::RefreshAfterChange(ChangeKind kind, int64_t hint, CBaseData* obje
         // Whether an undo step holds the change was settled above.
         Modified = true;
     }
+    const bool runComplete = notice.Recalculated && m_lastRunComplete;
     Notify(notice);
+    // The notice dropped the mark; the model is as this refresh's run left it.
+    if (runComplete) m_runCurrent = true;
     // The views have seen that the run ran.
     Recalculated = false;
 }

@@ -6,7 +6,9 @@
 // step takes the capture over: the same step then returns to the other
 // side. Targets are addresses (Undo.h) resolved at every apply; a step whose
 // target is gone is dropped. A load that fails part-way puts the capture
-// back, so that the document is as it was before the apply.
+// back, so that the document is as it was before the apply. A whole-model
+// image made of the model as a complete run left it holds what that run
+// wrote, and the refresh after its apply takes it instead of running.
 #include <zlib.h>
 
 #include <algorithm>
@@ -294,6 +296,7 @@ std::unique_ptr<CVexoArchive> OpenImage(const std::vector<uint8_t>& image, CVexo
 
 void CUndo::TakeOver(CUndo& capture) {
     Image = std::move(capture.Image);
+    RunResults = capture.RunResults;
     Id = capture.Id;
     Number = capture.Number;
     IdList = std::move(capture.IdList);
@@ -570,9 +573,141 @@ void CVexoDoc::RefreshUndoLists() {
 
 // --- Recording ---
 
+namespace {
+
+// What a run leaves of a project that its file does not hold: whether its
+// links were checked and the floor date of its forward pass; its tasks'
+// pass marks, questions asked, changed marks, working spans and recorded
+// starts; its assignments' crew factors and recorded starts. A whole-model
+// image holds them ahead of the document, whose read ends the stream, with
+// each task's id and its parent's: the values hold only for a read that
+// gives back the same outline.
+constexpr size_t kTaskMarks = 8;
+void CopyMarks(const CTask& t, uint8_t*& out) {
+    for (uint8_t m : {t.RunFlag, t.AskedPin, t.AskedClearMustStart, t.AskedSetAlap, t.AskedClearAlap, t.FreeDates, t.Mark})
+        *out++ = m;
+    *out++ = t.Modified ? 1 : 0;
+}
+void PutMarks(CTask& t, const uint8_t*& in) {
+    for (uint8_t* m : {&t.RunFlag, &t.AskedPin, &t.AskedClearMustStart, &t.AskedSetAlap, &t.AskedClearAlap, &t.FreeDates,
+                       &t.Mark})
+        *m = *in++;
+    t.Modified = *in++ != 0;
+}
+
+struct ProjectMarks {
+    bool linksChecked = false;
+    int64_t earliestStart = 0;
+    std::vector<uint8_t> tasks;
+    // Per task its id and its parent's (-1: none).
+    std::vector<int32_t> outline;
+    // Per task its working span and recorded start; per assignment its
+    // crew factor and recorded start.
+    std::vector<int64_t> taskTimes;
+    std::vector<double> factors;
+    std::vector<int64_t> assignmentStarts;
+};
+
+void WriteRunMarks(CVexoArchive& ar, CBaseArray& projects) {
+    ar << static_cast<int32_t>(projects.GetSize());
+    std::vector<uint8_t> marks;
+    for (CBaseData* d : projects) {
+        auto& p = *static_cast<CProject*>(d);
+        ar << static_cast<uint8_t>(p.LinksChecked ? 1 : 0) << static_cast<int64_t>(p.EarliestStart)
+           << static_cast<int32_t>(p.Tasks.GetSize());
+        // The summary's first, then the tasks'.
+        marks.resize((static_cast<size_t>(p.Tasks.GetSize()) + 1) * kTaskMarks);
+        uint8_t* out = marks.data();
+        CopyMarks(p.SummaryTask, out);
+        for (CBaseData* td : p.Tasks) CopyMarks(*static_cast<CTask*>(td), out);
+        ar.Write(marks.data(), marks.size());
+        for (CBaseData* td : p.Tasks) {
+            auto* t = static_cast<CTask*>(td);
+            const CTask* parent = t->ParentTask();
+            ar << static_cast<int32_t>(t->Id) << static_cast<int32_t>(parent ? parent->Id : -1)
+               << static_cast<int64_t>(t->CalendarSpan.Seconds) << static_cast<int64_t>(t->RecordedStart);
+        }
+        ar << static_cast<int32_t>(p.Assignments.GetSize());
+        for (CBaseData* a : p.Assignments) {
+            auto* r = static_cast<CRes*>(a);
+            ar << r->Plan.Factor << static_cast<int64_t>(r->RecordedStart);
+        }
+    }
+}
+
+std::vector<ProjectMarks> ReadRunMarks(CVexoArchive& ar) {
+    int32_t projects = 0;
+    ar >> projects;
+    ar.CheckCount(projects, 9);
+    std::vector<ProjectMarks> out(static_cast<size_t>(std::max(projects, 0)));
+    for (ProjectMarks& m : out) {
+        uint8_t checked = 0;
+        int32_t tasks = 0;
+        ar >> checked >> m.earliestStart >> tasks;
+        ar.CheckCount(tasks, kTaskMarks + 24);
+        m.linksChecked = checked != 0;
+        m.tasks.resize((static_cast<size_t>(std::max(tasks, 0)) + 1) * kTaskMarks);
+        ar.Read(m.tasks.data(), m.tasks.size());
+        m.outline.resize(static_cast<size_t>(std::max(tasks, 0)) * 2);
+        m.taskTimes.resize(m.outline.size());
+        for (size_t k = 0; k < m.outline.size(); k += 2)
+            ar >> m.outline[k] >> m.outline[k + 1] >> m.taskTimes[k] >> m.taskTimes[k + 1];
+        int32_t assignments = 0;
+        ar >> assignments;
+        ar.CheckCount(assignments, 16);
+        m.factors.resize(static_cast<size_t>(std::max(assignments, 0)));
+        m.assignmentStarts.resize(m.factors.size());
+        for (size_t k = 0; k < m.factors.size(); ++k) ar >> m.factors[k] >> m.assignmentStarts[k];
+    }
+    return out;
+}
+
+// Gives the projects read the marks of their image; false, and nothing
+// given, where the read came back with other tasks or another outline than
+// the image was made of (a run over it may then give other values).
+bool PutRunMarks(CBaseArray& projects, const std::vector<ProjectMarks>& marks) {
+    if (marks.size() != static_cast<size_t>(projects.GetSize())) return false;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        auto& p = *static_cast<CProject*>(projects.GetAt(static_cast<int>(k)));
+        const ProjectMarks& m = marks[k];
+        const auto tasks = static_cast<size_t>(p.Tasks.GetSize());
+        if (m.tasks.size() != (tasks + 1) * kTaskMarks || m.factors.size() != static_cast<size_t>(p.Assignments.GetSize()))
+            return false;
+        for (size_t i = 0; i < tasks; ++i) {
+            const CTask* t = p.Tasks.GetTask(static_cast<int>(i));
+            const CTask* parent = t->ParentTask();
+            if (m.outline[2 * i] != t->Id || m.outline[2 * i + 1] != (parent ? parent->Id : -1)) return false;
+        }
+    }
+    for (size_t k = 0; k < marks.size(); ++k) {
+        auto& p = *static_cast<CProject*>(projects.GetAt(static_cast<int>(k)));
+        const ProjectMarks& m = marks[k];
+        const auto tasks = static_cast<size_t>(p.Tasks.GetSize());
+        p.LinksChecked = m.linksChecked;
+        p.EarliestStart = m.earliestStart;
+        const uint8_t* in = m.tasks.data();
+        PutMarks(p.SummaryTask, in);
+        for (size_t i = 0; i < tasks; ++i) {
+            auto* t = p.Tasks.GetTask(static_cast<int>(i));
+            PutMarks(*t, in);
+            t->CalendarSpan.Seconds = m.taskTimes[2 * i];
+            t->RecordedStart = m.taskTimes[2 * i + 1];
+        }
+        for (size_t i = 0; i < m.factors.size(); ++i) {
+            auto* r = static_cast<CRes*>(p.Assignments[static_cast<int>(i)]);
+            r->Plan.Factor = m.factors[i];
+            r->RecordedStart = m.assignmentStarts[i];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
     if (m_keptCapture && r.Kind == UndoKind::Model) {
         r.Image = std::move(*m_keptCapture);
+        r.RunResults = m_keptRunResults;
         m_keptCapture = nullptr;
         ++m_keptCaptures;
         return;
@@ -640,6 +775,7 @@ void CVexoDoc::WriteUndoState(CUndo& r, const CUndoTarget& t) {
             // have, which the other steps' images name them by, go first.
             ar << static_cast<int32_t>(CalendarList().GetSize());
             for (CBaseData* d : CalendarList()) ar << static_cast<int32_t>(d ? d->Id : -1);
+            if (r.Kind == UndoKind::Model) WriteRunMarks(ar, *m_projects);
             SerializeDocument(ar);
             Version = version;
             break;
@@ -966,6 +1102,7 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
             }
             std::vector<int32_t> calendarIds;
             ReadCalendarIds(ar, calendarIds);
+            const std::vector<ProjectMarks> marks = r.Kind == UndoKind::Model ? ReadRunMarks(ar) : std::vector<ProjectMarks>();
             // The password stays as it is: an image holds it only encrypted,
             // and a restore asks for nothing.
             struct PasswordKeeper {
@@ -1014,8 +1151,11 @@ void CVexoDoc::ReadUndoState(CUndo& r, const CUndoTarget& t, CVexoArchive& ar) {
                 LinkMasterLists();
             }
             MultiProject = multi != 0;
+            // Without the run's results the run that follows makes them.
+            if (r.RunResults && !PutRunMarks(*m_projects, marks)) r.RunResults = false;
             // The run that ends the apply sums the resources' usage over the
-            // new assignments: a sum here would only be made again.
+            // new assignments (or the summary's roll-up that stands for it):
+            // a sum here would only be made again.
             RelinkData(0, m_applyRunFollows ? Usage::LeaveToRun : Usage::Sum);
             m_modelRelinked = true;
             break;
@@ -1167,9 +1307,21 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& targ
     // is the image that apply read, or within one batch the image that the
     // step before read. Whatever applies now changes it.
     std::vector<uint8_t> kept = std::move(m_appliedImage);
+    bool keptRun = m_appliedRunResults;
+    // A capture written now holds a complete run's results only where the
+    // model holds them.
+    const bool runCurrent = RunValuesCurrent();
     ForgetAppliedImage();
-    if (kept.empty() && UndoBatch) kept = std::move(m_readImage);
+    if (kept.empty() && UndoBatch) {
+        kept = std::move(m_readImage);
+        keptRun = m_readRunResults;
+    }
     m_readImage = std::vector<uint8_t>();
+    m_readRunResults = false;
+    m_takeImageRun = false;
+    // A kept image without the run's results while the model holds them
+    // now: a capture written afresh lets the next apply take them.
+    if (!keptRun && runCurrent && step.Kind == UndoKind::Model) kept = std::vector<uint8_t>();
     // What a step puts back is no gesture's declaration.
     m_runBounded = false;
     m_modelRelinked = false;
@@ -1200,7 +1352,10 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& targ
     std::unique_ptr<CUndo> capture;
     {
         ValueGuard<std::vector<uint8_t>*> keep(m_keptCapture, kept.empty() ? nullptr : &kept);
+        ValueGuard<bool> keepRun(m_keptRunResults, keptRun);
         capture = CaptureFor(step, target);
+        // A kept image carries its own mark.
+        if (capture && step.Kind == UndoKind::Model && kept.empty() && !keptRun) capture->RunResults = runCurrent;
     }
     // A whole-document step is no new opening of the projects: the save
     // log, which takes one entry per opening, goes on as it stood.
@@ -1261,7 +1416,10 @@ CVexoDoc::ApplyResult CVexoDoc::ApplyRecord(CUndo& step, const CUndoTarget& targ
     }
     // The model is now what the image holds until the refresh, which makes
     // the same of it at every read.
-    if (step.Kind == UndoKind::Model && step.HasImage()) m_readImage = std::move(step.Image);
+    if (step.Kind == UndoKind::Model && step.HasImage()) {
+        m_readImage = std::move(step.Image);
+        m_readRunResults = m_takeImageRun = step.RunResults;
+    }
     if (capture) step.TakeOver(*capture);
     else step.Image.clear();
     putStamps(step);
@@ -1361,6 +1519,7 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
         ValueGuard<bool> batch(UndoBatch, true);
         // Only a step of this batch hands its image to the next one.
         m_readImage = std::vector<uint8_t>();
+        m_readRunResults = m_takeImageRun = false;
         // The refresh below runs the recalculation, which sums the usage.
         ValueGuard<bool> runFollows(m_applyRunFollows, AutoCalc);
         for (int k = 0; k < n && (redo ? CanRedo() : CanUndo()); ++k) {
@@ -1396,7 +1555,9 @@ int CVexoDoc::ApplySteps(int n, bool redo) {
     // Kept only when a whole-model step was the last to apply, and only
     // from here on: the refresh has made of its model what it always makes.
     m_appliedImage = std::move(m_readImage);
+    m_appliedRunResults = m_readRunResults;
     m_readImage = std::vector<uint8_t>();
+    m_readRunResults = m_takeImageRun = false;
     return applied;
 }
 

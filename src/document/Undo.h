@@ -104,6 +104,10 @@ public:
     // number, then the state deflated as one zlib stream. Empty: none (field
     // and outline steps, and a step whose last apply made no capture).
     std::vector<uint8_t> Image;
+    // Whole-model steps: the image was made of the model as a complete run
+    // left it, with nothing changed since, and holds what that run wrote:
+    // its apply takes those values instead of running again.
+    bool RunResults = false;
     // Field steps: the field. View steps: the active view tab (kinds 22,
     // 23, 26) or the view's index (kind 24).
     uint32_t Number = 0;

@@ -885,6 +885,8 @@ private:
         bool WasModified = false;
         // Something was declared that could not be recorded (undo off).
         bool Unrecorded = false;
+        // The model's run values were a complete run's when it began.
+        bool RunCurrent = false;
         // The first element declared: the refresh's changed object.
         CBaseData* Object = nullptr;
         // An operation inside asked for a refresh (with its hint and
@@ -926,6 +928,24 @@ private:
     std::vector<uint8_t> m_readImage;
     // A capture to be taken as the image instead of writing the model.
     std::vector<uint8_t>* m_keptCapture = nullptr;
+    // Whether each of the three images above holds a complete run's results.
+    bool m_appliedRunResults = false, m_readRunResults = false, m_keptRunResults = false;
+    // Whether the model's run values are those of a complete run over it, as
+    // the refresh that ran one left them; dropped with the applied image.
+    bool m_runCurrent = false;
+    // Whether the last recalculation went through every project's passes.
+    bool m_lastRunComplete = false;
+    // Set when the last step of an undo or redo read a whole model that holds
+    // a complete run's results: its refresh takes them instead of a run.
+    bool m_takeImageRun = false;
+    // What a run would leave beside the values that such an image holds.
+    void TakeImageRun();
+    // The ends of a recalculation: the document's own marks and ranges, then
+    // the overloads told and the notice.
+    void ModelRan();
+    void EndRecalc(bool complete);
+    // Whether the model's run values are as a complete run left them now.
+    bool RunValuesCurrent() const;
     uint64_t m_keptCaptures = 0;
     // Set while the review asks and refreshes its fixes.
     bool m_reviewing = false;
@@ -947,8 +967,13 @@ private:
     void ForgetObjectTargets();
 public:
     // The document may have changed since the last undo or redo: the next
-    // apply writes its capture afresh.
-    void ForgetAppliedImage() { m_appliedImage = std::vector<uint8_t>(); }
+    // apply writes its capture afresh, and no image made from here on holds
+    // a run's results until a refresh runs one.
+    void ForgetAppliedImage() {
+        m_appliedImage = std::vector<uint8_t>();
+        m_appliedRunResults = false;
+        m_runCurrent = false;
+    }
     // How many captures were the image of the apply before.
     uint64_t KeptCaptures() const { return m_keptCaptures; }
 private:

@@ -863,6 +863,158 @@ TEST(ResourceRollUp, AWholeModelUndoGivesBackEveryValueOfBeforeTheEdit) {
     }
 }
 
+// What the run writes that the values above leave out: each task's
+// questions asked, its changed mark and working span, each assignment's
+// crew factor and range, each task pool's totals, and every shown field of
+// the tasks, assignments and pools.
+std::vector<int64_t> MoreRunValues(CVexoDoc& doc) {
+    std::vector<int64_t> v;
+    std::hash<std::wstring> hash;
+    auto fields = [&](CBaseData& e) {
+        std::wstring text;
+        for (int f = 0; f < e.GetFieldCount(); ++f) {
+            text.clear();
+            e.GetFieldText(f, text);
+            v.push_back(static_cast<int64_t>(hash(text)));
+        }
+    };
+    CProject& p = *doc.GetProject(0);
+    for (CBaseData* d : p.Tasks) {
+        auto* t = static_cast<CTask*>(d);
+        for (int64_t x : {int64_t{t->AskedPin}, int64_t{t->AskedClearMustStart}, int64_t{t->AskedSetAlap},
+                          int64_t{t->AskedClearAlap}, int64_t{t->FreeDates}})
+            v.push_back(x);
+        fields(*t);
+    }
+    for (CBaseData* d : p.Assignments) {
+        auto* r = static_cast<CRes*>(d);
+        PushWords(v, r->Plan.Factor);
+        v.push_back(r->RecordedStart);
+        fields(*r);
+    }
+    for (CBaseData* d : doc.TaskPools()) fields(*d);
+    v.push_back(p.LinksChecked ? 1 : 0);
+    return v;
+}
+
+// A gesture over the whole model, as an import makes one: some durations,
+// an amount and a link's lag, then its push and the refresh's run.
+void RandomModelEdit(CVexoDoc& doc, std::mt19937& rng) {
+    CProject& p = *doc.GetProject(0);
+    CEditCommit gesture(&doc);
+    gesture.Model();
+    for (int k = 0; k < 5; ++k) {
+        CTask* t = p.Tasks.GetTask(static_cast<int>(rng() % static_cast<unsigned>(p.Tasks.GetSize())));
+        if (t->HasChildren()) continue;
+        std::wstring days = std::to_wstring(1 + rng() % 12);
+        t->SetFieldText(TaskField::PlanDur, days);
+    }
+    if (p.Assignments.GetSize() > 0)
+        p.Assignments.GetRes(static_cast<int>(rng() % static_cast<unsigned>(p.Assignments.GetSize())))->Plan.Amount += 7;
+    if (p.Links.GetSize() > 0) {
+        auto* link = static_cast<CLink*>(p.Links[static_cast<int>(rng() % static_cast<unsigned>(p.Links.GetSize()))]);
+        std::wstring lag = std::to_wstring(rng() % 4);
+        link->SetFieldText(13, lag);
+    }
+    gesture.Push(0);
+}
+
+// Whole-model steps recorded after random edits and undone and redone,
+// alone and with the edit before them: where the image holds a complete
+// run's results the apply takes them instead of running, and every value
+// the run writes is then the one a full run over the restored model gives,
+// bit for bit, and the one the model had when the image was made.
+TEST(WholeModelUndo, TakesTheImagesRunWithTheValuesOfAFullRun) {
+    UndoOptions options;
+    PinnedClock clock;
+    ScriptedMessageHost host;
+    struct Case {
+        const char* name;
+        int tasks;
+        int subTasksPerParent;
+        unsigned seed;
+    };
+    for (const Case& c : {Case{"parent places", 300, 0, 5u}, Case{"summary tasks", 350, 6, 9u}}) {
+        SCOPED_TRACE(c.name);
+        EditedDocument d(c.tasks, c.subTasksPerParent);
+        CVexoDoc& doc = d.doc();
+        // The outlines as the program's own inserts leave them.
+        doc.GetPlaceArray().RenumberOutline();
+        d.project().Tasks.RenumberOutline();
+        RunWhole(doc);
+        struct Runs : IDocumentListener {
+            void OnDocumentChanged(CVexoDoc&, const CChangeNotice& n) override {
+                for (const wchar_t* step : n.UpkeepSteps) {
+                    taken += std::wstring_view(step) == L"run of the image";
+                    ran += std::wstring_view(step) == L"recalc";
+                }
+            }
+            int taken = 0, ran = 0;
+        } runs;
+        CDocumentSubscription listen(doc, runs);
+        // With the starts before the last run, which a full run over the
+        // model makes its own, or without them, which an edit's run kept
+        // from before the edit.
+        auto values = [&](bool kept = true) {
+            std::vector<int64_t> v = RollUpValues(doc);
+            CProject& now = *doc.GetProject(0);
+            const std::vector<int64_t> run = RunValues(now);
+            v.insert(v.end(), run.begin(), run.end() - (kept ? 0 : static_cast<ptrdiff_t>(now.KeptStarts.size())));
+            const std::vector<int64_t> more = MoreRunValues(doc);
+            v.insert(v.end(), more.begin(), more.end());
+            return v;
+        };
+        // The values as they are, and those of a full run over the model.
+        auto fullRun = [&] {
+            RunWhole(doc);
+            return values();
+        };
+        // A whole-model step brings the project and the places back as new
+        // objects: the edits find them again.
+        std::vector<int> floorIds;
+        for (CPlace* f : d.g.floors) floorIds.push_back(f->Id);
+        auto findAgain = [&] {
+            d.g.project = doc.GetProject(0);
+            for (size_t k = 0; k < floorIds.size(); ++k) d.g.floors[k] = doc.GetPlaceArray().FindPlaceById(floorIds[k]);
+        };
+        std::mt19937 rng(c.seed);
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            findAgain();
+            for (int e = 0; e < 3; ++e) RandomEdit(d, rng, false);
+            // A gesture that changed nothing may leave a run asked for, and a
+            // refresh without a run tells of a change: a run settles both.
+            RunWhole(doc);
+            const std::vector<int64_t> before = values(false);
+            RandomModelEdit(doc, rng);
+            const std::vector<int64_t> edited = values(false);
+            ASSERT_NE(edited, before);
+            // The model's step alone, or with the edit before it.
+            const int steps = round % 3 == 2 ? 2 : 1;
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(pass);
+                runs.taken = runs.ran = 0;
+                ASSERT_EQ(doc.Undo(steps), steps);
+                // The model's step undone last takes its image's run; the
+                // edit's undone after it runs.
+                EXPECT_EQ(runs.taken, steps == 1 ? 1 : 0);
+                EXPECT_EQ(runs.ran, steps == 1 ? 0 : 1);
+                const std::vector<int64_t> undone = values();
+                if (steps == 1) EXPECT_EQ(values(false), before);
+                EXPECT_EQ(fullRun(), undone);
+                runs.taken = runs.ran = 0;
+                ASSERT_EQ(doc.Redo(steps), steps);
+                // Redone, the model's step is the last.
+                EXPECT_EQ(runs.taken, 1);
+                EXPECT_EQ(runs.ran, 0);
+                const std::vector<int64_t> redone = values();
+                EXPECT_EQ(values(false), edited);
+                EXPECT_EQ(fullRun(), redone);
+            }
+        }
+    }
+}
+
 }  // namespace
 // A task whose new sub-tasks grow its span: its crew, which works the
 // task's whole span, takes the hours of the grown span in the same run. A

@@ -422,6 +422,8 @@ public:
     // upkeep's spans then need to visit.
     bool LastRunBounded = false;
     std::vector<int> LastRunScope;
+    // Whether the last run went through both its passes to the end.
+    bool LastRunComplete = false;
 
 private:
     // Made first and destroyed last, as the lists were when they were

@@ -396,6 +396,8 @@ void CProject::Recalculate() {
     const std::vector<CTask*>* touched = std::exchange(RunTouched, nullptr);
     LastRunBounded = false;
     LastRunScope.clear();
+    LastRunComplete = false;
+    bool late = false;
     if (!PartialRun) PartialRun = std::make_shared<CPartialRun>();
     CPartialRun& partial = *PartialRun;
     // Kept only by a run that completes; its scope ends with the run.
@@ -490,7 +492,7 @@ void CProject::Recalculate() {
         // The touched tasks' parts alone, where nothing else can move.
         if (!touched || !linksKept || !partial.Choose(*touched, links.Get())) partial.EndRun();
         CalcEarlyDates();
-        const bool late = !MessageHost().IsShiftDown();
+        late = !MessageHost().IsShiftDown();
         if (late) CalcLateDates();
         // A run without its backward pass leaves floats of an earlier one.
         if (late) partial.Keep(links.Get());
@@ -521,6 +523,7 @@ void CProject::Recalculate() {
             if (b->UnitHour == 0 && b->Hour != 0 && b->Amount != 0) b->UnitHour = b->Hour / b->Amount;
         }
     }
+    LastRunComplete = late;
 }
 
 }  // namespace lumora
