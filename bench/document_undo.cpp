@@ -52,8 +52,23 @@ void Apply(benchmark::State& state) {
     ScriptedMessageHost host;
     bench::GeneratedDocument g(static_cast<int>(state.range(0)));
     CVexoDoc& doc = g.doc();
+    // As a document opened and a gesture's push end: a refresh runs the
+    // schedule.
+    auto refresh = [&doc] {
+        doc.SetRecalcFlag();
+        doc.RefreshAfterChange(0, nullptr, Refresh::NotModified);
+    };
+    refresh();
     RecordModel(doc);
+    refresh();
     const uint64_t sums = doc.ResourcePools().UsagePasses();
+    struct Runs : IDocumentListener {
+        void OnDocumentChanged(CVexoDoc&, const CChangeNotice& n) override {
+            for (const wchar_t* step : n.UpkeepSteps) taken += std::wstring_view(step) == L"run of the image";
+        }
+        int taken = 0;
+    } runs;
+    CDocumentSubscription listen(doc, runs);
     for (auto _ : state) {
         if (doc.Undo() != 1 || doc.Redo() != 1) state.SkipWithError("the step did not apply");
     }
@@ -61,6 +76,8 @@ void Apply(benchmark::State& state) {
     // How often each apply summed the resources' usage.
     state.counters["usage_sums"] = static_cast<double>(doc.ResourcePools().UsagePasses() - sums) /
                                    (2.0 * static_cast<double>(state.iterations()));
+    // How many applies took their image's run instead of running.
+    state.counters["runs_taken"] = static_cast<double>(runs.taken) / (2.0 * static_cast<double>(state.iterations()));
     state.counters["per_apply"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
