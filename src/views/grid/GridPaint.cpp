@@ -88,13 +88,14 @@ void EllipsizeText(std::wstring& text, const CText& style, BaseGraphics& g, floa
 void CGridTable::InvalidateColumnSums() {
     m_columnSums.clear();
     m_heatRanges.clear();
-    m_headingAbove.clear();
 }
 
 int CGridTable::HeadingLevelAbove(int row) {
     const int n = m_rows.GetSize();
-    if (static_cast<int>(m_headingAbove.size()) != n) {
-        // One pass over the rows, kept until they change.
+    if (static_cast<int>(m_headingAbove.size()) != n || m_headingVersion != m_rows.Version()) {
+        // One pass over the rows, kept until they change: the headings
+        // follow the rows alone, not the values under them.
+        m_headingVersion = m_rows.Version();
         m_headingAbove.assign(static_cast<size_t>(n), -1);
         int level = -1;
         for (int i = 0; i < n; ++i) {

@@ -925,6 +925,7 @@ private:
     std::vector<HeatRange> m_heatRanges;
     // The level of the nearest heading above each row (-1: none).
     std::vector<int> m_headingAbove;
+    uint64_t m_headingVersion = 0;
 };
 
 // The range of a Select command (34816 .. 34840) at local time `now`;

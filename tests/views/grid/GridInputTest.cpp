@@ -465,6 +465,35 @@ TEST_F(InputTable, HeadingRowsShareATotalAmongTheirMembers) {
     EXPECT_EQ(Item(5)->Name, L"Item 5");
 }
 
+// The level of the heading above a row follows the rows, through a change
+// of the values under them and a move of rows that keeps their count.
+TEST_F(InputTable, TheHeadingAboveARowFollowsTheRowsNotTheValues) {
+    auto heading = [&](int at, int level) {
+        auto row = std::make_unique<CGridRow>(&table);
+        row->Group = std::make_unique<CGroup>();
+        row->Group->SetLevel(level);
+        table.Rows().InsertAt(at, std::move(row));
+        table.RowsChanged();
+    };
+    heading(10, 0);
+    heading(20, 1);
+    const struct {
+        int row, level;
+    } before[] = {{0, -1}, {10, -1}, {11, 0}, {20, 0}, {21, 1}, {41, 1}};
+    for (const auto& c : before) EXPECT_EQ(table.HeadingLevelAbove(c.row), c.level) << "row " << c.row;
+    // A value under the rows changes.
+    Item(15)->Amount = 7;
+    table.InvalidateColumnSums();
+    for (const auto& c : before) EXPECT_EQ(table.HeadingLevelAbove(c.row), c.level) << "row " << c.row << ", a value changed";
+    // The same rows the other way round: the first heading (level 1) is
+    // now row 21, the second row 31.
+    table.Rows().Reverse();
+    const struct {
+        int row, level;
+    } after[] = {{0, -1}, {21, -1}, {22, 1}, {31, 1}, {32, 0}, {41, 0}};
+    for (const auto& c : after) EXPECT_EQ(table.HeadingLevelAbove(c.row), c.level) << "row " << c.row << ", reversed";
+}
+
 TEST_F(InputTable, AnEqualsSignCopiesAnotherFieldOfTheRow) {
     table.SetCellValue(4, 7, L"=Name", true);
     EXPECT_EQ(Item(7)->Note, L"Item 7");
