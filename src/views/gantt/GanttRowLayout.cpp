@@ -14,7 +14,6 @@ void CGanttRowLayout::Update(ITableRows* table) {
         m_spanning.clear();
         m_spans.clear();
         m_lanes.clear();
-        m_shown.clear();
         ClearGrouped();
         m_table = nullptr;
         m_indexed = false;
@@ -46,14 +45,17 @@ void CGanttRowLayout::Update(ITableRows* table) {
             if (CBaseData* o = table->GetRowObject(i)) m_rowOf.emplace(o, i);
         m_indexed = true;
     }
-    // Whether each row shows data, kept by row: RowOf answers from it, never
-    // the table, whose objects an undo may free before the next refresh. A
-    // flag by row spares a lookup of every row's object after each edit.
-    m_shown.assign(static_cast<size_t>(n), 0);
     bool anySpanning = false;
     for (int i = 0; i < n; ++i) {
-        if (!table->IsDataRow(i)) continue;
-        m_shown[static_cast<size_t>(i)] = 1;
+        // Whether the object's first row shows data, kept as the sign of
+        // its row: RowOf answers from it, never the table, whose objects an
+        // undo may free before the next refresh.
+        const bool data = table->IsDataRow(i);
+        if (CBaseData* o = table->GetRowObject(i)) {
+            auto kept = m_rowOf.find(o);
+            if (kept != m_rowOf.end() && (kept->second == i || kept->second == ~i)) kept->second = data ? i : ~i;
+        }
+        if (!data) continue;
         CBaseData* o = table->GetRowObject(i);
         if (!o || o->GetTypeCode() != DataType::Task) continue;
         auto* t = static_cast<CTask*>(o);
@@ -85,8 +87,7 @@ void CGanttRowLayout::Update(ITableRows* table) {
 int CGanttRowLayout::RowOf(const CBaseData* object) const {
     auto it = m_rowOf.find(object);
     // A deleted object shows in none of its rows.
-    if (it == m_rowOf.end() || static_cast<size_t>(it->second) >= m_shown.size()) return -1;
-    return m_shown[static_cast<size_t>(it->second)] ? it->second : -1;
+    return it == m_rowOf.end() || it->second < 0 ? -1 : it->second;
 }
 
 bool CGanttRowLayout::GetSpan(const CTask* task, int& first, int& last) const {

@@ -82,10 +82,7 @@ private:
     uint64_t m_version = ~0ULL;
     int m_rowCount = -1;
     ITableRows* m_table = nullptr;
-    // The first row of each object, and whether each row showed data at
-    // the last update.
     std::unordered_map<const CBaseData*, int> m_rowOf;
-    std::vector<uint8_t> m_shown;
     std::vector<int> m_spanning;
     std::unordered_map<const CTask*, std::pair<int, int>> m_spans;
     std::unordered_map<int, Lanes> m_lanes;
