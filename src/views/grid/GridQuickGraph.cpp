@@ -11,9 +11,8 @@ namespace lumora {
 bool CGridTable::GetRowsTimeRange(TimeValue& start, TimeValue& finish) const {
     bool started = false;
     start = finish = 0;
-    // Straight over the rows: the slider asks after every edit.
-    for (const auto& row : m_rows) {
-        CBaseData* o = row && row->IsDataRow() ? row->Object : nullptr;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        CBaseData* o = IsRowDataRow(r) ? GetRowObject(r) : nullptr;
         if (!o) continue;
         if (const TimeValue s = o->GetStart(); s != 0) {
             start = started ? std::min(start, s) : s;
