@@ -1,7 +1,10 @@
 // The row commands of a task table over 100,000 tasks (summaries of 49
 // sub-tasks), each one gesture with its undo step and its refresh: the
 // deletion of 10,000 selected sub-tasks, and the indent of 1,000 selected
-// summaries under the one above them. Each runs on a fresh document.
+// summaries under the one above them. Each runs on a fresh document. And
+// what the table and the time slider ask of the rows after each edit: the
+// heading above every painted row once the values changed, and the rows'
+// time range.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -70,5 +73,32 @@ void IndentSelected(benchmark::State& state) {
     }
 }
 BENCHMARK(IndentSelected)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+RowsFixture& Kept() {
+    static RowsFixture fixture(kTasks);
+    return fixture;
+}
+
+void HeadingsAfterEdit(benchmark::State& state) {
+    RowsFixture& f = Kept();
+    const int middle = f.table.GetRowCount() / 2;
+    int level = 0;
+    for (auto _ : state) {
+        f.table.InvalidateColumnSums();
+        for (int r = middle; r < middle + 40; ++r) level += f.table.HeadingLevelAbove(r);
+    }
+    benchmark::DoNotOptimize(level);
+}
+BENCHMARK(HeadingsAfterEdit)->Unit(benchmark::kMillisecond);
+
+void RowsTimeRange(benchmark::State& state) {
+    RowsFixture& f = Kept();
+    TimeValue start = 0, finish = 0;
+    for (auto _ : state) {
+        if (!f.table.GetRowsTimeRange(start, finish)) state.SkipWithError("the rows have no time");
+    }
+    benchmark::DoNotOptimize(finish);
+}
+BENCHMARK(RowsTimeRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
