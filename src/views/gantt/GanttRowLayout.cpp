@@ -70,7 +70,11 @@ void CGanttRowLayout::Update(ITableRows* table) {
             if (!table->IsDataRow(i)) continue;
             CBaseData* o = table->GetRowObject(i);
             if (!o || o->GetTypeCode() != DataType::Task) continue;
-            for (CBaseHier* h = static_cast<CTask*>(o); h; h = h->Parent) {
+            // A damaged parent chain that loops ends the walk; its cap is
+            // asked for only past the depth of a sound outline.
+            int steps = 0;
+            auto looped = [&] { return ++steps > 64 && steps > (o->pArray ? o->pArray->GetSize() + 1 : (1 << 30)); };
+            for (CBaseHier* h = static_cast<CTask*>(o); h && !looped(); h = h->Parent == h ? nullptr : h->Parent) {
                 auto* t = static_cast<CTask*>(h);
                 if (h->GetTypeCode() != DataType::Task || t->BarType != 5) continue;
                 auto [it, fresh] = m_spans.emplace(t, std::make_pair(i, i));

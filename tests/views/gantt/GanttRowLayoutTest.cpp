@@ -150,5 +150,26 @@ TEST_F(GanttRowLayoutTest, TheRowOfAnObjectWaitsForTheUpdate) {
     EXPECT_EQ(layout.RowOf(tasks[1]), -1) << "no table";
 }
 
+// A stored parent chain that loops (a task its own parent, two tasks each
+// other's) ends the walk for the spans of the bars over rows.
+TEST_F(GanttRowLayoutTest, AParentChainThatLoopsEndsTheSpanWalk) {
+    for (CTask* t : tasks) table.Objects.push_back(t);
+    table.Version = 1;
+    tasks[0]->BarType = 5;
+    tasks[1]->Parent = tasks[0];
+    tasks[2]->Parent = tasks[2];
+    tasks[3]->Parent = tasks[4];
+    tasks[4]->Parent = tasks[3];
+    tasks[4]->BarType = 5;
+    CGanttRowLayout layout;
+    layout.Update(&table);
+    int first = -1, last = -1;
+    ASSERT_TRUE(layout.GetSpan(tasks[0], first, last));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, 1));
+    ASSERT_TRUE(layout.GetSpan(tasks[4], first, last));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(3, 4));
+    EXPECT_EQ(layout.SpanningRows(), (std::vector<int>{0, 4}));
+}
+
 }  // namespace
 }  // namespace lumora::test
