@@ -358,131 +358,133 @@ struct GlyphOf {
 };
 
 GlyphOf GlyphOfCommand(int id) {
-    switch (id) {
-        case Cmd::BarStyles: return {Glyph::Bar, Badge::Pencil};          // bar styles
-        case Cmd::HierarchyOutline: return {Glyph::Outline, Badge::None};        // hierarchy outline
-        case Cmd::OutlineCodes: return {Glyph::Outline, Badge::Number};      // outline codes
-        case Cmd::TaskCalendarList: return {Glyph::Calendar, Badge::Task};       // the task's calendar
-        case Cmd::DocumentCalendarList: return {Glyph::Calendar, Badge::Document};   // the document's calendar
-        case Cmd::EditCalendarList: return {Glyph::Calendar, Badge::Pencil};
-        case Cmd::NewCalendar: return {Glyph::Calendar, Badge::Plus};
-        case Cmd::DeleteCalendarList: return {Glyph::Calendar, Badge::Cross};
-        case Cmd::ImportCalendarsToo: return {Glyph::Calendar, Badge::Import};
-        case Cmd::SetTarget: return {Glyph::Target, Badge::None};         // set target
-        case Cmd::PreviousTarget: return {Glyph::Target, Badge::Left};
-        case Cmd::NextTarget: return {Glyph::Target, Badge::Right};
-        case Cmd::ShowTargetList: return {Glyph::Target, Badge::Eye};
-        case Cmd::DeleteTargetList: return {Glyph::Target, Badge::Cross};
-        case Cmd::EditTargetList: return {Glyph::Target, Badge::Pencil};
-        case Cmd::AddPlaces: return {Glyph::Place, Badge::Plus};          // add places
-        case Cmd::TaskPlaces: return {Glyph::Place, Badge::Task};          // the task's places
-        case Cmd::AddPools: return {Glyph::Pool, Badge::Plus};           // add pools
-        case Cmd::LockPools: return {Glyph::Pool, Badge::Lock};
-        case Cmd::LockResources: return {Glyph::Resource, Badge::Lock};
-        case Cmd::LockPlaces: return {Glyph::Place, Badge::Lock};
-        case 34623: return {Glyph::Supply, Badge::Lock};             // lock supplies
-        // The project: its sheet and forms, versions, schedule and buffers.
-        case 34088: return {Glyph::ProjectSheet, Badge::None};
-        case 34091: return {Glyph::Form, Badge::None};
-        case 13400: return {Glyph::Version, Badge::Eye};
-        case 13500: return {Glyph::Version, Badge::Cross};
-        case 33880: return {Glyph::Version, Badge::Plus};
-        case Cmd::ProjectStart: return {Glyph::Start, Badge::None};
-        case 33860: return {Glyph::Summary, Badge::Right};           // move project
-        case 34620: return {Glyph::Buffer, Badge::None};
-        case 34635: return {Glyph::BufferUse, Badge::None};
-        case 34676: return {Glyph::Buffer, Badge::Pencil};           // size buffers
-        // The outline and the tasks.
-        case 32867: return {Glyph::Summary, Badge::None};
-        case 33829: return {Glyph::Levels, Badge::None};
-        case 33291: return {Glyph::Outline, Badge::Pencil};          // level styles
-        case 34514: return {Glyph::Outline, Badge::Cycle};           // renumber
-        case Cmd::TaskDialog: return {Glyph::Bar, Badge::Document};
-        case 34516: return {Glyph::Merge, Badge::None};
-        case 34517: return {Glyph::TaskKinds, Badge::None};
-        case 34695: return {Glyph::Supply, Badge::None};
-        case 734: return {Glyph::WeekBars, Badge::None};
-        case 34671: return {Glyph::Bar, Badge::Check};               // check tasks
-        // The actuals: to the status date, and what they are counted in.
-        case 33892: return {Glyph::ToStatusDate, Badge::None};
-        case 33894: return {Glyph::Amount, Badge::None};
-        case 33895: return {Glyph::Span, Badge::None};
-        case 33896: return {Glyph::Clock, Badge::None};
-        case 33897: return {Glyph::Coin, Badge::Minus};              // cost
-        case 33898: return {Glyph::Coin, Badge::Plus};               // income
-        case 463: return {Glyph::Amount, Badge::Task};               // by amount
-        // The charts' progress, targets and snapshots.
-        case 34563: return {Glyph::ProgressLine, Badge::None};
-        case 34520: return {Glyph::ActualBar, Badge::None};
-        case 34518: return {Glyph::ActualBar, Badge::Kind};          // progress kind
-        case 34521: return {Glyph::TargetBar, Badge::None};
-        case 34565: return {Glyph::Forecast, Badge::None};
-        case 34543: return {Glyph::SnapshotLine, Badge::None};
-        case 34544: return {Glyph::SnapshotBar, Badge::None};
-        case 34569: return {Glyph::Camera, Badge::Plus};             // new snapshot
-        case 34570: return {Glyph::Camera, Badge::None};             // the snapshots
-        case 34545: return {Glyph::Delay, Badge::None};
-        case 34546: return {Glyph::Advance, Badge::None};
-        // What the charts show on their elements.
-        case 34522: return {Glyph::Bar, Badge::Text};                // names
-        case 34523: return {Glyph::Bar, Badge::Number};              // values
-        case 34524: return {Glyph::Bar, Badge::Chain};               // links
-        case 34525: return {Glyph::Checklist, Badge::None};          // predefined
-        case 34526: return {Glyph::Checklist, Badge::Pencil};        // presets
-        // The period, sums, highlight and data.
-        case 34528: return {Glyph::Period, Badge::None};
-        case 34381: return {Glyph::Period, Badge::Lock};             // own time
-        case 7100: return {Glyph::RunningSum, Badge::None};
-        case 34505: return {Glyph::Highlight, Badge::None};
-        case 34411: return {Glyph::Highlight, Badge::Cross};
-        case 34506: return {Glyph::Database, Badge::Import};         // load data
-        case 7004: return {Glyph::FourColours, Badge::None};
-        case 33172: return {Glyph::EqualRows, Badge::None};
-        // The work library.
-        case 34228: return {Glyph::Book, Badge::None};
-        case 34229: return {Glyph::Book, Badge::Document};
-        case 34888: return {Glyph::Book, Badge::Chain};
-        // The table.
-        case 32900: return {Glyph::GroupRows, Badge::None};
-        case 33820: return {Glyph::Rows, Badge::Check};              // selected only
-        case 33739: return {Glyph::FitColumns, Badge::None};
-        case 33782: return {Glyph::Brush, Badge::None};              // format painter
-        case 34578: return {Glyph::Brush, Badge::Task};              // pick the task
-        // The desktop: panes and what the views show.
-        case 1998: return {Glyph::CaptionBar, Badge::None};
-        case 59393: return {Glyph::StatusBar, Badge::None};
-        case 33828: return {Glyph::SideBar, Badge::None};
-        case 33814: return {Glyph::InfoPane, Badge::None};
-        case 33943: return {Glyph::ProgressPane, Badge::None};
-        case 33904: return {Glyph::Tree, Badge::None};
-        case 34529: return {Glyph::Layouts, Badge::None};
-        case 33272: return {Glyph::Grid, Badge::None};
-        case 33274: return {Glyph::Calendar, Badge::Number};         // week numbers
-        case 33273: return {Glyph::Holidays, Badge::None};
-        case 33727: return {Glyph::Note, Badge::None};
-        case Cmd::DefaultStyles: return {Glyph::Palette, Badge::None};
-        case 34527: return {Glyph::Legend, Badge::None};
-        // Texts, lines and fills.
-        case 33788: return {Glyph::Letter, Badge::None};
-        case 33026: return {Glyph::Letter, Badge::Pencil};        // edit the text style
-        case 33792: return {Glyph::LetterGrow, Badge::None};
-        case 33794: return {Glyph::LetterShrink, Badge::None};
-        case 33810: return {Glyph::LetterColour, Badge::None};
-        case 33910: return {Glyph::LetterCase, Badge::None};
-        case 33636: return {Glyph::LineKinds, Badge::None};
-        case 34074: return {Glyph::LineShape, Badge::None};
-        case 33847: return {Glyph::LineColour, Badge::None};
-        case 33848: return {Glyph::FrontFill, Badge::None};
-        case 33849: return {Glyph::BackFill, Badge::None};
-        // Printing.
-        case 33959: return {Glyph::Pdf, Badge::None};
-        case 1001: return {Glyph::PageMargins, Badge::None};
-        case 1075: return {Glyph::PagePeriod, Badge::None};
-        case 1077: return {Glyph::PageNotes, Badge::None};
-        case 33975: return {Glyph::Poster, Badge::None};
-        case 58113: return {Glyph::TwoPages, Badge::None};
-        default: return {};
-    }
+    // By command id, as the theme's pictures are.
+    static const std::map<int, GlyphOf> glyphs = {
+        {Cmd::BarStyles, {Glyph::Bar, Badge::Pencil}},  // bar styles
+        {Cmd::HierarchyOutline, {Glyph::Outline, Badge::None}},  // hierarchy outline
+        {Cmd::OutlineCodes, {Glyph::Outline, Badge::Number}},  // outline codes
+        {Cmd::TaskCalendarList, {Glyph::Calendar, Badge::Task}},  // the task's calendar
+        {Cmd::DocumentCalendarList, {Glyph::Calendar, Badge::Document}},  // the document's calendar
+        {Cmd::EditCalendarList, {Glyph::Calendar, Badge::Pencil}},
+        {Cmd::NewCalendar, {Glyph::Calendar, Badge::Plus}},
+        {Cmd::DeleteCalendarList, {Glyph::Calendar, Badge::Cross}},
+        {Cmd::ImportCalendarsToo, {Glyph::Calendar, Badge::Import}},
+        {Cmd::SetTarget, {Glyph::Target, Badge::None}},  // set target
+        {Cmd::PreviousTarget, {Glyph::Target, Badge::Left}},
+        {Cmd::NextTarget, {Glyph::Target, Badge::Right}},
+        {Cmd::ShowTargetList, {Glyph::Target, Badge::Eye}},
+        {Cmd::DeleteTargetList, {Glyph::Target, Badge::Cross}},
+        {Cmd::EditTargetList, {Glyph::Target, Badge::Pencil}},
+        {Cmd::AddPlaces, {Glyph::Place, Badge::Plus}},  // add places
+        {Cmd::TaskPlaces, {Glyph::Place, Badge::Task}},  // the task's places
+        {Cmd::AddPools, {Glyph::Pool, Badge::Plus}},  // add pools
+        {Cmd::LockPools, {Glyph::Pool, Badge::Lock}},
+        {Cmd::LockResources, {Glyph::Resource, Badge::Lock}},
+        {Cmd::LockPlaces, {Glyph::Place, Badge::Lock}},
+        {34623, {Glyph::Supply, Badge::Lock}},  // lock supplies
+            // The project: its sheet and forms, versions, schedule and buffers.
+        {34088, {Glyph::ProjectSheet, Badge::None}},
+        {34091, {Glyph::Form, Badge::None}},
+        {13400, {Glyph::Version, Badge::Eye}},
+        {13500, {Glyph::Version, Badge::Cross}},
+        {33880, {Glyph::Version, Badge::Plus}},
+        {Cmd::ProjectStart, {Glyph::Start, Badge::None}},
+        {33860, {Glyph::Summary, Badge::Right}},  // move project
+        {34620, {Glyph::Buffer, Badge::None}},
+        {34635, {Glyph::BufferUse, Badge::None}},
+        {34676, {Glyph::Buffer, Badge::Pencil}},  // size buffers
+            // The outline and the tasks.
+        {32867, {Glyph::Summary, Badge::None}},
+        {33829, {Glyph::Levels, Badge::None}},
+        {33291, {Glyph::Outline, Badge::Pencil}},  // level styles
+        {34514, {Glyph::Outline, Badge::Cycle}},  // renumber
+        {Cmd::TaskDialog, {Glyph::Bar, Badge::Document}},
+        {34516, {Glyph::Merge, Badge::None}},
+        {34517, {Glyph::TaskKinds, Badge::None}},
+        {34695, {Glyph::Supply, Badge::None}},
+        {734, {Glyph::WeekBars, Badge::None}},
+        {34671, {Glyph::Bar, Badge::Check}},  // check tasks
+            // The actuals: to the status date, and what they are counted in.
+        {33892, {Glyph::ToStatusDate, Badge::None}},
+        {33894, {Glyph::Amount, Badge::None}},
+        {33895, {Glyph::Span, Badge::None}},
+        {33896, {Glyph::Clock, Badge::None}},
+        {33897, {Glyph::Coin, Badge::Minus}},  // cost
+        {33898, {Glyph::Coin, Badge::Plus}},  // income
+        {463, {Glyph::Amount, Badge::Task}},  // by amount
+            // The charts' progress, targets and snapshots.
+        {34563, {Glyph::ProgressLine, Badge::None}},
+        {34520, {Glyph::ActualBar, Badge::None}},
+        {34518, {Glyph::ActualBar, Badge::Kind}},  // progress kind
+        {34521, {Glyph::TargetBar, Badge::None}},
+        {34565, {Glyph::Forecast, Badge::None}},
+        {34543, {Glyph::SnapshotLine, Badge::None}},
+        {34544, {Glyph::SnapshotBar, Badge::None}},
+        {34569, {Glyph::Camera, Badge::Plus}},  // new snapshot
+        {34570, {Glyph::Camera, Badge::None}},  // the snapshots
+        {34545, {Glyph::Delay, Badge::None}},
+        {34546, {Glyph::Advance, Badge::None}},
+            // What the charts show on their elements.
+        {34522, {Glyph::Bar, Badge::Text}},  // names
+        {34523, {Glyph::Bar, Badge::Number}},  // values
+        {34524, {Glyph::Bar, Badge::Chain}},  // links
+        {34525, {Glyph::Checklist, Badge::None}},  // predefined
+        {34526, {Glyph::Checklist, Badge::Pencil}},  // presets
+            // The period, sums, highlight and data.
+        {34528, {Glyph::Period, Badge::None}},
+        {34381, {Glyph::Period, Badge::Lock}},  // own time
+        {7100, {Glyph::RunningSum, Badge::None}},
+        {34505, {Glyph::Highlight, Badge::None}},
+        {34411, {Glyph::Highlight, Badge::Cross}},
+        {34506, {Glyph::Database, Badge::Import}},  // load data
+        {7004, {Glyph::FourColours, Badge::None}},
+        {33172, {Glyph::EqualRows, Badge::None}},
+            // The work library.
+        {34228, {Glyph::Book, Badge::None}},
+        {34229, {Glyph::Book, Badge::Document}},
+        {34888, {Glyph::Book, Badge::Chain}},
+            // The table.
+        {32900, {Glyph::GroupRows, Badge::None}},
+        {33820, {Glyph::Rows, Badge::Check}},  // selected only
+        {33739, {Glyph::FitColumns, Badge::None}},
+        {33782, {Glyph::Brush, Badge::None}},  // format painter
+        {34578, {Glyph::Brush, Badge::Task}},  // pick the task
+            // The desktop: panes and what the views show.
+        {1998, {Glyph::CaptionBar, Badge::None}},
+        {59393, {Glyph::StatusBar, Badge::None}},
+        {33828, {Glyph::SideBar, Badge::None}},
+        {33814, {Glyph::InfoPane, Badge::None}},
+        {33943, {Glyph::ProgressPane, Badge::None}},
+        {33904, {Glyph::Tree, Badge::None}},
+        {34529, {Glyph::Layouts, Badge::None}},
+        {33272, {Glyph::Grid, Badge::None}},
+        {33274, {Glyph::Calendar, Badge::Number}},  // week numbers
+        {33273, {Glyph::Holidays, Badge::None}},
+        {33727, {Glyph::Note, Badge::None}},
+        {Cmd::DefaultStyles, {Glyph::Palette, Badge::None}},
+        {34527, {Glyph::Legend, Badge::None}},
+            // Texts, lines and fills.
+        {33788, {Glyph::Letter, Badge::None}},
+        {33026, {Glyph::Letter, Badge::Pencil}},  // edit the text style
+        {33792, {Glyph::LetterGrow, Badge::None}},
+        {33794, {Glyph::LetterShrink, Badge::None}},
+        {33810, {Glyph::LetterColour, Badge::None}},
+        {33910, {Glyph::LetterCase, Badge::None}},
+        {33636, {Glyph::LineKinds, Badge::None}},
+        {34074, {Glyph::LineShape, Badge::None}},
+        {33847, {Glyph::LineColour, Badge::None}},
+        {33848, {Glyph::FrontFill, Badge::None}},
+        {33849, {Glyph::BackFill, Badge::None}},
+            // Printing.
+        {33959, {Glyph::Pdf, Badge::None}},
+        {1001, {Glyph::PageMargins, Badge::None}},
+        {1075, {Glyph::PagePeriod, Badge::None}},
+        {1077, {Glyph::PageNotes, Badge::None}},
+        {33975, {Glyph::Poster, Badge::None}},
+        {58113, {Glyph::TwoPages, Badge::None}},
+    };
+    const auto it = glyphs.find(id);
+    return it == glyphs.end() ? GlyphOf{} : it->second;
 }
 
 void DrawGlyph(wxGraphicsContext& g, Glyph glyph, double u) {
