@@ -120,9 +120,8 @@ void CCalArray::EnsureDefault() {
 }
 
 void CCalArray::RemoveNonDefault() {
-    // One notice for the lot: each would walk the document's records.
-    auto hook = std::move(m_onRemoved);
-    m_onRemoved = nullptr;
+    // One notice for the lot, not one a calendar: each walks the
+    // document's records.
     bool removed = false;
     for (int i = GetSize() - 1; i >= 0; --i) {
         if (i >= GetSize()) continue;
@@ -132,7 +131,6 @@ void CCalArray::RemoveNonDefault() {
             removed = true;
         }
     }
-    m_onRemoved = std::move(hook);
     if (removed) Removed();
 }
 
